@@ -1,0 +1,85 @@
+#pragma once
+// How a record type describes its fields once: each struct has
+//     template <class V> void campi(V&& v) { v("descrizione", descrizione); ... }
+// listing its fields in template order. Serialisation to the record-file
+// library, the check against the file's template and the buffer copies all
+// follow from that one list.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "vmx.h"
+
+namespace records {
+
+// Creation data of one data file.
+struct InfoFile {
+    const char* base;          // base name: "condo", "sd" ...
+    int archivio;              // archive number for errore_archivi
+    int lunghezza_chiave;
+    int terzo;                 // third creation number
+    const char* tmpl;          // the field template, exactly as the file is created
+};
+
+namespace detail {
+inline void scrivi(vmx::Record& r, const QString& s) { r.testo(s.toUtf8().toStdString()); }
+inline void scrivi(vmx::Record& r, std::int16_t v) { r.int16(v); }
+inline void scrivi(vmx::Record& r, std::int32_t v) { r.int32(v); }
+inline void scrivi(vmx::Record& r, double v) { r.dbl(v); }
+template <class T, std::size_t N> void scrivi(vmx::Record& r, const std::array<T, N>& a) {
+    for (const auto& e : a) scrivi(r, e);
+}
+inline void leggi(vmx::Record::Lettore& l, QString& s) {
+    auto t = l.testo();
+    s = QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+inline void leggi(vmx::Record::Lettore& l, std::int16_t& v) { v = l.int16(); }
+inline void leggi(vmx::Record::Lettore& l, std::int32_t& v) { v = l.int32(); }
+inline void leggi(vmx::Record::Lettore& l, double& v) { v = l.dbl(); }
+template <class T, std::size_t N> void leggi(vmx::Record::Lettore& l, std::array<T, N>& a) {
+    for (auto& e : a) leggi(l, e);
+}
+template <class T> constexpr vmx::Tipo tipo_di() {
+    if constexpr (std::is_same_v<T, QString>) return vmx::Tipo::Testo;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return vmx::Tipo::Int16;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return vmx::Tipo::Int32;
+    else return vmx::Tipo::Double;
+}
+template <class T> struct elem { using tipo = T; static constexpr int n = 0; };
+template <class T, std::size_t N> struct elem<std::array<T, N>> { using tipo = T; static constexpr int n = int(N); };
+} // namespace detail
+
+// Encodes a record struct into the library's record.
+template <class R> void in_record(R& rec, vmx::Record& out) {
+    out.clear();
+    rec.campi([&](const char*, auto& f) { detail::scrivi(out, f); });
+}
+
+// Decodes; false when the stored record does not match the struct.
+template <class R> bool da_record(const vmx::Record& in, R& rec) {
+    vmx::Record::Lettore l(in);
+    rec.campi([&](const char*, auto& f) { detail::leggi(l, f); });
+    return l.ok() && l.finito();
+}
+
+// The field list as the library sees it (type and array length, no index
+// widths), to check each struct against its template literal.
+struct Descrizione {
+    const char* nome;
+    vmx::Tipo tipo;
+    int elementi;
+};
+template <class R> std::vector<Descrizione> descrivi() {
+    std::vector<Descrizione> d;
+    R rec{};
+    rec.campi([&](const char* nome, auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        using E = typename detail::elem<F>::tipo;
+        d.push_back({nome, detail::tipo_di<E>(), detail::elem<F>::n});
+    });
+    return d;
+}
+
+} // namespace records

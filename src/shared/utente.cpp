@@ -1,0 +1,134 @@
+#include "utente.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include "vmx.h"
+
+namespace {
+UtenteReale reale;
+Utente* attuale = nullptr;
+} // namespace
+
+Utente& utente() { return attuale ? *attuale : reale; }
+void imposta_utente(Utente* u) { attuale = u; }
+
+int messaggio(const QString& testo, int stile, const QString& titolo) {
+    // No read lock may stay open while the program waits for the user.
+    vmx::VmxRilasciaLetture();
+    return utente().messaggio(testo, stile, titolo);
+}
+void beep() { utente().beep(); }
+
+// Until the program's own message box window exists, a standard box stands in.
+int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
+    QMessageBox box;
+    box.setText(QString(testo).replace(QChar(13), QChar(10)));
+    box.setWindowTitle(titolo.isEmpty() ? QApplication::applicationName() : titolo);
+    if (stile == 4 || stile == 36 || stile == 292 || stile == 308) {
+        auto* si = box.addButton("SI", QMessageBox::YesRole);
+        auto* no = box.addButton("NO", QMessageBox::NoRole);
+        box.setDefaultButton(stile >= 292 ? no : si);
+        box.exec();
+        if (box.clickedButton() == si) return 6;
+        if (box.clickedButton() == no) return 7;
+        return 0;
+    }
+    if (stile == 65) {
+        auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
+        auto* annulla = box.addButton("Annulla", QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() == ok) return 6;
+        if (box.clickedButton() == annulla) return 7;
+        return 0;
+    }
+    auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == ok ? 1 : 0;
+}
+
+void UtenteReale::beep() { QApplication::beep(); }
+
+int UtenteReale::modale(QDialog& finestra) {
+    vmx::VmxRilasciaLetture();
+    return finestra.exec();
+}
+
+QString UtenteReale::file_da_aprire(QWidget* padre, const QString& titolo, const QString& cartella,
+                                    const QString& filtro) {
+    vmx::VmxRilasciaLetture();
+    return QFileDialog::getOpenFileName(padre, titolo, cartella, filtro);
+}
+
+QString UtenteReale::file_da_salvare(QWidget* padre, const QString& titolo, const QString& cartella,
+                                     const QString& filtro) {
+    vmx::VmxRilasciaLetture();
+    return QFileDialog::getSaveFileName(padre, titolo, cartella, filtro);
+}
+
+bool UtenteReale::scegli_stampante(QPrinter& stampante, QWidget* padre) {
+    vmx::VmxRilasciaLetture();
+    QPrintDialog d(&stampante, padre);
+    return d.exec() == QDialog::Accepted;
+}
+
+void UtenteReale::clessidra(bool attiva) {
+    if (attiva)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool UtenteReale::apri_esterno(const QString& url) {
+    QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+    return QDesktopServices::openUrl(u);
+}
+
+int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {
+    messaggi.push_back({testo, stile, titolo});
+    if (!risposte.empty()) {
+        int r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    switch (stile) {
+    case 4: case 36: case 292: case 308: case 65: return 6;
+    default: return 1;
+    }
+}
+
+int UtenteScriptato::modale(QDialog& finestra) {
+    modali << finestra.objectName();
+    if (su_modale) return su_modale(finestra);
+    return finestra.result();
+}
+
+QString UtenteScriptato::file_da_aprire(QWidget*, const QString&, const QString&, const QString&) {
+    if (file_scelti.empty()) return {};
+    QString f = file_scelti.front();
+    file_scelti.pop_front();
+    return f;
+}
+
+QString UtenteScriptato::file_da_salvare(QWidget* p, const QString& t, const QString& c, const QString& f) {
+    return file_da_aprire(p, t, c, f);
+}
+
+bool UtenteScriptato::scegli_stampante(QPrinter&, QWidget*) {
+    if (stampanti.empty()) return false;
+    bool b = stampanti.front();
+    stampanti.pop_front();
+    return b;
+}
+
+QStringList UtenteScriptato::testi() const {
+    QStringList l;
+    for (const auto& m : messaggi) l << m.testo;
+    return l;
+}

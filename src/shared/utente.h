@@ -1,0 +1,99 @@
+#pragma once
+// The one seam between the program and the person at the keyboard: message
+// boxes, modal windows, file and printer dialogs, the hourglass and the beep.
+// The program installs the real one; tests install UtenteScriptato, which
+// records what was shown and answers as the test says, so that nothing ever
+// waits on a modal loop.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+class Utente {
+public:
+    virtual ~Utente() = default;
+    // The message box: returns 1 ("OK"), 6 ("SI"/"OK" of style 65), 7 ("NO"/"Annulla") or 0 (closed).
+    virtual int messaggio(const QString& testo, int stile, const QString& titolo) = 0;
+    virtual void beep() = 0;
+    // Shows a window modally and returns its result code.
+    virtual int modale(QDialog& finestra) = 0;
+    // File dialogs: the chosen path, or empty when cancelled.
+    virtual QString file_da_aprire(QWidget* padre, const QString& titolo, const QString& cartella,
+                                   const QString& filtro) = 0;
+    virtual QString file_da_salvare(QWidget* padre, const QString& titolo, const QString& cartella,
+                                    const QString& filtro) = 0;
+    // The printer dialog: true when the user confirmed.
+    virtual bool scegli_stampante(QPrinter& stampante, QWidget* padre) = 0;
+    virtual void clessidra(bool attiva) = 0;
+    // Opens a file or address with the desktop's handler; false when it could not.
+    virtual bool apri_esterno(const QString& url) = 0;
+};
+
+// The current seam (never null: the real one until a test installs its own).
+Utente& utente();
+// Installs a seam (nullptr restores the real one). The caller keeps ownership.
+void imposta_utente(Utente* u);
+
+// Shorthands every window uses.
+int messaggio(const QString& testo, int stile, const QString& titolo);
+void beep();
+
+// The real seam: real windows and dialogs.
+class UtenteReale : public Utente {
+public:
+    int messaggio(const QString& testo, int stile, const QString& titolo) override;
+    void beep() override;
+    int modale(QDialog& finestra) override;
+    QString file_da_aprire(QWidget* padre, const QString& titolo, const QString& cartella,
+                           const QString& filtro) override;
+    QString file_da_salvare(QWidget* padre, const QString& titolo, const QString& cartella,
+                            const QString& filtro) override;
+    bool scegli_stampante(QPrinter& stampante, QWidget* padre) override;
+    void clessidra(bool attiva) override;
+    bool apri_esterno(const QString& url) override;
+};
+
+// The scripted seam for tests.
+class UtenteScriptato : public Utente {
+public:
+    struct Messaggio {
+        QString testo;
+        int stile;
+        QString titolo;
+    };
+    std::vector<Messaggio> messaggi;   // every message shown, in order
+    std::deque<int> risposte;          // answers to give; when empty: 1 for one-button styles, else 6
+    int beep_suonati = 0;
+    QStringList modali;                // objectName of every window shown modally
+    // Called with each modal window instead of its loop; returns its result.
+    std::function<int(QDialog&)> su_modale;
+    std::deque<QString> file_scelti;   // answers of the file dialogs (empty = cancelled)
+    std::deque<bool> stampanti;        // answers of the printer dialog (default: cancelled)
+    QStringList aperti_esterni;
+    int clessidra_livello = 0;
+
+    int messaggio(const QString& testo, int stile, const QString& titolo) override;
+    void beep() override { ++beep_suonati; }
+    int modale(QDialog& finestra) override;
+    QString file_da_aprire(QWidget*, const QString&, const QString&, const QString&) override;
+    QString file_da_salvare(QWidget*, const QString&, const QString&, const QString&) override;
+    bool scegli_stampante(QPrinter&, QWidget*) override;
+    void clessidra(bool attiva) override { clessidra_livello += attiva ? 1 : -1; }
+    bool apri_esterno(const QString& url) override { aperti_esterni << url; return true; }
+
+    // The texts of the messages shown so far.
+    QStringList testi() const;
+};
+
+// Installs a scripted seam for the lifetime of the object.
+class UtenteDiProva : public UtenteScriptato {
+public:
+    UtenteDiProva() { imposta_utente(this); }
+    ~UtenteDiProva() override { imposta_utente(nullptr); }
+};

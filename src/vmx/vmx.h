@@ -1,0 +1,186 @@
+#pragma once
+// The record-file library: named data files of fixed-layout records with one
+// primary key and numbered secondary indexes, kept in SQLite databases.
+// It knows nothing of condominiums: which database and table a data-file name
+// lives in is decided by a resolver that the caller may install.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vmx {
+
+using Handle = std::int32_t;
+
+// Statuses. 0, 1, 2, 13 and 11, 12, 14, 18 are the ones callers distinguish;
+// the rest name the library's own refusals so that bad input never crashes.
+enum Stato : std::int16_t {
+    VMX_OK = 0,
+    VMX_NON_TROVATO = 1,         // not found; end of an index during a scan
+    VMX_CHIAVE_ESISTENTE = 2,    // add refused: the key exists, nothing written
+    VMX_DISCO_PIENO = 11,        // disk full
+    VMX_MEMORIA = 12,            // out of memory
+    VMX_FILE_MANCANTE = 13,      // file missing on open
+    VMX_ERRORE_DISCO = 14,       // input/output error
+    VMX_TROPPI_FILE = 18,        // too many databases attached at once
+    VMX_HANDLE_NON_VALIDO = 20,  // closed, unknown or invalid handle
+    VMX_CHIAVE_NON_VALIDA = 21,  // empty key, or longer than the key length
+    VMX_ARGOMENTO_NON_VALIDO = 22, // unknown index, operation or mode; bad template
+    VMX_FILE_DANNEGGIATO = 23,   // not one of our data files, or damaged
+    VMX_RECORD_BLOCCATO = 24,    // record locked by another process (or handle)
+    VMX_FILE_ESISTENTE = 25,     // create: a data file of that name exists
+    VMX_OCCUPATO = 26,           // another workstation held the database past the wait bound
+    VMX_RECORD_NON_VALIDO = 28,  // the record does not match the file's template
+    VMX_IN_USO = 29,             // the database is in use by another process (exclusive use refused)
+    VMX_AZIONE_IN_CORSO = 30,    // needs a database not attached while an action runs
+    VMX_AZIONE_FALLITA = 31,     // commit of an action that had a failed write: rolled back
+};
+
+// ---------------------------------------------------------------- templates
+enum class Tipo : std::uint8_t { Testo, Int16, Int32, Double };
+
+struct Campo {
+    Tipo tipo = Tipo::Testo;
+    int elementi = 0;        // 0 for a scalar, n for "A" n
+    int larghezza_indice = 0; // n of "x" n / "X" n; 0 when not indexed
+    bool indice_unico = false; // "X": kept for information, duplicates are accepted
+};
+
+// Parses a field template ("x40$,$,%,A100$,#", or the comma-less form).
+// Returns false (and leaves `campi` empty) for a template it cannot read.
+bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi);
+
+// ------------------------------------------------------------------ records
+// A record in the library's own encoding: the fields in template order
+// (arrays element by element). Texts are UTF-8.
+class Record {
+public:
+    void clear() { dati_.clear(); }
+    void testo(std::string_view s);
+    void int16(std::int16_t v);
+    void int32(std::int32_t v);
+    void dbl(double v);
+    const std::string& dati() const { return dati_; }
+    std::string& dati() { return dati_; }
+
+    // Sequential reader over a record's fields; reading past the end or a
+    // malformed record sets ok() false and yields empty values.
+    class Lettore {
+    public:
+        explicit Lettore(const Record& r) : p_(r.dati_.data()), fine_(p_ + r.dati_.size()) {}
+        std::string_view testo();
+        std::int16_t int16();
+        std::int32_t int32();
+        double dbl();
+        bool ok() const { return ok_; }
+        bool finito() const { return p_ == fine_; }
+
+    private:
+        const char* p_;
+        const char* fine_;
+        bool ok_ = true;
+    };
+
+private:
+    std::string dati_;
+};
+
+// ------------------------------------------------------------ operations
+// Names are data-file names without extension. Arguments follow the calls of
+// the original library; the two numbers of VmxOpen and the third to fifth of
+// VmxCreate are kept (the third is stored, the rest ignored).
+std::int16_t VmxOpen(const std::string& nome, int n1, int n2, Handle& h, const std::string& password);
+std::int16_t VmxClose(Handle& h);
+std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int n4, int n5,
+                       const std::string& tmpl);
+// index 0 = primary key, 1.. = secondary indexes; operations 0 (first >= value),
+// 1 (equal; a value shorter than the key matches the first key beginning with it),
+// 2 (next after indexKey/primaryKey; both empty = first), 4 (previous; both empty = last).
+std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& chiave_indice,
+                    std::string& chiave_primaria, Record& record);
+// modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
+std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
+std::int16_t VmxDelete(Handle h, const std::string& chiave);
+std::int16_t VmxBOF(Handle h, int indice);
+std::int16_t VmxLock(Handle h, const std::string& chiave);
+std::int16_t VmxUnlock(Handle h, const std::string& chiave);
+std::int16_t VmxFlush(Handle h);
+std::int16_t VmxKill(const std::string& nome);
+
+// Whether a data file exists (its database holds its table).
+bool VmxEsiste(const std::string& nome);
+// Number of records of an open file (used by reports and tests).
+std::int16_t VmxConta(Handle h, std::int64_t& n);
+
+// ------------------------------------------------------------ atomic actions
+// One user action's writes as one transaction over every database attached:
+// all land or none. Actions nest; only the outermost commits. Databases must
+// be attached (a handle open on one of their files) before the action begins.
+std::int16_t VmxInizioAzione();
+// Ends one level. At the outermost level commits; when the action was
+// cancelled, a write failed inside it, or the commit fails, nothing of it
+// remains and a non-zero status is returned.
+std::int16_t VmxFineAzione();
+// Cancels the whole action at once (rollback, locks released); it stays open
+// but failed until its outermost end, and writes inside it are refused.
+void VmxAnnullaAzione();
+bool VmxInAzione();
+// True when the current action has been cancelled or a write of it failed.
+bool VmxAzioneFallita();
+
+// Scoped action: begins on construction, rolls back on destruction unless
+// concluded with fine().
+class Azione {
+public:
+    Azione() { stato_ = VmxInizioAzione(); attiva_ = stato_ == VMX_OK; }
+    ~Azione() {
+        if (attiva_) { VmxAnnullaAzione(); VmxFineAzione(); }
+    }
+    Azione(const Azione&) = delete;
+    Azione& operator=(const Azione&) = delete;
+    std::int16_t stato_inizio() const { return stato_; }
+    std::int16_t fine() {
+        if (!attiva_) return stato_ ? stato_ : VMX_AZIONE_FALLITA;
+        attiva_ = false;
+        return VmxFineAzione();
+    }
+
+private:
+    std::int16_t stato_ = 0;
+    bool attiva_ = false;
+};
+
+// ------------------------------------------------------------ maintenance
+// Takes the database holding a data file (or a database file path ending in
+// ".ISD") for exclusive use: refused with VMX_IN_USO while any other process,
+// or a handle of this one, has it attached. Released by VmxRilasciaEsclusivo.
+std::int16_t VmxEsclusivo(const std::string& nome_o_database);
+void VmxRilasciaEsclusivo(const std::string& nome_o_database);
+
+// Resets every read cursor kept open between calls, so that no read lock is
+// held while the program waits for the user. Cheap; call when idle.
+void VmxRilasciaLetture();
+
+// ------------------------------------------------------------ configuration
+struct Posizione {
+    std::string database; // database file path
+    std::string tabella;  // table inside it
+};
+// Maps a data-file name to its database and table. The default keeps each data
+// file alone in "<name>.ISD", table "dati".
+using Risolutore = std::function<Posizione(const std::string& nome)>;
+void VmxImpostaRisolutore(Risolutore r);
+
+// Bound on waiting for another workstation's lock on a database, in ms.
+void VmxImpostaAttesa(int millisecondi);
+
+// Closes every handle and the connection (tests, and the end of the program).
+void VmxChiudiTutto();
+
+// Fault injection for tests: the n-th write from now fails with status s
+// (n = 1 is the next write). 0 disables.
+void VmxGuastoScrittura(int n, std::int16_t s);
+
+} // namespace vmx
