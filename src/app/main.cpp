@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "MDIForm1.h"
+#include "Splash.h"
+#include "avvio.h"
 #include "installazione.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
+    QApplication::setOrganizationName("Velmora");
     const QStringList args = app.arguments();
     int i = args.indexOf("--crea-installazione");
     if (i >= 0 && i + 1 < args.size()) {
@@ -17,7 +21,22 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << "Installazione creata in " << args[i + 1] << "\n";
         return 0;
     }
-    QTextStream(stdout) << "Il programma completo arriva con la finestra principale; "
-                           "per ora questo eseguibile crea un'installazione (--crea-installazione CARTELLA).\n";
-    return 0;
+
+    imposta_cartelle_programma();
+    // --dati names the data folder as "rr" would, with its closing separator.
+    std::optional<QString> dati;
+    i = args.indexOf("--dati");
+    if (i >= 0 && i + 1 < args.size()) {
+        dati = args[i + 1];
+        if (!dati->endsWith('/')) *dati += '/';
+    }
+
+    auto* splash = new Splash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    MDIForm1 principale;
+    if (!principale.avvia(splash, dati)) return 1;
+    return app.exec();
 }
