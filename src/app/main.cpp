@@ -6,13 +6,24 @@
 #include "avvio.h"
 #include "installazione.h"
 
+namespace {
+bool chiede_installazione(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--crea-installazione") return true;
+    return false;
+}
+} // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora 7");
-    QApplication::setOrganizationName("Velmora");
-    const QStringList args = app.arguments();
-    int i = args.indexOf("--crea-installazione");
-    if (i >= 0 && i + 1 < args.size()) {
+    if (chiede_installazione(argc, argv)) {
+        // Making an installation needs no display.
+        QCoreApplication app(argc, argv);
+        const QStringList args = app.arguments();
+        const int i = args.indexOf("--crea-installazione");
+        if (i + 1 >= args.size()) {
+            QTextStream(stderr) << "Uso: velmora7 --crea-installazione CARTELLA\n";
+            return 1;
+        }
         QString errore;
         if (!crea_installazione(args[i + 1], &errore)) {
             QTextStream(stderr) << errore << "\n";
@@ -22,10 +33,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velmora 7");
+    QApplication::setOrganizationName("Velmora");
+    const QStringList args = app.arguments();
+
     imposta_cartelle_programma();
     // --dati names the data folder as "rr" would, with its closing separator.
     std::optional<QString> dati;
-    i = args.indexOf("--dati");
+    const int i = args.indexOf("--dati");
     if (i >= 0 && i + 1 < args.size()) {
         dati = args[i + 1];
         if (!dati->endsWith('/')) *dati += '/';

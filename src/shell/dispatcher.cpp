@@ -21,6 +21,13 @@ namespace {
 // One instance per item key while it is open.
 std::map<QString, QPointer<QWidget>> aperte;
 
+// A key whose entry was withdrawn (an empty factory) counts as unregistered.
+bool registrata(const QString& chiave) {
+    const auto& reg = finestre_registrate();
+    auto it = reg.find(chiave);
+    return it != reg.end() && bool(it->second);
+}
+
 QWidget* padre_dialoghi() {
     QMdiArea* a = area_finestre();
     return a ? a->window() : nullptr;
@@ -37,7 +44,7 @@ void errore_caricamento(const QString& descrizione) {
 QWidget* crea(const QString& chiave, QWidget* padre) {
     const auto& reg = finestre_registrate();
     auto it = reg.find(chiave);
-    if (it == reg.end()) return nullptr;
+    if (it == reg.end() || !it->second) return nullptr;
     QWidget* w = it->second(padre);
     if (!w) throw std::runtime_error("finestra non disponibile");
     return w;
@@ -57,7 +64,7 @@ int mostra_modale(QWidget* w) {
 } // namespace
 
 void apri_finestra(const QString& chiave, bool modale) {
-    if (!finestre_registrate().count(chiave)) return;
+    if (!registrata(chiave)) return;
     try {
         QPointer<QWidget>& w = aperte[chiave];
         if (modale) {
@@ -77,7 +84,7 @@ void apri_finestra(const QString& chiave, bool modale) {
 
 void apri_finestra_modeless(const QString& chiave) {
     // Shown beside the main window, not inside it, and not waited for.
-    if (!finestre_registrate().count(chiave)) return;
+    if (!registrata(chiave)) return;
     try {
         QPointer<QWidget>& w = aperte[chiave];
         if (!w) w = crea(chiave, padre_dialoghi());
@@ -124,7 +131,6 @@ bool finestre_chiuse() {
 
 void crea_barra_menu(QMenuBar* Menu1) {
     registra_finestre_shell();
-    const auto& reg = finestre_registrate();
     std::map<QString, QMenu*> menu;
     // Sub-menus come after the menu that opens them: build them all first.
     for (const auto& m : tabella_menu()) {
@@ -151,7 +157,11 @@ void crea_barra_menu(QMenuBar* Menu1) {
                 const QString chiave = QString::fromUtf8(v.chiave);
                 a->setObjectName(chiave);
                 a->setData(chiave);
-                a->setEnabled(reg.count(chiave) > 0);
+                // What the dispatcher does with it, readable from the bar itself.
+                a->setProperty("finestra", QString::fromUtf8(v.finestra));
+                a->setProperty("modale", v.modale);
+                a->setProperty("guardata", v.guardata);
+                a->setEnabled(registrata(chiave));
                 QObject::connect(a, &QAction::triggered, a, [chiave] { esegui_voce_menu(chiave); });
                 break;
             }
