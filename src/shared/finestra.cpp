@@ -102,7 +102,8 @@ void imposta_stato_composizione(const QString& testo) {
 
 void imposta_voce_menu(const QString& chiave, bool disponibile) {
     // An item whose window is not built yet stays unavailable.
-    if (QAction* a = voce(chiave)) a->setEnabled(disponibile && finestre_registrate().count(chiave) && finestre_registrate().at(chiave));
+    if (QAction* a = voce(chiave))
+        a->setEnabled(disponibile && finestre_registrate().count(chiave) && finestre_registrate().at(chiave));
 }
 
 bool voce_menu_disponibile(const QString& chiave) {

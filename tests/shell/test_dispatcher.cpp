@@ -1,9 +1,9 @@
 #include <QDialog>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <stdexcept>
 
 #include "ambiente.h"
@@ -220,7 +220,8 @@ void descrivi(QMenu* m, QStringList& righe, QList<QMenu*>& sotto) {
         } else {
             const bool modale = a->property("modale").toBool(), guardata = a->property("guardata").toBool();
             const QString mostrata = QString(modale ? "modal" : "child") + (guardata ? ", guarded" : "");
-            righe << a->objectName() + "|" + a->text() + "|" + a->property("finestra").toString() + "|" + mostrata;
+            righe << a->objectName() + "|" + a->text() + "|" + a->property("finestra").toString() + "|" +
+                         mostrata;
             EXPECT_EQ(a->data().toString(), a->objectName());
         }
     }
@@ -244,7 +245,10 @@ QStringList descrivi_barra(QMenuBar& barra) {
 
 class FinestraFinta : public QWidget {
 public:
-    explicit FinestraFinta(QWidget* p = nullptr) : QWidget(p) { setObjectName("FinestraFinta"); ++create; }
+    explicit FinestraFinta(QWidget* p = nullptr) : QWidget(p) {
+        setObjectName("FinestraFinta");
+        ++create;
+    }
     static inline int create = 0;
 };
 
@@ -279,24 +283,31 @@ TEST_F(Dispatcher, LaBarraRiportaOgniMenuVoceETastoDelleTabelle) {
     const QStringList righe = descrivi_barra(*barra);
     const QStringList attese = QString::fromUtf8(barra_attesa).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(righe.size(), attese.size());
-    for (int i = 0; i < righe.size(); ++i) EXPECT_EQ(righe[i], attese[i]) << "riga " << i;
+    for (int i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i], attese[i]) << "riga " << i;
 
     int voci = 0, voci_sotto = 0, separatori = 0, genitori = 0, modali = 0, modali_guardate = 0, figlie = 0,
         figlie_guardate = 0, menu = 0, sottomenu = 0;
     QSet<QString> chiavi;
     bool in_sotto = false;
     for (const QString& r : righe) {
-        if (r.startsWith("M|")) ++menu, in_sotto = false;
-        else if (r.startsWith("S|")) ++sottomenu, in_sotto = true;
-        else if (r == "-") ++separatori;
-        else if (r.startsWith(">")) ++genitori;
+        if (r.startsWith("M|"))
+            ++menu, in_sotto = false;
+        else if (r.startsWith("S|"))
+            ++sottomenu, in_sotto = true;
+        else if (r == "-")
+            ++separatori;
+        else if (r.startsWith(">"))
+            ++genitori;
         else {
             ++voci;
             if (in_sotto) ++voci_sotto;
             chiavi << r.section('|', 0, 0);
             const QString m = r.section('|', 3);
-            if (m.startsWith("modal")) ++modali, modali_guardate += m.endsWith("guarded");
-            else ++figlie, figlie_guardate += m.endsWith("guarded");
+            if (m.startsWith("modal"))
+                ++modali, modali_guardate += m.endsWith("guarded");
+            else
+                ++figlie, figlie_guardate += m.endsWith("guarded");
         }
     }
     EXPECT_EQ(menu, 12);
@@ -317,7 +328,8 @@ TEST_F(Dispatcher, SoloLeVociConUnaFinestraRegistrataSonoDisponibili) {
     crea_barra_menu(barra);
     for (QAction* a : barra->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->isSeparator() || a->menu()) continue;
-        EXPECT_EQ(a->isEnabled(), finestre_registrate().count(a->objectName()) > 0) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), finestre_registrate().count(a->objectName()) > 0)
+            << a->objectName().toStdString();
     }
     EXPECT_TRUE(voce_menu_disponibile("c10"));
     EXPECT_TRUE(voce_menu_disponibile("z1"));
@@ -377,7 +389,7 @@ TEST_F(Dispatcher, LeVociGuardateRifiutanoConAltreFinestreAperte) {
     EXPECT_TRUE(u.messaggi.empty());
 
     esegui_voce_menu("b4");
-    area->subWindowList().value(0)->showMinimized();  // minimised still counts
+    area->subWindowList().value(0)->showMinimized(); // minimised still counts
     esegui_voce_menu("a2");
     esegui_voce_menu("dj7");
     EXPECT_EQ(u.modali.size(), 1);
@@ -407,8 +419,9 @@ TEST_F(Dispatcher, LInformazioneSiApreAncheConAltreFinestreAperte) {
 }
 
 TEST_F(Dispatcher, ChiaviSenzaVoceONonRegistrateNonFannoNulla) {
-    for (const char* k : {"", "xx", "mf", "mfs1", "A1"}) esegui_voce_menu(k);
-    esegui_voce_menu("o4");  // no window registered yet
+    for (const char* k : {"", "xx", "mf", "mfs1", "A1"})
+        esegui_voce_menu(k);
+    esegui_voce_menu("o4"); // no window registered yet
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_TRUE(u.modali.isEmpty());
     EXPECT_TRUE(area->subWindowList().isEmpty());
