@@ -4,11 +4,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
 
+#include "MESSAGG.h"
 #include "vmx.h"
 
 namespace {
@@ -16,44 +16,40 @@ UtenteReale reale;
 Utente* attuale = nullptr;
 } // namespace
 
-Utente& utente() { return attuale ? *attuale : reale; }
-void imposta_utente(Utente* u) { attuale = u; }
+Utente& utente() {
+    return attuale ? *attuale : reale;
+}
+void imposta_utente(Utente* u) {
+    attuale = u;
+}
 
 int messaggio(const QString& testo, int stile, const QString& titolo) {
     // No read lock may stay open while the program waits for the user.
     vmx::VmxRilasciaLetture();
     return utente().messaggio(testo, stile, titolo);
 }
-void beep() { utente().beep(); }
-
-// Until the program's own message box window exists, a standard box stands in.
-int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
-    QMessageBox box;
-    box.setText(QString(testo).replace(QChar(13), QChar(10)));
-    box.setWindowTitle(titolo.isEmpty() ? QApplication::applicationName() : titolo);
-    if (stile == 4 || stile == 36 || stile == 292 || stile == 308) {
-        auto* si = box.addButton("SI", QMessageBox::YesRole);
-        auto* no = box.addButton("NO", QMessageBox::NoRole);
-        box.setDefaultButton(stile >= 292 ? no : si);
-        box.exec();
-        if (box.clickedButton() == si) return 6;
-        if (box.clickedButton() == no) return 7;
-        return 0;
-    }
-    if (stile == 65) {
-        auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
-        auto* annulla = box.addButton("Annulla", QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == ok) return 6;
-        if (box.clickedButton() == annulla) return 7;
-        return 0;
-    }
-    auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
-    box.exec();
-    return box.clickedButton() == ok ? 1 : 0;
+void beep() {
+    utente().beep();
 }
 
-void UtenteReale::beep() { QApplication::beep(); }
+// The program's own box, shown modally; a box that cannot be shown answers 0.
+int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
+    messaggio_risposta = 0;
+    try {
+        messaggio_testo = testo;
+        messaggio_stile = stile;
+        messaggio_titolo = titolo;
+        MESSAGG box(QApplication::activeWindow());
+        box.exec();
+    } catch (...) {
+        messaggio_risposta = 0;
+    }
+    return messaggio_risposta;
+}
+
+void UtenteReale::beep() {
+    QApplication::beep();
+}
 
 int UtenteReale::modale(QDialog& finestra) {
     vmx::VmxRilasciaLetture();
@@ -98,8 +94,14 @@ int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& t
         return r;
     }
     switch (stile) {
-    case 4: case 36: case 292: case 308: case 65: return 6;
-    default: return 1;
+    case 4:
+    case 36:
+    case 292:
+    case 308:
+    case 65:
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -129,6 +131,7 @@ bool UtenteScriptato::scegli_stampante(QPrinter&, QWidget*) {
 
 QStringList UtenteScriptato::testi() const {
     QStringList l;
-    for (const auto& m : messaggi) l << m.testo;
+    for (const auto& m : messaggi)
+        l << m.testo;
     return l;
 }
