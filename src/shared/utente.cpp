@@ -16,21 +16,15 @@ UtenteReale reale;
 Utente* attuale = nullptr;
 } // namespace
 
-Utente& utente() {
-    return attuale ? *attuale : reale;
-}
-void imposta_utente(Utente* u) {
-    attuale = u;
-}
+Utente& utente() { return attuale ? *attuale : reale; }
+void imposta_utente(Utente* u) { attuale = u; }
 
 int messaggio(const QString& testo, int stile, const QString& titolo) {
     // No read lock may stay open while the program waits for the user.
     vmx::VmxRilasciaLetture();
     return utente().messaggio(testo, stile, titolo);
 }
-void beep() {
-    utente().beep();
-}
+void beep() { utente().beep(); }
 
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
@@ -47,9 +41,7 @@ int UtenteReale::messaggio(const QString& testo, int stile, const QString& titol
     return messaggio_risposta;
 }
 
-void UtenteReale::beep() {
-    QApplication::beep();
-}
+void UtenteReale::beep() { QApplication::beep(); }
 
 int UtenteReale::modale(QDialog& finestra) {
     vmx::VmxRilasciaLetture();
@@ -94,14 +86,8 @@ int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& t
         return r;
     }
     switch (stile) {
-    case 4:
-    case 36:
-    case 292:
-    case 308:
-    case 65:
-        return 6;
-    default:
-        return 1;
+    case 4: case 36: case 292: case 308: case 65: return 6;
+    default: return 1;
     }
 }
 
@@ -131,7 +117,6 @@ bool UtenteScriptato::scegli_stampante(QPrinter&, QWidget*) {
 
 QStringList UtenteScriptato::testi() const {
     QStringList l;
-    for (const auto& m : messaggi)
-        l << m.testo;
+    for (const auto& m : messaggi) l << m.testo;
     return l;
 }
