@@ -1,6 +1,5 @@
 #include "campo_importo.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QValidator>
@@ -35,6 +34,11 @@ private:
     campo_importo* campo_;
 };
 
+const char* const VIRGOLA = "velmora_virgola_tastierino";
+
+// One filter on the application: a key typed in a widget that is, or lies
+// inside, a widget marked for it turns the keypad's decimal key into a comma,
+// so fields added to a window later are covered too.
 class VirgolaTastierino : public QObject {
 public:
     using QObject::QObject;
@@ -43,16 +47,28 @@ public:
         auto* k = static_cast<QKeyEvent*>(e);
         bool decimale = (k->modifiers() & Qt::KeypadModifier) &&
                         (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) && k->text() != ",";
-        if (!decimale) return false;
+        if (!decimale || !o->isWidgetType() || !marcato(static_cast<QWidget*>(o))) return false;
         QKeyEvent virgola(k->type(), Qt::Key_Comma, k->modifiers(), ",", k->isAutoRepeat(), k->count());
         QApplication::sendEvent(o, &virgola);
         return true;
     }
+
+private:
+    static bool marcato(QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (w->property(VIRGOLA).toBool()) return true;
+        return false;
+    }
 };
 
-VirgolaTastierino* filtro() {
-    static auto* f = new VirgolaTastierino(qApp);
-    return f;
+void marca(QWidget* w) {
+    static VirgolaTastierino* filtro = [] {
+        auto* f = new VirgolaTastierino(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    (void)filtro;
+    w->setProperty(VIRGOLA, true);
 }
 
 } // namespace
@@ -60,7 +76,7 @@ VirgolaTastierino* filtro() {
 campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidatoreImporto(this));
-    installEventFilter(filtro());
+    marca(this);
 }
 
 int campo_importo::decimali() const {
@@ -78,9 +94,5 @@ void campo_importo::imposta_valore(Valuta v) {
 }
 
 void applica_virgola_tastierino(QWidget* finestra) {
-    finestra->installEventFilter(filtro());
-    for (QLineEdit* e : finestra->findChildren<QLineEdit*>())
-        e->installEventFilter(filtro());
-    for (QAbstractSpinBox* s : finestra->findChildren<QAbstractSpinBox*>())
-        s->installEventFilter(filtro());
+    marca(finestra);
 }

@@ -30,6 +30,6 @@ private:
     bool negativi_ = true;
 };
 
-// Makes the numeric keypad's decimal key type a comma in every text field of
-// a data-entry window (and in the window itself).
+// Makes the numeric keypad's decimal key type a comma everywhere in a
+// data-entry window, fields added later included.
 void applica_virgola_tastierino(QWidget* finestra);

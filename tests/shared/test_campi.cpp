@@ -147,11 +147,16 @@ TEST(CampoImporto, VirgolaDalTastierino) {
 
     // Any field of a data-entry window, once the window applies it.
     QWidget w;
-    auto* e = new QLineEdit(&w);
     applica_virgola_tastierino(&w);
+    auto* e = new QLineEdit(&w);
     tasto(e, Qt::Key_Period, ".", Qt::KeypadModifier);
     tasto(e, Qt::Key_Period, ".");
     EXPECT_EQ(e->text(), ",.");
+
+    // Elsewhere the key keeps its point.
+    QLineEdit altrove;
+    tasto(&altrove, Qt::Key_Period, ".", Qt::KeypadModifier);
+    EXPECT_EQ(altrove.text(), ".");
 }
 
 TEST(CampoImporto, DecimaliSecondoLaValuta) {
