@@ -7,6 +7,7 @@
 
 #include "MDIForm1.h"
 #include "avvio.h"
+#include "campo_importo.h"
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
@@ -89,6 +90,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     for (QLineEdit* c :
          {ui.text200, ui.text201, ui.text400, ui.text401, ui.text402, ui.text403, ui.text50, ui.text51})
         abilita_menu_modifica(c);
+    applica_virgola_tastierino(this);
     collega_lista(ui.text200, ui.Command6, ui.Command7, ui.List2);
     collega_lista(ui.text201, ui.Command10, ui.Command11, ui.List4);
     connect(ui.text50, &QLineEdit::editingFinished, this, [this] {

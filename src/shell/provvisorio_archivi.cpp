@@ -33,8 +33,3 @@ bool provvisorio_scrivi_param(const Parametri& rec) {
     return true;
 }
 
-// The record-file library is not built yet; this keeps the program linking.
-#include "vmx.h"
-namespace vmx {
-void VmxRilasciaLetture() {}
-} // namespace vmx
