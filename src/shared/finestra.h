@@ -29,10 +29,9 @@ void colloca_dialogo(QWidget* dialogo);
 int mostra_dialogo(QDialog& dialogo);
 
 // The main window's parts that other subsystems write to: the status text
-// (condominium and management) and the dialler's line, and the availability
-// of a menu item by its key. Each is silent when the main window is absent.
+// (condominium and management) and the availability of a menu item by its
+// key. Each is silent when the main window is absent.
 void imposta_stato_condominio(const QString& testo);
-void imposta_stato_composizione(const QString& testo);
 void imposta_voce_menu(const QString& chiave, bool disponibile);
 bool voce_menu_disponibile(const QString& chiave);
 

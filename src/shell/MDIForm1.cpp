@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "avvio.h"
+#include "componi_numero.h"
 #include "contesto.h"
 #include "dati_shell.h"
 #include "dispatcher.h"
@@ -101,6 +102,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
         connect(b, &QToolButton::clicked, this, [this, i = i] { Button_Click(i); });
     }
     ui.Label4->installEventFilter(this);
+    // The dialler writes its state into the status panel.
+    opzioni_modem.stato = stato_su_etichetta(ui.Label1);
+    ui.mdiArea->viewport()->installEventFilter(this);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName("guidaShortcut");
     connect(f1, &QShortcut::activated, this, [] { utente().apri_esterno(file_guida); });
@@ -169,20 +173,25 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
 
 void MDIForm1::applica_aspetto() {
     ui.XPPanel3->setVisible(rec_param.mostra_barra_stato == 1);
-    const QColor colore = colore_vb(rec_param.colore_sfondo);
-    if (rec_param.usa_immagine_sfondo == 1) {
-        QPixmap sfondo(ui.mdiArea->size().expandedTo(QSize(480, 320)));
-        sfondo.fill(colore);
-        QPainter p(&sfondo);
-        const QPixmap immagine = Picture1();
-        p.drawPixmap((sfondo.width() - immagine.width()) / 2, (sfondo.height() - immagine.height()) / 2,
-                     immagine);
-        ui.mdiArea->setBackground(QBrush(sfondo));
-        ui.mdiArea->setProperty("immagineSfondo", true);
-    } else {
-        ui.mdiArea->setBackground(QBrush(colore));
-        ui.mdiArea->setProperty("immagineSfondo", false);
+    colore_sfondo_ = colore_vb(rec_param.colore_sfondo);
+    immagine_sfondo_ = rec_param.usa_immagine_sfondo == 1;
+    ui.mdiArea->setProperty("immagineSfondo", immagine_sfondo_);
+    disegna_sfondo();
+}
+
+void MDIForm1::disegna_sfondo() {
+    if (!immagine_sfondo_) {
+        ui.mdiArea->setBackground(QBrush(colore_sfondo_));
+        return;
     }
+    // The picture sits in the middle of the area, over the background colour.
+    QPixmap sfondo(ui.mdiArea->viewport()->size().expandedTo(QSize(1, 1)));
+    sfondo.fill(colore_sfondo_);
+    QPainter p(&sfondo);
+    const QPixmap immagine = Picture1();
+    p.drawPixmap((sfondo.width() - immagine.width()) / 2, (sfondo.height() - immagine.height()) / 2,
+                 immagine);
+    ui.mdiArea->setBackground(QBrush(sfondo));
 }
 
 void MDIForm1::Button_Click(int indice) {
@@ -255,6 +264,7 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui.mdiArea->viewport() && e->type() == QEvent::Resize && immagine_sfondo_) disegna_sfondo();
     if (o == ui.Label4 && e->type() == QEvent::MouseButtonDblClick) {
         messaggio("Codice: " + codice_condominio + " " + codice_gestione, 64, "");
         return true;

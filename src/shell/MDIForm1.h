@@ -38,7 +38,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void disegna_sfondo();
     bool uscita_consentita_ = false;
+    QColor colore_sfondo_;
+    bool immagine_sfondo_ = false;
 };
 
 // The one main window, while it exists.

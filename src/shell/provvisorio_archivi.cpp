@@ -32,4 +32,3 @@ bool provvisorio_scrivi_param(const Parametri& rec) {
     archivio()[cartella_dati] = rec;
     return true;
 }
-

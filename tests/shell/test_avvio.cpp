@@ -7,6 +7,7 @@
 
 #include "MDIForm1.h"
 #include "ambiente.h"
+#include "componi_numero.h"
 #include "dispatcher.h"
 #include "finestra.h"
 
@@ -343,4 +344,9 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
     u.risposte = {7};
     f->esci();
     EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(Principale, IlCompositoreScriveNelPannelloDiStato) {
+    opzioni_modem.stato("Composizione numero: 0612345");
+    EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), "Composizione numero: 0612345");
 }
