@@ -1,7 +1,6 @@
 #include "VSPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,6 +39,14 @@ QPaintDevice& dispositivo_impaginazione() {
         return i;
     }();
     return immagine;
+}
+
+// Line breaks inside one written text start new lines of the same paragraph.
+QString testo_da_impaginare(QString testo) {
+    testo.replace("\r\n", QChar(QChar::LineSeparator));
+    testo.replace(QChar('\n'), QChar(QChar::LineSeparator));
+    testo.replace(QChar('\r'), QChar(QChar::LineSeparator));
+    return testo;
 }
 
 QFont carattere_di(const RigaStampa& r) {
@@ -180,7 +187,7 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    QTextLayout layout(testo, carattere_di(r), &dispositivo_impaginazione());
+    QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
     const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
     r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
@@ -300,7 +307,7 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
             continue;
         }
         const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-        QTextLayout layout(r.testo, carattere_di(r), &dispositivo_impaginazione());
+        QTextLayout layout(testo_da_impaginare(r.testo), carattere_di(r), &dispositivo_impaginazione());
         impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
         layout.draw(&pittore, posizione);
     }
@@ -342,8 +349,7 @@ QPrinter& VSPrinter::stampante_corrente() {
 bool VSPrinter::stampa_documento() {
     QPrinter& stampante = stampante_corrente();
     // The PDF printer writes every print into a file of its own.
-    if (pdf_automatico_ && QFileInfo(stampante.outputFileName()).size() > 0)
-        stampante.setOutputFileName(nuovo_file_pdf());
+    if (pdf_automatico_) stampante.setOutputFileName(nuovo_file_pdf());
     const bool riuscita = stampa(stampante);
     ultimo_file_ = stampante.outputFileName();
     if (!riuscita) messaggio("Impossibile stampare il documento", 16, "Stampa");

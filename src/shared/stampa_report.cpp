@@ -33,9 +33,11 @@ bool concludi_stampa(bool anteprima) {
     ANTEP* finestra = ANTEP::istanza();
     const bool stampato = finestra->componente().azione(VSPrinter::FINE_DOCUMENTO);
     utente().clessidra(false);
-    if (anteprima)
+    if (anteprima) {
         utente().modale(*finestra);
-    else
+        // However the modal loop ended, the document goes with the window.
+        ANTEP::scarica();
+    } else
         finestra->componente().imposta_anteprima(false);
     return stampato;
 }

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPrinter>
@@ -69,8 +68,6 @@ QString nuovo_file_pdf() {
     QString percorso = cartella + base + ".pdf";
     for (int n = 2; QFileInfo::exists(percorso); ++n)
         percorso = cartella + base + "_" + QString::number(n) + ".pdf";
-    // Reserve the name at once, so two documents printed in the same second keep apart.
-    QFile(percorso).open(QIODevice::WriteOnly);
     return percorso;
 }
 

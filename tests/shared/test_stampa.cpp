@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -165,6 +167,54 @@ TEST_F(Stampa, UnaRigaTroppoLungaVaACapo) {
     s.scrivi(QString("parola ").repeated(60));
     const auto& r = s.pagine()[0].righe;
     EXPECT_GT(r[1].altezza, 2.5 * r[0].altezza);
+}
+
+TEST_F(Stampa, UnACapoNelTestoApreUnaNuovaRigaDelloStessoParagrafo) {
+    VSPrinter s;
+    s.inizia_documento();
+    s.scrivi("uno");
+    s.scrivi("due\r\ntre");
+    const auto& r = s.pagine()[0].righe;
+    EXPECT_NEAR(r[1].altezza, 2 * r[0].altezza, 0.01);
+}
+
+// The ink of a page: the smallest rectangle holding every dark pixel.
+QRect inchiostro(const QImage& img) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(Stampa, LAnteprimaMostraCioCheSiStampa) {
+    VSPrinter s;
+    s.imposta_margine_alto("20mm");
+    s.imposta_margine_sinistro("15mm");
+    s.imposta_orientamento(1);
+    s.inizia_documento();
+    s.scrivi("Via Roma 1          Totale     1.234,56");
+    for (int i = 0; i < 30; ++i)
+        s.scrivi(QString("%1 Rata").arg(i, 40));
+    const QString file = cartella.filePath("confronto.pdf");
+    ASSERT_TRUE(s.esporta_pdf(file));
+    QProcess p;
+    p.start("pdftoppm", {"-r", "96", "-png", "-singlefile", file, cartella.filePath("confronto")});
+    p.waitForFinished(30000);
+    QImage stampata(cartella.filePath("confronto.png"));
+    ASSERT_FALSE(stampata.isNull());
+
+    QImage schermo(stampata.size(), QImage::Format_RGB32);
+    schermo.fill(Qt::white);
+    QPainter pittore(&schermo);
+    s.disegna_pagina(pittore, 1, 96);
+    pittore.end();
+    const QRect a = inchiostro(stampata), b = inchiostro(schermo);
+    ASSERT_TRUE(a.isValid());
+    EXPECT_LE(std::abs(a.left() - b.left()), 2);
+    EXPECT_LE(std::abs(a.top() - b.top()), 2);
+    EXPECT_LE(std::abs(a.right() - b.right()), 2);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 2);
 }
 
 TEST_F(Stampa, AzioniEPagineVuote) {
