@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -72,5 +74,13 @@ QString nuovo_file_pdf() {
 }
 
 QStringList caratteri_stampante() {
-    return QFontDatabase::families();
+    QStringList famiglie = QFontDatabase::families();
+    // A font the system stands in for by its metric twin prints with the same
+    // widths, so it counts as present under its own name.
+    const std::pair<const char*, const char*> gemelli[] = {{"Courier New", "Liberation Mono"},
+                                                           {"Arial", "Liberation Sans"},
+                                                           {"Times New Roman", "Liberation Serif"}};
+    for (auto [nome, gemello] : gemelli)
+        if (!famiglie.contains(nome) && QFontInfo(QFont(nome)).family() == gemello) famiglie << nome;
+    return famiglie;
 }

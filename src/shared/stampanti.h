@@ -30,5 +30,6 @@ QString cartella_temp();
 // A path for a new PDF file in the Temp folder that no file uses yet.
 QString nuovo_file_pdf();
 
-// The font families available for printing.
+// The font families available for printing, with the names of the fonts that
+// are printed through their metric twins ("Courier New" as "Liberation Mono").
 QStringList caratteri_stampante();

@@ -345,6 +345,8 @@ TEST_F(Stampa, CourierNewHaIlSuoGemelloMetrico) {
     EXPECT_TRUE(QFontInfo(f).fixedPitch());
     EXPECT_TRUE(QFontInfo(f).family() == "Courier New" || QFontInfo(f).family() == "Liberation Mono")
         << QFontInfo(f).family().toStdString();
+    // The start-up's check of the print font finds it by name.
+    EXPECT_TRUE(caratteri_stampante().contains("Courier New"));
 }
 
 } // namespace
