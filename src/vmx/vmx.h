@@ -16,27 +16,25 @@ using Handle = std::int32_t;
 
 // Statuses. 0, 1, 2, 13 and 11, 12, 14, 18 are the ones callers distinguish;
 // the rest name the library's own refusals so that bad input never crashes.
-enum Stato : std::int16_t {
-    VMX_OK = 0,
-    VMX_NON_TROVATO = 1,         // not found; end of an index during a scan
-    VMX_CHIAVE_ESISTENTE = 2,    // add refused: the key exists, nothing written
-    VMX_DISCO_PIENO = 11,        // disk full
-    VMX_MEMORIA = 12,            // out of memory
-    VMX_FILE_MANCANTE = 13,      // file missing on open
-    VMX_ERRORE_DISCO = 14,       // input/output error
-    VMX_TROPPI_FILE = 18,        // too many databases attached at once
-    VMX_HANDLE_NON_VALIDO = 20,  // closed, unknown or invalid handle
-    VMX_CHIAVE_NON_VALIDA = 21,  // empty key, or longer than the key length
-    VMX_ARGOMENTO_NON_VALIDO = 22, // unknown index, operation or mode; bad template
-    VMX_FILE_DANNEGGIATO = 23,   // not one of our data files, or damaged
-    VMX_RECORD_BLOCCATO = 24,    // record locked by another process (or handle)
-    VMX_FILE_ESISTENTE = 25,     // create: a data file of that name exists
-    VMX_OCCUPATO = 26,           // another workstation held the database past the wait bound
-    VMX_RECORD_NON_VALIDO = 28,  // the record does not match the file's template
-    VMX_IN_USO = 29,             // the database is in use by another process (exclusive use refused)
-    VMX_AZIONE_IN_CORSO = 30,    // needs a database not attached while an action runs
-    VMX_AZIONE_FALLITA = 31,     // commit of an action that had a failed write: rolled back
-};
+inline constexpr std::int16_t VMX_OK = 0;
+inline constexpr std::int16_t VMX_NON_TROVATO = 1; // not found; end of an index during a scan
+inline constexpr std::int16_t VMX_CHIAVE_ESISTENTE = 2; // add refused: the key exists, nothing written
+inline constexpr std::int16_t VMX_DISCO_PIENO = 11; // disk full
+inline constexpr std::int16_t VMX_MEMORIA = 12; // out of memory
+inline constexpr std::int16_t VMX_FILE_MANCANTE = 13; // file missing on open
+inline constexpr std::int16_t VMX_ERRORE_DISCO = 14; // input/output error
+inline constexpr std::int16_t VMX_TROPPI_FILE = 18; // too many databases attached at once
+inline constexpr std::int16_t VMX_HANDLE_NON_VALIDO = 20; // closed, unknown or invalid handle
+inline constexpr std::int16_t VMX_CHIAVE_NON_VALIDA = 21; // empty key, or longer than the key length
+inline constexpr std::int16_t VMX_ARGOMENTO_NON_VALIDO = 22; // unknown index, operation or mode; bad template
+inline constexpr std::int16_t VMX_FILE_DANNEGGIATO = 23; // not one of our data files, or damaged
+inline constexpr std::int16_t VMX_RECORD_BLOCCATO = 24; // record locked by another process (or handle)
+inline constexpr std::int16_t VMX_FILE_ESISTENTE = 25; // create: a data file of that name exists
+inline constexpr std::int16_t VMX_OCCUPATO = 26; // another workstation held the database past the wait bound
+inline constexpr std::int16_t VMX_RECORD_NON_VALIDO = 28; // the record does not match the file's template
+inline constexpr std::int16_t VMX_IN_USO = 29; // the database is in use by another process (exclusive use refused)
+inline constexpr std::int16_t VMX_AZIONE_IN_CORSO = 30; // needs a database not attached while an action runs
+inline constexpr std::int16_t VMX_AZIONE_FALLITA = 31; // commit of an action that had a failed write: rolled back
 
 // ---------------------------------------------------------------- templates
 enum class Tipo : std::uint8_t { Testo, Int16, Int32, Double };
@@ -151,6 +149,13 @@ private:
     std::int16_t stato_ = 0;
     bool attiva_ = false;
 };
+
+// Attaches the database that holds (or will hold) a data file, creating it
+// empty when missing, and keeps it attached until VmxRilasciaDatabase: files
+// can then be created inside an action (SQLite cannot attach inside one).
+// A database left without files is removed when it is released.
+std::int16_t VmxPreparaDatabase(const std::string& nome);
+void VmxRilasciaDatabase(const std::string& nome);
 
 // ------------------------------------------------------------ maintenance
 // Takes the database holding a data file (or a database file path ending in

@@ -1,0 +1,1227 @@
+#include "vmx.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+
+namespace vmx {
+
+// ------------------------------------------------------------------ templates
+
+bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
+    campi.clear();
+    auto tipo_da = [](char c, Tipo& t) {
+        switch (c) {
+        case '$': t = Tipo::Testo; return true;
+        case '%': t = Tipo::Int16; return true;
+        case '&': t = Tipo::Int32; return true;
+        case '#': t = Tipo::Double; return true;
+        default: return false;
+        }
+    };
+    if (tmpl.find(',') == std::string_view::npos && !tmpl.empty() && tmpl.find_first_of("AxX") == std::string_view::npos) {
+        // The comma-less form: each character is one field.
+        for (char c : tmpl) {
+            Campo f;
+            if (!tipo_da(c, f.tipo)) { campi.clear(); return false; }
+            campi.push_back(f);
+        }
+        return true;
+    }
+    size_t i = 0;
+    while (i <= tmpl.size()) {
+        size_t j = tmpl.find(',', i);
+        if (j == std::string_view::npos) j = tmpl.size();
+        std::string_view item = tmpl.substr(i, j - i);
+        i = j + 1;
+        if (item.empty()) continue; // a leading or trailing comma describes no field
+        Campo f;
+        char c0 = item[0];
+        if (c0 == 'A' || c0 == 'x' || c0 == 'X') {
+            size_t k = 1;
+            int n = 0;
+            while (k < item.size() && item[k] >= '0' && item[k] <= '9') {
+                n = n * 10 + (item[k] - '0');
+                if (n > 100000) { campi.clear(); return false; }
+                ++k;
+            }
+            if (k == 1 || k + 1 != item.size() || n <= 0 || !tipo_da(item[k], f.tipo)) {
+                campi.clear();
+                return false;
+            }
+            if (c0 == 'A') {
+                f.elementi = n;
+            } else {
+                if (f.tipo != Tipo::Testo) { campi.clear(); return false; }
+                f.larghezza_indice = n;
+                f.indice_unico = c0 == 'X';
+            }
+        } else {
+            if (item.size() != 1 || !tipo_da(c0, f.tipo)) { campi.clear(); return false; }
+        }
+        campi.push_back(f);
+        if (j == tmpl.size()) break;
+    }
+    return true;
+}
+
+// -------------------------------------------------------------------- records
+// Encoding: texts as a varint length and UTF-8 bytes; integers and doubles as
+// little-endian fixed-size values.
+
+void Record::testo(std::string_view s) {
+    std::uint64_t n = s.size();
+    while (n >= 0x80) {
+        dati_.push_back(char((n & 0x7f) | 0x80));
+        n >>= 7;
+    }
+    dati_.push_back(char(n));
+    dati_.append(s.data(), s.size());
+}
+void Record::int16(std::int16_t v) { dati_.append(reinterpret_cast<const char*>(&v), 2); }
+void Record::int32(std::int32_t v) { dati_.append(reinterpret_cast<const char*>(&v), 4); }
+void Record::dbl(double v) { dati_.append(reinterpret_cast<const char*>(&v), 8); }
+
+std::string_view Record::Lettore::testo() {
+    std::uint64_t n = 0;
+    int shift = 0;
+    while (true) {
+        if (p_ >= fine_ || shift > 56) { ok_ = false; p_ = fine_; return {}; }
+        unsigned char b = static_cast<unsigned char>(*p_++);
+        n |= std::uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+        shift += 7;
+    }
+    if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
+    std::string_view s(p_, size_t(n));
+    p_ += n;
+    return s;
+}
+std::int16_t Record::Lettore::int16() {
+    std::int16_t v = 0;
+    if (fine_ - p_ < 2) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 2);
+    p_ += 2;
+    return v;
+}
+std::int32_t Record::Lettore::int32() {
+    std::int32_t v = 0;
+    if (fine_ - p_ < 4) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 4);
+    p_ += 4;
+    return v;
+}
+double Record::Lettore::dbl() {
+    double v = 0;
+    if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 8);
+    p_ += 8;
+    return v;
+}
+
+namespace {
+
+// Characters of a UTF-8 text (code points).
+size_t caratteri(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xc0) != 0x80) ++n;
+    return n;
+}
+// The first n characters of a UTF-8 text.
+std::string_view primi(std::string_view s, size_t n) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xc0) != 0x80) {
+            if (count == n) return s.substr(0, i);
+            ++count;
+        }
+    }
+    return s;
+}
+
+// Walks a record against its template, collecting the index keys; false when
+// the record does not match.
+bool chiavi_indice(const std::vector<Campo>& campi, const Record& r, std::vector<std::string_view>& chiavi) {
+    chiavi.clear();
+    Record::Lettore l(r);
+    for (const auto& f : campi) {
+        int n = f.elementi ? f.elementi : 1;
+        for (int e = 0; e < n; ++e) {
+            switch (f.tipo) {
+            case Tipo::Testo: {
+                auto t = l.testo();
+                if (f.larghezza_indice) chiavi.push_back(primi(t, size_t(f.larghezza_indice)));
+                break;
+            }
+            case Tipo::Int16: l.int16(); break;
+            case Tipo::Int32: l.int32(); break;
+            case Tipo::Double: l.dbl(); break;
+            }
+        }
+        if (!l.ok()) return false;
+    }
+    return l.ok() && l.finito();
+}
+
+std::uint64_t hash64(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    auto mix = [&](std::string_view s) {
+        for (unsigned char ch : s) {
+            h ^= ch;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    };
+    mix(a);
+    mix(b);
+    mix(c);
+    return h;
+}
+
+std::string cartella_di(const std::string& percorso) {
+    auto p = percorso.find_last_of('/');
+    return p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : percorso.substr(0, p));
+}
+std::string nome_di(const std::string& percorso) {
+    auto p = percorso.find_last_of('/');
+    return p == std::string::npos ? percorso : percorso.substr(p + 1);
+}
+
+bool file_esiste(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+
+std::string uri_di(const std::string& percorso, const char* modo) {
+    std::string u = "file:";
+    for (char c : percorso) {
+        switch (c) {
+        case '%': u += "%25"; break;
+        case '?': u += "%3f"; break;
+        case '#': u += "%23"; break;
+        default: u += c;
+        }
+    }
+    u += "?mode=";
+    u += modo;
+    return u;
+}
+
+std::string quota(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    r += '"';
+    return r;
+}
+
+std::int16_t da_sqlite(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW: return VMX_OK;
+    case SQLITE_FULL: return VMX_DISCO_PIENO;
+    case SQLITE_NOMEM: return VMX_MEMORIA;
+    case SQLITE_CANTOPEN: return VMX_FILE_MANCANTE;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR: return VMX_FILE_DANNEGGIATO;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return VMX_OCCUPATO;
+    case SQLITE_CONSTRAINT: return VMX_CHIAVE_ESISTENTE;
+    default: return VMX_ERRORE_DISCO;
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------- shared state
+
+namespace {
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt() = default;
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    ~Stmt() { if (s) sqlite3_finalize(s); }
+};
+
+struct Database;
+
+struct Tabella {
+    Database* db = nullptr;
+    std::string nome;           // table name
+    std::string q;              // "alias"."table"
+    int lunghezza_chiave = 0;
+    std::vector<Campo> campi;
+    int indici = 0;             // number of secondary indexes
+    std::uint64_t generazione = 0; // bumped by every write, to invalidate open cursors
+    std::map<std::string, std::unique_ptr<Stmt>> stmt;
+};
+
+struct Database {
+    std::string percorso;
+    std::string alias;
+    int riferimenti = 0;  // handles and preparations holding it attached
+    std::map<std::string, std::unique_ptr<Tabella>> tabelle;
+};
+
+struct Cursore {
+    int indice = -1;
+    std::unique_ptr<Stmt> stmt;
+    bool aperto = false;
+    std::string ultima_ik, ultima_pk;
+    std::uint64_t generazione = 0;
+    std::uint64_t reset_globale = 0;
+};
+
+struct HandleInfo {
+    bool valido = false;
+    Tabella* t = nullptr;
+    std::string ultima_pk; // primary key of the record last read
+    std::map<int, Cursore> cursori;
+};
+
+struct Blocco {
+    Handle h;
+    std::uint64_t offset;
+};
+
+struct Stato {
+    sqlite3* db = nullptr;
+    std::string cartella_principale;
+    std::map<std::string, std::unique_ptr<Database>> database; // by path
+    std::vector<HandleInfo> handle = std::vector<HandleInfo>(1); // handle 0 is never valid
+    int prossimo_alias = 0;
+    int profondita = 0;     // action nesting
+    bool fallita = false;
+    std::uint64_t reset_globale = 1;
+    Risolutore risolutore;
+    int attesa_ms = 10000;
+    std::map<std::string, int> fd_blocchi;              // directory -> lock file
+    std::map<std::string, Blocco> blocchi;              // (db|table|key) -> owner
+    std::map<std::pair<int, std::uint64_t>, int> byte_bloccati; // (fd, offset) -> refcount
+    std::set<std::string> esclusivi;                    // databases this process holds exclusively
+    int guasto_n = 0;
+    std::int16_t guasto_s = 0;
+    bool in_lettura = false;
+};
+
+Stato& S() {
+    static Stato s;
+    return s;
+}
+
+Posizione risolvi(const std::string& nome) {
+    if (S().risolutore) return S().risolutore(nome);
+    return {nome + ".ISD", "dati"};
+}
+
+// ------------------------------------------------------- OS advisory locks
+
+int fd_blocchi(const std::string& cartella) {
+    auto& m = S().fd_blocchi;
+    auto it = m.find(cartella);
+    if (it != m.end()) return it->second;
+    std::string p = cartella + "/vmx.lck";
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    m[cartella] = fd; // kept open for the process's life: closing would drop every lock on it
+    return fd;
+}
+
+bool blocca_byte(int fd, std::uint64_t off, short tipo) {
+    struct flock fl{};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(off);
+    fl.l_len = 1;
+    return ::fcntl(fd, F_SETLK, &fl) == 0;
+}
+
+// Offsets: in-use marks below 2^31, record locks from 2^32 on.
+std::uint64_t offset_uso(const std::string& percorso) { return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull); }
+std::uint64_t offset_record(const std::string& percorso, const std::string& t, const std::string& k) {
+    return 0x100000000ull + (hash64(nome_di(percorso), t, k) % 0x3fffffff00000000ull);
+}
+
+// --------------------------------------------------------------- connection
+
+int gestore_occupato(void*, int n) {
+    // Bounded waiting: reads give up soon so that the caller can drop its own
+    // open cursors (which may be what the writer waits for) and try again.
+    static auto inizio = std::chrono::steady_clock::now();
+    if (n == 0) inizio = std::chrono::steady_clock::now();
+    auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+    int limite = S().in_lettura ? 50 : S().attesa_ms;
+    if (passati >= limite) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(n < 10 ? 1 : 5));
+    return 1;
+}
+
+std::int16_t connetti(const std::string& cartella) {
+    auto& s = S();
+    if (s.db) return VMX_OK;
+    // The main database is a shared anchor in the data folder: every write
+    // transaction reserves it first (so writers never wait for each other in a
+    // cycle) and the journal that ties a multi-file commit together lives beside it.
+    std::string anchor = cartella + "/vmx.db";
+    int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (s.db) sqlite3_close(s.db);
+        s.db = nullptr;
+        return rc == SQLITE_CANTOPEN ? VMX_ERRORE_DISCO : da_sqlite(rc);
+    }
+    s.cartella_principale = cartella;
+    sqlite3_busy_handler(s.db, gestore_occupato, nullptr);
+    sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    return VMX_OK;
+}
+
+void rilascia_letture_interno();
+
+void forse_disconnetti() {
+    auto& s = S();
+    if (!s.db || !s.database.empty() || s.profondita > 0) return;
+    for (auto& h : s.handle)
+        if (h.valido) return;
+    sqlite3_close(s.db);
+    s.db = nullptr;
+}
+
+std::int16_t esegui(const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(S().db, sql.c_str(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    return da_sqlite(rc);
+}
+
+// Attaches the database at `percorso` (creating it when `crea`); the caller
+// holds one reference until stacca().
+std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
+    auto& s = S();
+    auto it = s.database.find(percorso);
+    if (it != s.database.end()) {
+        it->second->riferimenti++;
+        out = it->second.get();
+        return VMX_OK;
+    }
+    if (!crea && !file_esiste(percorso)) return VMX_FILE_MANCANTE;
+    if (s.profondita > 0) return VMX_AZIONE_IN_CORSO;
+    if (s.esclusivi.count(percorso)) return VMX_IN_USO;
+    std::string cartella = cartella_di(percorso);
+    std::int16_t st = connetti(cartella);
+    if (st) return st;
+    if (int(s.database.size()) >= sqlite3_limit(s.db, SQLITE_LIMIT_ATTACHED, -1)) return VMX_TROPPI_FILE;
+    // Mark the database in use, so maintenance elsewhere cannot take it away.
+    int fd = fd_blocchi(cartella);
+    if (fd < 0) return VMX_ERRORE_DISCO;
+    std::uint64_t off = offset_uso(percorso);
+    if (!blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
+    std::string alias = "d" + std::to_string(++s.prossimo_alias);
+    sqlite3_stmt* st_att = nullptr;
+    sqlite3_prepare_v2(s.db, ("ATTACH DATABASE ? AS " + alias).c_str(), -1, &st_att, nullptr);
+    std::string uri = uri_di(percorso, crea ? "rwc" : "rw");
+    sqlite3_bind_text(st_att, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st_att);
+    sqlite3_finalize(st_att);
+    if (rc != SQLITE_DONE) {
+        blocca_byte(fd, off, F_UNLCK);
+        return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : da_sqlite(rc);
+    }
+    // A file that is not a database of ours answers here, not later.
+    sqlite3_stmt* chk = nullptr;
+    rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(chk);
+    sqlite3_finalize(chk);
+    if (rc != SQLITE_ROW) {
+        esegui("DETACH DATABASE " + alias);
+        blocca_byte(fd, off, F_UNLCK);
+        return VMX_FILE_DANNEGGIATO;
+    }
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL;");
+    auto db = std::make_unique<Database>();
+    db->percorso = percorso;
+    db->alias = alias;
+    db->riferimenti = 1;
+    out = db.get();
+    s.database[percorso] = std::move(db);
+    return VMX_OK;
+}
+
+bool database_vuoto(Database* db) {
+    sqlite3_stmt* st = nullptr;
+    bool vuoto = false;
+    if (sqlite3_prepare_v2(S().db,
+                           ("SELECT count(*) FROM " + db->alias + ".sqlite_master WHERE type='table' AND name<>'vmx_file'")
+                               .c_str(),
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        vuoto = sqlite3_column_int(st, 0) == 0;
+    sqlite3_finalize(st);
+    return vuoto;
+}
+
+void stacca(Database* db) {
+    auto& s = S();
+    if (--db->riferimenti > 0) return;
+    if (s.profondita > 0) return; // detached when the action ends
+    for (auto& h : s.handle)
+        if (h.valido && h.t && h.t->db == db) return;
+    rilascia_letture_interno();
+    for (auto& h : s.handle)
+        if (h.t && h.t->db == db) h.t = nullptr;
+    db->tabelle.clear(); // finalizes its statements
+    bool vuoto = database_vuoto(db);
+    esegui("DETACH DATABASE " + db->alias);
+    std::string percorso = db->percorso;
+    std::string cartella = cartella_di(percorso);
+    int fd = fd_blocchi(cartella);
+    // An empty database left behind (a creation rolled back) is removed, unless
+    // another process still has it open.
+    if (vuoto && fd >= 0 && blocca_byte(fd, offset_uso(percorso), F_WRLCK)) {
+        ::unlink(percorso.c_str());
+        ::unlink((percorso + "-journal").c_str());
+    }
+    if (fd >= 0) blocca_byte(fd, offset_uso(percorso), F_UNLCK);
+    s.database.erase(percorso);
+    forse_disconnetti();
+}
+
+void stacca_inutilizzati() {
+    auto& s = S();
+    std::vector<Database*> liberi;
+    for (auto& [p, db] : s.database)
+        if (db->riferimenti <= 0) liberi.push_back(db.get());
+    for (auto* db : liberi) {
+        db->riferimenti = 1;
+        stacca(db);
+    }
+}
+
+sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& sql) {
+    auto& slot = t->stmt[chiave];
+    if (!slot) {
+        slot = std::make_unique<Stmt>();
+        if (sqlite3_prepare_v3(S().db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot->s, nullptr) != SQLITE_OK) {
+            slot.reset();
+            t->stmt.erase(chiave);
+            return nullptr;
+        }
+    } else {
+        sqlite3_reset(slot->s);
+        sqlite3_clear_bindings(slot->s);
+    }
+    return slot->s;
+}
+
+std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
+
+// Loads a table's description from its database; nullptr with a status.
+Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st) {
+    auto it = db->tabelle.find(nome);
+    if (it != db->tabelle.end()) { st = VMX_OK; return it->second.get(); }
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(S().db,
+                                ("SELECT chiave, tmpl FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        // No catalogue: either an empty new database, or not one of ours.
+        sqlite3_finalize(q);
+        st = database_vuoto(db) ? VMX_FILE_MANCANTE : VMX_FILE_DANNEGGIATO;
+        return nullptr;
+    }
+    sqlite3_bind_text(q, 1, nome.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(q);
+    if (rc != SQLITE_ROW) {
+        sqlite3_finalize(q);
+        st = rc == SQLITE_DONE ? VMX_FILE_MANCANTE : da_sqlite(rc);
+        return nullptr;
+    }
+    auto t = std::make_unique<Tabella>();
+    t->db = db;
+    t->nome = nome;
+    t->q = db->alias + "." + quota(nome);
+    t->lunghezza_chiave = sqlite3_column_int(q, 0);
+    std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1) : (const unsigned char*)"");
+    sqlite3_finalize(q);
+    if (!analizza_template(tmpl, t->campi)) { st = VMX_FILE_DANNEGGIATO; return nullptr; }
+    for (auto& f : t->campi)
+        if (f.larghezza_indice) ++t->indici;
+    st = VMX_OK;
+    Tabella* r = t.get();
+    db->tabelle[nome] = std::move(t);
+    return r;
+}
+
+HandleInfo* handle_valido(Handle h) {
+    auto& s = S();
+    if (h <= 0 || size_t(h) >= s.handle.size() || !s.handle[size_t(h)].valido || !s.handle[size_t(h)].t) return nullptr;
+    return &s.handle[size_t(h)];
+}
+
+void chiudi_cursori(HandleInfo& hi) {
+    for (auto& [i, c] : hi.cursori) {
+        if (c.stmt && c.stmt->s) sqlite3_reset(c.stmt->s);
+        c.aperto = false;
+    }
+}
+
+void rilascia_letture_interno() {
+    auto& s = S();
+    for (auto& h : s.handle) chiudi_cursori(h);
+    for (auto& [p, db] : s.database)
+        for (auto& [n, t] : db->tabelle)
+            for (auto& [k, st] : t->stmt)
+                if (st && st->s) sqlite3_reset(st->s);
+    s.reset_globale++;
+}
+
+bool scrittura_guasta(std::int16_t& st) {
+    auto& s = S();
+    if (s.guasto_n > 0 && --s.guasto_n == 0) {
+        st = s.guasto_s;
+        return true;
+    }
+    return false;
+}
+
+// Every write runs inside a transaction that reserves the anchor first: the
+// caller's action, or a one-write action of its own.
+struct ScritturaSingola {
+    bool propria = false;
+    std::int16_t stato = VMX_OK;
+    ScritturaSingola() {
+        if (S().profondita == 0) {
+            stato = VmxInizioAzione();
+            propria = stato == VMX_OK;
+        } else if (S().fallita) {
+            stato = VMX_AZIONE_FALLITA;
+        }
+    }
+    std::int16_t concludi(std::int16_t st) {
+        if (!propria) {
+            if (st != VMX_OK && st != VMX_NON_TROVATO && st != VMX_CHIAVE_ESISTENTE) VmxAnnullaAzione();
+            return st;
+        }
+        propria = false;
+        if (st != VMX_OK) {
+            VmxAnnullaAzione();
+            VmxFineAzione();
+            return st;
+        }
+        return VmxFineAzione();
+    }
+    ~ScritturaSingola() {
+        if (propria) {
+            VmxAnnullaAzione();
+            VmxFineAzione();
+        }
+    }
+};
+
+// Reads: step with bounded waiting; on contention drop every open cursor of
+// this process (one of them may be what the writer waits for) and retry.
+int passo_lettura(sqlite3_stmt* st, const std::function<void()>& ribind) {
+    auto& s = S();
+    auto inizio = std::chrono::steady_clock::now();
+    while (true) {
+        s.in_lettura = true;
+        int rc = sqlite3_step(st);
+        s.in_lettura = false;
+        if ((rc & 0xff) != SQLITE_BUSY) return rc;
+        auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+        if (passati >= s.attesa_ms) return rc;
+        if (s.profondita == 0) rilascia_letture_interno();
+        sqlite3_reset(st);
+        ribind();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string testo_colonna(sqlite3_stmt* st, int c) {
+    auto p = sqlite3_column_text(st, c);
+    return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c))) : std::string();
+}
+
+void leggi_riga(sqlite3_stmt* st, int indice, std::string& ik, std::string& pk, Record& rec) {
+    pk = testo_colonna(st, 0);
+    const void* b = sqlite3_column_blob(st, 1);
+    int n = sqlite3_column_bytes(st, 1);
+    rec.dati().assign(b ? static_cast<const char*>(b) : "", size_t(n));
+    ik = indice == 0 ? pk : testo_colonna(st, 2);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- operations
+
+std::int16_t VmxOpen(const std::string& nome, int, int, Handle& h, const std::string&) {
+    h = 0;
+    Posizione pos = risolvi(nome);
+    Database* db = nullptr;
+    std::int16_t st = attacca(pos.database, false, db);
+    if (st) return st;
+    Tabella* t = carica_tabella(db, pos.tabella, st);
+    if (!t) {
+        stacca(db);
+        return st;
+    }
+    auto& s = S();
+    size_t i = 1;
+    while (i < s.handle.size() && s.handle[i].valido) ++i;
+    if (i == s.handle.size()) s.handle.emplace_back();
+    s.handle[i] = HandleInfo{};
+    s.handle[i].valido = true;
+    s.handle[i].t = t;
+    h = Handle(i);
+    return VMX_OK;
+}
+
+std::int16_t VmxClose(Handle& h) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    auto& s = S();
+    // Its record locks go with it.
+    for (auto it = s.blocchi.begin(); it != s.blocchi.end();) {
+        if (it->second.h == h) {
+            std::string cartella = cartella_di(hi->t->db->percorso);
+            int fd = fd_blocchi(cartella);
+            auto key = std::make_pair(fd, it->second.offset);
+            if (--s.byte_bloccati[key] <= 0) {
+                blocca_byte(fd, it->second.offset, F_UNLCK);
+                s.byte_bloccati.erase(key);
+            }
+            it = s.blocchi.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    chiudi_cursori(*hi);
+    hi->cursori.clear();
+    Database* db = hi->t->db;
+    hi->valido = false;
+    hi->t = nullptr;
+    h = 0;
+    stacca(db);
+    return VMX_OK;
+}
+
+std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int, const std::string& tmpl) {
+    std::vector<Campo> campi;
+    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0) return VMX_ARGOMENTO_NON_VALIDO;
+    Posizione pos = risolvi(nome);
+    Database* db = nullptr;
+    std::int16_t st = attacca(pos.database, true, db);
+    if (st) return st;
+    {
+        ScritturaSingola w;
+        if (w.stato) {
+            stacca(db);
+            return w.stato;
+        }
+        st = esegui("CREATE TABLE IF NOT EXISTS " + db->alias +
+                    ".vmx_file(nome TEXT PRIMARY KEY, chiave INTEGER, terzo INTEGER, tmpl TEXT)");
+        if (!st) {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
+                               &q, nullptr);
+            sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
+            int rc = sqlite3_step(q);
+            sqlite3_finalize(q);
+            if (rc == SQLITE_ROW) st = VMX_FILE_ESISTENTE;
+        }
+        if (!st) {
+            std::string t = db->alias + "." + quota(pos.tabella);
+            std::string sql = "CREATE TABLE " + t + "(k TEXT PRIMARY KEY NOT NULL, r BLOB NOT NULL";
+            int n = 0;
+            for (auto& f : campi)
+                if (f.larghezza_indice) sql += ", i" + std::to_string(++n) + " TEXT NOT NULL";
+            sql += ") WITHOUT ROWID";
+            st = esegui(sql);
+            for (int i = 1; !st && i <= n; ++i)
+                st = esegui("CREATE INDEX " + db->alias + "." + quota(pos.tabella + "_i" + std::to_string(i)) + " ON " +
+                            quota(pos.tabella) + "(i" + std::to_string(i) + ", k)");
+            if (!st) {
+                sqlite3_stmt* q = nullptr;
+                sqlite3_prepare_v2(S().db,
+                                   ("INSERT INTO " + db->alias + ".vmx_file(nome, chiave, terzo, tmpl) VALUES(?,?,?,?)").c_str(),
+                                   -1, &q, nullptr);
+                sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(q, 2, lunghezza_chiave);
+                sqlite3_bind_int(q, 3, terzo);
+                sqlite3_bind_text(q, 4, tmpl.c_str(), -1, SQLITE_TRANSIENT);
+                st = da_sqlite(sqlite3_step(q));
+                sqlite3_finalize(q);
+            }
+        }
+        if (st == VMX_FILE_ESISTENTE) {
+            // Nothing to undo, but the action must not be marked failed by this refusal.
+            if (w.propria) { w.concludi(VMX_OK); }
+        } else {
+            st = w.concludi(st);
+        }
+    }
+    stacca(db);
+    return st;
+}
+
+std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
+                    std::string& pk, Record& rec) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    Tabella* t = hi->t;
+    if (indice < 0 || indice > t->indici) return VMX_ARGOMENTO_NON_VALIDO;
+    std::string col = colonna_indice(indice);
+    std::string sel = "SELECT k, r" + std::string(indice ? ", " + col : "") + " FROM " + t->q;
+    std::string ord = indice ? " ORDER BY " + col + ", k" : " ORDER BY k";
+    std::string ord_desc = indice ? " ORDER BY " + col + " DESC, k DESC" : " ORDER BY k DESC";
+    auto& s = S();
+
+    if (operazione == 0 || operazione == 1) {
+        if (indice == 0 && caratteri(valore) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
+        std::string v = valore;
+        if (indice > 0) {
+            int w = 0, n = 0;
+            for (auto& f : t->campi)
+                if (f.larghezza_indice && ++n == indice) w = f.larghezza_indice;
+            v = std::string(primi(valore, size_t(w)));
+        }
+        sqlite3_stmt* st = prepara(t, "ge" + std::to_string(indice), sel + " WHERE " + col + " >= ?1" + ord + " LIMIT 1");
+        if (!st) return VMX_FILE_DANNEGGIATO;
+        auto bind = [&] { sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_STATIC); };
+        bind();
+        int rc = passo_lettura(st, bind);
+        std::int16_t esito;
+        if (rc == SQLITE_ROW) {
+            std::string k, i;
+            leggi_riga(st, indice, i, k, rec);
+            bool ok = operazione == 0 || i.compare(0, v.size(), v) == 0;
+            if (ok) {
+                pk = k;
+                ik = i;
+                hi->ultima_pk = k;
+                esito = VMX_OK;
+            } else {
+                esito = VMX_NON_TROVATO;
+            }
+        } else {
+            esito = rc == SQLITE_DONE ? VMX_NON_TROVATO : da_sqlite(rc);
+        }
+        sqlite3_reset(st);
+        return esito;
+    }
+
+    if (operazione == 2) {
+        Cursore& c = hi->cursori[indice];
+        bool continua = c.aperto && c.indice == indice && c.generazione == t->generazione &&
+                        c.reset_globale == s.reset_globale && c.ultima_ik == ik && c.ultima_pk == pk;
+        if (!c.stmt) {
+            c.stmt = std::make_unique<Stmt>();
+            std::string sql = indice ? sel + " WHERE (" + col + ", k) > (?1, ?2)" + ord : sel + " WHERE k > ?2" + ord;
+            if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) != SQLITE_OK) {
+                c.stmt.reset();
+                return VMX_FILE_DANNEGGIATO;
+            }
+        }
+        sqlite3_stmt* st = c.stmt->s;
+        std::string bik = ik, bpk = pk;
+        // Transient: the cursor outlives this call.
+        auto bind = [&] {
+            sqlite3_bind_text(st, 1, bik.data(), int(bik.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, bpk.data(), int(bpk.size()), SQLITE_TRANSIENT);
+        };
+        if (!continua) {
+            sqlite3_reset(st);
+            bind();
+        }
+        c.indice = indice;
+        int rc = passo_lettura(st, [&] {
+            // Contention dropped the cursor: seek again after the same keys.
+            bind();
+        });
+        if (rc == SQLITE_ROW) {
+            leggi_riga(st, indice, ik, pk, rec);
+            hi->ultima_pk = pk;
+            c.aperto = true;
+            c.ultima_ik = ik;
+            c.ultima_pk = pk;
+            c.generazione = t->generazione;
+            c.reset_globale = s.reset_globale;
+            return VMX_OK;
+        }
+        sqlite3_reset(st);
+        c.aperto = false;
+        return rc == SQLITE_DONE ? VMX_NON_TROVATO : da_sqlite(rc);
+    }
+
+    if (operazione == 4) {
+        bool dalla_fine = ik.empty() && pk.empty();
+        sqlite3_stmt* st = dalla_fine ? prepara(t, "last" + std::to_string(indice), sel + ord_desc + " LIMIT 1")
+                                      : prepara(t, "prev" + std::to_string(indice),
+                                                indice ? sel + " WHERE (" + col + ", k) < (?1, ?2)" + ord_desc + " LIMIT 1"
+                                                       : sel + " WHERE k < ?2" + ord_desc + " LIMIT 1");
+        if (!st) return VMX_FILE_DANNEGGIATO;
+        std::string bik = ik, bpk = pk;
+        auto bind = [&] {
+            if (dalla_fine) return;
+            if (indice) sqlite3_bind_text(st, 1, bik.data(), int(bik.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, bpk.data(), int(bpk.size()), SQLITE_STATIC);
+        };
+        bind();
+        int rc = passo_lettura(st, bind);
+        std::int16_t esito;
+        if (rc == SQLITE_ROW) {
+            leggi_riga(st, indice, ik, pk, rec);
+            hi->ultima_pk = pk;
+            esito = VMX_OK;
+        } else {
+            esito = rc == SQLITE_DONE ? VMX_NON_TROVATO : da_sqlite(rc);
+        }
+        sqlite3_reset(st);
+        return esito;
+    }
+    return VMX_ARGOMENTO_NON_VALIDO;
+}
+
+std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    Tabella* t = hi->t;
+    if (modo < 0 || modo > 2) return VMX_ARGOMENTO_NON_VALIDO;
+    const std::string& chiave = (modo == 2 && chiave_arg.empty()) ? hi->ultima_pk : chiave_arg;
+    if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
+    std::vector<std::string_view> chiavi;
+    if (!chiavi_indice(t->campi, record, chiavi)) return VMX_RECORD_NON_VALIDO;
+
+    ScritturaSingola w;
+    if (w.stato) return w.stato;
+    std::int16_t guasto;
+    if (scrittura_guasta(guasto)) return w.concludi(guasto);
+
+    sqlite3_stmt* st = nullptr;
+    std::string cols = "k, r", vals = "?1, ?2", set = "r = ?2";
+    for (int i = 1; i <= t->indici; ++i) {
+        cols += ", i" + std::to_string(i);
+        vals += ", ?" + std::to_string(i + 2);
+        set += ", i" + std::to_string(i) + " = ?" + std::to_string(i + 2);
+    }
+    if (modo == 0) st = prepara(t, "put0", "INSERT OR REPLACE INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")");
+    else if (modo == 1) st = prepara(t, "put1", "INSERT INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")");
+    else st = prepara(t, "put2", "UPDATE " + t->q + " SET " + set + " WHERE k = ?1");
+    if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
+    sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(st, 2, record.dati().data(), int(record.dati().size()), SQLITE_STATIC);
+    for (int i = 0; i < t->indici; ++i)
+        sqlite3_bind_text(st, i + 3, chiavi[size_t(i)].data(), int(chiavi[size_t(i)].size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st);
+    std::int16_t esito = da_sqlite(rc);
+    if (rc == SQLITE_DONE && modo == 2 && sqlite3_changes(S().db) == 0) esito = VMX_NON_TROVATO;
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) esito = VMX_CHIAVE_ESISTENTE;
+    sqlite3_reset(st);
+    t->generazione++;
+    return w.concludi(esito);
+}
+
+std::int16_t VmxDelete(Handle h, const std::string& chiave) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    Tabella* t = hi->t;
+    if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
+    ScritturaSingola w;
+    if (w.stato) return w.stato;
+    std::int16_t guasto;
+    if (scrittura_guasta(guasto)) return w.concludi(guasto);
+    sqlite3_stmt* st = prepara(t, "del", "DELETE FROM " + t->q + " WHERE k = ?1");
+    if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
+    sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st);
+    std::int16_t esito = da_sqlite(rc);
+    if (rc == SQLITE_DONE && sqlite3_changes(S().db) == 0) esito = VMX_NON_TROVATO;
+    sqlite3_reset(st);
+    t->generazione++;
+    return w.concludi(esito);
+}
+
+std::int16_t VmxBOF(Handle h, int indice) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    if (indice < 0 || indice > hi->t->indici) return VMX_ARGOMENTO_NON_VALIDO;
+    auto it = hi->cursori.find(indice);
+    if (it != hi->cursori.end()) {
+        if (it->second.stmt) sqlite3_reset(it->second.stmt->s);
+        it->second.aperto = false;
+    }
+    return VMX_OK;
+}
+
+std::int16_t VmxLock(Handle h, const std::string& chiave) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    if (chiave.empty() || caratteri(chiave) > size_t(hi->t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
+    auto& s = S();
+    std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
+    auto it = s.blocchi.find(id);
+    if (it != s.blocchi.end()) return it->second.h == h ? VMX_OK : VMX_RECORD_BLOCCATO;
+    int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
+    if (fd < 0) return VMX_ERRORE_DISCO;
+    std::uint64_t off = offset_record(hi->t->db->percorso, hi->t->nome, chiave);
+    auto key = std::make_pair(fd, off);
+    if (s.byte_bloccati[key] == 0 && !blocca_byte(fd, off, F_WRLCK)) {
+        s.byte_bloccati.erase(key);
+        return VMX_RECORD_BLOCCATO;
+    }
+    s.byte_bloccati[key]++;
+    s.blocchi[id] = Blocco{h, off};
+    return VMX_OK;
+}
+
+std::int16_t VmxUnlock(Handle h, const std::string& chiave) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    auto& s = S();
+    std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
+    auto it = s.blocchi.find(id);
+    if (it == s.blocchi.end() || it->second.h != h) return VMX_NON_TROVATO;
+    int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
+    auto key = std::make_pair(fd, it->second.offset);
+    if (--s.byte_bloccati[key] <= 0) {
+        blocca_byte(fd, it->second.offset, F_UNLCK);
+        s.byte_bloccati.erase(key);
+    }
+    s.blocchi.erase(it);
+    return VMX_OK;
+}
+
+std::int16_t VmxFlush(Handle h) {
+    // Outside an action every write is already committed; inside one, the
+    // action's end makes it durable with the rest.
+    return handle_valido(h) ? VMX_OK : VMX_HANDLE_NON_VALIDO;
+}
+
+std::int16_t VmxKill(const std::string& nome) {
+    Posizione pos = risolvi(nome);
+    Database* db = nullptr;
+    std::int16_t st = attacca(pos.database, false, db);
+    if (st) return st;
+    std::int16_t esito = VMX_OK;
+    {
+        for (auto& hh : S().handle)
+            if (hh.valido && hh.t && hh.t->db == db && hh.t->nome == pos.tabella) {
+                stacca(db);
+                return VMX_IN_USO;
+            }
+        Tabella* t = carica_tabella(db, pos.tabella, st);
+        if (!t) {
+            stacca(db);
+            return st;
+        }
+        rilascia_letture_interno();
+        db->tabelle.erase(pos.tabella);
+        ScritturaSingola w;
+        if (w.stato) {
+            stacca(db);
+            return w.stato;
+        }
+        esito = esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella));
+        if (!esito) {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
+                               nullptr);
+            sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
+            esito = da_sqlite(sqlite3_step(q));
+            sqlite3_finalize(q);
+        }
+        esito = w.concludi(esito);
+    }
+    stacca(db); // removes the database when it is left empty
+    return esito;
+}
+
+bool VmxEsiste(const std::string& nome) {
+    Handle h = 0;
+    if (VmxOpen(nome, 0, 3, h, "") != VMX_OK) return false;
+    VmxClose(h);
+    return true;
+}
+
+std::int16_t VmxConta(Handle h, std::int64_t& n) {
+    n = 0;
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    sqlite3_stmt* st = prepara(hi->t, "count", "SELECT count(*) FROM " + hi->t->q);
+    if (!st) return VMX_FILE_DANNEGGIATO;
+    int rc = passo_lettura(st, [] {});
+    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return rc == SQLITE_ROW ? VMX_OK : da_sqlite(rc);
+}
+
+// ------------------------------------------------------------ atomic actions
+
+std::int16_t VmxInizioAzione() {
+    auto& s = S();
+    if (s.profondita > 0) {
+        s.profondita++;
+        return VMX_OK;
+    }
+    if (!s.db) {
+        // Nothing attached: an action with no files is trivially empty, but keep
+        // the nesting so that writes inside it are still refused cleanly.
+        s.profondita = 1;
+        s.fallita = false;
+        return VMX_OK;
+    }
+    // No read of ours may hold a database another writer needs at commit.
+    rilascia_letture_interno();
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return da_sqlite(rc) == VMX_OK ? VMX_OCCUPATO : da_sqlite(rc);
+    s.profondita = 1;
+    s.fallita = false;
+    return VMX_OK;
+}
+
+void VmxAnnullaAzione() {
+    auto& s = S();
+    if (s.profondita == 0 || s.fallita) return;
+    s.fallita = true;
+    if (s.db && !sqlite3_get_autocommit(s.db)) {
+        rilascia_letture_interno();
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Table descriptions may describe tables the rollback removed.
+        for (auto& [p, db] : s.database) {
+            std::vector<std::string> via;
+            for (auto& [n, t] : db->tabelle) {
+                bool usata = false;
+                for (auto& h : s.handle)
+                    if (h.valido && h.t == t.get()) usata = true;
+                if (!usata) via.push_back(n);
+            }
+            for (auto& n : via) db->tabelle.erase(n);
+        }
+    }
+}
+
+std::int16_t VmxFineAzione() {
+    auto& s = S();
+    if (s.profondita == 0) return VMX_ARGOMENTO_NON_VALIDO;
+    if (--s.profondita > 0) return VMX_OK;
+    std::int16_t esito = VMX_OK;
+    if (s.fallita) {
+        esito = VMX_AZIONE_FALLITA;
+        if (s.db && !sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (s.db && !sqlite3_get_autocommit(s.db)) {
+        rilascia_letture_interno();
+        int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            esito = da_sqlite(rc);
+            if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
+            if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    s.fallita = false;
+    stacca_inutilizzati();
+    forse_disconnetti();
+    return esito;
+}
+
+bool VmxInAzione() { return S().profondita > 0; }
+bool VmxAzioneFallita() { return S().profondita > 0 && S().fallita; }
+
+// ------------------------------------------------------------ preparation
+
+std::int16_t VmxPreparaDatabase(const std::string& nome) {
+    Posizione pos = risolvi(nome);
+    Database* db = nullptr;
+    return attacca(pos.database, true, db);
+}
+
+void VmxRilasciaDatabase(const std::string& nome) {
+    Posizione pos = risolvi(nome);
+    auto it = S().database.find(pos.database);
+    if (it != S().database.end()) stacca(it->second.get());
+}
+
+// ------------------------------------------------------------ maintenance
+
+namespace {
+std::string database_di(const std::string& nome_o_database) {
+    if (nome_o_database.size() > 4 && nome_o_database.compare(nome_o_database.size() - 4, 4, ".ISD") == 0)
+        return nome_o_database;
+    return risolvi(nome_o_database).database;
+}
+} // namespace
+
+std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
+    std::string p = database_di(nome_o_database);
+    auto& s = S();
+    if (s.database.count(p)) return VMX_IN_USO;
+    if (s.esclusivi.count(p)) return VMX_OK;
+    int fd = fd_blocchi(cartella_di(p));
+    if (fd < 0) return VMX_ERRORE_DISCO;
+    if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
+    s.esclusivi.insert(p);
+    return VMX_OK;
+}
+
+void VmxRilasciaEsclusivo(const std::string& nome_o_database) {
+    std::string p = database_di(nome_o_database);
+    auto& s = S();
+    if (!s.esclusivi.erase(p)) return;
+    int fd = fd_blocchi(cartella_di(p));
+    if (fd >= 0) blocca_byte(fd, offset_uso(p), F_UNLCK);
+}
+
+void VmxRilasciaLetture() { rilascia_letture_interno(); }
+
+void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
+void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }
+
+void VmxChiudiTutto() {
+    auto& s = S();
+    if (s.profondita > 0) {
+        VmxAnnullaAzione();
+        s.profondita = 1;
+        VmxFineAzione();
+    }
+    for (size_t i = 1; i < s.handle.size(); ++i)
+        if (s.handle[i].valido) {
+            Handle h = Handle(i);
+            VmxClose(h);
+        }
+    for (auto& p : std::vector<std::string>(s.esclusivi.begin(), s.esclusivi.end())) VmxRilasciaEsclusivo(p);
+    while (!s.database.empty()) {
+        auto* db = s.database.begin()->second.get();
+        db->riferimenti = 1;
+        stacca(db);
+    }
+    if (s.db) {
+        sqlite3_close(s.db);
+        s.db = nullptr;
+    }
+    for (auto& [d, fd] : s.fd_blocchi) ::close(fd);
+    s.fd_blocchi.clear();
+    s.blocchi.clear();
+    s.byte_bloccati.clear();
+    s.guasto_n = 0;
+}
+
+void VmxGuastoScrittura(int n, std::int16_t st) {
+    S().guasto_n = n;
+    S().guasto_s = st;
+}
+
+} // namespace vmx

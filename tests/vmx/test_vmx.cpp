@@ -1,0 +1,585 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "vmx.h"
+
+using namespace vmx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names "dir/GROUP_table" live in the database "dir/GROUP.ISD", so tests can put
+// several files in one database as the program does per scope.
+Posizione risolutore_prova(const std::string& nome) {
+    auto slash = nome.find_last_of('/');
+    auto us = nome.find('_', slash + 1);
+    if (us == std::string::npos) return {nome + ".ISD", "dati"};
+    return {nome.substr(0, us) + ".ISD", nome.substr(us + 1)};
+}
+
+Record rec_sd(const std::string& data, const std::string& persona, double dare, const std::string& descr = "x") {
+    // A small template: "x8$,x5$,$,#,%"
+    Record r;
+    r.testo(data);
+    r.testo(persona);
+    r.testo(descr);
+    r.dbl(dare);
+    r.int16(1);
+    return r;
+}
+const char* TMPL = "x8$,x5$,$,#,%";
+
+std::string descr_di(const Record& r) {
+    Record::Lettore l(r);
+    l.testo();
+    l.testo();
+    return std::string(l.testo());
+}
+
+class Vmx : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        VmxImpostaAttesa(10000);
+        char tmpl[] = "/tmp/vmxtestXXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string nome(const std::string& n) const { return (dir / n).string(); }
+    Handle crea_apri(const std::string& n, const char* t = TMPL, int kl = 8) {
+        EXPECT_EQ(VmxCreate(nome(n), kl, 0, 0, 0, t), VMX_OK);
+        Handle h = 0;
+        EXPECT_EQ(VmxOpen(nome(n), 0, 3, h, "QX75RAPODLE5027046K"), VMX_OK);
+        return h;
+    }
+    // Runs `f` in a child process and returns its exit code (or 128+signal).
+    static int in_figlio(const std::function<int()>& f) {
+        VmxChiudiTutto();
+        pid_t pid = fork();
+        if (pid == 0) _exit(f());
+        int st = 0;
+        waitpid(pid, &st, 0);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    std::vector<std::string> chiavi(Handle h, int indice) {
+        std::vector<std::string> v;
+        std::string ik, pk;
+        Record r;
+        VmxBOF(h, indice);
+        while (VmxGet(h, indice, 2, "", ik, pk, r) == VMX_OK) v.push_back(pk);
+        return v;
+    }
+};
+
+} // namespace
+
+TEST(VmxTemplate, ContaCampiETipi) {
+    struct Caso {
+        const char* tmpl;
+        size_t campi;
+        int indici;
+        bool valido;
+    };
+    const Caso casi[] = {
+        {",X30$,%,#,$,%,#,$,$,#,#,", 10, 1, true},
+        {",X30$,x30$,x60$,%,%,%,#,#,#,#,$,$", 12, 3, true},
+        {"#####################################################$$$$$$$$$$$$", 65, 0, true},
+        {"x40$,$,$,$,$,%,%,%,%,A100$,A100%,$,$,$,$,$,%,%,%,#,#,#,#", 23, 1, true},
+        {"A901#,$,#", 3, 0, true},
+        {"$,$", 2, 0, true},
+        {"x8$,x5$,x13$,$,#,#,$,%,%,$,$,#,#,#", 14, 3, true},
+        {"x8#", 0, 0, false},
+        {"A$", 0, 0, false},
+        {"?,$", 0, 0, false},
+        {"x0$", 0, 0, false},
+        {"A12", 0, 0, false},
+    };
+    for (const auto& c : casi) {
+        std::vector<Campo> campi;
+        EXPECT_EQ(analizza_template(c.tmpl, campi), c.valido) << c.tmpl;
+        EXPECT_EQ(campi.size(), c.campi) << c.tmpl;
+        int n = 0;
+        for (auto& f : campi) n += f.larghezza_indice ? 1 : 0;
+        EXPECT_EQ(n, c.indici) << c.tmpl;
+    }
+    std::vector<Campo> campi;
+    ASSERT_TRUE(analizza_template("#####################################################$$$$$$$$$$$$", campi));
+    EXPECT_EQ(campi[52].tipo, Tipo::Double);
+    EXPECT_EQ(campi[53].tipo, Tipo::Testo);
+    ASSERT_TRUE(analizza_template("x40$,A100%", campi));
+    EXPECT_EQ(campi[0].larghezza_indice, 40);
+    EXPECT_EQ(campi[1].elementi, 100);
+    EXPECT_EQ(campi[1].tipo, Tipo::Int16);
+}
+
+TEST_F(Vmx, ApriCreaEStatiDiFile) {
+    Handle h = 0;
+    EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_MANCANTE);
+    EXPECT_EQ(h, 0);
+    EXPECT_FALSE(fs::exists(dir / "A.ISD")) << "a failed open must not leave a database behind";
+    EXPECT_EQ(VmxCreate(nome("A_sd"), 8, 0, 0, 0, "x8#"), VMX_ARGOMENTO_NON_VALIDO);
+    EXPECT_EQ(VmxCreate(nome("A_sd"), 8, 0, 0, 0, TMPL), VMX_OK);
+    EXPECT_EQ(VmxCreate(nome("A_sd"), 8, 0, 0, 0, TMPL), VMX_FILE_ESISTENTE);
+    EXPECT_EQ(VmxOpen(nome("A_mc"), 0, 3, h, ""), VMX_FILE_MANCANTE) << "another file of the same database";
+    EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_TRUE(VmxEsiste(nome("A_sd")));
+    EXPECT_EQ(VmxClose(h), VMX_OK);
+    EXPECT_EQ(VmxClose(h), VMX_HANDLE_NON_VALIDO);
+    Record r;
+    std::string ik, pk;
+    EXPECT_EQ(VmxGet(12345, 0, 1, "1", ik, pk, r), VMX_HANDLE_NON_VALIDO);
+    EXPECT_EQ(VmxPut(-1, "1", r, 0), VMX_HANDLE_NON_VALIDO);
+    EXPECT_EQ(VmxDelete(0, "1"), VMX_HANDLE_NON_VALIDO);
+
+    // A file that is not ours: a status, and the file is left as it was.
+    {
+        std::ofstream f(dir / "B.ISD");
+        f << "this is not a database at all, just some text that sits in the folder\n";
+    }
+    auto prima = fs::file_size(dir / "B.ISD");
+    EXPECT_EQ(VmxOpen(nome("B_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxCreate(nome("B_sd"), 8, 0, 0, 0, TMPL), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(fs::file_size(dir / "B.ISD"), prima);
+}
+
+TEST_F(Vmx, FileDanneggiatoDaUnoStatoNonUnCrash) {
+    Handle h = crea_apri("A_sd");
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("20240101", "00051", i, std::string(200, 'x')), 1),
+                  VMX_OK);
+    VmxChiudiTutto();
+    // Scribble over the middle of the database.
+    {
+        std::fstream f(dir / "A.ISD", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8192);
+        std::string rumore(40000, '\xA5');
+        f.write(rumore.data(), std::streamsize(rumore.size()));
+    }
+    Handle h2 = 0;
+    std::int16_t st = VmxOpen(nome("A_sd"), 0, 3, h2, "");
+    if (st == VMX_OK) {
+        std::string ik, pk;
+        Record r;
+        int letti = 0;
+        while ((st = VmxGet(h2, 1, 2, "", ik, pk, r)) == VMX_OK && letti < 5000) ++letti;
+        EXPECT_NE(st, VMX_OK);
+        EXPECT_NE(VmxPut(h2, "99999999", rec_sd("20240101", "00051", 1), 1), 99);
+    } else {
+        EXPECT_TRUE(st == VMX_FILE_DANNEGGIATO || st == VMX_ERRORE_DISCO) << st;
+    }
+}
+
+TEST_F(Vmx, ModiDiScrittura) {
+    Handle h = crea_apri("A_sd");
+    Record r;
+    std::string ik, pk;
+    struct Caso {
+        const char* chiave;
+        const char* descr;
+        int modo;
+        std::int16_t atteso;
+        const char* descr_dopo; // what the key holds afterwards ("" = absent)
+    };
+    const Caso casi[] = {
+        {"00000001", "primo", 1, VMX_OK, "primo"},
+        {"00000001", "doppio", 1, VMX_CHIAVE_ESISTENTE, "primo"},
+        {"00000001", "sostituito", 0, VMX_OK, "sostituito"},
+        {"00000002", "nuovo per modo 0", 0, VMX_OK, "nuovo per modo 0"},
+        {"00000001", "riscritto", 2, VMX_OK, "riscritto"},
+        {"00000003", "non esiste", 2, VMX_NON_TROVATO, ""},
+        {"000000001", "troppo lunga", 1, VMX_CHIAVE_NON_VALIDA, ""},
+        {"", "vuota", 0, VMX_CHIAVE_NON_VALIDA, ""},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(VmxPut(h, c.chiave, rec_sd("20240101", "00051", 1, c.descr), c.modo), c.atteso) << c.chiave << " " << c.descr;
+        if (std::string(c.chiave).size() == 8) {
+            std::int16_t st = VmxGet(h, 0, 1, c.chiave, ik, pk, r);
+            if (*c.descr_dopo) {
+                ASSERT_EQ(st, VMX_OK) << c.chiave;
+                EXPECT_EQ(descr_di(r), c.descr_dopo);
+            } else {
+                EXPECT_EQ(st, VMX_NON_TROVATO) << c.chiave;
+            }
+        }
+    }
+    Record cattivo;
+    cattivo.testo("20240101");
+    EXPECT_EQ(VmxPut(h, "00000009", cattivo, 1), VMX_RECORD_NON_VALIDO);
+    EXPECT_EQ(VmxPut(h, "00000009", rec_sd("20240101", "00051", 1), 3), VMX_ARGOMENTO_NON_VALIDO);
+    // Mode 2 with no key rewrites the record just read.
+    ASSERT_EQ(VmxGet(h, 0, 1, "00000002", ik, pk, r), VMX_OK);
+    EXPECT_EQ(VmxPut(h, "", rec_sd("20240101", "00051", 1, "dal cursore"), 2), VMX_OK);
+    ASSERT_EQ(VmxGet(h, 0, 1, "00000002", ik, pk, r), VMX_OK);
+    EXPECT_EQ(descr_di(r), "dal cursore");
+    EXPECT_EQ(VmxDelete(h, "00000002"), VMX_OK);
+    EXPECT_EQ(VmxDelete(h, "00000002"), VMX_NON_TROVATO);
+    std::int64_t n = 0;
+    EXPECT_EQ(VmxConta(h, n), VMX_OK);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(Vmx, LettureEIndici) {
+    Handle h = crea_apri("A_sd");
+    // key, date (index 1), person (index 2)
+    const char* righe[][3] = {
+        {"00000005", "20240301", "00052"}, {"00000001", "20240115", "00051"}, {"00000003", "20240115", "00053"},
+        {"00000002", "20231231", "00051"}, {"00000004", "20240301", "00051"},
+    };
+    for (auto& r : righe) ASSERT_EQ(VmxPut(h, r[0], rec_sd(r[1], r[2], 1), 1), VMX_OK);
+
+    EXPECT_EQ(chiavi(h, 0), (std::vector<std::string>{"00000001", "00000002", "00000003", "00000004", "00000005"}));
+    // Index 1: by date, ties by primary key.
+    EXPECT_EQ(chiavi(h, 1), (std::vector<std::string>{"00000002", "00000001", "00000003", "00000004", "00000005"}));
+    EXPECT_EQ(chiavi(h, 2), (std::vector<std::string>{"00000001", "00000002", "00000004", "00000005", "00000003"}));
+
+    Record r;
+    std::string ik, pk;
+    struct Caso {
+        int indice, op;
+        const char* valore;
+        std::int16_t atteso;
+        const char* pk_atteso;
+        const char* ik_atteso;
+    };
+    const Caso casi[] = {
+        {0, 1, "00000003", VMX_OK, "00000003", "00000003"},
+        {0, 1, "0000000", VMX_OK, "00000001", "00000001"},      // prefix: first key beginning with it
+        {0, 1, "00000009", VMX_NON_TROVATO, "", ""},
+        {0, 1, "1", VMX_NON_TROVATO, "", ""},
+        {0, 0, "00000003x", VMX_CHIAVE_NON_VALIDA, "", ""},
+        {0, 0, "00000004", VMX_OK, "00000004", "00000004"},
+        {0, 0, "000000035", VMX_CHIAVE_NON_VALIDA, "", ""},
+        {0, 0, "0000000", VMX_OK, "00000001", "00000001"},
+        {0, 0, "00000006", VMX_NON_TROVATO, "", ""},
+        {1, 1, "20240301", VMX_OK, "00000004", "20240301"},       // duplicates: the first of them
+        {1, 1, "2024", VMX_OK, "00000001", "20240115"},
+        {1, 1, "2025", VMX_NON_TROVATO, "", ""},
+        {1, 0, "20240116", VMX_OK, "00000004", "20240301"},
+        {2, 1, "00053", VMX_OK, "00000003", "00053"},
+        {3, 1, "x", VMX_ARGOMENTO_NON_VALIDO, "", ""},
+        {-1, 1, "x", VMX_ARGOMENTO_NON_VALIDO, "", ""},
+        {0, 3, "x", VMX_ARGOMENTO_NON_VALIDO, "", ""},
+    };
+    for (const auto& c : casi) {
+        ik.clear();
+        pk.clear();
+        std::int16_t st = VmxGet(h, c.indice, c.op, c.valore, ik, pk, r);
+        EXPECT_EQ(st, c.atteso) << c.indice << "/" << c.op << "/" << c.valore;
+        if (st == VMX_OK) {
+            EXPECT_EQ(pk, c.pk_atteso) << c.valore;
+            EXPECT_EQ(ik, c.ik_atteso) << c.valore;
+        }
+    }
+    // Operation 2 from a given position, operation 4 backwards.
+    ik = "20240115";
+    pk = "00000001";
+    ASSERT_EQ(VmxGet(h, 1, 2, "", ik, pk, r), VMX_OK);
+    EXPECT_EQ(pk, "00000003");
+    ASSERT_EQ(VmxGet(h, 1, 4, "", ik, pk, r), VMX_OK);
+    EXPECT_EQ(pk, "00000001");
+    ASSERT_EQ(VmxGet(h, 1, 4, "", ik, pk, r), VMX_OK);
+    EXPECT_EQ(pk, "00000002");
+    EXPECT_EQ(VmxGet(h, 1, 4, "", ik, pk, r), VMX_NON_TROVATO);
+    ik.clear();
+    pk.clear();
+    ASSERT_EQ(VmxGet(h, 0, 4, "", ik, pk, r), VMX_OK);
+    EXPECT_EQ(pk, "00000005");
+}
+
+TEST_F(Vmx, ScansioneConScrittureInMezzo) {
+    // A scan that rewrites and deletes as it goes still visits each record once.
+    Handle h = crea_apri("A_sd");
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("2024" + std::to_string(1000 + i), "00051", i), 1),
+                  VMX_OK);
+    std::string ik, pk;
+    Record r;
+    int visti = 0;
+    while (VmxGet(h, 1, 2, "", ik, pk, r) == VMX_OK) {
+        ++visti;
+        if (visti % 3 == 0) ASSERT_EQ(VmxDelete(h, pk), VMX_OK);
+        else ASSERT_EQ(VmxPut(h, pk, rec_sd(ik, "00052", 0, "toccato"), 2), VMX_OK);
+    }
+    EXPECT_EQ(visti, 50);
+    std::int64_t n = 0;
+    VmxConta(h, n);
+    EXPECT_EQ(n, 34);
+}
+
+TEST_F(Vmx, DueHandleVedonoLeStesseScrittureEInAzione) {
+    Handle a = crea_apri("A_sd");
+    Handle b = 0;
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, b, ""), VMX_OK);
+    Record r;
+    std::string ik, pk;
+    {
+        Azione az;
+        ASSERT_EQ(VmxPut(a, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxGet(b, 0, 1, "00000001", ik, pk, r), VMX_OK) << "uncommitted writes are seen by the same process";
+        EXPECT_EQ(az.fine(), VMX_OK);
+    }
+    EXPECT_EQ(VmxGet(b, 0, 1, "00000001", ik, pk, r), VMX_OK);
+}
+
+TEST_F(Vmx, AzioneSuTreFileTuttoONiente) {
+    Handle sd = crea_apri("G_sd"), mc = crea_apri("G_mc"), tab = crea_apri("C_tab");
+    // An action whose fifth write fails leaves nothing.
+    {
+        Azione az;
+        ASSERT_EQ(az.stato_inizio(), VMX_OK);
+        VmxGuastoScrittura(5, VMX_DISCO_PIENO);
+        EXPECT_EQ(VmxPut(sd, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxPut(mc, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxPut(tab, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxPut(sd, "00000002", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxPut(mc, "00000002", rec_sd("20240101", "00051", 1), 1), VMX_DISCO_PIENO);
+        EXPECT_TRUE(VmxAzioneFallita());
+        EXPECT_EQ(VmxPut(tab, "00000002", rec_sd("20240101", "00051", 1), 1), VMX_AZIONE_FALLITA)
+            << "nothing is written after the failure";
+        EXPECT_NE(az.fine(), VMX_OK);
+    }
+    for (Handle h : {sd, mc, tab}) {
+        std::int64_t n = -1;
+        EXPECT_EQ(VmxConta(h, n), VMX_OK);
+        EXPECT_EQ(n, 0);
+    }
+    // Nested actions commit at the outermost end; one that is dropped undoes all.
+    {
+        Azione esterna;
+        {
+            Azione interna;
+            EXPECT_EQ(VmxPut(sd, "00000010", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+            EXPECT_EQ(interna.fine(), VMX_OK);
+        }
+        EXPECT_EQ(VmxPut(mc, "00000010", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(esterna.fine(), VMX_OK);
+    }
+    {
+        Azione az;
+        EXPECT_EQ(VmxPut(sd, "00000011", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        // left without fine(): rolled back
+    }
+    std::int64_t n = 0;
+    VmxConta(sd, n);
+    EXPECT_EQ(n, 1);
+    VmxConta(mc, n);
+    EXPECT_EQ(n, 1);
+    // A refused add (key exists) is an answer, not a failure of the action.
+    {
+        Azione az;
+        EXPECT_EQ(VmxPut(sd, "00000010", rec_sd("20240101", "00051", 1), 1), VMX_CHIAVE_ESISTENTE);
+        EXPECT_EQ(VmxPut(sd, "00000012", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(az.fine(), VMX_OK);
+    }
+    VmxConta(sd, n);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(Vmx, CreazioneDentroAzioneAnnullataNonLasciaFile) {
+    ASSERT_EQ(VmxPreparaDatabase(nome("N_sd")), VMX_OK);
+    {
+        Azione az;
+        EXPECT_EQ(VmxCreate(nome("N_sd"), 8, 0, 0, 0, TMPL), VMX_OK);
+        EXPECT_EQ(VmxCreate(nome("N_mc"), 8, 0, 0, 0, TMPL), VMX_OK);
+        // dropped: rolled back
+    }
+    VmxRilasciaDatabase(nome("N_sd"));
+    EXPECT_FALSE(VmxEsiste(nome("N_sd")));
+    EXPECT_FALSE(fs::exists(dir / "N.ISD")) << "an empty database is not left behind";
+    // Opening a database not yet attached inside an action is refused clearly.
+    crea_apri("P_sd");
+    VmxChiudiTutto();
+    Handle h = 0;
+    {
+        Handle g = crea_apri("Q_sd");
+        Azione az;
+        EXPECT_EQ(VmxOpen(nome("P_sd"), 0, 3, h, ""), VMX_AZIONE_IN_CORSO);
+        EXPECT_EQ(VmxOpen(nome("Q_sd"), 0, 3, h, ""), VMX_OK) << "an attached database is fine";
+        az.fine();
+        VmxClose(g);
+    }
+}
+
+TEST_F(Vmx, KillTogliePoiIlDatabaseVuoto) {
+    Handle a = crea_apri("K_sd");
+    crea_apri("K_mc");
+    VmxChiudiTutto();
+    (void)a;
+    EXPECT_EQ(VmxKill(nome("K_sd")), VMX_OK);
+    EXPECT_FALSE(VmxEsiste(nome("K_sd")));
+    EXPECT_TRUE(VmxEsiste(nome("K_mc")));
+    EXPECT_EQ(VmxKill(nome("K_sd")), VMX_FILE_MANCANTE);
+    EXPECT_EQ(VmxKill(nome("K_mc")), VMX_OK);
+    EXPECT_FALSE(fs::exists(dir / "K.ISD"));
+}
+
+TEST_F(Vmx, BlocchiNelProcesso) {
+    Handle a = crea_apri("A_pr", "$,&", 10);
+    Handle b = 0;
+    ASSERT_EQ(VmxOpen(nome("A_pr"), 0, 3, b, ""), VMX_OK);
+    EXPECT_EQ(VmxLock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxLock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxLock(b, "sd"), VMX_RECORD_BLOCCATO);
+    EXPECT_EQ(VmxLock(b, "mc"), VMX_OK);
+    EXPECT_EQ(VmxUnlock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxLock(b, "sd"), VMX_OK);
+    EXPECT_EQ(VmxClose(b), VMX_OK);
+    EXPECT_EQ(VmxLock(a, "sd"), VMX_OK) << "closing a handle frees its locks";
+    EXPECT_EQ(VmxLock(a, "chiave-troppo-lunga"), VMX_CHIAVE_NON_VALIDA);
+}
+
+TEST_F(Vmx, BloccoContesoDaDueProcessiELiberatoAllaMorte) {
+    crea_apri("A_pr", "$,&", 10);
+    int pipe_pronto[2];
+    ASSERT_EQ(pipe(pipe_pronto), 0);
+    VmxChiudiTutto();
+    pid_t figlio = fork();
+    if (figlio == 0) {
+        VmxImpostaRisolutore(risolutore_prova);
+        Handle h = 0;
+        if (VmxOpen(nome("A_pr"), 0, 3, h, "") || VmxLock(h, "sd")) _exit(2);
+        char c = 'x';
+        if (write(pipe_pronto[1], &c, 1) != 1) _exit(3);
+        pause(); // holds the lock until killed
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(pipe_pronto[0], &c, 1), 1);
+    Handle h = 0;
+    ASSERT_EQ(VmxOpen(nome("A_pr"), 0, 3, h, ""), VMX_OK);
+    EXPECT_EQ(VmxLock(h, "sd"), VMX_RECORD_BLOCCATO) << "answered at once, not waited";
+    EXPECT_EQ(VmxLock(h, "mc"), VMX_OK);
+    kill(figlio, SIGKILL);
+    int st;
+    waitpid(figlio, &st, 0);
+    EXPECT_EQ(VmxLock(h, "sd"), VMX_OK) << "a dead process holds no lock";
+    close(pipe_pronto[0]);
+    close(pipe_pronto[1]);
+}
+
+TEST_F(Vmx, ProcessoUccisoAMetaAzione) {
+    Handle sd = crea_apri("G_sd"), mc = crea_apri("G_mc"), tab = crea_apri("C_tab");
+    ASSERT_EQ(VmxPut(sd, "00000001", rec_sd("20240101", "00051", 1, "prima"), 1), VMX_OK);
+    ASSERT_EQ(VmxPut(tab, "00000001", rec_sd("20240101", "00051", 1, "prima"), 1), VMX_OK);
+    (void)mc;
+    int codice = in_figlio([&] {
+        VmxImpostaRisolutore(risolutore_prova);
+        Handle a = 0, b = 0, c = 0;
+        if (VmxOpen(nome("G_sd"), 0, 3, a, "") || VmxOpen(nome("G_mc"), 0, 3, b, "") ||
+            VmxOpen(nome("C_tab"), 0, 3, c, ""))
+            return 2;
+        VmxInizioAzione();
+        for (int i = 2; i < 500; ++i) {
+            std::string k = std::to_string(10000000 + i);
+            VmxPut(a, k, rec_sd("20240101", "00051", 1, std::string(300, 'a')), 1);
+            VmxPut(b, k, rec_sd("20240101", "00051", 1, std::string(300, 'b')), 1);
+            VmxPut(c, k, rec_sd("20240101", "00051", 1, std::string(300, 'c')), 1);
+        }
+        VmxDelete(a, "00000001");
+        kill(getpid(), SIGKILL); // dies before the action ends
+        return 0;
+    });
+    EXPECT_EQ(codice, 128 + SIGKILL);
+    VmxImpostaRisolutore(risolutore_prova);
+    for (const char* f : {"G_sd", "G_mc", "C_tab"}) {
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome(f), 0, 3, h, ""), VMX_OK) << f;
+        std::int64_t n = -1;
+        EXPECT_EQ(VmxConta(h, n), VMX_OK);
+        EXPECT_EQ(n, std::string(f) == "G_mc" ? 0 : 1) << f;
+        Record r;
+        std::string ik, pk;
+        if (std::string(f) != "G_mc") {
+            ASSERT_EQ(VmxGet(h, 0, 1, "00000001", ik, pk, r), VMX_OK) << f;
+            EXPECT_EQ(descr_di(r), "prima");
+        }
+    }
+}
+
+TEST_F(Vmx, DueProcessiScrivonoAzioniInsieme) {
+    crea_apri("G_sd");
+    crea_apri("G_mc");
+    crea_apri("G_pr", "$,&", 10);
+    VmxChiudiTutto();
+    auto lavoro = [&](int chi) {
+        return [&, chi] {
+            VmxImpostaRisolutore(risolutore_prova);
+            Handle a = 0, b = 0;
+            if (VmxOpen(nome("G_sd"), 0, 3, a, "") || VmxOpen(nome("G_mc"), 0, 3, b, "")) return 2;
+            for (int i = 0; i < 300; ++i) {
+                std::string k = std::to_string(chi * 10000000 + i);
+                Azione az;
+                if (VmxPut(a, k, rec_sd("20240101", "00051", i), 1) || VmxPut(b, k, rec_sd("20240101", "00051", i), 1))
+                    return 3;
+                // A reader in between keeps a cursor open across actions.
+                std::string ik, pk;
+                Record r;
+                VmxGet(a, 1, 2, "", ik, pk, r);
+                if (az.fine()) return 4;
+            }
+            return 0;
+        };
+    };
+    pid_t p1 = fork();
+    if (p1 == 0) _exit(lavoro(1)());
+    pid_t p2 = fork();
+    if (p2 == 0) _exit(lavoro(2)());
+    int s1, s2;
+    waitpid(p1, &s1, 0);
+    waitpid(p2, &s2, 0);
+    ASSERT_TRUE(WIFEXITED(s1) && WIFEXITED(s2));
+    EXPECT_EQ(WEXITSTATUS(s1), 0);
+    EXPECT_EQ(WEXITSTATUS(s2), 0);
+    VmxImpostaRisolutore(risolutore_prova);
+    for (const char* f : {"G_sd", "G_mc"}) {
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome(f), 0, 3, h, ""), VMX_OK);
+        std::int64_t n = 0;
+        VmxConta(h, n);
+        EXPECT_EQ(n, 600) << f;
+    }
+}
+
+TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
+    crea_apri("E_sd");
+    VmxChiudiTutto();
+    int pipe_pronto[2];
+    ASSERT_EQ(pipe(pipe_pronto), 0);
+    pid_t figlio = fork();
+    if (figlio == 0) {
+        VmxImpostaRisolutore(risolutore_prova);
+        Handle h = 0;
+        if (VmxOpen(nome("E_sd"), 0, 3, h, "")) _exit(2);
+        char c = 'x';
+        if (write(pipe_pronto[1], &c, 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(pipe_pronto[0], &c, 1), 1);
+    VmxImpostaRisolutore(risolutore_prova);
+    EXPECT_EQ(VmxEsclusivo(nome("E_sd")), VMX_IN_USO);
+    kill(figlio, SIGKILL);
+    int st;
+    waitpid(figlio, &st, 0);
+    EXPECT_EQ(VmxEsclusivo(nome("E_sd")), VMX_OK);
+    Handle h = 0;
+    EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_IN_USO) << "held for maintenance";
+    VmxRilasciaEsclusivo(nome("E_sd"));
+    EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_OK);
+    close(pipe_pronto[0]);
+    close(pipe_pronto[1]);
+}
