@@ -1,11 +1,134 @@
 #include "installazione.h"
 
 #include <QDir>
+#include <vector>
+
+#include "archivi.h"
+
+namespace {
+
+// The parameter record of a new installation: printing as the reports expect
+// it, the toolbar and status panel shown, and a few entries in the two lists so
+// that the unit and item windows offer something from the start.
+Parametri parametri_iniziali() {
+    Parametri p;
+    const char* const descrizioni[] = {"Appartamento", "Box", "Cantina", "Negozio", "Ufficio", "Posto auto"};
+    int i = 0;
+    for (const char* d : descrizioni)
+        p.descrizioni_unita[std::size_t(i++)] = QString::fromUtf8(d);
+    const char* const categorie[] = {"Amministrazione",
+                                     "Manutenzione ordinaria",
+                                     "Manutenzione straordinaria",
+                                     "Pulizia",
+                                     "Riscaldamento",
+                                     "Acqua",
+                                     "Energia elettrica",
+                                     "Ascensore",
+                                     "Assicurazione",
+                                     "Giardino"};
+    i = 0;
+    for (const char* c : categorie)
+        p.categorie_spesa[std::size_t(i++)] = QString::fromUtf8(c);
+    p.colore_sfondo = 0xABABAB;
+    p.carattere_stampa = "Courier New";
+    p.dimensione_carattere = 10;
+    p.righe_pagina = 65;
+    p.margine_alto = 10;
+    p.margine_sinistro = 10;
+    p.zoom_anteprima = "100";
+    p.giorni_backup = 7;
+    p.mostra_barra_stato = 1;
+    p.mostra_toolbar = 1;
+    p.composizione = 1;
+    p.porta_modem = 1;
+    return p;
+}
+
+struct FileInstallazione {
+    QString base;
+    std::int16_t (*crea)(const QString&);
+};
+
+} // namespace
 
 bool crea_installazione(const QString& cartella, QString* errore) {
-    if (!QDir().mkpath(cartella)) {
-        if (errore) *errore = "Impossibile creare la cartella " + cartella;
+    auto rifiuta = [&](const QString& motivo) {
+        if (errore) *errore = motivo;
         return false;
+    };
+    if (cartella.isEmpty()) return rifiuta("Nessuna cartella indicata");
+    if (!QDir().mkpath(cartella)) return rifiuta("Impossibile creare la cartella " + cartella);
+    QString dir = QDir(cartella).absolutePath();
+    if (!dir.endsWith('/')) dir += '/';
+
+    const std::vector<FileInstallazione> files = {
+        {"condo", &crea_archivio<Condominio>},
+        {"param", &crea_archivio<Parametri>},
+        {"modulo", &crea_archivio<Modulo>},
+        {"gg", &crea_archivio<NotaAgenda>},
+    };
+    inizializza_archivi();
+    for (const auto& f : files)
+        if (vmx::VmxEsiste((dir + f.base).toStdString()))
+            return rifiuta("La cartella " + cartella + " contiene già un'installazione (" + f.base + ")");
+
+    // The files and their records are made in one action, so that a failure or
+    // a crash half-way leaves no installation behind and the folder can be
+    // tried again. The databases are attached first: SQLite cannot attach inside
+    // a transaction.
+    for (const auto& f : files) {
+        const std::int16_t st = vmx::VmxPreparaDatabase((dir + f.base).toStdString());
+        if (st != vmx::VMX_OK) {
+            for (const auto& g : files)
+                vmx::VmxRilasciaDatabase((dir + g.base).toStdString());
+            return rifiuta("Impossibile creare l'archivio " + f.base + " (errore " + QString::number(st) +
+                           ")");
+        }
     }
+    vmx::Handle h_condo_nuovo = 0, h_param_nuovo = 0;
+    bool condo_aperto = false, param_aperto = false;
+    struct Esito {
+        QString motivo;
+        std::int16_t stato = vmx::VMX_OK;
+    };
+    auto scrivi = [&]() -> Esito {
+        vmx::Azione azione;
+        if (azione.stato_inizio() != vmx::VMX_OK)
+            return {"Impossibile registrare l'installazione", azione.stato_inizio()};
+        for (const auto& f : files) {
+            const std::int16_t s = f.crea(dir + f.base);
+            if (s != vmx::VMX_OK) return {"Impossibile creare l'archivio " + f.base, s};
+        }
+        const std::string password = password_archivi.toStdString();
+        std::int16_t s = vmx::VmxOpen((dir + "condo").toStdString(), 0, 3, h_condo_nuovo, password);
+        if (s != vmx::VMX_OK) return {"Impossibile aprire l'archivio condo", s};
+        condo_aperto = true;
+        s = vmx::VmxOpen((dir + "param").toStdString(), 0, 3, h_param_nuovo, password);
+        if (s != vmx::VMX_OK) return {"Impossibile aprire l'archivio param", s};
+        param_aperto = true;
+        vmx::Record r;
+        Condominio vuoto;
+        records::in_record(vuoto, r);
+        for (int slot = 1; slot <= 999; ++slot) {
+            const std::string chiave = QStringLiteral("%1").arg(slot, 3, 10, QChar('0')).toStdString();
+            s = vmx::VmxPut(h_condo_nuovo, chiave, r, 1);
+            if (s != vmx::VMX_OK) return {"Impossibile scrivere l'archivio condo", s};
+        }
+        Parametri p = parametri_iniziali();
+        records::in_record(p, r);
+        s = vmx::VmxPut(h_param_nuovo, "1", r, 1);
+        if (s != vmx::VMX_OK) return {"Impossibile scrivere l'archivio param", s};
+        s = azione.fine();
+        if (s != vmx::VMX_OK) return {"Impossibile registrare l'installazione", s};
+        return {};
+    };
+    const Esito esito = scrivi();
+    if (condo_aperto) vmx::VmxClose(h_condo_nuovo);
+    if (param_aperto) vmx::VmxClose(h_param_nuovo);
+    // Releasing removes the databases that the rollback left empty.
+    for (const auto& f : files)
+        vmx::VmxRilasciaDatabase((dir + f.base).toStdString());
+    if (esito.stato != vmx::VMX_OK)
+        return rifiuta(esito.motivo + " (errore " + QString::number(esito.stato) + ")");
     return true;
 }
