@@ -110,28 +110,3 @@ bool voce_menu_disponibile(const QString& chiave) {
     QAction* a = voce(chiave);
     return a && a->isEnabled();
 }
-
-namespace {
-QPixmap& trama() {
-    static QPixmap t;
-    return t;
-}
-int stile_trama = 0;
-} // namespace
-
-void imposta_trama_sfondo(const QPixmap& t, int stile) {
-    trama() = t;
-    stile_trama = stile;
-}
-
-void imposta_stile_sfondo(int stile) {
-    stile_trama = stile;
-}
-
-void applica_sfondo(QWidget* finestra) {
-    if (!finestra || stile_trama <= 0 || trama().isNull()) return;
-    QPalette p = finestra->palette();
-    p.setBrush(QPalette::Window, QBrush(trama()));
-    finestra->setPalette(p);
-    finestra->setAutoFillBackground(true);
-}

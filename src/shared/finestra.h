@@ -34,13 +34,3 @@ int mostra_dialogo(QDialog& dialogo);
 void imposta_stato_condominio(const QString& testo);
 void imposta_voce_menu(const QString& chiave, bool disponibile);
 bool voce_menu_disponibile(const QString& chiave);
-
-// The main window's background texture and the style that decides whether
-// dialogs and function windows take it (0: none). Set by the shell at
-// start-up and after the parameters are saved.
-class QPixmap;
-void imposta_trama_sfondo(const QPixmap& trama, int stile);
-// The style alone changes when the parameters are saved; the texture stays the start-up's.
-void imposta_stile_sfondo(int stile);
-// Gives a window the texture as its background when the style asks for it.
-void applica_sfondo(QWidget* finestra);

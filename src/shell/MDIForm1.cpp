@@ -48,22 +48,6 @@ QPixmap Picture1() {
     return p;
 }
 
-// The three textures (Picture2 to Picture4) the windows may take as background.
-QPixmap trama(int stile) {
-    static const QColor base[] = {{215, 240, 247}, {189, 211, 255}, {224, 224, 224}};
-    const QColor b = base[stile - 1];
-    QPixmap p(32, 32);
-    p.fill(b);
-    QPainter g(&p);
-    g.setPen(b.darker(106));
-    for (int i = 0; i < 32; i += 4)
-        g.drawLine(0, i + (stile == 2 ? i / 8 : 0), 31, i);
-    if (stile == 3)
-        for (int i = 0; i < 32; i += 4)
-            g.drawLine(i, 0, i, 31);
-    return p;
-}
-
 QString calcolatrice() {
     for (const char* p : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
         const QString e = QStandardPaths::findExecutable(p);
@@ -141,8 +125,6 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     leggi_parametri(109, 110, 111);
 
     applica_aspetto();
-    const int stile = rec_param.stile_sfondo;
-    imposta_trama_sfondo(stile >= 1 && stile <= 3 ? trama(stile) : QPixmap(), stile);
     copia_impostazioni_stampa();
     crea_cartelle();
 

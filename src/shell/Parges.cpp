@@ -7,12 +7,16 @@
 
 #include "MDIForm1.h"
 #include "avvio.h"
-#include "campo_importo.h"
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
 #include "popup.h"
+#include "sfondo.h"
 #include "utente.h"
+
+// From campo_importo.h, which cannot be included beside the record catalogue
+// while both define the currency constants.
+void applica_virgola_tastierino(QWidget* finestra);
 
 const char* const nome_file_programma = "velmora7";
 
@@ -76,13 +80,8 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     ui.setupUi(this);
     ui.TabPro1->setCurrentIndex(0);
     if (rec_param.stile_sfondo > 0) {
-        applica_sfondo(this);
-        static const QColor colori[] = {{215, 240, 247}, {189, 211, 255}, {224, 224, 224}};
-        if (rec_param.stile_sfondo <= 3) {
-            QPalette p = ui.TabPro1->palette();
-            p.setColor(QPalette::Window, colori[rec_param.stile_sfondo - 1]);
-            ui.TabPro1->setPalette(p);
-        }
+        applica_sfondo(this, rec_param.stile_sfondo);
+        applica_sfondo(ui.TabPro1, rec_param.stile_sfondo);
     }
     if (auto font = font_stampante()) ui.Combo77->addItems(*font);
     ui.combo5->addItems({"40", "50", "60", "70", "75", "80", "85", "90", "95", "100", "120", "150"});
@@ -244,7 +243,6 @@ void Parges::command1_Click() {
     if (!scrivi_parametri()) return;
 
     if (MDIForm1* m = finestra_principale()) m->applica_aspetto();
-    imposta_stile_sfondo(rec_param.stile_sfondo);
     copia_impostazioni_stampa();
 
     QString riga;

@@ -1,46 +1,51 @@
 #include "dati_shell.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QPrinterInfo>
+#include "archivi.h"
+#include "stampanti.h"
 
 bool apri_registro() {
-    return provvisorio_apri_condo();
+    apri_condo();
+    return stato_archivi == 0;
 }
 
-void leggi_parametri(int, int, int) {
-    provvisorio_leggi_param(rec_param);
+void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura) {
+    VmxOpen(nome_file_installazione("param"), 0, 3, h_param, password_archivi);
+    errore_archivi(2, 22, std::int16_t(pos_apertura));
+    QString chiave_indice, chiave_primaria;
+    VmxGet(h_param, 0, 1, "1", chiave_indice, chiave_primaria, rec_param);
+    errore_archivi(5, 22, std::int16_t(pos_lettura));
+    VmxClose(h_param);
+    errore_archivi(3, 22, std::int16_t(pos_chiusura));
 }
 
 bool scrivi_parametri() {
-    if (!provvisorio_scrivi_param(rec_param_w)) return false;
-    provvisorio_leggi_param(rec_param);
-    return true;
+    apri_param();
+    VmxPut(h_param, "1", rec_param_w, 0);
+    const bool scritto = stato_archivi == 0;
+    errore_archivi(4, 22, 1311);
+    QString chiave_indice, chiave_primaria;
+    VmxGet(h_param, 0, 1, "1", chiave_indice, chiave_primaria, rec_param);
+    errore_archivi(5, 22, 1312);
+    chiudi_param();
+    return scritto;
 }
 
-void chiudi_archivi_uscita() {}
+void chiudi_archivi_uscita() {
+    VmxClose(h_condo);
+    errore_archivi(3, 3, 85);
+    // Without a completed choice there is no counters file to close.
+    if (h_pr != 0) {
+        VmxClose(h_pr);
+        errore_archivi(3, 4, 89);
+    }
+}
 
 QString descrizione_condominio_corrente() {
-    return descrizione_condominio_provvisoria;
+    return rec_condo.descrizione;
 }
 
 std::optional<QStringList> font_stampante() {
-    // The built-in PDF printer is always there, so a printer can always be
-    // queried; its fonts are the system's. A font the system only matches
-    // through its metric twin ("Courier New" by "Liberation Mono") is listed
-    // under its own name too, since printed columns keep their widths with it.
-    QStringList font = QFontDatabase::families();
-    static const struct {
-        const char* nome;
-        QStringList gemelli;
-    } gemelli[] = {
-        {"Courier New", {"Liberation Mono", "Cousine"}},
-        {"Arial", {"Liberation Sans", "Arimo"}},
-        {"Times New Roman", {"Liberation Serif", "Tinos"}},
-    };
-    for (const auto& g : gemelli) {
-        if (font.contains(g.nome)) continue;
-        if (g.gemelli.contains(QFontInfo(QFont(g.nome)).family())) font << g.nome;
-    }
-    return font;
+    // The built-in PDF printer is always there, so a printer can always be queried.
+    if (elenco_stampanti().isEmpty()) return std::nullopt;
+    return caratteri_stampante();
 }

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "provvisorio_archivi.h"
+#include "archivi.h"
 
 // Opens the registry for the whole run (its failure already reported); true on status 0.
 bool apri_registro();

@@ -14,6 +14,7 @@
 #include "dati_shell.h"
 #include "finestre.h"
 #include "installazione.h"
+#include "installazione_prova.h"
 #include "utente.h"
 
 inline void scrivi_file(const QString& percorso, const QString& testo) {
@@ -58,8 +59,10 @@ protected:
         codice_gestione = "01";
         imposta_date(QDate(2026, 12, 12));
         rec_param = Parametri{};
+        rec_condo = Condominio{};
     }
     void TearDown() override {
+        chiudi_archivi_di_prova();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
         codice_condominio.clear();

@@ -134,11 +134,11 @@ TEST_F(Avvio, CourierNewSiTrovaAttraversoIlSuoGemelloMetrico) {
 
 TEST_F(Avvio, SenzaRrIDatiSonoNellaCartellaDelProgramma) {
     MDIForm1 f;
-    f.avvia();
+    EXPECT_FALSE(f.avvia()); // the program's folder holds no registry here
     EXPECT_EQ(cartella_dati, cartella_programma + "/");
     scrivi_file(cartella_impostazioni + "/rr", "mono\r\n");
     MDIForm1 g;
-    g.avvia();
+    EXPECT_FALSE(g.avvia());
     EXPECT_EQ(cartella_dati, cartella_programma + "/");
 }
 
@@ -164,10 +164,11 @@ TEST_F(Avvio, UnRegistroMancanteTerminaIlProgrammaConIlMessaggio) {
         MDIForm1 f;
         EXPECT_FALSE(f.avvia());
         EXPECT_EQ(cartella_dati, riga);
-        ASSERT_EQ(u.messaggi.size(), 1u);
-        EXPECT_EQ(u.messaggi[0].testo, messaggio_registro);
-        EXPECT_EQ(u.messaggi[0].stile, 16);
-        EXPECT_EQ(u.messaggi[0].titolo, "");
+        // The data-file error box first, then the start-up's own message.
+        ASSERT_GE(u.messaggi.size(), 2u);
+        EXPECT_EQ(u.messaggi.back().testo, messaggio_registro);
+        EXPECT_EQ(u.messaggi.back().stile, 16);
+        EXPECT_EQ(u.messaggi.back().titolo, "");
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(QFile::exists(riga + "www"));
     }
@@ -177,6 +178,10 @@ TEST_F(Avvio, LaPanoramicaDiStatoSegueIParametri) {
     MDIForm1 f;
     ASSERT_TRUE(f.avvia(nullptr, dati));
     auto* pannello = f.findChild<QWidget*>("XPPanel3");
+    EXPECT_EQ(rec_param.giorni_backup, 7); // the installation's record was read
+    EXPECT_TRUE(pannello->isVisible());
+    rec_param.mostra_barra_stato = 0;
+    f.applica_aspetto();
     EXPECT_FALSE(pannello->isVisible());
     rec_param.mostra_barra_stato = 1;
     f.applica_aspetto();
@@ -240,7 +245,7 @@ TEST_F(Principale, IlDoppioClicSulloStatoMostraICodici) {
 }
 
 TEST_F(Principale, LUscitaSenzaAltreFinestreNonChiedeConfermaEScriveWww) {
-    descrizione_condominio_provvisoria = "Condominio Aurora";
+    rec_condo.descrizione = "Condominio Aurora";
     scrivi_file(percorso_bk_dat(), data_oggi + "\r\n");
     rec_param.giorni_backup = 30;
     f->esci();

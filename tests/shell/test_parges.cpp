@@ -54,9 +54,12 @@ protected:
         EXPECT_NE(x, nullptr) << nome;
         return x;
     }
+    // The record as stored, read without touching the window's buffers.
     Parametri salvato() {
-        Parametri p;
-        provvisorio_leggi_param(p);
+        const Parametri prima = rec_param;
+        leggi_parametri(1, 2, 3);
+        const Parametri p = rec_param;
+        rec_param = prima;
         return p;
     }
 };
