@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 
 #include "MDIForm1.h"
+#include "Parges.h"
 #include "ambiente.h"
 #include "componi_numero.h"
 #include "dispatcher.h"
 #include "finestra.h"
+#include <QCheckBox>
 
 namespace {
 const QString messaggio_registro =
@@ -354,4 +356,20 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
 TEST_F(Principale, IlCompositoreScriveNelPannelloDiStato) {
     opzioni_modem.stato("Composizione numero: 0612345");
     EXPECT_EQ(f->findChild<QLabel*>("Label1")->text(), "Composizione numero: 0612345");
+}
+
+TEST_F(Principale, SalvareIParametriCambiaSubitoLAspetto) {
+    auto* area = f->findChild<QMdiArea*>("mdiArea");
+    auto* pannello = f->findChild<QWidget*>("XPPanel3");
+    EXPECT_FALSE(area->property("immagineSfondo").toBool());
+    Parges w;
+    w.findChild<QCheckBox*>("Check21")->setChecked(true);
+    w.findChild<QCheckBox*>("Check11")->setChecked(false);
+    w.command1_Click();
+    EXPECT_TRUE(area->property("immagineSfondo").toBool());
+    EXPECT_FALSE(pannello->isVisible());
+    Parges v;
+    v.findChild<QCheckBox*>("Check21")->setChecked(false);
+    v.command1_Click();
+    EXPECT_FALSE(area->property("immagineSfondo").toBool());
 }
