@@ -45,7 +45,7 @@ bool scrivi_progressivo(vmx::Handle h, const QString& contatore, std::int32_t va
     return true;
 }
 
-// Read, add one (or go past `minimo`), write, flush. A failed read or write
+// Read, add one (or go where `oltre` says), write, flush. A failed read or write
 // ends the numbering: going on with whatever the buffer holds would hand out
 // another counter's number.
 std::optional<std::int32_t>

@@ -72,7 +72,9 @@ bool blocca_progressivo(vmx::Handle h, const QString& contatore, std::int16_t po
 void sblocca_progressivo(vmx::Handle h, const QString& contatore);
 
 // Holds a counter's lock across a whole registration (the expense and credit
-// registrations keep "mc"); released when it goes out of scope.
+// registrations keep "mc"); released when it goes out of scope. Take it after
+// the registration's action has begun, so that it is released before that
+// action ends and never held while waiting for another workstation's action.
 class BloccoContatore {
 public:
     BloccoContatore(const QString& contatore, std::int16_t posizione, vmx::Handle h = h_pr);
