@@ -228,9 +228,9 @@ TEST_F(Cassa_, GuastoAMetaNonLasciaNulla) {
     EXPECT_FALSE(u.messaggi.empty());
 }
 
-// Two workstations posting to the same balance at the same moment: neither
-// update is lost, the balance is the sum of its movements, and the numbers
-// have neither duplicates nor gaps.
+// Two workstations posting to the same balances at the same moment: neither
+// update is lost, each balance follows its movements, and the numbers have
+// neither duplicates nor gaps. VELMORA_STRESS=1 runs 5000 postings each.
 TEST_F(Cassa_, DuePostazioniSullaStessaCassa) {
     const int N = qEnvironmentVariableIntValue("VELMORA_STRESS") > 0 ? 5000 : 400;
     auto lavoro = [N](int chi) {
@@ -242,6 +242,10 @@ TEST_F(Cassa_, DuePostazioniSullaStessaCassa) {
                     if (!registra_cassa("01/06/2024", "x", chi == 1 ? importo : 0, chi == 1 ? 0 : importo, "",
                                         prossimo_numero("mca", 1), ""))
                         return 1;
+                    continue;
+                }
+                if (i % 5 == 1) {
+                    if (registra_fondo("Fondo riserva", "01/06/2024", "x", importo).isEmpty()) return 5;
                     continue;
                 }
                 AzioneAtomica azione;
@@ -266,9 +270,10 @@ TEST_F(Cassa_, DuePostazioniSullaStessaCassa) {
             if (k[i] != chiave_progressivo(contatore, i + 1)) return false;
         return k.size() == valore(contatore);
     };
-    EXPECT_EQ(chiavi(h_mca).size(), 2 * N);
     EXPECT_TRUE(senza_buchi(h_mca, "mca"));
     EXPECT_TRUE(senza_buchi(h_mcc, "mcc"));
+    EXPECT_TRUE(senza_buchi(h_mfo, "mfo"));
+    EXPECT_EQ(chiavi(h_mca).size() + chiavi(h_mfo).size(), 2 * N);
 
     std::int64_t cassa = 0, conto = 0;
     auto cent = [](double v) { return std::llround(v * 100); };
@@ -280,8 +285,16 @@ TEST_F(Cassa_, DuePostazioniSullaStessaCassa) {
         const MovimentoConto m = movimento_conto(k);
         conto += cent(m.dare) - cent(m.avere);
     }
+    std::int64_t fondo = 100000;
+    for (const QString& k : chiavi(h_mfo)) {
+        QString ci, cp;
+        MovimentoFondo m;
+        EXPECT_EQ(VmxGet(h_mfo, 0, 1, k, ci, cp, m), 0);
+        fondo -= cent(m.avere);
+    }
     EXPECT_EQ(cent(saldo_cassa()), cassa);
     EXPECT_EQ(cent(saldo_conto()), conto);
+    EXPECT_EQ(cent(saldo_fondo()), fondo);
 }
 
 } // namespace
