@@ -111,6 +111,12 @@ QString nome_foglio_valido(QString n) {
     return n.isEmpty() ? QStringLiteral("Foglio1") : n;
 }
 
+// The sheet's header and footer are one centred text; the file names the section.
+QString sezione_centrale(const QString& s) {
+    if (s.isEmpty() || s.startsWith("&L") || s.startsWith("&C") || s.startsWith("&R")) return s.left(255);
+    return ("&C" + s).left(255);
+}
+
 struct Scrittore {
     const F1Book& b;
     lxw_workbook* wb = nullptr;
@@ -206,8 +212,8 @@ struct Scrittore {
             for (int r = 1; r <= ultima + 1000 && r <= F1Book::MAX_RIGHE; ++r)
                 if (b.altezza_riga(r) != F1Book::ALTEZZA_PREDEFINITA)
                     worksheet_set_row(ws, lxw_row_t(r - 1), b.altezza_riga(r) / 20.0, nullptr);
-            worksheet_set_header(ws, trattieni(b.intestazione.left(255)));
-            worksheet_set_footer(ws, trattieni(b.pie_pagina.left(255)));
+            worksheet_set_header(ws, trattieni(sezione_centrale(b.intestazione)));
+            worksheet_set_footer(ws, trattieni(sezione_centrale(b.pie_pagina)));
             worksheet_set_margins(ws, b.margine_sinistro, b.margine_destro, b.margine_alto, b.margine_basso);
             if (b.orizzontale)
                 worksheet_set_landscape(ws);
@@ -634,7 +640,7 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
     // Written beside the target first, so a failure never leaves half a file under its name.
     const QString provvisorio = percorso + ".part";
     QFile::remove(provvisorio);
-    Scrittore s{libro};
+    Scrittore s{libro, nullptr, nullptr, {}, {}};
     if (!s.scrivi(provvisorio, errore)) {
         QFile::remove(provvisorio);
         return false;

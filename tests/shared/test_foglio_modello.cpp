@@ -123,8 +123,12 @@ TEST(FoglioModello, InserisciEdEliminaCelle) {
         const Intervallo sel{2, 2, 2, 2}; // B2
         ASSERT_TRUE(k.inserisci ? b.inserisci_celle(sel, k.modo) : b.elimina_celle(sel, k.modo));
         SCOPED_TRACE(testing::Message() << (k.inserisci ? "inserisci " : "elimina ") << k.modo);
-        if (k.r) EXPECT_DOUBLE_EQ(b.numero(k.r, k.c), 22);
-        if (k.inserisci) EXPECT_EQ(b.tipo(2, 2), Cella::Vuota);
+        if (k.r) {
+            EXPECT_DOUBLE_EQ(b.numero(k.r, k.c), 22);
+        }
+        if (k.inserisci) {
+            EXPECT_EQ(b.tipo(2, 2), Cella::Vuota);
+        }
         EXPECT_EQ(b.formula(k.fr, k.fc), k.f);
     }
     // Deleting: what was right of or below B2 moves into it.
