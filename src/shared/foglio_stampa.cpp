@@ -83,8 +83,10 @@ int stampa_foglio(const F1Book& libro, QPrinter& stampante) {
         const Intervallo& pg = pagine[k];
         p.save();
         p.scale(scala, scala);
+        // The painter is scaled to sheet pixels: font sizes are given in that scale.
+        const double punti = 96.0 / stampante.resolution();
         QFont fi(libro.font_predefinito);
-        fi.setPointSizeF(libro.dimensione_predefinita);
+        fi.setPointSizeF(libro.dimensione_predefinita * punti);
         p.setFont(fi);
         // Header and footer sit in the top and bottom margins.
         const double alto = libro.margine_alto * 96, basso = libro.margine_basso * 96;
@@ -109,7 +111,7 @@ int stampa_foglio(const F1Book& libro, QPrinter& stampante) {
                 if (!t.isEmpty()) {
                     const FontCella f = libro.font(r, c);
                     QFont qf(f.nome);
-                    qf.setPointSizeF(f.dimensione);
+                    qf.setPointSizeF(f.dimensione * punti);
                     qf.setBold(f.grassetto);
                     qf.setItalic(f.corsivo);
                     qf.setUnderline(f.sottolineato);

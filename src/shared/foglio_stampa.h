@@ -1,6 +1,6 @@
 #pragma once
-// Printing the spreadsheet: the used range cut into pages (columns across,
-// then rows down), each page with the sheet's header and footer, margins,
+// Printing the spreadsheet: the used range cut into pages (down the rows,
+// then across the columns), each page with the sheet's header and footer, margins,
 // orientation and, when asked, grid lines.
 
 #include <QString>
