@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -692,4 +696,46 @@ TEST_F(FoglioFinestra, ImpostazioniStampa) {
     premi(f, "p16");
     f.apri_impostazioni_stampa();
     EXPECT_FALSE(letti.griglia);
+}
+
+TEST_F(FoglioFinestra, DentroLaFinestraPrincipale) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    ospita_finestra_funzione = [&](QWidget* w) { area.addSubWindow(w); };
+    Foglio& f = foglio();
+    auto* sotto = qobject_cast<QMdiSubWindow*>(f.contenitore());
+    ASSERT_NE(sotto, nullptr);
+    EXPECT_EQ(sotto->pos(), QPoint(0, 0));
+    EXPECT_EQ(sotto->width(), 680);
+    EXPECT_TRUE(sotto->isVisible());
+    // The user's "NO" keeps the sub-window too.
+    f.libro().setData(f.libro().index(0, 0), "mio");
+    u.risposte = {7};
+    EXPECT_FALSE(sotto->close());
+    EXPECT_TRUE(sotto->isVisible());
+
+    // A report for export hides the whole sub-window, and the export closes it.
+    imposta_parametri_foglio({1, "", 0});
+    u.risposte = {6};
+    F1Book* b = inizia_foglio_report();
+    ASSERT_NE(b, nullptr);
+    QPointer<QMdiSubWindow> nuova = qobject_cast<QMdiSubWindow*>(foglio_aperto()->contenitore());
+    EXPECT_FALSE(nuova->isVisible());
+    concludi_foglio_report();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(foglio_aperto(), nullptr);
+    EXPECT_TRUE(nuova.isNull() || !nuova->isVisible());
+    ospita_finestra_funzione = nullptr;
+}
+
+TEST_F(FoglioFinestra, TastierinoNumericoScriveLaVirgola) {
+    Foglio& f = foglio();
+    auto* text1 = f.findChild<QLineEdit*>("text1");
+    text1->clear();
+    QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, ".");
+    QCoreApplication::sendEvent(text1, &punto);
+    QKeyEvent normale(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, ".");
+    QCoreApplication::sendEvent(text1, &normale);
+    EXPECT_EQ(text1->text(), ",.");
 }
