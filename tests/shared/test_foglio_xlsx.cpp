@@ -166,3 +166,63 @@ TEST(FoglioXlsx, ErroriNonToccanoNeFileNeFoglio) {
     EXPECT_FALSE(leggi_cartella(b, zip));
     EXPECT_EQ(b.testo(1, 1), "Condominio Via Roma 3");
 }
+
+// A small workbook in the old binary format (a compound file holding a BIFF8
+// stream: one number, one shared text, sheet "Spese"), made by a script, since
+// no program here writes that format.
+TEST(FoglioXlsx, LetturaDelVecchioFormatoXls) {
+    const char* script = R"(
+import struct
+def rec(t, data=b''): return struct.pack('<HH', t, len(data)) + data
+def bof(dt): return rec(0x0809, struct.pack('<HHHHII', 0x0600, dt, 0x0DBB, 0x07CC, 0, 6))
+glob = bof(5) + rec(0x0042, struct.pack('<H', 1200))  # codepage
+# XF records: freexl reads them for number formats
+xf = struct.pack('<HHHBBBBIIH', 0, 0, 0xFFF5, 0x20, 0, 0, 0, 0, 0, 0x20C0)
+glob += b''.join(rec(0x00E0, xf) for _ in range(16))
+s = 'Rossi àè'.encode('latin-1')
+glob += rec(0x00FC, struct.pack('<IIHB', 1, 1, len(s), 0) + s)
+name = b'Spese'
+def boundsheet(pos): return rec(0x0085, struct.pack('<IBBBB', pos, 0, 0, len(name), 0) + name)
+tmp = glob + boundsheet(0) + rec(0x000A)
+pos = len(tmp)
+glob = glob + boundsheet(pos) + rec(0x000A)
+sheet = bof(0x10) + rec(0x0200, struct.pack('<IIHHH', 0, 2, 0, 2, 0))
+sheet += rec(0x0203, struct.pack('<HHHd', 0, 0, 15, 1234.5))
+sheet += rec(0x00FD, struct.pack('<HHHI', 1, 1, 15, 0))
+sheet += rec(0x000A)
+wb = glob + sheet
+wb += b'\0' * (4096 - len(wb))
+assert len(wb) == 4096
+SEC=512
+FREE=0xFFFFFFFF; END=0xFFFFFFFE; FATS=0xFFFFFFFD
+fat = [FATS] + list(range(2, 9)) + [END, END] + [FREE]*(128-10)
+hdr = bytes.fromhex('D0CF11E0A1B11AE1') + b'\0'*16 + struct.pack('<HHHHH', 0x3E, 3, 0xFFFE, 9, 6) + b'\0'*6
+hdr += struct.pack('<IIIIIIIII', 0, 1, 9, 0, 4096, END, 0, END, 0)
+hdr += struct.pack('<I', 0) + struct.pack('<I', FREE)*108
+assert len(hdr) == 512
+def dirent(nm, typ, start, size, child=FREE):
+    n = (nm + '\0').encode('utf-16-le')
+    e = n + b'\0'*(64-len(n)) + struct.pack('<HBB', len(n), typ, 1) + struct.pack('<III', FREE, FREE, child)
+    e += b'\0'*16 + b'\0'*4 + b'\0'*16 + struct.pack('<II', start, size) + b'\0'*4
+    assert len(e) == 128, len(e)
+    return e
+d = dirent('Root Entry', 5, END, 0, 1) + dirent('Workbook', 2, 1, 4096) + b'\0'*256
+out = hdr + struct.pack('<128I', *fat) + wb + d
+import sys
+open(sys.argv[1],'wb').write(out)
+)";
+    QTemporaryDir dir;
+    const QString f = dir.filePath("vecchio.XLS");
+    QProcess p;
+    p.start(python(), {"-c", script, f});
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    F1Book b;
+    b.imposta_testo(9, 9, "prima");
+    QString errore;
+    ASSERT_TRUE(leggi_cartella(b, f, &errore)) << errore.toStdString();
+    EXPECT_EQ(b.nome_foglio, "Spese");
+    EXPECT_DOUBLE_EQ(b.numero(1, 1), 1234.5);
+    EXPECT_EQ(b.testo(2, 2), QString::fromUtf8("Rossi àè"));
+    EXPECT_EQ(b.tipo(9, 9), Cella::Vuota);
+    EXPECT_EQ(b.ultima_riga(), 2);
+}
