@@ -1,17 +1,8 @@
 #include "FOGLIO2.h"
 
 #include "F1Book.h"
-#include "Foglio.h"
 #include "FoglioVista.h"
 #include "ui_FOGLIO2.h"
-
-void prepara_campo_foglio(QLineEdit* campo) {
-    VirgolaTastierino::applica(campo);
-    campo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(campo, &QWidget::customContextMenuRequested, campo, [] {
-        if (al_menu_modifica) al_menu_modifica();
-    });
-}
 
 FOGLIO2::FOGLIO2(F1Book& libro, QWidget* parent) : QDialog(parent), ui(new Ui::FOGLIO2), libro_(libro) {
     ui->setupUi(this);

@@ -67,12 +67,8 @@ Foglio::Foglio(QWidget* parent) : QMainWindow(parent), ui(new Ui::Foglio) {
     connect(ui->F1Book1, &FoglioVista::menuCelle, this, [] {
         if (al_menu_foglio) al_menu_foglio();
     });
-    ui->text1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->text1, &QWidget::customContextMenuRequested, this, [] {
-        if (al_menu_modifica) al_menu_modifica();
-    });
+    prepara_campo_foglio(ui->text1);
     ui->text1->installEventFilter(this);
-    VirgolaTastierino::applica(ui->text1);
 }
 
 Foglio::~Foglio() {

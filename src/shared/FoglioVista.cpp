@@ -4,11 +4,13 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "F1Book.h"
+#include "Foglio.h"
 
 void VirgolaTastierino::applica(QWidget* w) {
     w->installEventFilter(new VirgolaTastierino(w));
@@ -24,6 +26,14 @@ bool VirgolaTastierino::eventFilter(QObject* obj, QEvent* ev) {
         }
     }
     return false;
+}
+
+void prepara_campo_foglio(QLineEdit* campo) {
+    VirgolaTastierino::applica(campo);
+    campo->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(campo, &QWidget::customContextMenuRequested, campo, [] {
+        if (al_menu_modifica) al_menu_modifica();
+    });
 }
 
 namespace {

@@ -20,6 +20,10 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 };
 
+class QLineEdit;
+// A text field of the spreadsheet's windows: keypad comma, and the edit pop-up menu on a right click.
+void prepara_campo_foglio(QLineEdit* campo);
+
 class FoglioVista : public QTableView {
     Q_OBJECT
 public:

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "F1Book.h"
+#include "FoglioVista.h"
 #include "ui_fogliod1.h"
 #include "utente.h"
 
 std::int16_t modo_dimensione_celle = 0;
-
-void prepara_campo_foglio(QLineEdit* campo);
 
 fogliod1::fogliod1(F1Book& libro, QWidget* parent) : QDialog(parent), ui(new Ui::fogliod1), libro_(libro) {
     ui->setupUi(this);

@@ -1,9 +1,8 @@
 #include "fogliod2.h"
 
 #include "F1Book.h"
+#include "FoglioVista.h"
 #include "ui_fogliod2.h"
-
-void prepara_campo_foglio(QLineEdit* campo);
 
 fogliod2::fogliod2(F1Book& libro, QWidget* parent) : QDialog(parent), ui(new Ui::fogliod2), libro_(libro) {
     ui->setupUi(this);
