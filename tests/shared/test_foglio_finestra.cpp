@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -738,4 +739,31 @@ TEST_F(FoglioFinestra, TastierinoNumericoScriveLaVirgola) {
     QKeyEvent normale(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, ".");
     QCoreApplication::sendEvent(text1, &normale);
     EXPECT_EQ(text1->text(), ",.");
+}
+
+TEST_F(FoglioFinestra, ComandiDelMenuDelleCelle) {
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    b.imposta_testo(1, 1, "Una descrizione piuttosto lunga");
+    b.imposta_numero(2, 1, 5);
+    b.seleziona(2, 1, 2, 1);
+    f.inserisci_celle(RIGHE_INTERE);
+    EXPECT_DOUBLE_EQ(b.numero(3, 1), 5);
+    EXPECT_EQ(f.modificato, 1);
+    f.elimina_celle(RIGHE_INTERE);
+    EXPECT_DOUBLE_EQ(b.numero(2, 1), 5);
+    f.adatta_colonne();
+    EXPECT_GT(b.larghezza_colonna(1), F1Book::LARGHEZZA_PREDEFINITA);
+
+    // A right click on the grid or on the name field asks the main window for its menus.
+    int menu_celle = 0, menu_modifica = 0;
+    al_menu_foglio = [&] { ++menu_celle; };
+    al_menu_modifica = [&] { ++menu_modifica; };
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QCoreApplication::sendEvent(f.vista()->viewport(), &clic);
+    emit f.findChild<QLineEdit*>("text1")->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_EQ(menu_celle, 1);
+    EXPECT_EQ(menu_modifica, 1);
+    al_menu_foglio = nullptr;
+    al_menu_modifica = nullptr;
 }
