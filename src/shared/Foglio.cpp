@@ -179,8 +179,9 @@ void Foglio::apri() {
 }
 
 void Foglio::salva() {
-    QString f = utente().file_da_salvare(this, "Salva", ui->text1->text() + ".xlsx",
-                                         "Cartella di lavoro Excel (*.xlsx)");
+    QString f =
+        utente().file_da_salvare(this, "Salva", QDir(cartella_dati).filePath(ui->text1->text() + ".xlsx"),
+                                 "Cartella di lavoro Excel (*.xlsx)");
     if (f.isEmpty()) return;
     // The file holds an XLSX workbook: its name says so.
     if (QFileInfo(f).suffix().compare("xlsx", Qt::CaseInsensitive) != 0) {
@@ -370,7 +371,9 @@ namespace {
 // parameters, given the file as its one argument without a shell, or the
 // desktop's handler when no program is set.
 bool apri_con_programma(const QString& file) {
-    const QString prog = parametri_foglio().percorso_excel.trimmed();
+    QString prog = parametri_foglio().percorso_excel.trimmed();
+    // A path stored between quotes names the same program.
+    if (prog.size() >= 2 && prog.startsWith('"') && prog.endsWith('"')) prog = prog.mid(1, prog.size() - 2);
     if (prog.isEmpty()) return utente().apri_esterno(file);
     const QFileInfo fi(prog);
     if (!fi.isFile() || !fi.isExecutable()) return false;

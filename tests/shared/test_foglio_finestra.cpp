@@ -364,10 +364,19 @@ TEST_F(FoglioFinestra, ReportEsportatoAlProgrammaEsterno) {
     EXPECT_TRUE(file.endsWith(".xlsx"));
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(argomenti_ricevuti(), QStringList{file}); // the file as one argument, no shell
+
     F1Book letto;
     ASSERT_TRUE(leggi_cartella(letto, file));
     EXPECT_EQ(letto.testo(1, 1), "1.234,50");
     EXPECT_TRUE(u.messaggi.empty());
+
+    // A program path between quotes is the same program.
+    QFile::remove(dir.filePath("argomenti.txt"));
+    imposta_parametri_foglio({1, "\"" + programma_finto() + "\"", 0});
+    inizia_foglio_report()->imposta_testo(1, 1, "di nuovo");
+    concludi_foglio_report();
+    EXPECT_EQ(foglio_aperto(), nullptr);
+    EXPECT_EQ(argomenti_ricevuti(), QStringList{file});
 }
 
 TEST_F(FoglioFinestra, EsportazioneSenzaProgrammaOConProgrammaSbagliato) {
