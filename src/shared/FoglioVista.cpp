@@ -191,3 +191,13 @@ void FoglioVista::selezione_da_libro() {
     selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
     sincronizzo_ = false;
 }
+
+void FoglioVista::keyPressEvent(QKeyEvent* e) {
+    // Delete empties the selected cells and keeps their formats, as spreadsheets do.
+    if (libro_ && e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        for (const Intervallo& iv : libro_->selezioni()) libro_->cancella(iv, false);
+        emit libro_->modificatoDallUtente();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}

@@ -40,6 +40,7 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void selezione_a_libro();

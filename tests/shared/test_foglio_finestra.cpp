@@ -763,6 +763,14 @@ TEST_F(FoglioFinestra, ComandiDelMenuDelleCelle) {
     EXPECT_DOUBLE_EQ(b.numero(2, 1), 5);
     f.adatta_colonne();
     EXPECT_GT(b.larghezza_colonna(1), F1Book::LARGHEZZA_PREDEFINITA);
+    f.modificato = 0;
+    b.imposta_formato({2, 1, 2, 1}, "0,00");
+    b.seleziona(2, 1, 2, 1);
+    QKeyEvent canc(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.vista(), &canc);
+    EXPECT_EQ(b.tipo(2, 1), Cella::Vuota);
+    EXPECT_EQ(b.formato(2, 1), "0,00");
+    EXPECT_EQ(f.modificato, 1);
 
     // A right click on the grid or on the name field asks the main window for its menus.
     int menu_celle = 0, menu_modifica = 0;
