@@ -188,6 +188,9 @@ public:
     // Tells the views that properties above changed.
     void proprieta_cambiate() { emit proprietaCambiate(); }
 
+    // Sizes set apart from the defaults: column or row -> size.
+    const std::map<int, int>& larghezze() const { return larghezze_; }
+    const std::map<int, int>& altezze() const { return altezze_; }
     // Every cell written, in row order (for files and printing).
     const std::map<std::pair<int, int>, Cella>& celle() const { return celle_; }
     // Puts a cell as a file holds it (contents and style in one go).

@@ -204,14 +204,10 @@ struct Scrittore {
             ok = e == LXW_NO_ERROR;
         }
         if (ok) {
-            for (int c = 1; c <= F1Book::MAX_COLONNE; ++c)
-                if (b.larghezza_colonna(c) != F1Book::LARGHEZZA_PREDEFINITA)
-                    worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
-                                         b.larghezza_colonna(c) / 256.0, nullptr);
-            const int ultima = std::max(b.ultima_riga(), 1);
-            for (int r = 1; r <= ultima + 1000 && r <= F1Book::MAX_RIGHE; ++r)
-                if (b.altezza_riga(r) != F1Book::ALTEZZA_PREDEFINITA)
-                    worksheet_set_row(ws, lxw_row_t(r - 1), b.altezza_riga(r) / 20.0, nullptr);
+            for (const auto& [c, w] : b.larghezze())
+                worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), w / 256.0, nullptr);
+            for (const auto& [r, h] : b.altezze())
+                worksheet_set_row(ws, lxw_row_t(r - 1), h / 20.0, nullptr);
             worksheet_set_header(ws, trattieni(sezione_centrale(b.intestazione)));
             worksheet_set_footer(ws, trattieni(sezione_centrale(b.pie_pagina)));
             worksheet_set_margins(ws, b.margine_sinistro, b.margine_destro, b.margine_alto, b.margine_basso);

@@ -776,7 +776,8 @@ TEST_F(FoglioFinestra, ComandiDelMenuDelleCelle) {
     int menu_celle = 0, menu_modifica = 0;
     al_menu_foglio = [&] { ++menu_celle; };
     al_menu_modifica = [&] { ++menu_modifica; };
-    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5),
+                           f.vista()->viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(f.vista()->viewport(), &clic);
     emit f.findChild<QLineEdit*>("text1")->customContextMenuRequested(QPoint(1, 1));
     EXPECT_EQ(menu_celle, 1);
