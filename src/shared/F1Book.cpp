@@ -324,6 +324,17 @@ StileCella F1Book::stile(int r, int c) const {
     return cl ? cl->stile : StileCella{};
 }
 
+int F1Book::colonne_fra_celle(int r, int c) const {
+    const Cella* cl = cella(r, c);
+    if (!cl || cl->tipo == Cella::Vuota || cl->stile.orizzontale != ALLINEA_FRA_CELLE) return 1;
+    int n = 1;
+    for (const Cella* v = cella(r, c + n);
+         c + n <= MAX_COLONNE && v && v->tipo == Cella::Vuota && v->stile.orizzontale == ALLINEA_FRA_CELLE;
+         v = cella(r, c + n))
+        ++n;
+    return n;
+}
+
 // ------------------------------------------------------------------ sizes
 
 int F1Book::larghezza_colonna(int c) const {

@@ -137,6 +137,9 @@ public:
                               int verticale = ALLINEA_BASSO, int orientamento = 0);
     void imposta_riempimento(const Intervallo& iv, int motivo, QColor primo_piano, QColor fondo = {});
     StileCella stile(int r, int c) const;
+    // How many columns a text centred across cells spans from its own: the
+    // empty cells right of it with the same alignment, plus itself (1 otherwise).
+    int colonne_fra_celle(int r, int c) const;
 
     // ---- sizes
     int larghezza_colonna(int c) const;

@@ -50,7 +50,47 @@ public:
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        QStyledItemDelegate::paint(p, o, i);
+        // A text centred across cells: each cell it spans draws its own part of it
+        // (the view paints cell by cell, clipped to each).
+        int origine = 0, span = 1;
+        if (F1Book* b = vista_->libro()) {
+            const int r = i.row() + 1;
+            for (int c = i.column() + 1; c >= 1; --c) {
+                if (b->stile(r, c).orizzontale != ALLINEA_FRA_CELLE) break;
+                if (b->tipo(r, c) != Cella::Vuota) {
+                    if (c + b->colonne_fra_celle(r, c) > i.column() + 1) {
+                        origine = c;
+                        span = b->colonne_fra_celle(r, c);
+                    }
+                    break;
+                }
+            }
+        }
+        if (span > 1) {
+            QStyleOptionViewItem senza = o;
+            initStyleOption(&senza, i);
+            senza.text.clear();
+            senza.widget->style()->drawControl(QStyle::CE_ItemViewItem, &senza, p, senza.widget);
+            const QModelIndex io = i.siblingAtColumn(origine - 1);
+            QStyleOptionViewItem testo = o;
+            initStyleOption(&testo, io);
+            QRect area = o.rect;
+            for (int c = origine - 1; c < i.column(); ++c)
+                area.setLeft(area.left() - vista_->columnWidth(c));
+            area.setWidth(0);
+            for (int c = origine - 1; c < origine - 1 + span; ++c)
+                area.setWidth(area.width() + vista_->columnWidth(c));
+            p->save();
+            p->setClipRect(o.rect);
+            p->setFont(testo.font);
+            p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                       : QPalette::Text));
+            if (auto c = io.data(Qt::ForegroundRole); c.isValid()) p->setPen(c.value<QBrush>().color());
+            p->drawText(area.adjusted(2, 0, -2, 0), int(testo.displayAlignment), testo.text);
+            p->restore();
+        } else {
+            QStyledItemDelegate::paint(p, o, i);
+        }
         const QVariantList lati = i.data(F1Book::RuoloBordi).toList();
         if (lati.size() != 4) return;
         const QRect r = o.rect;
@@ -195,7 +235,8 @@ void FoglioVista::selezione_da_libro() {
 void FoglioVista::keyPressEvent(QKeyEvent* e) {
     // Delete empties the selected cells and keeps their formats, as spreadsheets do.
     if (libro_ && e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
-        for (const Intervallo& iv : libro_->selezioni()) libro_->cancella(iv, false);
+        for (const Intervallo& iv : libro_->selezioni())
+            libro_->cancella(iv, false);
         emit libro_->modificatoDallUtente();
         return;
     }

@@ -120,7 +120,10 @@ int stampa_foglio(const F1Book& libro, QPrinter& stampante) {
                     p.setPen(f.colore.isValid() ? f.colore : QColor(Qt::black));
                     const auto a =
                         libro.data(libro.index(r - 1, c - 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
-                    p.drawText(cella.adjusted(2, 0, -2, 0), int(a) | (st.a_capo ? Qt::TextWordWrap : 0), t);
+                    QRectF area = cella;
+                    for (int k = 1, n = libro.colonne_fra_celle(r, c); k < n && c + k <= pg.c2; ++k)
+                        area.setWidth(area.width() + libro.pixel_colonna(c + k));
+                    p.drawText(area.adjusted(2, 0, -2, 0), int(a) | (st.a_capo ? Qt::TextWordWrap : 0), t);
                 }
                 const BordoCella* lati[4] = {&st.sinistra, &st.alto, &st.destra, &st.basso};
                 const QLineF linee[4] = {{cella.topLeft(), cella.bottomLeft()},

@@ -248,6 +248,21 @@ TEST(FoglioModello, SelezioneERiferimento) {
     EXPECT_EQ(b.selezione(1), (Intervallo{3, 3, 4, 3}));
 }
 
+TEST(FoglioModello, TestoCentratoFraLeCelle) {
+    F1Book b;
+    b.imposta_testo(1, 1, "Titolo del prospetto");
+    b.imposta_allineamento({1, 1, 1, 4}, ALLINEA_FRA_CELLE);
+    b.imposta_testo(1, 4, "occupata");
+    EXPECT_EQ(b.colonne_fra_celle(1, 1), 3); // up to the next written cell
+    EXPECT_EQ(b.colonne_fra_celle(1, 2), 1); // an empty cell spans nothing
+    b.imposta_allineamento({2, 1, 2, 1}, ALLINEA_CENTRO);
+    b.imposta_testo(2, 1, "x");
+    EXPECT_EQ(b.colonne_fra_celle(2, 1), 1);
+    // The title does not widen its column when the columns are fitted.
+    b.adatta_colonne({1, 1, 1, 1});
+    EXPECT_EQ(b.larghezza_colonna(1), F1Book::LARGHEZZA_PREDEFINITA);
+}
+
 TEST(FoglioModello, AdattaColonneAlTestoPiuLargo) {
     F1Book b;
     b.imposta_testo(1, 1, "x");
