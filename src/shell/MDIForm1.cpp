@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#include "Foglio.h"
 #include "avvio.h"
 #include "componi_numero.h"
 #include "contesto.h"
@@ -19,6 +20,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "menu_popup.h"
+#include "popup.h"
 #include "utente.h"
 
 namespace {
@@ -86,6 +88,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
         connect(b, &QToolButton::clicked, this, [this, i = i] { Button_Click(i); });
     }
     ui.Label4->installEventFilter(this);
+    // The spreadsheet window lives inside the main window and shows the program's menus.
+    ospita_finestra_funzione = [](QWidget* w) { mostra_finestra_funzione(w); };
+    al_menu_foglio = mostra_menu_foglio;
+    al_menu_modifica = mostra_menu_modifica;
     // The dialler writes its state into the status panel.
     opzioni_modem.stato = stato_su_etichetta(ui.Label1);
     ui.mdiArea->viewport()->installEventFilter(this);
@@ -205,6 +211,8 @@ void MDIForm1::esci() {
         beep();
         if (messaggio("Le finestre non risultano tutte chiuse. Terminare Velmora 7", 292, "") != 6) return;
     }
+    // A spreadsheet with unsaved changes is asked about; kept, the program stays.
+    if (foglio_aperto() && !chiudi_foglio()) return;
     promemoria_backup();
     if (backup_richiesto == 1) return;
     chiusura_programma();

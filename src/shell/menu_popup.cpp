@@ -3,11 +3,12 @@
 #include <QMenu>
 #include <map>
 
+#include "Foglio.h"
+#include "fogliod1.h"
 #include "popup.h"
 #include "utente.h"
 
 namespace {
-FoglioPopup* foglio = nullptr;
 
 struct Voce {
     const char* didascalia; // nullptr: separator
@@ -54,23 +55,21 @@ const std::map<QString, QString>& segnaposti() {
 }
 
 void comando_foglio(const QString& k) {
-    FoglioPopup* f = foglio;
+    Foglio* f = foglio_aperto();
     if (!f) return;
     static const std::map<QString, int> inserisci = {{"pop3a", 1}, {"pop3b", 2}, {"pop3c", 3}, {"pop3d", 4}};
     static const std::map<QString, int> elimina = {{"pop3e", 1}, {"pop3f", 2}, {"pop3g", 3}, {"pop3h", 4}};
     if (auto it = inserisci.find(k); it != inserisci.end()) return f->inserisci_celle(it->second);
     if (auto it = elimina.find(k); it != elimina.end()) return f->elimina_celle(it->second);
-    if (k == "pop3i") return f->apri_dialogo("fogliod1", 1);
-    if (k == "pop3l") return f->apri_dialogo("fogliod1", 2);
-    if (k == "pop3m") {
-        const int c = f->ultima_colonna();
-        const int r = f->ultima_riga();
-        return f->adatta_larghezza(1, 1, r, c, true);
+    if (k == "pop3i" || k == "pop3l") {
+        modo_dimensione_celle = k == "pop3i" ? 1 : 2;
+        return f->apri_dimensione_celle();
     }
-    if (k == "pop3n") return f->apri_dialogo("fogliod2", 0);
-    if (k == "pop3o") return f->apri_dialogo("fogliod3", 0);
-    if (k == "pop3r") return f->apri_dialogo("FOGLIO2", 0);
-    if (k == "pop3p") return somma_automatica(*f);
+    if (k == "pop3m") return f->adatta_colonne();
+    if (k == "pop3n") return f->apri_formato_numero();
+    if (k == "pop3o") return f->apri_ordinamento();
+    if (k == "pop3r") return f->apri_impostazioni_stampa();
+    if (k == "pop3p") return somma_automatica();
 }
 
 void comando_documento(const QString& k) {
@@ -94,13 +93,6 @@ void comando_documento(const QString& k) {
     }
 }
 } // namespace
-
-FoglioPopup* foglio_popup() {
-    return foglio;
-}
-void imposta_foglio_popup(FoglioPopup* f) {
-    foglio = f;
-}
 
 void crea_menu_popup() {
     PopMenu1();
@@ -162,18 +154,4 @@ void esegui_voce_popup(const QString& chiave) {
         comando_documento(chiave);
     else if (chiave == "popa" || chiave == "popb" || chiave == "popc" || chiave == "popd")
         comando_modifica(chiave);
-}
-
-void somma_automatica(FoglioPopup& f) {
-    int r1, c1, r2, c2;
-    if (!f.selezione(r1, c1, r2, c2)) return;
-    if (r1 == r2 && c1 == c2) {
-        beep();
-        return;
-    }
-    if (r1 != r2 && c1 != c2) return;
-    const QString formula = "Sum(" + f.riferimento_selezione() + ")";
-    const bool scritta =
-        r1 == r2 ? f.scrivi_formula(r1, c2 + 1, formula) : f.scrivi_formula(r2 + 1, c1, formula);
-    if (!scritta) beep();
 }

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "Foglio.h"
 #include "MDIForm1.h"
 #include "Parges.h"
 #include "ambiente.h"
@@ -372,4 +373,26 @@ TEST_F(Principale, SalvareIParametriCambiaSubitoLAspetto) {
     v.findChild<QCheckBox*>("Check21")->setChecked(false);
     v.command1_Click();
     EXPECT_FALSE(area->property("immagineSfondo").toBool());
+}
+
+TEST_F(Principale, IlFoglioElettronicoEUnoSoloEUnFoglioTenutoFermaLUscita) {
+    esegui_voce_menu("v4");
+    Foglio* s = foglio_aperto();
+    ASSERT_NE(s, nullptr);
+    esegui_voce_menu("v4");
+    EXPECT_EQ(foglio_aperto(), s);
+    EXPECT_EQ(area_finestre()->subWindowList().size(), 1);
+
+    scrivi_file(percorso_bk_dat(), data_oggi + "\r\n");
+    rec_param.giorni_backup = 30;
+    s->modificato = 1;
+    u.risposte = {6, 7}; // exit anyway, but keep the sheet
+    f->esci();
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_TRUE(u.messaggi[1].testo.startsWith("Uscire senza registrare il foglio"));
+    EXPECT_EQ(terminato, 0);
+    EXPECT_NE(foglio_aperto(), nullptr);
+    u.risposte = {6, 6};
+    f->esci();
+    EXPECT_EQ(terminato, 1);
 }

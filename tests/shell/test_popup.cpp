@@ -3,7 +3,10 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "F1Book.h"
+#include "Foglio.h"
 #include "ambiente.h"
+#include "fogliod1.h"
 #include "menu_popup.h"
 #include "popup.h"
 
@@ -16,32 +19,6 @@ QStringList voci(QMenu* m) {
                                : a->text() + "=" + a->objectName());
     return l;
 }
-
-class FoglioFinto : public FoglioPopup {
-public:
-    QStringList chiamate;
-    bool leggibile = true, accetta = true;
-    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
-    void inserisci_celle(int m) override { chiamate << QString("inserisci %1").arg(m); }
-    void elimina_celle(int m) override { chiamate << QString("elimina %1").arg(m); }
-    int ultima_riga() override { return 12; }
-    int ultima_colonna() override { return 5; }
-    void adatta_larghezza(int a, int b, int c, int d, bool f) override {
-        chiamate << QString("adatta %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(d).arg(f);
-    }
-    bool selezione(int& a, int& b, int& c, int& d) override {
-        a = r1, b = c1, c = r2, d = c2;
-        return leggibile;
-    }
-    QString riferimento_selezione() override { return "RIF"; }
-    bool scrivi_formula(int r, int c, const QString& f) override {
-        chiamate << QString("formula %1 %2 %3").arg(r).arg(c).arg(f);
-        return accetta;
-    }
-    void apri_dialogo(const QString& n, int m) override {
-        chiamate << QString("dialogo %1 %2").arg(n).arg(m);
-    }
-};
 
 class DocumentoFinto : public DocumentoPopup {
 public:
@@ -154,46 +131,31 @@ TEST_F(Popup, IlClicDestroMostraIlMenuConIlCampoAFuoco) {
     EXPECT_EQ(altro->contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
-TEST_F(Popup, SommaAutomatica) {
-    struct Caso {
-        int r1, c1, r2, c2;
-        bool leggibile, accetta;
-        QStringList chiamate;
-        int beep;
-    } casi[] = {
-        {1, 1, 1, 1, true, true, {}, 1},
-        {1, 1, 1, 3, true, true, {"formula 1 4 Sum(RIF)"}, 0},
-        {1, 1, 5, 1, true, true, {"formula 6 1 Sum(RIF)"}, 0},
-        {1, 1, 2, 2, true, true, {}, 0},
-        {1, 1, 1, 3, false, true, {}, 0},
-        {2, 3, 2, 4, true, false, {"formula 2 5 Sum(RIF)"}, 1},
-    };
-    for (const auto& c : casi) {
-        FoglioFinto f;
-        f.r1 = c.r1, f.c1 = c.c1, f.r2 = c.r2, f.c2 = c.c2, f.leggibile = c.leggibile, f.accetta = c.accetta;
-        u.beep_suonati = 0;
-        somma_automatica(f);
-        EXPECT_EQ(f.chiamate, c.chiamate);
-        EXPECT_EQ(u.beep_suonati, c.beep);
-    }
-}
-
-TEST_F(Popup, IComandiDelleCelleAgisconoSulFoglio) {
-    FoglioFinto f;
-    f.r2 = 3;
-    imposta_foglio_popup(&f);
-    for (const char* k : {"pop3a", "pop3b", "pop3c", "pop3d", "pop3e", "pop3f", "pop3g", "pop3h", "pop3l",
-                          "pop3i", "pop3m", "pop3n", "pop3o", "pop3r", "pop3p", "pop3q"})
-        menu_popup("PopMenu3")->findChild<QAction*>(k)
-            ? menu_popup("PopMenu3")->findChild<QAction*>(k)->trigger()
-            : esegui_voce_popup(k);
-    imposta_foglio_popup(nullptr);
-    EXPECT_EQ(f.chiamate,
-              QStringList({"inserisci 1", "inserisci 2", "inserisci 3", "inserisci 4", "elimina 1",
-                           "elimina 2", "elimina 3", "elimina 4", "dialogo fogliod1 2", "dialogo fogliod1 1",
-                           "adatta 1 1 12 5 1", "dialogo fogliod2 0", "dialogo fogliod3 0",
-                           "dialogo FOGLIO2 0", "formula 4 1 Sum(RIF)"}));
-    esegui_voce_popup("pop3a"); // no spreadsheet open: nothing
+TEST_F(Popup, IComandiDelleCelleAgisconoSulFoglioAperto) {
+    esegui_voce_popup("pop3c"); // no spreadsheet open: nothing happens
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    for (int c = 1; c <= 3; ++c)
+        b.imposta_numero(1, c, c);
+    b.seleziona(1, 1, 1, 3);
+    menu_popup("PopMenu3")->findChild<QAction*>("pop3p")->trigger();
+    EXPECT_EQ(b.formula(1, 4), "Sum(A1:C1)");
+    b.seleziona(1, 1, 1, 1);
+    esegui_voce_popup("pop3c"); // a whole row above the selection
+    EXPECT_EQ(b.formula(2, 4), "Sum(A2:C2)");
+    EXPECT_EQ(b.numero(1, 1), 0);
+    esegui_voce_popup("pop3g");
+    EXPECT_EQ(b.numero(1, 2), 2);
+    esegui_voce_popup("pop3l");
+    EXPECT_EQ(modo_dimensione_celle, 2);
+    esegui_voce_popup("pop3i");
+    EXPECT_EQ(modo_dimensione_celle, 1);
+    esegui_voce_popup("pop3n");
+    esegui_voce_popup("pop3o");
+    esegui_voce_popup("pop3r");
+    EXPECT_EQ(u.modali, QStringList({"fogliod1", "fogliod1", "fogliod2", "fogliod3", "FOGLIO2"}));
+    f.modificato = 0;
+    chiudi_foglio();
 }
 
 TEST_F(Popup, IComandiDelDocumentoAgisconoSullElaboratoreDiTesti) {
