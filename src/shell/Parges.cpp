@@ -7,16 +7,13 @@
 
 #include "MDIForm1.h"
 #include "avvio.h"
+#include "campo_importo.h"
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
-
-// From campo_importo.h, which cannot be included beside the record catalogue
-// while both define the currency constants.
-void applica_virgola_tastierino(QWidget* finestra);
 
 const char* const nome_file_programma = "velmora7";
 
