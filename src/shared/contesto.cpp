@@ -10,6 +10,7 @@ double lire_per_euro = 1936.27;
 QString nome_utente = "amministratore";
 QString data_oggi;
 QString maschera_data;
+QString inizio_anno;
 QString versione_windows;
 QString numero_telefono;
 QString font_stampa = "Courier New";

@@ -15,6 +15,7 @@ extern double lire_per_euro;       // 1936.27
 extern QString nome_utente;        // "amministratore"
 extern QString data_oggi;          // today, "dd/mm/yyyy", taken once at start-up
 extern QString maschera_data;      // "__/__/" + current year
+extern QString inizio_anno;        // "01/01/" + current year
 extern QString versione_windows;   // the platform's name (never "Vista" here)
 extern QString numero_telefono;    // the number handed to the dialler
 

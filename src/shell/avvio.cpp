@@ -13,7 +13,6 @@
 
 QString cartella_programma;
 QString cartella_impostazioni;
-QString inizio_anno;
 int backup_richiesto = 0;
 QString file_guida;
 

@@ -17,7 +17,6 @@ extern QString cartella_programma;
 extern QString cartella_impostazioni;
 void imposta_cartelle_programma();
 
-extern QString inizio_anno;  // "01/01/" + current year
 extern int backup_richiesto; // 1 when the exit's backup proposal was accepted
 extern QString file_guida;   // the program's documentation, opened by F1 and the help links
 
