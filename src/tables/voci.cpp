@@ -114,6 +114,10 @@ EsitoVoce scrivi_voce(const VoceSpesa& v, int modo, std::int16_t posizione) {
                 VmxGet(h_spe, 0, 1, v.descrizione, ci, cp, rec_spe);
                 if (stato_archivi == 0 && cp != v.descrizione) stato_archivi = vmx::VMX_NON_TROVATO;
                 errore_archivi(5, 11, posizione);
+                // The reserved fields are not the windows' to change.
+                rec_spe_w.riserva_1 = rec_spe.riserva_1;
+                rec_spe_w.riserva_2 = rec_spe.riserva_2;
+                rec_spe_w.riserva_3 = rec_spe.riserva_3;
             }
             if (stato_archivi == 0) {
                 VmxPut(h_spe, v.descrizione, rec_spe_w, modo);
