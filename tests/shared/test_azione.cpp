@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "archivi.h"
 #include "azione.h"
@@ -32,7 +33,9 @@ protected:
             stato_archivi = VmxPut(h_mca, QString("%1").arg(i, 8, 10, QChar('0')), rec_mca_w, 1);
             errore_archivi(4, 18, std::int16_t(900 + i));
             // Nothing waits for the user while the action holds the data.
-            if (vmx::VmxInAzione()) EXPECT_TRUE(u.messaggi.empty());
+            if (vmx::VmxInAzione()) {
+                EXPECT_TRUE(u.messaggi.empty());
+            }
         }
         rec_cas_w = Cassa{-60, 0, 0};
         stato_archivi = VmxPut(h_cas, "1", rec_cas_w, 0);
@@ -156,4 +159,28 @@ TEST_F(Azione, FuoriDaUnAzioneIlRapportoEImmediato) {
     stato_archivi = 2;
     errore_archivi(4, 18, 5);
     EXPECT_EQ(u.messaggi.size(), 1u);
+}
+
+// Another workstation holds the data past the wait bound: the action does not
+// begin, the user is told, and nothing is written.
+TEST_F(Azione, ArchiviOccupatiDaAltraPostazione) {
+    sqlite3* altra = nullptr;
+    ASSERT_EQ(sqlite3_open((inst.cartella() + "vmx.db").toUtf8().constData(), &altra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    vmx::VmxImpostaAttesa(50);
+    {
+        AzioneAtomica azione;
+        EXPECT_FALSE(azione.iniziata());
+        EXPECT_FALSE(vmx::VmxInAzione());
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi[0].testo.contains("altra postazione"));
+        EXPECT_FALSE(azione.concludi());
+    }
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altra);
+    vmx::VmxImpostaAttesa(10000);
+    AzioneAtomica dopo;
+    EXPECT_TRUE(dopo.iniziata());
+    EXPECT_TRUE(dopo.concludi());
 }

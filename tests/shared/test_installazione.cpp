@@ -82,18 +82,24 @@ TEST(Installazione, RifiutaUnaCartellaGiaInstallata) {
 }
 
 TEST(Installazione, UnGuastoNonLasciaMezzaInstallazione) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    chiudi_archivi_di_prova();
-    const QString cartella = dir.path() + "/dati";
-    vmx::VmxGuastoScrittura(500, vmx::VMX_DISCO_PIENO);
-    QString errore;
-    EXPECT_FALSE(crea_installazione(cartella, &errore));
-    vmx::VmxGuastoScrittura(0, 0);
-    EXPECT_TRUE(errore.contains("condo")) << errore.toStdString();
-    EXPECT_TRUE(QDir(cartella).entryList(QDir::Files).isEmpty())
-        << QDir(cartella).entryList().join(' ').toStdString();
-    // The same folder can be tried again.
-    EXPECT_TRUE(crea_installazione(cartella, &errore)) << errore.toStdString();
-    chiudi_archivi_di_prova();
+    // The 500th write is a registry slot, the 1000th the parameter record.
+    const std::pair<int, const char*> guasti[] = {{500, "condo"}, {1000, "param"}};
+    for (auto [scrittura, archivio] : guasti) {
+        SCOPED_TRACE(archivio);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        chiudi_archivi_di_prova();
+        const QString cartella = dir.path() + "/dati";
+        vmx::VmxGuastoScrittura(scrittura, vmx::VMX_DISCO_PIENO);
+        QString errore;
+        EXPECT_FALSE(crea_installazione(cartella, &errore));
+        vmx::VmxGuastoScrittura(0, 0);
+        EXPECT_TRUE(errore.contains(archivio)) << errore.toStdString();
+        // Only the library's own shared files may remain, no data file.
+        EXPECT_TRUE(QDir(cartella).entryList({"*.ISD"}, QDir::Files).isEmpty())
+            << QDir(cartella).entryList().join(' ').toStdString();
+        // The same folder can be tried again.
+        EXPECT_TRUE(crea_installazione(cartella, &errore)) << errore.toStdString();
+        chiudi_archivi_di_prova();
+    }
 }
