@@ -8,9 +8,10 @@
 
 #include "archivi.h"
 #include "campi.h"
+#include "campo_importo.h"
 #include "utente.h"
 
-void ControlliVoce::prepara(bool virgola_tastierino) {
+void ControlliVoce::prepara() {
     const bool super = rec_condo.supercondominio != 0;
     Option1->setEnabled(super);
     Option2->setEnabled(super);
@@ -22,8 +23,8 @@ void ControlliVoce::prepara(bool virgola_tastierino) {
     }
     combo2->setCurrentIndex(-1);
     combo2->installEventFilter(this);
-    prepara_campo_percentuale(text2, virgola_tastierino);
-    prepara_campo_percentuale(text3, virgola_tastierino);
+    prepara_campo_percentuale(text2);
+    prepara_campo_percentuale(text3);
     imposta_campo(text2, Valuta());
     imposta_campo(text3, Valuta());
     connect(Check1, &QCheckBox::toggled, this, &ControlliVoce::applica_regole);

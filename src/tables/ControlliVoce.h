@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class campo_importo;
 class QRadioButton;
 
 struct ControlliVoce : QObject {
@@ -20,13 +20,13 @@ struct ControlliVoce : QObject {
     QRadioButton* Option2;
     QCheckBox* Check1;
     QCheckBox* check2;
-    QLineEdit* text2;
-    QLineEdit* text3;
+    campo_importo* text2;
+    campo_importo* text3;
     QRadioButton* Option3;
     QRadioButton* Option4;
 
     // Fills the lists and connects the shared events.
-    void prepara(bool virgola_tastierino);
+    void prepara();
     // Caption of Check1 and enabling of the takeover options, from the boxes.
     void applica_regole();
     DatiVoce leggi(const QString& descrizione) const;

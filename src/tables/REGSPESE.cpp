@@ -1,6 +1,7 @@
 #include "REGSPESE.h"
 
 #include "campi.h"
+#include "campo_importo.h"
 #include "finestre.h"
 #include "ui_REGSPESE.h"
 #include "utente.h"
@@ -20,7 +21,8 @@ REGSPESE::REGSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::REGSPESE) {
     controlli_.text3 = ui->text3;
     controlli_.Option3 = ui->Option3;
     controlli_.Option4 = ui->Option4;
-    controlli_.prepara(true);
+    controlli_.prepara();
+    applica_virgola_tastierino(this);
     ui->List1->addItems(elenco_voci());
     imposta_campo(ui->text2, Valuta::intero(100));
     connect(ui->text1, &QLineEdit::editingFinished, this, &REGSPESE::lascia_descrizione);

@@ -19,7 +19,7 @@ void grigio(QWidget* w, bool attivo) {
 
 REGTAB::REGTAB(QWidget* padre) : QWidget(padre), ui(new Ui::REGTAB) {
     ui->setupUi(this);
-    prepara_campo_percentuale(ui->text2, false);
+    prepara_campo_quota(ui->text2);
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->option5, ui->Option6})
         connect(o, &QRadioButton::clicked, this, &REGTAB::tipo_cambiato);
     connect(ui->text1, &QLineEdit::editingFinished, this, &REGTAB::lascia_descrizione);

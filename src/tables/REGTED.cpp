@@ -1,5 +1,6 @@
 #include "REGTED.h"
 
+#include "campo_importo.h"
 #include "finestre.h"
 #include "ui_REGTED.h"
 #include "valori.h"
@@ -8,6 +9,7 @@ REGISTRA_FINESTRA("c4", REGTED);
 
 REGTED::REGTED(QWidget* padre) : QWidget(padre), ui(new Ui::REGTED) {
     ui->setupUi(this);
+    applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"Edificio"}, this);
     prepara_griglia_pesi(*modello);
     carica_pesi(*modello, tabelle_pesi());

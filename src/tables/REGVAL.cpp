@@ -4,6 +4,7 @@
 
 #include "COPIATAB.h"
 #include "archivi.h"
+#include "campo_importo.h"
 #include "finestre.h"
 #include "ui_REGVAL.h"
 #include "utente.h"
@@ -13,6 +14,7 @@ REGISTRA_FINESTRA("c5", REGVAL);
 
 REGVAL::REGVAL(QWidget* padre) : QWidget(padre), ui(new Ui::REGVAL) {
     ui->setupUi(this);
+    applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"", "Descrizione", "Scala", "Piano", "Interno"}, this);
     prepara_griglia_valori(*modello);
     tabelle_ = tabelle_valori();

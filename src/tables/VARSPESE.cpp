@@ -1,6 +1,7 @@
 #include "VARSPESE.h"
 
 #include "campi.h"
+#include "campo_importo.h"
 #include "finestre.h"
 #include "ui_VARSPESE.h"
 #include "utente.h"
@@ -20,7 +21,7 @@ VARSPESE::VARSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VARSPESE) {
     controlli_.text3 = ui->text3;
     controlli_.Option3 = ui->Option3;
     controlli_.Option4 = ui->Option4;
-    controlli_.prepara(false);
+    controlli_.prepara();
     carica_voci();
     connect(ui->Combo3, &QComboBox::activated, this, &VARSPESE::scegli_voce);
     connect(ui->command1, &QPushButton::clicked, this, &VARSPESE::registra);
