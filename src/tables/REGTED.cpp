@@ -2,6 +2,8 @@
 
 #include "campo_importo.h"
 #include "finestre.h"
+#include "parametri_stampa.h"
+#include "sfondo.h"
 #include "ui_REGTED.h"
 #include "valori.h"
 
@@ -9,6 +11,7 @@ REGISTRA_FINESTRA("c4", REGTED);
 
 REGTED::REGTED(QWidget* padre) : QWidget(padre), ui(new Ui::REGTED) {
     ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
     applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"Edificio"}, this);
     prepara_griglia_pesi(*modello);

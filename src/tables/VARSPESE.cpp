@@ -3,6 +3,8 @@
 #include "campi.h"
 #include "campo_importo.h"
 #include "finestre.h"
+#include "parametri_stampa.h"
+#include "sfondo.h"
 #include "ui_VARSPESE.h"
 #include "utente.h"
 
@@ -10,6 +12,7 @@ REGISTRA_FINESTRA("c7", VARSPESE);
 
 VARSPESE::VARSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VARSPESE) {
     ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
     controlli_.combo1 = ui->combo1;
     controlli_.combo2 = ui->combo2;
     controlli_.Combo200 = ui->Combo200;

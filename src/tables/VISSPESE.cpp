@@ -5,6 +5,8 @@
 
 #include "ModelloTesti.h"
 #include "finestre.h"
+#include "parametri_stampa.h"
+#include "sfondo.h"
 #include "ui_VISSPESE.h"
 #include "utente.h"
 
@@ -12,6 +14,7 @@ REGISTRA_FINESTRA("c8", VISSPESE);
 
 VISSPESE::VISSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VISSPESE) {
     ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
     modello =
         new ModelloTesti({"Categoria", "Descrizione", "Tabella", "% Proprietario", "% Inquilino", ""}, this);
     modello->allinea_a_destra({3, 4});
