@@ -105,6 +105,32 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
     connect(destra_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int c, int, int nuova) { pie_destra_->setColumnWidth(c, nuova); });
     setFocusProxy(destra_);
+    sinistra_->installEventFilter(this);
+    destra_->installEventFilter(this);
+}
+
+bool GrigliaCongelata::eventFilter(QObject* o, QEvent* e) {
+    // Tab crosses from pane to pane: the last identifying column leads to the
+    // first table column, the last table column to the next row's first cell.
+    if (e->type() != QEvent::KeyPress || !modello_) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier) return QWidget::eventFilter(o, e);
+    const QModelIndex i = destra_->currentIndex();
+    const int fisse = modello_->colonne_fisse();
+    QTableView* verso = nullptr;
+    QModelIndex dove;
+    if (o == sinistra_ && i.isValid() && i.column() == fisse - 1 && modello_->numero_tabelle() > 0) {
+        verso = destra_;
+        dove = modello_->index(i.row(), fisse);
+    } else if (o == destra_ && i.isValid() && i.column() == modello_->columnCount() - 1 &&
+               i.row() + 1 < modello_->rowCount()) {
+        verso = sinistra_;
+        dove = modello_->index(i.row() + 1, 0);
+    }
+    if (!verso) return QWidget::eventFilter(o, e);
+    verso->setCurrentIndex(dove);
+    verso->setFocus();
+    return true;
 }
 
 void GrigliaCongelata::imposta_modello(ModelloGriglia* m, const std::vector<int>& larghezze_fisse) {

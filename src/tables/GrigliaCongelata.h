@@ -43,6 +43,9 @@ public:
     QTableView* piede_destro() const { return pie_destra_; }
     void concludi_modifica() { delegato_->concludi_modifica(); }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void disponi_colonne();
 

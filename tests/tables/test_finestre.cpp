@@ -297,6 +297,25 @@ TEST(FinestraREGVAL, CondominioSempliceSalvaEChiude) {
     EXPECT_EQ(c.unita("01001").valori_tabelle[3], 12.5);
 }
 
+TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
+    CondominioProva c({2});
+    c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+    c.tabella(2, "Scale", TABELLA_MILLESIMALE);
+    auto w = apri<REGVAL>("c5");
+    w->show();
+    auto* g = figlio<GrigliaCongelata>(w.get(), "TDBGrid1");
+    QTableView* sx = g->riquadro_sinistro();
+    QTableView* dx = g->riquadro_destro();
+    dx->setCurrentIndex(w->modello->index(0, 6));
+    QTest::keyClick(dx, Qt::Key_Tab);
+    EXPECT_EQ(sx->currentIndex(), w->modello->index(1, 0));
+    sx->setCurrentIndex(w->modello->index(1, 4));
+    QTest::keyClick(sx, Qt::Key_Tab);
+    EXPECT_EQ(dx->currentIndex(), w->modello->index(1, 5));
+    QTest::keyClick(dx, Qt::Key_Tab);
+    EXPECT_EQ(dx->currentIndex(), w->modello->index(1, 6));
+}
+
 TEST(FinestraREGVAL, SupercondominioPerEdificio) {
     CondominioProva c({2, 3});
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
