@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "Foglio.h"
 #include "ModelloTesti.h"
 #include "finestre.h"
 #include "parametri_stampa.h"
@@ -64,7 +65,11 @@ void VISSPESE::ordina() {
 
 void VISSPESE::copia_nel_foglio() {
     utente().clessidra(true);
-    foglio = righe_foglio_voci(righe_);
+    // In the order the grid shows, sorted by table or not.
+    if (F1Book* libro = inizia_foglio_report()) {
+        scrivi_foglio_voci(*libro, righe_);
+        concludi_foglio_report();
+    }
     utente().clessidra(false);
 }
 

@@ -18,8 +18,6 @@ public:
 
     Ui::VISSPESE* ui;
     ModelloTesti* modello;
-    // The spreadsheet rows of the last export (headings, an empty row, the items).
-    std::vector<QStringList> foglio;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

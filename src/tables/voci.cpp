@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "F1Book.h"
 #include "archivi.h"
 #include "azione.h"
 #include "formato.h"
@@ -309,6 +310,26 @@ std::vector<QStringList> righe_foglio_voci(const std::vector<RigaVoce>& righe) {
         foglio.push_back(celle);
     }
     return foglio;
+}
+
+void scrivi_foglio_voci(F1Book& b, const std::vector<RigaVoce>& righe) {
+    const auto foglio = righe_foglio_voci(righe);
+    for (int c = 1; c <= 6; ++c)
+        b.imposta_testo(1, c, foglio[0][c - 1]);
+    for (int c = 1; c <= 6; ++c)
+        for (std::size_t i = 2; i < foglio.size(); ++i)
+            b.imposta_testo(int(i) + 1, c, foglio[i][c - 1]);
+    FontCella intestazione;
+    intestazione.nome = "ARIAL";
+    intestazione.dimensione = 10;
+    intestazione.grassetto = true;
+    intestazione.colore = QColor(Qt::black);
+    b.imposta_font({1, 1, 1, 6}, intestazione);
+    const int dopo_ultima = int(righe.size()) + 3;
+    b.imposta_allineamento({3, 4, dopo_ultima, 5}, ALLINEA_DESTRA, false, ALLINEA_MEZZO, 0);
+    b.adatta_colonne({1, 1, dopo_ultima, 9});
+    b.imposta_cella_attiva(1, 1);
+    b.seleziona(1, 1, 1, 1);
 }
 
 // ---------------------------------------------------------------- copy

@@ -80,6 +80,10 @@ QString testo_cella_voce(const RigaVoce& r, int colonna);
 // The spreadsheet export: row 1 the headings, row 2 empty, the items from row 3;
 // each row holds columns 1 to 6.
 std::vector<QStringList> righe_foglio_voci(const std::vector<RigaVoce>& righe);
+// Fills a sheet with that export: bold headings, the shares right-aligned,
+// columns fitted, A1 the active cell.
+class F1Book;
+void scrivi_foglio_voci(F1Book& b, const std::vector<RigaVoce>& righe);
 
 // ---------------------------------------------------------------- copy
 struct CondominioCopiabile {

@@ -13,6 +13,8 @@
 #include "ANNTAB.h"
 #include "COPIASPE.h"
 #include "COPIATAB.h"
+#include "F1Book.h"
+#include "Foglio.h"
 #include "GrigliaCongelata.h"
 #include "ModelloTesti.h"
 #include "REGSPESE.h"
@@ -497,8 +499,16 @@ TEST(FinestraVISSPESE, RaggruppaOrdinaEdEsporta) {
     EXPECT_EQ(g->rowSpan(0, 0), 1);
     EXPECT_EQ(g->rowSpan(1, 2), 2);
     figlio<QAbstractButton>(w.get(), "Command2")->click();
-    ASSERT_EQ(w->foglio.size(), 5u);
-    EXPECT_EQ(w->foglio[2][1], "Beta");
+    ASSERT_NE(foglio_aperto(), nullptr);
+    F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(1, 6), "Ripartizione");
+    EXPECT_EQ(b.testo(2, 1), "");
+    EXPECT_EQ(b.testo(3, 2), "Beta"); // in the order shown
+    EXPECT_EQ(b.testo(5, 4), "100,00");
+    EXPECT_TRUE(b.font(1, 3).grassetto);
+    EXPECT_EQ(b.stile(3, 4).orizzontale, ALLINEA_DESTRA);
+    EXPECT_EQ(b.riga_attiva(), 1);
+    chiudi_foglio();
     w->show();
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
