@@ -67,7 +67,9 @@ bool tabella_gia_registrata(const QString& descrizione) {
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
     if (t.descrizione.trimmed().isEmpty())
         return {{"Non è stata inserita la descrizione della tabella", "Errore"}};
-    if (t.tipo == TABELLA_MISTA && (t.percentuale_fissa == 0 || t.tabella_resto.isEmpty()))
+    // The fixed share lies above 0 and at most at 99 per cent.
+    if (t.tipo == TABELLA_MISTA &&
+        (t.percentuale_fissa <= 0 || t.percentuale_fissa > 99 || t.tabella_resto.isEmpty()))
         return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
     if (tabella_gia_registrata(t.descrizione)) return {{"Tabella già registrata", QString()}};
     if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE)

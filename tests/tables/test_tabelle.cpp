@@ -54,6 +54,7 @@ TEST(Tabelle, RifiutiInOrdine) {
         {{"", TABELLA_MISTA, 0, ""}, "Non è stata inserita la descrizione della tabella"},
         {{"Mista", TABELLA_MISTA, 0, "001"}, "Non sono stati inseriti i dati della tabella mista"},
         {{"Mista", TABELLA_MISTA, 30, ""}, "Non sono stati inseriti i dati della tabella mista"},
+        {{"Mista", TABELLA_MISTA, 99.5, "001"}, "Non sono stati inseriti i dati della tabella mista"},
         {{" Proprietà generale ", TABELLA_MILLESIMALE}, "Tabella già registrata"},
         {{"Proprietà generale", TABELLA_MISTA, 0, ""}, "Non sono stati inseriti i dati della tabella mista"},
     };
