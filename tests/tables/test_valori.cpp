@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
+#include "ModelloTesti.h"
 #include "condominio_prova.h"
 #include "utente.h"
 #include "valori.h"
@@ -195,4 +196,26 @@ TEST(PesiEdifici, CaricaESalva) {
     EXPECT_EQ(leggi("03").quote[1], 0);
     EXPECT_EQ(leggi("04").quote[2], 77);
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST(ModelliElenco, PiedeETestiSottoIlVerificatoreDeiModelli) {
+    ModelloGriglia m({"Edificio"});
+    ModelloPie pie(&m);
+    QAbstractItemModelTester t1(&pie, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.imposta_piede_fisso(0, "Totali:");
+    m.prepara(2, {{1, "Generale"}});
+    m.fine_caricamento();
+    EXPECT_EQ(pie.columnCount(), 2);
+    m.setData(m.index(1, 1), "2,5", Qt::EditRole);
+    EXPECT_EQ(pie.data(pie.index(0, 1), Qt::DisplayRole).toString(), "2,500");
+    EXPECT_EQ(pie.data(pie.index(0, 0), Qt::DisplayRole).toString(), "Totali:");
+
+    ModelloTesti testi({"A", "B"});
+    QAbstractItemModelTester t2(&testi, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    testi.allinea_a_destra({1});
+    testi.imposta_righe({{"x", "1"}, {"y"}});
+    EXPECT_EQ(testi.rowCount(), 2);
+    EXPECT_EQ(testi.data(testi.index(1, 1), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(testi.data(testi.index(0, 1), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
 }
