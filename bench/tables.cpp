@@ -1,0 +1,164 @@
+// Saving the unit values of a 999-unit building over 50 tables, and the
+// building weights of 99 buildings, against the raw library writes of the same
+// records in one action.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "archivi.h"
+#include "installazione_prova.h"
+#include "valori.h"
+
+namespace {
+constexpr int UNITA = 999;
+constexpr int TABELLE = 50;
+constexpr int EDIFICI = 99;
+
+struct Dati {
+    InstallazioneProva installazione;
+    ModelloGriglia valori{{"", "Descrizione", "Scala", "Piano", "Interno"}};
+    ModelloGriglia pesi{{"Edificio"}};
+
+    Dati() {
+        apri_condo();
+        Condominio c;
+        c.descrizione = "Grande";
+        c.usato = c.attivo = 1;
+        c.supercondominio = 1;
+        c.numero_edifici = EDIFICI;
+        for (int b = 1; b <= EDIFICI; ++b) {
+            c.nomi_edifici[std::size_t(b)] = QString("Edificio %1").arg(b);
+            c.unita_per_edificio[std::size_t(b)] = 1;
+        }
+        c.unita_per_edificio[1] = UNITA;
+        VmxPut(h_condo, "001", c, 0);
+        rec_condo = c;
+        crea_archivio<Tabella>(nome_file_condominio("tab"));
+        crea_archivio<RipartizioneEdificio>(nome_file_condominio("ted"));
+        crea_archivio<Unita>(nome_file_gestione("edi"));
+        apri_tab();
+        for (int t = 1; t <= TABELLE; ++t) {
+            Tabella x;
+            x.descrizione = QString("Tabella millesimale %1").arg(t);
+            x.tipo = TABELLA_MILLESIMALE;
+            VmxPut(h_tab, QString::number(t).rightJustified(3, '0'), x, 0);
+        }
+        chiudi_tab();
+        apri_edi();
+        for (int r = 1; r <= UNITA; ++r) {
+            Unita u;
+            u.edificio = "01";
+            u.descrizione = QString("Appartamento %1").arg(r);
+            for (int t = 1; t <= TABELLE; ++t)
+                u.valori_tabelle[std::size_t(t)] = r % 17 + t * 0.125;
+            VmxPut(h_edi, "01" + QString::number(r).rightJustified(3, '0'), u, 0);
+        }
+        chiudi_edi();
+        carica_edificio(valori, "01", UNITA, tabelle_valori());
+        carica_pesi(pesi, tabelle_pesi());
+        for (int b = 0; b < EDIFICI; ++b)
+            for (int k = 0; k < TABELLE; ++k)
+                pesi.setData(pesi.index(b, k + 1), QString::number(b + k), Qt::EditRole);
+    }
+};
+
+Dati& dati() {
+    static auto d = std::make_unique<Dati>();
+    return *d;
+}
+
+// The same records as the procedure writes, encoded once, written in one action.
+template <class R>
+void scrivi_grezzo(benchmark::State& s, const QString& nome, const std::vector<std::pair<QString, R>>& recs) {
+    vmx::Handle h = 0;
+    VmxOpen(nome, 0, 3, h, password_archivi);
+    std::vector<std::pair<std::string, vmx::Record>> codificati;
+    for (auto [k, r] : recs) {
+        vmx::Record x;
+        records::in_record(r, x);
+        codificati.emplace_back(k.toStdString(), std::move(x));
+    }
+    for (auto _ : s) {
+        vmx::Azione a;
+        for (const auto& [k, r] : codificati)
+            vmx::VmxPut(h, k, r, 0);
+        if (a.fine() != 0) s.SkipWithError("scrittura fallita");
+    }
+    VmxClose(h);
+}
+
+void BM_RegistraValori(benchmark::State& s) {
+    auto& d = dati();
+    for (auto _ : s)
+        if (!registra_valori(d.valori, "01")) s.SkipWithError("salvataggio fallito");
+}
+BENCHMARK(BM_RegistraValori)->Unit(benchmark::kMillisecond);
+
+void BM_ScritturaGrezzaValori(benchmark::State& s) {
+    dati();
+    std::vector<std::pair<QString, Unita>> recs;
+    apri_edi();
+    for (int r = 1; r <= UNITA; ++r) {
+        QString ci, cp, k = "01" + QString::number(r).rightJustified(3, '0');
+        VmxGet(h_edi, 0, 1, k, ci, cp, rec_edi);
+        recs.emplace_back(k, rec_edi);
+    }
+    chiudi_edi();
+    scrivi_grezzo(s, nome_file_gestione("edi"), recs);
+}
+BENCHMARK(BM_ScritturaGrezzaValori)->Unit(benchmark::kMillisecond);
+
+void BM_RegistraPesi(benchmark::State& s) {
+    auto& d = dati();
+    for (auto _ : s)
+        if (!registra_pesi(d.pesi)) s.SkipWithError("salvataggio fallito");
+}
+BENCHMARK(BM_RegistraPesi)->Unit(benchmark::kMillisecond);
+
+void BM_ScritturaGrezzaPesi(benchmark::State& s) {
+    dati();
+    std::vector<std::pair<QString, RipartizioneEdificio>> recs;
+    for (int b = 1; b <= EDIFICI; ++b) {
+        RipartizioneEdificio r;
+        for (int t = 1; t <= TABELLE; ++t)
+            r.quote[std::size_t(t)] = b + t;
+        recs.emplace_back(QString::number(b).rightJustified(2, '0'), r);
+    }
+    scrivi_grezzo(s, nome_file_condominio("ted"), recs);
+}
+BENCHMARK(BM_ScritturaGrezzaPesi)->Unit(benchmark::kMillisecond);
+// The widest grid: 999 units over 900 tables. Loading it, and accepting one
+// edited cell (which retotals its column), must stay well under a frame.
+void BM_GrigliaLarga(benchmark::State& s) {
+    std::vector<TabellaMostrata> tab;
+    for (int t = 1; t <= 900; ++t)
+        tab.push_back({t, QString("Tabella %1").arg(t)});
+    ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
+    for (auto _ : s) {
+        m.prepara(UNITA, tab);
+        for (int r = 0; r < UNITA; ++r)
+            for (int k = 0; k < 900; ++k)
+                m.imposta_valore(r, k, r * 0.5 + k);
+        m.fine_caricamento();
+    }
+}
+BENCHMARK(BM_GrigliaLarga)->Unit(benchmark::kMillisecond);
+
+void BM_GrigliaLargaModificaCella(benchmark::State& s) {
+    std::vector<TabellaMostrata> tab;
+    for (int t = 1; t <= 900; ++t)
+        tab.push_back({t, QString("Tabella %1").arg(t)});
+    ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
+    m.prepara(UNITA, tab);
+    m.fine_caricamento();
+    int r = 0;
+    for (auto _ : s) {
+        m.setData(m.index(r, 400), "123,456", Qt::EditRole);
+        benchmark::DoNotOptimize(m.piede(400));
+        r = (r + 1) % UNITA;
+    }
+}
+BENCHMARK(BM_GrigliaLargaModificaCella)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();

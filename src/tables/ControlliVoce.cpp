@@ -1,0 +1,92 @@
+#include "ControlliVoce.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "archivi.h"
+#include "campi.h"
+#include "campo_importo.h"
+#include "utente.h"
+
+void ControlliVoce::prepara() {
+    const bool super = rec_condo.supercondominio != 0;
+    Option1->setEnabled(super);
+    Option2->setEnabled(super);
+    combo1->addItems(categorie_voci());
+    combo1->setCurrentIndex(-1);
+    for (const auto& t : elenco_tabelle()) {
+        combo2->addItem(t.descrizione);
+        Combo200->addItem(t.chiave);
+    }
+    combo2->setCurrentIndex(-1);
+    combo2->installEventFilter(this);
+    prepara_campo_percentuale(text2);
+    prepara_campo_percentuale(text3);
+    imposta_campo(text2, Valuta());
+    imposta_campo(text3, Valuta());
+    connect(Check1, &QCheckBox::toggled, this, &ControlliVoce::applica_regole);
+    connect(check2, &QCheckBox::toggled, this, &ControlliVoce::applica_regole);
+    connect(text2, &QLineEdit::editingFinished, this,
+            [this] { imposta_campo(text3, Valuta::intero(100) - valore_campo(text2)); });
+    applica_regole();
+}
+
+bool ControlliVoce::eventFilter(QObject* o, QEvent* e) {
+    if (o == combo2 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        combo2->setCurrentIndex(-1);
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void ControlliVoce::applica_regole() {
+    Check1->setText(check2->isChecked() ? "Accredito individuale" : "Spesa individuale");
+    // The takeover rule applies only to items that are not individual.
+    Option3->setEnabled(!Check1->isChecked());
+    Option4->setEnabled(!Check1->isChecked());
+}
+
+DatiVoce ControlliVoce::leggi(const QString& descrizione) const {
+    DatiVoce d;
+    d.descrizione = descrizione;
+    d.categoria = combo1->currentText();
+    const int t = combo2->currentIndex();
+    if (t >= 0) d.tabella = Combo200->itemText(t);
+    d.supercondominio = Option2->isChecked();
+    d.individuale = Check1->isChecked();
+    d.accredito = check2->isChecked();
+    d.percentuale_proprietario = valore_campo(text2);
+    d.percentuale_inquilino = valore_campo(text3);
+    d.secondo_data_registrazione = Option4->isChecked();
+    return d;
+}
+
+void ControlliVoce::imposta_tabella(const QString& chiave) {
+    combo2->setCurrentIndex(Combo200->findText(chiave));
+}
+
+void ControlliVoce::mostra(const VoceSpesa& v) {
+    combo1->setCurrentIndex(combo1->findText(v.categoria));
+    imposta_tabella(QString::number(v.tabella).rightJustified(3, '0'));
+    (v.ambito == AMBITO_SUPERCONDOMINIO ? Option2 : Option1)->setChecked(true);
+    Check1->setChecked(v.tipo == VOCE_INDIVIDUALE || v.tipo == VOCE_ACCREDITO_INDIVIDUALE);
+    check2->setChecked(v.tipo == VOCE_ACCREDITO || v.tipo == VOCE_ACCREDITO_INDIVIDUALE);
+    applica_regole();
+    imposta_campo(text2, Valuta::da_double(v.percentuale_proprietario));
+    imposta_campo(text3, Valuta::da_double(v.percentuale_inquilino));
+    (v.criterio_subentro == SUBENTRO_DATA_REGISTRAZIONE ? Option4 : Option3)->setChecked(true);
+}
+
+bool ControlliVoce::verifica(const DatiVoce& d) {
+    const auto r = verifica_voce(d);
+    if (!r) return true;
+    beep();
+    if (!r->testo.isEmpty()) messaggio(r->testo, 48, r->titolo);
+    if (r->togli_tabella) combo2->setCurrentIndex(-1);
+    if (r->fuoco == FuocoRifiuto::Categoria) combo1->setFocus();
+    if (r->fuoco == FuocoRifiuto::Tabella) combo2->setFocus();
+    return false;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What REGSPESE and VARSPESE share: the category and table lists, the rules
+// that tie the check boxes to the caption and to the takeover options, reading
+// an item from the controls and showing one in them.
+
+#include <QObject>
+
+#include "voci.h"
+
+class QCheckBox;
+class QComboBox;
+class campo_importo;
+class QRadioButton;
+
+struct ControlliVoce : QObject {
+    QComboBox* combo1;
+    QComboBox* combo2;
+    QComboBox* Combo200;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QCheckBox* Check1;
+    QCheckBox* check2;
+    campo_importo* text2;
+    campo_importo* text3;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+
+    // Fills the lists and connects the shared events.
+    void prepara();
+    // Caption of Check1 and enabling of the takeover options, from the boxes.
+    void applica_regole();
+    DatiVoce leggi(const QString& descrizione) const;
+    void mostra(const VoceSpesa& v);
+    // Runs the checks; shows the refusal (beep, message, focus) and returns false on one.
+    bool verifica(const DatiVoce& d);
+    void imposta_tabella(const QString& chiave);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};

@@ -1,0 +1,169 @@
+#include "GrigliaCongelata.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "ModelloGriglia.h"
+#include "utente.h"
+
+namespace {
+int pixel(int twips) {
+    return std::max(12, twips / 15);
+}
+
+QTableView* nuova_vista(QWidget* padre, const QString& nome) {
+    auto* v = new QTableView(padre);
+    v->setObjectName(nome);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    return v;
+}
+} // namespace
+
+QWidget* DelegatoCella::createEditor(QWidget* padre, const QStyleOptionViewItem& o,
+                                     const QModelIndex& i) const {
+    auto* ed = new QLineEdit(padre);
+    ed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ed->setFrame(false);
+    Q_UNUSED(o);
+    Q_UNUSED(i);
+    editor_ = ed;
+    return ed;
+}
+
+void DelegatoCella::concludi_modifica() {
+    if (!editor_) return;
+    QLineEdit* ed = editor_;
+    emit commitData(ed);
+    emit closeEditor(ed, QAbstractItemDelegate::NoHint);
+    editor_ = nullptr;
+}
+
+bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
+    auto* ed = qobject_cast<QLineEdit*>(o);
+    if (ed && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
+                                (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
+        const QString t = tastierino ? QString(",") : k->text();
+        if (!t.isEmpty() && t[0].isPrint()) {
+            QString resto = ed->text();
+            if (ed->hasSelectedText()) resto.remove(ed->selectionStart(), ed->selectedText().size());
+            if (!carattere_cella_ammesso(resto, t[0])) {
+                beep();
+                return true;
+            }
+            if (tastierino) {
+                ed->insert(",");
+                return true;
+            }
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
+}
+
+GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
+    auto* l = new QGridLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    sinistra_ = nuova_vista(this, "riquadroSinistro");
+    destra_ = nuova_vista(this, "riquadroDestro");
+    pie_sinistra_ = nuova_vista(this, "piedeSinistro");
+    pie_destra_ = nuova_vista(this, "piedeDestro");
+    delegato_ = new DelegatoCella(this);
+    destra_->setItemDelegate(delegato_);
+    destra_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    sinistra_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sinistra_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sinistra_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QTableView* p : {pie_sinistra_, pie_destra_}) {
+        p->horizontalHeader()->hide();
+        p->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        p->setFocusPolicy(Qt::NoFocus);
+        p->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        p->setFixedHeight(p->verticalHeader()->defaultSectionSize() + 2 * p->frameWidth());
+    }
+    l->addWidget(sinistra_, 0, 0);
+    l->addWidget(destra_, 0, 1);
+    l->addWidget(pie_sinistra_, 1, 0);
+    l->addWidget(pie_destra_, 1, 1);
+    l->setColumnStretch(1, 1);
+    connect(destra_->verticalScrollBar(), &QScrollBar::valueChanged, sinistra_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(sinistra_->verticalScrollBar(), &QScrollBar::valueChanged, destra_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(destra_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_destra_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(destra_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int c, int, int nuova) { pie_destra_->setColumnWidth(c, nuova); });
+    setFocusProxy(destra_);
+    sinistra_->installEventFilter(this);
+    destra_->installEventFilter(this);
+}
+
+bool GrigliaCongelata::eventFilter(QObject* o, QEvent* e) {
+    // Tab crosses from pane to pane: the last identifying column leads to the
+    // first table column, the last table column to the next row's first cell.
+    if (e->type() != QEvent::KeyPress || !modello_) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier) return QWidget::eventFilter(o, e);
+    const QModelIndex i = destra_->currentIndex();
+    const int fisse = modello_->colonne_fisse();
+    QTableView* verso = nullptr;
+    QModelIndex dove;
+    if (o == sinistra_ && i.isValid() && i.column() == fisse - 1 && modello_->numero_tabelle() > 0) {
+        verso = destra_;
+        dove = modello_->index(i.row(), fisse);
+    } else if (o == destra_ && i.isValid() && i.column() == modello_->columnCount() - 1 &&
+               i.row() + 1 < modello_->rowCount()) {
+        verso = sinistra_;
+        dove = modello_->index(i.row() + 1, 0);
+    }
+    if (!verso) return QWidget::eventFilter(o, e);
+    verso->setCurrentIndex(dove);
+    verso->setFocus();
+    return true;
+}
+
+void GrigliaCongelata::imposta_modello(ModelloGriglia* m, const std::vector<int>& larghezze_fisse) {
+    modello_ = m;
+    larghezze_ = larghezze_fisse;
+    pie_ = new ModelloPie(m, this);
+    sinistra_->setModel(m);
+    destra_->setModel(m);
+    destra_->setSelectionModel(sinistra_->selectionModel());
+    pie_sinistra_->setModel(pie_);
+    pie_destra_->setModel(pie_);
+    connect(m, &QAbstractItemModel::modelReset, this, &GrigliaCongelata::disponi_colonne);
+    disponi_colonne();
+}
+
+void GrigliaCongelata::disponi_colonne() {
+    const int fisse = modello_->colonne_fisse();
+    const int colonne = modello_->columnCount();
+    int larghezza_sinistra = 2 * sinistra_->frameWidth();
+    for (int c = 0; c < colonne; ++c) {
+        const bool fissa = c < fisse;
+        const int w =
+            fissa
+                ? pixel(larghezze_[std::size_t(c)])
+                : pixel(140 * int(modello_->tabelle()[std::size_t(c - fisse)].descrizione.trimmed().size()));
+        for (QTableView* v : {sinistra_, pie_sinistra_})
+            v->setColumnHidden(c, !fissa);
+        for (QTableView* v : {destra_, pie_destra_})
+            v->setColumnHidden(c, fissa);
+        for (QTableView* v : {sinistra_, pie_sinistra_, destra_, pie_destra_})
+            v->setColumnWidth(c, w);
+        if (fissa) larghezza_sinistra += w;
+    }
+    sinistra_->setFixedWidth(larghezza_sinistra);
+    pie_sinistra_->setFixedWidth(larghezza_sinistra);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A grid whose identifying columns stand in a left pane that does not scroll
+// sideways, with a footer line of column totals under both panes. The panes
+// are two views over one model, sharing rows, selection and vertical scrolling.
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class ModelloGriglia;
+class ModelloPie;
+class QLineEdit;
+class QTableView;
+
+// Edits a value cell: digits and one comma; the keypad's decimal key types a
+// comma; any other character is refused with a beep.
+class DelegatoCella : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    // Commits the edit in progress, if any.
+    void concludi_modifica();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    mutable QPointer<QLineEdit> editor_;
+};
+
+class GrigliaCongelata : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrigliaCongelata(QWidget* padre = nullptr);
+
+    // Widths in twips of the fixed columns; the table columns take 140 twips
+    // per character of their trimmed heading.
+    void imposta_modello(ModelloGriglia* m, const std::vector<int>& larghezze_fisse);
+    ModelloGriglia* modello() const { return modello_; }
+    QTableView* riquadro_sinistro() const { return sinistra_; }
+    QTableView* riquadro_destro() const { return destra_; }
+    QTableView* piede_destro() const { return pie_destra_; }
+    void concludi_modifica() { delegato_->concludi_modifica(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void disponi_colonne();
+
+    ModelloGriglia* modello_ = nullptr;
+    ModelloPie* pie_ = nullptr;
+    std::vector<int> larghezze_;
+    QTableView* sinistra_;
+    QTableView* destra_;
+    QTableView* pie_sinistra_;
+    QTableView* pie_destra_;
+    DelegatoCella* delegato_;
+};

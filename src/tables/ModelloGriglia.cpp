@@ -1,0 +1,184 @@
+#include "ModelloGriglia.h"
+
+#include <cmath>
+#include <limits>
+
+#include "formato.h"
+
+namespace {
+constexpr double VUOTA = std::numeric_limits<double>::quiet_NaN();
+const QString FORMATO = "##0.000";
+} // namespace
+
+std::optional<double> leggi_cella(const QString& testo) {
+    const QString t = testo.trimmed();
+    int virgole = 0, cifre = 0;
+    for (QChar c : t) {
+        if (c == ',')
+            ++virgole;
+        else if (c.isDigit() && c.unicode() < 128)
+            ++cifre;
+        else
+            return std::nullopt;
+    }
+    if (cifre == 0 || virgole > 1) return std::nullopt;
+    QString p = t;
+    p.replace(',', '.');
+    if (p.startsWith('.')) p.prepend('0');
+    bool ok = false;
+    const double v = p.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+bool carattere_cella_ammesso(const QString& testo, QChar c) {
+    if (c.isDigit() && c.unicode() < 128) return true;
+    return c == ',' && !testo.contains(',');
+}
+
+ModelloGriglia::ModelloGriglia(const QStringList& intestazioni_fisse, QObject* padre)
+    : QAbstractTableModel(padre), fisse_(intestazioni_fisse) {
+    for (int i = 0; i < fisse_.size(); ++i)
+        piedi_fissi_ << QString();
+}
+
+void ModelloGriglia::prepara(int righe, const std::vector<TabellaMostrata>& tabelle) {
+    beginResetModel();
+    tabelle_ = tabelle;
+    righe_ = std::max(0, righe);
+    testi_.assign(std::size_t(righe_), QStringList());
+    presenti_.assign(std::size_t(righe_), false);
+    valori_.assign(std::size_t(righe_) * tabelle_.size(), VUOTA);
+    totali_.assign(tabelle_.size(), Valuta());
+    endResetModel();
+}
+
+void ModelloGriglia::imposta_testi(int riga, const QStringList& testi) {
+    testi_[std::size_t(riga)] = testi;
+    presenti_[std::size_t(riga)] = true;
+}
+
+void ModelloGriglia::imposta_valore(int riga, int k, double valore) {
+    cella(riga, k) = valore;
+}
+
+void ModelloGriglia::fine_caricamento() {
+    beginResetModel();
+    for (int k = 0; k < numero_tabelle(); ++k)
+        ricalcola(k);
+    endResetModel();
+}
+
+std::optional<double> ModelloGriglia::valore(int riga, int k) const {
+    const double v = cella(riga, k);
+    if (std::isnan(v)) return std::nullopt;
+    return v;
+}
+
+void ModelloGriglia::ricalcola(int k) {
+    Valuta s;
+    for (int r = 0; r < righe_; ++r) {
+        const double v = cella(r, k);
+        if (!std::isnan(v)) s += Valuta::da_double(v);
+    }
+    totali_[std::size_t(k)] = s;
+}
+
+QString ModelloGriglia::piede(int colonna) const {
+    if (colonna < colonne_fisse()) return piedi_fissi_.value(colonna);
+    return formatta(totali_[std::size_t(colonna - colonne_fisse())], FORMATO);
+}
+
+void ModelloGriglia::imposta_piede_fisso(int colonna, const QString& testo) {
+    piedi_fissi_[colonna] = testo;
+    emit piedeCambiato(colonna);
+}
+
+void ModelloGriglia::copia_colonna(int da, int a) {
+    if (da < 0 || a < 0 || da >= numero_tabelle() || a >= numero_tabelle()) return;
+    for (int r = 0; r < righe_; ++r)
+        cella(r, a) = cella(r, da);
+    ricalcola(a);
+    const int c = colonne_fisse() + a;
+    if (righe_ > 0) emit dataChanged(index(0, c), index(righe_ - 1, c));
+    emit piedeCambiato(c);
+}
+
+int ModelloGriglia::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : righe_;
+}
+
+int ModelloGriglia::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : colonne_fisse() + numero_tabelle();
+}
+
+QVariant ModelloGriglia::data(const QModelIndex& i, int ruolo) const {
+    if (!i.isValid() || i.row() >= righe_ || i.column() >= columnCount()) return {};
+    const int c = i.column();
+    const bool fissa = c < colonne_fisse();
+    switch (ruolo) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (fissa) return testi_[std::size_t(i.row())].value(c);
+        if (auto v = valore(i.row(), c - colonne_fisse())) return formatta(*v, FORMATO);
+        return QString();
+    case Qt::TextAlignmentRole:
+        if (!fissa) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == centrata_) return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (fissa && sfondo_fisse_.style() != Qt::NoBrush) return sfondo_fisse_;
+        return {};
+    }
+    return {};
+}
+
+bool ModelloGriglia::setData(const QModelIndex& i, const QVariant& v, int ruolo) {
+    if (ruolo != Qt::EditRole || !i.isValid() || i.column() < colonne_fisse() || i.row() >= righe_)
+        return false;
+    const int k = i.column() - colonne_fisse();
+    // What is not a number (an emptied cell, a lone comma) counts as nothing.
+    cella(i.row(), k) = leggi_cella(v.toString()).value_or(VUOTA);
+    ricalcola(k);
+    emit dataChanged(i, i);
+    emit piedeCambiato(i.column());
+    return true;
+}
+
+Qt::ItemFlags ModelloGriglia::flags(const QModelIndex& i) const {
+    if (!i.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (i.column() >= colonne_fisse()) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation o, int ruolo) const {
+    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 || sezione >= columnCount()) return {};
+    if (sezione < colonne_fisse()) return fisse_[sezione];
+    return tabelle_[std::size_t(sezione - colonne_fisse())].descrizione;
+}
+
+ModelloPie::ModelloPie(ModelloGriglia* griglia, QObject* padre)
+    : QAbstractTableModel(padre), griglia_(griglia) {
+    connect(griglia_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(griglia_, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(griglia_, &ModelloGriglia::piedeCambiato, this, [this](int c) {
+        if (c < columnCount()) emit dataChanged(index(0, c), index(0, c));
+    });
+}
+
+int ModelloPie::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : 1;
+}
+int ModelloPie::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : griglia_->columnCount();
+}
+
+QVariant ModelloPie::data(const QModelIndex& i, int ruolo) const {
+    if (!i.isValid() || i.row() != 0 || i.column() >= columnCount()) return {};
+    if (ruolo == Qt::DisplayRole) return griglia_->piede(i.column());
+    if (ruolo == Qt::TextAlignmentRole)
+        return int((i.column() < griglia_->colonne_fisse() ? Qt::AlignLeft : Qt::AlignRight) |
+                   Qt::AlignVCenter);
+    return {};
+}

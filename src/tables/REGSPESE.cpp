@@ -1,0 +1,70 @@
+#include "REGSPESE.h"
+
+#include "campi.h"
+#include "campo_importo.h"
+#include "finestre.h"
+#include "parametri_stampa.h"
+#include "sfondo.h"
+#include "ui_REGSPESE.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("c6", REGSPESE);
+
+REGSPESE::REGSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::REGSPESE) {
+    ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    controlli_.combo1 = ui->combo1;
+    controlli_.combo2 = ui->combo2;
+    controlli_.Combo200 = ui->Combo200;
+    controlli_.Option1 = ui->Option1;
+    controlli_.Option2 = ui->Option2;
+    controlli_.Check1 = ui->Check1;
+    controlli_.check2 = ui->check2;
+    controlli_.text2 = ui->text2;
+    controlli_.text3 = ui->text3;
+    controlli_.Option3 = ui->Option3;
+    controlli_.Option4 = ui->Option4;
+    controlli_.prepara();
+    applica_virgola_tastierino(this);
+    ui->List1->addItems(elenco_voci());
+    imposta_campo(ui->text2, Valuta::intero(100));
+    connect(ui->text1, &QLineEdit::editingFinished, this, &REGSPESE::lascia_descrizione);
+    connect(ui->command1, &QPushButton::clicked, this, &REGSPESE::registra);
+    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+REGSPESE::~REGSPESE() {
+    delete ui;
+}
+
+void REGSPESE::lascia_descrizione() {
+    if (ui->text1->text().isEmpty()) return;
+    if (voce_gia_registrata(ui->text1->text())) {
+        beep();
+        messaggio("Spesa già registrata", 48, QString());
+        ui->text1->setFocus();
+    }
+}
+
+void REGSPESE::registra() {
+    const DatiVoce d = controlli_.leggi(ui->text1->text());
+    if (!controlli_.verifica(d)) return;
+    const VoceSpesa v = costruisci_voce(d);
+    switch (registra_voce(v)) {
+    case EsitoVoce::GiaRegistrata:
+        // Registered meanwhile (by another workstation): the fields stay as typed.
+        beep();
+        messaggio("Spesa già registrata", 48, QString());
+        ui->text1->setFocus();
+        return;
+    case EsitoVoce::Errore:
+        return;
+    case EsitoVoce::Registrata:
+        break;
+    }
+    ui->List1->addItem(v.descrizione);
+    ui->text1->clear();
+    ui->Check1->setChecked(false);
+    ui->check2->setChecked(false);
+    ui->text1->setFocus();
+}

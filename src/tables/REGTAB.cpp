@@ -1,0 +1,110 @@
+#include "REGTAB.h"
+
+#include <QRadioButton>
+
+#include "campi.h"
+#include "finestre.h"
+#include "parametri_stampa.h"
+#include "sfondo.h"
+#include "ui_REGTAB.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("c1", REGTAB);
+
+namespace {
+void grigio(QWidget* w, bool attivo) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, attivo ? QPalette().color(QPalette::Base) : QColor(224, 224, 224));
+    w->setPalette(p);
+}
+} // namespace
+
+REGTAB::REGTAB(QWidget* padre) : QWidget(padre), ui(new Ui::REGTAB) {
+    ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    prepara_campo_quota(ui->text2);
+    for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->option5, ui->Option6})
+        connect(o, &QRadioButton::clicked, this, &REGTAB::tipo_cambiato);
+    connect(ui->text1, &QLineEdit::editingFinished, this, &REGTAB::lascia_descrizione);
+    connect(ui->command1, &QPushButton::clicked, this, &REGTAB::registra);
+    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    tipo_cambiato();
+    carica_elenchi();
+}
+
+REGTAB::~REGTAB() {
+    delete ui;
+}
+
+void REGTAB::carica_elenchi() {
+    ui->List1->clear();
+    ui->List2->clear();
+    chiavi_collegabili_.clear();
+    for (const auto& t : elenco_tabelle()) {
+        ui->List1->addItem(t.descrizione);
+        // Only tables of types 1 to 3 have unit values to divide the rest by.
+        if (t.tipo >= TABELLA_MILLESIMALE && t.tipo <= TABELLA_METRI_QUADRATI) {
+            ui->List2->addItem(t.descrizione);
+            chiavi_collegabili_.push_back(t.chiave);
+        }
+    }
+}
+
+std::int16_t REGTAB::tipo_scelto() const {
+    const QRadioButton* o[] = {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->option5, ui->Option6};
+    for (int i = 0; i < 6; ++i)
+        if (o[i]->isChecked()) return std::int16_t(i + 1);
+    return TABELLA_MILLESIMALE;
+}
+
+void REGTAB::tipo_cambiato() {
+    const bool mista = ui->Option6->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(ui->text2), static_cast<QWidget*>(ui->Label3),
+                       static_cast<QWidget*>(ui->Label4), static_cast<QWidget*>(ui->List2)})
+        w->setEnabled(mista);
+    grigio(ui->text2, mista);
+    grigio(ui->List2, mista);
+    if (!mista) {
+        imposta_campo(ui->text2, Valuta());
+        ui->List2->setCurrentRow(-1);
+        ui->List2->clearSelection();
+    }
+}
+
+void REGTAB::lascia_descrizione() {
+    if (ui->text1->text().isEmpty()) return;
+    if (tabella_gia_registrata(ui->text1->text())) {
+        beep();
+        messaggio("Tabella già registrata", 48, QString());
+        ui->text1->setFocus();
+    }
+}
+
+void REGTAB::registra() {
+    NuovaTabella t;
+    t.descrizione = ui->text1->text();
+    t.tipo = tipo_scelto();
+    t.percentuale_fissa = valore_campo(ui->text2).arrotonda(2).in_double();
+    const int riga = ui->List2->selectedItems().isEmpty() ? -1 : ui->List2->currentRow();
+    if (t.tipo == TABELLA_MISTA && riga >= 0) t.tabella_resto = chiavi_collegabili_[std::size_t(riga)];
+    const auto rifiuti = verifica_tabella(t);
+    if (!rifiuti.empty()) {
+        beep();
+        messaggio(rifiuti[0].testo, 48, rifiuti[0].titolo);
+        if (rifiuti[0].testo == "Tabella già registrata") ui->text1->setFocus();
+        return;
+    }
+    const QString chiave = registra_tabella(t);
+    if (!chiave.isEmpty()) {
+        ui->List1->addItem(t.descrizione.trimmed());
+        if (t.tipo <= TABELLA_METRI_QUADRATI) {
+            ui->List2->addItem(t.descrizione.trimmed());
+            chiavi_collegabili_.push_back(chiave);
+        }
+    }
+    ui->text1->clear();
+    imposta_campo(ui->text2, Valuta());
+    ui->List2->clearSelection();
+    ui->List2->setCurrentRow(-1);
+    ui->text1->setFocus();
+}

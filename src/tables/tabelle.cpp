@@ -1,0 +1,180 @@
+#include "tabelle.h"
+
+#include "archivi.h"
+#include "azione.h"
+#include "formato.h"
+#include "lettura.h"
+#include "utente.h"
+
+namespace {
+QString chiave_tabella(int numero) {
+    return QString::number(numero).rightJustified(3, '0');
+}
+
+std::vector<VoceTabella> leggi_tabelle(int indice) {
+    std::vector<VoceTabella> v;
+    apri_tab();
+    if (stato_archivi != 0) return v;
+    scorri_archivio(h_tab, indice, rec_tab, [&](const Tabella& t, const QString& chiave) {
+        v.push_back({chiave, t.descrizione, t.tipo});
+    });
+    chiudi_tab();
+    return v;
+}
+} // namespace
+
+QString testo_tipo_tabella(int tipo) {
+    switch (tipo) {
+    case TABELLA_MILLESIMALE:
+        return "Millesimale";
+    case TABELLA_PERCENTUALE:
+        return "Percentuale";
+    case TABELLA_METRI_QUADRATI:
+        return "Metri quadrati";
+    case TABELLA_PERSONE:
+        return "Persone";
+    case TABELLA_CONTATORE:
+        return "Contatori";
+    case TABELLA_MISTA:
+        return "Mista";
+    }
+    return QString();
+}
+
+std::vector<VoceTabella> elenco_tabelle() {
+    return leggi_tabelle(1);
+}
+std::vector<VoceTabella> elenco_tabelle_per_numero() {
+    return leggi_tabelle(0);
+}
+
+std::vector<VoceTabella> tabelle_collegabili() {
+    std::vector<VoceTabella> v;
+    for (auto& t : elenco_tabelle())
+        if (t.tipo >= TABELLA_MILLESIMALE && t.tipo <= TABELLA_METRI_QUADRATI) v.push_back(t);
+    return v;
+}
+
+bool tabella_gia_registrata(const QString& descrizione) {
+    const QString cercata = descrizione.trimmed();
+    if (cercata.isEmpty()) return false;
+    // The index lookup also matches longer names that begin with the text: compare whole names.
+    for (const auto& t : elenco_tabelle())
+        if (t.descrizione.trimmed() == cercata) return true;
+    return false;
+}
+
+std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
+    if (t.descrizione.trimmed().isEmpty())
+        return {{"Non è stata inserita la descrizione della tabella", "Errore"}};
+    // The fixed share lies above 0 and at most at 99 per cent.
+    if (t.tipo == TABELLA_MISTA &&
+        (t.percentuale_fissa <= 0 || t.percentuale_fissa > 99 || t.tabella_resto.isEmpty()))
+        return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
+    if (tabella_gia_registrata(t.descrizione)) return {{"Tabella già registrata", QString()}};
+    if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE)
+        return {{"È stato raggiunto il numero massimo di tabelle (900)", "Errore"}};
+    return {};
+}
+
+QString registra_tabella(const NuovaTabella& t) {
+    apri_tab();
+    if (stato_archivi != 0) return QString();
+    QString chiave;
+    bool esaurite = false;
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            // Read inside the action: the counter is held until the table lands.
+            QString ci, cp;
+            VmxGet(h_condo, 0, 1, codice_condominio, ci, cp, rec_condo);
+            errore_archivi(5, 3, 774);
+            const int numero = rec_condo.ultima_tabella + 1;
+            esaurite = numero > NUMERO_MASSIMO_TABELLE;
+            if (stato_archivi == 0 && !esaurite) {
+                copia_rec_condo();
+                rec_condo_w.ultima_tabella = std::int16_t(numero);
+                VmxPut(h_condo, codice_condominio, rec_condo_w, 2);
+                errore_archivi(4, 3, 774);
+
+                rec_tab_w = Tabella{};
+                rec_tab_w.descrizione = t.descrizione.trimmed().left(30);
+                rec_tab_w.tipo = t.tipo;
+                if (t.tipo == TABELLA_MISTA) {
+                    rec_tab_w.percentuale_fissa = t.percentuale_fissa;
+                    rec_tab_w.tabella_resto = t.tabella_resto;
+                }
+                VmxPut(h_tab, chiave_tabella(numero), rec_tab_w, 1);
+                errore_archivi(4, 6, 780);
+                if (azione.concludi()) {
+                    chiave = chiave_tabella(numero);
+                    rec_condo.ultima_tabella = std::int16_t(numero);
+                }
+            }
+        }
+    }
+    chiudi_tab();
+    if (esaurite) {
+        beep();
+        messaggio("È stato raggiunto il numero massimo di tabelle (900)", 48, "Errore");
+    }
+    return chiave;
+}
+
+UsoTabella uso_tabella(int numero) {
+    apri_spe();
+    if (stato_archivi != 0) return UsoTabella::NonVerificabile;
+    bool usata = false;
+    const std::int16_t fine = scorri_archivio(h_spe, 1, rec_spe, [&](const VoceSpesa& v, const QString&) {
+        if (v.tabella == numero) usata = true;
+    });
+    chiudi_spe();
+    if (usata) return UsoTabella::Usata;
+    // Only a file read to its end proves that no item names the table.
+    return fine == vmx::VMX_NON_TROVATO ? UsoTabella::Libera : UsoTabella::NonVerificabile;
+}
+
+bool elimina_tabella(const QString& chiave) {
+    apri_tab();
+    if (stato_archivi != 0) return false;
+    bool ok = false;
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            VmxDelete(h_tab, chiave);
+            ok = stato_archivi == 0 && azione.concludi();
+        }
+    }
+    chiudi_tab();
+    return ok;
+}
+
+QString testo_tabella_mista(double percentuale_fissa, const QString& descrizione_resto) {
+    return formatta(percentuale_fissa, "00.00") + "% quota fissa, rimamente quota secondo tabella " +
+           descrizione_resto;
+}
+
+std::vector<RigaElencoTabelle> righe_elenco_tabelle() {
+    std::vector<RigaElencoTabelle> righe;
+    apri_tab();
+    if (stato_archivi != 0) return righe;
+    std::vector<Tabella> tabelle;
+    scorri_archivio(h_tab, 1, rec_tab, [&](const Tabella& t, const QString&) { tabelle.push_back(t); });
+    chiudi_tab();
+    for (const auto& t : tabelle) {
+        RigaElencoTabelle r{t.descrizione, testo_tipo_tabella(t.tipo), QString()};
+        if (t.tipo == TABELLA_MISTA) {
+            apri_tab2();
+            QString ci, cp, resto;
+            Tabella collegata;
+            // A linked table that no longer exists leaves the description empty.
+            if (stato_archivi == 0 && VmxGet(h_tab2, 0, 1, t.tabella_resto, ci, cp, collegata) == 0 &&
+                cp == t.tabella_resto)
+                resto = collegata.descrizione;
+            chiudi_tab2();
+            r.mista = testo_tabella_mista(t.percentuale_fissa, resto);
+        }
+        righe.push_back(r);
+    }
+    return righe;
+}

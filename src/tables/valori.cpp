@@ -1,0 +1,136 @@
+#include "valori.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "archivi.h"
+#include "azione.h"
+#include "lettura.h"
+
+namespace {
+std::vector<TabellaMostrata> tabelle_se(bool (*mostra)(std::int16_t)) {
+    std::vector<TabellaMostrata> v;
+    apri_tab();
+    if (stato_archivi != 0) return v;
+    scorri_archivio(h_tab, 0, rec_tab, [&](const Tabella& t, const QString& chiave) {
+        const int numero = chiave.toInt();
+        if (mostra(t.tipo) && numero >= 1 && numero <= 900) v.push_back({numero, t.descrizione});
+    });
+    chiudi_tab();
+    return v;
+}
+
+QString chiave_unita(const QString& edificio, int r) {
+    return edificio + QString::number(r).rightJustified(3, '0');
+}
+QString chiave_edificio(int b) {
+    return QString::number(b).rightJustified(2, '0');
+}
+} // namespace
+
+std::vector<TabellaMostrata> tabelle_valori() {
+    return tabelle_se([](std::int16_t t) { return t < TABELLA_PERSONE; });
+}
+
+std::vector<TabellaMostrata> tabelle_pesi() {
+    return tabelle_se([](std::int16_t t) { return t != TABELLA_CONTATORE; });
+}
+
+void prepara_griglia_valori(ModelloGriglia& m) {
+    m.imposta_sfondo_fisse(QColor(237, 237, 232));
+    m.imposta_centrata(0);
+}
+
+void carica_edificio(ModelloGriglia& m, const QString& edificio, int n,
+                     const std::vector<TabellaMostrata>& tabelle) {
+    m.prepara(n, tabelle);
+    apri_edi();
+    if (stato_archivi == 0) {
+        for (int r = 1; r <= n; ++r) {
+            QString ci, cp;
+            const QString chiave = chiave_unita(edificio, r);
+            if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+            m.imposta_testi(r - 1, {QString::number(r), rec_edi.descrizione, rec_edi.scala, rec_edi.piano,
+                                    rec_edi.interno});
+            for (int k = 0; k < int(tabelle.size()); ++k)
+                m.imposta_valore(r - 1, k,
+                                 rec_edi.valori_tabelle[std::size_t(tabelle[std::size_t(k)].numero)]);
+        }
+        chiudi_edi();
+    }
+    m.fine_caricamento();
+}
+
+bool registra_valori(const ModelloGriglia& m, const QString& edificio) {
+    apri_edi();
+    if (stato_archivi != 0) return false;
+    bool ok = false;
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            for (int r = 1; r <= m.righe() && !vmx::VmxAzioneFallita(); ++r) {
+                QString ci, cp;
+                const QString chiave = chiave_unita(edificio, r);
+                // Read back now: fields other than the shown tables keep what the file holds.
+                if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+                copia_rec_edi();
+                for (int k = 0; k < m.numero_tabelle(); ++k)
+                    rec_edi_w.valori_tabelle[std::size_t(m.tabelle()[std::size_t(k)].numero)] =
+                        m.valore(r - 1, k).value_or(0.0);
+                VmxPut(h_edi, chiave, rec_edi_w, 0);
+                errore_archivi(4, 8, 789);
+            }
+            stato_archivi = 0;
+            ok = azione.concludi();
+        }
+    }
+    chiudi_edi();
+    return ok;
+}
+
+void prepara_griglia_pesi(ModelloGriglia& m) {
+    m.imposta_sfondo_fisse(QGuiApplication::palette().button());
+    m.imposta_piede_fisso(0, "Totali:");
+}
+
+void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle) {
+    const int b_max = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    m.prepara(b_max, tabelle);
+    for (int b = 1; b <= b_max; ++b)
+        m.imposta_testi(b - 1, {rec_condo.nomi_edifici[std::size_t(b)]});
+    apri_ted();
+    if (stato_archivi == 0) {
+        for (int b = 1; b <= b_max; ++b) {
+            QString ci, cp;
+            const QString chiave = chiave_edificio(b);
+            if (VmxGet(h_ted, 0, 1, chiave, ci, cp, rec_ted) != 0 || cp != chiave) continue;
+            for (int k = 0; k < int(tabelle.size()); ++k)
+                m.imposta_valore(b - 1, k, rec_ted.quote[std::size_t(tabelle[std::size_t(k)].numero)]);
+        }
+        chiudi_ted();
+    }
+    m.fine_caricamento();
+}
+
+bool registra_pesi(const ModelloGriglia& m) {
+    apri_ted();
+    if (stato_archivi != 0) return false;
+    bool ok = false;
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            for (int b = 1; b <= m.righe() && !vmx::VmxAzioneFallita(); ++b) {
+                rec_ted_w = RipartizioneEdificio{};
+                for (int k = 0; k < m.numero_tabelle(); ++k)
+                    rec_ted_w.quote[std::size_t(m.tabelle()[std::size_t(k)].numero)] =
+                        m.valore(b - 1, k).value_or(0.0);
+                VmxPut(h_ted, chiave_edificio(b), rec_ted_w, 0);
+                errore_archivi(4, 9, 809);
+            }
+            ok = azione.concludi();
+        }
+    }
+    chiudi_ted();
+    return ok;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The units' values in the tables of types 1 to 3, building by building, and
+// the buildings' weights in the tables of a supercondominium.
+
+#include <QString>
+#include <vector>
+
+#include "ModelloGriglia.h"
+
+// The tables whose unit values are entered (types 1 to 3), in number order.
+std::vector<TabellaMostrata> tabelle_valori();
+// The tables the buildings carry weights in (every type but meters), in number order.
+std::vector<TabellaMostrata> tabelle_pesi();
+
+// The grid of the unit values: columns unit number, description, staircase, floor, internal number.
+void prepara_griglia_valori(ModelloGriglia& m);
+// Loads the units 1..n of the building (code "01".."99") into the grid.
+void carica_edificio(ModelloGriglia& m, const QString& edificio, int n,
+                     const std::vector<TabellaMostrata>& tabelle);
+// Writes the grid's values into the building's units as one action; an emptied
+// cell is saved as 0; every other field of a unit keeps what the file holds.
+bool registra_valori(const ModelloGriglia& m, const QString& edificio);
+
+// The grid of the building weights: column "Edificio", then the tables.
+void prepara_griglia_pesi(ModelloGriglia& m);
+// Loads buildings 1..numero_edifici of the current condominium.
+void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle);
+// Rewrites every building's record whole from the grid, as one action.
+bool registra_pesi(const ModelloGriglia& m);
