@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-constexpr std::int16_t VALUTA_LIRE = 0; // whole lire
-constexpr std::int16_t VALUTA_EURO = 1; // euro with two decimals
+// VALUTA_LIRE (whole lire) and VALUTA_EURO (euro with two decimals), defined once.
+#include "records/costanti.h"
 
 class Valuta {
 public:
