@@ -156,7 +156,9 @@ TEST_F(Cassa_, StornoSecondoIlTipo) {
         ASSERT_TRUE(storna_cassa(m));
         EXPECT_EQ(saldo_cassa(), 0);
         EXPECT_EQ(saldo_conto(), c.conto ? conto_prima - 10 : conto_prima);
-        if (!c.conto) ASSERT_TRUE(storna_movimento_conto(m.movimento_conto));
+        if (!c.conto) {
+            ASSERT_TRUE(storna_movimento_conto(m.movimento_conto));
+        }
     }
     EXPECT_EQ(saldo_conto(), 0);
     EXPECT_TRUE(chiavi(h_mcc).isEmpty());

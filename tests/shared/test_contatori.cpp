@@ -192,6 +192,14 @@ TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
     EXPECT_EQ(u.messaggi[0].testo, "Nominativo già registrato");
     EXPECT_EQ(u.messaggi[0].stile, 48);
     EXPECT_EQ(valore("conto"), 51);
+    // Inside the caller's action the message is the caller's, once its action has ended.
+    {
+        AzioneAtomica azione;
+        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+        EXPECT_TRUE(gia);
+        EXPECT_TRUE(azione.concludi()) << "nothing failed";
+    }
+    EXPECT_EQ(u.messaggi.size(), 1u);
     // A name that only begins like a registered one is a different name.
     const QString breve = "Rossi";
     EXPECT_EQ(registra_con_conto(h_pp, persona(breve), 5, &breve, &gia), "00052");
