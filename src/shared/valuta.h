@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-// VALUTA_LIRE (whole lire) and VALUTA_EURO (euro with two decimals), defined once.
-#include "records/costanti.h"
+#include "records/costanti.h" // VALUTA_LIRE (whole lire), VALUTA_EURO (two decimals)
 
 class Valuta {
 public:
