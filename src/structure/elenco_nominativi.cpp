@@ -102,7 +102,7 @@ QString ultima_gestione(const QString& condominio) {
     return ultima_gestione(condominio, nullptr);
 }
 
-QVector<RigaNominativo> elenco_nominativi() {
+QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
     QVector<RigaNominativo> righe;
     const QSet<QString> presenti = database_presenti();
 
@@ -122,6 +122,7 @@ QVector<RigaNominativo> elenco_nominativi() {
         while (VmxGet(condo, 1, 2, QString(), ci, cp, c) == vmx::VMX_OK) {
             if (c.attivo == 0) continue; // a free slot holds no condominium
             lista.push_back({cp, ci.left(40), c});
+            if (lista_condomini) *lista_condomini << ci + QString(30, QLatin1Char(' ')) + cp;
         }
     }
     VmxClose(condo);

@@ -4,6 +4,7 @@
 // row per unit and role, sorted by name.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 
@@ -14,5 +15,6 @@ using RigaNominativo = std::array<QString, 7>;
 // "ges" opens; empty when there is none.
 QString ultima_gestione(const QString& condominio);
 
-// The whole list, rows with equal names in the order they were found.
-QVector<RigaNominativo> elenco_nominativi();
+// The whole list, rows with equal names in the order they were found. The
+// work list gets one entry per condominium: its name, 30 blanks and its code.
+QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini = nullptr);
