@@ -66,11 +66,11 @@ TEST_F(RicerchePersone, AccountUpToTodayWithItsTotal) {
     const QString oggi = "20250615";
     aggiungi_scadenza("00000001", voce("00051", "01001", "20250131", 100, 0));
     aggiungi_scadenza("00000002", voce("00051", "01002", "20250301", 50.25, 0));
-    aggiungi_scadenza("00000003", voce("00051", "01001", "20250615", 0, 300.25)); // today: listed
-    aggiungi_scadenza("00000004", voce("00051", "01001", "20250616", 999, 0));    // tomorrow: not
+    aggiungi_scadenza("00000003", voce("00051", "01001", "20250615", 0, 300.25));  // today: listed
+    aggiungi_scadenza("00000004", voce("00051", "01001", "20250616", 999, 0));     // tomorrow: not
     aggiungi_scadenza("00000005", voce("00051", "01001", "20250101", 500, 0, 17)); // absorbed balance
     aggiungi_scadenza("00000006", voce("00052", "01002", "20250101", 70, 0));      // another person
-    aggiungi_scadenza("00000007", voce("00051", "09009", "20250201", 0, 0.5));      // unit not found
+    aggiungi_scadenza("00000007", voce("00051", "09009", "20250201", 0, 0.5));     // unit not found
 
     const EstrattoPersona e = estratto_persona("00051", oggi);
     ASSERT_EQ(e.righe.size(), 4);
@@ -121,7 +121,8 @@ protected:
 TEST_F(StampaElenco, PagesHoldTheHeadingAndFiftyNinePersons) {
     righe_stampa = 65;
     for (int i = 1; i <= 60; ++i)
-        aggiungi_persona(QString("%1").arg(i, 5, 10, QChar('0')), QString("PERSONA %1").arg(i, 3, 10, QChar('0')));
+        aggiungi_persona(QString("%1").arg(i, 5, 10, QChar('0')),
+                         QString("PERSONA %1").arg(i, 3, 10, QChar('0')));
     ColonneElenco colonne{};
     colonne[0] = true;
     const auto pagine = stampa(colonne);
