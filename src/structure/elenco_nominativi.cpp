@@ -41,6 +41,54 @@ QString ultima_gestione(const QString& condominio, const QSet<QString>* presenti
     return QString();
 }
 
+// Reads from a unit's stored record only the fields the list shows and the
+// persons it names, in the field order of Unita: decoding the whole record
+// (901 values, 51 co-owners) for each unit would cost most of the fill.
+bool leggi_unita(const vmx::Record& r, int i, const QString& edificio, QVector<UnitaElenco>& unita,
+                 QHash<QString, QVector<int>>& ruoli) {
+    vmx::Record::Lettore l(r);
+    l.testo(); // edificio
+    l.testo(); // chiave_ordinamento
+    UnitaElenco u;
+    const auto testo = [&l] {
+        const std::string_view s = l.testo();
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    };
+    u.interno = testo();
+    u.scala = testo();
+    u.piano = testo();
+    u.descrizione = testo();
+    u.edificio = edificio;
+    std::string_view persone[4];
+    persone[0] = l.testo(); // proprietario
+    persone[1] = l.testo(); // inquilino
+    l.dbl();                // persone
+    l.testo();              // riserva_1
+    l.testo();              // riserva_2
+    l.int16();              // subentro_proprietario
+    l.int16();              // subentro_inquilino
+    l.testo();              // data_subentro_proprietario
+    l.testo();              // data_subentro_inquilino
+    persone[3] = l.testo(); // nuovo_proprietario
+    persone[2] = l.testo(); // nuovo_inquilino
+    for (int j = 0; j < 901; ++j)
+        l.dbl(); // valori_tabelle
+    std::string_view comproprietari[51];
+    for (auto& s : comproprietari)
+        s = l.testo();
+    if (!l.ok()) return false;
+    unita.push_back(u);
+    // Owner, tenant, incoming tenant, incoming owner, then the co-owners 1 to 50.
+    const auto aggiungi = [&](std::string_view s) {
+        if (!s.empty()) ruoli[QString::fromUtf8(s.data(), qsizetype(s.size()))].push_back(i);
+    };
+    for (const auto& s : persone)
+        aggiungi(s);
+    for (int j = 1; j <= 50; ++j)
+        aggiungi(comproprietari[j]);
+    return true;
+}
+
 // Adds the rows of one condominium's year.
 void righe_condominio(const Condominio& c, const QString& nome_condominio, const QString& codice,
                       const QString& gestione, QVector<RigaNominativo>& righe) {
@@ -55,46 +103,61 @@ void righe_condominio(const Condominio& c, const QString& nome_condominio, const
     QVector<UnitaElenco> unita;
     QHash<QString, QVector<int>> ruoli;
     if (edi) {
-        QString ci, cp;
-        Unita u;
-        while (VmxGet(edi, 0, 2, QString(), ci, cp, u) == vmx::VMX_OK) {
+        std::string ci, cp;
+        vmx::Record r;
+        while (vmx::VmxGet(edi, 0, 2, "", ci, cp, r) == vmx::VMX_OK) {
             // Only the keys the structure counts, as a look-up by key would find them.
-            if (cp.length() != 5) continue;
-            const int b = cp.left(2).toInt(), n = cp.mid(2).toInt();
-            if (b < 1 || b > edifici || n < 1 || n > c.unita_per_edificio[b]) continue;
+            if (cp.size() != 5) continue;
+            const int b = std::atoi(cp.substr(0, 2).c_str()), n = std::atoi(cp.substr(2).c_str());
+            if (b < 1 || b > edifici || n < 1 || n > c.unita_per_edificio[size_t(b)]) continue;
             const int i = unita.size();
-            unita.push_back(
-                {u.descrizione, u.scala, u.piano, u.interno, super ? c.nomi_edifici[b] : QString()});
-            for (const QString* k :
-                 {&u.proprietario, &u.inquilino, &u.nuovo_inquilino, &u.nuovo_proprietario})
-                if (!k->isEmpty()) ruoli[*k].push_back(i);
-            for (int j = 1; j <= 50; ++j)
-                if (!u.comproprietari[j].isEmpty()) ruoli[u.comproprietari[j]].push_back(i);
+            if (!leggi_unita(r, i, super ? c.nomi_edifici[size_t(b)] : QString(), unita, ruoli)) continue;
         }
         VmxClose(edi);
     }
 
-    QString ci, cp;
-    Persona p;
-    while (VmxGet(pp, 1, 2, QString(), ci, cp, p) == vmx::VMX_OK) {
-        const auto it = ruoli.constFind(cp);
+    // The name is the index's key: the records need not be decoded.
+    std::string ci, cp;
+    vmx::Record r;
+    while (vmx::VmxGet(pp, 1, 2, "", ci, cp, r) == vmx::VMX_OK) {
+        const auto it = ruoli.constFind(QString::fromStdString(cp));
         if (it == ruoli.constEnd()) continue;
+        const QString nome = QString::fromStdString(ci);
         for (int i : *it) {
             const UnitaElenco& u = unita[i];
-            righe.push_back(
-                {p.nominativo, nome_condominio, u.descrizione, u.scala, u.piano, u.interno, u.edificio});
+            righe.push_back({nome, nome_condominio, u.descrizione, u.scala, u.piano, u.interno, u.edificio});
         }
     }
     VmxClose(pp);
 }
 
-// Text as text, a name that reads as a number as a number (numbers first).
-bool precede(const QString& a, const QString& b) {
-    bool na = false, nb = false;
-    const double da = a.toDouble(&na), db = b.toDouble(&nb);
-    if (na && nb) return da < db;
-    if (na != nb) return na;
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+// Sorts by name: text as text (letter case aside), a name that reads as a
+// number as a number, numbers first; equal names keep their order. The keys
+// are made once per row, not at every comparison.
+void ordina_per_nome(QVector<RigaNominativo>& righe) {
+    struct Chiave {
+        bool numero;
+        double valore;
+        QString testo;
+        int riga;
+    };
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(size_t(righe.size()));
+    for (int i = 0; i < righe.size(); ++i) {
+        bool numero = false;
+        const double v = righe[i][0].toDouble(&numero);
+        chiavi.push_back({numero, v, numero ? QString() : righe[i][0].toCaseFolded(), i});
+    }
+    std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
+        if (a.numero != b.numero) return a.numero;
+        if (a.numero) return a.valore < b.valore;
+        return a.testo < b.testo;
+    });
+    QVector<RigaNominativo> ordinate;
+    ordinate.reserve(righe.size());
+    for (const Chiave& k : chiavi)
+        ordinate.push_back(std::move(righe[k.riga]));
+    righe = std::move(ordinate);
 }
 } // namespace
 
@@ -117,12 +180,21 @@ QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
     };
     QVector<Voce> lista;
     {
-        QString ci, cp;
-        Condominio c;
-        while (VmxGet(condo, 1, 2, QString(), ci, cp, c) == vmx::VMX_OK) {
-            if (c.attivo == 0) continue; // a free slot holds no condominium
-            lista.push_back({cp, ci.left(40), c});
-            if (lista_condomini) *lista_condomini << ci + QString(30, QLatin1Char(' ')) + cp;
+        std::string ci, cp;
+        vmx::Record r;
+        while (vmx::VmxGet(condo, 1, 2, "", ci, cp, r) == vmx::VMX_OK) {
+            // A free slot holds no condominium: its flag "attivo" (the seventh
+            // field) is read before the whole record is decoded.
+            vmx::Record::Lettore l(r);
+            for (int i = 0; i < 5; ++i)
+                l.testo();
+            l.int16();
+            if (l.int16() == 0) continue;
+            Condominio c;
+            if (!records::da_record(r, c)) continue;
+            const QString codice = QString::fromStdString(cp), nome = QString::fromStdString(ci);
+            lista.push_back({codice, nome.left(40), c});
+            if (lista_condomini) *lista_condomini << nome + QString(30, QLatin1Char(' ')) + codice;
         }
     }
     VmxClose(condo);
@@ -132,7 +204,6 @@ QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
         if (gestione.isEmpty()) continue;
         righe_condominio(v.c, v.nome, v.codice, gestione, righe);
     }
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const RigaNominativo& a, const RigaNominativo& b) { return precede(a[0], b[0]); });
+    ordina_per_nome(righe);
     return righe;
 }
