@@ -6,9 +6,15 @@
 #include <QStringList>
 #include <QVector>
 
+class F1Book;
+
 // The general list of names: the rows from row 1 (headings first), column 1;
 // column widths fitted over the rows and columns 1 to 13.
-void copia_nominativi_nel_foglio(const QVector<QStringList>& righe);
+void scrivi_nominativi(F1Book& b, const QVector<QStringList>& righe);
 // The list of owners and tenants: rows from row 1 (title, empty row,
 // headings, persons); rows 1 to 3 in Arial 10 bold; widths fitted from row 2.
-void carica_elenco_condomini_nel_foglio(const QVector<QStringList>& righe);
+void scrivi_elenco_condomini(F1Book& b, const QVector<QStringList>& righe);
+
+// The same on the spreadsheet window (false when the user kept the sheet open).
+bool copia_nominativi_nel_foglio(const QVector<QStringList>& righe);
+bool carica_elenco_condomini_nel_foglio(const QVector<QStringList>& righe);

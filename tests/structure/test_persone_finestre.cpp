@@ -17,6 +17,8 @@
 #include "ANNPROP.h"
 #include "ANTEP.h"
 #include "ELNOM.h"
+#include "F1Book.h"
+#include "Foglio.h"
 #include "REGPROP.h"
 #include "STAPROP.h"
 #include "TROVA.h"
@@ -373,4 +375,53 @@ TEST_F(FinestrePersone, GeneralListWindowMergesEqualNames) {
     ASSERT_EQ(lista->count(), 1);
     EXPECT_EQ(lista->itemText(0).right(3), "001");
     EXPECT_TRUE(lista->itemText(0).startsWith("Condominio Aurora"));
+}
+
+class FoglioPersone : public FinestrePersone {
+protected:
+    void TearDown() override {
+        if (Foglio* f = foglio_aperto()) {
+            f->modificato = 0;
+            chiudi_foglio();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FinestrePersone::TearDown();
+    }
+};
+
+TEST_F(FoglioPersone, ListIntoTheSpreadsheet) {
+    aggiungi_persona("00011", "ZANI PIO");
+    aggiungi_persona("00010", "ALBA RE");
+    STAPROP f;
+    c<QCheckBox>(&f, "Check5")->setChecked(true);
+    c<QCheckBox>(&f, "Check11")->setChecked(true);
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_NE(foglio_aperto(), nullptr);
+    F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(1, 1), "Elenco condomini");
+    EXPECT_EQ(b.testo(3, 1), "Cognome e nome");
+    EXPECT_EQ(b.testo(3, 2), "Prov.");
+    EXPECT_EQ(b.testo(4, 1), "ALBA RE");
+    EXPECT_EQ(b.testo(5, 1), "ZANI PIO");
+    EXPECT_EQ(b.ultima_riga(), 5);
+    EXPECT_TRUE(b.font(3, 2).grassetto);
+    EXPECT_EQ(b.font(1, 1).nome.toUpper(), "ARIAL");
+    EXPECT_FALSE(b.font(4, 1).grassetto);
+    EXPECT_TRUE(u.modali.isEmpty()); // nothing printed
+}
+
+TEST_F(FoglioPersone, GeneralListIntoTheSpreadsheet) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    ELNOM f;
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_NE(foglio_aperto(), nullptr);
+    F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(1, 1), "Nominativo");
+    EXPECT_EQ(b.testo(1, 7), "Edificio");
+    EXPECT_EQ(b.testo(2, 1), "ROSSI MARIO");
+    EXPECT_EQ(b.testo(2, 2), "Condominio Aurora");
+    EXPECT_EQ(b.testo(2, 3), "Appartamento");
+    EXPECT_EQ(b.ultima_riga(), 2);
+    EXPECT_EQ(b.riga_attiva(), 1);
 }
