@@ -61,3 +61,17 @@ TEST_F(ElencoNominativi, RowsPerUnitAndRoleOverTheLatestYears) {
     // The current condominium's record is left as it was.
     EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
 }
+
+TEST_F(ElencoNominativi, SortedByNameNumbersAsNumbersCaseAside) {
+    const char* nomi[] = {"bianchi", "10", "Alba", "9", "BIANCHI"};
+    for (int i = 0; i < 5; ++i) {
+        const QString codice = QString("0005%1").arg(i);
+        aggiungi_persona(codice, nomi[i]);
+        aggiungi_unita(QString("0100%1").arg(i + 1), unita(QString("U%1").arg(i), codice));
+    }
+    QStringList ordine;
+    for (const auto& r : elenco_nominativi())
+        ordine << r[0] + "/" + r[2];
+    // Equal names apart from letter case keep the name index's order.
+    EXPECT_EQ(ordine.join(' ').toStdString(), "9/U3 10/U1 Alba/U2 BIANCHI/U4 bianchi/U0");
+}
