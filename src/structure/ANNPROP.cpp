@@ -1,0 +1,48 @@
+#include "ANNPROP.h"
+
+#include "campi_persona.h"
+#include "finestre.h"
+#include "persone.h"
+#include "ui_ANNPROP.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("h4", ANNPROP);
+
+ANNPROP::ANNPROP(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNPROP>()) {
+    ui->setupUi(this);
+    ui->Combo100->setVisible(false);
+    applica_sfondo_persone(this);
+    connect(ui->command1, &QPushButton::clicked, this, &ANNPROP::elimina);
+    connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
+    carica_nomi();
+}
+
+ANNPROP::~ANNPROP() = default;
+
+void ANNPROP::carica_nomi() {
+    ui->combo1->clear();
+    ui->Combo100->clear();
+    for (const VocePersona& v : elenco_persone()) {
+        ui->combo1->addItem(v.nominativo);
+        ui->Combo100->addItem(v.codice);
+    }
+    ui->combo1->setCurrentIndex(-1);
+}
+
+void ANNPROP::elimina() {
+    const int i = ui->combo1->currentIndex();
+    if (i < 0 || ui->combo1->currentText().isEmpty()) return;
+    const QString codice = ui->Combo100->itemText(i);
+    if (persona_in_uso(codice)) {
+        beep();
+        messaggio("Il nominativo selezionato non si può eliminare", 48, "Attenzione");
+        return;
+    }
+    if (messaggio("Cancellare il nominativo registrato?", 292, "Attenzione") != 6) return;
+    if (annulla_persona(codice) == EsitoPersona::InUso) {
+        // Named meanwhile from another workstation.
+        beep();
+        messaggio("Il nominativo selezionato non si può eliminare", 48, "Attenzione");
+    }
+    carica_nomi();
+}

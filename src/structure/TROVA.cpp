@@ -1,0 +1,61 @@
+#include "TROVA.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QStringListModel>
+
+#include "archivi.h"
+#include "campi_persona.h"
+#include "finestre.h"
+#include "persone.h"
+#include "ui_TROVA.h"
+#include "unita_persona.h"
+
+REGISTRA_FINESTRA("h14", TROVA);
+
+namespace {
+// Widths given in twips, at 15 twips to a pixel.
+int twip(int t) {
+    return t / 15;
+}
+} // namespace
+
+TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>()) {
+    ui->setupUi(this);
+    ui->Combo100->setVisible(false);
+    applica_sfondo_persone(this);
+    righe_ = new QStringListModel(this);
+    ui->List1->setModel(righe_);
+    ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+
+    const bool super = rec_condo.supercondominio == 1;
+    ui->Label13->setText(super ? "Edificio             Unità           Scala Piano Interno"
+                               : "Unità           Scala Piano Interno");
+    const int lista = twip(super ? 7215 : 4695);
+    ui->List1->resize(lista, ui->List1->height());
+    ui->Label13->resize(lista, ui->Label13->height());
+    setMinimumWidth(twip(super ? 7520 : 5020));
+    resize(minimumWidth(), height());
+
+    for (const VocePersona& v : elenco_persone()) {
+        ui->combo1->addItem(v.nominativo);
+        ui->Combo100->addItem(v.codice);
+    }
+    ui->combo1->setCurrentIndex(-1);
+    connect(ui->combo1, &QComboBox::activated, this, &TROVA::cerca);
+}
+
+TROVA::~TROVA() = default;
+
+void TROVA::cerca(int posizione) {
+    if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
+    righe_->setStringList(unita_della_persona(ui->Combo100->itemText(posizione)));
+}
+
+void TROVA::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

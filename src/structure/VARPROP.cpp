@@ -1,0 +1,100 @@
+#include "VARPROP.h"
+
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "campi_persona.h"
+#include "finestre.h"
+#include "persone.h"
+#include "ui_VARPROP.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("h2", VARPROP);
+
+VARPROP::VARPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARPROP>()) {
+    ui->setupUi(this);
+    prepara_campi_persona(this);
+    ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    ui->combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ui->combo1->installEventFilter(this);
+    ui->combo1->lineEdit()->installEventFilter(this);
+    ui->text1->installEventFilter(this);
+    connect(ui->combo1, &QComboBox::activated, this, &VARPROP::mostra_scelta);
+    connect(ui->command1, &QPushButton::clicked, this, &VARPROP::registra);
+    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    carica_nomi();
+}
+
+VARPROP::~VARPROP() = default;
+
+void VARPROP::carica_nomi() {
+    ui->combo1->clear();
+    for (const VocePersona& v : elenco_persone())
+        ui->combo1->addItem(v.nominativo);
+    ui->combo1->setCurrentIndex(-1);
+    ui->combo1->setEditText(QString());
+}
+
+void VARPROP::mostra_scelta() {
+    const QString nome = ui->combo1->currentText();
+    if (nome.isEmpty()) return;
+    Persona p;
+    // A name that is no longer registered shows empty fields, never a stale buffer.
+    if (!leggi_persona(nome, p)) p = Persona{};
+    mostra_persona(this, p);
+}
+
+bool VARPROP::eventFilter(QObject* o, QEvent* e) {
+    const bool scelta = o == ui->combo1 || o == ui->combo1->lineEdit();
+    if (scelta && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
+            carica_nomi();
+            return true;
+        }
+    }
+    if (o == ui->combo1 && e->type() == QEvent::FocusOut) {
+        // The focus moving inside the combo box itself is not leaving it.
+        auto* f = static_cast<QFocusEvent*>(e);
+        if (f->reason() != Qt::PopupFocusReason) mostra_scelta();
+    }
+    if (o == ui->text1 && e->type() == QEvent::FocusOut) uscita_nome();
+    return QWidget::eventFilter(o, e);
+}
+
+void VARPROP::uscita_nome() {
+    const QString nome = ui->text1->text();
+    // A change of letter case alone is the same person.
+    if (nome.isEmpty() || nome.trimmed().toUpper() == ui->combo1->currentText().toUpper()) return;
+    if (!nominativo_registrato(nome)) return;
+    beep();
+    messaggio("Nominativo già registrato", 48, "");
+    ui->text1->setFocus();
+}
+
+void VARPROP::registra() {
+    const EsitoPersona esito = varia_persona(ui->combo1->currentText(), persona_dai_campi(this));
+    switch (esito) {
+    case EsitoPersona::NomeVuoto:
+    case EsitoPersona::NonTrovata:
+        beep();
+        messaggio("Non è stata inserito il nominativo", 48, "");
+        mostra_anagrafica(this);
+        return;
+    case EsitoPersona::GiaRegistrato:
+        beep();
+        messaggio("Nominativo già registrato", 48, "");
+        mostra_anagrafica(this);
+        ui->text1->setFocus();
+        return;
+    case EsitoPersona::Fatto:
+        svuota_campi_persona(this);
+        mostra_anagrafica(this);
+        carica_nomi();
+        ui->combo1->setFocus();
+        return;
+    default:
+        return; // nothing written; the user has been told
+    }
+}

@@ -1,0 +1,149 @@
+#include "VISPROP.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+
+#include "archivi.h"
+#include "campi_persona.h"
+#include "componi_numero.h"
+#include "contesto.h"
+#include "date.h"
+#include "estratto_persona.h"
+#include "finestre.h"
+#include "persone.h"
+#include "ui_VISPROP.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("h3", VISPROP);
+
+namespace {
+struct Colonna {
+    const char* intestazione;
+    int twip;
+    bool destra;
+};
+const Colonna colonne[9] = {{"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
+                            {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
+                            {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
+} // namespace
+
+VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPROP>()) {
+    ui->setupUi(this);
+    ui->Combo100->setVisible(false);
+    applica_sfondo_persone(this);
+    conto_ = new QStandardItemModel(this);
+    ui->Grid1->setModel(conto_);
+    ui->Grid1->verticalHeader()->hide();
+    // Value labels show as entry fields do.
+    for (QLabel* l : {ui->Label5, ui->Label6, ui->Label13, ui->Label14, ui->Label15, ui->Label16, ui->Label17,
+                      ui->Label18, ui->Label19}) {
+        l->setBackgroundRole(QPalette::Base);
+        l->setForegroundRole(QPalette::Text);
+    }
+    for (QLabel* l : {ui->Label17, ui->Label18, ui->Label19})
+        l->installEventFilter(this);
+    ui->combo1->installEventFilter(this);
+    connect(ui->combo1, &QComboBox::activated, this, &VISPROP::scegli);
+    carica_nomi();
+    intestazione_griglia();
+}
+
+VISPROP::~VISPROP() = default;
+
+void VISPROP::carica_nomi() {
+    ui->combo1->clear();
+    ui->Combo100->clear();
+    for (const VocePersona& v : elenco_persone()) {
+        ui->combo1->addItem(v.nominativo);
+        ui->Combo100->addItem(v.codice);
+    }
+    ui->combo1->setCurrentIndex(-1);
+}
+
+void VISPROP::intestazione_griglia() {
+    const int n = rec_condo.supercondominio == 1 ? 9 : 8;
+    conto_->clear();
+    conto_->setColumnCount(n);
+    for (int c = 0; c < n; ++c) {
+        auto* h = new QStandardItem(QString::fromUtf8(colonne[c].intestazione));
+        conto_->setHorizontalHeaderItem(c, h);
+        ui->Grid1->setColumnWidth(c, colonne[c].twip / 15);
+    }
+}
+
+void VISPROP::scegli(int posizione) {
+    if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
+    Persona p;
+    // A name deleted meanwhile shows an empty card.
+    if (!leggi_persona(ui->combo1->currentText(), p)) p = Persona{};
+    ui->Label5->setText(p.nominativo);
+    ui->Label6->setText(p.indirizzo);
+    ui->Label13->setText(p.citta);
+    ui->Label14->setText(p.provincia);
+    ui->Label15->setText(p.cap);
+    ui->Label16->setText(p.codice_fiscale);
+    ui->Label17->setText(p.telefono);
+    ui->Label18->setText(p.telefono2);
+    ui->Label19->setText(p.fax);
+    ui->RichTextBox1->setPlainText(p.note);
+    riempi_conto();
+}
+
+void VISPROP::riempi_conto(const QString& oggi) {
+    const int i = ui->combo1->currentIndex();
+    if (i < 0 || ui->combo1->currentText().isEmpty()) return;
+    utente().clessidra(true);
+    intestazione_griglia();
+    ui->Label30->setText(QString());
+    const QString fino_a = oggi.isEmpty() ? QDate::currentDate().toString("yyyyMMdd") : oggi;
+    const EstrattoPersona e = estratto_persona(ui->Combo100->itemText(i), fino_a);
+    const int n = conto_->columnCount();
+    for (const RigaEstratto& r : e.righe) {
+        const QString celle[9] = {aaaammgg_in_data(r.data),
+                                  r.descrizione,
+                                  testo_importo_estratto(r.dare, flag_euro),
+                                  testo_importo_estratto(r.avere, flag_euro),
+                                  r.unita,
+                                  r.scala,
+                                  r.piano,
+                                  r.interno,
+                                  r.edificio};
+        QList<QStandardItem*> riga;
+        for (int c = 0; c < n; ++c) {
+            auto* it = new QStandardItem(celle[c]);
+            it->setTextAlignment((colonne[c].destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            riga << it;
+        }
+        conto_->appendRow(riga);
+    }
+    ui->Label30->setText(didascalia_totale(e.totale));
+    ui->Label20->setText(testo_totale(e.totale, flag_euro));
+    utente().clessidra(false);
+}
+
+bool VISPROP::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick &&
+        (o == ui->Label17 || o == ui->Label18 || o == ui->Label19)) {
+        numero_telefono = static_cast<QLabel*>(o)->text();
+        componi_numero(numero_telefono);
+        return true;
+    }
+    if (o == ui->combo1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
+            carica_nomi();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void VISPROP::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

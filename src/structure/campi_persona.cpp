@@ -1,0 +1,79 @@
+#include "campi_persona.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "campo_importo.h"
+#include "parametri_stampa.h"
+#include "popup.h"
+#include "sfondo.h"
+#include "utente.h"
+
+namespace {
+const char* const nomi_campi[] = {"text1", "text2", "text3", "text4", "text5",
+                                  "text6", "text7", "text8", "text9"};
+
+QLineEdit* campo(QWidget* f, const char* nome) {
+    return f->findChild<QLineEdit*>(nome);
+}
+
+// The postal code takes digits and backspace only; any other character beeps.
+class SoloCifre : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.isEmpty() || !t[0].isPrint() || t[0].isDigit()) return false;
+        beep();
+        return true;
+    }
+};
+} // namespace
+
+void applica_sfondo_persone(QWidget* finestra) {
+    const int stile = parametri_stampa().stile_sfondo;
+    if (stile <= 0) return;
+    applica_sfondo(finestra, stile);
+    if (auto* tab = finestra->findChild<QTabWidget*>("TabPro1")) {
+        for (int i = 0; i < tab->count(); ++i)
+            applica_sfondo(tab->widget(i), stile);
+    }
+}
+
+void prepara_campi_persona(QWidget* finestra) {
+    applica_virgola_tastierino(finestra);
+    if (QLineEdit* cap = campo(finestra, "text5")) cap->installEventFilter(new SoloCifre(cap));
+    for (const char* nome : nomi_campi)
+        if (QLineEdit* c = campo(finestra, nome)) abilita_menu_modifica(c);
+    applica_sfondo_persone(finestra);
+}
+
+Persona persona_dai_campi(QWidget* f) {
+    Persona p;
+    QString* campi[] = {&p.nominativo,     &p.indirizzo, &p.citta, &p.provincia, &p.cap,
+                        &p.codice_fiscale, &p.telefono,  &p.fax,   &p.telefono2};
+    for (int i = 0; i < 9; ++i)
+        if (QLineEdit* c = campo(f, nomi_campi[i])) *campi[i] = c->text();
+    if (auto* note = f->findChild<QTextEdit*>("RichTextBox1")) p.note = note->toPlainText();
+    return p;
+}
+
+void mostra_persona(QWidget* f, const Persona& p) {
+    const QString* campi[] = {&p.nominativo,     &p.indirizzo, &p.citta, &p.provincia, &p.cap,
+                              &p.codice_fiscale, &p.telefono,  &p.fax,   &p.telefono2};
+    for (int i = 0; i < 9; ++i)
+        if (QLineEdit* c = campo(f, nomi_campi[i])) c->setText(*campi[i]);
+    if (auto* note = f->findChild<QTextEdit*>("RichTextBox1")) note->setPlainText(p.note);
+}
+
+void svuota_campi_persona(QWidget* f) {
+    mostra_persona(f, Persona{});
+}
+
+void mostra_anagrafica(QWidget* f) {
+    if (auto* tab = f->findChild<QTabWidget*>("TabPro1")) tab->setCurrentIndex(0);
+}

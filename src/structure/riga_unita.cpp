@@ -1,0 +1,19 @@
+#include "riga_unita.h"
+
+#include "records/Unita.h"
+
+QString riempi(const QString& testo, int n) {
+    return testo.length() >= n ? testo : testo + QString(n - testo.length(), QLatin1Char(' '));
+}
+
+QString riga_unita(const Unita& u) {
+    return riempi(u.descrizione, 16) + riempi(u.scala, 6) + riempi(u.piano, 6) + u.interno;
+}
+
+QString riga_unita(const Unita& u, const QString& edificio) {
+    return riempi(edificio, 21) + riga_unita(u);
+}
+
+QString chiave_unita(int edificio, int unita) {
+    return QStringLiteral("%1%2").arg(edificio, 2, 10, QLatin1Char('0')).arg(unita, 3, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// How a unit shows in a list line: its description filled to 16 characters,
+// staircase to 6, floor to 6, then the internal number; lists that span the
+// buildings of a supercondominium put the building's name, filled to 21, in
+// front. Shown in a fixed-pitch font, so the columns line up.
+
+#include <QString>
+
+struct Unita;
+
+// A text followed by blanks up to n characters; a longer text stays whole.
+QString riempi(const QString& testo, int n);
+
+// The unit's line, without the building column.
+QString riga_unita(const Unita& u);
+// The unit's line with the building's name in front.
+QString riga_unita(const Unita& u, const QString& edificio);
+
+// The unit key: building "00" followed by unit "000".
+QString chiave_unita(int edificio, int unita);

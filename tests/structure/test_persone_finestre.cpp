@@ -1,0 +1,427 @@
+// The person windows driven through their named controls.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "ANNPROP.h"
+#include "ANTEP.h"
+#include "ELNOM.h"
+#include "F1Book.h"
+#include "Foglio.h"
+#include "REGPROP.h"
+#include "STAPROP.h"
+#include "TROVA.h"
+#include "VARPROP.h"
+#include "VISPROP.h"
+#include "contatori.h"
+#include "contesto.h"
+#include "finestre.h"
+#include "persone_prova.h"
+
+namespace {
+void tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& testo = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, m, testo);
+    QApplication::sendEvent(w, &e);
+}
+void esci(QWidget* w) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+template <class T> T* c(QWidget* f, const char* nome) {
+    T* w = f->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+QLineEdit* campo(QWidget* f, const char* nome) {
+    return c<QLineEdit>(f, nome);
+}
+void scegli(QComboBox* combo, const QString& nome) {
+    const int i = combo->findText(nome);
+    ASSERT_GE(i, 0) << nome.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+QStringList voci(QComboBox* combo) {
+    QStringList v;
+    for (int i = 0; i < combo->count(); ++i)
+        v << combo->itemText(i);
+    return v;
+}
+} // namespace
+
+class FinestrePersone : public PersoneProva {};
+
+TEST_F(FinestrePersone, EveryWindowIsRegisteredUnderItsKey) {
+    const auto& reg = finestre_registrate();
+    for (const char* k : {"h1", "h2", "h3", "h4", "h5", "h14", "h15"})
+        EXPECT_TRUE(reg.count(k)) << k;
+    struct Caso {
+        const char* chiave;
+        const char* titolo;
+        QStringList controlli;
+    } casi[] = {
+        {"h1",
+         "Registrazione proprietario/inquilino",
+         {"TabPro1", "text1", "text5", "text9", "RichTextBox1", "command1", "Command2"}},
+        {"h2",
+         "Variazione dati proprietario/inquilino",
+         {"Label4", "combo1", "TabPro1", "text1", "command1"}},
+        {"h3",
+         "Scheda proprietario/inquilino",
+         {"Label4", "combo1", "Combo100", "TabPro1", "Label17", "Label19", "Option1", "Option2", "Grid1",
+          "Label30", "Label20"}},
+        {"h4", "Annullamento nominativo", {"Label1", "combo1", "Combo100", "command1", "Command2"}},
+        {"h5",
+         "Stampa elenco condòmini",
+         {"Check1", "check2", "Check9", "Check10", "Check11", "command1", "Picture1"}},
+        {"h14", "Ricerca unità", {"combo1", "Combo100", "Label13", "List1", "Label4"}},
+        {"h15", "Elenco generale nominativi", {"Grid1", "combo1", "command1", "Command2"}},
+    };
+    for (const auto& k : casi) {
+        std::unique_ptr<QWidget> w(reg.at(k.chiave)(nullptr));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
+        for (const QString& n : k.controlli)
+            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << k.chiave << " " << n.toStdString();
+    }
+}
+
+TEST_F(FinestrePersone, RegistrationWindow) {
+    imposta_conto(41);
+    aggiungi_persona("00010", "ROSSI MARIO");
+    REGPROP f;
+    EXPECT_EQ(campo(&f, "text2")->text(), "Via Roma 1");
+    EXPECT_EQ(campo(&f, "text5")->text(), "20100");
+    EXPECT_TRUE(campo(&f, "text1")->text().isEmpty());
+    EXPECT_EQ(c<QPushButton>(&f, "command1")->text(), "&Registra");
+
+    // Only digits in the postal code; the keypad's decimal key types a comma.
+    QLineEdit* cap = campo(&f, "text5");
+    cap->clear();
+    tasto(cap, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(u.beep_suonati, 1);
+    tasto(cap, Qt::Key_1, Qt::NoModifier, "1");
+    EXPECT_EQ(cap->text(), "1");
+    tasto(campo(&f, "text3"), Qt::Key_Period, Qt::KeypadModifier, ".");
+    EXPECT_TRUE(campo(&f, "text3")->text().endsWith(","));
+
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stata inserito il nominativo"});
+
+    // Leaving the name field with a registered name warns; so does "&Registra".
+    campo(&f, "text1")->setText(" ROSSI MARIO ");
+    esci(campo(&f, "text1"));
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(u.testi().mid(1), (QStringList{"Nominativo già registrato", "Nominativo già registrato"}));
+    EXPECT_EQ(conto(), 41);
+    EXPECT_EQ(campo(&f, "text1")->text(), " ROSSI MARIO ");
+
+    campo(&f, "text1")->setText("ROSSI");
+    esci(campo(&f, "text1"));
+    EXPECT_EQ(u.messaggi.size(), 3u);
+    campo(&f, "text6")->setText("CF");
+    c<QTextEdit>(&f, "RichTextBox1")->setPlainText("note");
+    c<QTabWidget>(&f, "TabPro1")->setCurrentIndex(1);
+    c<QPushButton>(&f, "command1")->click();
+    Persona p;
+    ASSERT_TRUE(persona("00042", p));
+    EXPECT_EQ(p.nominativo, "ROSSI");
+    EXPECT_EQ(p.note, "note");
+    EXPECT_EQ(p.codice_fiscale, "CF");
+    // Emptied for the next person, the building's address back.
+    EXPECT_TRUE(campo(&f, "text1")->text().isEmpty());
+    EXPECT_TRUE(campo(&f, "text6")->text().isEmpty());
+    EXPECT_EQ(campo(&f, "text5")->text(), "20100");
+    EXPECT_TRUE(c<QTextEdit>(&f, "RichTextBox1")->toPlainText().isEmpty());
+    EXPECT_EQ(c<QTabWidget>(&f, "TabPro1")->currentIndex(), 0);
+    EXPECT_EQ(u.messaggi.size(), 3u);
+}
+
+TEST_F(FinestrePersone, ChangeWindow) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_persona("00011", "BIANCHI LUCA");
+    VARPROP f;
+    auto* combo = c<QComboBox>(&f, "combo1");
+    EXPECT_EQ(voci(combo), (QStringList{"BIANCHI LUCA", "ROSSI MARIO"}));
+    EXPECT_TRUE(campo(&f, "text1")->text().isEmpty());
+
+    // "&Registra" with a name typed and no person chosen.
+    campo(&f, "text1")->setText("NUOVO");
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stata inserito il nominativo"});
+
+    scegli(combo, "ROSSI MARIO");
+    EXPECT_EQ(campo(&f, "text1")->text(), "ROSSI MARIO");
+    EXPECT_EQ(campo(&f, "text2")->text(), "Via ROSSI MARIO");
+    EXPECT_EQ(campo(&f, "text7")->text(), "02 00010");
+
+    // Leaving the choice again refills the fields from the file.
+    campo(&f, "text2")->setText("modificato");
+    esci(combo);
+    EXPECT_EQ(campo(&f, "text2")->text(), "Via ROSSI MARIO");
+
+    // Another person's name is refused on leaving the field and on saving.
+    campo(&f, "text1")->setText("BIANCHI LUCA");
+    esci(campo(&f, "text1"));
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(u.testi().mid(1), (QStringList{"Nominativo già registrato", "Nominativo già registrato"}));
+
+    // A change of letter case alone is saved without a look-up.
+    campo(&f, "text1")->setText("Rossi Mario");
+    esci(campo(&f, "text1"));
+    EXPECT_EQ(u.messaggi.size(), 3u);
+    c<QPushButton>(&f, "command1")->click();
+    Persona p;
+    ASSERT_TRUE(persona("00010", p));
+    EXPECT_EQ(p.nominativo, "Rossi Mario");
+    EXPECT_TRUE(campo(&f, "text1")->text().isEmpty());
+    EXPECT_EQ(voci(combo), (QStringList{"BIANCHI LUCA", "Rossi Mario"}));
+
+    // Ctrl+A fills the list again from the file.
+    aggiungi_persona("00012", "ALBA RE");
+    tasto(combo, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    EXPECT_EQ(voci(combo), (QStringList{"ALBA RE", "BIANCHI LUCA", "Rossi Mario"}));
+}
+
+TEST_F(FinestrePersone, DeletionWindow) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_persona("00011", "BIANCHI LUCA");
+    Unita v = unita("Box", "00099");
+    v.nuovo_inquilino = "00010";
+    aggiungi_unita("01001", v);
+    ANNPROP f;
+    auto* combo = c<QComboBox>(&f, "combo1");
+    EXPECT_EQ(voci(c<QComboBox>(&f, "Combo100")), (QStringList{"00011", "00010"}));
+
+    c<QPushButton>(&f, "command1")->click(); // nothing chosen
+    EXPECT_TRUE(u.messaggi.empty());
+
+    scegli(combo, "ROSSI MARIO");
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Il nominativo selezionato non si può eliminare");
+    EXPECT_EQ(u.messaggi[0].titolo, "Attenzione");
+
+    scegli(combo, "BIANCHI LUCA");
+    u.risposte = {7};
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(u.messaggi.back().testo, "Cancellare il nominativo registrato?");
+    EXPECT_EQ(u.messaggi.back().stile, 292);
+    EXPECT_EQ(codici_persone().size(), 2);
+
+    scegli(combo, "BIANCHI LUCA");
+    u.risposte = {6};
+    c<QPushButton>(&f, "command1")->click();
+    EXPECT_EQ(codici_persone(), QStringList{"00010"});
+    EXPECT_EQ(voci(combo), QStringList{"ROSSI MARIO"});
+    EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST_F(FinestrePersone, SearchWindow) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_persona("00011", "BIANCHI LUCA");
+    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    aggiungi_unita("01002", unita("Box", "00011", "00010"));
+    TROVA f;
+    EXPECT_EQ(c<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
+    auto* lista = c<QListView>(&f, "List1");
+    scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
+    EXPECT_EQ(lista->model()->rowCount(), 2);
+    scegli(c<QComboBox>(&f, "combo1"), "BIANCHI LUCA");
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_TRUE(lista->model()->index(0, 0).data().toString().startsWith("Box             A"));
+
+    f.show();
+    tasto(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FinestrePersone, CardWindow) {
+    flag_euro = VALUTA_EURO;
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_persona("00011", "BIANCHI LUCA");
+    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    Scadenza s;
+    s.persona = "00010";
+    s.unita = "01001";
+    s.data = "20200131";
+    s.descrizione = "Rata 1";
+    s.tipo = 1;
+    s.dare = 100;
+    aggiungi_scadenza("00000001", s);
+    s.data = "20200215";
+    s.descrizione = "Pagamento";
+    s.tipo = 4;
+    s.dare = 0;
+    s.avere = 250;
+    aggiungi_scadenza("00000002", s);
+    s.data = "29991231"; // not yet due
+    s.tipo = 1;
+    s.dare = 70;
+    s.avere = 0;
+    aggiungi_scadenza("00000003", s);
+
+    VISPROP f;
+    auto* griglia = c<QTableView>(&f, "Grid1");
+    EXPECT_EQ(griglia->model()->columnCount(), 8);
+    EXPECT_EQ(c<QLabel>(&f, "Label30")->text(), "Totale a debito:");
+    EXPECT_TRUE(c<QLabel>(&f, "Label20")->text().isEmpty());
+    EXPECT_FALSE(c<QWidget>(&f, "Option2")->isEnabled());
+
+    scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
+    EXPECT_EQ(c<QLabel>(&f, "Label5")->text(), "ROSSI MARIO");
+    EXPECT_EQ(c<QLabel>(&f, "Label17")->text(), "02 00010");
+    auto* m = griglia->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "31/01/2020");
+    EXPECT_EQ(m->index(0, 2).data().toString(), "100,00");
+    EXPECT_EQ(m->index(0, 3).data().toString(), "");
+    EXPECT_EQ(m->index(1, 3).data().toString(), "250,00");
+    EXPECT_EQ(m->index(1, 4).data().toString(), "Appartamento");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Dare");
+    EXPECT_EQ(c<QLabel>(&f, "Label30")->text(), "Totale a credito:");
+    EXPECT_EQ(c<QLabel>(&f, "Label20")->text(), "150,00");
+
+    scegli(c<QComboBox>(&f, "combo1"), "BIANCHI LUCA");
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(c<QLabel>(&f, "Label30")->text(), "Totale a debito:");
+    EXPECT_EQ(c<QLabel>(&f, "Label20")->text(), "0,00");
+
+    // A person registered meanwhile appears after Ctrl+A, codes in step.
+    aggiungi_persona("00012", "ALBA RE");
+    tasto(c<QComboBox>(&f, "combo1"), Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    EXPECT_EQ(voci(c<QComboBox>(&f, "Combo100")), (QStringList{"00012", "00011", "00010"}));
+    scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
+    EXPECT_EQ(m->rowCount(), 2);
+
+    f.show();
+    tasto(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FinestrePersone, CardOfASupercondominiumShowsTheBuilding) {
+    Condominio sc = condominio_semplice("Super", 0);
+    sc.supercondominio = 1;
+    sc.numero_edifici = 2;
+    sc.nomi_edifici[2] = "Torre B";
+    sc.unita_per_edificio[2] = 3;
+    scrivi_condominio("001", sc);
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_unita("02003", unita("Attico", "00010"));
+    Scadenza s;
+    s.persona = "00010";
+    s.unita = "02003";
+    s.data = "20200131";
+    s.tipo = 1;
+    s.dare = 5;
+    aggiungi_scadenza("00000001", s);
+    VISPROP f;
+    scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
+    auto* m = c<QTableView>(&f, "Grid1")->model();
+    ASSERT_EQ(m->columnCount(), 9);
+    EXPECT_EQ(m->headerData(8, Qt::Horizontal).toString(), "Edificio");
+    EXPECT_EQ(m->index(0, 8).data().toString(), "Torre B");
+}
+
+TEST_F(FinestrePersone, ListPrintWindow) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    STAPROP f;
+    auto* anteprima = c<QCheckBox>(&f, "Check10");
+    auto* foglio = c<QCheckBox>(&f, "Check11");
+    EXPECT_TRUE(c<QCheckBox>(&f, "Check1")->isChecked());
+    EXPECT_FALSE(c<QCheckBox>(&f, "check2")->isChecked());
+    anteprima->setChecked(true);
+    EXPECT_FALSE(foglio->isEnabled());
+    anteprima->setChecked(false);
+    EXPECT_TRUE(foglio->isEnabled());
+    foglio->setChecked(true);
+    EXPECT_FALSE(anteprima->isEnabled());
+    foglio->setChecked(false);
+
+    anteprima->setChecked(true);
+    std::vector<PaginaStampa> pagine;
+    u.su_modale = [&](QDialog&) {
+        pagine = ANTEP::istanza()->componente().pagine();
+        return 0;
+    };
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_EQ(pagine[0].righe.size(), 8u);
+    EXPECT_EQ(pagine[0].righe[7].testo.trimmed(), "ROSSI MARIO");
+    ANTEP::scarica();
+}
+
+TEST_F(FinestrePersone, GeneralListWindowMergesEqualNames) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    aggiungi_unita("01002", unita("Box", "00010"));
+    ELNOM f;
+    auto* g = c<QTableView>(&f, "Grid1");
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(g->model()->headerData(6, Qt::Horizontal).toString(), "Edificio");
+    EXPECT_EQ(g->rowSpan(0, 0), 2);
+    EXPECT_EQ(g->rowSpan(0, 1), 1);
+    auto* lista = c<QComboBox>(&f, "combo1");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->itemText(0).right(3), "001");
+    EXPECT_TRUE(lista->itemText(0).startsWith("Condominio Aurora"));
+}
+
+class FoglioPersone : public FinestrePersone {
+protected:
+    void TearDown() override {
+        if (Foglio* f = foglio_aperto()) {
+            f->modificato = 0;
+            chiudi_foglio();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FinestrePersone::TearDown();
+    }
+};
+
+TEST_F(FoglioPersone, ListIntoTheSpreadsheet) {
+    aggiungi_persona("00011", "ZANI PIO");
+    aggiungi_persona("00010", "ALBA RE");
+    STAPROP f;
+    c<QCheckBox>(&f, "Check5")->setChecked(true);
+    c<QCheckBox>(&f, "Check11")->setChecked(true);
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_NE(foglio_aperto(), nullptr);
+    F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(1, 1), "Elenco condomini");
+    EXPECT_EQ(b.testo(3, 1), "Cognome e nome");
+    EXPECT_EQ(b.testo(3, 2), "Prov.");
+    EXPECT_EQ(b.testo(4, 1), "ALBA RE");
+    EXPECT_EQ(b.testo(5, 1), "ZANI PIO");
+    EXPECT_EQ(b.ultima_riga(), 5);
+    EXPECT_TRUE(b.font(3, 2).grassetto);
+    EXPECT_EQ(b.font(1, 1).nome.toUpper(), "ARIAL");
+    EXPECT_FALSE(b.font(4, 1).grassetto);
+    EXPECT_TRUE(u.modali.isEmpty()); // nothing printed
+}
+
+TEST_F(FoglioPersone, GeneralListIntoTheSpreadsheet) {
+    aggiungi_persona("00010", "ROSSI MARIO");
+    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    ELNOM f;
+    c<QPushButton>(&f, "command1")->click();
+    ASSERT_NE(foglio_aperto(), nullptr);
+    F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(1, 1), "Nominativo");
+    EXPECT_EQ(b.testo(1, 7), "Edificio");
+    EXPECT_EQ(b.testo(2, 1), "ROSSI MARIO");
+    EXPECT_EQ(b.testo(2, 2), "Condominio Aurora");
+    EXPECT_EQ(b.testo(2, 3), "Appartamento");
+    EXPECT_EQ(b.ultima_riga(), 2);
+    EXPECT_EQ(b.riga_attiva(), 1);
+}

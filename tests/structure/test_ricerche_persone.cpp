@@ -1,0 +1,180 @@
+// The unit search by person, the card's account and the list print.
+
+#include <QDate>
+
+#include "ANTEP.h"
+#include "VSPrinter.h"
+#include "contesto.h"
+#include "elenco_condomini.h"
+#include "estratto_persona.h"
+#include "persone_prova.h"
+#include "unita_persona.h"
+
+class RicerchePersone : public PersoneProva {};
+
+TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
+    Condominio c = condominio_semplice("Super", 0);
+    c.supercondominio = 1;
+    c.numero_edifici = 2;
+    c.nomi_edifici[1] = "Torre A";
+    c.nomi_edifici[2] = "Torre B";
+    c.unita_per_edificio[1] = 2;
+    c.unita_per_edificio[2] = 2;
+    scrivi_condominio("001", c);
+    Unita a = unita("Appartamento", "00051");
+    a.comproprietari[1] = "00051"; // owner and co-owner: one row
+    aggiungi_unita("01001", a);
+    aggiungi_unita("01002", unita("Box", "00052"));
+    Unita b = unita("Negozio", "00052");
+    b.nuovo_proprietario = "00051";
+    aggiungi_unita("02002", b);
+    aggiungi_unita("02003", unita("Oltre il conto", "00051")); // beyond the building's count
+
+    const QStringList righe = unita_della_persona("00051");
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[0], "Torre A              Appartamento    A     1     3" + QString(30, ' ') + "01001");
+    EXPECT_TRUE(righe[1].startsWith("Torre B              Negozio"));
+    EXPECT_TRUE(righe[1].endsWith("02002"));
+    EXPECT_TRUE(unita_della_persona("00099").isEmpty());
+
+    scrivi_condominio("001", condominio_semplice("Semplice", 2));
+    const QStringList semplici = unita_della_persona("00051");
+    ASSERT_EQ(semplici.size(), 1);
+    EXPECT_TRUE(semplici[0].startsWith("Appartamento    A     1     3"));
+}
+
+namespace {
+Scadenza voce(const QString& persona, const QString& unita, const QString& data, double dare, double avere,
+              int tipo = 1) {
+    Scadenza s;
+    s.persona = persona;
+    s.unita = unita;
+    s.data = data;
+    s.descrizione = "Rata " + data;
+    s.dare = dare;
+    s.avere = avere;
+    s.tipo = std::int16_t(tipo);
+    return s;
+}
+} // namespace
+
+TEST_F(RicerchePersone, AccountUpToTodayWithItsTotal) {
+    aggiungi_unita("01001", unita("Appartamento", "00051"));
+    Unita box = unita("Box", "00052", "00051");
+    box.scala = "B";
+    aggiungi_unita("01002", box);
+    const QString oggi = "20250615";
+    aggiungi_scadenza("00000001", voce("00051", "01001", "20250131", 100, 0));
+    aggiungi_scadenza("00000002", voce("00051", "01002", "20250301", 50.25, 0));
+    aggiungi_scadenza("00000003", voce("00051", "01001", "20250615", 0, 300.25));  // today: listed
+    aggiungi_scadenza("00000004", voce("00051", "01001", "20250616", 999, 0));     // tomorrow: not
+    aggiungi_scadenza("00000005", voce("00051", "01001", "20250101", 500, 0, 17)); // absorbed balance
+    aggiungi_scadenza("00000006", voce("00052", "01002", "20250101", 70, 0));      // another person
+    aggiungi_scadenza("00000007", voce("00051", "09009", "20250201", 0, 0.5));     // unit not found
+
+    const EstrattoPersona e = estratto_persona("00051", oggi);
+    ASSERT_EQ(e.righe.size(), 4);
+    EXPECT_EQ(e.righe[0].data, "20250131");
+    EXPECT_EQ(e.righe[0].unita, "Appartamento");
+    EXPECT_EQ(e.righe[1].data, "20250201");
+    EXPECT_TRUE(e.righe[1].unita.isEmpty());
+    EXPECT_EQ(e.righe[2].unita, "Box");
+    EXPECT_EQ(e.righe[2].scala, "B");
+    EXPECT_EQ(e.righe[3].avere, 300.25);
+    // 100 + 50.25 - 0.5 - 300.25 = -150.50: a credit.
+    EXPECT_EQ(e.totale, Valuta::grezzo(-1505000));
+    EXPECT_EQ(didascalia_totale(e.totale), "Totale a credito:");
+    EXPECT_EQ(testo_totale(e.totale, VALUTA_EURO), "150,50");
+    EXPECT_EQ(testo_totale(Valuta::intero(1234567), VALUTA_LIRE), "1.234.567");
+    EXPECT_EQ(testo_importo_estratto(0, VALUTA_EURO), "");
+    EXPECT_EQ(testo_importo_estratto(1234.5, VALUTA_EURO), "1.234,50");
+    EXPECT_EQ(testo_importo_estratto(1500, VALUTA_LIRE), "1.500");
+
+    const EstrattoPersona vuoto = estratto_persona("00077", oggi);
+    EXPECT_TRUE(vuoto.righe.isEmpty());
+    EXPECT_EQ(didascalia_totale(vuoto.totale), "Totale a debito:");
+    EXPECT_EQ(testo_totale(vuoto.totale, VALUTA_EURO), "0,00");
+    EXPECT_EQ(testo_totale(vuoto.totale, VALUTA_LIRE), "0");
+}
+
+class StampaElenco : public PersoneProva {
+protected:
+    void TearDown() override {
+        ANTEP::scarica();
+        righe_stampa = righe_prima;
+        PersoneProva::TearDown();
+    }
+    // Prints with the preview and keeps the pages the preview showed.
+    std::vector<PaginaStampa> stampa(const ColonneElenco& colonne) {
+        std::vector<PaginaStampa> pagine;
+        u.su_modale = [&](QDialog&) {
+            pagine = ANTEP::istanza()->componente().pagine();
+            return 0;
+        };
+        EXPECT_TRUE(stampa_elenco_condomini(colonne, true));
+        EXPECT_EQ(u.modali, QStringList{"ANTEP"});
+        return pagine;
+    }
+    std::int16_t righe_prima = righe_stampa;
+};
+
+TEST_F(StampaElenco, PagesHoldTheHeadingAndFiftyNinePersons) {
+    righe_stampa = 65;
+    for (int i = 1; i <= 60; ++i)
+        aggiungi_persona(QString("%1").arg(i, 5, 10, QChar('0')),
+                         QString("PERSONA %1").arg(i, 3, 10, QChar('0')));
+    ColonneElenco colonne{};
+    colonne[0] = true;
+    const auto pagine = stampa(colonne);
+    ASSERT_EQ(pagine.size(), 2u);
+    const auto& p1 = pagine[0].righe;
+    ASSERT_EQ(p1.size(), 66u);
+    EXPECT_EQ(p1[0].testo, "Condominio Aurora");
+    EXPECT_EQ(p1[1].testo, "Via Roma 1");
+    EXPECT_EQ(p1[2].testo, "Milano");
+    EXPECT_EQ(p1[4].testo, QString(40, ' ') + "ELENCO CONDOMINI");
+    EXPECT_EQ(p1[6].testo, "Cognome e nome" + QString(17, ' '));
+    EXPECT_EQ(p1[7].testo, "PERSONA 001" + QString(20, ' '));
+    EXPECT_EQ(p1[65].testo.trimmed(), "PERSONA 059");
+    const auto& p2 = pagine[1].righe;
+    ASSERT_EQ(p2.size(), 8u);
+    EXPECT_EQ(p2[4].testo, p1[4].testo);
+    EXPECT_EQ(p2[7].testo.trimmed(), "PERSONA 060");
+}
+
+TEST_F(StampaElenco, AFullLastPageIsFollowedByAHeadingPage) {
+    righe_stampa = 10;
+    // 7 heading lines and 4 persons: the counter passes 10 with the last one.
+    for (int i = 1; i <= 4; ++i)
+        aggiungi_persona(QString("0005%1").arg(i), QString("P%1").arg(i));
+    ColonneElenco nessuna{};
+    const auto pagine = stampa(nessuna);
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].righe.size(), 11u);
+    EXPECT_EQ(pagine[0].righe[6].testo, "");
+    EXPECT_EQ(pagine[0].righe[10].testo, "");
+    EXPECT_EQ(pagine[1].righe.size(), 7u);
+}
+
+TEST_F(StampaElenco, ColumnsPaddedToTheirWidths) {
+    ColonneElenco tutte;
+    tutte.fill(true);
+    EXPECT_EQ(intestazione_elenco_condomini(tutte),
+              "Cognome e nome" + QString(17, ' ') + "Indirizzo" + QString(22, ' ') + "C.a.p. " + "Città" +
+                  QString(21, ' ') + "   " + "Codice fiscale   " + "Telefono        " + "Telefono        " +
+                  "Fax             ");
+    const QStringList v{"N", "I", "20100", "C", "MI", "CF", "T1", "T2", "FAX"};
+    const QString riga = riga_elenco_condomini(v, tutte);
+    EXPECT_EQ(riga.length(), 31 + 31 + 7 + 26 + 3 + 17 + 16 + 16 + 3);
+    EXPECT_TRUE(riga.endsWith("T2" + QString(14, ' ') + "FAX"));
+
+    aggiungi_persona("00051", "ROSSI");
+    ColonneElenco alcune{};
+    alcune[4] = alcune[7] = true;
+    const auto righe = righe_foglio_elenco_condomini(alcune);
+    ASSERT_EQ(righe.size(), 4);
+    EXPECT_EQ(righe[0], QStringList{"Elenco condomini"});
+    EXPECT_TRUE(righe[1].isEmpty());
+    EXPECT_EQ(righe[2], (QStringList{"Prov.", "Telefono"}));
+    EXPECT_EQ(righe[3].size(), 2);
+}
