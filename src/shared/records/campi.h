@@ -16,39 +16,65 @@ namespace records {
 
 // Creation data of one data file.
 struct InfoFile {
-    const char* base;          // base name: "condo", "sd" ...
-    int archivio;              // archive number for errore_archivi
+    const char* base; // base name: "condo", "sd" ...
+    int archivio;     // archive number for errore_archivi
     int lunghezza_chiave;
-    int terzo;                 // third creation number
-    const char* tmpl;          // the field template, exactly as the file is created
+    int terzo;        // third creation number
+    const char* tmpl; // the field template, exactly as the file is created
 };
 
 namespace detail {
-inline void scrivi(vmx::Record& r, const QString& s) { r.testo(s.toUtf8().toStdString()); }
-inline void scrivi(vmx::Record& r, std::int16_t v) { r.int16(v); }
-inline void scrivi(vmx::Record& r, std::int32_t v) { r.int32(v); }
-inline void scrivi(vmx::Record& r, double v) { r.dbl(v); }
+inline void scrivi(vmx::Record& r, const QString& s) {
+    r.testo(s.toUtf8().toStdString());
+}
+inline void scrivi(vmx::Record& r, std::int16_t v) {
+    r.int16(v);
+}
+inline void scrivi(vmx::Record& r, std::int32_t v) {
+    r.int32(v);
+}
+inline void scrivi(vmx::Record& r, double v) {
+    r.dbl(v);
+}
 template <class T, std::size_t N> void scrivi(vmx::Record& r, const std::array<T, N>& a) {
-    for (const auto& e : a) scrivi(r, e);
+    for (const auto& e : a)
+        scrivi(r, e);
 }
 inline void leggi(vmx::Record::Lettore& l, QString& s) {
     auto t = l.testo();
     s = QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
-inline void leggi(vmx::Record::Lettore& l, std::int16_t& v) { v = l.int16(); }
-inline void leggi(vmx::Record::Lettore& l, std::int32_t& v) { v = l.int32(); }
-inline void leggi(vmx::Record::Lettore& l, double& v) { v = l.dbl(); }
+inline void leggi(vmx::Record::Lettore& l, std::int16_t& v) {
+    v = l.int16();
+}
+inline void leggi(vmx::Record::Lettore& l, std::int32_t& v) {
+    v = l.int32();
+}
+inline void leggi(vmx::Record::Lettore& l, double& v) {
+    v = l.dbl();
+}
 template <class T, std::size_t N> void leggi(vmx::Record::Lettore& l, std::array<T, N>& a) {
-    for (auto& e : a) leggi(l, e);
+    for (auto& e : a)
+        leggi(l, e);
 }
 template <class T> constexpr vmx::Tipo tipo_di() {
-    if constexpr (std::is_same_v<T, QString>) return vmx::Tipo::Testo;
-    else if constexpr (std::is_same_v<T, std::int16_t>) return vmx::Tipo::Int16;
-    else if constexpr (std::is_same_v<T, std::int32_t>) return vmx::Tipo::Int32;
-    else return vmx::Tipo::Double;
+    if constexpr (std::is_same_v<T, QString>)
+        return vmx::Tipo::Testo;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return vmx::Tipo::Int16;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return vmx::Tipo::Int32;
+    else
+        return vmx::Tipo::Double;
 }
-template <class T> struct elem { using tipo = T; static constexpr int n = 0; };
-template <class T, std::size_t N> struct elem<std::array<T, N>> { using tipo = T; static constexpr int n = int(N); };
+template <class T> struct elem {
+    using tipo = T;
+    static constexpr int n = 0;
+};
+template <class T, std::size_t N> struct elem<std::array<T, N>> {
+    using tipo = T;
+    static constexpr int n = int(N);
+};
 } // namespace detail
 
 // Encodes a record struct into the library's record.

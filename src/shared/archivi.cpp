@@ -1,0 +1,537 @@
+#include "archivi.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "utente.h"
+
+const QString password_archivi = QStringLiteral("QX75RAPODLE5027046K");
+std::int16_t stato_archivi = 0;
+
+vmx::Handle h_bp = 0, h_bs = 0, h_cas = 0, h_cc = 0, h_condo = 0, h_edi = 0, h_ff = 0, h_fon = 0, h_ges = 0,
+            h_gg = 0, h_mc = 0, h_mca = 0, h_mcc = 0, h_mfo = 0, h_modulo = 0, h_mra = 0, h_param = 0,
+            h_param2 = 0, h_pp = 0, h_pr = 0, h_pr_nuova_gestione = 0, h_sd = 0, h_sd2 = 0,
+            h_sd_nuova_gestione = 0, h_sf = 0, h_sf2 = 0, h_sf_altra_gestione = 0, h_spe = 0, h_tab = 0,
+            h_tab2 = 0, h_ted = 0;
+
+Condominio rec_condo, rec_condo_w;
+Parametri rec_param, rec_param_w;
+ParametriAcqua rec_param2, rec_param2_w;
+Modulo rec_modulo, rec_modulo_w;
+NotaAgenda rec_gg, rec_gg_w;
+Tabella rec_tab, rec_tab_w;
+RipartizioneEdificio rec_ted, rec_ted_w;
+VoceSpesa rec_spe, rec_spe_w;
+Ritenuta rec_mra, rec_mra_w;
+Gestione rec_ges, rec_ges_w;
+Progressivo rec_pr, rec_pr_w;
+Unita rec_edi, rec_edi_w;
+Persona rec_pp, rec_pp_w;
+Fornitore rec_ff, rec_ff_w;
+ContoCorrente rec_cc, rec_cc_w;
+Fondo rec_fon, rec_fon_w;
+RigaPreventivo rec_bp, rec_bp_w;
+BilancioStraordinario rec_bs, rec_bs_w;
+Scadenza rec_sd, rec_sd_w;
+Movimento rec_mc, rec_mc_w;
+ScadenzaFornitore rec_sf, rec_sf_w;
+MovimentoCassa rec_mca, rec_mca_w;
+Cassa rec_cas, rec_cas_w;
+MovimentoConto rec_mcc, rec_mcc_w;
+MovimentoFondo rec_mfo, rec_mfo_w;
+Scadenza rec_sd2;
+ScadenzaFornitore rec_sf2;
+Fornitore rec_ff2;
+
+// ------------------------------------------------------------------ scopes
+
+namespace {
+bool risolutore_installato = false;
+
+void assicura_risolutore() {
+    if (!risolutore_installato) inizializza_archivi();
+}
+
+bool solo_cifre(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+} // namespace
+
+vmx::Posizione posizione_archivio(const std::string& nome) {
+    const auto barra = nome.find_last_of('/');
+    const std::string cartella = barra == std::string::npos ? std::string() : nome.substr(0, barra + 1);
+    const std::string_view file = std::string_view(nome).substr(cartella.size());
+    for (const auto& voce : records::catalogo) {
+        const std::string_view base = voce.info.base;
+        if (file.size() < base.size() || file.substr(file.size() - base.size()) != base) continue;
+        const std::string_view prefisso = file.substr(0, file.size() - base.size());
+        // The codes before the base decide the scope, so "00703mcc" is the bank
+        // movements of year 03, never a file "cc" of a code "00703m".
+        const std::size_t cifre = voce.ambito == records::Ambito::Installazione ? 0
+                                  : voce.ambito == records::Ambito::Condominio  ? 3
+                                                                                : 5;
+        if (prefisso.size() != cifre || !solo_cifre(prefisso)) continue;
+        const std::string database = cartella + std::string(cifre ? prefisso : base) + ".ISD";
+        return {database, std::string(base)};
+    }
+    return {nome + ".ISD", "dati"};
+}
+
+void inizializza_archivi() {
+    vmx::VmxImpostaRisolutore(posizione_archivio);
+    risolutore_installato = true;
+}
+
+// ------------------------------------------------------------------ names
+
+QString codice_gestione_successiva() {
+    return QStringLiteral("%1").arg(codice_gestione.toInt() + 1, 2, 10, QChar('0'));
+}
+
+QString nome_file(const QString& condominio, const QString& gestione, const QString& base) {
+    assicura_risolutore();
+    return cartella_dati + condominio + gestione + base;
+}
+QString nome_file_installazione(const QString& base) {
+    return nome_file(QString(), QString(), base);
+}
+QString nome_file_condominio(const QString& base) {
+    return nome_file(codice_condominio, QString(), base);
+}
+QString nome_file_gestione(const QString& base) {
+    return nome_file(codice_condominio, codice_gestione, base);
+}
+QString nome_file_nuova_gestione(const QString& base) {
+    return nome_file(codice_condominio, codice_gestione_successiva(), base);
+}
+
+// ------------------------------------------------------------------ library calls
+
+std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
+    assicura_risolutore();
+    return stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
+}
+std::int16_t VmxClose(vmx::Handle& h) {
+    return stato_archivi = vmx::VmxClose(h);
+}
+std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int n4, int n5,
+                       const QString& tmpl) {
+    assicura_risolutore();
+    return stato_archivi =
+               vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
+}
+std::int16_t VmxDelete(vmx::Handle h, const QString& chiave) {
+    return stato_archivi = vmx::VmxDelete(h, chiave.toStdString());
+}
+std::int16_t VmxBOF(vmx::Handle h, int indice) {
+    return stato_archivi = vmx::VmxBOF(h, indice);
+}
+std::int16_t VmxLock(vmx::Handle h, const QString& chiave) {
+    return stato_archivi = vmx::VmxLock(h, chiave.toStdString());
+}
+std::int16_t VmxUnlock(vmx::Handle h, const QString& chiave) {
+    return stato_archivi = vmx::VmxUnlock(h, chiave.toStdString());
+}
+std::int16_t VmxFlush(vmx::Handle h) {
+    return stato_archivi = vmx::VmxFlush(h);
+}
+std::int16_t VmxKill(const QString& nome) {
+    assicura_risolutore();
+    return stato_archivi = vmx::VmxKill(nome.toStdString());
+}
+
+// ------------------------------------------------------------------ open and close
+
+namespace {
+void apri(vmx::Handle& h, const QString& nome, std::int16_t archivio, std::int16_t posizione) {
+    stato_archivi = VmxOpen(nome, 0, 3, h, password_archivi);
+    errore_archivi(2, archivio, posizione);
+}
+void chiudi(vmx::Handle& h, std::int16_t archivio, std::int16_t posizione) {
+    stato_archivi = VmxClose(h);
+    errore_archivi(3, archivio, posizione);
+}
+} // namespace
+
+void apri_condo() {
+    apri(h_condo, nome_file_installazione("condo"), 3, 1310);
+}
+void apri_param() {
+    apri(h_param, nome_file_installazione("param"), 22, 1310);
+}
+void chiudi_param() {
+    chiudi(h_param, 22, 1313);
+}
+void chiudi_param2() {
+    chiudi(h_param2, 29, 1313);
+}
+void apri_modulo() {
+    apri(h_modulo, nome_file_installazione("modulo"), 23, 29);
+}
+void chiudi_modulo() {
+    chiudi(h_modulo, 23, 48);
+}
+void apri_tab() {
+    apri(h_tab, nome_file_condominio("tab"), 6, 1312);
+}
+void chiudi_tab() {
+    chiudi(h_tab, 6, 55);
+}
+void apri_tab2() {
+    apri(h_tab2, nome_file_condominio("tab"), 6, 1313);
+}
+void chiudi_tab2() {
+    chiudi(h_tab2, 6, 56);
+}
+void apri_ted() {
+    apri(h_ted, nome_file_condominio("ted"), 9, 313);
+}
+void chiudi_ted() {
+    chiudi(h_ted, 9, 55);
+}
+void apri_spe() {
+    apri(h_spe, nome_file_condominio("spe"), 11, 2312);
+}
+void chiudi_spe() {
+    chiudi(h_spe, 11, 55);
+}
+void apri_mra() {
+    apri(h_mra, nome_file_condominio("mra"), 28, 1318);
+}
+void chiudi_mra() {
+    chiudi(h_mra, 28, 1318);
+}
+void apri_ges() {
+    apri(h_ges, nome_file_gestione("ges"), 5, 1310);
+}
+void chiudi_ges() {
+    chiudi(h_ges, 5, 1313);
+}
+void apri_edi() {
+    apri(h_edi, nome_file_gestione("edi"), 8, 1312);
+}
+void chiudi_edi() {
+    chiudi(h_edi, 8, 55);
+}
+void apri_pp() {
+    apri(h_pp, nome_file_gestione("pp"), 7, 1318);
+}
+void chiudi_pp() {
+    chiudi(h_pp, 7, 1318);
+}
+void apri_ff() {
+    apri(h_ff, nome_file_gestione("ff"), 10, 1318);
+}
+void chiudi_ff() {
+    chiudi(h_ff, 10, 1318);
+}
+void apri_bp() {
+    apri(h_bp, nome_file_gestione("bp"), 12, 318);
+}
+void chiudi_bp() {
+    chiudi(h_bp, 12, 319);
+}
+void apri_bs() {
+    apri(h_bs, nome_file_gestione("bs"), 13, 318);
+}
+void chiudi_bs() {
+    chiudi(h_bs, 13, 319);
+}
+void apri_mc() {
+    apri(h_mc, nome_file_gestione("mc"), 27, 1318);
+}
+void chiudi_mc() {
+    chiudi(h_mc, 27, 1318);
+}
+void apri_sd() {
+    apri(h_sd, nome_file_gestione("sd"), 14, 1318);
+}
+void chiudi_sd() {
+    chiudi(h_sd, 14, 1318);
+}
+void apri_sd2() {
+    apri(h_sd2, nome_file_gestione("sd"), 14, 1318);
+}
+void chiudi_sd2() {
+    chiudi(h_sd2, 14, 1318);
+}
+void apri_sf() {
+    apri(h_sf, nome_file_gestione("sf"), 26, 1318);
+}
+void chiudi_sf() {
+    chiudi(h_sf, 26, 1318);
+}
+void apri_sf2() {
+    apri(h_sf2, nome_file_gestione("sf"), 26, 1318);
+}
+void chiudi_sf2() {
+    chiudi(h_sf2, 26, 1318);
+}
+void apri_cc() {
+    apri(h_cc, nome_file_gestione("cc"), 15, 1318);
+}
+void chiudi_cc() {
+    chiudi(h_cc, 15, 1318);
+}
+void apri_mcc() {
+    apri(h_mcc, nome_file_gestione("mcc"), 16, 1318);
+}
+void chiudi_mcc() {
+    chiudi(h_mcc, 16, 1318);
+}
+void apri_cas() {
+    apri(h_cas, nome_file_gestione("cas"), 17, 1318);
+}
+void chiudi_cas() {
+    chiudi(h_cas, 17, 1318);
+}
+void apri_mca() {
+    apri(h_mca, nome_file_gestione("mca"), 18, 1318);
+}
+void chiudi_mca() {
+    chiudi(h_mca, 18, 1318);
+}
+void apri_fon() {
+    apri(h_fon, nome_file_gestione("fon"), 19, 1318);
+}
+void chiudi_fon() {
+    chiudi(h_fon, 19, 1318);
+}
+void apri_mfo() {
+    apri(h_mfo, nome_file_gestione("mfo"), 20, 1318);
+}
+void chiudi_mfo() {
+    chiudi(h_mfo, 20, 1318);
+}
+void apri_pr_nuova_gestione() {
+    apri(h_pr_nuova_gestione, nome_file_nuova_gestione("pr"), 4, 21322);
+}
+void chiudi_pr_nuova_gestione() {
+    chiudi(h_pr_nuova_gestione, 4, 21320);
+}
+void apri_sd_nuova_gestione() {
+    apri(h_sd_nuova_gestione, nome_file_nuova_gestione("sd"), 14, 21318);
+}
+void chiudi_sd_nuova_gestione() {
+    chiudi(h_sd_nuova_gestione, 14, 21320);
+}
+
+void apri_param2() {
+    const QString nome = nome_file_installazione("param2");
+    stato_archivi = VmxOpen(nome, 0, 3, h_param2, password_archivi);
+    if (stato_archivi == vmx::VMX_FILE_MANCANTE) {
+        stato_archivi = crea_archivio<ParametriAcqua>(nome);
+        errore_archivi(1, 29, 29);
+        stato_archivi = VmxOpen(nome, 0, 3, h_param2, password_archivi);
+    }
+    errore_archivi(2, 29, 29);
+}
+
+// ------------------------------------------------------------------ copies
+
+// Arrays whose meaningful elements start at 1 keep element 0 of the write buffer.
+void copia_rec_cc() {
+    rec_cc_w = rec_cc;
+}
+void copia_rec_ff() {
+    rec_ff_w = rec_ff;
+}
+void copia_rec_pp() {
+    rec_pp_w = rec_pp;
+}
+void copia_rec_sd() {
+    rec_sd_w = rec_sd;
+}
+void copia_rec_sf() {
+    rec_sf_w = rec_sf;
+}
+void copia_rec_pr() {
+    rec_pr_w.valore = rec_pr.valore;
+}
+
+void copia_rec_condo() {
+    const QString nome0 = rec_condo_w.nomi_edifici[0];
+    const std::int16_t unita0 = rec_condo_w.unita_per_edificio[0];
+    rec_condo_w = rec_condo;
+    rec_condo_w.nomi_edifici[0] = nome0;
+    rec_condo_w.unita_per_edificio[0] = unita0;
+}
+
+void copia_rec_edi() {
+    const double valore0 = rec_edi_w.valori_tabelle[0];
+    const QString comproprietario0 = rec_edi_w.comproprietari[0];
+    rec_edi_w = rec_edi;
+    rec_edi_w.valori_tabelle[0] = valore0;
+    rec_edi_w.comproprietari[0] = comproprietario0;
+}
+
+void copia_rec_ges() {
+    const QString data0 = rec_ges_w.date_rate[0];
+    const double percentuale0 = rec_ges_w.percentuali_rate[0];
+    rec_ges_w = rec_ges;
+    rec_ges_w.date_rate[0] = data0;
+    rec_ges_w.percentuali_rate[0] = percentuale0;
+}
+
+void copia_rec_param() {
+    const QString riga0 = rec_param_w.testo_sollecito[0];
+    rec_param_w = rec_param;
+    rec_param_w.testo_sollecito[0] = riga0;
+}
+
+// ------------------------------------------------------------------ error report
+
+namespace {
+struct Avviso {
+    bool beep = false;
+    QString testo;
+    int stile = 0;
+    QString titolo;
+};
+std::vector<Avviso> sospesi;
+bool azione_segnalata = false;
+
+QString nome_operazione(std::int16_t operazione) {
+    static const char* const nomi[] = {"",
+                                       "creazione archivi",
+                                       "apertura file",
+                                       "chiusura file",
+                                       "registrazione dati",
+                                       "lettura dati",
+                                       "cancellazione dati",
+                                       "cancellazione archivi"};
+    return operazione >= 1 && operazione <= 7 ? QString::fromLatin1(nomi[operazione]) : QString();
+}
+
+QString nome_archivio(std::int16_t archivio) {
+    switch (archivio) {
+    case 3:
+        return "condominio";
+    case 4:
+        return "progressivi";
+    case 5:
+        return "gestione";
+    case 6:
+        return "tabella";
+    case 7:
+        return "nominativi";
+    case 8:
+        return "edificio";
+    case 9:
+        return "ripartizione edifici";
+    case 10:
+        return "fornitori";
+    case 11:
+        return "spese";
+    case 12:
+        return "preventivo";
+    case 13:
+        return "straordinario";
+    case 14:
+        return "scadenze";
+    case 15:
+        return "conti correnti";
+    case 16:
+        return "mov. conti correnti";
+    case 17:
+        return "cassa contante";
+    case 18:
+        return "mov. cassa";
+    case 19:
+        return "fondi";
+    case 20:
+        return "mov. fondi";
+    case 21:
+        return "agenda";
+    case 22:
+        return "parametri";
+    case 23:
+        return "modulo";
+    case 26:
+        return "scadenze fornitori";
+    case 27:
+        return "movimenti spese";
+    case 28:
+        return "ritenute acconto";
+    case 29:
+        return "parametri 2";
+    default:
+        return QString();
+    }
+}
+
+// A number as the report writes it: a blank in the sign place when not negative.
+QString con_segno(int n) {
+    return n < 0 ? QString::number(n) : " " + QString::number(n);
+}
+
+std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int16_t archivio,
+                           std::int16_t posizione) {
+    std::vector<Avviso> v;
+    v.push_back({true, {}, 0, {}});
+    switch (stato) {
+    case 12:
+        v.push_back({false, "OUT OF MEMORY", 16, QString()});
+        break;
+    case 11:
+        v.push_back({false, "DISCO PIENO", 16, "Errore"});
+        break;
+    case 13:
+        v.push_back({false, "ERRORE DOS", 16, "Errore"});
+        break;
+    case 14:
+        v.push_back({false, "ERRORE DISCO", 16, "Errore"});
+        break;
+    case 18:
+        v.push_back({false, "TROPPI FILE APERTI", 16, "Errore"});
+        break;
+    default:
+        break;
+    }
+    const QChar cr(13);
+    const QString testo = "Errore: " + con_segno(stato) + cr + "Operazione: " + nome_operazione(operazione) +
+                          cr + "Archivio: " + nome_archivio(archivio) + cr +
+                          "Posizione: " + con_segno(posizione);
+    v.push_back({false, testo, 48, "Errore durante operazione sugli archivi"});
+    return v;
+}
+
+void mostra(const std::vector<Avviso>& v) {
+    for (const auto& a : v) {
+        if (a.beep)
+            beep();
+        else
+            messaggio(a.testo, a.stile, a.titolo);
+    }
+}
+} // namespace
+
+void mostra_errori_archivi_sospesi() {
+    // Taken out first: a box may run code that reports again.
+    std::vector<Avviso> v;
+    v.swap(sospesi);
+    azione_segnalata = false;
+    mostra(v);
+}
+
+bool errori_archivi_sospesi() {
+    return !sospesi.empty();
+}
+
+void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
+    if (stato_archivi == 0) return;
+    const auto v = avvisi(stato_archivi, operazione, archivio, posizione);
+    if (vmx::VmxInAzione()) {
+        // Nothing may wait for the user while the action holds the data: undo
+        // it at once and show the report when the action has ended.
+        vmx::VmxAnnullaAzione();
+        if (azione_segnalata) return;
+        azione_segnalata = true;
+        sospesi = v;
+        return;
+    }
+    if (!sospesi.empty() || azione_segnalata) mostra_errori_archivi_sospesi();
+    mostra(v);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The data-file layer: names of the data files, one handle and two record
+// buffers per file shared by every window, the open and close procedures of
+// the current condominium's and management's files, the record copies and the
+// data-file error report.
+//
+// The Vmx... functions below are the record-file library's calls as the
+// windows make them: names and keys as QString, records as the structs of
+// records/. Each also leaves its status in stato_archivi.
+
+#include <QString>
+#include <cstdint>
+
+#include "contesto.h"
+#include "records/records.h"
+#include "vmx.h"
+
+// Installs the mapping from data-file names to the scope databases. Start-up
+// and tests call it; the naming and open procedures call it on first use.
+void inizializza_archivi();
+// The database and table that hold a data file: "<dir>condo" -> "<dir>condo.ISD"
+// table "condo"; "<dir>007tab" -> "<dir>007.ISD" table "tab"; "<dir>00703sd" ->
+// "<dir>00703.ISD" table "sd". Any other name keeps the library's default.
+vmx::Posizione posizione_archivio(const std::string& nome);
+
+// Passed on every open.
+extern const QString password_archivi;
+
+// Status of the last library call made by any window.
+extern std::int16_t stato_archivi;
+
+// ------------------------------------------------------------------ names
+// The management after the current one: codice_gestione + 1, at least two digits.
+QString codice_gestione_successiva();
+// cartella_dati + condominium + management + base, joined as they are.
+QString nome_file(const QString& condominio, const QString& gestione, const QString& base);
+QString nome_file_installazione(const QString& base);
+QString nome_file_condominio(const QString& base);
+QString nome_file_gestione(const QString& base);
+QString nome_file_nuova_gestione(const QString& base);
+
+// ---------------------------------------------------------------- handles
+extern vmx::Handle h_bp, h_bs, h_cas, h_cc, h_condo, h_edi, h_ff, h_fon, h_ges, h_gg, h_mc, h_mca, h_mcc,
+    h_mfo, h_modulo, h_mra, h_param, h_param2, h_pp, h_pr, h_pr_nuova_gestione, h_sd, h_sd2,
+    h_sd_nuova_gestione, h_sf, h_sf2, h_sf_altra_gestione, h_spe, h_tab, h_tab2, h_ted;
+
+// ---------------------------------------------------------------- buffers
+// rec_<file> receives every read, rec_<file>_w is sent by every write.
+extern Condominio rec_condo, rec_condo_w;
+extern Parametri rec_param, rec_param_w;
+extern ParametriAcqua rec_param2, rec_param2_w;
+extern Modulo rec_modulo, rec_modulo_w;
+extern NotaAgenda rec_gg, rec_gg_w;
+extern Tabella rec_tab, rec_tab_w;
+extern RipartizioneEdificio rec_ted, rec_ted_w;
+extern VoceSpesa rec_spe, rec_spe_w;
+extern Ritenuta rec_mra, rec_mra_w;
+extern Gestione rec_ges, rec_ges_w;
+extern Progressivo rec_pr, rec_pr_w;
+extern Unita rec_edi, rec_edi_w;
+extern Persona rec_pp, rec_pp_w;
+extern Fornitore rec_ff, rec_ff_w;
+extern ContoCorrente rec_cc, rec_cc_w;
+extern Fondo rec_fon, rec_fon_w;
+extern RigaPreventivo rec_bp, rec_bp_w;
+extern BilancioStraordinario rec_bs, rec_bs_w;
+extern Scadenza rec_sd, rec_sd_w;
+extern Movimento rec_mc, rec_mc_w;
+extern ScadenzaFornitore rec_sf, rec_sf_w;
+extern MovimentoCassa rec_mca, rec_mca_w;
+extern Cassa rec_cas, rec_cas_w;
+extern MovimentoConto rec_mcc, rec_mcc_w;
+extern MovimentoFondo rec_mfo, rec_mfo_w;
+// Read buffers of the second cursors, and a supplier read from another condominium.
+extern Scadenza rec_sd2;
+extern ScadenzaFornitore rec_sf2;
+extern Fornitore rec_ff2;
+
+// ------------------------------------------------------ open and close
+void apri_condo();
+void apri_param();
+void chiudi_param();
+void chiudi_param2();
+void apri_modulo();
+void chiudi_modulo();
+void apri_tab();
+void chiudi_tab();
+void apri_tab2();
+void chiudi_tab2();
+void apri_ted();
+void chiudi_ted();
+void apri_spe();
+void chiudi_spe();
+void apri_mra();
+void chiudi_mra();
+void apri_ges();
+void chiudi_ges();
+void apri_edi();
+void chiudi_edi();
+void apri_pp();
+void chiudi_pp();
+void apri_ff();
+void chiudi_ff();
+void apri_bp();
+void chiudi_bp();
+void apri_bs();
+void chiudi_bs();
+void apri_mc();
+void chiudi_mc();
+void apri_sd();
+void chiudi_sd();
+void apri_sd2();
+void chiudi_sd2();
+void apri_sf();
+void chiudi_sf();
+void apri_sf2();
+void chiudi_sf2();
+void apri_cc();
+void chiudi_cc();
+void apri_mcc();
+void chiudi_mcc();
+void apri_cas();
+void chiudi_cas();
+void apri_mca();
+void chiudi_mca();
+void apri_fon();
+void chiudi_fon();
+void apri_mfo();
+void chiudi_mfo();
+void apri_pr_nuova_gestione();
+void chiudi_pr_nuova_gestione();
+void apri_sd_nuova_gestione();
+void chiudi_sd_nuova_gestione();
+// Opens param2, creating it empty first when it is missing.
+void apri_param2();
+
+// ------------------------------------------------------------ copies
+// Read buffer into write buffer before a rewrite; arrays over the elements the
+// program uses (element 0 of a 1-based array keeps the write buffer's value).
+void copia_rec_cc();
+void copia_rec_condo();
+void copia_rec_edi();
+void copia_rec_ff();
+void copia_rec_ges();
+void copia_rec_param();
+void copia_rec_pp();
+// Only the counter's value: the write buffer's text stays.
+void copia_rec_pr();
+void copia_rec_sd();
+void copia_rec_sf();
+
+// ------------------------------------------------------------ error report
+// Silent when stato_archivi is 0; otherwise beeps, shows the box of its own of
+// statuses 11, 12, 13, 14 and 18 and then the report box, and returns. Inside
+// an atomic action it first cancels the action and keeps the boxes until the
+// action ends (only the first report of an action is kept).
+void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
+// Shows the reports kept during an action; called when the outermost action ends.
+void mostra_errori_archivi_sospesi();
+// Whether a report is waiting for the end of the current action.
+bool errori_archivi_sospesi();
+
+// ------------------------------------------------------ library calls
+std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password);
+std::int16_t VmxClose(vmx::Handle& h);
+std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int n4, int n5,
+                       const QString& tmpl);
+std::int16_t VmxDelete(vmx::Handle h, const QString& chiave);
+std::int16_t VmxBOF(vmx::Handle h, int indice);
+std::int16_t VmxLock(vmx::Handle h, const QString& chiave);
+std::int16_t VmxUnlock(vmx::Handle h, const QString& chiave);
+std::int16_t VmxFlush(vmx::Handle h);
+std::int16_t VmxKill(const QString& nome);
+
+// Creates an empty data file with the creation data of record type R.
+template <class R> std::int16_t crea_archivio(const QString& nome) {
+    return VmxCreate(nome, R::info.lunghezza_chiave, R::info.terzo, 0, 0, QString::fromLatin1(R::info.tmpl));
+}
+
+// Reads into `rec`. The buffer changes only when the read succeeds; a stored
+// record that does not match R gives VMX_RECORD_NON_VALIDO and leaves it too.
+template <class R>
+std::int16_t VmxGet(vmx::Handle h, int indice, int operazione, const QString& valore, QString& chiave_indice,
+                    QString& chiave_primaria, R& rec) {
+    std::string ci = chiave_indice.toStdString();
+    std::string cp = chiave_primaria.toStdString();
+    vmx::Record letto;
+    std::int16_t st = vmx::VmxGet(h, indice, operazione, valore.toStdString(), ci, cp, letto);
+    if (st == vmx::VMX_OK) {
+        R nuovo{};
+        if (records::da_record(letto, nuovo))
+            rec = std::move(nuovo);
+        else
+            st = vmx::VMX_RECORD_NON_VALIDO;
+    }
+    chiave_indice = QString::fromStdString(ci);
+    chiave_primaria = QString::fromStdString(cp);
+    stato_archivi = st;
+    return st;
+}
+
+template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, const R& rec, int modo) {
+    vmx::Record r;
+    // The field visitor is not const, but encoding only reads the fields.
+    records::in_record(const_cast<R&>(rec), r);
+    stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);
+    return stato_archivi;
+}

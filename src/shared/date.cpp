@@ -1,0 +1,106 @@
+#include "date.h"
+
+#include <QDate>
+#include <optional>
+
+#include "contesto.h"
+#include "utente.h"
+
+bool anno_bisestile(int anno) {
+    return (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+}
+
+namespace {
+
+// The number a text begins with, reading blanks as nothing, like the
+// classic Val(): "12/05" gives 12, "00/05" and "ab" give 0.
+double valore_iniziale(const QString& t) {
+    QString cifre;
+    int i = 0;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) cifre += t[i++];
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c == ' ' || c == '\t') continue;
+        if (c.isDigit() && c.unicode() < 128)
+            cifre += c;
+        else if (c == '.' && !punto) {
+            punto = true;
+            cifre += c;
+        } else
+            break;
+    }
+    bool ok = false;
+    double v = cifre.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// A whole number with optional surrounding blanks and sign; anything else fails.
+std::optional<int> intero(const QString& t) {
+    QString s = t.trimmed();
+    if (s.startsWith('+')) s.remove(0, 1);
+    if (s.isEmpty()) return std::nullopt;
+    for (int i = 0; i < s.size(); ++i)
+        if (!(s[i].isDigit() && s[i].unicode() < 128) && !(i == 0 && s[i] == '-')) return std::nullopt;
+    bool ok = false;
+    int v = s.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+bool data_corretta(const QString& data) {
+    if (data.size() != 10 || data.contains('_')) return false;
+    auto g = intero(data.mid(0, 2));
+    auto m = intero(data.mid(3, 2));
+    auto a = intero(data.mid(6, 4));
+    if (!g || !m || !a) return false;
+    if (*g < 1 || *g > 31 || *m < 1 || *m > 12) return false;
+    if (*g == 31 && (*m == 4 || *m == 6 || *m == 9 || *m == 11)) return false;
+    if (*m == 2 && *g > (anno_bisestile(*a) ? 29 : 28)) return false;
+    return *a >= 1901 && *a <= 2050;
+}
+
+} // namespace
+
+bool data_valida(QString& data) {
+    if (data == "__/__/__" || data == "__/__/____") data.clear();
+    if (valore_iniziale(data) == 0) data.clear();
+    if (data_corretta(data)) return true;
+    beep();
+    messaggio("La data inserita non è valida", 48, "Errore");
+    return false;
+}
+
+bool data_in_gestione(const QString& data) {
+    QString d = data_in_aaaammgg(data);
+    if (inizio_gestione <= d && d <= fine_gestione) return true;
+    beep();
+    messaggio("La data inserita non è compresa nel periodo di gestione del condominio", 48, "Errore");
+    return false;
+}
+
+QString data_in_aaaammgg(const QString& data) {
+    return data.right(4) + data.mid(3, 2) + data.left(2);
+}
+
+QString aaaammgg_in_ggmmaaaa(const QString& data) {
+    return data.right(2) + data.mid(4, 2) + data.left(4);
+}
+
+QString ggmmaaaa_in_data(const QString& data) {
+    return data.left(2) + "/" + data.mid(2, 2) + "/" + data.right(4);
+}
+
+QString aaaammgg_in_data(const QString& data) {
+    return ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(data));
+}
+
+QString oggi() {
+    return data_oggi.isEmpty() ? QDate::currentDate().toString("dd/MM/yyyy") : data_oggi;
+}
+
+QString maschera_anno() {
+    return maschera_data.isEmpty() ? "__/__/" + QString::number(QDate::currentDate().year()) : maschera_data;
+}

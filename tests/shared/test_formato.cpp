@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "formato.h"
+#include "valuta.h"
+
+namespace {
+
+struct Caso {
+    double valore;
+    const char* pattern;
+    const char* atteso;
+};
+
+TEST(Formatta, TabellaDeiPattern) {
+    const Caso casi[] = {
+        {1234567, "###,###,##0", "1.234.567"},
+        {0, "###,###,##0", "0"},
+        {-1250000, "###,###,##0", "-1.250.000"},
+        {1234567.6, "###,###,##0", "1.234.568"},
+        {1000000000, "###,###,###", "1.000.000.000"},
+        {0, "###,###,###", ""},
+        {0.4, "###,###,###", ""},
+        {-0.4, "###,###,###", ""},
+        {999, "###,###,###", "999"},
+        {1234.56, "###,##0.00", "1.234,56"},
+        {0, "###,##0.00", "0,00"},
+        {0.5, "###,##0.00", "0,50"},
+        {-0.004, "###,##0.00", "0,00"},
+        {-1234.5, "###,##0.00", "-1.234,50"},
+        {2.675, "###,##0.00", "2,68"},
+        {1.005, "###,##0.00", "1,01"},
+        {-2.345, "###,##0.00", "-2,35"},
+        {9.995, "##0.00", "10,00"},
+        {10000000, "#,###,##0.00", "10.000.000,00"},
+        {1250, "#,###,##0.00", "1.250,00"},
+        {1234567.891, "####,##0.00", "1.234.567,89"},
+        {12.3456, "##0.000", "12,346"},
+        {7, "00000000", "00000007"},
+        {12345678, "00000000", "12345678"},
+        {123456789, "00000000", "123456789"},
+        {42, "000", "042"},
+        {5, "00", "05"},
+        {51, "00000", "00051"},
+        {2345.5, "00000000000", "00000002346"},
+        {2345.5, "00000000000.00", "00000002345,50"},
+        {0, "0", "0"},
+        {12, "####", "12"},
+        {0, "####", ""},
+        {1234567, "#######", "1234567"},
+        {3.14159, "0.00", "3,14"},
+        {0.25, "#0.00", "0,25"},
+        {0.25, "###0.00", "0,25"},
+        {1234.5, "###0.00", "1234,50"},
+        {12345678901.0, "#,###,###,###", "12.345.678.901"},
+        {0, "#,###,###,##0", "0"},
+        {-5, "##,###,##0", "-5"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(formatta(c.valore, c.pattern), QString(c.atteso)) << c.valore << " " << c.pattern;
+}
+
+TEST(Formatta, ValutaComeIlDouble) {
+    EXPECT_EQ(formatta(Valuta::da_double(1234.565), "###,##0.00"), "1.234,57");
+    EXPECT_EQ(formatta(Valuta::da_double(-0.005), "###,##0.00"), "-0,01");
+    EXPECT_EQ(formatta(Valuta::intero(1000000000), "###,###,###"), "1.000.000.000");
+    EXPECT_EQ(formatta(Valuta(), "###,###,###"), "");
+    EXPECT_EQ(formatta(Valuta::grezzo(-1), "#,###,##0.00"), "0,00");
+}
+
+TEST(Formatta, PatternDelFoglio) {
+    const Caso casi[] = {
+        {1234567, "#.##0", "1.234.567"}, {1234.567, "#.##0,00", "1.234,57"},
+        {0, "#.##0,00", "0,00"},         {1.25, "0,0", "1,3"},
+        {1.25, "0,00", "1,25"},          {1.25, "0,000", "1,250"},
+        {1234, "#.###", "1.234"},        {1234.25, "#.##0,0", "1.234,3"},
+        {1234.5, "general", "1234,5"},   {7, "#", "7"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(formatta_foglio(c.valore, c.pattern), QString(c.atteso)) << c.valore << " " << c.pattern;
+    EXPECT_EQ(foglio_in_programma("#.##0,00"), "#,##0.00");
+}
+
+TEST(CampoFisso, LeCifreNonSiTaglianoMai) {
+    EXPECT_EQ(allinea_destra("1.234,56", 12), "    1.234,56");
+    EXPECT_EQ(allinea_destra("1.000.000.000", 12), "1.000.000.000");
+
+    // Fits: exactly as a plain right-aligned field.
+    QString riga = "Pulizie scale                 ";
+    accoda_a_destra(riga, "1.250,00", 12);
+    EXPECT_EQ(riga, "Pulizie scale                     1.250,00");
+
+    // Too long: it takes blanks before it and still ends on the same column.
+    QString lunga = "Pulizie scale                 ";
+    accoda_a_destra(lunga, "10.000.000,00", 12);
+    EXPECT_EQ(lunga.size(), riga.size());
+    EXPECT_TRUE(lunga.endsWith(" 10.000.000,00"));
+    EXPECT_TRUE(lunga.startsWith("Pulizie scale"));
+
+    // No blanks to take: the line is pushed, the figure stays whole.
+    QString piena = "Descrizione";
+    accoda_a_destra(piena, "1.000.000.000", 12);
+    EXPECT_EQ(piena, "Descrizione1.000.000.000");
+    QString stretta = "Descrizione ";
+    accoda_a_destra(stretta, "1.000.000.000", 12);
+    EXPECT_EQ(stretta, "Descrizione 1.000.000.000");
+
+    QString vuota;
+    accoda_a_destra(vuota, "1.000.000.000", 12);
+    EXPECT_EQ(vuota, "1.000.000.000");
+}
+
+} // namespace
