@@ -1,7 +1,6 @@
 #include "installazione.h"
 
 #include <QDir>
-#include <QFile>
 #include <vector>
 
 #include "archivi.h"
@@ -68,41 +67,26 @@ bool crea_installazione(const QString& cartella, QString* errore) {
         {"modulo", &crea_archivio<Modulo>},
         {"gg", &crea_archivio<NotaAgenda>},
     };
-    for (const auto& f : files)
-        if (QFile::exists(dir + f.base + ".ISD"))
-            return rifiuta("La cartella " + cartella + " contiene già un'installazione (" + f.base + ".ISD)");
-
     inizializza_archivi();
-    std::vector<QString> creati;
-    vmx::Handle h_condo_nuovo = 0, h_param_nuovo = 0;
-    bool aperti_condo = false, aperti_param = false;
-    // Undoes a half-made installation, so that the folder can be tried again.
-    auto annulla = [&](const QString& motivo, std::int16_t stato) {
-        if (aperti_condo) vmx::VmxClose(h_condo_nuovo);
-        if (aperti_param) vmx::VmxClose(h_param_nuovo);
-        for (const auto& nome : creati) {
-            vmx::VmxKill(nome.toStdString());
-            QFile::remove(nome + ".ISD");
-        }
-        return rifiuta(motivo + " (errore " + QString::number(stato) + ")");
-    };
+    for (const auto& f : files)
+        if (vmx::VmxEsiste((dir + f.base).toStdString()))
+            return rifiuta("La cartella " + cartella + " contiene già un'installazione (" + f.base + ")");
 
+    // The files and their records are made in one action, so that a failure or
+    // a crash half-way leaves no installation behind and the folder can be
+    // tried again. The databases are attached first: SQLite cannot attach inside
+    // a transaction.
     for (const auto& f : files) {
-        const QString nome = dir + f.base;
-        const std::int16_t st = f.crea(nome);
-        if (st != vmx::VMX_OK) return annulla("Impossibile creare l'archivio " + f.base, st);
-        creati.push_back(nome);
+        const std::int16_t st = vmx::VmxPreparaDatabase((dir + f.base).toStdString());
+        if (st != vmx::VMX_OK) {
+            for (const auto& g : files)
+                vmx::VmxRilasciaDatabase((dir + g.base).toStdString());
+            return rifiuta("Impossibile creare l'archivio " + f.base + " (errore " + QString::number(st) +
+                           ")");
+        }
     }
-    std::int16_t st =
-        vmx::VmxOpen((dir + "condo").toStdString(), 0, 3, h_condo_nuovo, password_archivi.toStdString());
-    if (st != vmx::VMX_OK) return annulla("Impossibile aprire l'archivio condo", st);
-    aperti_condo = true;
-    st = vmx::VmxOpen((dir + "param").toStdString(), 0, 3, h_param_nuovo, password_archivi.toStdString());
-    if (st != vmx::VMX_OK) return annulla("Impossibile aprire l'archivio param", st);
-    aperti_param = true;
-
-    // The slots and the parameters land together or not at all; the action
-    // is over (committed or rolled back) before any file is undone.
+    vmx::Handle h_condo_nuovo = 0, h_param_nuovo = 0;
+    bool condo_aperto = false, param_aperto = false;
     struct Esito {
         QString motivo;
         std::int16_t stato = vmx::VMX_OK;
@@ -111,25 +95,40 @@ bool crea_installazione(const QString& cartella, QString* errore) {
         vmx::Azione azione;
         if (azione.stato_inizio() != vmx::VMX_OK)
             return {"Impossibile registrare l'installazione", azione.stato_inizio()};
+        for (const auto& f : files) {
+            const std::int16_t s = f.crea(dir + f.base);
+            if (s != vmx::VMX_OK) return {"Impossibile creare l'archivio " + f.base, s};
+        }
+        const std::string password = password_archivi.toStdString();
+        std::int16_t s = vmx::VmxOpen((dir + "condo").toStdString(), 0, 3, h_condo_nuovo, password);
+        if (s != vmx::VMX_OK) return {"Impossibile aprire l'archivio condo", s};
+        condo_aperto = true;
+        s = vmx::VmxOpen((dir + "param").toStdString(), 0, 3, h_param_nuovo, password);
+        if (s != vmx::VMX_OK) return {"Impossibile aprire l'archivio param", s};
+        param_aperto = true;
         vmx::Record r;
         Condominio vuoto;
         records::in_record(vuoto, r);
         for (int slot = 1; slot <= 999; ++slot) {
             const std::string chiave = QStringLiteral("%1").arg(slot, 3, 10, QChar('0')).toStdString();
-            const std::int16_t s = vmx::VmxPut(h_condo_nuovo, chiave, r, 1);
+            s = vmx::VmxPut(h_condo_nuovo, chiave, r, 1);
             if (s != vmx::VMX_OK) return {"Impossibile scrivere l'archivio condo", s};
         }
         Parametri p = parametri_iniziali();
         records::in_record(p, r);
-        std::int16_t s = vmx::VmxPut(h_param_nuovo, "1", r, 1);
+        s = vmx::VmxPut(h_param_nuovo, "1", r, 1);
         if (s != vmx::VMX_OK) return {"Impossibile scrivere l'archivio param", s};
         s = azione.fine();
         if (s != vmx::VMX_OK) return {"Impossibile registrare l'installazione", s};
         return {};
     };
     const Esito esito = scrivi();
-    if (esito.stato != vmx::VMX_OK) return annulla(esito.motivo, esito.stato);
-    vmx::VmxClose(h_condo_nuovo);
-    vmx::VmxClose(h_param_nuovo);
+    if (condo_aperto) vmx::VmxClose(h_condo_nuovo);
+    if (param_aperto) vmx::VmxClose(h_param_nuovo);
+    // Releasing removes the databases that the rollback left empty.
+    for (const auto& f : files)
+        vmx::VmxRilasciaDatabase((dir + f.base).toStdString());
+    if (esito.stato != vmx::VMX_OK)
+        return rifiuta(esito.motivo + " (errore " + QString::number(esito.stato) + ")");
     return true;
 }
