@@ -16,13 +16,13 @@ std::int16_t posizione(const QString& nome) {
 } // namespace
 
 std::vector<ContatoreIniziale> contatori_nuovo_condominio() {
-    return {{"sd", 0}, {"bp", 0}, {"mc", 0}, {"conto", 50}, {"mra", 0},
+    return {{"sd", 0}, {"bp", 0},  {"mc", 0},  {"conto", 50}, {"mra", 0},
             {"sf", 0}, {"mcc", 0}, {"mca", 0}, {"mfo", 0}};
 }
 
 std::vector<ContatoreIniziale> contatori_nuova_gestione(std::int32_t conto, std::int32_t mra) {
-    return {{"sd", 0}, {"bp", 0}, {"mc", 0}, {"conto", conto + 100}, {"mra", mra + 200},
-            {"sf", 0}, {"mcc", 0}, {"mca", 0}, {"mfo", 0}};
+    return {{"sd", 0},  {"bp", 0},  {"mc", 0}, {"conto", conto + 100}, {"mra", mra + 200}, {"sf", 0},
+            {"mcc", 0}, {"mca", 0}, {"mfo", 0}};
 }
 
 bool scrivi_contatori_iniziali(vmx::Handle h, const std::vector<ContatoreIniziale>& contatori) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString codice_gestione_n(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar('0')); }
+QString codice_gestione_n(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
+}
 
 bool leggi_gestione(vmx::Handle h, Gestione& rec) {
     QString ik, pk;
@@ -116,6 +118,15 @@ void scrivi_versione() {
     p.valore = 0;
     p.testo = "7.0.14";
     VmxPut(h_pr, "versione", p, 0);
+}
+
+QString descrizione_gestione_corrente() {
+    vmx::Handle h = 0;
+    if (VmxOpen(nome_file_gestione("ges"), 0, 3, h, password_archivi) != vmx::VMX_OK) return {};
+    Gestione g;
+    leggi_gestione(h, g);
+    VmxClose(h);
+    return g.descrizione;
 }
 
 bool salva_gestione(const Gestione& dati) {
@@ -247,7 +258,8 @@ bool gestione_successiva_apribile() {
     return true;
 }
 
-bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio, const QString& data_fine) {
+bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio,
+                              const QString& data_fine) {
     Pointer pointer;
     QString ik, pk;
     apri_ges();
@@ -312,7 +324,8 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
             errore_archivi(1, f.archivio, f.posizione);
             return stato_archivi == 0;
         };
-        auto scrivi_unico = [](const QString& base, const auto& rec, std::int16_t archivio, std::int16_t posizione) {
+        auto scrivi_unico = [](const QString& base, const auto& rec, std::int16_t archivio,
+                               std::int16_t posizione) {
             vmx::Handle h = 0;
             VmxOpen(nome_file_nuova_gestione(base), 0, 3, h, password_archivi);
             if (base == "ges") errore_archivi(2, 5, 1310);
@@ -322,22 +335,28 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
             VmxClose(h);
             return ok;
         };
-        const std::vector<FileGestione> prima = {
-            {"edi", &crea_archivio<Unita>, 8, 667},   {"pp", &crea_archivio<Persona>, 7, 670},
-            {"ff", &crea_archivio<Fornitore>, 10, 671}, {"bp", &crea_archivio<RigaPreventivo>, 12, 672},
-            {"bs", &crea_archivio<BilancioStraordinario>, 13, 673}, {"mc", &crea_archivio<Movimento>, 27, 674},
-            {"sd", &crea_archivio<Scadenza>, 14, 675},  {"sf", &crea_archivio<ScadenzaFornitore>, 26, 676},
-            {"cc", &crea_archivio<ContoCorrente>, 15, 678}, {"mcc", &crea_archivio<MovimentoConto>, 16, 679},
-            {"cas", &crea_archivio<Cassa>, 17, 680}};
+        const std::vector<FileGestione> prima = {{"edi", &crea_archivio<Unita>, 8, 667},
+                                                 {"pp", &crea_archivio<Persona>, 7, 670},
+                                                 {"ff", &crea_archivio<Fornitore>, 10, 671},
+                                                 {"bp", &crea_archivio<RigaPreventivo>, 12, 672},
+                                                 {"bs", &crea_archivio<BilancioStraordinario>, 13, 673},
+                                                 {"mc", &crea_archivio<Movimento>, 27, 674},
+                                                 {"sd", &crea_archivio<Scadenza>, 14, 675},
+                                                 {"sf", &crea_archivio<ScadenzaFornitore>, 26, 676},
+                                                 {"cc", &crea_archivio<ContoCorrente>, 15, 678},
+                                                 {"mcc", &crea_archivio<MovimentoConto>, 16, 679},
+                                                 {"cas", &crea_archivio<Cassa>, 17, 680}};
         const std::vector<FileGestione> dopo = {{"mca", &crea_archivio<MovimentoCassa>, 18, 682},
                                                 {"fon", &crea_archivio<Fondo>, 19, 683},
                                                 {"mfo", &crea_archivio<MovimentoFondo>, 20, 684},
                                                 {"pr", &crea_archivio<Progressivo>, 4, 706}};
         bool ok = azione.iniziata() && crea({"ges", &crea_archivio<Gestione>, 5, 663}) &&
                   scrivi_unico("ges", nuova, 5, 780);
-        for (const auto& f : prima) ok = ok && crea(f);
+        for (const auto& f : prima)
+            ok = ok && crea(f);
         ok = ok && scrivi_unico("cas", Cassa{}, 17, 681);
-        for (const auto& f : dopo) ok = ok && crea(f);
+        for (const auto& f : dopo)
+            ok = ok && crea(f);
         if (ok) {
             vmx::Handle h = 0;
             VmxOpen(nome_file_nuova_gestione("pr"), 0, 3, h, password_archivi);
@@ -349,11 +368,12 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
                 errore_archivi(3, 4, 769);
             }
         }
-        ok = ok && copia_archivio<Persona>(h_pp, nome_file_nuova_gestione("pp"), 7, 952, persona_successiva) &&
-             copia_archivio<Unita>(h_edi, nome_file_nuova_gestione("edi"), 8, 1959, unita_successiva) &&
-             copia_archivio<Fornitore>(h_ff, nome_file_nuova_gestione("ff"), 10, 1952, fornitore_successivo) &&
-             copia_archivio<ContoCorrente>(h_cc, nome_file_nuova_gestione("cc"), 15, 1953, conto_successivo) &&
-             copia_archivio<Fondo>(h_fon, nome_file_nuova_gestione("fon"), 19, 1954, fondo_successivo);
+        ok =
+            ok && copia_archivio<Persona>(h_pp, nome_file_nuova_gestione("pp"), 7, 952, persona_successiva) &&
+            copia_archivio<Unita>(h_edi, nome_file_nuova_gestione("edi"), 8, 1959, unita_successiva) &&
+            copia_archivio<Fornitore>(h_ff, nome_file_nuova_gestione("ff"), 10, 1952, fornitore_successivo) &&
+            copia_archivio<ContoCorrente>(h_cc, nome_file_nuova_gestione("cc"), 15, 1953, conto_successivo) &&
+            copia_archivio<Fondo>(h_fon, nome_file_nuova_gestione("fon"), 19, 1954, fondo_successivo);
         fatto = ok && azione.concludi();
     }
     chiudi_attuali();

@@ -26,6 +26,9 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
 // The record "versione" of the counters file, written at every completed choice.
 void scrivi_versione();
 
+// The current management's description, read from its file.
+QString descrizione_gestione_corrente();
+
 // Rewrites the current management's record "1" with the description, period,
 // previous balance and plan of `dati` (the other fields keep what is stored)
 // and brings the period and the status text up to date. False when the write
@@ -50,4 +53,5 @@ bool gestione_successiva_apribile();
 // units, suppliers, bank accounts and funds of the current year, as one
 // atomic action. The working context and the current year are left as they
 // are. False when nothing was made (the user has been told).
-bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio, const QString& data_fine);
+bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio,
+                              const QString& data_fine);

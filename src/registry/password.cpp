@@ -17,7 +17,8 @@ QByteArray pbkdf2(const QByteArray& password, const QByteArray& sale, int iteraz
         mac.reset();
         mac.addData(u);
         u = mac.result();
-        for (int j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
+        for (int j = 0; j < t.size(); ++j)
+            t[j] = char(t[j] ^ u[j]);
     }
     return t;
 }
@@ -26,7 +27,8 @@ QByteArray pbkdf2(const QByteArray& password, const QByteArray& sale, int iteraz
 bool uguali(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     unsigned char d = 0;
-    for (int i = 0; i < a.size(); ++i) d |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (int i = 0; i < a.size(); ++i)
+        d |= static_cast<unsigned char>(a[i] ^ b[i]);
     return d == 0;
 }
 
@@ -56,6 +58,7 @@ bool verifica_password(const QString& digitata, const QString& memorizzata) {
         return uguali(pbkdf2(digitata.trimmed().toUtf8(), sale, iterazioni), atteso);
     }
     QString chiara;
-    for (QChar c : memorizzata) chiara += QChar(c.unicode() - 3);
+    for (QChar c : memorizzata)
+        chiara += QChar(c.unicode() - 3);
     return digitata.trimmed() == chiara.trimmed();
 }

@@ -5,11 +5,20 @@
 QStringList piano_date_rate(const QString& prima_data, int numero_rate) {
     int passo = 0;
     switch (numero_rate) {
-    case 12: passo = 1; break;
-    case 6: passo = 2; break;
-    case 4: passo = 3; break;
-    case 3: passo = 4; break;
-    default: return {};
+    case 12:
+        passo = 1;
+        break;
+    case 6:
+        passo = 2;
+        break;
+    case 4:
+        passo = 3;
+        break;
+    case 3:
+        passo = 4;
+        break;
+    default:
+        return {};
     }
     const int giorno = prima_data.left(2).toInt();
     int mese = prima_data.mid(3, 2).toInt();

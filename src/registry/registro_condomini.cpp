@@ -8,7 +8,9 @@
 
 namespace {
 
-QString chiave_slot(int n) { return QStringLiteral("%1").arg(n, 3, 10, QChar('0')); }
+QString chiave_slot(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QChar('0'));
+}
 
 // Files of a condominium and of its management years, in the order they are created.
 struct FileDaCreare {
@@ -59,7 +61,9 @@ template <class F> QString primo_slot(F libero) {
     return {};
 }
 
-bool slot_libero(const Condominio& r) { return r.usato == 0 || r.attivo == 0; }
+bool slot_libero(const Condominio& r) {
+    return r.usato == 0 || r.attivo == 0;
+}
 
 // Creates the files and writes the records of a new condominium inside the
 // running action; the registry slot comes last.

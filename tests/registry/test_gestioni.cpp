@@ -193,15 +193,23 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
     ASSERT_TRUE(leggi_da(nome("fon"), "Fondo lavori", fo));
     EXPECT_EQ(fo.saldo, 0);
     EXPECT_EQ(fo.riserva_2, "x");
-    for (const char* vuoto : {"bp", "bs", "mc", "sd", "sf", "mcc", "mca", "mfo"}) EXPECT_EQ(conta(nome(vuoto)), 0);
+    for (const char* vuoto : {"bp", "bs", "mc", "sd", "sf", "mcc", "mca", "mfo"})
+        EXPECT_EQ(conta(nome(vuoto)), 0);
     Cassa cas;
     EXPECT_TRUE(leggi_da(nome("cas"), "1", cas));
     struct Atteso {
         const char* nome;
         int valore;
     };
-    for (const Atteso& a : {Atteso{"sd", 0}, {"bp", 0}, {"mc", 0}, {"conto", 156}, {"mra", 207}, {"sf", 0},
-                            {"mcc", 0}, {"mca", 0}, {"mfo", 0}}) {
+    for (const Atteso& a : {Atteso{"sd", 0},
+                            {"bp", 0},
+                            {"mc", 0},
+                            {"conto", 156},
+                            {"mra", 207},
+                            {"sf", 0},
+                            {"mcc", 0},
+                            {"mca", 0},
+                            {"mfo", 0}}) {
         Progressivo pr;
         ASSERT_TRUE(leggi_da(nome("pr"), a.nome, pr)) << a.nome;
         EXPECT_EQ(pr.valore, a.valore) << a.nome;

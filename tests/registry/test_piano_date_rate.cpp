@@ -14,11 +14,14 @@ TEST(PianoDateRate, EsempiDellaSpecifica) {
          12,
          {"31/01/2025", "28/02/2025", "31/03/2025", "30/04/2025", "31/05/2025", "30/06/2025", "31/07/2025",
           "31/08/2025", "30/09/2025", "31/10/2025", "30/11/2025", "31/12/2025"}},
-        {"15/11/2025", 6, {"15/11/2025", "15/01/2026", "15/03/2026", "15/05/2026", "15/07/2026", "15/09/2026"}},
+        {"15/11/2025",
+         6,
+         {"15/11/2025", "15/01/2026", "15/03/2026", "15/05/2026", "15/07/2026", "15/09/2026"}},
         {"31/08/2025", 4, {"31/08/2025", "30/11/2025", "28/02/2026", "31/05/2026"}},
         {"30/12/2025", 3, {"30/12/2025", "30/04/2026", "30/08/2026"}},
     };
-    for (const auto& c : casi) EXPECT_EQ(piano_date_rate(c.prima, c.n), c.attese) << c.prima.toStdString();
+    for (const auto& c : casi)
+        EXPECT_EQ(piano_date_rate(c.prima, c.n), c.attese) << c.prima.toStdString();
 }
 
 TEST(PianoDateRate, FebbraioSempre28EAltriNumeriNessunaData) {
@@ -26,7 +29,8 @@ TEST(PianoDateRate, FebbraioSempre28EAltriNumeriNessunaData) {
     ASSERT_EQ(d.size(), 12);
     EXPECT_EQ(d[1], "28/02/2024");
     EXPECT_EQ(d[2], "29/03/2024");
-    for (int n : {1, 2, 5, 7, 8, 9, 10, 11, 0, 13}) EXPECT_TRUE(piano_date_rate("10/01/2025", n).isEmpty()) << n;
+    for (int n : {1, 2, 5, 7, 8, 9, 10, 11, 0, 13})
+        EXPECT_TRUE(piano_date_rate("10/01/2025", n).isEmpty()) << n;
 }
 
 TEST(Password, HashSalatoConTrimEMaiuscole) {

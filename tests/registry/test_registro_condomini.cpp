@@ -5,8 +5,8 @@
 
 namespace {
 const char* const file_condominio[] = {"ted", "tab", "spe", "mra"};
-const char* const file_gestione[] = {"ges", "edi", "pp", "ff", "bp", "bs", "mc", "sd",
-                                     "sf", "cc", "mcc", "cas", "mca", "fon", "mfo", "pr"};
+const char* const file_gestione[] = {"ges", "edi", "pp",  "ff",  "bp",  "bs",  "mc",  "sd",
+                                     "sf",  "cc",  "mcc", "cas", "mca", "fon", "mfo", "pr"};
 } // namespace
 
 TEST_F(RegistroTest, CondominioSempliceConTuttiIFileEIContatoriIniziali) {
@@ -23,8 +23,10 @@ TEST_F(RegistroTest, CondominioSempliceConTuttiIFileEIContatoriIniziali) {
     EXPECT_EQ(c.unita_per_edificio[1], 24);
     EXPECT_TRUE(c.password.isEmpty());
 
-    for (const char* f : file_condominio) EXPECT_EQ(conta(nome_file("001", "", f)), 0) << f;
-    for (const char* f : file_gestione) EXPECT_GE(conta(nome_file("001", "01", f)), 0) << f;
+    for (const char* f : file_condominio)
+        EXPECT_EQ(conta(nome_file("001", "", f)), 0) << f;
+    for (const char* f : file_gestione)
+        EXPECT_GE(conta(nome_file("001", "01", f)), 0) << f;
     Gestione g;
     ASSERT_TRUE(leggi_da(nome_file("001", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2025");
@@ -62,7 +64,8 @@ TEST_F(RegistroTest, SupercondominioConIsuoiEdifici) {
 
 TEST_F(RegistroTest, NomeGiaRegistratoRifiutatoSenzaScrivereNulla) {
     crea("Aurora");
-    EXPECT_EQ(crea_condominio(dati_condominio(" Aurora "), dati_gestione()), EsitoCreazione::DescrizioneRegistrata);
+    EXPECT_EQ(crea_condominio(dati_condominio(" Aurora "), dati_gestione()),
+              EsitoCreazione::DescrizioneRegistrata);
     EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
     Condominio c;
     ASSERT_TRUE(leggi_condominio("002", c));
@@ -84,8 +87,10 @@ TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
     c.attivo = 0;
     c.descrizione.clear();
     ASSERT_EQ(VmxPut(h_condo, "001", c, 2), 0);
-    for (const char* f : file_condominio) VmxKill(nome_file("001", "", f));
-    for (const char* f : file_gestione) VmxKill(nome_file("001", "01", f));
+    for (const char* f : file_condominio)
+        VmxKill(nome_file("001", "", f));
+    for (const char* f : file_gestione)
+        VmxKill(nome_file("001", "01", f));
     ASSERT_FALSE(QFile::exists(cartella_dati + "001.ISD"));
     EXPECT_EQ(crea("Tre"), "003");
     // Every slot used: the first released one is taken again.
