@@ -4,11 +4,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
 
+#include "MESSAGG.h"
 #include "vmx.h"
 
 namespace {
@@ -26,31 +26,19 @@ int messaggio(const QString& testo, int stile, const QString& titolo) {
 }
 void beep() { utente().beep(); }
 
-// Until the program's own message box window exists, a standard box stands in.
+// The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
-    QMessageBox box;
-    box.setText(QString(testo).replace(QChar(13), QChar(10)));
-    box.setWindowTitle(titolo.isEmpty() ? QApplication::applicationName() : titolo);
-    if (stile == 4 || stile == 36 || stile == 292 || stile == 308) {
-        auto* si = box.addButton("SI", QMessageBox::YesRole);
-        auto* no = box.addButton("NO", QMessageBox::NoRole);
-        box.setDefaultButton(stile >= 292 ? no : si);
+    messaggio_risposta = 0;
+    try {
+        messaggio_testo = testo;
+        messaggio_stile = stile;
+        messaggio_titolo = titolo;
+        MESSAGG box(QApplication::activeWindow());
         box.exec();
-        if (box.clickedButton() == si) return 6;
-        if (box.clickedButton() == no) return 7;
-        return 0;
+    } catch (...) {
+        messaggio_risposta = 0;
     }
-    if (stile == 65) {
-        auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
-        auto* annulla = box.addButton("Annulla", QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == ok) return 6;
-        if (box.clickedButton() == annulla) return 7;
-        return 0;
-    }
-    auto* ok = box.addButton("OK", QMessageBox::AcceptRole);
-    box.exec();
-    return box.clickedButton() == ok ? 1 : 0;
+    return messaggio_risposta;
 }
 
 void UtenteReale::beep() { QApplication::beep(); }

@@ -7,7 +7,10 @@
 Valuta Valuta::da_double(double v) {
     // Scaled in double and rounded to even, as the conversion of the stored
     // doubles has always been done.
-    return grezzo(static_cast<std::int64_t>(std::nearbyint(v * double(SCALA))));
+    double x = std::nearbyint(v * double(SCALA));
+    // A damaged record must not give an undefined conversion: out of range is 0.
+    if (!std::isfinite(x) || std::fabs(x) >= 9.2e18) return Valuta();
+    return grezzo(static_cast<std::int64_t>(x));
 }
 
 std::optional<Valuta> Valuta::da_testo(const QString& testo) {

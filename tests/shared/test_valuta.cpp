@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "contesto.h"
 #include "valuta.h"
 
@@ -34,6 +36,8 @@ TEST(Valuta, DaDoubleAlDecimillesimoPiuVicinoPariSulMezzo) {
     EXPECT_EQ(Valuta::da_double(0.03125).decimillesimi(), 312); // exact ties: to even
     EXPECT_EQ(Valuta::da_double(0.09375).decimillesimi(), 938);
     EXPECT_DOUBLE_EQ(Valuta::da_double(516.46).in_double(), 516.46);
+    EXPECT_EQ(Valuta::da_double(1e300), Valuta());
+    EXPECT_EQ(Valuta::da_double(std::nan("")), Valuta());
 }
 
 TEST(Valuta, TestoItaliano) {

@@ -157,9 +157,11 @@ TEST_F(Vmx, ApriCreaEStatiDiFile) {
 
 TEST_F(Vmx, FileDanneggiatoDaUnoStatoNonUnCrash) {
     Handle h = crea_apri("A_sd");
+    Azione az;
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("20240101", "00051", i, std::string(200, 'x')), 1),
                   VMX_OK);
+    ASSERT_EQ(az.fine(), VMX_OK);
     VmxChiudiTutto();
     // Scribble over the middle of the database.
     {

@@ -1,0 +1,375 @@
+#include "VSPrinter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "stampanti.h"
+#include "utente.h"
+
+namespace {
+
+// Documents are laid out at a fixed resolution, whatever they are shown or
+// printed on, so that the preview breaks lines and pages as the printer does.
+constexpr double DPI_IMPAGINAZIONE = 1200;
+constexpr double UNITA_PER_PUNTO = DPI_IMPAGINAZIONE / 72;
+
+double mm_in_punti(double mm) {
+    return mm * 72 / 25.4;
+}
+
+QPaintDevice& dispositivo_impaginazione() {
+    static QImage immagine = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(DPI_IMPAGINAZIONE / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return immagine;
+}
+
+// Line breaks inside one written text start new lines of the same paragraph.
+QString testo_da_impaginare(QString testo) {
+    testo.replace("\r\n", QChar(QChar::LineSeparator));
+    testo.replace(QChar('\n'), QChar(QChar::LineSeparator));
+    testo.replace(QChar('\r'), QChar(QChar::LineSeparator));
+    return testo;
+}
+
+QFont carattere_di(const RigaStampa& r) {
+    QFont f(r.carattere);
+    f.setPointSizeF(r.dimensione);
+    f.setBold(r.grassetto);
+    // Resolved for the layout resolution, so metrics match on every device.
+    return QFont(f, &dispositivo_impaginazione());
+}
+
+// Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
+double impagina(QTextLayout& layout, double larghezza) {
+    QFontMetricsF m(layout.font(), &dispositivo_impaginazione());
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opzioni);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(larghezza);
+        l.setPosition(QPointF(0, y));
+        y += m.lineSpacing();
+    }
+    layout.endLayout();
+    return m.lineSpacing();
+}
+
+std::shared_ptr<QTextDocument> nuovo_testo_ricco(const QFont& carattere, double larghezza) {
+    auto doc = std::make_shared<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(&dispositivo_impaginazione());
+    doc->setDefaultFont(carattere);
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(larghezza);
+    return doc;
+}
+
+// The paragraphs from `primo` to `ultimo`, as a document of their own.
+std::shared_ptr<QTextDocument> estrai_blocchi(const QTextBlock& primo, const QTextBlock& ultimo,
+                                              const QFont& carattere, double larghezza) {
+    QTextCursor c(primo);
+    c.setPosition(ultimo.position() + ultimo.length() - 1, QTextCursor::KeepAnchor);
+    auto parte = nuovo_testo_ricco(carattere, larghezza);
+    parte->setHtml(c.selection().toHtml());
+    parte->setTextWidth(larghezza);
+    return parte;
+}
+
+bool leggi_mm(const QString& testo, double& mm) {
+    static const QRegularExpression forma(R"(^\s*(\d+(?:\.\d+)?)\s*(?:mm)?\s*$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    auto m = forma.match(testo);
+    if (!m.hasMatch()) return false;
+    mm = m.captured(1).toDouble();
+    return true;
+}
+
+} // namespace
+
+VSPrinter::VSPrinter(QObject* padre) : QObject(padre) {}
+VSPrinter::~VSPrinter() = default;
+
+bool VSPrinter::imposta_margine_alto(const QString& testo) {
+    return leggi_mm(testo, margine_alto_);
+}
+bool VSPrinter::imposta_margine_sinistro(const QString& testo) {
+    return leggi_mm(testo, margine_sinistro_);
+}
+
+void VSPrinter::imposta_orientamento(int orientamento) {
+    orientamento_ = orientamento == 1 ? 1 : 0;
+}
+
+void VSPrinter::imposta_dimensione(double punti) {
+    if (punti > 0) dimensione_ = punti;
+}
+
+bool VSPrinter::azione(int codice) {
+    switch (codice) {
+    case NUOVO_DOCUMENTO:
+        inizia_documento();
+        return true;
+    case NUOVA_PAGINA:
+        nuova_pagina();
+        return true;
+    case FINE_DOCUMENTO:
+        return fine_documento();
+    case STAMPA_DOCUMENTO:
+        return stampa_documento();
+    default:
+        return false;
+    }
+}
+
+QSizeF VSPrinter::formato_pagina() const {
+    QSizeF a4(mm_in_punti(210), mm_in_punti(297));
+    return orientamento_documento_ == 1 ? a4.transposed() : a4;
+}
+
+void VSPrinter::inizia_documento() {
+    pagine_.clear();
+    orientamento_documento_ = orientamento_;
+    aperto_ = true;
+    pagina_mostrata_ = 1;
+    apri_pagina();
+}
+
+void VSPrinter::apri_pagina() {
+    pagine_.emplace_back();
+    y_ = mm_in_punti(margine_alto_);
+    emit pagina_nuova();
+}
+
+void VSPrinter::nuova_pagina() {
+    if (aperto_) apri_pagina();
+}
+
+double VSPrinter::spazio_restante() const {
+    return formato_pagina().height() - mm_in_punti(MARGINE_BASSO_MM) - y_;
+}
+
+bool VSPrinter::fine_documento() {
+    if (!aperto_) return true;
+    aperto_ = false;
+    // A page break as the last step would only print a blank sheet.
+    if (pagine_.size() > 1 && pagine_.back().righe.empty()) pagine_.pop_back();
+    emit documento_finito();
+    if (!anteprima_) return stampa_documento();
+    return true;
+}
+
+void VSPrinter::scrivi(const QString& testo) {
+    if (!aperto_) inizia_documento();
+    RigaStampa r;
+    r.testo = testo;
+    r.carattere = carattere_;
+    r.dimensione = dimensione_;
+    r.grassetto = grassetto_;
+    r.x = mm_in_punti(margine_sinistro_);
+    const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
+    QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
+    const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
+    r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
+    r.y = y_;
+    y_ += r.altezza;
+    pagine_.back().righe.push_back(r);
+}
+
+void VSPrinter::scrivi_testo_ricco(const QString& html) {
+    if (!aperto_) inizia_documento();
+    RigaStampa base;
+    base.carattere = carattere_;
+    base.dimensione = dimensione_;
+    base.grassetto = grassetto_;
+    base.x = mm_in_punti(margine_sinistro_);
+    const double larghezza = formato_pagina().width() - base.x - mm_in_punti(MARGINE_DESTRO_MM);
+    const QFont carattere = carattere_di(base);
+    const double larghezza_unita = std::max(1.0, larghezza) * UNITA_PER_PUNTO;
+
+    auto doc = nuovo_testo_ricco(carattere, larghezza_unita);
+    if (Qt::mightBeRichText(html))
+        doc->setHtml(html);
+    else
+        doc->setPlainText(html);
+    doc->setTextWidth(larghezza_unita);
+
+    std::vector<QTextBlock> blocchi;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        blocchi.push_back(b);
+    auto area = [&](size_t i) { return doc->documentLayout()->blockBoundingRect(blocchi[i]); };
+    auto metti = [&](std::shared_ptr<QTextDocument> parte, double inizio, double altezza) {
+        RigaStampa r = base;
+        r.ricco = std::move(parte);
+        r.inizio_ricco = inizio;
+        r.altezza = altezza;
+        r.y = y_;
+        y_ += altezza;
+        pagine_.back().righe.push_back(r);
+    };
+
+    // Each page gets the whole paragraphs that fit on it, as a document of their
+    // own, so no paragraph is drawn (even clipped) on two pages.
+    size_t i = 0;
+    while (i < blocchi.size()) {
+        const double spazio = spazio_restante() * UNITA_PER_PUNTO;
+        size_t j = i;
+        while (j + 1 < blocchi.size() && area(j + 1).bottom() - area(i).top() <= spazio)
+            ++j;
+        if (area(j).bottom() - area(i).top() <= spazio) {
+            auto parte = estrai_blocchi(blocchi[i], blocchi[j], carattere, larghezza_unita);
+            metti(parte, 0, parte->size().height() / UNITA_PER_PUNTO);
+            i = j + 1;
+            if (i < blocchi.size()) apri_pagina();
+            continue;
+        }
+        if (!pagine_.back().righe.empty()) {
+            apri_pagina();
+            continue;
+        }
+        // A paragraph taller than a page goes on in slices cut between its lines.
+        auto parte = estrai_blocchi(blocchi[i], blocchi[i], carattere, larghezza_unita);
+        std::vector<double> fondi;
+        const QTextBlock unico = parte->begin();
+        const QRectF posto = parte->documentLayout()->blockBoundingRect(unico);
+        for (int k = 0; unico.layout() && k < unico.layout()->lineCount(); ++k)
+            fondi.push_back((posto.top() + unico.layout()->lineAt(k).rect().bottom()) / UNITA_PER_PUNTO);
+        const double totale = parte->size().height() / UNITA_PER_PUNTO;
+        fondi.push_back(totale);
+        double inizio = 0;
+        while (inizio < totale - 0.001) {
+            const double resta = spazio_restante();
+            double fine = inizio;
+            for (double f : fondi)
+                if (f > inizio + 0.001 && f - inizio <= resta) fine = f;
+            if (fine <= inizio)
+                fine = std::min(totale, inizio + std::max(resta, 1.0)); // a line taller than a page
+            metti(parte, inizio, fine - inizio);
+            inizio = fine;
+            if (inizio < totale - 0.001) apri_pagina();
+        }
+        ++i;
+    }
+}
+
+void VSPrinter::imposta_pagina_mostrata(int pagina) {
+    pagina = std::clamp(pagina, 1, std::max(1, numero_pagine()));
+    if (pagina == pagina_mostrata_) return;
+    pagina_mostrata_ = pagina;
+    emit pagina_mostrata_cambiata(pagina);
+}
+
+bool VSPrinter::imposta_zoom(int per_cento) {
+    if (per_cento < ZOOM_MINIMO || per_cento > ZOOM_MASSIMO) return false;
+    if (per_cento != zoom_) {
+        zoom_ = per_cento;
+        emit zoom_cambiato(zoom_);
+    }
+    return true;
+}
+
+void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const {
+    if (pagina < 1 || pagina > numero_pagine()) return;
+    pittore.save();
+    pittore.scale(dpi / DPI_IMPAGINAZIONE, dpi / DPI_IMPAGINAZIONE);
+    pittore.setPen(Qt::black);
+    for (const RigaStampa& r : pagine_[pagina - 1].righe) {
+        const QPointF posizione(r.x * UNITA_PER_PUNTO, r.y * UNITA_PER_PUNTO);
+        if (r.ricco) {
+            const double larghezza = r.ricco->textWidth();
+            pittore.save();
+            pittore.translate(posizione);
+            pittore.setClipRect(QRectF(0, 0, larghezza, r.altezza * UNITA_PER_PUNTO));
+            pittore.translate(0, -r.inizio_ricco * UNITA_PER_PUNTO);
+            r.ricco->drawContents(&pittore, QRectF(0, r.inizio_ricco * UNITA_PER_PUNTO, larghezza,
+                                                   r.altezza * UNITA_PER_PUNTO));
+            pittore.restore();
+            continue;
+        }
+        const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
+        QTextLayout layout(testo_da_impaginare(r.testo), carattere_di(r), &dispositivo_impaginazione());
+        impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
+        layout.draw(&pittore, posizione);
+    }
+    pittore.restore();
+}
+
+bool VSPrinter::stampa(QPrinter& stampante) const {
+    stampante.setFullPage(true);
+    stampante.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4),
+                    orientamento_documento_ == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0)));
+    QPainter pittore;
+    if (!pittore.begin(&stampante)) return false;
+    for (int p = 1; p <= numero_pagine(); ++p) {
+        if (p > 1 && !stampante.newPage()) return false;
+        disegna_pagina(pittore, p, stampante.resolution());
+    }
+    return pittore.end();
+}
+
+bool VSPrinter::esporta_pdf(const QString& percorso) const {
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(percorso);
+    return stampa(stampante);
+}
+
+QPrinter& VSPrinter::stampante_corrente() {
+    if (!stampante_) {
+        stampante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const QString nome = ::stampante_corrente();
+        if (!configura_stampante(*stampante_, nome)) configura_stampante(*stampante_, STAMPANTE_PDF);
+        pdf_automatico_ = stampante_->outputFormat() == QPrinter::PdfFormat;
+    }
+    return *stampante_;
+}
+
+bool VSPrinter::stampa_documento() {
+    QPrinter& stampante = stampante_corrente();
+    // The PDF printer writes every print into a file of its own.
+    if (pdf_automatico_) stampante.setOutputFileName(nuovo_file_pdf());
+    const bool riuscita = stampa(stampante);
+    ultimo_file_ = stampante.outputFileName();
+    if (!riuscita) messaggio("Impossibile stampare il documento", 16, "Stampa");
+    return riuscita;
+}
+
+bool VSPrinter::dialogo_stampante(QWidget* padre) {
+    QPrinter& stampante = stampante_corrente();
+    stampante.setPageOrientation(orientamento_documento_ == 1 ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    const QString file_prima = stampante.outputFileName();
+    if (!utente().scegli_stampante(stampante, padre)) return false;
+    // A file the user named in the dialog is kept; the PDF printer's own file is renewed per print.
+    if (stampante.outputFormat() != QPrinter::PdfFormat) {
+        pdf_automatico_ = false;
+    } else if (stampante.outputFileName().isEmpty()) {
+        stampante.setOutputFileName(nuovo_file_pdf());
+        pdf_automatico_ = true;
+    } else if (stampante.outputFileName() != file_prima) {
+        pdf_automatico_ = false;
+    }
+    return true;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The print component every report writes into: it keeps the document as pages
+// of placed lines, and renders them with QPainter on a printer, a PDF file or
+// the preview. Building a document needs fonts but no display.
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+class QWidget;
+
+// One written paragraph (or a page's share of a rich-text block), placed on its page.
+struct RigaStampa {
+    QString testo;          // as written; empty for rich text
+    QString carattere;      // font name
+    double dimensione = 10; // font size in points
+    bool grassetto = false;
+    double x = 0;                         // left edge, points from the paper's left edge
+    double y = 0;                         // top edge, points from the paper's top edge
+    double altezza = 0;                   // points; more than one line when the paragraph wraps
+    std::shared_ptr<QTextDocument> ricco; // rich text: the whole block ...
+    double inizio_ricco = 0;              // ... of which this page shows the part from here (points)
+};
+
+struct PaginaStampa {
+    std::vector<RigaStampa> righe;
+};
+
+class VSPrinter : public QObject {
+    Q_OBJECT
+public:
+    enum Azione { NUOVO_DOCUMENTO = 3, NUOVA_PAGINA = 4, FINE_DOCUMENTO = 6, STAMPA_DOCUMENTO = 11 };
+    static constexpr int ZOOM_MINIMO = 10;
+    static constexpr int ZOOM_MASSIMO = 500;
+    // Lines never come closer than this to the paper's bottom and right edges.
+    static constexpr double MARGINE_BASSO_MM = 5;
+    static constexpr double MARGINE_DESTRO_MM = 5;
+
+    explicit VSPrinter(QObject* padre = nullptr);
+    ~VSPrinter() override;
+
+    // Margins as texts of millimetres, "20mm" or "12.5mm"; a text that is not such a
+    // length is refused (false) and the margin stays. The top margin applies from
+    // the next page, the left margin from the next line.
+    bool imposta_margine_alto(const QString& testo);
+    bool imposta_margine_sinistro(const QString& testo);
+    double margine_alto_mm() const { return margine_alto_; }
+    double margine_sinistro_mm() const { return margine_sinistro_; }
+    // 0 portrait, 1 landscape; applies from the next document.
+    void imposta_orientamento(int orientamento);
+    int orientamento() const { return orientamento_; }
+    // On: an ended document stays here for the preview. Off: ending it prints it.
+    void imposta_anteprima(bool attiva) { anteprima_ = attiva; }
+    bool anteprima() const { return anteprima_; }
+
+    // Actions 3, 4, 6 and 11; false for an unknown code or a print that failed.
+    bool azione(int codice);
+    void inizia_documento();
+    void nuova_pagina();
+    // Ends the document; without preview mode it goes to the current printer
+    // (false, with a message to the user, when that failed).
+    bool fine_documento();
+    // Prints the whole document on the current printer; the user is told of a failure.
+    bool stampa_documento();
+
+    void imposta_carattere(const QString& nome) { carattere_ = nome; }
+    void imposta_dimensione(double punti);
+    void imposta_grassetto(bool attivo) { grassetto_ = attivo; }
+    QString carattere() const { return carattere_; }
+    double dimensione() const { return dimensione_; }
+    bool grassetto() const { return grassetto_; }
+
+    // One paragraph in the current font (an empty text gives an empty line); a
+    // paragraph wider than the page wraps, and a full page continues on a new one.
+    void scrivi(const QString& testo);
+    // A block of rich text (Qt's HTML subset) with its own fonts, colours and alignment.
+    void scrivi_testo_ricco(const QString& html);
+
+    const std::vector<PaginaStampa>& pagine() const { return pagine_; }
+    int numero_pagine() const { return static_cast<int>(pagine_.size()); }
+    bool documento_aperto() const { return aperto_; }
+
+    // The preview's page (from 1, kept within the document) and zoom (per cent,
+    // ZOOM_MINIMO to ZOOM_MASSIMO; a value outside is refused with false).
+    int pagina_mostrata() const { return pagina_mostrata_; }
+    void imposta_pagina_mostrata(int pagina);
+    int zoom() const { return zoom_; }
+    bool imposta_zoom(int per_cento);
+
+    // The printer dialog on the current printer; true when the user confirmed,
+    // and the chosen printer is then the one the document prints on.
+    bool dialogo_stampante(QWidget* padre);
+
+    // The paper of the current document, in points.
+    QSizeF formato_pagina() const;
+    // Draws a page (from 1) with the painter's origin on the paper's top-left
+    // corner, on a device of the given resolution.
+    void disegna_pagina(QPainter& pittore, int pagina, double dpi) const;
+    // Renders the whole document; false when the printer could not be opened.
+    bool stampa(QPrinter& stampante) const;
+    bool esporta_pdf(const QString& percorso) const;
+    // The file the last print wrote, when it went to a PDF file.
+    QString ultimo_file() const { return ultimo_file_; }
+
+signals:
+    void zoom_cambiato(int zoom);
+    void pagina_nuova();
+    void documento_finito();
+    void pagina_mostrata_cambiata(int pagina);
+
+private:
+    void apri_pagina();
+    double spazio_restante() const;
+    QPrinter& stampante_corrente();
+
+    double margine_alto_ = 10;
+    double margine_sinistro_ = 10;
+    int orientamento_ = 0;
+    int orientamento_documento_ = 0;
+    bool anteprima_ = false;
+    QString carattere_ = "Courier New";
+    double dimensione_ = 10;
+    bool grassetto_ = false;
+
+    std::vector<PaginaStampa> pagine_;
+    bool aperto_ = false;
+    double y_ = 0; // where the next line goes on the last page, points
+
+    int pagina_mostrata_ = 1;
+    int zoom_ = 100;
+
+    std::unique_ptr<QPrinter> stampante_;
+    bool pdf_automatico_ = false; // the PDF printer's own file, renewed at every print
+    QString ultimo_file_;
+};

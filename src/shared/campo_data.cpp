@@ -1,0 +1,67 @@
+#include "campo_data.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
+#include "date.h"
+
+namespace {
+const QString MASCHERA_VUOTA = "__/__/____";
+// The field that is taking the focus back after a refused date: the field the
+// user had moved to meanwhile must not turn its prefill into today's date.
+campo_data* richiamo_in_corso = nullptr;
+} // namespace
+
+campo_data::campo_data(QWidget* parent) : QLineEdit(parent) {
+    setInputMask("99/99/9999;_");
+}
+
+QString campo_data::aaaammgg() const {
+    return data_in_aaaammgg(testo());
+}
+
+void campo_data::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // Coming back from another window is not entering the field anew, unless
+    // the field had never been entered (the first field of a window opening).
+    bool ritorno = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (!ritorno || testo() == MASCHERA_VUOTA) testo_all_ingresso_ = testo();
+    if (testo() == MASCHERA_VUOTA) {
+        setText(maschera_anno());
+        setCursorPosition(0);
+    }
+}
+
+void campo_data::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Switching to another program or opening a menu is not leaving the field.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (richiamo_in_corso && richiamo_in_corso != this) {
+        if (testo() == maschera_anno()) setText(testo_all_ingresso_);
+        return;
+    }
+    // Checked once the focus has settled, so that the message box never opens
+    // in the middle of a focus change.
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus()) verifica();
+    });
+}
+
+bool campo_data::verifica() {
+    QString t = testo();
+    if (t == MASCHERA_VUOTA || t == maschera_anno()) {
+        t = oggi();
+        setText(t);
+    }
+    bool ok = data_valida(t);
+    if (t != testo()) setText(t);
+    if (ok && controllo_gestione_) ok = data_in_gestione(t);
+    if (!ok) {
+        richiamo_in_corso = this;
+        setFocus(Qt::OtherFocusReason);
+        testo_all_ingresso_ = testo();
+        richiamo_in_corso = nullptr;
+        emit data_rifiutata();
+    }
+    return ok;
+}

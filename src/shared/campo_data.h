@@ -1,0 +1,36 @@
+#pragma once
+// The date field every window uses: masked "__/__/____"; entering an empty
+// field prefills "__/__/" and the current year; leaving it empty or untouched
+// gives today's date; the date is then checked (and, where asked, compared
+// with the management period) and on failure the focus goes back to it.
+
+#include <QLineEdit>
+
+class campo_data : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit campo_data(QWidget* parent = nullptr);
+
+    // The field as shown, "dd/mm/yyyy" with "_" in the empty places.
+    QString testo() const { return displayText(); }
+    // The field's date in the stored form "yyyymmdd".
+    QString aaaammgg() const;
+    // Registrations that must fall in the year also check the period on leaving.
+    void imposta_controllo_gestione(bool attivo) { controllo_gestione_ = attivo; }
+    bool controllo_gestione() const { return controllo_gestione_; }
+
+    // What leaving the field does: today for an untouched field, then the
+    // checks; on failure the focus comes back here. True when the date passed.
+    bool verifica();
+
+signals:
+    void data_rifiutata();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool controllo_gestione_ = false;
+    QString testo_all_ingresso_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The amount field every window uses: a number with a decimal comma, two
+// decimals in euro and none in lire (or as many as the window fixes); the
+// keypad's decimal key types a comma.
+
+#include <QLineEdit>
+
+#include "valuta.h"
+
+class campo_importo : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit campo_importo(QWidget* parent = nullptr);
+
+    // Decimals allowed: -1 (the default) follows the current management.
+    void imposta_decimali(int decimali) { decimali_ = decimali; }
+    int decimali() const;
+    void imposta_negativi(bool ammessi) { negativi_ = ammessi; }
+    bool negativi() const { return negativi_; }
+
+    // The amount typed; blank is 0.
+    Valuta valore() const;
+    double valore_double() const { return valore().in_double(); }
+    // Shows an amount with thousands grouped and the field's decimals.
+    void imposta_valore(Valuta v);
+    void imposta_valore(double v) { imposta_valore(Valuta::da_double(v)); }
+
+private:
+    int decimali_ = -1;
+    bool negativi_ = true;
+};
+
+// Makes the numeric keypad's decimal key type a comma everywhere in a
+// data-entry window, fields added later included.
+void applica_virgola_tastierino(QWidget* finestra);

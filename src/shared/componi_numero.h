@@ -1,0 +1,49 @@
+#pragma once
+// The modem dialler: dials a telephone number on a serial port so that the
+// user can then speak on the handset.
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+// The dialling settings of the parameter record.
+struct ImpostazioniModem {
+    std::int16_t composizione = 1; // 1 tone, 2 pulse
+    std::int16_t porta_modem = 1;  // serial port 1 to 4
+    QString prefisso;              // put before the numbers dialled
+    std::int16_t cifre_escluse = 0;
+    QString prefisso_locale; // leading digits that exempt a number from the prefix
+    QString accesso_linea;   // code that gives an outside line
+};
+
+// Where the dialler shows its state and how it reaches the port; the main
+// window sets `stato` to its status label.
+struct OpzioniModem {
+    std::function<void(const QString&)> stato;
+    // The device of serial port n.
+    std::function<QString(int)> dispositivo;
+    std::chrono::milliseconds attesa{60000};
+    // A steady clock in milliseconds (the wait never depends on the time of day).
+    std::function<std::int64_t()> orologio;
+};
+extern OpzioniModem opzioni_modem;
+
+// Port n is the device named by the environment variable VELMORA_COM<n> when
+// set, otherwise /dev/ttyS<n-1>.
+QString dispositivo_porta(int n);
+// Shows the dialler's state in a label, forgetting it once the label is gone.
+std::function<void(const QString&)> stato_su_etichetta(QLabel* etichetta);
+
+// The number as it is dialled: prefix and outside-line code applied.
+QString numero_da_comporre(const QString& numero, const ImpostazioniModem& imp);
+// "ATDT"/"ATDP", the number, ";" and a carriage return; empty for an unknown dialling mode.
+QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp);
+
+// Dials the number; it ends up holding the number as dialled. A port that
+// cannot be opened ends it silently; a modem that never answers "OK" is hung
+// up after the wait without a message. The windows stay usable meanwhile.
+void componi_numero(QString& numero, const ImpostazioniModem& imp, const OpzioniModem& opz = opzioni_modem);

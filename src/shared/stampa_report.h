@@ -1,0 +1,23 @@
+#pragma once
+// The steps every printed report shares: set the print component up, count the
+// body lines against righe_stampa, and end with the preview or the printer.
+
+#include <QString>
+
+class VSPrinter;
+
+// Hourglass pointer; margins from margine_alto_mm and margine_sinistro_mm, the
+// orientation of the parameters, preview mode when asked, a new document and the
+// print font. Returns the preview's component, which the report writes into.
+VSPrinter& inizia_stampa(bool anteprima);
+
+// Writes one line and adds 1 to the counter; when the counter then exceeds
+// righe_stampa a new page starts and the counter becomes `ripresa`. True when a
+// page was started (a report that repeats its heading writes it then).
+bool scrivi_riga_contata(VSPrinter& stampa, const QString& testo, int& contatore, int ripresa = 2);
+
+// Ends the document and restores the pointer; with the preview asked for, shows
+// it modally and returns when the user closes it; otherwise the document has gone
+// to the printer and preview mode is switched off. False when printing failed
+// (the user has been told).
+bool concludi_stampa(bool anteprima);

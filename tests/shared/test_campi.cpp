@@ -1,0 +1,205 @@
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "campo_data.h"
+#include "campo_importo.h"
+#include "contesto.h"
+#include "utente.h"
+
+namespace {
+
+// A data-entry window with two date fields and an amount field, shown and active.
+struct Finestra {
+    QWidget w;
+    campo_data* a;
+    campo_data* b;
+    campo_importo* importo;
+    Finestra() {
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(a = new campo_data);
+        l->addWidget(b = new campo_data);
+        l->addWidget(importo = new campo_importo);
+        a->setObjectName("text1");
+        b->setObjectName("text2");
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+    }
+};
+
+class CampoData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        maschera_data = "__/__/2011";
+        data_oggi = "15/06/2011";
+        inizio_gestione = "20110101";
+        fine_gestione = "20111231";
+    }
+    UtenteDiProva u;
+};
+
+void entra(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+TEST_F(CampoData, EntrandoSiPrecompilaLAnno) {
+    Finestra f;
+    // The first field has the focus as the window opens: it is entered too.
+    EXPECT_EQ(f.a->testo(), "__/__/2011");
+    EXPECT_EQ(f.b->testo(), "__/__/____");
+    entra(f.b);
+    EXPECT_EQ(f.b->testo(), "__/__/2011");
+    EXPECT_EQ(f.b->cursorPosition(), 0);
+
+    // A field that already holds a date keeps it.
+    f.a->setText("12/05/2011");
+    entra(f.a);
+    EXPECT_EQ(f.a->testo(), "12/05/2011");
+}
+
+TEST_F(CampoData, VuotoOIntoccatoDiventaOggi) {
+    Finestra f;
+    entra(f.a);
+    entra(f.b); // leaves a untouched
+    QApplication::processEvents();
+    EXPECT_EQ(f.a->testo(), "15/06/2011");
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_TRUE(f.b->hasFocus());
+
+    f.a->setText("");
+    EXPECT_TRUE(f.a->verifica());
+    EXPECT_EQ(f.a->testo(), "15/06/2011");
+}
+
+TEST_F(CampoData, DataErrataRiportaIlFuoco) {
+    Finestra f;
+    int rifiuti = 0;
+    QObject::connect(f.a, &campo_data::data_rifiutata, [&] { ++rifiuti; });
+    entra(f.a);
+    f.a->setText("31/04/2011");
+    entra(f.b);
+    QApplication::processEvents();
+    ASSERT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_TRUE(f.a->hasFocus());
+    EXPECT_EQ(rifiuti, 1);
+    EXPECT_EQ(f.a->testo(), "31/04/2011");
+    // The field the user had moved to is left as it was, not turned into today.
+    EXPECT_EQ(f.b->testo(), "__/__/____");
+}
+
+TEST_F(CampoData, DataBuonaLasciaAndare) {
+    Finestra f;
+    entra(f.a);
+    f.a->setText("29/02/2012");
+    entra(f.b);
+    QApplication::processEvents();
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.a->testo(), "29/02/2012");
+}
+
+TEST_F(CampoData, PeriodoDiGestioneSoloSeRichiesto) {
+    Finestra f;
+    f.a->setText("05/01/2012");
+    EXPECT_TRUE(f.a->verifica());
+    EXPECT_TRUE(u.messaggi.empty());
+
+    f.a->imposta_controllo_gestione(true);
+    EXPECT_FALSE(f.a->verifica());
+    EXPECT_EQ(u.testi(),
+              QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
+    f.a->setText("31/12/2011");
+    EXPECT_TRUE(f.a->verifica());
+    EXPECT_EQ(f.a->aaaammgg(), "20111231");
+}
+
+TEST_F(CampoData, CambiareProgrammaNonEUscireDalCampo) {
+    Finestra f;
+    entra(f.a);
+    f.a->setText("31/04/2011");
+    QFocusEvent via(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.a, &via);
+    QApplication::processEvents();
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+void tasto(QWidget* w, int key, const QString& testo, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, m, testo);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(CampoImporto, VirgolaDalTastierino) {
+    flag_euro = VALUTA_EURO;
+    campo_importo c;
+    tasto(&c, Qt::Key_1, "1");
+    tasto(&c, Qt::Key_2, "2");
+    tasto(&c, Qt::Key_Period, ".", Qt::KeypadModifier);
+    tasto(&c, Qt::Key_5, "5");
+    EXPECT_EQ(c.text(), "12,5");
+    EXPECT_EQ(c.valore(), Valuta::da_double(12.5));
+
+    // Any field of a data-entry window, once the window applies it.
+    QWidget w;
+    applica_virgola_tastierino(&w);
+    auto* e = new QLineEdit(&w);
+    tasto(e, Qt::Key_Period, ".", Qt::KeypadModifier);
+    tasto(e, Qt::Key_Period, ".");
+    EXPECT_EQ(e->text(), ",.");
+
+    // Elsewhere the key keeps its point.
+    QLineEdit altrove;
+    tasto(&altrove, Qt::Key_Period, ".", Qt::KeypadModifier);
+    EXPECT_EQ(altrove.text(), ".");
+}
+
+TEST(CampoImporto, DecimaliSecondoLaValuta) {
+    struct {
+        std::int16_t valuta;
+        const char* testo;
+        bool accettato;
+    } casi[] = {
+        {VALUTA_EURO, "1.234,56", true},  {VALUTA_EURO, "1234,5", true}, {VALUTA_EURO, "12,345", false},
+        {VALUTA_EURO, "-7,10", true},     {VALUTA_EURO, "abc", false},   {VALUTA_EURO, "1,2,3", false},
+        {VALUTA_LIRE, "1.250.000", true}, {VALUTA_LIRE, "12,5", false},  {VALUTA_LIRE, "-3", true},
+    };
+    for (const auto& c : casi) {
+        flag_euro = c.valuta;
+        campo_importo campo;
+        QString t = c.testo;
+        int pos = 0;
+        EXPECT_EQ(campo.validator()->validate(t, pos) == QValidator::Acceptable, c.accettato) << c.testo;
+    }
+    flag_euro = VALUTA_EURO;
+    campo_importo fisso;
+    fisso.imposta_decimali(3);
+    QString t = "1,234";
+    int pos = 0;
+    EXPECT_EQ(fisso.validator()->validate(t, pos), QValidator::Acceptable);
+    fisso.imposta_negativi(false);
+    t = "-1";
+    EXPECT_EQ(fisso.validator()->validate(t, pos), QValidator::Invalid);
+}
+
+TEST(CampoImporto, ValoreEMostra) {
+    flag_euro = VALUTA_EURO;
+    campo_importo c;
+    c.imposta_valore(1234.5);
+    EXPECT_EQ(c.text(), "1.234,50");
+    EXPECT_EQ(c.valore(), Valuta::da_double(1234.5));
+    c.setText("");
+    EXPECT_EQ(c.valore(), Valuta());
+    flag_euro = VALUTA_LIRE;
+    c.imposta_valore(Valuta::intero(1250000));
+    EXPECT_EQ(c.text(), "1.250.000");
+    EXPECT_DOUBLE_EQ(c.valore_double(), 1250000);
+    flag_euro = VALUTA_EURO;
+}
+
+} // namespace

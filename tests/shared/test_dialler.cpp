@@ -1,0 +1,192 @@
+#include <QApplication>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
+
+#include "componi_numero.h"
+#include "utente.h"
+
+namespace {
+
+TEST(Dialler, PrefissoELineaEsterna) {
+    struct {
+        const char* prefisso;
+        int escluse;
+        const char* locale;
+        const char* accesso;
+        const char* numero;
+        const char* atteso;
+    } casi[] = {
+        {"", 0, "", "", "0612345", "0612345"},
+        {"1088", 0, "", "", "0612345", "10880612345"}, // no excluded digits: always
+        {"1088", 2, "06", "", "0612345", "0612345"},   // local number: no prefix
+        {"1088", 2, "06", "", "0212345", "10880212345"},
+        {"1088", 3, "06", "", "0612345", "10880612345"}, // "061" differs from "06"
+        {"1088", -1, "06", "", "0212345", "0212345"},    // a negative count never prefixes
+        {"", 2, "06", "0", "0212345", "0,0212345"},
+        {"1088", 2, "06", "9", "0212345", "9,10880212345"},
+        {"1088", 2, "06", "", "0", "10880"}, // shorter than the excluded digits
+    };
+    for (const auto& c : casi) {
+        ImpostazioniModem imp;
+        imp.prefisso = c.prefisso;
+        imp.cifre_escluse = c.escluse;
+        imp.prefisso_locale = c.locale;
+        imp.accesso_linea = c.accesso;
+        EXPECT_EQ(numero_da_comporre(c.numero, imp), c.atteso) << c.numero << " " << c.prefisso;
+    }
+}
+
+TEST(Dialler, ToniImpulsi) {
+    ImpostazioniModem imp;
+    imp.composizione = 1;
+    EXPECT_EQ(comando_modem("0612345", imp), QByteArray("ATDT0612345;\r"));
+    imp.composizione = 2;
+    EXPECT_EQ(comando_modem("0612345", imp), QByteArray("ATDP0612345;\r"));
+    imp.composizione = 0;
+    EXPECT_EQ(comando_modem("0612345", imp), QByteArray());
+    EXPECT_EQ(dispositivo_porta(1), qEnvironmentVariableIsSet("VELMORA_COM1")
+                                        ? qEnvironmentVariable("VELMORA_COM1")
+                                        : QString("/dev/ttyS0"));
+}
+
+// A pseudo-terminal playing the modem: it records what the program sends and,
+// when told to, answers "OK" to a dial command.
+class Modem {
+public:
+    explicit Modem(bool risponde) : risponde_(risponde) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        nome_ = QString::fromLocal8Bit(ptsname(master_));
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { leggi(); });
+    }
+    ~Modem() {
+        notifier_.reset();
+        if (master_ >= 0) close(master_);
+    }
+    bool pronto() const { return !nome_.isEmpty(); }
+    QString nome() const { return nome_; }
+
+    // Everything received, waiting up to a second for `fine` to arrive.
+    QByteArray ricevuto(const QByteArray& fine) {
+        for (int i = 0; i < 100 && !ricevuto_.contains(fine); ++i) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0) leggi();
+        }
+        return ricevuto_;
+    }
+
+private:
+    void leggi() {
+        char buf[256];
+        ssize_t n;
+        while ((n = read(master_, buf, sizeof buf)) > 0)
+            ricevuto_.append(buf, n);
+        if (risponde_ && !risposto_ && ricevuto_.contains("ATD") && ricevuto_.contains("\r")) {
+            risposto_ = true;
+            const char ok[] = "\r\nOK\r\n";
+            (void)!write(master_, ok, sizeof ok - 1);
+        }
+    }
+    bool risponde_;
+    bool risposto_ = false;
+    int master_ = -1;
+    QString nome_;
+    QByteArray ricevuto_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+struct Prova {
+    UtenteDiProva u;
+    QStringList stati;
+    OpzioniModem opz;
+    std::int64_t tempo = 0;
+    explicit Prova(const QString& dispositivo) {
+        opz.stato = [this](const QString& s) { stati << s; };
+        opz.dispositivo = [dispositivo](int) { return dispositivo; };
+    }
+};
+
+ImpostazioniModem impostazioni() {
+    ImpostazioniModem imp;
+    imp.composizione = 1;
+    imp.porta_modem = 2;
+    imp.prefisso = "1088";
+    imp.cifre_escluse = 2;
+    imp.prefisso_locale = "06";
+    return imp;
+}
+
+TEST(Dialler, IlModemRispondeOK) {
+    Modem modem(true);
+    ASSERT_TRUE(modem.pronto());
+    Prova p(modem.nome());
+    int porta_chiesta = 0;
+    p.opz.dispositivo = [&](int n) {
+        porta_chiesta = n;
+        return modem.nome();
+    };
+    QString numero = "0212345";
+    componi_numero(numero, impostazioni(), p.opz);
+
+    EXPECT_EQ(numero, "10880212345");
+    EXPECT_EQ(porta_chiesta, 2);
+    EXPECT_EQ(modem.ricevuto("ATH\r"), QByteArray("ATDT10880212345;\rATH\r"));
+    ASSERT_EQ(p.u.messaggi.size(), 1u);
+    EXPECT_EQ(p.u.messaggi[0].testo, "Sollevare il ricevitore e premere INVIO o fare clic su OK");
+    EXPECT_EQ(p.u.messaggi[0].stile, 64);
+    EXPECT_EQ(p.u.messaggi[0].titolo, "Telefono");
+    EXPECT_EQ(p.u.beep_suonati, 1);
+    ASSERT_FALSE(p.stati.isEmpty());
+    EXPECT_EQ(p.stati.first(), "Composizione numero: 10880212345");
+    EXPECT_EQ(p.stati.last(), "");
+}
+
+TEST(Dialler, ModemMutoRiattaccaSenzaMessaggio) {
+    Modem modem(false);
+    ASSERT_TRUE(modem.pronto());
+    Prova p(modem.nome());
+    // The wait is measured on a steady clock that here moves ten seconds a pass,
+    // whatever the time of day (a wait across midnight ends the same way).
+    int passi = 0;
+    p.opz.orologio = [&] {
+        ++passi;
+        return p.tempo += 10000;
+    };
+    QString numero = "0612345";
+    componi_numero(numero, impostazioni(), p.opz);
+
+    EXPECT_EQ(numero, "0612345");
+    EXPECT_EQ(modem.ricevuto("ATH\r"), QByteArray("ATDT0612345;\rATH\r"));
+    EXPECT_TRUE(p.u.messaggi.empty());
+    EXPECT_EQ(p.u.beep_suonati, 0);
+    EXPECT_EQ(p.stati.last(), "");
+    // Stops only once more than the wait has gone by: 60 s at 10 s a pass.
+    EXPECT_EQ(passi, 8);
+}
+
+TEST(Dialler, PortaChiusaNonFaNiente) {
+    Prova p("/nonexistent/ttyVelmora");
+    QString numero = "0212345";
+    componi_numero(numero, impostazioni(), p.opz);
+    EXPECT_EQ(numero, "10880212345");
+    EXPECT_TRUE(p.stati.isEmpty());
+    EXPECT_TRUE(p.u.messaggi.empty());
+}
+
+TEST(Dialler, EtichettaDiStato) {
+    auto* l = new QLabel;
+    auto stato = stato_su_etichetta(l);
+    stato("Composizione numero: 1");
+    EXPECT_EQ(l->text(), "Composizione numero: 1");
+    delete l;
+    stato(""); // the label is gone: nothing happens
+}
+
+} // namespace

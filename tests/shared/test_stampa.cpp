@@ -1,0 +1,352 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ANTEP.h"
+#include "VSPrinter.h"
+#include "contesto.h"
+#include "parametri_stampa.h"
+#include "stampa_report.h"
+#include "stampanti.h"
+#include "utente.h"
+
+namespace {
+
+double mm(double v) {
+    return v * 72 / 25.4;
+}
+
+// Text of a PDF (or of one page of it) as pdftotext reads it.
+QString testo_pdf(const QString& file, int pagina = 0, bool bbox = false) {
+    QStringList argomenti;
+    if (pagina > 0) argomenti << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
+    argomenti << (bbox ? "-bbox" : "-layout") << file << "-";
+    QProcess p;
+    p.start("pdftotext", argomenti);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString info_pdf(const QString& file) {
+    QProcess p;
+    p.start("pdfinfo", {file});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList testi(const PaginaStampa& pagina) {
+    QStringList l;
+    for (const auto& r : pagina.righe)
+        l << r.testo;
+    return l;
+}
+
+class Stampa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cartella.isValid());
+        cartella_dati = cartella.path() + "/";
+        imposta_stampante_corrente(STAMPANTE_PDF);
+        imposta_parametri_stampa({});
+        font_stampa = "Courier New";
+        dimensione_font = 10;
+        righe_stampa = 65;
+        margine_alto_mm = 10;
+        margine_sinistro_mm = 10;
+    }
+    void TearDown() override { ANTEP::scarica(); }
+
+    QStringList pdf_in_temp() const {
+        return QDir(cartella_dati + "Temp").entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir cartella;
+    UtenteDiProva u;
+};
+
+// The statement of account's paging: 9 heading lines, then the counter breaks pages.
+TEST_F(Stampa, IlContatoreDiRigheSpezzaLePagineComeIlProspetto) {
+    margine_alto_mm = 20;
+    VSPrinter& s = inizia_stampa(true);
+    int contatore = 0;
+    for (int i = 1; i <= 9; ++i)
+        s.scrivi(i <= 3 ? "Intestazione " + QString::number(i) : "");
+    contatore = 9;
+    for (int i = 1; i <= 130; ++i)
+        scrivi_riga_contata(s, "Riga " + QString::number(i), contatore);
+    concludi_stampa(true);
+
+    ASSERT_EQ(s.numero_pagine(), 3);
+    const auto& p = s.pagine();
+    ASSERT_EQ(p[0].righe.size(), 9u + 57u);
+    EXPECT_EQ(p[0].righe.back().testo, "Riga 57");
+    ASSERT_EQ(p[1].righe.size(), 64u);
+    EXPECT_EQ(p[1].righe.front().testo, "Riga 58");
+    EXPECT_EQ(p[1].righe.back().testo, "Riga 121");
+    EXPECT_EQ(p[2].righe.front().testo, "Riga 122");
+    EXPECT_EQ(p[2].righe.size(), 9u);
+    EXPECT_EQ(u.modali, QStringList{"ANTEP"});
+    EXPECT_EQ(u.clessidra_livello, 0);
+}
+
+TEST_F(Stampa, MarginiEOrientamentoDisponganoLaPagina) {
+    VSPrinter s;
+    EXPECT_TRUE(s.imposta_margine_alto("20mm"));
+    EXPECT_TRUE(s.imposta_margine_sinistro("15mm"));
+    s.imposta_orientamento(1);
+    s.azione(VSPrinter::NUOVO_DOCUMENTO);
+    s.scrivi("Prima");
+    s.scrivi("Seconda");
+    EXPECT_NEAR(s.formato_pagina().width(), mm(297), 0.01);
+    EXPECT_NEAR(s.formato_pagina().height(), mm(210), 0.01);
+    const auto& r = s.pagine()[0].righe;
+    EXPECT_NEAR(r[0].x, mm(15), 0.01);
+    EXPECT_NEAR(r[0].y, mm(20), 0.01);
+    EXPECT_NEAR(r[1].y, r[0].y + r[0].altezza, 0.01);
+}
+
+TEST_F(Stampa, TestiDeiMargini) {
+    struct Caso {
+        const char* testo;
+        bool accettato;
+        double mm;
+    } casi[] = {{"20mm", true, 20}, {"12.5mm", true, 12.5}, {"0mm", true, 0}, {"7", true, 7},
+                {"abc", false, 10}, {"-5mm", false, 10},    {"", false, 10},  {"12,5mm", false, 10}};
+    for (const Caso& c : casi) {
+        VSPrinter s;
+        EXPECT_EQ(s.imposta_margine_alto(c.testo), c.accettato) << c.testo;
+        EXPECT_DOUBLE_EQ(s.margine_alto_mm(), c.mm) << c.testo;
+    }
+}
+
+TEST_F(Stampa, CaratteriEGrassettoValgonoPerLeRigheSeguenti) {
+    VSPrinter s;
+    s.inizia_documento();
+    s.imposta_carattere("Arial");
+    s.imposta_dimensione(12);
+    s.imposta_grassetto(true);
+    s.scrivi("Totale");
+    s.imposta_grassetto(false);
+    s.scrivi("");
+    const auto& r = s.pagine()[0].righe;
+    EXPECT_EQ(r[0].carattere, "Arial");
+    EXPECT_EQ(r[0].dimensione, 12);
+    EXPECT_TRUE(r[0].grassetto);
+    EXPECT_FALSE(r[1].grassetto);
+    // An empty text still takes a line.
+    EXPECT_NEAR(r[1].altezza, r[0].altezza, 0.01);
+    EXPECT_GT(r[1].altezza, 0);
+}
+
+TEST_F(Stampa, UnaPaginaPienaProsegueDaSola) {
+    VSPrinter s;
+    s.inizia_documento();
+    for (int i = 0; i < 200; ++i)
+        s.scrivi("Riga " + QString::number(i));
+    ASSERT_GT(s.numero_pagine(), 2);
+    int scritte = 0;
+    for (const auto& p : s.pagine()) {
+        scritte += static_cast<int>(p.righe.size());
+        const auto& ultima = p.righe.back();
+        EXPECT_LE(ultima.y + ultima.altezza, s.formato_pagina().height() - mm(VSPrinter::MARGINE_BASSO_MM));
+    }
+    EXPECT_EQ(scritte, 200);
+    // 65 lines of Courier New 10 fit on a portrait page without a break of the component's own.
+    EXPECT_GE(s.pagine()[0].righe.size(), 66u);
+}
+
+TEST_F(Stampa, UnaRigaTroppoLungaVaACapo) {
+    VSPrinter s;
+    s.inizia_documento();
+    s.scrivi("corta");
+    s.scrivi(QString("parola ").repeated(60));
+    const auto& r = s.pagine()[0].righe;
+    EXPECT_GT(r[1].altezza, 2.5 * r[0].altezza);
+}
+
+TEST_F(Stampa, UnACapoNelTestoApreUnaNuovaRigaDelloStessoParagrafo) {
+    VSPrinter s;
+    s.inizia_documento();
+    s.scrivi("uno");
+    s.scrivi("due\r\ntre");
+    const auto& r = s.pagine()[0].righe;
+    EXPECT_NEAR(r[1].altezza, 2 * r[0].altezza, 0.01);
+}
+
+// The ink of a page: the smallest rectangle holding every dark pixel.
+QRect inchiostro(const QImage& img) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(Stampa, LAnteprimaMostraCioCheSiStampa) {
+    VSPrinter s;
+    s.imposta_margine_alto("20mm");
+    s.imposta_margine_sinistro("15mm");
+    s.imposta_orientamento(1);
+    s.inizia_documento();
+    s.scrivi("Via Roma 1          Totale     1.234,56");
+    for (int i = 0; i < 30; ++i)
+        s.scrivi(QString("%1 Rata").arg(i, 40));
+    const QString file = cartella.filePath("confronto.pdf");
+    ASSERT_TRUE(s.esporta_pdf(file));
+    QProcess p;
+    p.start("pdftoppm", {"-r", "96", "-png", "-singlefile", file, cartella.filePath("confronto")});
+    p.waitForFinished(30000);
+    QImage stampata(cartella.filePath("confronto.png"));
+    ASSERT_FALSE(stampata.isNull());
+
+    QImage schermo(stampata.size(), QImage::Format_RGB32);
+    schermo.fill(Qt::white);
+    QPainter pittore(&schermo);
+    s.disegna_pagina(pittore, 1, 96);
+    pittore.end();
+    const QRect a = inchiostro(stampata), b = inchiostro(schermo);
+    ASSERT_TRUE(a.isValid());
+    EXPECT_LE(std::abs(a.left() - b.left()), 2);
+    EXPECT_LE(std::abs(a.top() - b.top()), 2);
+    EXPECT_LE(std::abs(a.right() - b.right()), 2);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 2);
+}
+
+TEST_F(Stampa, AzioniEPagineVuote) {
+    VSPrinter s;
+    EXPECT_FALSE(s.azione(5));
+    EXPECT_EQ(s.numero_pagine(), 0);
+    s.imposta_anteprima(true);
+    s.azione(VSPrinter::NUOVO_DOCUMENTO);
+    EXPECT_EQ(s.numero_pagine(), 1);
+    s.scrivi("uno");
+    s.azione(VSPrinter::NUOVA_PAGINA);
+    s.scrivi("due");
+    s.azione(VSPrinter::NUOVA_PAGINA);
+    EXPECT_EQ(s.numero_pagine(), 3);
+    EXPECT_TRUE(s.azione(VSPrinter::FINE_DOCUMENTO));
+    // A page break as the last step leaves no blank sheet.
+    EXPECT_EQ(s.numero_pagine(), 2);
+    EXPECT_EQ(testi(s.pagine()[1]), QStringList{"due"});
+    // A new document starts empty.
+    s.azione(VSPrinter::NUOVO_DOCUMENTO);
+    EXPECT_EQ(s.numero_pagine(), 1);
+    EXPECT_TRUE(s.pagine()[0].righe.empty());
+}
+
+TEST_F(Stampa, IlPdfContieneLeRighePagineEMargini) {
+    VSPrinter s;
+    s.imposta_margine_alto("20mm");
+    s.imposta_margine_sinistro("15mm");
+    s.imposta_orientamento(1);
+    s.inizia_documento();
+    s.imposta_grassetto(true);
+    s.scrivi("CONDOMINIO ROSSI");
+    s.imposta_grassetto(false);
+    s.scrivi("Via Roma 1          Totale     1.234,56");
+    s.azione(VSPrinter::NUOVA_PAGINA);
+    s.scrivi("Seconda pagina");
+    const QString file = cartella.filePath("prova.pdf");
+    ASSERT_TRUE(s.esporta_pdf(file));
+
+    EXPECT_TRUE(info_pdf(file).contains(QRegularExpression(R"(Pages:\s+2\b)")))
+        << info_pdf(file).toStdString();
+    EXPECT_TRUE(info_pdf(file).contains(QRegularExpression(R"(Page size:\s+842 x 595)")))
+        << info_pdf(file).toStdString();
+    const QString p1 = testo_pdf(file, 1);
+    EXPECT_TRUE(p1.contains("CONDOMINIO ROSSI"));
+    EXPECT_TRUE(p1.contains("Via Roma 1")) << p1.toStdString();
+    EXPECT_FALSE(p1.contains("Seconda"));
+    EXPECT_TRUE(testo_pdf(file, 2).contains("Seconda pagina"));
+
+    // The first word sits on the margins: 15 mm from the left, its line 20 mm from the top.
+    QRegularExpression parola(
+        R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">CONDOMINIO)re");
+    auto m = parola.match(testo_pdf(file, 1, true));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble(), mm(15), 1.0);
+    EXPECT_GE(m.captured(2).toDouble(), mm(20) - 0.5);
+    EXPECT_LE(m.captured(2).toDouble(), mm(20) + 4);
+    // Fixed pitch: "Totale" starts 20 characters (of 0.6 em) after the start of its line.
+    QRegularExpression totale(R"re(xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="[\d.]+">Totale)re");
+    auto t = totale.match(testo_pdf(file, 1, true));
+    ASSERT_TRUE(t.hasMatch());
+    EXPECT_NEAR(t.captured(1).toDouble(), mm(15) + 20 * 6.0, 0.5);
+}
+
+TEST_F(Stampa, IlTestoRiccoSiStampaAncheSuPiuPagine) {
+    VSPrinter s;
+    s.inizia_documento();
+    s.imposta_grassetto(true);
+    s.scrivi("Data: 05/03/2007");
+    s.imposta_grassetto(false);
+    QString html = "<p>Riunione <b>condominiale</b> alle <i>ore 18</i></p>";
+    for (int i = 1; i <= 120; ++i)
+        html += "<p>Punto " + QString::number(i) + "</p>";
+    s.scrivi_testo_ricco(html);
+    ASSERT_GE(s.numero_pagine(), 2);
+    const QString file = cartella.filePath("agenda.pdf");
+    ASSERT_TRUE(s.esporta_pdf(file));
+    const QString testo = testo_pdf(file);
+    EXPECT_TRUE(testo.contains("Riunione condominiale alle ore 18"));
+    // Every paragraph printed once: none lost or doubled at the page break.
+    for (int i = 1; i <= 120; ++i)
+        EXPECT_EQ(testo.count(QRegularExpression("\\bPunto " + QString::number(i) + "\\b")), 1) << i;
+}
+
+TEST_F(Stampa, SenzaAnteprimaIlDocumentoVaAllaStampante) {
+    VSPrinter& s = inizia_stampa(false);
+    s.scrivi("Elenco fornitori");
+    EXPECT_TRUE(concludi_stampa(false));
+    EXPECT_TRUE(u.modali.isEmpty());
+    EXPECT_FALSE(ANTEP::istanza()->isVisible());
+    const QStringList files = pdf_in_temp();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(testo_pdf(cartella_dati + "Temp/" + files[0]).contains("Elenco fornitori"));
+
+    // The next report prints into a file of its own.
+    VSPrinter& t = inizia_stampa(false);
+    t.scrivi("Secondo elenco");
+    concludi_stampa(false);
+    EXPECT_EQ(pdf_in_temp().size(), 2);
+}
+
+TEST_F(Stampa, LaCartellaTempScrittaInMaiuscoloEQuellaStessa) {
+    QDir(cartella_dati).mkdir("TEMP");
+    EXPECT_EQ(cartella_temp(), cartella_dati + "TEMP/");
+    QDir(cartella_dati).rmdir("TEMP");
+    EXPECT_EQ(cartella_temp(), cartella_dati + "Temp/");
+    EXPECT_TRUE(QDir(cartella_dati + "Temp").exists());
+}
+
+TEST_F(Stampa, UnaStampaNonRiuscitaLoDice) {
+    cartella_dati = "/proc/velmora-inesistente/";
+    VSPrinter s;
+    s.inizia_documento();
+    s.scrivi("riga");
+    EXPECT_FALSE(s.fine_documento());
+    EXPECT_EQ(u.testi(), QStringList{"Impossibile stampare il documento"});
+}
+
+TEST_F(Stampa, LaStampantePdfCeSempre) {
+    EXPECT_TRUE(elenco_stampanti().contains(STAMPANTE_PDF));
+    EXPECT_EQ(elenco_stampanti().count(STAMPANTE_PDF), 1);
+    EXPECT_FALSE(stampante_predefinita().isEmpty());
+}
+
+TEST_F(Stampa, CourierNewHaIlSuoGemelloMetrico) {
+    QFont f("Courier New");
+    f.setPointSize(10);
+    EXPECT_TRUE(QFontInfo(f).fixedPitch());
+    EXPECT_TRUE(QFontInfo(f).family() == "Courier New" || QFontInfo(f).family() == "Liberation Mono")
+        << QFontInfo(f).family().toStdString();
+    // The start-up's check of the print font finds it by name.
+    EXPECT_TRUE(caratteri_stampante().contains("Courier New"));
+}
+
+} // namespace
