@@ -1,3 +1,5 @@
+#include "parametri_stampa.h"
+#include "sfondo.h"
 #include "MESSAGG.h"
 
 #include <QApplication>
@@ -58,6 +60,7 @@ int MESSAGG::twip_in_pixel(int twip) const {
 
 MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MESSAGG>()) {
     ui->setupUi(this);
+    applica_sfondo(this, parametri_stampa().stile_sfondo);
     QFont f("MS Sans Serif");
     f.setPointSizeF(9.75);
     setFont(f);

@@ -100,3 +100,10 @@ void componi_numero(QString& numero, const ImpostazioniModem& imp, const Opzioni
     porta.close();
     in_corso = false;
 }
+
+#include "archivi.h"
+
+void componi_numero(QString& numero) {
+    componi_numero(numero, {rec_param.composizione, rec_param.porta_modem, rec_param.prefisso.trimmed(),
+                            rec_param.cifre_escluse, rec_param.prefisso_locale.trimmed(), rec_param.accesso_linea});
+}

@@ -47,3 +47,7 @@ QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp);
 // cannot be opened ends it silently; a modem that never answers "OK" is hung
 // up after the wait without a message. The windows stay usable meanwhile.
 void componi_numero(QString& numero, const ImpostazioniModem& imp, const OpzioniModem& opz = opzioni_modem);
+
+// Dials with the dialling settings of the parameter record, as the windows
+// that show telephone numbers do.
+void componi_numero(QString& numero);

@@ -136,8 +136,45 @@ struct Procedura {
     const char* archivio;
     int posizione_apri;
     int posizione_chiudi;
+    std::int16_t (*scrivi)(vmx::Handle); // a blank record of the file's type
 };
+template <class R> std::int16_t scrivi(vmx::Handle h) {
+    return VmxPut(h, "1", R{}, 0);
+}
 } // namespace
+
+const Procedura procedure[] = {
+    {apri_condo, nullptr, &h_condo, "condominio", 1310, 0, &scrivi<Condominio>},
+    {apri_param, chiudi_param, &h_param, "parametri", 1310, 1313, &scrivi<Parametri>},
+    {nullptr, chiudi_param2, &h_param2, "parametri 2", 0, 1313, &scrivi<ParametriAcqua>},
+    {apri_modulo, chiudi_modulo, &h_modulo, "modulo", 29, 48, &scrivi<Modulo>},
+    {apri_tab, chiudi_tab, &h_tab, "tabella", 1312, 55, &scrivi<Tabella>},
+    {apri_tab2, chiudi_tab2, &h_tab2, "tabella", 1313, 56, &scrivi<Tabella>},
+    {apri_ted, chiudi_ted, &h_ted, "ripartizione edifici", 313, 55, &scrivi<RipartizioneEdificio>},
+    {apri_spe, chiudi_spe, &h_spe, "spese", 2312, 55, &scrivi<VoceSpesa>},
+    {apri_mra, chiudi_mra, &h_mra, "ritenute acconto", 1318, 1318, &scrivi<Ritenuta>},
+    {apri_ges, chiudi_ges, &h_ges, "gestione", 1310, 1313, &scrivi<Gestione>},
+    {apri_edi, chiudi_edi, &h_edi, "edificio", 1312, 55, &scrivi<Unita>},
+    {apri_pp, chiudi_pp, &h_pp, "nominativi", 1318, 1318, &scrivi<Persona>},
+    {apri_ff, chiudi_ff, &h_ff, "fornitori", 1318, 1318, &scrivi<Fornitore>},
+    {apri_bp, chiudi_bp, &h_bp, "preventivo", 318, 319, &scrivi<RigaPreventivo>},
+    {apri_bs, chiudi_bs, &h_bs, "straordinario", 318, 319, &scrivi<BilancioStraordinario>},
+    {apri_mc, chiudi_mc, &h_mc, "movimenti spese", 1318, 1318, &scrivi<Movimento>},
+    {apri_sd, chiudi_sd, &h_sd, "scadenze", 1318, 1318, &scrivi<Scadenza>},
+    {apri_sd2, chiudi_sd2, &h_sd2, "scadenze", 1318, 1318, &scrivi<Scadenza>},
+    {apri_sf, chiudi_sf, &h_sf, "scadenze fornitori", 1318, 1318, &scrivi<ScadenzaFornitore>},
+    {apri_sf2, chiudi_sf2, &h_sf2, "scadenze fornitori", 1318, 1318, &scrivi<ScadenzaFornitore>},
+    {apri_cc, chiudi_cc, &h_cc, "conti correnti", 1318, 1318, &scrivi<ContoCorrente>},
+    {apri_mcc, chiudi_mcc, &h_mcc, "mov. conti correnti", 1318, 1318, &scrivi<MovimentoConto>},
+    {apri_cas, chiudi_cas, &h_cas, "cassa contante", 1318, 1318, &scrivi<Cassa>},
+    {apri_mca, chiudi_mca, &h_mca, "mov. cassa", 1318, 1318, &scrivi<MovimentoCassa>},
+    {apri_fon, chiudi_fon, &h_fon, "fondi", 1318, 1318, &scrivi<Fondo>},
+    {apri_mfo, chiudi_mfo, &h_mfo, "mov. fondi", 1318, 1318, &scrivi<MovimentoFondo>},
+    {apri_pr_nuova_gestione, chiudi_pr_nuova_gestione, &h_pr_nuova_gestione, "progressivi", 21322, 21320,
+     &scrivi<Progressivo>},
+    {apri_sd_nuova_gestione, chiudi_sd_nuova_gestione, &h_sd_nuova_gestione, "scadenze", 21318, 21320,
+     &scrivi<Scadenza>},
+};
 
 // Every open and close reports a failure with its archive and position.
 TEST(ApriChiudi, OgniProceduraRiportaArchivioEPosizione) {
@@ -145,36 +182,6 @@ TEST(ApriChiudi, OgniProceduraRiportaArchivioEPosizione) {
     ASSERT_TRUE(dir.isValid());
     Contesto c(dir.path() + "/", "007", "03");
     chiudi_archivi_di_prova();
-    const Procedura procedure[] = {
-        {apri_condo, nullptr, &h_condo, "condominio", 1310, 0},
-        {apri_param, chiudi_param, &h_param, "parametri", 1310, 1313},
-        {nullptr, chiudi_param2, &h_param2, "parametri 2", 0, 1313},
-        {apri_modulo, chiudi_modulo, &h_modulo, "modulo", 29, 48},
-        {apri_tab, chiudi_tab, &h_tab, "tabella", 1312, 55},
-        {apri_tab2, chiudi_tab2, &h_tab2, "tabella", 1313, 56},
-        {apri_ted, chiudi_ted, &h_ted, "ripartizione edifici", 313, 55},
-        {apri_spe, chiudi_spe, &h_spe, "spese", 2312, 55},
-        {apri_mra, chiudi_mra, &h_mra, "ritenute acconto", 1318, 1318},
-        {apri_ges, chiudi_ges, &h_ges, "gestione", 1310, 1313},
-        {apri_edi, chiudi_edi, &h_edi, "edificio", 1312, 55},
-        {apri_pp, chiudi_pp, &h_pp, "nominativi", 1318, 1318},
-        {apri_ff, chiudi_ff, &h_ff, "fornitori", 1318, 1318},
-        {apri_bp, chiudi_bp, &h_bp, "preventivo", 318, 319},
-        {apri_bs, chiudi_bs, &h_bs, "straordinario", 318, 319},
-        {apri_mc, chiudi_mc, &h_mc, "movimenti spese", 1318, 1318},
-        {apri_sd, chiudi_sd, &h_sd, "scadenze", 1318, 1318},
-        {apri_sd2, chiudi_sd2, &h_sd2, "scadenze", 1318, 1318},
-        {apri_sf, chiudi_sf, &h_sf, "scadenze fornitori", 1318, 1318},
-        {apri_sf2, chiudi_sf2, &h_sf2, "scadenze fornitori", 1318, 1318},
-        {apri_cc, chiudi_cc, &h_cc, "conti correnti", 1318, 1318},
-        {apri_mcc, chiudi_mcc, &h_mcc, "mov. conti correnti", 1318, 1318},
-        {apri_cas, chiudi_cas, &h_cas, "cassa contante", 1318, 1318},
-        {apri_mca, chiudi_mca, &h_mca, "mov. cassa", 1318, 1318},
-        {apri_fon, chiudi_fon, &h_fon, "fondi", 1318, 1318},
-        {apri_mfo, chiudi_mfo, &h_mfo, "mov. fondi", 1318, 1318},
-        {apri_pr_nuova_gestione, chiudi_pr_nuova_gestione, &h_pr_nuova_gestione, "progressivi", 21322, 21320},
-        {apri_sd_nuova_gestione, chiudi_sd_nuova_gestione, &h_sd_nuova_gestione, "scadenze", 21318, 21320},
-    };
     for (const auto& p : procedure) {
         SCOPED_TRACE(p.archivio);
         if (p.apri) {
@@ -329,4 +336,37 @@ TEST(CopiaRecord, CopiaLeParteUsateDegliArray) {
     rec_sd.riferimento = "00000012";
     copia_rec_sd();
     EXPECT_EQ(rec_sd_w, rec_sd);
+}
+
+// With every file in place, each procedure opens its own file: a record of the
+// file's type is accepted through the handle.
+TEST(ApriChiudi, OgniProceduraApreIlSuoFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Contesto c(dir.path() + "/", "007", "03");
+    chiudi_archivi_di_prova();
+    for (const auto& v : records::catalogo) {
+        const QString base = v.info.base;
+        const QString nome = v.ambito == records::Ambito::Installazione ? nome_file_installazione(base)
+                             : v.ambito == records::Ambito::Condominio  ? nome_file_condominio(base)
+                                                                        : nome_file_gestione(base);
+        ASSERT_EQ(VmxCreate(nome, v.info.lunghezza_chiave, v.info.terzo, 0, 0, v.info.tmpl), 0)
+            << v.info.base;
+    }
+    ASSERT_EQ(crea_archivio<Progressivo>(nome_file_nuova_gestione("pr")), 0);
+    ASSERT_EQ(crea_archivio<Scadenza>(nome_file_nuova_gestione("sd")), 0);
+    UtenteDiProva u;
+    for (const auto& p : procedure) {
+        SCOPED_TRACE(p.archivio);
+        if (p.apri)
+            p.apri();
+        else
+            apri_param2();
+        EXPECT_EQ(stato_archivi, 0);
+        EXPECT_EQ(p.scrivi(*p.h), 0);
+        if (p.chiudi) p.chiudi();
+        EXPECT_EQ(stato_archivi, 0);
+    }
+    EXPECT_TRUE(u.messaggi.empty());
+    chiudi_archivi_di_prova();
 }

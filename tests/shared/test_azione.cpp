@@ -33,7 +33,9 @@ protected:
             stato_archivi = VmxPut(h_mca, QString("%1").arg(i, 8, 10, QChar('0')), rec_mca_w, 1);
             errore_archivi(4, 18, std::int16_t(900 + i));
             // Nothing waits for the user while the action holds the data.
-            if (vmx::VmxInAzione()) EXPECT_TRUE(u.messaggi.empty());
+            if (vmx::VmxInAzione()) {
+                EXPECT_TRUE(u.messaggi.empty());
+            }
         }
         rec_cas_w = Cassa{-60, 0, 0};
         stato_archivi = VmxPut(h_cas, "1", rec_cas_w, 0);
