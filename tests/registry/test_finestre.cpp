@@ -64,7 +64,7 @@ protected:
 
 TEST_F(FinestreTest, OgniFinestraRegistrataConISuoiControlli) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     struct Attesa {
         const char* chiave;
         const char* nome;
@@ -101,7 +101,7 @@ TEST_F(FinestreTest, OgniFinestraRegistrataConISuoiControlli) {
 TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
     crea("Aurora");
     crea("Borea");
-    scegli("001", "01");
+    scegli("002", "01");
     ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
     scrivi_www("Borea");
     SCELTA s;
@@ -114,7 +114,7 @@ TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
     EXPECT_EQ(figlio<QComboBox>(s, "Combo3")->itemText(1), "02");
     clic(s, "command1");
     EXPECT_EQ(s.result(), QDialog::Accepted);
-    EXPECT_EQ(codice_condominio, "001");
+    EXPECT_EQ(codice_condominio, "002");
     EXPECT_EQ(codice_gestione, "02");
     EXPECT_EQ(inizio_gestione, "20260101");
     EXPECT_TRUE(u.modali.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(FinestreTest, SceltaSenzaWwwEChiusuraTerminaIlProgramma) {
 
 TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
     crea("Aurora");
-    imposta_password("001", "Chiave");
+    imposta_password("002", "Chiave");
     scrivi_www("Aurora");
     struct Caso {
         QStringList tentativi;
@@ -168,13 +168,13 @@ TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
         EXPECT_EQ(s.result() == QDialog::Accepted, c.scelta_fatta) << c.tentativi.join(",").toStdString();
         EXPECT_EQ(terminato, c.terminazioni) << c.tentativi.join(",").toStdString();
         // The context is set before the prompt opens.
-        EXPECT_EQ(codice_condominio, "001");
+        EXPECT_EQ(codice_condominio, "002");
     }
 }
 
 TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     apri_ges();
     QString ik, pk;
     VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
@@ -192,7 +192,7 @@ TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
 
 TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     u.messaggi.clear();
     APRICONDO f;
     scrivi(f, "text1", " Borea ");
@@ -207,7 +207,7 @@ TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
     clic(f, "command1");
     EXPECT_EQ(u.testi().back(), "La data inserita non è valida");
     EXPECT_EQ(figlio<QTabWidget>(f, "TabPro1")->currentIndex(), 3);
-    EXPECT_EQ(trova_slot_libero(), "002");
+    EXPECT_EQ(trova_slot_libero(), "003");
     // The plan from the first date fills the twelve rows.
     scrivi(f, "Text200", "31/01/2025");
     u.messaggi.clear();
@@ -221,17 +221,17 @@ TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
     clic(f, "command1");
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
     Condominio c;
-    ASSERT_TRUE(leggi_condominio("002", c));
+    ASSERT_TRUE(leggi_condominio("003", c));
     EXPECT_EQ(c.descrizione, "Borea");
     EXPECT_EQ(c.unita_per_edificio[1], 8);
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_da(nome_file("003", "01", "ges"), "1", g));
     EXPECT_EQ(g.numero_rate, 12);
     EXPECT_EQ(g.date_rate[4], "30/04/2025");
     // Cleared, and the working context still on the condominium chosen before.
     EXPECT_TRUE(figlio<QLineEdit>(f, "text1")->text().isEmpty());
     EXPECT_EQ(figlio<QComboBox>(f, "combo1")->currentText(), "12");
-    EXPECT_EQ(codice_condominio, "001");
+    EXPECT_EQ(codice_condominio, "002");
     EXPECT_EQ(rec_condo.descrizione, "Aurora");
 }
 
@@ -274,13 +274,13 @@ TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
     clic(f, "command1");
     EXPECT_EQ(u.testi().back(),
               "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ");
-    EXPECT_EQ(trova_slot_libero(), "001");
+    EXPECT_EQ(trova_slot_libero(), "002");
     griglia->item(1, 2)->setText("6");
     const auto prima = u.messaggi.size();
     clic(f, "command1");
     EXPECT_EQ(u.messaggi.size(), prima);
     Condominio c;
-    ASSERT_TRUE(leggi_condominio("001", c));
+    ASSERT_TRUE(leggi_condominio("002", c));
     EXPECT_EQ(c.supercondominio, 1);
     EXPECT_EQ(c.numero_edifici, 3);
     EXPECT_EQ(c.nomi_edifici[2], "Scala B");
@@ -289,7 +289,7 @@ TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
 
 TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     VARGES f;
     EXPECT_EQ(figlio<QLineEdit>(f, "text1")->text(), "01/01/2025");
     EXPECT_EQ(figlio<QComboBox>(f, "combo1")->currentText(), "4");
@@ -303,7 +303,7 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
     EXPECT_EQ(fine_gestione, "20260630");
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Esercizio 2025");
     EXPECT_DOUBLE_EQ(g.saldo_precedente, -150.25);
     EXPECT_EQ(g.date_rate[4], "31/10/2025");
@@ -311,7 +311,7 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
 
 TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     apri_ges();
     QString ik, pk;
     VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
@@ -331,14 +331,14 @@ TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {
     clic(f, "command1");
     EXPECT_EQ(u.messaggi.size(), 1u);
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.percentuali_rate[4], 25);
     EXPECT_EQ(g.rate_manuali, 1);
 }
 
 TEST_F(FinestreTest, AperturaGestioneSuccessivaDallaFinestra) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     APRIGEST f;
     scrivi(f, "text500", "Gestione 2026");
     scrivi(f, "DataInizio", "01/01/2026");
@@ -347,10 +347,10 @@ TEST_F(FinestreTest, AperturaGestioneSuccessivaDallaFinestra) {
     clic(f, "command1");
     EXPECT_EQ(u.testi(), QStringList{"Confermare l'operazione."});
     EXPECT_EQ(u.messaggi[0].stile, 292);
-    EXPECT_FALSE(QFile::exists(cartella_dati + "00102.ISD"));
+    EXPECT_FALSE(QFile::exists(cartella_dati + "00202.ISD"));
     clic(f, "command1");
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(elenca_gestioni("001").size(), 2u);
+    EXPECT_EQ(elenca_gestioni("002").size(), 2u);
     EXPECT_EQ(codice_gestione, "01");
     APRIGEST di_nuovo;
     clic(di_nuovo, "command1");
@@ -360,7 +360,7 @@ TEST_F(FinestreTest, AperturaGestioneSuccessivaDallaFinestra) {
 TEST_F(FinestreTest, CambioDatiCondominioDallaFinestra) {
     crea("Aurora");
     crea("Borea");
-    scegli("001", "01");
+    scegli("002", "01");
     VARCONDO f;
     EXPECT_EQ(figlio<QLineEdit>(f, "text1")->text(), "Aurora");
     EXPECT_EQ(figlio<QLineEdit>(f, "text10")->text(), "24");
@@ -375,7 +375,7 @@ TEST_F(FinestreTest, CambioDatiCondominioDallaFinestra) {
     EXPECT_EQ(rec_condo.descrizione, "Aurora Nuova");
     EXPECT_EQ(rec_condo.unita_per_edificio[1], 30);
     Condominio c;
-    ASSERT_TRUE(leggi_condominio("001", c));
+    ASSERT_TRUE(leggi_condominio("002", c));
     EXPECT_EQ(c.descrizione, "Aurora Nuova");
 }
 
@@ -383,11 +383,12 @@ TEST_F(FinestreTest, ElencoCondominiPerIlFoglio) {
     crea("Zeta");
     crea("Alfa");
     Condominio c;
-    ASSERT_TRUE(leggi_condominio("001", c));
+    ASSERT_TRUE(leggi_condominio("002", c));
     const auto righe = righe_elenco_condomini(codici_elenco_condomini());
-    ASSERT_EQ(righe.size(), 4u);
+    ASSERT_EQ(righe.size(), 5u);
     EXPECT_EQ(righe[0], (QStringList{"Descrizione", "Indirizzo", "Città", "Prov.", "Cap", "C.F."}));
     EXPECT_TRUE(righe[1].isEmpty());
     EXPECT_EQ(righe[2][0], "Alfa");
-    EXPECT_EQ(righe[3], (QStringList{"Zeta", "Via Roma 1", "Milano", "MI", "20100", ""}));
+    EXPECT_EQ(righe[3][0], "Primo condominio");
+    EXPECT_EQ(righe[4], (QStringList{"Zeta", "Via Roma 1", "Milano", "MI", "20100", ""}));
 }

@@ -7,9 +7,9 @@ TEST_F(RegistroTest, SceltaImpostaIlContestoEApreIProgressivi) {
     crea("Aurora");
     Gestione g = dati_gestione("Anno 2");
     crea("Borea", g);
-    ASSERT_EQ(elenca_gestioni("002").size(), 1u);
-    scegli("002", "01");
-    EXPECT_EQ(codice_condominio, "002");
+    ASSERT_EQ(elenca_gestioni("003").size(), 1u);
+    scegli("003", "01");
+    EXPECT_EQ(codice_condominio, "003");
     EXPECT_EQ(codice_gestione, "01");
     EXPECT_EQ(inizio_gestione, "20250101");
     EXPECT_EQ(fine_gestione, "20251231");
@@ -21,26 +21,26 @@ TEST_F(RegistroTest, SceltaImpostaIlContestoEApreIProgressivi) {
     ASSERT_EQ(VmxGet(h_pr, 0, 1, "versione", ik, pk, v), 0);
     EXPECT_EQ(v.testo, "7.0.14");
     // A new choice closes the previous counters file and opens the new one.
-    scegli("001", "01");
+    scegli("002", "01");
     ASSERT_EQ(VmxGet(h_pr, 0, 1, "conto", ik, pk, v), 0);
     Progressivo conto;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "pr"), "versione", conto));
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "pr"), "versione", conto));
 }
 
 TEST_F(RegistroTest, SceltaRifiutataNonCambiaNulla) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     Gestione g;
-    EXPECT_EQ(applica_scelta("001", "02", g), EsitoScelta::GestioneNonAperta);
+    EXPECT_EQ(applica_scelta("002", "02", g), EsitoScelta::GestioneNonAperta);
     EXPECT_EQ(applica_scelta("005", "01", g), EsitoScelta::CondominioNonTrovato);
     EXPECT_EQ(u.testi(), (QStringList{"Archivi non aperti", "Archivi azienda non aperti"}));
     EXPECT_EQ(codice_gestione, "01");
-    EXPECT_EQ(codice_condominio, "001");
+    EXPECT_EQ(codice_condominio, "002");
 }
 
 TEST_F(RegistroTest, SalvataggioDatiGestione) {
     crea("Aurora");
-    scegli("001", "01");
+    scegli("002", "01");
     // Flags stored by other windows survive the save.
     apri_ges();
     QString ik, pk;
@@ -58,7 +58,7 @@ TEST_F(RegistroTest, SalvataggioDatiGestione) {
     EXPECT_EQ(inizio_gestione, "20260101");
     EXPECT_EQ(fine_gestione, "20261231");
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2026");
     EXPECT_EQ(g.saldo_precedente, -12.5);
     EXPECT_EQ(g.euro, 1.0);
@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         RegistroTest::SetUp();
         crea("Aurora");
-        scegli("001", "01");
+        scegli("002", "01");
         // A person, a unit with an owner takeover, a supplier, an account and a fund.
         apri_pp();
         Persona p;
@@ -158,7 +158,7 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
     ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_EQ(codice_gestione, "01");
-    const auto nome = [](const char* base) { return nome_file("001", "02", base); };
+    const auto nome = [](const char* base) { return nome_file("002", "02", base); };
     Gestione g;
     ASSERT_TRUE(leggi_da(nome("ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2026");
@@ -216,9 +216,9 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
     }
     // The current year is untouched.
     Unita attuale;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "edi"), "01001", attuale));
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "edi"), "01001", attuale));
     EXPECT_EQ(attuale.subentro_proprietario, 1);
-    EXPECT_EQ(elenca_gestioni("001").size(), 2u);
+    EXPECT_EQ(elenca_gestioni("002").size(), 2u);
     // A second opening is refused by the probe.
     EXPECT_FALSE(gestione_successiva_apribile());
     EXPECT_EQ(u.testi().back(), "Gli archivi della gestione successiva sono stati già aperti.");
@@ -229,11 +229,11 @@ TEST_F(GestioneSuccessivaTest, FallimentoAMetaNonLasciaAnno) {
     EXPECT_FALSE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_FALSE(u.messaggi.empty());
-    EXPECT_FALSE(QFile::exists(cartella_dati + "00102.ISD"));
+    EXPECT_FALSE(QFile::exists(cartella_dati + "00202.ISD"));
     u.messaggi.clear();
     EXPECT_TRUE(gestione_successiva_apribile());
     EXPECT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
-    EXPECT_EQ(conta(nome_file("001", "02", "pp")), 2);
+    EXPECT_EQ(conta(nome_file("002", "02", "pp")), 2);
 }
 
 TEST_F(GestioneSuccessivaTest, OltreLa99ENonLeggibileRifiutate) {
@@ -241,12 +241,12 @@ TEST_F(GestioneSuccessivaTest, OltreLa99ENonLeggibileRifiutate) {
     EXPECT_FALSE(gestione_successiva_apribile());
     codice_gestione = "01";
     // A next-year database that is not ours: not taken as absent.
-    QFile f(cartella_dati + "00102.ISD");
+    QFile f(cartella_dati + "00202.ISD");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("questo non è un archivio");
     f.close();
     EXPECT_FALSE(gestione_successiva_apribile());
     ASSERT_EQ(u.messaggi.size(), 2u);
     EXPECT_EQ(u.messaggi[1].titolo, "Errore durante operazione sugli archivi");
-    QFile::remove(cartella_dati + "00102.ISD");
+    QFile::remove(cartella_dati + "00202.ISD");
 }
