@@ -3,6 +3,7 @@
 #include "date.h"
 #include "finestre.h"
 #include "gestioni.h"
+#include "principale.h"
 #include "ui_APRIGEST.h"
 #include "utente.h"
 
@@ -10,6 +11,7 @@ REGISTRA_FINESTRA("a3", APRIGEST);
 
 APRIGEST::APRIGEST(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRIGEST>()) {
     ui->setupUi(this);
+    prepara_finestra(this, {ui->text500, ui->DataInizio, ui->DataFine});
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }

@@ -2,6 +2,7 @@
 
 #include "elenco_condomini.h"
 #include "finestre.h"
+#include "principale.h"
 #include "ui_ELCOND.h"
 #include "utente.h"
 
@@ -15,6 +16,7 @@ REGISTRA_FINESTRA("b3a", ELCOND);
 
 ELCOND::ELCOND(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ELCOND>()) {
     ui->setupUi(this);
+    prepara_finestra(this);
     codici_ = codici_elenco_condomini();
     connect(ui->command1, &QPushButton::clicked, this, [this] { carica(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi(); });

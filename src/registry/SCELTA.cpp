@@ -17,6 +17,7 @@ QString SCELTA::ultimo_condominio;
 
 SCELTA::SCELTA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCELTA>()) {
     ui->setupUi(this);
+    prepara_finestra(this);
     // The list keeps each name's code beside it: two names never lead to one slot.
     for (const auto& c : elenca_condomini())
         ui->combo1->addItem(c.descrizione, c.codice);
@@ -60,7 +61,7 @@ void SCELTA::completa() {
         return;
     if (!rec_condo.password.isEmpty()) {
         PASS prompt(this, rec_condo.password);
-        if (utente().modale(prompt) != QDialog::Accepted) return;
+        if (mostra_modale(prompt) != QDialog::Accepted) return;
     }
     scrivi_versione();
     accept();

@@ -7,6 +7,7 @@
 #include "date.h"
 #include "finestre.h"
 #include "gestioni.h"
+#include "principale.h"
 #include "righe_rate.h"
 #include "scheda_condominio.h"
 #include "ui_VARGES.h"
@@ -40,6 +41,9 @@ QString importo_in_testo(double v, bool euro) {
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
     ui->setupUi(this);
     rate_ = new RigheRate(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
+    for (int i = 1; i <= 12; ++i)
+        prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
     const bool euro = flag_euro == VALUTA_EURO;
     // Signed: nine whole digits in lire, six and two decimals in euro.
     static const QRegularExpression lire("-?\\d{0,9}"), euro_re("-?\\d{0,6}(,\\d{0,2})?");

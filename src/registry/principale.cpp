@@ -1,19 +1,36 @@
 #include "principale.h"
 
+#include <QDialog>
 #include <cstdlib>
 
-#if __has_include("finestra.h")
+#include "utente.h"
+
+// The main window's helpers come with the shell; without them (a build of
+// the registry alone) there is no main window to write to.
+#if __has_include("finestra.h") && __has_include("popup.h")
 #include "finestra.h"
+#include "popup.h"
 void mostra_stato_condominio(const QString& testo) {
     imposta_stato_condominio(testo);
 }
 void abilita_ripartizione_supercondominio(bool disponibile) {
     imposta_voce_menu("c4", disponibile);
 }
+int mostra_modale(QDialog& dialogo) {
+    return mostra_dialogo(dialogo);
+}
+void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
+    applica_sfondo(finestra);
+    for (QWidget* c : campi_con_menu)
+        abilita_menu_modifica(c);
+}
 #else
-// Without the main window's helpers there is no main window to write to.
 void mostra_stato_condominio(const QString&) {}
 void abilita_ripartizione_supercondominio(bool) {}
+int mostra_modale(QDialog& dialogo) {
+    return utente().modale(dialogo);
+}
+void prepara_finestra(QWidget*, std::initializer_list<QWidget*>) {}
 #endif
 
 std::function<void()> termina_programma = [] { std::exit(0); };
