@@ -309,6 +309,33 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     EXPECT_EQ(g.date_rate[4], "31/10/2025");
 }
 
+TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
+    crea("Aurora");
+    scegli("002", "01");
+    VARGES f;
+    auto* numero = figlio<QComboBox>(f, "combo1");
+    numero->setCurrentIndex(5);
+    emit numero->activated(5);
+    EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_1")->text().isEmpty());
+    EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_6")->isEnabled());
+    EXPECT_FALSE(figlio<QLineEdit>(f, "Perc_6")->isEnabled());
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(0);
+    clic(f, "command1");
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(figlio<QTabWidget>(f, "TabPro1")->currentIndex(), 1);
+    // The plan from the first date empties and refills the rows.
+    scrivi(f, "Text200", "15/11/2025");
+    QFocusEvent fuori(QEvent::FocusOut);
+    QCoreApplication::sendEvent(figlio<QLineEdit>(f, "Text200"), &fuori);
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_6")->text(), "15/09/2026");
+    clic(f, "command1");
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    Gestione g;
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.numero_rate, 6);
+    EXPECT_EQ(g.date_rate[2], "15/01/2026");
+}
+
 TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {
     crea("Aurora");
     scegli("002", "01");

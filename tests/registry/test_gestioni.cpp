@@ -250,3 +250,19 @@ TEST_F(GestioneSuccessivaTest, OltreLa99ENonLeggibileRifiutate) {
     EXPECT_EQ(u.messaggi[1].titolo, "Errore durante operazione sugli archivi");
     QFile::remove(cartella_dati + "00202.ISD");
 }
+
+TEST_F(GestioneSuccessivaTest, UnArchivioGiaPresenteNonVieneSovrascritto) {
+    // A stray units file of the next year, left by something else.
+    ASSERT_EQ(crea_archivio<Unita>(nome_file("002", "02", "edi")), 0);
+    Unita estranea;
+    estranea.descrizione = "estranea";
+    vmx::Handle h = 0;
+    ASSERT_EQ(VmxOpen(nome_file("002", "02", "edi"), 0, 3, h, password_archivi), 0);
+    ASSERT_EQ(VmxPut(h, "99999", estranea, 1), 0);
+    VmxClose(h);
+    ASSERT_TRUE(gestione_successiva_apribile());
+    EXPECT_FALSE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
+    EXPECT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(conta(nome_file("002", "02", "ges")), -1);
+    EXPECT_EQ(conta(nome_file("002", "02", "edi")), 1);
+}
