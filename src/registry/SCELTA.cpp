@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "PASS.h"
+#include "contatori.h"
 #include "finestre.h"
 #include "gestioni.h"
 #include "principale.h"
@@ -63,7 +64,7 @@ void SCELTA::completa() {
         PASS prompt(this, rec_condo.password);
         if (mostra_modale(prompt) != QDialog::Accepted) return;
     }
-    scrivi_versione();
+    if (h_pr) scrivi_versione(h_pr);
     accept();
     if (letta.consolidata == 1) {
         beep();

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "azione.h"
-#include "contatori_iniziali.h"
+#include "contatori.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -110,14 +110,6 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
     VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
     errore_archivi(2, 4, 10);
     return EsitoScelta::Fatta;
-}
-
-void scrivi_versione() {
-    if (!h_pr) return;
-    Progressivo p;
-    p.valore = 0;
-    p.testo = "7.0.14";
-    VmxPut(h_pr, "versione", p, 0);
 }
 
 QString descrizione_gestione_corrente() {
@@ -270,25 +262,14 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
     if (!ges_letta) return false;
     const Gestione nuova = gestione_successiva(rec_ges, descrizione, data_inizio, data_fine);
 
-    // The current counters, read without a lock; the counters file of the
-    // choice when open, otherwise one of our own.
+    // The current counters are read without a lock from the counters file of
+    // the choice when open, otherwise from one of our own.
     vmx::Handle h_pr_attuale = h_pr;
     if (!h_pr_attuale) {
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr_attuale, password_archivi);
         errore_archivi(2, 4, 10);
         if (stato_archivi) return false;
     }
-    Progressivo conto, mra;
-    VmxGet(h_pr_attuale, 0, 1, "conto", ik, pk, conto);
-    errore_archivi(5, 4, 900);
-    bool contatori_letti = stato_archivi == 0;
-    if (contatori_letti) {
-        VmxGet(h_pr_attuale, 0, 1, "mra", ik, pk, mra);
-        errore_archivi(5, 4, 900);
-        contatori_letti = stato_archivi == 0;
-    }
-    if (h_pr_attuale != h_pr) VmxClose(h_pr_attuale);
-    if (!contatori_letti) return false;
 
     // The current files are opened, and the new year's database attached,
     // before the action: nothing can be attached inside it.
@@ -304,15 +285,19 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
         if (h_cc) chiudi_cc();
         if (h_fon) chiudi_fon();
     };
-    if (!h_pp || !h_edi || !h_ff || !h_cc || !h_fon) {
+    auto chiudi_tutti = [&] {
         chiudi_attuali();
+        if (h_pr_attuale != h_pr) VmxClose(h_pr_attuale);
+    };
+    if (!h_pp || !h_edi || !h_ff || !h_cc || !h_fon) {
+        chiudi_tutti();
         return false;
     }
     const std::string database = nome_file_nuova_gestione("ges").toStdString();
     stato_archivi = vmx::VmxPreparaDatabase(database);
     errore_archivi(1, 5, 663);
     if (stato_archivi) {
-        chiudi_attuali();
+        chiudi_tutti();
         return false;
     }
 
@@ -361,8 +346,7 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
             vmx::Handle h = 0;
             VmxOpen(nome_file_nuova_gestione("pr"), 0, 3, h, password_archivi);
             errore_archivi(2, 4, 707);
-            ok = stato_archivi == 0 &&
-                 scrivi_contatori_iniziali(h, contatori_nuova_gestione(conto.valore, mra.valore));
+            ok = stato_archivi == 0 && scrivi_progressivi_nuova_gestione(h_pr_attuale, h);
             if (h) {
                 VmxClose(h);
                 errore_archivi(3, 4, 769);
@@ -376,7 +360,7 @@ bool apri_gestione_successiva(const QString& descrizione, const QString& data_in
             copia_archivio<Fondo>(h_fon, nome_file_nuova_gestione("fon"), 19, 1954, fondo_successivo);
         fatto = ok && azione.concludi();
     }
-    chiudi_attuali();
+    chiudi_tutti();
     // After the action: a rolled-back year leaves no empty database behind.
     vmx::VmxRilasciaDatabase(database);
     return fatto;

@@ -23,8 +23,6 @@ std::vector<VoceGestione> elenca_gestioni(const QString& condominio);
 // management record.
 enum class EsitoScelta { Fatta, CondominioNonTrovato, GestioneNonAperta };
 EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, Gestione& letta);
-// The record "versione" of the counters file, written at every completed choice.
-void scrivi_versione();
 
 // The current management's description, read from its file.
 QString descrizione_gestione_corrente();

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "azione.h"
-#include "contatori_iniziali.h"
+#include "contatori.h"
 #include "utente.h"
 
 namespace {
@@ -94,7 +94,7 @@ bool scrivi_nuovo_condominio(const QString& codice, const Condominio& rec, const
             VmxOpen(nome, 0, 3, h, password_archivi);
             errore_archivi(2, 4, 707);
             if (stato_archivi) return false;
-            const bool scritti = scrivi_contatori_iniziali(h, contatori_nuovo_condominio());
+            const bool scritti = scrivi_progressivi_nuovo_condominio(h);
             VmxClose(h);
             errore_archivi(3, 4, 769);
             if (!scritti || stato_archivi) return false;

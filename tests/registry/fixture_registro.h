@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "archivi.h"
+#include "contatori.h"
 #include "gestioni.h"
 #include "installazione_prova.h"
 #include "registro_condomini.h"
@@ -53,7 +54,7 @@ protected:
     void scegli(const QString& condominio, const QString& gestione) {
         Gestione g;
         ASSERT_EQ(applica_scelta(condominio, gestione, g), EsitoScelta::Fatta);
-        scrivi_versione();
+        if (h_pr) scrivi_versione(h_pr);
     }
 
     InstallazioneProva inst;
