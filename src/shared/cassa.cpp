@@ -1,3 +1,4 @@
+#include "valuta.h"
 #include "cassa.h"
 
 #include <cmath>
@@ -23,8 +24,7 @@ const QString chiave_cassa = QStringLiteral("1");
 // balance + dare - avere, in exact ten-thousandths: a running total that is
 // never recomputed must not drift away from the sum of its movements.
 double nuovo_saldo(double saldo, double dare, double avere) {
-    auto decimillesimi = [](double v) { return std::llround(v * 10000.0); };
-    return double(decimillesimi(saldo) + decimillesimi(dare) - decimillesimi(avere)) / 10000.0;
+    return (Valuta::da_double(saldo) + Valuta::da_double(dare) - Valuta::da_double(avere)).in_double();
 }
 
 // An equal read by primary key; a shorter key may match a longer one that
