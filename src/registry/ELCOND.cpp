@@ -1,16 +1,13 @@
 #include "ELCOND.h"
 
+#include "F1Book.h"
+#include "Foglio.h"
+
 #include "elenco_condomini.h"
 #include "finestre.h"
 #include "principale.h"
 #include "ui_ELCOND.h"
 #include "utente.h"
-
-#if __has_include("Foglio.h")
-#include "F1Book.h"
-#include "Foglio.h"
-#define ELCOND_FOGLIO 1
-#endif
 
 REGISTRA_FINESTRA("b3a", ELCOND);
 
@@ -33,7 +30,6 @@ void ELCOND::chiudi() {
 
 void ELCOND::carica() {
     utente().clessidra(true);
-#ifdef ELCOND_FOGLIO
     if (F1Book* b = inizia_foglio_report()) {
         const auto righe = righe_elenco_condomini(codici_);
         for (int r = 0; r < int(righe.size()); ++r)
@@ -49,7 +45,6 @@ void ELCOND::carica() {
         b->seleziona(1, 1, 1, 1);
         concludi_foglio_report();
     }
-#endif
     utente().clessidra(false);
     chiudi();
 }

@@ -10,6 +10,9 @@
 
 #include "APRICONDO.h"
 #include "APRIGEST.h"
+#include "ELCOND.h"
+#include "F1Book.h"
+#include "Foglio.h"
 #include "PASS.h"
 #include "SCELTA.h"
 #include "VARCONDO.h"
@@ -418,4 +421,31 @@ TEST_F(FinestreTest, ElencoCondominiPerIlFoglio) {
     EXPECT_EQ(righe[2][0], "Alfa");
     EXPECT_EQ(righe[3][0], "Primo condominio");
     EXPECT_EQ(righe[4], (QStringList{"Zeta", "Via Roma 1", "Milano", "MI", "20100", ""}));
+}
+
+TEST_F(FinestreTest, ElencoCondominiNelFoglio) {
+    crea("Zeta");
+    crea("Alfa");
+    ELCOND f;
+    // Condominiums registered after the opening are not in its list.
+    crea("Beta");
+    clic(f, "command1");
+    ASSERT_NE(foglio_aperto(), nullptr);
+    const F1Book& b = foglio_aperto()->libro();
+    const QStringList titoli{"Descrizione", "Indirizzo", "Città", "Prov.", "Cap", "C.F."};
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(b.testo(1, c), titoli[c - 1]);
+        EXPECT_TRUE(b.font(1, c).grassetto);
+        EXPECT_EQ(b.font(1, c).nome.toUpper(), "ARIAL");
+        EXPECT_EQ(b.font(1, c).dimensione, 10);
+        EXPECT_TRUE(b.testo(2, c).isEmpty());
+    }
+    EXPECT_EQ(b.testo(3, 1), "Alfa");
+    EXPECT_EQ(b.testo(4, 1), "Primo condominio");
+    EXPECT_EQ(b.testo(5, 1), "Zeta");
+    EXPECT_EQ(b.testo(5, 3), "Milano");
+    EXPECT_EQ(b.ultima_riga(), 5);
+    EXPECT_EQ(b.riga_attiva(), 1);
+    EXPECT_EQ(b.colonna_attiva(), 1);
+    EXPECT_TRUE(chiudi_foglio());
 }
