@@ -1,9 +1,6 @@
 #include "VARGES.h"
 
-#include <QDoubleValidator>
-#include <QIntValidator>
-#include <QKeyEvent>
-
+#include "campo_importo.h"
 #include "date.h"
 #include "finestre.h"
 #include "gestioni.h"
@@ -17,25 +14,6 @@ REGISTRA_FINESTRA("b9", VARGES);
 
 namespace {
 constexpr int TAB_GESTIONE = 0;
-
-// The keypad's decimal key types a comma, as in every data-entry window.
-class VirgolaTastierino : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & Qt::KeypadModifier) || k->key() != Qt::Key_Period) return false;
-        QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier, ",");
-        QCoreApplication::sendEvent(o, &virgola);
-        return true;
-    }
-};
-
-QString importo_in_testo(double v, bool euro) {
-    if (v == 0) return euro ? "0,00" : "0";
-    return euro ? QString::number(v, 'f', 2).replace('.', ',') : QString::number(qRound64(v));
-}
 } // namespace
 
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
@@ -44,13 +22,9 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
     for (int i = 1; i <= 12; ++i)
         prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
-    const bool euro = flag_euro == VALUTA_EURO;
-    // Signed: nine whole digits in lire, six and two decimals in euro.
-    static const QRegularExpression lire("-?\\d{0,9}"), euro_re("-?\\d{0,6}(,\\d{0,2})?");
-    ui->text3->setValidator(new QRegularExpressionValidator(euro ? euro_re : lire, ui->text3));
-    auto* virgola = new VirgolaTastierino(this);
-    for (QWidget* w : findChildren<QLineEdit*>())
-        w->installEventFilter(virgola);
+    // The previous balance is signed, with the decimals of the management's currency.
+    ui->text3->imposta_negativi(true);
+    applica_virgola_tastierino(this);
 
     QString ik, pk;
     apri_ges();
@@ -60,7 +34,7 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
     ui->text600->setText(rec_ges.descrizione);
     ui->text1->setText(aaaammgg_in_data(rec_ges.data_inizio));
     ui->text2->setText(aaaammgg_in_data(rec_ges.data_fine));
-    ui->text3->setText(importo_in_testo(rec_ges.saldo_precedente, euro));
+    ui->text3->imposta_valore(rec_ges.saldo_precedente);
     const bool manuali = rec_ges.rate_manuali != 0;
     ui->Check1->setChecked(!manuali);
     const int n = std::clamp<int>(rec_ges.numero_rate, 1, 12);
@@ -129,7 +103,7 @@ void VARGES::registra() {
         g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
         g.percentuali_rate[std::size_t(i)] = rate_->Perc[i]->text().toInt();
     }
-    g.saldo_precedente = QString(ui->text3->text()).replace(',', '.').toDouble();
+    g.saldo_precedente = ui->text3->valore_double();
     salva_gestione(g);
     chiudi();
 }
