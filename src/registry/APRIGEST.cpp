@@ -26,7 +26,7 @@ void APRIGEST::conferma() {
         ui->text500->setFocus();
         return;
     }
-    QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();
+    QString inizio = ui->DataInizio->testo(), fine = ui->DataFine->testo();
     if (!data_valida(inizio)) {
         ui->DataInizio->setFocus();
         return;
