@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <cstdlib>
 
+#include "archivi.h"
+#include "sfondo.h"
 #include "utente.h"
 
 // The main window's helpers come with the shell; without them (a build of
@@ -19,10 +21,8 @@ void abilita_ripartizione_supercondominio(bool disponibile) {
 int mostra_modale(QDialog& dialogo) {
     return mostra_dialogo(dialogo);
 }
-void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
-    applica_sfondo(finestra);
-    for (QWidget* c : campi_con_menu)
-        abilita_menu_modifica(c);
+static void menu_modifica(QWidget* campo) {
+    abilita_menu_modifica(campo);
 }
 #else
 void mostra_stato_condominio(const QString&) {}
@@ -30,7 +30,13 @@ void abilita_ripartizione_supercondominio(bool) {}
 int mostra_modale(QDialog& dialogo) {
     return utente().modale(dialogo);
 }
-void prepara_finestra(QWidget*, std::initializer_list<QWidget*>) {}
+static void menu_modifica(QWidget*) {}
 #endif
+
+void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
+    applica_sfondo(finestra, rec_param.stile_sfondo);
+    for (QWidget* c : campi_con_menu)
+        menu_modifica(c);
+}
 
 std::function<void()> termina_programma = [] { std::exit(0); };
