@@ -1,6 +1,10 @@
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
 
 #include "contesto.h"
+#include "finestra.h"
 #include "fixture_registro.h"
 
 TEST_F(RegistroTest, SceltaImpostaIlContestoEApreIProgressivi) {
@@ -265,4 +269,20 @@ TEST_F(GestioneSuccessivaTest, UnArchivioGiaPresenteNonVieneSovrascritto) {
     EXPECT_FALSE(u.messaggi.empty());
     EXPECT_EQ(conta(nome_file("002", "02", "ges")), -1);
     EXPECT_EQ(conta(nome_file("002", "02", "edi")), 1);
+}
+
+TEST_F(RegistroTest, SceltaEDatiGestioneScrivonoLoStatoDellaFinestraPrincipale) {
+    QMainWindow principale;
+    auto* area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    auto* stato = new QLabel(&principale);
+    stato->setObjectName("Label4");
+    imposta_area_finestre(area);
+    crea("Aurora");
+    scegli("002", "01");
+    EXPECT_EQ(stato->text(), "Aurora - Gestione 2025");
+    Gestione d = dati_gestione("Esercizio 2025");
+    salva_gestione(d);
+    EXPECT_EQ(stato->text(), "Aurora - Esercizio 2025");
+    imposta_area_finestre(nullptr);
 }
