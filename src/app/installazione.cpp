@@ -1,9 +1,12 @@
 #include "installazione.h"
 
+#include <QDate>
 #include <QDir>
 #include <vector>
 
 #include "archivi.h"
+#include "piano_date_rate.h"
+#include "registro_condomini.h"
 
 namespace {
 
@@ -48,6 +51,39 @@ struct FileInstallazione {
     QString base;
     std::int16_t (*crea)(const QString&);
 };
+
+// The installation's first condominium, with its first management year on the
+// current calendar year, made by the program's own creation procedure, so
+// that the choice at start-up has something to choose. Empty when made.
+QString primo_condominio(const QString& dir) {
+    const QString cartella_prima = cartella_dati;
+    const vmx::Handle condo_prima = h_condo;
+    cartella_dati = dir;
+    h_condo = 0;
+    QString motivo;
+    if (VmxOpen(dir + "condo", 0, 3, h_condo, password_archivi) != vmx::VMX_OK) {
+        motivo = "Impossibile aprire l'archivio condo (errore " + QString::number(stato_archivi) + ")";
+    } else {
+        Condominio c;
+        c.descrizione = "Primo condominio";
+        imposta_edifici_semplice(c, 1);
+        const QString anno = QString::number(QDate::currentDate().year());
+        Gestione g;
+        g.descrizione = "Gestione " + anno;
+        g.data_inizio = anno + "0101";
+        g.data_fine = anno + "1231";
+        g.numero_rate = 12;
+        const QStringList date = piano_date_rate("01/01/" + anno, 12);
+        for (int i = 0; i < date.size(); ++i)
+            g.date_rate[std::size_t(i + 1)] = date[i];
+        if (crea_condominio(c, g) != EsitoCreazione::Creato)
+            motivo = "Impossibile creare il primo condominio";
+        VmxClose(h_condo);
+    }
+    h_condo = condo_prima;
+    cartella_dati = cartella_prima;
+    return motivo;
+}
 
 } // namespace
 
@@ -130,5 +166,13 @@ bool crea_installazione(const QString& cartella, QString* errore) {
         vmx::VmxRilasciaDatabase((dir + f.base).toStdString());
     if (esito.stato != vmx::VMX_OK)
         return rifiuta(esito.motivo + " (errore " + QString::number(esito.stato) + ")");
+    // The condominium is one action of its own (its databases must be attached
+    // before it begins); when it fails, the installation goes too.
+    const QString motivo = primo_condominio(dir);
+    if (!motivo.isEmpty()) {
+        for (const auto& f : files)
+            vmx::VmxKill((dir + f.base).toStdString());
+        return rifiuta(motivo);
+    }
     return true;
 }

@@ -8,6 +8,8 @@
 void GestioneProva::SetUp() {
     inst = std::make_unique<InstallazioneProva>();
     ASSERT_TRUE(inst->valida());
+    // Files of their own: condominium 001 is the installation's first one.
+    codice_condominio = "002";
     ASSERT_EQ(crea_archivio<Progressivo>(nome_file_gestione("pr")), 0);
     ASSERT_EQ(crea_archivio<Scadenza>(nome_file_gestione("sd")), 0);
     ASSERT_EQ(crea_archivio<Movimento>(nome_file_gestione("mc")), 0);

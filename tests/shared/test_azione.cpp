@@ -12,6 +12,8 @@ class Azione : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(inst.valida());
+        // Files of their own: condominium 001 is the installation's first one.
+        codice_condominio = "002";
         ASSERT_EQ(crea_archivio<MovimentoCassa>(nome_file_gestione("mca")), 0);
         ASSERT_EQ(crea_archivio<Cassa>(nome_file_gestione("cas")), 0);
         apri_mca();

@@ -26,7 +26,14 @@ TEST(Installazione, FornisceRegistroParametriModuliEAgenda) {
     ASSERT_EQ(VmxBOF(h_condo, 0), 0);
     while (VmxGet(h_condo, 0, 2, "", ci, cp, rec_condo) == 0) {
         chiavi << cp;
-        if (rec_condo != Condominio{}) ADD_FAILURE() << "slot non vuoto " << cp.toStdString();
+        // Slot 001 holds the installation's first condominium, the others are blank.
+        if (cp == "001") {
+            EXPECT_EQ(rec_condo.usato, 1);
+            EXPECT_EQ(rec_condo.attivo, 1);
+            EXPECT_FALSE(rec_condo.descrizione.isEmpty());
+        } else if (rec_condo != Condominio{}) {
+            ADD_FAILURE() << "slot non vuoto " << cp.toStdString();
+        }
     }
     ASSERT_EQ(chiavi.size(), 999);
     EXPECT_EQ(chiavi.first(), "001");

@@ -205,6 +205,7 @@ TEST_F(Principale, FinestreChiuseContaLeFinestreVisibili) {
 }
 
 TEST_F(Principale, IPulsantiCondominioEBackupSonoGuardati) {
+    u.modali.clear(); // the start-up's own choice, when the registry is linked
     registra_finestra("a1", [](QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
         d->setObjectName("SCELTA");
@@ -326,6 +327,7 @@ TEST_F(Principale, IlPromemoriaDelBackup) {
 }
 
 TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
+    u.modali.clear(); // the start-up's own choice, when the registry is linked
     registra_finestra("v11", [](QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
         d->setObjectName("BACK1");

@@ -1,0 +1,92 @@
+#include "APRICONDO.h"
+
+#include "date.h"
+#include "finestre.h"
+#include "principale.h"
+#include "registro_condomini.h"
+#include "righe_rate.h"
+#include "scheda_condominio.h"
+#include "ui_APRICONDO.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("a2", APRICONDO);
+
+namespace {
+constexpr int TAB_GESTIONE = 2;
+}
+
+APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRICONDO>()) {
+    ui->setupUi(this);
+    scheda_ = new SchedaCondominio(this);
+    rate_ = new RigheRate(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10,
+                            ui->text500, ui->DataInizio, ui->DataFine, ui->Text200});
+    for (int i = 1; i <= 12; ++i)
+        prepara_finestra(this, {rate_->Rata[i]});
+    ui->combo1->setCurrentIndex(11);
+    rate_->imposta_righe(12, false);
+    ui->Check1->setChecked(true);
+    scheda_->scegli_semplice();
+    connect(ui->combo1, &QComboBox::activated, this,
+            [this] { rate_->imposta_righe(rate_->numero(), false); });
+    connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    new AlFocus(ui->text1, false, [this] { descrizione_lasciata(); });
+    // Entering a date field prefills the mask and the current year, whatever it held.
+    for (QLineEdit* d : {ui->DataInizio, ui->DataFine, ui->Text200})
+        new AlFocus(d, true, [d] { d->setText(maschera_anno()); });
+    new AlFocus(ui->Text200, false, [this] { rate_->piano(false); });
+}
+
+APRICONDO::~APRICONDO() = default;
+
+void APRICONDO::descrizione_lasciata() {
+    if (ui->text1->text().isEmpty() || !descrizione_registrata(ui->text1->text())) return;
+    beep();
+    messaggio("Descrizione già registrata", 16, "Errore");
+    ui->text1->setFocus();
+}
+
+void APRICONDO::registra() {
+    if (!scheda_->controlla()) return;
+    if (ui->text500->text().trimmed().isEmpty()) {
+        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
+        ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
+        ui->text500->setFocus();
+        return;
+    }
+    QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();
+    for (auto [testo, campo] : {std::pair{&inizio, ui->DataInizio}, std::pair{&fine, ui->DataFine}})
+        if (!data_valida(*testo)) {
+            ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
+            campo->setFocus();
+            return;
+        }
+    if (data_in_aaaammgg(fine) <= data_in_aaaammgg(inizio)) {
+        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
+        return;
+    }
+    if (!rate_->date_valide()) return;
+
+    Gestione g;
+    g.descrizione = ui->text500->text();
+    g.data_inizio = data_in_aaaammgg(inizio);
+    g.data_fine = data_in_aaaammgg(fine);
+    g.numero_rate = std::int16_t(rate_->numero());
+    for (int i = 1; i <= 12; ++i)
+        g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
+    if (crea_condominio(scheda_->dati(), g) != EsitoCreazione::Creato) return;
+    pulisci();
+}
+
+void APRICONDO::pulisci() {
+    scheda_->pulisci();
+    for (QLineEdit* e : {ui->text500, ui->DataInizio, ui->DataFine, ui->Text200})
+        e->clear();
+    // "Numero rate:" keeps its number; the rows are only emptied.
+    for (int i = 1; i <= 12; ++i) {
+        rate_->Rata[i]->clear();
+        rate_->Perc[i]->setText("0");
+    }
+    ui->Command2->setFocus();
+}

@@ -1,0 +1,79 @@
+#include "SCELTA.h"
+
+#include <QCloseEvent>
+#include <QFile>
+
+#include "PASS.h"
+#include "contatori.h"
+#include "finestre.h"
+#include "gestioni.h"
+#include "principale.h"
+#include "registro_condomini.h"
+#include "ui_SCELTA.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("a1", SCELTA);
+
+QString SCELTA::ultimo_condominio;
+
+SCELTA::SCELTA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCELTA>()) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    // The list keeps each name's code beside it: two names never lead to one slot.
+    for (const auto& c : elenca_condomini())
+        ui->combo1->addItem(c.descrizione, c.codice);
+    ui->combo1->setCurrentIndex(-1);
+    connect(ui->combo1, &QComboBox::currentIndexChanged, this, [this] { riempi_gestioni(); });
+    connect(ui->command1, &QPushButton::clicked, this, [this] { completa(); });
+
+    QFile www(cartella_dati + "www");
+    if (www.open(QIODevice::ReadOnly))
+        ultimo_condominio = QString::fromUtf8(www.readLine()).remove('\r').remove('\n');
+    else
+        messaggio("Non è stato trovato il file www", 48, "Errore");
+    for (int i = 0; i < ui->combo1->count(); ++i)
+        if (ui->combo1->itemText(i) == ultimo_condominio) {
+            ui->combo1->setCurrentIndex(i);
+            break;
+        }
+}
+
+SCELTA::~SCELTA() = default;
+
+void SCELTA::riempi_gestioni() {
+    if (ui->combo1->currentText().isEmpty()) return;
+    utente().clessidra(true);
+    ui->combo2->clear();
+    ui->Combo3->clear();
+    for (const auto& g : elenca_gestioni(ui->combo1->currentData().toString())) {
+        ui->combo2->addItem(g.descrizione);
+        ui->Combo3->addItem(g.codice);
+    }
+    ui->combo2->setCurrentIndex(ui->combo2->count() - 1);
+    utente().clessidra(false);
+}
+
+void SCELTA::completa() {
+    const int g = ui->combo2->currentIndex();
+    if (ui->combo1->currentText().isEmpty() || g < 0) return;
+    Gestione letta;
+    if (applica_scelta(ui->combo1->currentData().toString(), ui->Combo3->itemText(g), letta) !=
+        EsitoScelta::Fatta)
+        return;
+    if (!rec_condo.password.isEmpty()) {
+        PASS prompt(this, rec_condo.password);
+        if (mostra_modale(prompt) != QDialog::Accepted) return;
+    }
+    if (h_pr) scrivi_versione(h_pr);
+    accept();
+    if (letta.consolidata == 1) {
+        beep();
+        messaggio("La gestione è stata consolidata", 64, "ATTENZIONE");
+    }
+}
+
+void SCELTA::closeEvent(QCloseEvent* e) {
+    // The user closed the choice: there is nothing to work on.
+    e->ignore();
+    termina_programma();
+}

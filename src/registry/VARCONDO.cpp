@@ -1,0 +1,48 @@
+#include "VARCONDO.h"
+
+#include "finestre.h"
+#include "gestioni.h"
+#include "principale.h"
+#include "registro_condomini.h"
+#include "scheda_condominio.h"
+#include "ui_VARCONDO.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("b2", VARCONDO);
+
+VARCONDO::VARCONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::VARCONDO>()) {
+    ui->setupUi(this);
+    scheda_ = new SchedaCondominio(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10});
+    scheda_->mostra(rec_condo);
+    new AlFocus(ui->text1, false, [this] { descrizione_lasciata(); });
+    connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+VARCONDO::~VARCONDO() = default;
+
+void VARCONDO::descrizione_lasciata() {
+    const QString nome = ui->text1->text();
+    if (nome.isEmpty()) return;
+    // Its own name, in any letter case, is no other condominium's.
+    if (nome.trimmed().compare(rec_condo.descrizione.trimmed(), Qt::CaseInsensitive) == 0) return;
+    if (!descrizione_registrata(nome, codice_condominio)) return;
+    beep();
+    messaggio("Descrizione già registrata", 48, "Errore");
+    ui->text1->setFocus();
+}
+
+void VARCONDO::registra() {
+    if (!scheda_->controlla()) return;
+    // Two condominiums under one name could no longer be told apart.
+    if (descrizione_registrata(ui->text1->text(), codice_condominio)) {
+        beep();
+        messaggio("Descrizione già registrata", 48, "Errore");
+        ui->text1->setFocus();
+        return;
+    }
+    salva_condominio(scheda_->dati());
+    mostra_stato_condominio(testo_stato(descrizione_gestione_corrente()));
+    accept();
+}

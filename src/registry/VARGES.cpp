@@ -1,0 +1,109 @@
+#include "VARGES.h"
+
+#include "campo_importo.h"
+#include "date.h"
+#include "finestre.h"
+#include "gestioni.h"
+#include "principale.h"
+#include "righe_rate.h"
+#include "scheda_condominio.h"
+#include "ui_VARGES.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("b9", VARGES);
+
+namespace {
+constexpr int TAB_GESTIONE = 0;
+} // namespace
+
+VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
+    ui->setupUi(this);
+    rate_ = new RigheRate(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
+    for (int i = 1; i <= 12; ++i)
+        prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
+    // The previous balance is signed, with the decimals of the management's currency.
+    ui->text3->imposta_negativi(true);
+    applica_virgola_tastierino(this);
+
+    QString ik, pk;
+    apri_ges();
+    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+    errore_archivi(5, 5, 85);
+    chiudi_ges();
+    ui->text600->setText(rec_ges.descrizione);
+    ui->text1->setText(aaaammgg_in_data(rec_ges.data_inizio));
+    ui->text2->setText(aaaammgg_in_data(rec_ges.data_fine));
+    ui->text3->imposta_valore(rec_ges.saldo_precedente);
+    const bool manuali = rec_ges.rate_manuali != 0;
+    ui->Check1->setChecked(!manuali);
+    const int n = std::clamp<int>(rec_ges.numero_rate, 1, 12);
+    ui->combo1->setCurrentIndex(n - 1);
+    rate_->imposta_righe(n, manuali);
+    for (int i = 1; i <= n; ++i) {
+        rate_->Rata[i]->setText(rec_ges.date_rate[std::size_t(i)]);
+        rate_->Perc[i]->setText(QString::number(qRound(rec_ges.percentuali_rate[std::size_t(i)])));
+    }
+    auto righe = [this] { rate_->imposta_righe(rate_->numero(), !ui->Check1->isChecked()); };
+    connect(ui->combo1, &QComboBox::activated, this, righe);
+    new AlFocus(ui->combo1, false, righe);
+    new AlFocus(ui->Text200, false, [this] { rate_->piano(true); });
+    connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi(); });
+}
+
+VARGES::~VARGES() = default;
+
+void VARGES::chiudi() {
+    // Inside the main window the sub-window holding it closes with it.
+    if (auto* sotto = parentWidget(); sotto && sotto->inherits("QMdiSubWindow"))
+        sotto->close();
+    else
+        close();
+}
+
+void VARGES::registra() {
+    if (ui->text600->text().trimmed().isEmpty()) {
+        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
+        ui->text600->setFocus();
+        return;
+    }
+    QString inizio = ui->text1->text(), fine = ui->text2->text();
+    for (auto [testo, campo] : {std::pair{&inizio, ui->text1}, std::pair{&fine, ui->text2}})
+        if (!data_valida(*testo)) {
+            ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
+            campo->setFocus();
+            return;
+        }
+    if (data_in_aaaammgg(fine) <= data_in_aaaammgg(inizio)) {
+        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
+        return;
+    }
+    if (!rate_->date_valide()) return;
+    const int n = rate_->numero();
+    if (!ui->Check1->isChecked()) {
+        int totale = 0;
+        for (int i = 1; i <= n; ++i)
+            totale += rate_->Perc[i]->text().toInt();
+        if (totale != 100) {
+            messaggio(
+                "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a "
+                "100%",
+                48, QString());
+            return;
+        }
+    }
+    Gestione g;
+    g.descrizione = ui->text600->text();
+    g.data_inizio = data_in_aaaammgg(inizio);
+    g.data_fine = data_in_aaaammgg(fine);
+    g.numero_rate = std::int16_t(n);
+    g.rate_manuali = ui->Check1->isChecked() ? 0 : 1;
+    for (int i = 1; i <= 12; ++i) {
+        g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
+        g.percentuali_rate[std::size_t(i)] = rate_->Perc[i]->text().toInt();
+    }
+    g.saldo_precedente = ui->text3->valore_double();
+    salva_gestione(g);
+    chiudi();
+}

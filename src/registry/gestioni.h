@@ -1,0 +1,55 @@
+#pragma once
+// Management years: the list of a condominium's years, the completion of the
+// condominium choice, the save of the management data and the opening of the
+// next year. None of them needs a window.
+
+#include <QString>
+#include <vector>
+
+#include "archivi.h"
+
+struct VoceGestione {
+    QString codice;      // "01".."99"
+    QString descrizione; // Gestione.descrizione
+};
+
+// The years of a condominium whose management file opens, in code order.
+std::vector<VoceGestione> elenca_gestioni(const QString& condominio);
+
+// Makes a condominium and one of its years the working context: codes,
+// rec_condo, period, currency, status text, the supercondominium split's menu
+// item and the counters file h_pr (the previous one closed). Shows its own
+// messages; nothing changes unless it returns Fatta. `letta` receives the
+// management record.
+enum class EsitoScelta { Fatta, CondominioNonTrovato, GestioneNonAperta };
+EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, Gestione& letta);
+
+// The current management's description, read from its file.
+QString descrizione_gestione_corrente();
+
+// Rewrites the current management's record "1" with the description, period,
+// previous balance and plan of `dati` (the other fields keep what is stored)
+// and brings the period and the status text up to date. False when the write
+// did not land (the user has been told).
+bool salva_gestione(const Gestione& dati);
+
+// The next year's records as they are carried over.
+Gestione gestione_successiva(const Gestione& attuale, const QString& descrizione, const QString& data_inizio,
+                             const QString& data_fine);
+Unita unita_successiva(const Unita& u);
+Persona persona_successiva(const Persona& p);
+Fornitore fornitore_successivo(const Fornitore& f);
+ContoCorrente conto_successivo(const ContoCorrente& c);
+Fondo fondo_successivo(const Fondo& f);
+
+// Whether the year after the current one can be opened: refused (with its
+// message) when it exists, when its management file cannot be probed, or after
+// year 99.
+bool gestione_successiva_apribile();
+// Opens the next year: its sixteen files, its management record (description
+// as typed, dates "yyyymmdd"), cash record and counters, and the persons,
+// units, suppliers, bank accounts and funds of the current year, as one
+// atomic action. The working context and the current year are left as they
+// are. False when nothing was made (the user has been told).
+bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio,
+                              const QString& data_fine);

@@ -1,0 +1,231 @@
+#include "scheda_condominio.h"
+
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "registro_condomini.h"
+#include "utente.h"
+
+namespace {
+constexpr int TAB_GENERALITA = 0;
+constexpr int TAB_EDIFICI = 1;
+constexpr int COL_NOME = 1;
+constexpr int COL_UNITA = 2;
+
+// Editors of the building list: at most 20 characters for a name, three digits for a count.
+class DelegatoEdifici : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
+                          const QModelIndex& i) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setMaxLength(i.column() == COL_UNITA ? 3 : 20);
+            if (i.column() == COL_UNITA) e->installEventFilter(new FiltroCifre(e, true));
+        }
+        return w;
+    }
+};
+
+int twip(int t) {
+    return t / 15;
+}
+} // namespace
+
+bool FiltroCifre::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Backspace || (tab_ && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)))
+        return false;
+    const QString t = k->text();
+    if (t.size() == 1 && t[0] >= '0' && t[0] <= '9') return false;
+    // Movement and editing keys carry no text and pass.
+    if (t.isEmpty() || !t[0].isPrint()) return false;
+    beep();
+    return true;
+}
+
+AlFocus::AlFocus(QWidget* w, bool in_entrata, std::function<void()> azione)
+    : QObject(w), entrata_(in_entrata), azione_(std::move(azione)) {
+    w->installEventFilter(this);
+}
+
+bool AlFocus::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == (entrata_ ? QEvent::FocusIn : QEvent::FocusOut)) azione_();
+    return false;
+}
+
+SchedaCondominio::SchedaCondominio(QWidget* f) : QObject(f) {
+    TabPro1 = f->findChild<QTabWidget*>("TabPro1");
+    text1 = f->findChild<QLineEdit*>("text1");
+    text2 = f->findChild<QLineEdit*>("text2");
+    text3 = f->findChild<QLineEdit*>("text3");
+    text4 = f->findChild<QLineEdit*>("text4");
+    text5 = f->findChild<QLineEdit*>("text5");
+    text6 = f->findChild<QLineEdit*>("text6");
+    text10 = f->findChild<QLineEdit*>("text10");
+    Option1 = f->findChild<QRadioButton*>("Option1");
+    Option2 = f->findChild<QRadioButton*>("Option2");
+    Label7 = f->findChild<QLabel*>("Label7");
+    Label8 = f->findChild<QLabel*>("Label8");
+    TDBGrid1 = f->findChild<QTableWidget*>("TDBGrid1");
+
+    text5->installEventFilter(new FiltroCifre(text5, false));
+    text10->setValidator(new QIntValidator(0, 999, text10));
+    TDBGrid1->setColumnCount(3);
+    TDBGrid1->setHorizontalHeaderLabels({"", "Descrizione", "N. unità"});
+    TDBGrid1->verticalHeader()->hide();
+    TDBGrid1->setColumnWidth(0, twip(600));
+    TDBGrid1->setColumnWidth(COL_NOME, twip(2500));
+    TDBGrid1->setColumnWidth(COL_UNITA, twip(1130));
+    TDBGrid1->setItemDelegate(new DelegatoEdifici(TDBGrid1));
+    connect(Option1, &QRadioButton::clicked, this, [this] { scegli_semplice(); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { scegli_super(); });
+    new AlFocus(text10, false, [this] { numero_lasciato(); });
+    edifici_disponibili(false);
+}
+
+void SchedaCondominio::edifici_disponibili(bool si) {
+    TabPro1->setTabEnabled(TAB_EDIFICI, si);
+}
+
+void SchedaCondominio::scegli_semplice() {
+    Option1->setChecked(true);
+    Label7->setText("Numero");
+    Label8->setText("Unità immobiliari:");
+    text10->setMaxLength(3);
+    text10->setText("0");
+    edifici_disponibili(false);
+}
+
+void SchedaCondominio::scegli_super() {
+    Option2->setChecked(true);
+    Label7->setText("");
+    Label8->setText("Numero edifici:");
+    text10->setMaxLength(2);
+    text10->setText("0");
+}
+
+void SchedaCondominio::numero_lasciato() {
+    const int n = text10->text().toInt();
+    if (!Option2->isChecked() || n <= 1) return;
+    edifici_disponibili(true);
+    righe_edifici(n);
+}
+
+void SchedaCondominio::righe_edifici(int n) {
+    // The rows that remain keep what was typed in them.
+    TDBGrid1->setRowCount(n);
+    for (int r = 0; r < n; ++r) {
+        auto* numero = new QTableWidgetItem(QString::number(r + 1));
+        numero->setFlags(Qt::ItemIsEnabled);
+        TDBGrid1->setItem(r, 0, numero);
+        if (!TDBGrid1->item(r, COL_UNITA)) {
+            auto* unita = new QTableWidgetItem();
+            unita->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            TDBGrid1->setItem(r, COL_UNITA, unita);
+        }
+    }
+}
+
+void SchedaCondominio::pulisci() {
+    for (QLineEdit* e : {text1, text2, text3, text4, text5, text6})
+        e->clear();
+    scegli_semplice();
+    TDBGrid1->setRowCount(0);
+    TabPro1->setCurrentIndex(TAB_GENERALITA);
+}
+
+void SchedaCondominio::mostra(const Condominio& c) {
+    text1->setText(c.descrizione);
+    text2->setText(c.indirizzo);
+    text3->setText(c.citta);
+    text4->setText(c.provincia);
+    text5->setText(c.cap);
+    text6->setText(c.codice_fiscale);
+    if (c.supercondominio == 0) {
+        scegli_semplice();
+        text10->setText(QString::number(c.unita_per_edificio[1]));
+        return;
+    }
+    scegli_super();
+    text10->setText(QString::number(c.numero_edifici));
+    edifici_disponibili(true);
+    righe_edifici(c.numero_edifici);
+    for (int i = 1; i <= c.numero_edifici && i < int(c.nomi_edifici.size()); ++i) {
+        TDBGrid1->item(i - 1, COL_NOME)
+            ? TDBGrid1->item(i - 1, COL_NOME)->setText(c.nomi_edifici[std::size_t(i)])
+            : TDBGrid1->setItem(i - 1, COL_NOME, new QTableWidgetItem(c.nomi_edifici[std::size_t(i)]));
+        TDBGrid1->item(i - 1, COL_UNITA)->setText(QString::number(c.unita_per_edificio[std::size_t(i)]));
+    }
+}
+
+QString SchedaCondominio::cella(int riga, int colonna) const {
+    const QTableWidgetItem* it = TDBGrid1->item(riga, colonna);
+    return it ? it->text() : QString();
+}
+
+bool SchedaCondominio::controlla() {
+    const int n = text10->text().toInt();
+    const bool super = Option2->isChecked();
+    auto rifiuta = [this](bool suono, const QString& testo, bool generalita, QWidget* fuoco = nullptr) {
+        if (suono) beep();
+        messaggio(testo, 48, QString());
+        if (generalita) TabPro1->setCurrentIndex(TAB_GENERALITA);
+        if (fuoco) fuoco->setFocus();
+        return false;
+    };
+    if (text1->text().trimmed().isEmpty()) return rifiuta(true, "Non è stata inserita la descrizione", true);
+    if (!super && n == 0)
+        return rifiuta(false, "Non è stato inserito il numero delle unità immobiliari", true, text10);
+    if (super && n == 0) return rifiuta(false, "Non è stato inserito il numero degli edifici", true, text10);
+    if (super && n == 1)
+        return rifiuta(false,
+                       "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+                       "semplice ",
+                       true);
+    // A name or count still being typed is taken first.
+    if (TDBGrid1->rowCount() > 0) {
+        TDBGrid1->setCurrentCell(0, COL_NOME);
+        TDBGrid1->setFocus();
+    }
+    if (!super) return true;
+    for (int r = 0; r < n; ++r)
+        if (cella(r, COL_NOME).isEmpty())
+            return rifiuta(true, "Non è stata inserita la descrizione di tutti gli edifici ", false);
+    for (int r = 0; r < n; ++r)
+        if (cella(r, COL_NOME).size() > 15)
+            return rifiuta(true, "La descrizione degli edifici deve essere di massimo 15 caratteri ", false);
+    for (int r = 0; r < n; ++r)
+        if (cella(r, COL_UNITA).toInt() == 0)
+            return rifiuta(
+                true, "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ", false);
+    return true;
+}
+
+Condominio SchedaCondominio::dati() const {
+    Condominio c;
+    c.descrizione = text1->text();
+    c.indirizzo = text2->text();
+    c.citta = text3->text();
+    c.provincia = text4->text();
+    c.cap = text5->text();
+    c.codice_fiscale = text6->text();
+    const int n = text10->text().toInt();
+    if (Option1->isChecked()) {
+        imposta_edifici_semplice(c, n);
+        return c;
+    }
+    std::vector<std::pair<QString, int>> edifici;
+    for (int r = 0; r < n; ++r)
+        edifici.emplace_back(cella(r, COL_NOME), cella(r, COL_UNITA).toInt());
+    imposta_edifici_super(c, edifici);
+    return c;
+}

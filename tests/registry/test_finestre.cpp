@@ -1,0 +1,451 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "APRICONDO.h"
+#include "APRIGEST.h"
+#include "ELCOND.h"
+#include "F1Book.h"
+#include "Foglio.h"
+#include "PASS.h"
+#include "SCELTA.h"
+#include "VARCONDO.h"
+#include "VARGES.h"
+#include "contesto.h"
+#include "elenco_condomini.h"
+#include "finestre.h"
+#include "fixture_registro.h"
+#include "password.h"
+#include "principale.h"
+
+namespace {
+template <class W> W* figlio(QWidget& f, const char* nome) {
+    W* w = f.findChild<W*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+void clic(QWidget& f, const char* nome) {
+    figlio<QPushButton>(f, nome)->click();
+}
+void scrivi(QWidget& f, const char* nome, const QString& testo) {
+    figlio<QLineEdit>(f, nome)->setText(testo);
+}
+
+void scrivi_www(const QString& nome) {
+    QFile f(cartella_dati + "www");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((nome + "\r\n").toUtf8());
+}
+} // namespace
+
+class FinestreTest : public RegistroTest {
+protected:
+    void SetUp() override {
+        RegistroTest::SetUp();
+        precedente = termina_programma;
+        termina_programma = [this] { ++terminato; };
+    }
+    void TearDown() override { termina_programma = precedente; }
+
+    // Gives the condominium a password in the stored form.
+    void imposta_password(const QString& codice, const QString& chiara) {
+        Condominio c;
+        ASSERT_TRUE(leggi_condominio(codice, c));
+        c.password = codifica_password(chiara, 1000);
+        ASSERT_EQ(VmxPut(h_condo, codice, c, 2), 0);
+    }
+
+    int terminato = 0;
+    std::function<void()> precedente;
+};
+
+TEST_F(FinestreTest, OgniFinestraRegistrataConISuoiControlli) {
+    crea("Aurora");
+    scegli("002", "01");
+    struct Attesa {
+        const char* chiave;
+        const char* nome;
+        std::vector<const char*> controlli;
+    };
+    const Attesa attese[] = {
+        {"a1", "SCELTA", {"combo1", "combo2", "Combo3", "command1", "Label1", "Label2"}},
+        {"a2",
+         "APRICONDO",
+         {"TabPro1", "text1", "text6", "text10", "Option1", "Option2", "TDBGrid1", "text500", "DataInizio",
+          "DataFine", "combo1", "Text200", "Check1", "Rata_12", "Perc_12", "Label_12", "command1",
+          "Command2"}},
+        {"a3", "APRIGEST", {"text500", "DataInizio", "DataFine", "command1", "Command2"}},
+        {"b2",
+         "VARCONDO",
+         {"TabPro1", "text1", "text10", "Option2", "TDBGrid1", "Label7", "Label8", "command1"}},
+        {"b3a", "ELCOND", {"command1", "Command2"}},
+        {"b9",
+         "VARGES",
+         {"TabPro1", "text600", "text1", "text2", "text3", "combo1", "Text200", "Check1", "Rata_1", "Perc_1",
+          "command1", "Command2"}},
+    };
+    u.messaggi.clear();
+    for (const auto& a : attese) {
+        auto it = finestre_registrate().find(a.chiave);
+        ASSERT_NE(it, finestre_registrate().end()) << a.chiave;
+        std::unique_ptr<QWidget> w(it->second(nullptr));
+        EXPECT_EQ(w->objectName(), a.nome);
+        for (const char* c : a.controlli)
+            EXPECT_NE(w->findChild<QWidget*>(c), nullptr) << a.nome << " " << c;
+    }
+}
+
+TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
+    crea("Aurora");
+    crea("Borea");
+    scegli("002", "01");
+    ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
+    scrivi_www("Borea");
+    SCELTA s;
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_EQ(figlio<QComboBox>(s, "combo1")->currentText(), "Borea");
+    EXPECT_EQ(figlio<QComboBox>(s, "combo2")->count(), 1);
+    figlio<QComboBox>(s, "combo1")->setCurrentIndex(0);
+    ASSERT_EQ(figlio<QComboBox>(s, "combo2")->count(), 2);
+    EXPECT_EQ(figlio<QComboBox>(s, "combo2")->currentText(), "Gestione 2026");
+    EXPECT_EQ(figlio<QComboBox>(s, "Combo3")->itemText(1), "02");
+    clic(s, "command1");
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(codice_condominio, "002");
+    EXPECT_EQ(codice_gestione, "02");
+    EXPECT_EQ(inizio_gestione, "20260101");
+    EXPECT_TRUE(u.modali.isEmpty());
+    EXPECT_EQ(terminato, 0);
+}
+
+TEST_F(FinestreTest, SceltaSenzaWwwEChiusuraTerminaIlProgramma) {
+    crea("Aurora");
+    SCELTA s;
+    EXPECT_EQ(u.testi(), QStringList{"Non è stato trovato il file www"});
+    EXPECT_EQ(figlio<QComboBox>(s, "combo1")->currentIndex(), -1);
+    clic(s, "command1"); // nothing chosen: nothing happens
+    EXPECT_NE(s.result(), QDialog::Accepted);
+    s.close();
+    EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
+    crea("Aurora");
+    imposta_password("002", "Chiave");
+    scrivi_www("Aurora");
+    struct Caso {
+        QStringList tentativi;
+        bool chiudi;
+        bool scelta_fatta;
+        int terminazioni;
+    };
+    const Caso casi[] = {
+        {{"  Chiave "}, false, true, 0},
+        {{"chiave", "x", "Chiave"}, false, true, 0},
+        {{"a", "b", "c", "d", "e"}, false, false, 0},
+        {{"a", "b", "c", "d", "e", "f"}, false, false, 1},
+        {{}, true, false, 1},
+    };
+    for (const auto& c : casi) {
+        terminato = 0;
+        codice_condominio = "999";
+        SCELTA s;
+        u.su_modale = [&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "PASS");
+            for (const QString& t : c.tentativi) {
+                scrivi(d, "text1", t);
+                clic(d, "command1");
+                if (d.result() == QDialog::Accepted) break;
+                EXPECT_TRUE(figlio<QLineEdit>(d, "text1")->text().isEmpty());
+            }
+            if (c.chiudi) d.close();
+            return d.result();
+        };
+        clic(s, "command1");
+        EXPECT_EQ(s.result() == QDialog::Accepted, c.scelta_fatta) << c.tentativi.join(",").toStdString();
+        EXPECT_EQ(terminato, c.terminazioni) << c.tentativi.join(",").toStdString();
+        // The context is set before the prompt opens.
+        EXPECT_EQ(codice_condominio, "002");
+    }
+}
+
+TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
+    crea("Aurora");
+    scegli("002", "01");
+    apri_ges();
+    QString ik, pk;
+    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+    rec_ges.consolidata = 1;
+    VmxPut(h_ges, "1", rec_ges, 2);
+    chiudi_ges();
+    scrivi_www("Aurora");
+    u.messaggi.clear();
+    SCELTA s;
+    clic(s, "command1");
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(u.testi(), QStringList{"La gestione è stata consolidata"});
+    EXPECT_EQ(u.messaggi[0].stile, 64);
+}
+
+TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
+    crea("Aurora");
+    scegli("002", "01");
+    u.messaggi.clear();
+    APRICONDO f;
+    scrivi(f, "text1", " Borea ");
+    scrivi(f, "text10", "8");
+    scrivi(f, "text500", "Prima gestione");
+    scrivi(f, "DataInizio", "01/01/2025");
+    scrivi(f, "DataFine", "01/01/2025");
+    // Equal dates are refused; then 12 instalments without dates stop on the first one.
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(), "La data di fine gestione è minore della data di inizio gestione ");
+    scrivi(f, "DataFine", "31/12/2025");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(), "La data inserita non è valida");
+    EXPECT_EQ(figlio<QTabWidget>(f, "TabPro1")->currentIndex(), 3);
+    EXPECT_EQ(trova_slot_libero(), "003");
+    // The plan from the first date fills the twelve rows.
+    scrivi(f, "Text200", "31/01/2025");
+    u.messaggi.clear();
+    {
+        // Leaving the first date: the plan.
+        QFocusEvent fuori(QEvent::FocusOut);
+        QCoreApplication::sendEvent(figlio<QLineEdit>(f, "Text200"), &fuori);
+    }
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_2")->text(), "28/02/2025");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_12")->text(), "31/12/2025");
+    clic(f, "command1");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    Condominio c;
+    ASSERT_TRUE(leggi_condominio("003", c));
+    EXPECT_EQ(c.descrizione, "Borea");
+    EXPECT_EQ(c.unita_per_edificio[1], 8);
+    Gestione g;
+    ASSERT_TRUE(leggi_da(nome_file("003", "01", "ges"), "1", g));
+    EXPECT_EQ(g.numero_rate, 12);
+    EXPECT_EQ(g.date_rate[4], "30/04/2025");
+    // Cleared, and the working context still on the condominium chosen before.
+    EXPECT_TRUE(figlio<QLineEdit>(f, "text1")->text().isEmpty());
+    EXPECT_EQ(figlio<QComboBox>(f, "combo1")->currentText(), "12");
+    EXPECT_EQ(codice_condominio, "002");
+    EXPECT_EQ(rec_condo.descrizione, "Aurora");
+}
+
+TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
+    APRICONDO f;
+    scrivi(f, "text1", "Parco");
+    scrivi(f, "text500", "Prima");
+    scrivi(f, "DataInizio", "01/01/2025");
+    scrivi(f, "DataFine", "31/12/2025");
+    figlio<QComboBox>(f, "combo1")->setCurrentIndex(0);
+    scrivi(f, "Rata_1", "31/01/2025");
+    figlio<QRadioButton>(f, "Option2")->click();
+    auto* tab = figlio<QTabWidget>(f, "TabPro1");
+    EXPECT_FALSE(tab->isTabEnabled(1));
+    auto lascia_numero = [&](const QString& n) {
+        scrivi(f, "text10", n);
+        QFocusEvent fuori(QEvent::FocusOut);
+        QCoreApplication::sendEvent(figlio<QLineEdit>(f, "text10"), &fuori);
+    };
+    lascia_numero("1");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(),
+              "Un supercondominio con un solo edificio deve essere considerato come un condominio semplice ");
+    lascia_numero("3");
+    EXPECT_TRUE(tab->isTabEnabled(1));
+    auto* griglia = figlio<QTableWidget>(f, "TDBGrid1");
+    ASSERT_EQ(griglia->rowCount(), 3);
+    const QString nomi[] = {"Scala A", "Scala B lunghiss", ""};
+    for (int r = 0; r < 3; ++r) {
+        griglia->setItem(r, 1, new QTableWidgetItem(nomi[r]));
+        griglia->item(r, 2)->setText(QString::number(r + 4));
+    }
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(), "Non è stata inserita la descrizione di tutti gli edifici ");
+    griglia->item(2, 1)->setText("Scala C");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(), "La descrizione degli edifici deve essere di massimo 15 caratteri ");
+    griglia->item(1, 1)->setText("Scala B");
+    griglia->item(1, 2)->setText("");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi().back(),
+              "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ");
+    EXPECT_EQ(trova_slot_libero(), "002");
+    griglia->item(1, 2)->setText("6");
+    const auto prima = u.messaggi.size();
+    clic(f, "command1");
+    EXPECT_EQ(u.messaggi.size(), prima);
+    Condominio c;
+    ASSERT_TRUE(leggi_condominio("002", c));
+    EXPECT_EQ(c.supercondominio, 1);
+    EXPECT_EQ(c.numero_edifici, 3);
+    EXPECT_EQ(c.nomi_edifici[2], "Scala B");
+    EXPECT_EQ(c.unita_per_edificio[2], 6);
+}
+
+TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
+    crea("Aurora");
+    scegli("002", "01");
+    VARGES f;
+    EXPECT_EQ(figlio<QLineEdit>(f, "text1")->text(), "01/01/2025");
+    EXPECT_EQ(figlio<QComboBox>(f, "combo1")->currentText(), "4");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_4")->text(), "31/10/2025");
+    EXPECT_FALSE(figlio<QLineEdit>(f, "Perc_1")->isEnabled());
+    EXPECT_FALSE(figlio<QLineEdit>(f, "Rata_5")->isEnabled());
+    scrivi(f, "text600", "Esercizio 2025");
+    scrivi(f, "text2", "30/06/2026");
+    scrivi(f, "text3", "-150,25");
+    clic(f, "command1");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    EXPECT_EQ(fine_gestione, "20260630");
+    Gestione g;
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.descrizione, "Esercizio 2025");
+    EXPECT_DOUBLE_EQ(g.saldo_precedente, -150.25);
+    EXPECT_EQ(g.date_rate[4], "31/10/2025");
+}
+
+TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
+    crea("Aurora");
+    scegli("002", "01");
+    VARGES f;
+    auto* numero = figlio<QComboBox>(f, "combo1");
+    numero->setCurrentIndex(5);
+    emit numero->activated(5);
+    EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_1")->text().isEmpty());
+    EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_6")->isEnabled());
+    EXPECT_FALSE(figlio<QLineEdit>(f, "Perc_6")->isEnabled());
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(0);
+    clic(f, "command1");
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(figlio<QTabWidget>(f, "TabPro1")->currentIndex(), 1);
+    // The plan from the first date empties and refills the rows.
+    scrivi(f, "Text200", "15/11/2025");
+    QFocusEvent fuori(QEvent::FocusOut);
+    QCoreApplication::sendEvent(figlio<QLineEdit>(f, "Text200"), &fuori);
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_6")->text(), "15/09/2026");
+    clic(f, "command1");
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    Gestione g;
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.numero_rate, 6);
+    EXPECT_EQ(g.date_rate[2], "15/01/2026");
+}
+
+TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {
+    crea("Aurora");
+    scegli("002", "01");
+    apri_ges();
+    QString ik, pk;
+    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+    rec_ges.rate_manuali = 1;
+    VmxPut(h_ges, "1", rec_ges, 2);
+    chiudi_ges();
+    VARGES f;
+    EXPECT_TRUE(figlio<QLineEdit>(f, "Perc_4")->isEnabled());
+    for (const char* p : {"Perc_1", "Perc_2", "Perc_3"})
+        scrivi(f, p, "25");
+    scrivi(f, "Perc_4", "24");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi(),
+              QStringList{"La somma delle percentuali delle rate dei preventivi inserite manualmente non è "
+                          "uguale a 100%"});
+    scrivi(f, "Perc_4", "25");
+    clic(f, "command1");
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    Gestione g;
+    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.percentuali_rate[4], 25);
+    EXPECT_EQ(g.rate_manuali, 1);
+}
+
+TEST_F(FinestreTest, AperturaGestioneSuccessivaDallaFinestra) {
+    crea("Aurora");
+    scegli("002", "01");
+    APRIGEST f;
+    scrivi(f, "text500", "Gestione 2026");
+    scrivi(f, "DataInizio", "01/01/2026");
+    scrivi(f, "DataFine", "31/12/2026");
+    u.risposte = {7};
+    clic(f, "command1");
+    EXPECT_EQ(u.testi(), QStringList{"Confermare l'operazione."});
+    EXPECT_EQ(u.messaggi[0].stile, 292);
+    EXPECT_FALSE(QFile::exists(cartella_dati + "00202.ISD"));
+    clic(f, "command1");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(elenca_gestioni("002").size(), 2u);
+    EXPECT_EQ(codice_gestione, "01");
+    APRIGEST di_nuovo;
+    clic(di_nuovo, "command1");
+    EXPECT_EQ(u.testi().back(), "Gli archivi della gestione successiva sono stati già aperti.");
+}
+
+TEST_F(FinestreTest, CambioDatiCondominioDallaFinestra) {
+    crea("Aurora");
+    crea("Borea");
+    scegli("002", "01");
+    VARCONDO f;
+    EXPECT_EQ(figlio<QLineEdit>(f, "text1")->text(), "Aurora");
+    EXPECT_EQ(figlio<QLineEdit>(f, "text10")->text(), "24");
+    scrivi(f, "text1", "Borea");
+    clic(f, "command1");
+    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+    EXPECT_EQ(rec_condo.descrizione, "Aurora");
+    scrivi(f, "text1", "Aurora Nuova");
+    scrivi(f, "text10", "30");
+    clic(f, "command1");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(rec_condo.descrizione, "Aurora Nuova");
+    EXPECT_EQ(rec_condo.unita_per_edificio[1], 30);
+    Condominio c;
+    ASSERT_TRUE(leggi_condominio("002", c));
+    EXPECT_EQ(c.descrizione, "Aurora Nuova");
+}
+
+TEST_F(FinestreTest, ElencoCondominiPerIlFoglio) {
+    crea("Zeta");
+    crea("Alfa");
+    Condominio c;
+    ASSERT_TRUE(leggi_condominio("002", c));
+    const auto righe = righe_elenco_condomini(codici_elenco_condomini());
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[0], (QStringList{"Descrizione", "Indirizzo", "Città", "Prov.", "Cap", "C.F."}));
+    EXPECT_TRUE(righe[1].isEmpty());
+    EXPECT_EQ(righe[2][0], "Alfa");
+    EXPECT_EQ(righe[3][0], "Primo condominio");
+    EXPECT_EQ(righe[4], (QStringList{"Zeta", "Via Roma 1", "Milano", "MI", "20100", ""}));
+}
+
+TEST_F(FinestreTest, ElencoCondominiNelFoglio) {
+    crea("Zeta");
+    crea("Alfa");
+    ELCOND f;
+    // Condominiums registered after the opening are not in its list.
+    crea("Beta");
+    clic(f, "command1");
+    ASSERT_NE(foglio_aperto(), nullptr);
+    const F1Book& b = foglio_aperto()->libro();
+    const QStringList titoli{"Descrizione", "Indirizzo", "Città", "Prov.", "Cap", "C.F."};
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(b.testo(1, c), titoli[c - 1]);
+        EXPECT_TRUE(b.font(1, c).grassetto);
+        EXPECT_EQ(b.font(1, c).nome.toUpper(), "ARIAL");
+        EXPECT_EQ(b.font(1, c).dimensione, 10);
+        EXPECT_TRUE(b.testo(2, c).isEmpty());
+    }
+    EXPECT_EQ(b.testo(3, 1), "Alfa");
+    EXPECT_EQ(b.testo(4, 1), "Primo condominio");
+    EXPECT_EQ(b.testo(5, 1), "Zeta");
+    EXPECT_EQ(b.testo(5, 3), "Milano");
+    EXPECT_EQ(b.ultima_riga(), 5);
+    EXPECT_EQ(b.riga_attiva(), 1);
+    EXPECT_EQ(b.colonna_attiva(), 1);
+    EXPECT_TRUE(chiudi_foglio());
+}
