@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-constexpr std::int16_t VALUTA_LIRE = 0; // whole lire
-constexpr std::int16_t VALUTA_EURO = 1; // euro with two decimals
+#include "records/costanti.h" // VALUTA_LIRE (whole lire), VALUTA_EURO (euro with two decimals)
 
 class Valuta {
 public:

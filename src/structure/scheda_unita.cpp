@@ -1,0 +1,134 @@
+#include "scheda_unita.h"
+
+#include <algorithm>
+
+#include "archivi.h"
+#include "comproprietari.h"
+#include "date.h"
+#include "formato.h"
+#include "riga_unita.h"
+#include "unita.h"
+
+std::vector<VoceUnita> elenco_unita_condominio() {
+    std::vector<VoceUnita> voci;
+    const bool super = rec_condo.supercondominio == 1;
+    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    apri_edi();
+    for (int b = 1; b <= edifici; ++b) {
+        const QString edificio = codice_edificio(b);
+        const int n = rec_condo.unita_per_edificio[b];
+        // One scan of the building, placed by unit number.
+        std::vector<std::pair<QString, Unita>> trovate(std::max(n, 0));
+        QString ik, pk;
+        Unita u;
+        std::int16_t st = VmxGet(h_edi, 1, 0, edificio, ik, pk, u);
+        while (st == 0 && ik == edificio) {
+            const int r = pk.mid(2).toInt() - 1;
+            if (r >= 0 && r < n && pk == chiave_unita(edificio, r + 1)) trovate[r] = {pk, u};
+            st = VmxGet(h_edi, 1, 2, QString(), ik, pk, u);
+        }
+        for (const auto& [chiave, unita] : trovate) {
+            if (chiave.isEmpty()) continue;
+            voci.push_back(
+                {super ? riga_unita_con_edificio(rec_condo.nomi_edifici[b], unita) : riga_unita(unita),
+                 chiave});
+        }
+    }
+    stato_archivi = 0;
+    chiudi_edi();
+    return voci;
+}
+
+namespace {
+
+bool leggi_persona(const QString& codice, PersonaScheda& p) {
+    QString ik, pk;
+    Persona letta;
+    if (VmxGet(h_pp, 0, 1, codice, ik, pk, letta) == 0 && pk == codice) {
+        p = {letta.nominativo, letta.telefono, letta.telefono2};
+        return true;
+    }
+    stato_archivi = 0;
+    p = {};
+    return false;
+}
+
+} // namespace
+
+SchedaUnita leggi_scheda_unita(const QString& chiave) {
+    SchedaUnita s;
+    apri_edi();
+    apri_pp();
+    QString ik, pk;
+    s.letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, s.unita) == 0 && pk == chiave;
+    stato_archivi = 0;
+    if (s.letta) {
+        const Unita& u = s.unita;
+        if (!leggi_persona(u.proprietario, s.proprietario)) ++s.non_trovati;
+        if (!u.inquilino.isEmpty() && !leggi_persona(u.inquilino, s.inquilino)) ++s.non_trovati;
+        if (u.subentro_proprietario == 1 && !u.nuovo_proprietario.isEmpty()) {
+            if (!leggi_persona(u.nuovo_proprietario, s.nuovo_proprietario)) ++s.non_trovati;
+            s.data_subentro_proprietario = aaaammgg_in_data(u.data_subentro_proprietario);
+        }
+        if (u.subentro_inquilino == 1 && !u.nuovo_inquilino.isEmpty()) {
+            if (!leggi_persona(u.nuovo_inquilino, s.nuovo_inquilino)) ++s.non_trovati;
+            s.data_subentro_inquilino = aaaammgg_in_data(u.data_subentro_inquilino);
+        }
+        for (int n = 1; n <= MAX_COMPROPRIETARI; ++n) {
+            const QString& codice = u.comproprietari[n];
+            if (codice.isEmpty()) continue;
+            PersonaScheda p;
+            if (leggi_persona(codice, p)) s.comproprietari << riga_comproprietario_letta(p.nome, codice);
+        }
+    }
+    chiudi_edi();
+    chiudi_pp();
+    return s;
+}
+
+namespace {
+
+QString importo_cella(double valore) {
+    if (valore == 0) return {};
+    return formatta(valore,
+                    flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,###"));
+}
+
+} // namespace
+
+void estratti_conto(const QString& chiave, bool con_inquilino, const QString& oggi, Estratto& proprietario,
+                    Estratto& inquilino) {
+    proprietario = {};
+    inquilino = {};
+    apri_sd();
+    QString ik, pk;
+    Scadenza s;
+    std::int16_t st = VmxGet(h_sd, 5, 0, chiave, ik, pk, s);
+    while (st == 0 && ik.startsWith(chiave)) {
+        Estratto* e = nullptr;
+        if (s.tipo < 9 && s.data <= oggi) {
+            if (s.ruolo == RUOLO_PROPRIETARIO || s.ruolo == RUOLO_NUOVO_PROPRIETARIO)
+                e = &proprietario;
+            else if (s.ruolo == RUOLO_INQUILINO || s.ruolo == RUOLO_NUOVO_INQUILINO)
+                e = con_inquilino ? &inquilino : &proprietario;
+        }
+        if (e) {
+            e->righe.push_back(
+                {aaaammgg_in_data(s.data), s.descrizione, importo_cella(s.dare), importo_cella(s.avere)});
+            e->totale += Valuta::da_double(s.dare);
+            e->totale -= Valuta::da_double(s.avere);
+        }
+        st = VmxGet(h_sd, 5, 2, QString(), ik, pk, s);
+    }
+    stato_archivi = 0;
+    chiudi_sd();
+}
+
+QString didascalia_totale(const Valuta& totale) {
+    return totale < Valuta() ? QStringLiteral("Totale a credito:") : QStringLiteral("Totale a debito:");
+}
+
+QString importo_totale(const Valuta& totale) {
+    return formatta(totale.assoluto(),
+                    flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,##0"));
+}
