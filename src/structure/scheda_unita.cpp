@@ -13,29 +13,11 @@ std::vector<VoceUnita> elenco_unita_condominio() {
     std::vector<VoceUnita> voci;
     const bool super = rec_condo.supercondominio == 1;
     const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    apri_edi();
     for (int b = 1; b <= edifici; ++b) {
-        const QString edificio = codice_edificio(b);
-        const int n = rec_condo.unita_per_edificio[b];
-        // One scan of the building, placed by unit number.
-        std::vector<std::pair<QString, Unita>> trovate(std::max(n, 0));
-        QString ik, pk;
-        Unita u;
-        std::int16_t st = VmxGet(h_edi, 1, 0, edificio, ik, pk, u);
-        while (st == 0 && ik == edificio) {
-            const int r = pk.mid(2).toInt() - 1;
-            if (r >= 0 && r < n && pk == chiave_unita(edificio, r + 1)) trovate[r] = {pk, u};
-            st = VmxGet(h_edi, 1, 2, QString(), ik, pk, u);
-        }
-        for (const auto& [chiave, unita] : trovate) {
-            if (chiave.isEmpty()) continue;
-            voci.push_back(
-                {super ? riga_unita_con_edificio(rec_condo.nomi_edifici[b], unita) : riga_unita(unita),
-                 chiave});
-        }
+        auto v = voci_unita_edificio(codice_edificio(b), rec_condo.unita_per_edificio[b],
+                                     super ? &rec_condo.nomi_edifici[b] : nullptr);
+        voci.insert(voci.end(), v.begin(), v.end());
     }
-    stato_archivi = 0;
-    chiudi_edi();
     return voci;
 }
 

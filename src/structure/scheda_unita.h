@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "records/Unita.h"
+#include "unita.h"
 #include "valuta.h"
-
-struct VoceUnita {
-    QString testo;
-    QString chiave;
-};
 
 // Units 1..count of every building, in building and unit order, those found;
 // the building's name in front for a supercondominium. Opens and closes "edi".

@@ -43,6 +43,31 @@ QString testo_persone(double persone) {
 
 } // namespace
 
+std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const QString* nome_edificio) {
+    std::vector<VoceUnita> voci;
+    apri_edi();
+    const auto tutte = unita_edificio(edificio);
+    chiudi_edi();
+    for (int r = 1; r <= n; ++r) {
+        const QString chiave = chiave_unita(edificio, r);
+        auto it = tutte.find(chiave);
+        if (it == tutte.end()) continue;
+        voci.push_back(
+            {nome_edificio ? riga_unita_con_edificio(*nome_edificio, it->second) : riga_unita(it->second),
+             chiave});
+    }
+    return voci;
+}
+
+bool leggi_unita(const QString& chiave, Unita& u) {
+    apri_edi();
+    QString ik, pk;
+    const bool letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, u) == 0 && pk == chiave;
+    stato_archivi = 0;
+    chiudi_edi();
+    return letta;
+}
+
 std::vector<RigaUnita> carica_unita_edificio(const QString& edificio, int n) {
     std::vector<RigaUnita> righe(std::max(n, 0));
     apri_edi();

@@ -15,6 +15,19 @@ QString chiave_unita(const QString& edificio, int numero);
 QString chiave_ordinamento(const QString& edificio, const QString& scala, const QString& piano,
                            const QString& interno);
 
+// A unit in a choice list: its line and its key.
+struct VoceUnita {
+    QString testo;
+    QString chiave;
+};
+// Units 1..n of a building that have a record, in number order, each with
+// its unit line (the building's name in front when one is given). Opens and
+// closes "edi".
+std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n,
+                                           const QString* nome_edificio = nullptr);
+// Reads one unit by key; opens and closes "edi". False when it is not there.
+bool leggi_unita(const QString& chiave, Unita& u);
+
 // One row of the building's grid: what the user sees and types. The codes
 // are those of the list entries chosen for owner and tenant, when chosen
 // from the list; a typed name has none.
