@@ -535,3 +535,15 @@ void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
     if (!sospesi.empty() || azione_segnalata) mostra_errori_archivi_sospesi();
     mostra(v);
 }
+
+void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
+    if (stato_archivi == 0) return;
+    if (!vmx::VmxInAzione()) {
+        errore_archivi(operazione, archivio, posizione);
+        return;
+    }
+    // Once the action has failed, its first error is the report that matters.
+    if (azione_segnalata) return;
+    const auto v = avvisi(stato_archivi, operazione, archivio, posizione);
+    sospesi.insert(sospesi.end(), v.begin(), v.end());
+}

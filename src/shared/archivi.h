@@ -155,6 +155,10 @@ void copia_rec_sf();
 // an atomic action it first cancels the action and keeps the boxes until the
 // action ends (only the first report of an action is kept).
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
+// The same report for a read whose record may legitimately be gone (a link to
+// a movement cancelled meanwhile): inside an action it is kept for the end of
+// the action without cancelling it.
+void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
 // Shows the reports kept during an action; called when the outermost action ends.
 void mostra_errori_archivi_sospesi();
 // Whether a report is waiting for the end of the current action.

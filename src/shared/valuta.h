@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "records/costanti.h" // VALUTA_LIRE (whole lire), VALUTA_EURO (euro with two decimals)
+#include "records/costanti.h" // VALUTA_LIRE (whole lire), VALUTA_EURO (two decimals)
 
 class Valuta {
 public:

@@ -1,0 +1,456 @@
+#include "Foglio.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include "FOGLIO2.h"
+#include "FoglioVista.h"
+#include "contesto.h"
+#include "foglio_parametri.h"
+#include "foglio_stampa.h"
+#include "foglio_xlsx.h"
+#include "fogliod1.h"
+#include "fogliod2.h"
+#include "fogliod3.h"
+#include "ui_Foglio.h"
+#include "utente.h"
+
+std::function<void(QWidget*)> ospita_finestra_funzione;
+std::function<void()> al_menu_foglio;
+std::function<void()> al_menu_modifica;
+
+namespace {
+QPointer<Foglio> istanza;
+constexpr int LARGHEZZA_FINESTRA = 680; // 10200 twips
+} // namespace
+
+Foglio::Foglio(QWidget* parent) : QMainWindow(parent), ui(new Ui::Foglio) {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->F1Book1->imposta_libro(&libro_);
+    for (const char* z : {"25", "50", "60", "70", "80", "90", "100", "150", "200", "300", "400"})
+        ui->combo1->addItem(z);
+    ui->combo1->setCurrentText("100");
+    libro_.titolo = "Foglio1";
+    libro_.nome_foglio = "Foglio1";
+    libro_.font_predefinito = "arial";
+    libro_.dimensione_predefinita = 10;
+    libro_.proprieta_cambiate();
+    ui->text1->setText("Foglio1");
+    ui->Frame1->hide();
+
+    for (QAction* a : ui->Toolbar1->actions()) {
+        const QString chiave = a->objectName();
+        connect(a, &QAction::triggered, this, [this, chiave] { esegui_pulsante(chiave); });
+    }
+    for (int i = 0; i < 12; ++i)
+        if (auto* b = findChild<QToolButton*>(QString("bordo_%1").arg(i)))
+            connect(b, &QToolButton::clicked, this, [this, i] { bordo(i); });
+    connect(ui->combo1, &QComboBox::activated, this, [this](int i) {
+        const int z = ui->combo1->itemText(i).toInt();
+        if (z > 0) {
+            libro_.zoom = z;
+            libro_.proprieta_cambiate();
+        }
+    });
+    connect(&libro_, &F1Book::modificatoDallUtente, this, [this] { segna_modifica(); });
+    connect(ui->F1Book1, &FoglioVista::menuCelle, this, [] {
+        if (al_menu_foglio) al_menu_foglio();
+    });
+    prepara_campo_foglio(ui->text1);
+    ui->text1->installEventFilter(this);
+}
+
+Foglio::~Foglio() {
+    if (istanza == this) istanza = nullptr;
+}
+
+FoglioVista* Foglio::vista() const {
+    return ui->F1Book1;
+}
+QString Foglio::nome() const {
+    return ui->text1->text();
+}
+
+QWidget* Foglio::contenitore() {
+    if (auto* s = qobject_cast<QMdiSubWindow*>(parentWidget())) return s;
+    return this;
+}
+
+bool Foglio::eventFilter(QObject* obj, QEvent* ev) {
+    // The name field names the workbook and its sheet when the user leaves it.
+    if (obj == ui->text1 && ev->type() == QEvent::FocusOut) {
+        libro_.titolo = ui->text1->text();
+        libro_.nome_foglio = ui->text1->text();
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+void Foglio::closeEvent(QCloseEvent* e) {
+    if (modificato == 1) {
+        // Only an explicit "SI" discards the user's changes; a closed box keeps them.
+        if (messaggio("Uscire senza registrare il foglio " + ui->text1->text(), 308, "") != 6) {
+            e->ignore();
+            return;
+        }
+    }
+    if (istanza == this) istanza = nullptr;
+    e->accept();
+}
+
+void Foglio::focus_al_foglio() {
+    ui->F1Book1->setFocus();
+}
+
+template <class F> void Foglio::su_selezione(F f) {
+    for (const Intervallo& iv : libro_.selezioni())
+        f(iv);
+}
+
+// ------------------------------------------------------------------ tool bar
+
+void Foglio::esegui_pulsante(const QString& k) {
+    if (k == "p1") return nuovo();
+    if (k == "p2") return apri();
+    if (k == "p3") return salva();
+    if (k == "p4") return stampa();
+    if (k == "p5") return taglia(), focus_al_foglio();
+    if (k == "p6") return copia(), focus_al_foglio();
+    if (k == "p7") return incolla(), focus_al_foglio();
+    if (k == "p8") return ordina(false);
+    if (k == "p9") return ordina(true);
+    if (k == "p10") return scegli_font();
+    if (k == "p11") return colore_sfondo();
+    if (k == "p12") return allinea(ALLINEA_SINISTRA);
+    if (k == "p13") return allinea(ALLINEA_CENTRO);
+    if (k == "p14") return allinea(ALLINEA_DESTRA);
+    if (k == "p15") return allinea(ALLINEA_FRA_CELLE);
+    if (k == "p16") {
+        griglia = griglia == 1 ? 0 : 1;
+        libro_.griglia_visibile = libro_.griglia_stampata = griglia == 1;
+        libro_.proprieta_cambiate();
+        return;
+    }
+    if (k == "p17") {
+        tavolozza = tavolozza == 0 ? 1 : 0;
+        ui->Frame1->setVisible(tavolozza == 1);
+        return focus_al_foglio();
+    }
+    if (k == "p19") return esporta_foglio_con_nome();
+    // The unkeyed "Ordina" entry does nothing.
+}
+
+void Foglio::nuovo() {
+    if (modificato == 1 && messaggio("Cancellare il foglio " + ui->text1->text(), 308, "") != 6) return;
+    libro_.cancella_tutto();
+    ui->text1->clear();
+    focus_al_foglio();
+    modificato = 0;
+}
+
+void Foglio::apri() {
+    const QString f = utente().file_da_aprire(
+        this, "", cartella_dati, "Cartelle di lavoro (*.xlsx *.xls *.XLSX *.XLS);;Tutti i file (*)");
+    if (f.isEmpty()) return;
+    QString errore;
+    if (!leggi_cartella(libro_, f, &errore)) {
+        messaggio("Impossibile leggere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48, "");
+        return;
+    }
+    // A read workbook looks like the window's own sheet: grid shown, full size, top-left cell.
+    libro_.griglia_visibile = true;
+    libro_.zoom = 100;
+    ui->combo1->setCurrentText("100");
+    libro_.proprieta_cambiate();
+    libro_.imposta_cella_attiva(1, 1);
+    libro_.seleziona(1, 1, 1, 1);
+    libro_.titolo = libro_.nome_foglio;
+    ui->text1->setText(libro_.nome_foglio);
+}
+
+void Foglio::salva() {
+    QString f =
+        utente().file_da_salvare(this, "Salva", QDir(cartella_dati).filePath(ui->text1->text() + ".xlsx"),
+                                 "Cartella di lavoro Excel (*.xlsx)");
+    if (f.isEmpty()) return;
+    // The file holds an XLSX workbook: its name says so.
+    if (QFileInfo(f).suffix().compare("xlsx", Qt::CaseInsensitive) != 0) {
+        const QString suff = QFileInfo(f).suffix();
+        if (suff.compare("xls", Qt::CaseInsensitive) == 0) f.chop(suff.size() + 1);
+        f += ".xlsx";
+    }
+    QString errore;
+    if (!scrivi_xlsx(libro_, f, &errore))
+        messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48,
+                  "");
+}
+
+void Foglio::stampa() {
+    QPrinter stampante(QPrinter::HighResolution);
+    if (!utente().scegli_stampante(stampante, this)) return;
+    stampa_foglio(libro_, stampante);
+}
+
+void Foglio::taglia() {
+    libro_.taglia(libro_.selezione());
+    segna_modifica();
+}
+
+void Foglio::copia() {
+    libro_.copia(libro_.selezione());
+}
+
+void Foglio::incolla() {
+    const Intervallo s = libro_.selezione();
+    if (libro_.incolla(s.r1, s.c1)) segna_modifica();
+}
+
+void Foglio::ordina(bool discendente) {
+    // The key is the selection's first column (column 1 for the usual range from A).
+    const Intervallo s = libro_.selezione();
+    if (libro_.ordina(s, true, discendente ? -s.c1 : s.c1)) segna_modifica();
+    focus_al_foglio();
+}
+
+void Foglio::scegli_font() {
+    const FontCella attuale = libro_.font(libro_.riga_attiva(), libro_.colonna_attiva());
+    QFont q(attuale.nome);
+    q.setPointSizeF(attuale.dimensione);
+    q.setBold(attuale.grassetto);
+    q.setItalic(attuale.corsivo);
+    q.setUnderline(attuale.sottolineato);
+    q.setStrikeOut(attuale.barrato);
+    QFontDialog d(q, this);
+    d.setObjectName("dialogoFont");
+    if (utente().modale(d) == QDialog::Accepted) {
+        const QFont s = d.selectedFont();
+        FontCella f{s.family(),    s.pointSizeF(), s.bold(),      s.italic(),
+                    s.underline(), s.strikeOut(),  attuale.colore};
+        su_selezione([&](const Intervallo& iv) { libro_.imposta_font(iv, f); });
+        segna_modifica();
+    }
+    focus_al_foglio();
+}
+
+void Foglio::colore_sfondo() {
+    QColorDialog d(this);
+    d.setObjectName("CommonDialog1");
+    if (utente().modale(d) != QDialog::Accepted) return;
+    const QColor c = d.selectedColor();
+    su_selezione([&](const Intervallo& iv) { libro_.imposta_riempimento(iv, 1, c, QColor(Qt::black)); });
+    segna_modifica();
+    focus_al_foglio();
+}
+
+void Foglio::allinea(int orizzontale) {
+    su_selezione(
+        [&](const Intervallo& iv) { libro_.imposta_allineamento(iv, orizzontale, false, ALLINEA_MEZZO, 0); });
+    segna_modifica();
+    focus_al_foglio();
+}
+
+void Foglio::bordo(int i) {
+    if (i < 0 || i > 11) return;
+    const QColor scuro(Qt::black);
+    su_selezione([&](const Intervallo& iv) {
+        if (i == 0) return libro_.imposta_bordi(iv, -1, 0, 0, 0, 0, 0);
+        const int stile = i <= 4 ? 1 : i <= 8 ? 2 : i <= 10 ? 6 : 4;
+        // Which side: 1/5 left, 2/6/9 top, 3/7 right, 4/8/10/11 bottom.
+        const int lato = i <= 8 ? (i - 1) % 4 : (i == 9 ? 1 : 3);
+        libro_.imposta_bordi(iv, -1, lato == 0 ? stile : -1, lato == 2 ? stile : -1, lato == 1 ? stile : -1,
+                             lato == 3 ? stile : -1, 0, {}, scuro, scuro, scuro, scuro);
+    });
+    segna_modifica();
+    focus_al_foglio();
+}
+
+// ------------------------------------------------------------------ cell menu
+
+void Foglio::inserisci_celle(int modo) {
+    if (libro_.inserisci_celle(libro_.selezione(), modo)) segna_modifica();
+}
+
+void Foglio::elimina_celle(int modo) {
+    if (libro_.elimina_celle(libro_.selezione(), modo)) segna_modifica();
+}
+
+void Foglio::adatta_colonne() {
+    const int c = libro_.ultima_colonna(), r = libro_.ultima_riga();
+    if (c < 1 || r < 1) return;
+    libro_.adatta_colonne({1, 1, r, c});
+    segna_modifica();
+}
+
+void Foglio::apri_dimensione_celle() {
+    fogliod1 d(libro_, this);
+    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+}
+
+void Foglio::apri_formato_numero() {
+    fogliod2 d(libro_, this);
+    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+}
+
+void Foglio::apri_ordinamento() {
+    fogliod3 d(libro_, this);
+    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+}
+
+void Foglio::apri_impostazioni_stampa() {
+    FOGLIO2 d(libro_, this);
+    utente().modale(d);
+}
+
+// ------------------------------------------------------------------ the one window
+
+Foglio* foglio_aperto() {
+    return istanza.data();
+}
+
+namespace {
+// The window, created and placed in the main window when missing, not shown yet.
+Foglio& crea_se_manca() {
+    if (!istanza) {
+        istanza = new Foglio;
+        if (ospita_finestra_funzione) ospita_finestra_funzione(istanza);
+        // Near the top left corner of the main window, 10200 twips wide.
+        QWidget* c = istanza->contenitore();
+        c->move(0, 0);
+        c->resize(LARGHEZZA_FINESTRA, c->height());
+    }
+    return *istanza;
+}
+} // namespace
+
+Foglio& foglio() {
+    Foglio& f = crea_se_manca();
+    f.contenitore()->show();
+    return f;
+}
+
+bool chiudi_foglio() {
+    if (!istanza) return true;
+    return istanza->contenitore()->close();
+}
+
+void nascondi_foglio() {
+    QWidget* c = crea_se_manca().contenitore();
+    c->showMinimized();
+    c->hide();
+    QCoreApplication::processEvents();
+}
+
+QString cartella_temp() {
+    const QString d = cartella_dati + "Temp/";
+    QDir().mkpath(d);
+    return d;
+}
+
+QString file_esportazione(const QString& nome) {
+    QString postazione = QSysInfo::machineHostName();
+    const QString utente_os = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (!utente_os.isEmpty()) postazione += "-" + utente_os;
+    static const QRegularExpression strani("[^A-Za-z0-9_.-]");
+    postazione.replace(strani, "_");
+    return cartella_temp() + nome + "-" + postazione + ".xlsx";
+}
+
+namespace {
+
+// Starts the external spreadsheet program on a file: the program of the
+// parameters, given the file as its one argument without a shell, or the
+// desktop's handler when no program is set.
+bool apri_con_programma(const QString& file) {
+    QString prog = parametri_foglio().percorso_excel.trimmed();
+    // A path stored between quotes names the same program.
+    if (prog.size() >= 2 && prog.startsWith('"') && prog.endsWith('"')) prog = prog.mid(1, prog.size() - 2);
+    if (prog.isEmpty()) return utente().apri_esterno(file);
+    const QFileInfo fi(prog);
+    if (!fi.isFile() || !fi.isExecutable()) return false;
+    return QProcess::startDetached(fi.absoluteFilePath(), {QDir::toNativeSeparators(file)});
+}
+
+bool scrivi_esportazione(const F1Book& libro, const QString& file) {
+    QString errore;
+    if (scrivi_xlsx(libro, file, &errore)) return true;
+    messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(file) + " (" + errore + ")", 48, "");
+    return false;
+}
+
+void mostra_di_nuovo(Foglio& f) {
+    f.contenitore()->showNormal();
+    f.contenitore()->show();
+}
+
+} // namespace
+
+void esporta_foglio() {
+    Foglio& f = crea_se_manca();
+    const QString file = file_esportazione("Foglio1");
+    if (!scrivi_esportazione(f.libro(), file) || !apri_con_programma(file)) {
+        mostra_di_nuovo(f);
+        return;
+    }
+    f.modificato = 0; // the report's sheet went to the program: nothing to ask about
+    chiudi_foglio();
+}
+
+void esporta_foglio_con_nome() {
+    Foglio& f = foglio();
+    const QString nome = f.nome().trimmed().replace(' ', '_');
+    // The name stays a file name inside the export folder.
+    if (nome.contains('/') || nome.contains('\\') || nome.contains("..")) {
+        messaggio("Nome del foglio non valido: " + nome, 48, "");
+        return;
+    }
+    const QString file = file_esportazione(nome);
+    if (!scrivi_esportazione(f.libro(), file)) return;
+    apri_con_programma(file);
+}
+
+void somma_automatica() {
+    Foglio* f = foglio_aperto();
+    if (!f) return;
+    F1Book& b = f->libro();
+    const Intervallo s = b.selezione(0);
+    if (s.r1 == s.r2 && s.c1 == s.c2) {
+        beep();
+        return;
+    }
+    if (s.r1 != s.r2 && s.c1 != s.c2) return;
+    const QString formula = "Sum(" + b.riferimento_selezione() + ")";
+    const bool riga = s.r1 == s.r2;
+    const int r = riga ? s.r1 : s.r2 + 1, c = riga ? s.c2 + 1 : s.c1;
+    if (r > F1Book::MAX_RIGHE || c > F1Book::MAX_COLONNE || !b.imposta_formula(r, c, formula)) {
+        beep();
+        return;
+    }
+    f->modificato = 1;
+}
+
+F1Book* inizia_foglio_report() {
+    // A report starts on a new sheet; a sheet the user keeps is never written over.
+    if (foglio_aperto() && !chiudi_foglio()) return nullptr;
+    if (parametri_foglio().usa_excel == 1) {
+        nascondi_foglio();
+        return &crea_se_manca().libro();
+    }
+    return &foglio().libro();
+}
+
+void concludi_foglio_report() {
+    if (parametri_foglio().usa_excel == 1)
+        esporta_foglio();
+    else
+        foglio();
+}

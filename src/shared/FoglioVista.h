@@ -1,0 +1,51 @@
+#pragma once
+// The grid of the spreadsheet window: a table view over the workbook that
+// draws the cells' formats and borders, applies the zoom and the grid flag,
+// keeps the workbook's selection and the view's in step, and reports the
+// right click on a cell.
+
+#include <QObject>
+#include <QTableView>
+
+class F1Book;
+
+// The decimal key of the numeric keypad types a comma in the widget it is applied to.
+class VirgolaTastierino : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static void applica(QWidget* w);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+};
+
+class QLineEdit;
+// A text field of the spreadsheet's windows: keypad comma, and the edit pop-up menu on a right click.
+void prepara_campo_foglio(QLineEdit* campo);
+
+class FoglioVista : public QTableView {
+    Q_OBJECT
+public:
+    explicit FoglioVista(QWidget* parent = nullptr);
+    void imposta_libro(F1Book* libro);
+    F1Book* libro() const { return libro_; }
+    // Column widths and row heights from the workbook, at its zoom.
+    void aggiorna_dimensioni();
+    // Grid lines and zoom from the workbook's properties.
+    void aggiorna_proprieta();
+
+signals:
+    void menuCelle(const QPoint& globale);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void selezione_a_libro();
+    void selezione_da_libro();
+
+    F1Book* libro_ = nullptr;
+    bool sincronizzo_ = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The posting rule of the condominium's money: every receipt (dare) and
+// payment (avere) goes to the cash book and its balance, through a bank
+// account also to that account, and a payment from a fund to the fund alone;
+// the reversals undo exactly what a posting did. A balance changes by
+// dare - avere.
+//
+// The caller opens and closes "cas", "mca", "cc", "mcc" ("fon", "mfo" for the
+// fund). Each function takes part in the caller's atomic action, or runs one
+// of its own when there is none: a balance is read and rewritten inside the
+// action's write lock, so a posting made at the same moment by another
+// workstation is never lost. On a failure the action is cancelled (nothing of
+// it lands), the user is told when it ends, and the result is false or empty.
+
+#include <QString>
+#include <cstdint>
+
+#include "archivi.h"
+
+// Cash movement under `chiave_mca` and the cash balance. `data` as typed ("dd/mm/yyyy").
+bool registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
+                              const QString& chiave_mca);
+// Bank movement of account `conto` under `chiave_mcc` and that account's balance.
+bool registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
+                              double dare, double avere, const QString& chiave_mcc);
+// Both of the above: the cash book always, the account when `conto` is not empty.
+bool registra_cassa(const QString& data, const QString& descrizione, double dare, double avere,
+                    const QString& conto, const QString& chiave_mca, const QString& chiave_mcc);
+
+// A supplier payment of `importo` from fund `fondo`: takes an "mfo" number,
+// adds the fund movement with the duplicate-key rule and lowers the fund's
+// balance; nothing goes to the cash book. Returns the fund movement's key.
+QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo);
+
+// Where a reversal's reports point: the read of the movement, the read and
+// the rewrite of its balance record.
+struct PosizioniStorno {
+    std::int16_t movimento = 0;
+    std::int16_t lettura_saldo = 0;
+    std::int16_t scrittura_saldo = 0;
+};
+
+// Deletes one movement and takes its amounts back from its own balance
+// (balance - dare + avere). An empty key does nothing. A movement that is
+// already gone is reported and changes nothing, and the work goes on (true):
+// the registration that linked it can still be cancelled. So is a bank
+// account or fund that no longer exists: the movement goes, no balance changes.
+bool storna_movimento_cassa(const QString& chiave, PosizioniStorno posizioni = {});
+bool storna_movimento_conto(const QString& chiave, PosizioniStorno posizioni = {});
+// The fund movement's reads are not reported: a movement or fund that is gone is passed over.
+bool storna_movimento_fondo(const QString& chiave, PosizioniStorno posizioni = {});
+
+// Reverses what the registration of a journal movement posted, by its kind:
+// every kind its cash movement; expenses by table, individual expenses,
+// incomes, advances and fund uses their bank movement; fund uses their fund
+// movement. Reports carry the journal cancellation's positions.
+bool storna_cassa(const Movimento& movimento);
+// The cash and bank movements of a partial supplier payment.
+bool storna_cassa(const ScadenzaFornitore& pagamento, PosizioniStorno cassa = {}, PosizioniStorno conto = {});

@@ -1,0 +1,299 @@
+#include "contatori.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <optional>
+
+#include "utente.h"
+
+namespace {
+int attesa_ms = 10000;
+int passo_ms = 50;
+
+const QString conto = QStringLiteral("conto");
+
+// Reads one counter into rec_pr. An equal read of a short value may answer
+// with a longer name that begins with it ("mc" -> "mca" when "mc" is
+// missing): that is a missing counter, not a number to use.
+bool leggi_progressivo(vmx::Handle h, const QString& contatore, std::int16_t posizione) {
+    QString ci, cp;
+    Progressivo letto;
+    VmxGet(h, 0, 1, contatore, ci, cp, letto);
+    if (stato_archivi == vmx::VMX_OK && cp != contatore) stato_archivi = vmx::VMX_NON_TROVATO;
+    if (stato_archivi != vmx::VMX_OK) {
+        errore_archivi(5, 4, posizione);
+        return false;
+    }
+    rec_pr = letto;
+    return true;
+}
+
+// Writes `valore` as the counter's number, keeping its own text: the write
+// buffer may still hold the text of the record "versione".
+bool scrivi_progressivo(vmx::Handle h, const QString& contatore, std::int32_t valore,
+                        std::int16_t posizione) {
+    const QString testo = rec_pr.testo;
+    rec_pr.valore = valore;
+    copia_rec_pr();
+    rec_pr_w.testo = testo;
+    VmxPut(h, contatore, rec_pr_w, 0);
+    if (stato_archivi != vmx::VMX_OK) {
+        errore_archivi(4, 4, posizione);
+        return false;
+    }
+    return true;
+}
+
+// Read, add one (or go where `oltre` says), write, flush. A failed read or write
+// ends the numbering: going on with whatever the buffer holds would hand out
+// another counter's number.
+std::optional<std::int32_t>
+avanza(vmx::Handle h, const QString& contatore, std::int16_t posizione,
+       const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
+    if (!leggi_progressivo(h, contatore, posizione)) return std::nullopt;
+    std::int32_t n = rec_pr.valore + 1;
+    if (oltre) {
+        auto m = oltre(n);
+        if (!m) return std::nullopt;
+        n = *m;
+    }
+    if (!scrivi_progressivo(h, contatore, n, posizione)) return std::nullopt;
+    VmxFlush(h);
+    return n;
+}
+
+QString numera(vmx::Handle h, const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco,
+               const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return {};
+    const bool proprio = blocco == BloccoProgressivo::proprio;
+    if (proprio && !blocca_progressivo(h, contatore, posizione)) return {};
+    const auto n = avanza(h, contatore, posizione, oltre);
+    if (proprio) sblocca_progressivo(h, contatore);
+    if (!n) return {};
+    if (!azione.concludi()) return {};
+    return chiave_progressivo(contatore, *n);
+}
+} // namespace
+
+QString chiave_progressivo(const QString& contatore, std::int32_t numero) {
+    return QStringLiteral("%1").arg(numero, contatore == conto ? 5 : 8, 10, QChar('0'));
+}
+
+void imposta_attesa_progressivi(int millisecondi, int passo_millisecondi) {
+    attesa_ms = millisecondi;
+    passo_ms = passo_millisecondi;
+}
+
+bool blocca_progressivo(vmx::Handle h, const QString& contatore, std::int16_t posizione) {
+    if (vmx::VmxAzioneFallita()) return false;
+    stato_archivi = 1;
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (VmxLock(h, contatore) == vmx::VMX_OK) return true;
+        if (stato_archivi != vmx::VMX_RECORD_BLOCCATO) {
+            // Not a lock held elsewhere (the counters file is not open): waiting would never end.
+            errore_archivi(5, 4, posizione);
+            return false;
+        }
+        if (attesa.elapsed() >= attesa_ms) {
+            const int risposta = messaggio(
+                QStringLiteral(
+                    "Il progressivo \"%1\" è in uso da un'altra postazione. Continuare ad attendere? "
+                    "Rispondendo No l'operazione viene annullata e non viene registrato nulla.")
+                    .arg(contatore),
+                36, QString());
+            if (risposta != 6) {
+                vmx::VmxAnnullaAzione();
+                stato_archivi = vmx::VMX_RECORD_BLOCCATO;
+                return false;
+            }
+            attesa.restart();
+        }
+        // The window keeps painting; no user input may start another handler meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(static_cast<unsigned long>(passo_ms));
+    }
+}
+
+bool AzioneCondivisa::avvia() {
+    if (!vmx::VmxInAzione()) {
+        propria_.emplace();
+        return propria_->iniziata();
+    }
+    return !vmx::VmxAzioneFallita();
+}
+
+bool AzioneCondivisa::concludi() {
+    return propria_ ? propria_->concludi() : !vmx::VmxAzioneFallita();
+}
+
+void sblocca_progressivo(vmx::Handle h, const QString& contatore) {
+    VmxUnlock(h, contatore);
+}
+
+BloccoContatore::BloccoContatore(const QString& contatore, std::int16_t posizione, vmx::Handle h)
+    : h_(h), contatore_(contatore) {
+    preso_ = blocca_progressivo(h_, contatore_, posizione);
+}
+
+BloccoContatore::~BloccoContatore() {
+    if (preso_) sblocca_progressivo(h_, contatore_);
+}
+
+QString prossimo_numero(const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco) {
+    return prossimo_numero(h_pr, contatore, posizione, blocco);
+}
+
+QString prossimo_numero(vmx::Handle h, const QString& contatore, std::int16_t posizione,
+                        BloccoProgressivo blocco) {
+    return numera(h, contatore, posizione, blocco);
+}
+
+QString prossimo_numero_ritenuta(std::int16_t posizione) {
+    // Another year's counter may have handed out the numbers above ours.
+    auto oltre = [posizione](std::int32_t n) -> std::optional<std::int32_t> {
+        QString ci, cp;
+        Ritenuta ultima;
+        VmxGet(h_mra, 0, 4, QString(), ci, cp, ultima);
+        if (stato_archivi == vmx::VMX_NON_TROVATO) return n;
+        if (stato_archivi == vmx::VMX_RECORD_NON_VALIDO) stato_archivi = vmx::VMX_OK; // only its key matters
+        if (stato_archivi != vmx::VMX_OK) {
+            errore_archivi(5, 28, posizione);
+            return std::nullopt;
+        }
+        bool ok = false;
+        const qlonglong k = cp.toLongLong(&ok);
+        return ok && k >= n ? std::int32_t(k + 1) : n;
+    };
+    return numera(h_pr, QStringLiteral("mra"), posizione, BloccoProgressivo::proprio, oltre);
+}
+
+QString inserisci_con_riprova_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
+                                   std::int16_t archivio, const QString& chiave, const QString& contatore,
+                                   std::int16_t posizione, vmx::Handle h_progressivi) {
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return {};
+    QString k = chiave;
+    std::int16_t stato = aggiungi(k);
+    bool numerica = false;
+    const qlonglong preso = k.toLongLong(&numerica);
+    if (stato == vmx::VMX_CHIAVE_ESISTENTE && numerica) {
+        if (!leggi_progressivo(h_progressivi, contatore, posizione)) return {};
+        // Past the taken key by 1000, and never below what the counter already handed out.
+        std::int32_t nuovo = std::int32_t(preso + 1000);
+        if (rec_pr.valore >= nuovo) nuovo = rec_pr.valore + 1;
+        if (!scrivi_progressivo(h_progressivi, contatore, nuovo, posizione)) return {};
+        VmxFlush(h_progressivi);
+        k = chiave_progressivo(contatore, nuovo);
+        stato = aggiungi(k);
+    }
+    stato_archivi = stato;
+    if (stato != vmx::VMX_OK) {
+        errore_archivi(4, archivio, posizione);
+        return {};
+    }
+    if (!azione.concludi()) return {};
+    return k;
+}
+
+bool nome_registrato(vmx::Handle h, const QString& nome, int larghezza_indice) {
+    const QString cercato = larghezza_indice > 0 ? nome.left(larghezza_indice) : nome;
+    std::string ci, cp;
+    vmx::Record r;
+    stato_archivi = vmx::VmxGet(h, 1, 1, cercato.toStdString(), ci, cp, r);
+    // The equal read also answers for a longer name that begins with this one.
+    return stato_archivi == vmx::VMX_OK && QString::fromStdString(ci) == cercato;
+}
+
+QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
+                                const std::function<bool()>& registrato, std::int16_t archivio,
+                                std::int16_t posizione, bool* gia_registrato) {
+    if (gia_registrato) *gia_registrato = false;
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return {};
+    for (;;) {
+        if (!blocca_progressivo(h_pr, conto, posizione)) return {};
+        if (registrato && registrato()) {
+            sblocca_progressivo(h_pr, conto);
+            if (gia_registrato) *gia_registrato = true;
+            if (azione.propria()) {
+                azione.concludi();
+                messaggio(QStringLiteral("Nominativo già registrato"), 48, QString());
+            }
+            return {};
+        }
+        const auto n = avanza(h_pr, conto, posizione);
+        sblocca_progressivo(h_pr, conto);
+        if (!n) return {};
+        const QString k = chiave_progressivo(conto, *n);
+        const std::int16_t stato = aggiungi(k);
+        if (stato == vmx::VMX_CHIAVE_ESISTENTE) continue; // taken: the next number
+        stato_archivi = stato;
+        if (stato != vmx::VMX_OK) {
+            errore_archivi(4, archivio, posizione);
+            return {};
+        }
+        if (!azione.concludi()) return {};
+        return k;
+    }
+}
+
+// ------------------------------------------------------ starting values
+
+namespace {
+struct Iniziale {
+    const char* nome;
+    std::int16_t posizione;
+};
+// The order and positions in which a new counters file is filled.
+constexpr Iniziale iniziali[] = {{"sd", 708}, {"bp", 709},  {"mc", 716},  {"conto", 721}, {"mra", 752},
+                                 {"sf", 752}, {"mcc", 753}, {"mca", 754}, {"mfo", 755}};
+
+bool scrivi_iniziale(vmx::Handle h, const QString& nome, std::int32_t valore, std::int16_t posizione) {
+    rec_pr_w.valore = valore;
+    rec_pr_w.testo = QString();
+    VmxPut(h, nome, rec_pr_w, 0);
+    if (stato_archivi != vmx::VMX_OK) {
+        errore_archivi(4, 4, posizione);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool scrivi_progressivi_nuovo_condominio(vmx::Handle h) {
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return false;
+    for (const auto& i : iniziali) {
+        const QString nome = QString::fromLatin1(i.nome);
+        if (!scrivi_iniziale(h, nome, nome == conto ? 50 : 0, i.posizione)) return false;
+    }
+    return azione.concludi();
+}
+
+bool scrivi_progressivi_nuova_gestione(vmx::Handle h_corrente, vmx::Handle h_nuova) {
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return false;
+    // Read both first: a failed read must not leave a counter file half written.
+    if (!leggi_progressivo(h_corrente, conto, 900)) return false;
+    const std::int32_t conto_nuovo = rec_pr.valore + 100;
+    if (!leggi_progressivo(h_corrente, QStringLiteral("mra"), 900)) return false;
+    const std::int32_t mra_nuovo = rec_pr.valore + 200;
+    for (const auto& i : iniziali) {
+        const QString nome = QString::fromLatin1(i.nome);
+        const std::int32_t valore = nome == conto                  ? conto_nuovo
+                                    : nome == QLatin1String("mra") ? mra_nuovo
+                                                                   : 0;
+        if (!scrivi_iniziale(h_nuova, nome, valore, i.posizione)) return false;
+    }
+    return azione.concludi();
+}
+
+void scrivi_versione(vmx::Handle h) {
+    rec_pr_w.valore = 0;
+    rec_pr_w.testo = QStringLiteral("7.0.14");
+    VmxPut(h, QStringLiteral("versione"), rec_pr_w, 0);
+}

@@ -1,0 +1,702 @@
+#include "foglio_xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <freexl.h>
+#include <map>
+#include <memory>
+#include <vector>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include "F1Book.h"
+#include "foglio_formula.h"
+
+namespace {
+
+// ====================================================================== writing
+
+lxw_color_t colore_lxw(const QColor& c) {
+    return lxw_color_t(c.rgb() & 0xFFFFFF);
+}
+
+uint8_t bordo_lxw(int stile) {
+    switch (stile) {
+    case 1:
+        return LXW_BORDER_THIN;
+    case 2:
+        return LXW_BORDER_MEDIUM;
+    case 3:
+        return LXW_BORDER_DASHED;
+    case 4:
+        return LXW_BORDER_DOTTED;
+    case 5:
+        return LXW_BORDER_THICK;
+    case 6:
+        return LXW_BORDER_DOUBLE;
+    case 7:
+        return LXW_BORDER_HAIR;
+    default:
+        return LXW_BORDER_NONE;
+    }
+}
+
+uint8_t allineamento_lxw(int codice) {
+    switch (codice) {
+    case ALLINEA_SINISTRA:
+        return LXW_ALIGN_LEFT;
+    case ALLINEA_CENTRO:
+        return LXW_ALIGN_CENTER;
+    case ALLINEA_DESTRA:
+        return LXW_ALIGN_RIGHT;
+    case 5:
+        return LXW_ALIGN_FILL;
+    case 6:
+        return LXW_ALIGN_JUSTIFY;
+    case ALLINEA_FRA_CELLE:
+        return LXW_ALIGN_CENTER_ACROSS;
+    default:
+        return LXW_ALIGN_NONE;
+    }
+}
+
+// A text that tells two styles apart, for sharing one format between cells.
+QString chiave_stile(const StileCella& s, const FontCella& f) {
+    QStringList p;
+    p << s.formato << f.nome << QString::number(f.dimensione) << QString::number(f.grassetto)
+      << QString::number(f.corsivo) << QString::number(f.sottolineato) << QString::number(f.barrato)
+      << f.colore.name(QColor::HexArgb) << QString::number(f.colore.isValid())
+      << QString::number(s.orizzontale) << QString::number(s.a_capo) << QString::number(s.verticale)
+      << QString::number(s.orientamento) << QString::number(s.motivo) << s.colore_motivo.name()
+      << QString::number(s.colore_motivo.isValid());
+    for (const BordoCella* b : {&s.sinistra, &s.destra, &s.alto, &s.basso})
+        p << QString::number(b->stile) << b->colore.name() << QString::number(b->colore.isValid());
+    return p.join('\x1f');
+}
+
+// Function names in the file's own spelling: upper case, English.
+QString formula_per_file(const QString& f) {
+    static const QRegularExpression re("([A-Za-z][A-Za-z0-9.]*)\\s*\\(");
+    QString out;
+    int ultimo = 0;
+    auto it = re.globalMatch(f);
+    while (it.hasNext()) {
+        auto m = it.next();
+        out += f.mid(ultimo, m.capturedStart(1) - ultimo);
+        QString n = m.captured(1).toUpper();
+        if (n == "SOMMA")
+            n = "SUM";
+        else if (n == "MEDIA")
+            n = "AVERAGE";
+        else if (n == "CONTA.NUMERI")
+            n = "COUNT";
+        out += n;
+        ultimo = m.capturedEnd(1);
+    }
+    out += f.mid(ultimo);
+    return out.replace("#RIF!", "#REF!");
+}
+
+QString nome_foglio_valido(QString n) {
+    static const QRegularExpression vietati("[\\[\\]:*?/\\\\]");
+    n.replace(vietati, "_");
+    n = n.trimmed().left(31);
+    if (n.startsWith('\'')) n[0] = '_';
+    if (n.endsWith('\'')) n[n.size() - 1] = '_';
+    return n.isEmpty() ? QStringLiteral("Foglio1") : n;
+}
+
+// The sheet's header and footer are one centred text; the file names the section.
+QString sezione_centrale(const QString& s) {
+    if (s.isEmpty() || s.startsWith("&L") || s.startsWith("&C") || s.startsWith("&R")) return s.left(255);
+    return ("&C" + s).left(255);
+}
+
+struct Scrittore {
+    const F1Book& b;
+    lxw_workbook* wb = nullptr;
+    lxw_worksheet* ws = nullptr;
+    QHash<QString, lxw_format*> formati;
+    std::vector<QByteArray> trattenuti; // strings the library reads at close time
+
+    const char* trattieni(const QString& s) {
+        trattenuti.push_back(s.toUtf8());
+        return trattenuti.back().constData();
+    }
+
+    lxw_format* formato(const StileCella& s) {
+        FontCella f = s.font;
+        if (f.nome.isEmpty()) f.nome = b.font_predefinito;
+        if (f.dimensione <= 0) f.dimensione = b.dimensione_predefinita;
+        const QString k = chiave_stile(s, f);
+        if (auto it = formati.find(k); it != formati.end()) return *it;
+        lxw_format* fmt = workbook_add_format(wb);
+        format_set_font_name(fmt, trattieni(f.nome));
+        format_set_font_size(fmt, f.dimensione);
+        if (f.grassetto) format_set_bold(fmt);
+        if (f.corsivo) format_set_italic(fmt);
+        if (f.sottolineato) format_set_underline(fmt, LXW_UNDERLINE_SINGLE);
+        if (f.barrato) format_set_font_strikeout(fmt);
+        if (f.colore.isValid()) format_set_font_color(fmt, colore_lxw(f.colore));
+        if (!s.formato.isEmpty()) format_set_num_format(fmt, trattieni(formato_per_file(s.formato)));
+        if (uint8_t a = allineamento_lxw(s.orizzontale)) format_set_align(fmt, a);
+        if (s.verticale == ALLINEA_ALTO) format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
+        if (s.verticale == ALLINEA_MEZZO) format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
+        if (s.a_capo) format_set_text_wrap(fmt);
+        if (s.orientamento) format_set_rotation(fmt, int16_t(s.orientamento));
+        if (s.motivo > 0 && s.colore_motivo.isValid()) {
+            format_set_pattern(fmt, LXW_PATTERN_SOLID);
+            format_set_bg_color(fmt, colore_lxw(s.colore_motivo));
+        }
+        auto bordo = [&](const BordoCella& bc, void (*stile)(lxw_format*, uint8_t),
+                         void (*colore)(lxw_format*, lxw_color_t)) {
+            if (!bc.stile) return;
+            stile(fmt, bordo_lxw(bc.stile));
+            if (bc.colore.isValid()) colore(fmt, colore_lxw(bc.colore));
+        };
+        bordo(s.sinistra, format_set_left, format_set_left_color);
+        bordo(s.destra, format_set_right, format_set_right_color);
+        bordo(s.alto, format_set_top, format_set_top_color);
+        bordo(s.basso, format_set_bottom, format_set_bottom_color);
+        formati.insert(k, fmt);
+        return fmt;
+    }
+
+    bool scrivi(const QString& percorso, QString* errore) {
+        const QByteArray nome = QFile::encodeName(percorso);
+        wb = workbook_new(nome.constData());
+        if (!wb) {
+            if (errore) *errore = "impossibile creare il file";
+            return false;
+        }
+        ws = workbook_add_worksheet(wb, trattieni(nome_foglio_valido(b.nome_foglio)));
+        lxw_doc_properties prop{};
+        prop.title = const_cast<char*>(trattieni(b.titolo));
+        workbook_set_properties(wb, &prop);
+        bool ok = ws != nullptr;
+        for (const auto& [pos, cl] : b.celle()) {
+            if (!ok) break;
+            const lxw_row_t r = lxw_row_t(pos.first - 1);
+            const lxw_col_t c = lxw_col_t(pos.second - 1);
+            lxw_format* fmt = formato(cl.stile);
+            lxw_error e = LXW_NO_ERROR;
+            switch (cl.tipo) {
+            case Cella::Vuota:
+                e = worksheet_write_blank(ws, r, c, fmt);
+                break;
+            case Cella::Testo:
+                e = worksheet_write_string(ws, r, c, trattieni(cl.testo), fmt);
+                break;
+            case Cella::Numero:
+                e = worksheet_write_number(ws, r, c, cl.numero, fmt);
+                break;
+            case Cella::Formula:
+                // The value is stored too, so readers that do not compute see it.
+                e = worksheet_write_formula_num(ws, r, c, trattieni("=" + formula_per_file(cl.testo)), fmt,
+                                                b.numero(pos.first, pos.second));
+                break;
+            }
+            ok = e == LXW_NO_ERROR;
+        }
+        if (ok) {
+            for (const auto& [c, w] : b.larghezze())
+                worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), w / 256.0, nullptr);
+            for (const auto& [r, h] : b.altezze())
+                worksheet_set_row(ws, lxw_row_t(r - 1), h / 20.0, nullptr);
+            worksheet_set_header(ws, trattieni(sezione_centrale(b.intestazione)));
+            worksheet_set_footer(ws, trattieni(sezione_centrale(b.pie_pagina)));
+            worksheet_set_margins(ws, b.margine_sinistro, b.margine_destro, b.margine_alto, b.margine_basso);
+            if (b.orizzontale)
+                worksheet_set_landscape(ws);
+            else
+                worksheet_set_portrait(ws);
+            worksheet_gridlines(
+                ws, b.griglia_visibile
+                        ? (b.griglia_stampata ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES)
+                        : (b.griglia_stampata ? LXW_SHOW_PRINT_GRIDLINES : LXW_HIDE_ALL_GRIDLINES));
+            if (b.stampa_intestazioni) worksheet_print_row_col_headers(ws);
+            worksheet_set_zoom(ws, uint16_t(std::clamp(b.zoom, 10, 400)));
+            worksheet_set_selection(ws, lxw_row_t(b.selezione().r1 - 1), lxw_col_t(b.selezione().c1 - 1),
+                                    lxw_row_t(b.selezione().r2 - 1), lxw_col_t(b.selezione().c2 - 1));
+        }
+        lxw_error chiusura = workbook_close(wb);
+        if (!ok || chiusura != LXW_NO_ERROR) {
+            if (errore)
+                *errore = chiusura != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(chiusura))
+                                                   : QStringLiteral("scrittura delle celle non riuscita");
+            return false;
+        }
+        return true;
+    }
+};
+
+// ====================================================================== reading
+
+struct Zip {
+    zip_t* z = nullptr;
+    ~Zip() {
+        if (z) zip_discard(z);
+    }
+    bool leggi(const QString& nome, QByteArray& dati) const {
+        zip_stat_t st;
+        const QByteArray n = nome.toUtf8();
+        if (zip_stat(z, n.constData(), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return false;
+        if (st.size > 512u * 1024 * 1024) return false;
+        zip_file_t* f = zip_fopen(z, n.constData(), 0);
+        if (!f) return false;
+        dati.resize(qsizetype(st.size));
+        zip_int64_t letti = zip_fread(f, dati.data(), st.size);
+        zip_fclose(f);
+        return letti == zip_int64_t(st.size);
+    }
+};
+
+// What a file holds, gathered before the book is touched.
+struct Letto {
+    std::vector<std::pair<std::pair<int, int>, Cella>> celle;
+    std::map<int, int> larghezze, altezze;
+    QString nome_foglio = "Foglio1", intestazione, pie_pagina;
+    bool orizzontale = false, griglia_visibile = true, griglia_stampata = false;
+    double ms = 0.75, md = 0.75, ma = 1.0, mb = 1.0;
+    int zoom = 100;
+};
+
+QColor colore_xml(const QXmlStreamAttributes& a) {
+    QString rgb = a.value("rgb").toString();
+    if (rgb.size() == 8) rgb = rgb.mid(2);
+    if (rgb.size() == 6) return QColor("#" + rgb);
+    return {};
+}
+
+int bordo_da_nome(const QString& s) {
+    static const std::map<QString, int> m{{"thin", 1},          {"medium", 2},       {"dashed", 3},
+                                          {"dotted", 4},        {"thick", 5},        {"double", 6},
+                                          {"hair", 7},          {"mediumDashed", 2}, {"dashDot", 3},
+                                          {"mediumDashDot", 2}, {"dashDotDot", 3},   {"mediumDashDotDot", 2},
+                                          {"slantDashDot", 2}};
+    auto it = m.find(s);
+    return it == m.end() ? 0 : it->second;
+}
+
+QString formato_predefinito(int id) {
+    switch (id) {
+    case 1:
+        return "0";
+    case 2:
+        return "0.00";
+    case 3:
+        return "#,##0";
+    case 4:
+        return "#,##0.00";
+    case 9:
+        return "0%";
+    case 10:
+        return "0.00%";
+    case 11:
+        return "0.00E+00";
+    case 37:
+        return "#,##0 ;(#,##0)";
+    case 38:
+        return "#,##0 ;[Red](#,##0)";
+    case 39:
+        return "#,##0.00;(#,##0.00)";
+    case 40:
+        return "#,##0.00;[Red](#,##0.00)";
+    case 49:
+        return "@";
+    default:
+        return "General";
+    }
+}
+
+struct Stili {
+    std::map<int, QString> formati;
+    std::vector<FontCella> font;
+    std::vector<std::pair<int, QColor>> riempimenti;
+    std::vector<std::array<BordoCella, 4>> bordi; // left, right, top, bottom
+    std::vector<StileCella> xf;
+
+    void leggi(const QByteArray& dati) {
+        QXmlStreamReader x(dati);
+        QString sezione;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement()) continue;
+            const auto n = x.name();
+            const auto a = x.attributes();
+            if (n == u"numFmt") {
+                formati[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+            } else if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs" ||
+                       n == u"cellStyleXfs" || n == u"dxfs") {
+                sezione = n.toString();
+            } else if (sezione == "fonts") {
+                if (n == u"font")
+                    font.emplace_back();
+                else if (font.empty())
+                    continue;
+                else if (n == u"b")
+                    font.back().grassetto = a.value("val") != u"0";
+                else if (n == u"i")
+                    font.back().corsivo = a.value("val") != u"0";
+                else if (n == u"u")
+                    font.back().sottolineato = a.value("val") != u"none";
+                else if (n == u"strike")
+                    font.back().barrato = a.value("val") != u"0";
+                else if (n == u"sz")
+                    font.back().dimensione = a.value("val").toDouble();
+                else if (n == u"name")
+                    font.back().nome = a.value("val").toString();
+                else if (n == u"color")
+                    font.back().colore = colore_xml(a);
+            } else if (sezione == "fills") {
+                if (n == u"fill")
+                    riempimenti.emplace_back(0, QColor());
+                else if (riempimenti.empty())
+                    continue;
+                else if (n == u"patternFill")
+                    riempimenti.back().first = a.value("patternType") == u"solid" ? 1 : 0;
+                else if (n == u"fgColor")
+                    riempimenti.back().second = colore_xml(a);
+            } else if (sezione == "borders") {
+                if (n == u"border") {
+                    bordi.emplace_back();
+                } else if (!bordi.empty()) {
+                    int i = n == u"left" ? 0 : n == u"right" ? 1 : n == u"top" ? 2 : n == u"bottom" ? 3 : -1;
+                    if (i >= 0) {
+                        bordi.back()[i].stile = bordo_da_nome(a.value("style").toString());
+                        x.readNext();
+                        while (!x.atEnd() && !(x.isEndElement() && x.name() == n)) {
+                            if (x.isStartElement() && x.name() == u"color")
+                                bordi.back()[i].colore = colore_xml(x.attributes());
+                            x.readNext();
+                        }
+                    }
+                }
+            } else if (sezione == "cellXfs") {
+                if (n == u"xf") {
+                    StileCella s;
+                    const int nf = a.value("numFmtId").toInt();
+                    QString codice = formati.count(nf) ? formati[nf] : formato_predefinito(nf);
+                    s.formato = codice.compare("General", Qt::CaseInsensitive) == 0 ? QString()
+                                                                                    : formato_da_file(codice);
+                    const int fi = a.value("fontId").toInt(), fl = a.value("fillId").toInt(),
+                              bo = a.value("borderId").toInt();
+                    if (fi >= 0 && fi < int(font.size())) s.font = font[fi];
+                    if (fl >= 0 && fl < int(riempimenti.size()) && riempimenti[fl].first) {
+                        s.motivo = 1;
+                        s.colore_motivo = riempimenti[fl].second;
+                    }
+                    if (bo >= 0 && bo < int(bordi.size())) {
+                        s.sinistra = bordi[bo][0];
+                        s.destra = bordi[bo][1];
+                        s.alto = bordi[bo][2];
+                        s.basso = bordi[bo][3];
+                    }
+                    xf.push_back(s);
+                } else if (n == u"alignment" && !xf.empty()) {
+                    StileCella& s = xf.back();
+                    const QString h = a.value("horizontal").toString(), v = a.value("vertical").toString();
+                    s.orizzontale = h == "left"               ? ALLINEA_SINISTRA
+                                    : h == "center"           ? ALLINEA_CENTRO
+                                    : h == "right"            ? ALLINEA_DESTRA
+                                    : h == "fill"             ? 5
+                                    : h == "justify"          ? 6
+                                    : h == "centerContinuous" ? ALLINEA_FRA_CELLE
+                                                              : ALLINEA_GENERALE;
+                    s.verticale = v == "top" ? ALLINEA_ALTO : v == "center" ? ALLINEA_MEZZO : ALLINEA_BASSO;
+                    s.a_capo = a.value("wrapText") == u"1" || a.value("wrapText") == u"true";
+                    s.orientamento = a.value("textRotation").toInt();
+                }
+            }
+        }
+    }
+};
+
+// The concatenated texts of an <si> or <is> element (rich runs included, phonetic runs not).
+QString testo_ricco(QXmlStreamReader& x, const QString& fine) {
+    QString t;
+    int fonetica = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"rPh") ++fonetica;
+        if (x.isEndElement() && x.name() == u"rPh") --fonetica;
+        if (x.isStartElement() && x.name() == u"t" && !fonetica) t += x.readElementText();
+        if (x.isEndElement() && x.name() == fine) break;
+    }
+    return t;
+}
+
+// "&L..&C..&R.." sections: the program keeps one centred text.
+QString testo_intestazione(QString s) {
+    if (s.startsWith("&C")) s.remove(0, 2);
+    return s;
+}
+
+bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
+    Zip zip;
+    int err = 0;
+    zip.z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &err);
+    if (!zip.z) {
+        if (errore) *errore = "file non leggibile";
+        return false;
+    }
+    QByteArray workbook, rels, condivisi, stili, foglio;
+    if (!zip.leggi("xl/workbook.xml", workbook)) {
+        if (errore) *errore = "cartella di lavoro non valida";
+        return false;
+    }
+    // The first sheet and the file that holds it.
+    QString id_foglio;
+    {
+        QXmlStreamReader x(workbook);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"sheet") {
+                l.nome_foglio = x.attributes().value("name").toString();
+                for (const auto& a : x.attributes())
+                    if (a.name() == u"id") id_foglio = a.value().toString();
+                break;
+            }
+        }
+    }
+    QString bersaglio = "worksheets/sheet1.xml";
+    if (zip.leggi("xl/_rels/workbook.xml.rels", rels)) {
+        QXmlStreamReader x(rels);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"Relationship" && x.attributes().value("Id") == id_foglio)
+                bersaglio = x.attributes().value("Target").toString();
+        }
+    }
+    QString nome_foglio = bersaglio.startsWith('/') ? bersaglio.mid(1) : "xl/" + bersaglio;
+    if (!zip.leggi(nome_foglio, foglio)) {
+        if (errore) *errore = "foglio mancante";
+        return false;
+    }
+    QStringList stringhe;
+    if (zip.leggi("xl/sharedStrings.xml", condivisi)) {
+        QXmlStreamReader x(condivisi);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"si") stringhe << testo_ricco(x, "si");
+        }
+    }
+    Stili st;
+    if (zip.leggi("xl/styles.xml", stili)) st.leggi(stili);
+
+    QXmlStreamReader x(foglio);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        const auto n = x.name();
+        const auto a = x.attributes();
+        if (n == u"sheetView") {
+            if (a.hasAttribute("showGridLines")) l.griglia_visibile = a.value("showGridLines") != u"0";
+            if (a.hasAttribute("zoomScale")) l.zoom = std::clamp(a.value("zoomScale").toInt(), 10, 400);
+        } else if (n == u"col") {
+            if (a.hasAttribute("width")) {
+                const int w = int(std::lround(a.value("width").toDouble() * 256));
+                for (int c = a.value("min").toInt();
+                     c <= std::min(a.value("max").toInt(), F1Book::MAX_COLONNE); ++c)
+                    if (c >= 1) l.larghezze[c] = w;
+            }
+        } else if (n == u"row") {
+            if (a.hasAttribute("ht") && a.value("customHeight") == u"1")
+                l.altezze[a.value("r").toInt()] = int(std::lround(a.value("ht").toDouble() * 20));
+        } else if (n == u"c") {
+            int r = 0, c = 0;
+            if (!leggi_riferimento(a.value("r").toString(), r, c) || r > F1Book::MAX_RIGHE ||
+                c > F1Book::MAX_COLONNE)
+                continue;
+            const QString t = a.value("t").toString();
+            const int s = a.value("s").toInt();
+            Cella cl;
+            if (s >= 0 && s < int(st.xf.size())) cl.stile = st.xf[s];
+            QString v, f, inl;
+            bool ha_v = false;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == u"v") {
+                    v = x.readElementText();
+                    ha_v = true;
+                } else if (x.isStartElement() && x.name() == u"f") {
+                    f = x.readElementText();
+                } else if (x.isStartElement() && x.name() == u"is") {
+                    inl = testo_ricco(x, "is");
+                } else if (x.isEndElement() && x.name() == u"c") {
+                    break;
+                }
+            }
+            if (!f.isEmpty() && formula_valida(f)) {
+                cl.tipo = Cella::Formula;
+                cl.testo = f;
+            } else if (t == "s") {
+                const int i = v.toInt();
+                if (ha_v && i >= 0 && i < stringhe.size()) {
+                    cl.tipo = Cella::Testo;
+                    cl.testo = stringhe[i];
+                }
+            } else if (t == "inlineStr") {
+                cl.tipo = inl.isEmpty() ? Cella::Vuota : Cella::Testo;
+                cl.testo = inl;
+            } else if (t == "str" || t == "e") {
+                cl.tipo = v.isEmpty() ? Cella::Vuota : Cella::Testo;
+                cl.testo = v;
+            } else if (t == "b") {
+                cl.tipo = Cella::Testo;
+                cl.testo = v == "1" ? "VERO" : "FALSO";
+            } else if (ha_v) {
+                bool ok = false;
+                double d = v.toDouble(&ok);
+                if (ok) {
+                    cl.tipo = Cella::Numero;
+                    cl.numero = d;
+                }
+            }
+            if (!cl.vuota()) l.celle.push_back({{r, c}, cl});
+        } else if (n == u"printOptions") {
+            l.griglia_stampata = a.value("gridLines") == u"1" || a.value("gridLines") == u"true";
+        } else if (n == u"pageMargins") {
+            l.ms = a.value("left").toDouble();
+            l.md = a.value("right").toDouble();
+            l.ma = a.value("top").toDouble();
+            l.mb = a.value("bottom").toDouble();
+        } else if (n == u"pageSetup") {
+            l.orizzontale = a.value("orientation") == u"landscape";
+        } else if (n == u"oddHeader") {
+            l.intestazione = testo_intestazione(x.readElementText());
+        } else if (n == u"oddFooter") {
+            l.pie_pagina = testo_intestazione(x.readElementText());
+        }
+    }
+    if (x.hasError()) {
+        if (errore) *errore = "foglio non valido: " + x.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool leggi_xls(const QString& percorso, Letto& l, QString* errore) {
+    const void* h = nullptr;
+    int rc = freexl_open(QFile::encodeName(percorso).constData(), &h);
+    std::unique_ptr<const void, int (*)(const void*)> chiudi(h, freexl_close);
+    if (rc != FREEXL_OK || freexl_select_active_worksheet(h, 0) != FREEXL_OK) {
+        if (errore) *errore = "file .xls non leggibile";
+        return false;
+    }
+    const char* nome = nullptr;
+    if (freexl_get_worksheet_name(h, 0, &nome) == FREEXL_OK && nome) l.nome_foglio = QString::fromUtf8(nome);
+    unsigned int righe = 0;
+    unsigned short colonne = 0;
+    if (freexl_worksheet_dimensions(h, &righe, &colonne) != FREEXL_OK) {
+        if (errore) *errore = "file .xls non leggibile";
+        return false;
+    }
+    righe = std::min<unsigned>(righe, F1Book::MAX_RIGHE);
+    colonne = std::min<unsigned short>(colonne, F1Book::MAX_COLONNE);
+    for (unsigned r = 0; r < righe; ++r)
+        for (unsigned short c = 0; c < colonne; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
+            Cella cl;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                cl.tipo = Cella::Numero;
+                cl.numero = v.value.int_value;
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cl.tipo = Cella::Numero;
+                cl.numero = v.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                cl.tipo = Cella::Testo;
+                cl.testo = QString::fromUtf8(v.value.text_value);
+                break;
+            default:
+                continue;
+            }
+            if (!cl.vuota()) l.celle.push_back({{int(r) + 1, int(c) + 1}, cl});
+        }
+    return true;
+}
+
+} // namespace
+
+bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) {
+    // Written beside the target first, so a failure never leaves half a file under its name.
+    const QString provvisorio = percorso + ".part";
+    QFile::remove(provvisorio);
+    Scrittore s{libro, nullptr, nullptr, {}, {}};
+    if (!s.scrivi(provvisorio, errore)) {
+        QFile::remove(provvisorio);
+        return false;
+    }
+    if (QFile::exists(percorso) && !QFile::remove(percorso)) {
+        QFile::remove(provvisorio);
+        if (errore) *errore = "il file è in uso";
+        return false;
+    }
+    if (!QFile::rename(provvisorio, percorso)) {
+        QFile::remove(provvisorio);
+        if (errore) *errore = "impossibile scrivere il file";
+        return false;
+    }
+    return true;
+}
+
+bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (errore) *errore = "file non leggibile";
+        return false;
+    }
+    const QByteArray inizio = f.read(8);
+    f.close();
+    Letto l;
+    bool ok;
+    if (inizio.startsWith("PK")) {
+        ok = leggi_xlsx(percorso, l, errore);
+    } else if (inizio.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+        ok = leggi_xls(percorso, l, errore);
+    } else {
+        if (errore) *errore = "formato del file non riconosciuto";
+        ok = false;
+    }
+    if (!ok) return false;
+
+    libro.cancella_tutto();
+    for (auto& [pos, cl] : l.celle) {
+        // The sheet's default font is kept as "no font of its own".
+        if (cl.stile.font.nome.compare(libro.font_predefinito, Qt::CaseInsensitive) == 0)
+            cl.stile.font.nome.clear();
+        if (cl.stile.font.dimensione == libro.dimensione_predefinita) cl.stile.font.dimensione = 0;
+        libro.metti_cella(pos.first, pos.second, cl);
+    }
+    for (const auto& [c, w] : l.larghezze)
+        libro.imposta_larghezza_colonne(c, c, w);
+    for (const auto& [r, h] : l.altezze)
+        libro.imposta_altezza_righe(r, r, h);
+    libro.nome_foglio = l.nome_foglio;
+    libro.intestazione = l.intestazione;
+    libro.pie_pagina = l.pie_pagina;
+    libro.orizzontale = l.orizzontale;
+    libro.griglia_visibile = l.griglia_visibile;
+    libro.griglia_stampata = l.griglia_stampata;
+    libro.margine_sinistro = l.ms;
+    libro.margine_destro = l.md;
+    libro.margine_alto = l.ma;
+    libro.margine_basso = l.mb;
+    libro.zoom = l.zoom;
+    libro.proprieta_cambiate();
+    return true;
+}

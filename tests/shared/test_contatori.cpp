@@ -1,0 +1,306 @@
+#include <QTimer>
+#include <set>
+
+#include "azione.h"
+#include "contatori.h"
+#include "gestione_prova.h"
+
+namespace {
+
+class Contatori : public GestioneProva {
+protected:
+    static Scadenza scadenza(const QString& descrizione) {
+        Scadenza s;
+        s.data = "20240115";
+        s.descrizione = descrizione;
+        return s;
+    }
+    static Persona persona(const QString& nome) {
+        Persona p;
+        p.nominativo = nome;
+        return p;
+    }
+};
+
+TEST_F(Contatori, ValoriDiUnNuovoCondominio) {
+    const std::pair<const char*, int> attesi[] = {{"conto", 50}, {"sd", 0},  {"mc", 0},
+                                                  {"mca", 0},    {"mcc", 0}, {"mfo", 0},
+                                                  {"sf", 0},     {"mra", 0}, {"bp", 0}};
+    for (const auto& [nome, v] : attesi)
+        EXPECT_EQ(valore(nome), v) << nome;
+    EXPECT_EQ(chiavi(h_pr).size(), 9);
+    EXPECT_EQ(prossimo_numero("conto", 1), "00051");
+    EXPECT_EQ(prossimo_numero("sd", 1), "00000001");
+    EXPECT_EQ(prossimo_numero("sd", 1), "00000002");
+    EXPECT_EQ(valore("sd"), 2);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST_F(Contatori, ChiaveCresceOltreLoSchema) {
+    EXPECT_EQ(chiave_progressivo("conto", 51), "00051");
+    EXPECT_EQ(chiave_progressivo("mc", 1120), "00001120");
+    EXPECT_EQ(chiave_progressivo("conto", 123456), "123456");
+    EXPECT_EQ(chiave_progressivo("sd", 123456789), "123456789");
+}
+
+TEST_F(Contatori, VariantiSenzaBloccoEConBloccoDelChiamante) {
+    // The caller holds "mc" across its registration: another handle cannot take it meanwhile.
+    vmx::Handle altro = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("pr"), 0, 3, altro, password_archivi), 0);
+    {
+        AzioneAtomica azione;
+        BloccoContatore blocco("mc", 1);
+        ASSERT_TRUE(blocco.preso());
+        EXPECT_EQ(VmxLock(altro, "mc"), vmx::VMX_RECORD_BLOCCATO);
+        EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::del_chiamante), "00000001");
+        EXPECT_EQ(prossimo_numero("sd", 1), "00000001");
+        EXPECT_TRUE(azione.concludi());
+    }
+    EXPECT_EQ(VmxLock(altro, "mc"), 0) << "released with the registration";
+    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000002");
+    // The lock-less variant does not look at locks at all.
+    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000003");
+    VmxClose(altro);
+    EXPECT_EQ(valore("mc"), 3);
+}
+
+TEST_F(Contatori, AttesaDelBloccoChiedeSeContinuare) {
+    vmx::Handle altro = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("pr"), 0, 3, altro, password_archivi), 0);
+    ASSERT_EQ(VmxLock(altro, "sd"), 0);
+    imposta_attesa_progressivi(60, 5);
+
+    u.risposte = {6, 7}; // wait once more, then give up
+    EXPECT_EQ(prossimo_numero("sd", 1), "");
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_EQ(u.messaggi[0].stile, 36);
+    EXPECT_TRUE(u.messaggi[0].testo.contains("\"sd\""));
+    EXPECT_EQ(valore("sd"), 0);
+
+    // Inside a registration, giving up abandons all of it.
+    u.messaggi.clear();
+    u.risposte = {7};
+    {
+        AzioneAtomica azione;
+        ASSERT_EQ(VmxPut(h_mc, "00000001", Movimento{}, 1), 0);
+        EXPECT_EQ(prossimo_numero("sd", 1), "");
+        EXPECT_TRUE(vmx::VmxAzioneFallita());
+    } // the caller stops at the empty key
+    EXPECT_TRUE(chiavi(h_mc).isEmpty());
+    EXPECT_EQ(u.messaggi.size(), 1u) << "only the question: the user chose to stop";
+
+    // Released while waiting: the number is taken with no question.
+    u.messaggi.clear();
+    imposta_attesa_progressivi(10000, 5);
+    QTimer::singleShot(50, [&] { VmxUnlock(altro, "sd"); });
+    EXPECT_EQ(prossimo_numero("sd", 1), "00000001");
+    EXPECT_TRUE(u.messaggi.empty());
+    VmxClose(altro);
+}
+
+TEST_F(Contatori, FileDeiProgressiviNonApertoNonAttende) {
+    VmxClose(h_pr);
+    h_pr = 0;
+    EXPECT_EQ(prossimo_numero("sd", 7), "");
+    ASSERT_FALSE(u.messaggi.empty());
+    const QString testo = u.messaggi.back().testo;
+    EXPECT_TRUE(testo.contains("Archivio: progressivi")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Posizione:  7")) << testo.toStdString();
+}
+
+// A counter that cannot be read or written must not hand out any number: the
+// read buffer would hold another counter's value.
+TEST_F(Contatori, GuastoDelContatoreNonDaNumeriENonScriveNulla) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta;
+    };
+    const Caso casi[] = {
+        {"contatore mancante", [] { VmxDelete(h_pr, "mc"); }},
+        {"scrittura fallita", [] { vmx::VmxGuastoScrittura(1, vmx::VMX_ERRORE_DISCO); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        imposta("mca", 40);
+        imposta("mc", 7);
+        u.messaggi.clear();
+        {
+            AzioneAtomica azione;
+            ASSERT_EQ(VmxPut(h_sd, "00000001", scadenza("prima"), 1), 0); // write 1
+            c.guasta();
+            EXPECT_EQ(prossimo_numero("mc", 33), "");
+            EXPECT_FALSE(azione.concludi());
+        }
+        vmx::VmxGuastoScrittura(0, 0);
+        EXPECT_TRUE(chiavi(h_sd).isEmpty());
+        EXPECT_EQ(valore("mca"), 40);
+        EXPECT_FALSE(u.messaggi.empty());
+        vmx::Handle altro = 0;
+        ASSERT_EQ(VmxOpen(nome_file_gestione("pr"), 0, 3, altro, password_archivi), 0);
+        EXPECT_EQ(VmxLock(altro, "mc"), 0) << "no lock left behind";
+        VmxClose(altro);
+    }
+    EXPECT_EQ(valore("mc"), 7);
+}
+
+TEST_F(Contatori, ChiaveEsistenteSaltaDiMille) {
+    imposta("sd", 119);
+    ASSERT_EQ(VmxPut(h_sd, "00000120", scadenza("altrove"), 1), 0);
+    const QString k = prossimo_numero("sd", 1);
+    EXPECT_EQ(k, "00000120");
+    EXPECT_EQ(inserisci_con_riprova(h_sd, 14, k, scadenza("nuova"), "sd", 2), "00001120");
+    EXPECT_EQ(valore("sd"), 1120);
+    QString ci, cp;
+    Scadenza letta;
+    ASSERT_EQ(VmxGet(h_sd, 0, 1, "00001120", ci, cp, letta), 0);
+    EXPECT_EQ(letta.descrizione, "nuova");
+    EXPECT_EQ(prossimo_numero("sd", 1), "00001121");
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST_F(Contatori, ChiaveEsistenteNonRiportaIndietroIlContatore) {
+    imposta("mfo", 5000);
+    ASSERT_EQ(VmxPut(h_mfo, "00000120", MovimentoFondo{}, 1), 0);
+    EXPECT_EQ(inserisci_con_riprova(h_mfo, 20, "00000120", MovimentoFondo{}, "mfo", 2), "00005001");
+    EXPECT_EQ(valore("mfo"), 5001);
+}
+
+TEST_F(Contatori, SecondaCollisioneSegnalataENienteScritto) {
+    imposta("sd", 119);
+    ASSERT_EQ(VmxPut(h_sd, "00000120", scadenza("a"), 1), 0);
+    ASSERT_EQ(VmxPut(h_sd, "00001120", scadenza("b"), 1), 0);
+    {
+        AzioneAtomica azione;
+        const QString k = prossimo_numero("sd", 1);
+        EXPECT_EQ(inserisci_con_riprova(h_sd, 14, k, scadenza("nuova"), "sd", 2), "");
+        EXPECT_TRUE(u.messaggi.empty()) << "nothing is shown while the action holds the data";
+        EXPECT_FALSE(azione.concludi());
+    }
+    EXPECT_EQ(chiavi(h_sd), QStringList({"00000120", "00001120"}));
+    EXPECT_EQ(valore("sd"), 119);
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_TRUE(u.testi().join("|").contains("Archivio: scadenze"));
+}
+
+TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
+    const QString rossi = "Rossi Mario";
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi), "00051");
+    bool gia = false;
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+    EXPECT_TRUE(gia);
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Nominativo già registrato");
+    EXPECT_EQ(u.messaggi[0].stile, 48);
+    EXPECT_EQ(valore("conto"), 51);
+    // Inside the caller's action the message is the caller's, once its action has ended.
+    {
+        AzioneAtomica azione;
+        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+        EXPECT_TRUE(gia);
+        EXPECT_TRUE(azione.concludi()) << "nothing failed";
+    }
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    // A name that only begins like a registered one is a different name.
+    const QString breve = "Rossi";
+    EXPECT_EQ(registra_con_conto(h_pp, persona(breve), 5, &breve, &gia), "00052");
+    EXPECT_FALSE(gia);
+}
+
+TEST_F(Contatori, CodiceContoOccupatoPrendeIlSuccessivo) {
+    // Codes 52 and 53 were taken elsewhere (a supplier copied in from another condominium).
+    ASSERT_EQ(VmxPut(h_pp, "00051", persona("A"), 1), 0);
+    ASSERT_EQ(VmxPut(h_pp, "00052", persona("B"), 1), 0);
+    EXPECT_EQ(registra_con_conto(h_pp, persona("C"), 5), "00053");
+    EXPECT_EQ(valore("conto"), 53);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST_F(Contatori, NuovaGestione) {
+    imposta("conto", 180);
+    imposta("mra", 37);
+    imposta("sd", 912);
+    imposta("mc", 15);
+    const QString nuovo = nome_file_nuova_gestione("pr");
+    ASSERT_EQ(crea_archivio<Progressivo>(nuovo), 0);
+    ASSERT_EQ(VmxOpen(nuovo, 0, 3, h_pr_nuova_gestione, password_archivi), 0);
+    ASSERT_TRUE(scrivi_progressivi_nuova_gestione(h_pr, h_pr_nuova_gestione));
+    const std::pair<const char*, int> attesi[] = {{"conto", 280}, {"mra", 237}, {"sd", 0},
+                                                  {"mc", 0},      {"mca", 0},   {"mcc", 0},
+                                                  {"mfo", 0},     {"sf", 0},    {"bp", 0}};
+    for (const auto& [nome, v] : attesi)
+        EXPECT_EQ(valore(nome, h_pr_nuova_gestione), v) << nome;
+    // The current year is untouched; the next year's numbers come from its own file.
+    EXPECT_EQ(valore("conto"), 180);
+    EXPECT_EQ(prossimo_numero(h_pr_nuova_gestione, "sd", 1, BloccoProgressivo::nessuno), "00000001");
+    EXPECT_EQ(prossimo_numero(h_pr_nuova_gestione, "conto", 1, BloccoProgressivo::proprio), "00281");
+}
+
+TEST_F(Contatori, NuovaGestioneConContatoreIlleggibileNonScriveNulla) {
+    VmxDelete(h_pr, "mra");
+    const QString nuovo = nome_file_nuova_gestione("pr");
+    ASSERT_EQ(crea_archivio<Progressivo>(nuovo), 0);
+    ASSERT_EQ(VmxOpen(nuovo, 0, 3, h_pr_nuova_gestione, password_archivi), 0);
+    EXPECT_FALSE(scrivi_progressivi_nuova_gestione(h_pr, h_pr_nuova_gestione));
+    EXPECT_TRUE(chiavi(h_pr_nuova_gestione).isEmpty());
+    EXPECT_TRUE(u.testi().join("|").contains("Posizione:  900"));
+}
+
+TEST_F(Contatori, VersioneNonToccaIContatori) {
+    scrivi_versione(h_pr);
+    QString ci, cp;
+    Progressivo v;
+    ASSERT_EQ(VmxGet(h_pr, 0, 1, "versione", ci, cp, v), 0);
+    EXPECT_EQ(v, (Progressivo{0, "7.0.14"}));
+    // The write buffer still holds the version's text: a counter keeps its own.
+    prossimo_numero("sd", 1);
+    Progressivo sd;
+    ASSERT_EQ(VmxGet(h_pr, 0, 1, "sd", ci, cp, sd), 0);
+    EXPECT_EQ(sd, (Progressivo{1, ""}));
+}
+
+// Each year numbers the condominium's register from its own counter: the
+// numbers go past whatever another year already registered.
+TEST_F(Contatori, RitenuteDiDueAnniNonCollidono) {
+    imposta("mra", 2);
+    for (const char* k : {"00000001", "00000002", "00000201", "00000202"})
+        ASSERT_EQ(VmxPut(h_mra, k, Ritenuta{}, 1), 0);
+    AzioneAtomica azione;
+    const QString k = prossimo_numero_ritenuta(4);
+    EXPECT_EQ(k, "00000203");
+    EXPECT_EQ(VmxPut(h_mra, k, Ritenuta{}, 1), 0);
+    EXPECT_TRUE(azione.concludi());
+    EXPECT_EQ(valore("mra"), 203);
+    imposta("mra", 500);
+    EXPECT_EQ(prossimo_numero_ritenuta(4), "00000501") << "the counter's own number when it is higher";
+}
+
+// Two workstations taking "sd" at once: consecutive numbers, no add answers 2.
+TEST_F(Contatori, DuePostazioniNumeriConsecutivi) {
+    constexpr int N = 300;
+    auto lavoro = [](int chi) {
+        return [chi]() -> int {
+            for (int i = 0; i < N; ++i) {
+                AzioneAtomica azione;
+                const QString k = prossimo_numero("sd", 1);
+                if (k.isEmpty()) return 1;
+                Scadenza s;
+                s.descrizione = QString::number(chi);
+                if (VmxPut(h_sd, k, s, 1) != 0) return 2;
+                if (!azione.concludi()) return 3;
+            }
+            return 0;
+        };
+    };
+    const pid_t a = avvia_figlio(lavoro(1));
+    const pid_t b = avvia_figlio(lavoro(2));
+    EXPECT_EQ(attendi_figlio(a), 0);
+    EXPECT_EQ(attendi_figlio(b), 0);
+    apri_tutto();
+    const QStringList k = chiavi(h_sd);
+    ASSERT_EQ(k.size(), 2 * N);
+    for (int i = 0; i < 2 * N; ++i)
+        EXPECT_EQ(k[i], chiave_progressivo("sd", i + 1));
+    EXPECT_EQ(valore("sd"), 2 * N);
+}
+
+} // namespace

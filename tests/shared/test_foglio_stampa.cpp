@@ -1,0 +1,64 @@
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "F1Book.h"
+#include "foglio_stampa.h"
+
+TEST(FoglioStampa, PagineGiuPoiDiLato) {
+    F1Book b;
+    b.imposta_testo(100, 12, "ultima");
+    const double riga = b.pixel_riga(1), colonna = b.pixel_colonna(1);
+    // Room for 52 rows and 4 columns a page.
+    const auto pagine = pagine_foglio(b, colonna * 4 + 1, riga * 52 + 1);
+    ASSERT_EQ(pagine.size(), 6u);
+    EXPECT_EQ(pagine[0], (Intervallo{1, 1, 52, 4}));
+    EXPECT_EQ(pagine[1], (Intervallo{53, 1, 100, 4}));
+    EXPECT_EQ(pagine[2], (Intervallo{1, 5, 52, 8}));
+    EXPECT_EQ(pagine[5], (Intervallo{53, 9, 100, 12}));
+    // A column wider than the page still gets a page of its own.
+    b.imposta_larghezza_colonne(1, 1, 200 * 256);
+    EXPECT_EQ(pagine_foglio(b, colonna * 4 + 1, riga * 52 + 1)[0].c2, 1);
+}
+
+TEST(FoglioStampa, CodiciDiIntestazioneEPiePagina) {
+    F1Book b;
+    b.nome_foglio = "Spese";
+    EXPECT_EQ(testo_intestazione_foglio("&A", b, 2, 5), "Spese");
+    EXPECT_EQ(testo_intestazione_foglio("Pag. &P", b, 2, 5), "Pag. 2");
+    EXPECT_EQ(testo_intestazione_foglio("&P di &N", b, 2, 5), "2 di 5");
+    EXPECT_EQ(testo_intestazione_foglio("&CA && B", b, 1, 1), "A & B");
+}
+
+TEST(FoglioStampa, PdfConIntestazioneEOrientamento) {
+    QTemporaryDir dir;
+    F1Book b;
+    b.nome_foglio = "Riepilogo spese";
+    for (int r = 1; r <= 150; ++r) {
+        b.imposta_testo(r, 1, QString("Riga %1").arg(r));
+        b.imposta_numero(r, 2, r * 1.5);
+    }
+    b.imposta_formato({1, 2, 150, 2}, "#.##0,00");
+    auto stampa = [&](bool orizzontale, const QString& nome) {
+        b.orizzontale = orizzontale;
+        QPrinter p(QPrinter::HighResolution);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath(nome));
+        return stampa_foglio(b, p);
+    };
+    const int verticale = stampa(false, "v.pdf");
+    const int orizzontale = stampa(true, "o.pdf");
+    EXPECT_GE(verticale, 2);
+    EXPECT_GT(orizzontale, verticale); // fewer rows fit across a landscape page
+    QProcess p;
+    p.start("pdftotext", {"-layout", dir.filePath("v.pdf"), "-"});
+    if (!p.waitForFinished(30000)) GTEST_SKIP() << "pdftotext missing";
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains("Riepilogo spese"));
+    EXPECT_TRUE(testo.contains("Pag. 1"));
+    EXPECT_TRUE(testo.contains("Pag. 2"));
+    EXPECT_TRUE(testo.contains("Riga 150"));
+    EXPECT_TRUE(testo.contains("225,00"));
+}
