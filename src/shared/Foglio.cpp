@@ -1,4 +1,5 @@
 #include "Foglio.h"
+#include "cartelle.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -348,12 +349,6 @@ void nascondi_foglio() {
     c->showMinimized();
     c->hide();
     QCoreApplication::processEvents();
-}
-
-QString cartella_temp() {
-    const QString d = cartella_dati + "Temp/";
-    QDir().mkpath(d);
-    return d;
 }
 
 QString file_esportazione(const QString& nome) {

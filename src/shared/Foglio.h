@@ -98,9 +98,8 @@ void somma_automatica();
 F1Book* inizia_foglio_report();
 void concludi_foglio_report();
 
-// The file and folder of exports: cartella_dati + "Temp/", created when missing;
-// each workstation writes its own file (base name, then host and user).
-QString cartella_temp();
+// The file of an export in the data folder's Temp folder: each workstation
+// writes its own file (base name, then host and user).
 QString file_esportazione(const QString& nome);
 
 // Set by the main window: how a function window is put inside it and shown.

@@ -1,15 +1,13 @@
 #include "foglio_parametri.h"
 
-namespace {
-ParametriFoglio& memoria() {
-    static ParametriFoglio p;
-    return p;
-}
-} // namespace
+#include "archivi.h"
 
 ParametriFoglio parametri_foglio() {
-    return memoria();
+    return {rec_param.usa_excel, rec_param.percorso_excel, rec_param.stile_sfondo};
 }
+
 void imposta_parametri_foglio(const ParametriFoglio& p) {
-    memoria() = p;
+    rec_param.usa_excel = p.usa_excel;
+    rec_param.percorso_excel = p.percorso_excel;
+    rec_param.stile_sfondo = p.stile_sfondo;
 }

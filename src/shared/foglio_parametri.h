@@ -1,7 +1,6 @@
 #pragma once
-// The program parameters the spreadsheet reads at the moment of use.
-// They live in the parameter record; until the data-file layer lands here they
-// are kept in a store of their own, which the parameters window and the tests set.
+// The program parameters the spreadsheet reads at the moment of use, from the
+// parameter record in memory.
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "stampanti.h"
+#include "cartelle.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,19 +50,6 @@ bool configura_stampante(QPrinter& stampante, const QString& nome) {
     stampante.setOutputFormat(QPrinter::NativeFormat);
     stampante.setPrinterName(nome);
     return true;
-}
-
-QString cartella_temp() {
-    QDir dati(cartella_dati.isEmpty() ? QDir::currentPath() : cartella_dati);
-    // A folder spelled in another case is the same folder.
-    QString nome = "Temp";
-    for (const QString& voce : dati.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (voce.compare("temp", Qt::CaseInsensitive) == 0) {
-            nome = voce;
-            break;
-        }
-    dati.mkpath(nome);
-    return dati.absoluteFilePath(nome) + "/";
 }
 
 QString nuovo_file_pdf() {

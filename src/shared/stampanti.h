@@ -25,8 +25,7 @@ void imposta_stampante_corrente(const QString& nome);
 // the Temp folder. False when no such printer exists.
 bool configura_stampante(QPrinter& stampante, const QString& nome);
 
-// The data folder's Temp folder ("Temp" and "TEMP" are one folder), created when missing.
-QString cartella_temp();
+#include "cartelle.h" // cartella_temp()
 // A path for a new PDF file in the Temp folder that no file uses yet.
 QString nuovo_file_pdf();
 

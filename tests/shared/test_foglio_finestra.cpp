@@ -26,6 +26,7 @@
 #include "F1Book.h"
 #include "FOGLIO2.h"
 #include "Foglio.h"
+#include "cartelle.h"
 #include "FoglioVista.h"
 #include "contesto.h"
 #include "foglio_parametri.h"
