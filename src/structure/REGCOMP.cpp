@@ -58,7 +58,8 @@ void REGCOMP::elenca_unita() {
     ui->combo2->clear();
     ui->Combo200->clear();
     ui->List1->clear();
-    for (const auto& v : voci_unita_edificio(edificio, rec_condo.unita_per_edificio[std::clamp(edificio.toInt(), 0, 99)])) {
+    for (const auto& v :
+         voci_unita_edificio(edificio, rec_condo.unita_per_edificio[std::clamp(edificio.toInt(), 0, 99)])) {
         ui->combo2->addItem(v.testo);
         ui->Combo200->addItem(v.chiave);
     }

@@ -66,8 +66,8 @@ VISUNITA::VISUNITA(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::V
     ui->combo1->setCurrentIndex(-1);
     prepara_griglia(ui->Grid1);
     prepara_griglia(ui->Grid2);
-    for (QLabel* l : {ui->Label51, ui->Label52, ui->Label61, ui->Label62, ui->Label71, ui->Label72, ui->Label81,
-                      ui->Label82})
+    for (QLabel* l : {ui->Label51, ui->Label52, ui->Label61, ui->Label62, ui->Label71, ui->Label72,
+                      ui->Label81, ui->Label82})
         l->installEventFilter(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISUNITA::mostra_unita);
 }
