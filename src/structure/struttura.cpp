@@ -36,13 +36,14 @@ NodoStruttura struttura_condominio() {
 
     apri_edi();
     apri_pp();
-    // One scan by sort key; units grouped under their place as they come.
+    // One scan by sort key, keeping of each unit only its place and its node.
     struct Voce {
-        QString chiave;
-        Unita u;
+        QString edificio, scala, piano;
+        NodoStruttura nodo;
     };
     std::vector<Voce> unita;
     {
+        NomiPersone nomi;
         QString ik, pk;
         Unita u;
         while (VmxGet(h_edi, 2, 2, QString(), ik, pk, u) == 0) {
@@ -50,10 +51,15 @@ NodoStruttura struttura_condominio() {
                 const int b = u.edificio.toInt();
                 if (b < 1 || b > edifici || codice_edificio(b) != u.edificio) continue;
             }
-            unita.push_back({pk, u});
+            unita.push_back(
+                {u.edificio,
+                 u.scala,
+                 u.piano,
+                 {"xu" + pk, u.interno.trimmed() + "  -  " + nomi_unita(u, nomi), FIGURA_UNITA, {}}});
         }
     }
-    NomiPersone nomi;
+    chiudi_pp();
+    chiudi_edi();
 
     // Levels: building -> staircase -> floor -> unit. Nodes are keyed by the
     // separated parts of their place (staircase "1" floor "12" and staircase
@@ -83,8 +89,7 @@ NodoStruttura struttura_condominio() {
         gruppi.push_back({edificio, {}});
         return gruppi.back().second;
     };
-    for (const Voce& v : unita) {
-        const Unita& u = v.u;
+    for (Voce& u : unita) {
         std::vector<Scala>& scale = gruppo(u.edificio);
         auto sc =
             std::find_if(scale.begin(), scale.end(), [&](const Scala& s) { return s.testo == u.scala; });
@@ -92,8 +97,7 @@ NodoStruttura struttura_condominio() {
             scale.push_back({u.scala, !(super && u.scala.isEmpty()), {}, {}});
             sc = scale.end() - 1;
         }
-        NodoStruttura nodo{
-            "xu" + v.chiave, u.interno.trimmed() + "  -  " + nomi_unita(u, nomi), FIGURA_UNITA, {}};
+        NodoStruttura& nodo = u.nodo;
         if (u.piano.isEmpty()) {
             sc->unita.push_back(std::move(nodo));
             continue;
@@ -106,9 +110,6 @@ NodoStruttura struttura_condominio() {
         }
         pi->unita.push_back(std::move(nodo));
     }
-    chiudi_pp();
-    chiudi_edi();
-
     for (auto& [edificio, scale] : gruppi) {
         NodoStruttura* padre = &radice;
         if (super) {
