@@ -1,14 +1,29 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "MDIForm1.h"
+#include "Splash.h"
+#include "avvio.h"
 #include "installazione.h"
 
+namespace {
+bool chiede_installazione(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--crea-installazione") return true;
+    return false;
+}
+} // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora 7");
-    const QStringList args = app.arguments();
-    int i = args.indexOf("--crea-installazione");
-    if (i >= 0 && i + 1 < args.size()) {
+    if (chiede_installazione(argc, argv)) {
+        // Making an installation needs no display.
+        QCoreApplication app(argc, argv);
+        const QStringList args = app.arguments();
+        const int i = args.indexOf("--crea-installazione");
+        if (i + 1 >= args.size()) {
+            QTextStream(stderr) << "Uso: velmora7 --crea-installazione CARTELLA\n";
+            return 1;
+        }
         QString errore;
         if (!crea_installazione(args[i + 1], &errore)) {
             QTextStream(stderr) << errore << "\n";
@@ -17,7 +32,27 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << "Installazione creata in " << args[i + 1] << "\n";
         return 0;
     }
-    QTextStream(stdout) << "Il programma completo arriva con la finestra principale; "
-                           "per ora questo eseguibile crea un'installazione (--crea-installazione CARTELLA).\n";
-    return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velmora 7");
+    QApplication::setOrganizationName("Velmora");
+    const QStringList args = app.arguments();
+
+    imposta_cartelle_programma();
+    // --dati names the data folder as "rr" would, with its closing separator.
+    std::optional<QString> dati;
+    const int i = args.indexOf("--dati");
+    if (i >= 0 && i + 1 < args.size()) {
+        dati = args[i + 1];
+        if (!dati->endsWith('/')) *dati += '/';
+    }
+
+    auto* splash = new Splash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    MDIForm1 principale;
+    if (!principale.avvia(splash, dati)) return 1;
+    return app.exec();
 }

@@ -1,0 +1,136 @@
+#include "avvio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include "contesto.h"
+#include "dati_shell.h"
+#include "utente.h"
+
+QString cartella_programma;
+QString cartella_impostazioni;
+QString inizio_anno;
+int backup_richiesto = 0;
+QString file_guida;
+
+namespace {
+std::optional<QString> prima_riga(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    QTextStream in(&f);
+    QString riga = in.readLine();
+    if (in.status() != QTextStream::Ok) return std::nullopt;
+    return riga;
+}
+
+QDate come_data(const QString& testo) {
+    const QString t = testo.trimmed();
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        QDate d = QDate::fromString(t, formato);
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+} // namespace
+
+void imposta_cartelle_programma() {
+    cartella_programma = QCoreApplication::applicationDirPath();
+    cartella_impostazioni = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString percorso_rr_scrittura() {
+    return cartella_impostazioni + "/rr";
+}
+
+QString percorso_rr_lettura() {
+    if (!cartella_impostazioni.isEmpty() && QFile::exists(percorso_rr_scrittura()))
+        return percorso_rr_scrittura();
+    return cartella_programma + "/rr";
+}
+
+std::optional<QString> leggi_rr() {
+    return prima_riga(percorso_rr_lettura());
+}
+
+bool scrivi_rr(const QString& riga) {
+    QDir().mkpath(cartella_impostazioni);
+    QFile f(percorso_rr_scrittura());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray dati = (riga + "\r\n").toUtf8();
+    return f.write(dati) == dati.size() && f.flush();
+}
+
+QString cartella_da_rr(const std::optional<QString>& riga) {
+    if (!riga || riga->isEmpty() || *riga == "mono") return cartella_programma + "/";
+    return *riga;
+}
+
+void imposta_date(const QDate& oggi) {
+    data_oggi = oggi.toString("dd/MM/yyyy");
+    maschera_data = "__/__/" + oggi.toString("yyyy");
+    inizio_anno = "01/01/" + oggi.toString("yyyy");
+}
+
+QString leggi_versione_windows() {
+    // Only "Vista" changes behaviour; this platform answers its own name, so
+    // the branches for the other systems are the ones taken.
+    return QSysInfo::prettyProductName();
+}
+
+void crea_cartelle() {
+    for (const char* c : {"Temp", "Immagini", "Verbali"})
+        QDir().mkpath(cartella_dati + c);
+}
+
+void copia_impostazioni_stampa() {
+    lire_per_euro = 1936.27;
+    font_stampa = rec_param.carattere_stampa.isEmpty() ? QString("Courier New") : rec_param.carattere_stampa;
+    dimensione_font = rec_param.dimensione_carattere < 7 ? std::int16_t(7) : rec_param.dimensione_carattere;
+    righe_stampa = rec_param.righe_pagina <= 0 ? std::int16_t(65) : rec_param.righe_pagina;
+    margine_alto_mm = rec_param.margine_alto;
+    margine_sinistro_mm = rec_param.margine_sinistro;
+}
+
+bool controllo_stampante(const std::optional<QStringList>& font) {
+    if (!font) {
+        messaggio("Stampante non collegata", 16, "");
+        return false;
+    }
+    bool trovato = false, courier = false;
+    for (const QString& f : *font) {
+        if (f == font_stampa) trovato = true;
+        if (f == "Courier New") courier = true;
+    }
+    if (!trovato && courier)
+        font_stampa = "Courier New";
+    else if (!trovato)
+        messaggio("Prima di effettuare una stampa selezionare il carattere di stampa", 64, "ATTENZIONE");
+    return true;
+}
+
+QString percorso_bk_dat() {
+    return cartella_dati + codice_condominio + codice_gestione + "BK.DAT";
+}
+
+std::optional<qint64> eta_backup(QString* riga) {
+    auto r = prima_riga(percorso_bk_dat());
+    if (!r) return std::nullopt;
+    if (riga) *riga = *r;
+    const QDate fatto = come_data(*r), oggi = come_data(data_oggi);
+    if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
+    return fatto.daysTo(oggi);
+}
+
+void chiusura_programma() {
+    utente().clessidra(true);
+    chiudi_archivi_uscita();
+    QFile f(cartella_dati + "www");
+    if (f.open(QIODevice::WriteOnly |
+               QIODevice::Truncate)) // a failure is ignored: the program ends all the same
+        f.write((descrizione_condominio_corrente() + "\r\n").toUtf8());
+    utente().clessidra(false);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The start-up and exit procedures that need no window, so that tests call
+// them one by one; the main window runs them in order.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The executable's folder (no final "/") and where this platform keeps a
+// program's settings: an installed program's folder is read-only here, so
+// "rr" lives in the settings folder, and is looked for beside the program
+// only when the settings folder has none. Tests point both elsewhere.
+extern QString cartella_programma;
+extern QString cartella_impostazioni;
+void imposta_cartelle_programma();
+
+extern QString inizio_anno;  // "01/01/" + current year
+extern int backup_richiesto; // 1 when the exit's backup proposal was accepted
+extern QString file_guida;   // the program's documentation, opened by F1 and the help links
+
+// "rr": the file read (settings folder first, then beside the program) and
+// the one written.
+QString percorso_rr_lettura();
+QString percorso_rr_scrittura();
+// The first line of "rr", or nothing when it is missing or unreadable.
+std::optional<QString> leggi_rr();
+// Writes "rr" as one line ending with CR LF; false when it could not.
+bool scrivi_rr(const QString& riga);
+// The data folder an "rr" line names: missing, empty or "mono" (exactly) give
+// the program's folder; any other line is used unchanged.
+QString cartella_da_rr(const std::optional<QString>& riga);
+
+void imposta_date(const QDate& oggi);
+QString leggi_versione_windows();
+void crea_cartelle();
+// Copies the print settings of rec_param into the globals, replacing values
+// that would make unusable pages (the same replacements the parameters window saves).
+void copia_impostazioni_stampa();
+
+// The printer check: false when there is no printer (the message is shown and
+// the program must end). May switch font_stampa to "Courier New".
+bool controllo_stampante(const std::optional<QStringList>& font);
+
+// The current management's backup date file.
+QString percorso_bk_dat();
+// Days from the backup date in the file to data_oggi; nothing when the file is
+// missing, unreadable or its first line is not a date. `riga` gets the line.
+std::optional<qint64> eta_backup(QString* riga = nullptr);
+
+// Closes the two files kept open and writes "www".
+void chiusura_programma();

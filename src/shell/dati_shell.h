@@ -1,0 +1,25 @@
+#pragma once
+// The shell's few touches on the data files and the printer, one function
+// each, so that the data-file layer and the print component are reached from
+// this one place.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "archivi.h"
+
+// Opens the registry for the whole run (its failure already reported); true on status 0.
+bool apri_registro();
+// Opens param, reads record "1" into rec_param and closes it, each call
+// reported with archive 22 and the positions given.
+void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura);
+// Writes rec_param_w as record "1" (mode 0) and reads it back into
+// rec_param; false when the write failed (already reported).
+bool scrivi_parametri();
+// Closes the registry and the counters file at the exit, each reported.
+void chiudi_archivi_uscita();
+// The current condominium's name, as the choice read it.
+QString descrizione_condominio_corrente();
+// The fonts of the current printer, or nothing when no printer can be queried.
+std::optional<QStringList> font_stampante();

@@ -1,0 +1,74 @@
+#pragma once
+// A fresh program folder, settings folder and data folder for each test, with
+// the scripted user seam installed.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "avvio.h"
+#include "contesto.h"
+#include "dati_shell.h"
+#include "finestre.h"
+#include "installazione.h"
+#include "installazione_prova.h"
+#include "utente.h"
+
+inline void scrivi_file(const QString& percorso, const QString& testo) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(testo.toUtf8());
+}
+
+inline QString leggi_file(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return "<mancante>";
+    return QString::fromUtf8(f.readAll());
+}
+
+// Replaces a key's window in the register for one test, then restores it.
+class FinestraProva {
+public:
+    FinestraProva(const QString& chiave, CreaFinestra crea) : chiave_(chiave) {
+        auto it = finestre_registrate().find(chiave);
+        if (it != finestre_registrate().end()) vecchia_ = it->second;
+        registra_finestra(chiave, std::move(crea));
+    }
+    ~FinestraProva() { registra_finestra(chiave_, vecchia_); }
+
+private:
+    QString chiave_;
+    CreaFinestra vecchia_;
+};
+
+class AmbienteShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath("programma");
+        QDir(tmp.path()).mkpath("impostazioni");
+        cartella_programma = tmp.path() + "/programma";
+        cartella_impostazioni = tmp.path() + "/impostazioni";
+        dati = tmp.path() + "/dati/";
+        ASSERT_TRUE(crea_installazione(dati));
+        cartella_dati = dati;
+        codice_condominio = "001";
+        codice_gestione = "01";
+        imposta_date(QDate(2026, 12, 12));
+        rec_param = Parametri{};
+        rec_condo = Condominio{};
+    }
+    void TearDown() override {
+        chiudi_archivi_di_prova();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        codice_condominio.clear();
+        codice_gestione.clear();
+    }
+    QTemporaryDir tmp;
+    QString dati;
+    UtenteDiProva u;
+};
