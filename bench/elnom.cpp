@@ -66,7 +66,7 @@ void genera_condominio(vmx::Handle condo, int numero, int edifici, int unita_per
 struct Installazione {
     std::unique_ptr<InstallazioneProva> inst;
     Installazione() {
-        inst = std::make_unique<InstallazioneProva>();
+        inst = std::make_unique<InstallazioneProva>(false);
         vmx::Handle condo = 0;
         VmxOpen(nome_file_installazione("condo"), 0, 3, condo, password_archivi);
         for (int i = 1; i <= 50; ++i)

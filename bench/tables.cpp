@@ -15,7 +15,7 @@ constexpr int TABELLE = 50;
 constexpr int EDIFICI = 99;
 
 struct Dati {
-    InstallazioneProva installazione;
+    InstallazioneProva installazione{false};
     ModelloGriglia valori{{"", "Descrizione", "Scala", "Piano", "Interno"}};
     ModelloGriglia pesi{{"Edificio"}};
 

@@ -87,7 +87,7 @@ QString primo_condominio(const QString& dir) {
 
 } // namespace
 
-bool crea_installazione(const QString& cartella, QString* errore) {
+bool crea_installazione(const QString& cartella, QString* errore, bool con_primo_condominio) {
     auto rifiuta = [&](const QString& motivo) {
         if (errore) *errore = motivo;
         return false;
@@ -168,7 +168,7 @@ bool crea_installazione(const QString& cartella, QString* errore) {
         return rifiuta(esito.motivo + " (errore " + QString::number(esito.stato) + ")");
     // The condominium is one action of its own (its databases must be attached
     // before it begins); when it fails, the installation goes too.
-    const QString motivo = primo_condominio(dir);
+    const QString motivo = con_primo_condominio ? primo_condominio(dir) : QString();
     if (!motivo.isEmpty()) {
         for (const auto& f : files)
             vmx::VmxKill((dir + f.base).toStdString());

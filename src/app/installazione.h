@@ -7,5 +7,7 @@
 // files and an open first management year on the current calendar year) made
 // by the program's own creation procedure. False (with a reason) when the
 // folder cannot be made, already holds an installation, or a file cannot be
-// written; then nothing of the installation is left behind.
-bool crea_installazione(const QString& cartella, QString* errore = nullptr);
+// written; then nothing of the installation is left behind. Without
+// `primo_condominio` the registry's slots are all left blank (test fixtures
+// that build a condominium of their own).
+bool crea_installazione(const QString& cartella, QString* errore = nullptr, bool primo_condominio = true);

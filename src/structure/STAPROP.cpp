@@ -1,7 +1,7 @@
 #include "STAPROP.h"
 
 #include "campi_persona.h"
-#include "elenco_condomini.h"
+#include "elenco_proprietari.h"
 #include "finestre.h"
 #include "foglio_persone.h"
 #include "ui_STAPROP.h"

@@ -13,7 +13,3 @@ QString riga_unita(const Unita& u) {
 QString riga_unita(const Unita& u, const QString& edificio) {
     return riempi(edificio, 21) + riga_unita(u);
 }
-
-QString chiave_unita(int edificio, int unita) {
-    return QStringLiteral("%1%2").arg(edificio, 2, 10, QLatin1Char('0')).arg(unita, 3, 10, QLatin1Char('0'));
-}

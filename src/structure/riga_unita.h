@@ -15,6 +15,3 @@ QString riempi(const QString& testo, int n);
 QString riga_unita(const Unita& u);
 // The unit's line with the building's name in front.
 QString riga_unita(const Unita& u, const QString& edificio);
-
-// The unit key: building "00" followed by unit "000".
-QString chiave_unita(int edificio, int unita);

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "riga_unita.h"
+#include "unita.h"
 
 bool unita_nomina_persona(const Unita& u, const QString& codice) {
     if (codice.isEmpty()) return false;
@@ -21,7 +22,7 @@ QStringList unita_della_persona(const QString& codice) {
     const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
     for (int b = 1; b <= edifici; ++b) {
         for (int n = 1; n <= rec_condo.unita_per_edificio[b]; ++n) {
-            const QString chiave = chiave_unita(b, n);
+            const QString chiave = chiave_unita(codice_edificio(b), n);
             QString ci, cp;
             Unita u;
             if (VmxGet(h_edi, 0, 1, chiave, ci, cp, u) != vmx::VMX_OK || cp != chiave) continue;

@@ -7,6 +7,7 @@
 #include "archivi.h"
 #include "azione.h"
 #include "lettura.h"
+#include "unita.h"
 
 namespace {
 std::vector<TabellaMostrata> tabelle_se(bool (*mostra)(std::int16_t)) {
@@ -21,12 +22,6 @@ std::vector<TabellaMostrata> tabelle_se(bool (*mostra)(std::int16_t)) {
     return v;
 }
 
-QString chiave_unita(const QString& edificio, int r) {
-    return edificio + QString::number(r).rightJustified(3, '0');
-}
-QString chiave_edificio(int b) {
-    return QString::number(b).rightJustified(2, '0');
-}
 } // namespace
 
 std::vector<TabellaMostrata> tabelle_valori() {
@@ -103,7 +98,7 @@ void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle)
     if (stato_archivi == 0) {
         for (int b = 1; b <= b_max; ++b) {
             QString ci, cp;
-            const QString chiave = chiave_edificio(b);
+            const QString chiave = codice_edificio(b);
             if (VmxGet(h_ted, 0, 1, chiave, ci, cp, rec_ted) != 0 || cp != chiave) continue;
             for (int k = 0; k < int(tabelle.size()); ++k)
                 m.imposta_valore(b - 1, k, rec_ted.quote[std::size_t(tabelle[std::size_t(k)].numero)]);
@@ -125,7 +120,7 @@ bool registra_pesi(const ModelloGriglia& m) {
                 for (int k = 0; k < m.numero_tabelle(); ++k)
                     rec_ted_w.quote[std::size_t(m.tabelle()[std::size_t(k)].numero)] =
                         m.valore(b - 1, k).value_or(0.0);
-                VmxPut(h_ted, chiave_edificio(b), rec_ted_w, 0);
+                VmxPut(h_ted, codice_edificio(b), rec_ted_w, 0);
                 errore_archivi(4, 9, 809);
             }
             ok = azione.concludi();

@@ -3,7 +3,7 @@
 #include "contatori.h"
 
 void PersoneProva::SetUp() {
-    inst = std::make_unique<InstallazioneProva>();
+    inst = std::make_unique<InstallazioneProva>(false);
     ASSERT_TRUE(inst->valida());
     apri_condo();
     ASSERT_EQ(stato_archivi, 0);

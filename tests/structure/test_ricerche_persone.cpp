@@ -5,7 +5,7 @@
 #include "ANTEP.h"
 #include "VSPrinter.h"
 #include "contesto.h"
-#include "elenco_condomini.h"
+#include "elenco_proprietari.h"
 #include "estratto_persona.h"
 #include "persone_prova.h"
 #include "unita_persona.h"

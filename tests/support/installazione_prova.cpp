@@ -23,7 +23,7 @@ void chiudi_archivi_di_prova() {
     stato_archivi = 0;
 }
 
-InstallazioneProva::InstallazioneProva()
+InstallazioneProva::InstallazioneProva(bool primo_condominio)
     : cartella_prima_(cartella_dati), condominio_prima_(codice_condominio), gestione_prima_(codice_gestione) {
     chiudi_archivi_di_prova();
     inizializza_archivi();
@@ -33,7 +33,7 @@ InstallazioneProva::InstallazioneProva()
     }
     cartella_ = dir_.path() + "/";
     QString errore;
-    valida_ = crea_installazione(cartella_, &errore);
+    valida_ = crea_installazione(cartella_, &errore, primo_condominio);
     if (!valida_) ADD_FAILURE() << "installazione non creata: " << errore.toStdString();
     cartella_dati = cartella_;
     codice_condominio = "001";

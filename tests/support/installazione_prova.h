@@ -8,7 +8,9 @@
 
 class InstallazioneProva {
 public:
-    InstallazioneProva();
+    // Without `primo_condominio` the registry is left with blank slots only,
+    // for fixtures that create condominium "001" themselves.
+    explicit InstallazioneProva(bool primo_condominio = true);
     ~InstallazioneProva();
     InstallazioneProva(const InstallazioneProva&) = delete;
     InstallazioneProva& operator=(const InstallazioneProva&) = delete;

@@ -22,5 +22,5 @@ public:
     Unita unita(const QString& chiave);
     Condominio condominio_su_file(const QString& codice = "001");
 
-    InstallazioneProva installazione;
+    InstallazioneProva installazione{false};
 };

@@ -1,4 +1,4 @@
-#include "elenco_condomini.h"
+#include "elenco_proprietari.h"
 
 #include "VSPrinter.h"
 #include "archivi.h"

@@ -1,0 +1,116 @@
+#include "REGCOMP.h"
+
+#include "archivi.h"
+#include "comproprietari.h"
+#include "finestra_struttura.h"
+#include "finestre.h"
+#include "nominativi.h"
+#include "ui_REGCOMP.h"
+#include "unita.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("b8", REGCOMP);
+
+REGCOMP::REGCOMP(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REGCOMP>()) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    ui->Combo100->hide();
+    ui->Combo200->hide();
+    ui->Combo300->hide();
+    ui->Combo3->setInsertPolicy(QComboBox::NoInsert);
+
+    connect(ui->combo1, &QComboBox::activated, this, &REGCOMP::elenca_unita);
+    connect(ui->combo2, &QComboBox::activated, this, &REGCOMP::mostra_comproprietari);
+    connect(ui->command4, &QPushButton::clicked, this, &REGCOMP::inserisci);
+    connect(ui->Command3, &QPushButton::clicked, this, [this] {
+        if (auto* riga = ui->List1->currentItem(); riga && riga->isSelected()) delete riga;
+    });
+    connect(ui->command1, &QPushButton::clicked, this, &REGCOMP::registra);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+
+    if (rec_condo.supercondominio == 1) {
+        riempi_edifici(ui->combo1, ui->Combo100, CodiceEdificio::Codice);
+        ui->combo1->setCurrentIndex(0);
+    } else {
+        ui->Label1->hide();
+        ui->combo1->hide();
+    }
+    apri_pp();
+    for (const auto& p : elenco_nominativi()) {
+        ui->Combo3->addItem(p.nome);
+        ui->Combo300->addItem(p.codice);
+    }
+    stato_archivi = 0;
+    chiudi_pp();
+    ui->Combo3->setCurrentIndex(-1);
+    elenca_unita();
+}
+
+REGCOMP::~REGCOMP() = default;
+
+void REGCOMP::elenca_unita() {
+    QString edificio = "01";
+    if (ui->combo1->isVisibleTo(this)) {
+        const int i = ui->combo1->currentIndex();
+        if (i < 0) return;
+        edificio = ui->Combo100->itemText(i);
+    }
+    ui->combo2->clear();
+    ui->Combo200->clear();
+    ui->List1->clear();
+    for (const auto& v :
+         voci_unita_edificio(edificio, rec_condo.unita_per_edificio[std::clamp(edificio.toInt(), 0, 99)])) {
+        ui->combo2->addItem(v.testo);
+        ui->Combo200->addItem(v.chiave);
+    }
+    ui->combo2->setCurrentIndex(-1);
+}
+
+QString REGCOMP::chiave_scelta() const {
+    const int i = ui->combo2->currentIndex();
+    return i < 0 || ui->combo2->currentText().isEmpty() ? QString() : ui->Combo200->itemText(i);
+}
+
+void REGCOMP::mostra_comproprietari() {
+    const QString chiave = chiave_scelta();
+    if (chiave.isEmpty()) return;
+    ui->List1->clear();
+    ui->List1->addItems(righe_comproprietari(chiave));
+}
+
+void REGCOMP::inserisci() {
+    const QString nome = ui->Combo3->currentText();
+    if (nome.isEmpty()) return;
+    if (ui->List1->count() >= MAX_COMPROPRIETARI) return;
+    for (int i = 0; i < ui->List1->count(); ++i)
+        if (nome_da_riga(ui->List1->item(i)->text()) == nome) {
+            messaggio("Nominativo già inserito", 48, QString());
+            return;
+        }
+    // A typed text must name a registered person exactly.
+    const int scelta = voce_scelta(ui->Combo3);
+    if (scelta < 0) {
+        beep();
+        messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+        return;
+    }
+    ui->List1->addItem(riga_comproprietario_aggiunta(nome, ui->Combo300->itemText(scelta)));
+}
+
+void REGCOMP::registra() {
+    const QString chiave = chiave_scelta();
+    if (chiave.isEmpty()) {
+        beep();
+        messaggio("Non è stata inserita l'unità", 48, "Errore");
+        return;
+    }
+    QStringList codici;
+    for (int i = 0; i < ui->List1->count(); ++i)
+        codici << codice_da_riga(ui->List1->item(i)->text());
+    registra_comproprietari(chiave, codici);
+    ui->Combo3->setCurrentIndex(-1);
+    ui->Combo3->setEditText(QString());
+    ui->combo2->setCurrentIndex(-1);
+    ui->List1->clear();
+    ui->combo2->setFocus();
+}

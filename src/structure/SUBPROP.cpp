@@ -1,0 +1,9 @@
+#include "SUBPROP.h"
+
+#include "finestre.h"
+
+REGISTRA_FINESTRA("b6", SUBPROP);
+
+SUBPROP::SUBPROP(QWidget* parent) : SUBENTRO(LatoSubentro::Proprietario, parent) {
+    setObjectName("SUBPROP");
+}

@@ -1,0 +1,108 @@
+#include "VISEDIF.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "Foglio.h"
+#include "archivi.h"
+#include "finestra_struttura.h"
+#include "finestre.h"
+#include "foglio_edificio.h"
+#include "ui_VISEDIF.h"
+#include "unita.h"
+#include "utente.h"
+#include "vista_edificio.h"
+
+REGISTRA_FINESTRA("b5", VISEDIF);
+
+namespace {
+// The footer row under the grid: the totals of the building's model.
+class ModelloPiede : public QAbstractTableModel {
+public:
+    explicit ModelloPiede(ModelloEdificio* m, QObject* parent) : QAbstractTableModel(parent), m_(m) {
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_->columnCount(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::DisplayRole) return m_->piede(i.column());
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_->allineamento(i.column()));
+        return {};
+    }
+
+private:
+    ModelloEdificio* m_;
+};
+} // namespace
+
+VISEDIF::VISEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::VISEDIF>()) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    chiudi_con_esc(this);
+    ui->Combo100->hide();
+    modello_ = new ModelloEdificio(this);
+    piede_ = new ModelloPiede(modello_, this);
+    ui->TDBGrid1->setModel(modello_);
+    ui->TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->TDBGrid1Piede->setModel(piede_);
+    ui->TDBGrid1Piede->horizontalHeader()->hide();
+    ui->TDBGrid1Piede->verticalHeader()->hide();
+    ui->TDBGrid1Piede->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->TDBGrid1Piede->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->TDBGrid1->verticalHeader()->hide();
+    // The footer follows the grid's columns and sideways scrolling.
+    connect(ui->TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int c, int, int w) { ui->TDBGrid1Piede->setColumnWidth(c, w); });
+    connect(ui->TDBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged,
+            ui->TDBGrid1Piede->horizontalScrollBar(), &QScrollBar::setValue);
+
+    if (rec_condo.supercondominio == 1) {
+        riempi_edifici(ui->combo1, ui->Combo100, CodiceEdificio::UnitaPerEdificio);
+        ui->combo1->setCurrentIndex(-1);
+        connect(ui->combo1, &QComboBox::activated, this, [this](int i) {
+            unita_ = ui->Combo100->itemText(i).toInt();
+            carica_edificio();
+        });
+    } else {
+        ui->Label1->hide();
+        ui->combo1->hide();
+    }
+    modello_->imposta_tabelle(tabelle_mostrate());
+    prepara_colonne();
+    if (rec_condo.supercondominio != 1) {
+        unita_ = rec_condo.unita_per_edificio[1];
+        carica_edificio();
+    }
+    connect(ui->command3, &QPushButton::clicked, this, &VISEDIF::carica_nel_foglio);
+}
+
+VISEDIF::~VISEDIF() = default;
+
+void VISEDIF::prepara_colonne() {
+    for (int c = 0; c < modello_->columnCount(); ++c) {
+        ui->TDBGrid1->setColumnWidth(c, twips(modello_->larghezza(c)));
+        ui->TDBGrid1Piede->setColumnWidth(c, twips(modello_->larghezza(c)));
+    }
+}
+
+void VISEDIF::carica_edificio() {
+    const QString edificio = ui->combo1->isVisibleTo(this) ? codice_edificio(ui->combo1->currentIndex() + 1)
+                                                           : QStringLiteral("01");
+    modello_->carica(edificio, unita_);
+    prepara_colonne();
+    mostrato_ = true;
+    ui->TDBGrid1->setFocus();
+}
+
+void VISEDIF::carica_nel_foglio() {
+    utente().clessidra(true);
+    if (F1Book* b = inizia_foglio_report()) {
+        // Before any building is shown the grid holds its first column alone.
+        carica_edificio_nel_foglio(*b, *modello_, mostrato_ ? modello_->columnCount() : 1);
+        concludi_foglio_report();
+    }
+    utente().clessidra(false);
+}

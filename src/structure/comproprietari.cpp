@@ -1,0 +1,70 @@
+#include "comproprietari.h"
+
+#include "archivi.h"
+#include "azione.h"
+
+QString riga_comproprietario_letta(const QString& nome, const QString& codice) {
+    return nome + QString(32, ' ') + codice;
+}
+
+QString riga_comproprietario_aggiunta(const QString& nome, const QString& codice) {
+    return nome + QString(40, ' ') + codice;
+}
+
+QString codice_da_riga(const QString& riga) {
+    return riga.right(5);
+}
+
+QString nome_da_riga(const QString& riga) {
+    return riga.left(40).trimmed();
+}
+
+QStringList righe_comproprietari(const QString& chiave_unita) {
+    QStringList righe;
+    apri_edi();
+    apri_pp();
+    QString ik, pk;
+    Unita u;
+    if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, u) == 0 && pk == chiave_unita) {
+        for (int n = 1; n <= MAX_COMPROPRIETARI; ++n) {
+            const QString& codice = u.comproprietari[n];
+            if (codice.isEmpty()) continue;
+            Persona p;
+            QString ik2, pk2;
+            if (VmxGet(h_pp, 0, 1, codice, ik2, pk2, p) == 0 && pk2 == codice)
+                righe << riga_comproprietario_letta(p.nominativo, pk2);
+        }
+    }
+    stato_archivi = 0;
+    chiudi_edi();
+    chiudi_pp();
+    return righe;
+}
+
+bool registra_comproprietari(const QString& chiave_unita, const QStringList& codici) {
+    bool fatto = false;
+    apri_edi();
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            QString ik, pk;
+            // Writing without a good read would put another unit's record, or
+            // a stale one, under this key.
+            if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, rec_edi) != 0 || pk != chiave_unita) {
+                if (stato_archivi == 0) stato_archivi = vmx::VMX_NON_TROVATO;
+                errore_archivi(5, 8, 788);
+            } else {
+                copia_rec_edi();
+                for (auto& c : rec_edi_w.comproprietari)
+                    c.clear();
+                for (int i = 0; i < codici.size() && i < MAX_COMPROPRIETARI; ++i)
+                    rec_edi_w.comproprietari[i + 1] = codici[i];
+                VmxPut(h_edi, chiave_unita, rec_edi_w, 2);
+                errore_archivi(4, 8, 788);
+                fatto = azione.concludi();
+            }
+        }
+    }
+    chiudi_edi();
+    return fatto;
+}

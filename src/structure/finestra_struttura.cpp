@@ -1,0 +1,51 @@
+#include "finestra_struttura.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QWidget>
+
+#include "archivi.h"
+#include "sfondo.h"
+
+void prepara_finestra(QWidget* finestra) {
+    finestra->setAttribute(Qt::WA_DeleteOnClose);
+    applica_sfondo(finestra, rec_param.stile_sfondo);
+}
+
+void chiudi_finestra(QWidget* finestra) {
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
+        sotto->close();
+    else
+        finestra->close();
+}
+
+void chiudi_con_esc(QWidget* finestra) {
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, finestra, [finestra] { chiudi_finestra(finestra); });
+}
+
+int twips(int t) {
+    return t / 15;
+}
+
+void riempi_edifici(QComboBox* edifici, QComboBox* codici, CodiceEdificio cosa) {
+    edifici->clear();
+    codici->clear();
+    const int n = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    for (int b = 1; b <= n; ++b) {
+        edifici->addItem(rec_condo.nomi_edifici[b]);
+        codici->addItem(cosa == CodiceEdificio::Codice
+                            ? QStringLiteral("%1").arg(b, 2, 10, QChar('0'))
+                            : QStringLiteral("%1").arg(rec_condo.unita_per_edificio[b], 3, 10, QChar('0')));
+    }
+}
+
+int voce_scelta(const QComboBox* combo) {
+    const QString testo = combo->currentText();
+    if (testo.isEmpty()) return -1;
+    const int i = combo->currentIndex();
+    if (i >= 0 && combo->itemText(i) == testo) return i;
+    return combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}

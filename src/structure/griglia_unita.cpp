@@ -1,0 +1,189 @@
+#include "griglia_unita.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "utente.h"
+
+int ModelloUnitaEdificio::limite(int colonna) {
+    static const int limiti[COLONNE] = {0, 15, 5, 5, 8, 0, 20, 3};
+    return colonna >= 0 && colonna < COLONNE ? limiti[colonna] : 0;
+}
+
+void ModelloUnitaEdificio::imposta_righe(std::vector<RigaUnita> righe) {
+    beginResetModel();
+    righe_ = std::move(righe);
+    endResetModel();
+}
+
+int ModelloUnitaEdificio::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(righe_.size());
+}
+
+int ModelloUnitaEdificio::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : COLONNE;
+}
+
+namespace {
+QString* campo(RigaUnita& r, int colonna) {
+    switch (colonna) {
+    case ModelloUnitaEdificio::DESCRIZIONE:
+        return &r.descrizione;
+    case ModelloUnitaEdificio::SCALA:
+        return &r.scala;
+    case ModelloUnitaEdificio::PIANO:
+        return &r.piano;
+    case ModelloUnitaEdificio::INTERNO:
+        return &r.interno;
+    case ModelloUnitaEdificio::PROPRIETARIO:
+        return &r.proprietario;
+    case ModelloUnitaEdificio::INQUILINO:
+        return &r.inquilino;
+    case ModelloUnitaEdificio::PERSONE:
+        return &r.persone;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+QVariant ModelloUnitaEdificio::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(righe_.size())) return {};
+    const int c = index.column();
+    if (role == Qt::TextAlignmentRole && c == PERSONE)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (c == NUMERO) return index.row() + 1;
+    QString* v = campo(const_cast<RigaUnita&>(righe_[index.row()]), c);
+    return v ? *v : QString();
+}
+
+bool ModelloUnitaEdificio::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= int(righe_.size())) return false;
+    RigaUnita& r = righe_[index.row()];
+    const int c = index.column();
+    if (role == Qt::UserRole) {
+        if (c == PROPRIETARIO)
+            r.codice_proprietario = value.toString();
+        else if (c == INQUILINO)
+            r.codice_inquilino = value.toString();
+        else
+            return false;
+        return true;
+    }
+    if (role != Qt::EditRole) return false;
+    QString* v = campo(r, c);
+    if (!v) return false;
+    QString testo = value.toString();
+    // A drop-down's description may be longer than what can be typed.
+    if (limite(c) && c != DESCRIZIONE) testo = testo.left(limite(c));
+    *v = testo;
+    // A typed name no longer carries the code of an entry chosen before.
+    if (c == PROPRIETARIO) r.codice_proprietario.clear();
+    if (c == INQUILINO) r.codice_inquilino.clear();
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant ModelloUnitaEdificio::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    static const char* titoli[COLONNE] = {"",        "Descrizione",  "Scala",     "Piano",
+                                          "Interno", "Proprietario", "Inquilino", "Persone"};
+    return section >= 0 && section < COLONNE ? QString::fromUtf8(titoli[section]) : QString();
+}
+
+Qt::ItemFlags ModelloUnitaEdificio::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() != NUMERO) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+DelegatoUnita::DelegatoUnita(QStringList descrizioni, std::vector<Nominativo> persone, QObject* parent)
+    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {
+    for (const auto& p : persone_)
+        nomi_ << p.nome;
+}
+
+QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    const int c = index.column();
+    if (c == ModelloUnitaEdificio::DESCRIZIONE || c == ModelloUnitaEdificio::PROPRIETARIO ||
+        c == ModelloUnitaEdificio::INQUILINO) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(c == ModelloUnitaEdificio::DESCRIZIONE ? "TDBDropDown1" : "TDBDropDown2");
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (c == ModelloUnitaEdificio::DESCRIZIONE) {
+            combo->addItems(descrizioni_);
+        } else {
+            for (const auto& p : persone_)
+                combo->addItem(p.nome, p.codice);
+        }
+        if (int l = ModelloUnitaEdificio::limite(c)) combo->lineEdit()->setMaxLength(l);
+        return combo;
+    }
+    auto* campo = new QLineEdit(parent);
+    if (int l = ModelloUnitaEdificio::limite(c)) campo->setMaxLength(l);
+    if (c == ModelloUnitaEdificio::PERSONE) campo->installEventFilter(const_cast<DelegatoUnita*>(this));
+    return campo;
+}
+
+void DelegatoUnita::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString testo = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setEditText(testo);
+    } else if (auto* campo = qobject_cast<QLineEdit*>(editor)) {
+        campo->setText(testo);
+    }
+}
+
+void DelegatoUnita::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString testo = combo->currentText();
+        model->setData(index, testo);
+        // The entry chosen in the list keeps its own code, also among equal names.
+        const int i = combo->currentIndex();
+        if (i >= 0 && combo->itemText(i) == testo && combo->itemData(i).isValid())
+            model->setData(index, combo->itemData(i), Qt::UserRole);
+    } else if (auto* campo = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, campo->text());
+    }
+}
+
+bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        const QString t = k->text();
+        const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
+                             k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left ||
+                             k->key() == Qt::Key_Right || k->key() == Qt::Key_Return ||
+                             k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
+                             (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
+        if (!ammesso) {
+            beep();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(obj, ev);
+}
+
+bool GrigliaUnita::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const int c = index.column();
+    if (trigger == AnyKeyPressed &&
+        (c == ModelloUnitaEdificio::DESCRIZIONE || c == ModelloUnitaEdificio::PROPRIETARIO ||
+         c == ModelloUnitaEdificio::INQUILINO))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void GrigliaUnita::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex i = currentIndex();
+    if (e->key() == Qt::Key_Delete && i.isValid() && i.column() == ModelloUnitaEdificio::INQUILINO) {
+        model()->setData(i, QString());
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}

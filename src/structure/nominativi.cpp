@@ -1,0 +1,42 @@
+#include "nominativi.h"
+
+#include "archivi.h"
+
+std::vector<Nominativo> elenco_nominativi() {
+    std::vector<Nominativo> elenco;
+    QString ik, pk;
+    Persona p;
+    while (VmxGet(h_pp, 1, 2, QString(), ik, pk, p) == 0)
+        elenco.push_back({p.nominativo, pk});
+    return elenco;
+}
+
+QString codice_nominativo(const QString& nome) {
+    if (nome.isEmpty()) return {};
+    QString ik, pk;
+    Persona p;
+    // Equal names sort together and the exact one before any longer name that
+    // begins with it; the index keeps only the first 30 characters, so go on
+    // while the index key still matches.
+    std::int16_t st = VmxGet(h_pp, 1, 0, nome, ik, pk, p);
+    const QString prefisso = nome.left(30);
+    while (st == 0 && ik.startsWith(prefisso)) {
+        if (p.nominativo == nome) return pk;
+        if (ik != prefisso) break;
+        st = VmxGet(h_pp, 1, 2, QString(), ik, pk, p);
+    }
+    stato_archivi = 0;
+    return {};
+}
+
+QString NomiPersone::nome(const QString& codice) {
+    if (codice.isEmpty()) return {};
+    auto it = letti_.find(codice);
+    if (it != letti_.end()) return it->second;
+    QString ik, pk;
+    Persona p;
+    QString nome;
+    if (VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice) nome = p.nominativo;
+    letti_.emplace(codice, nome);
+    return nome;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Persons of the current management (file "pp") as the windows choose them:
+// by name, with the code kept apart. The file must be open in h_pp.
+
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+struct Nominativo {
+    QString nome;
+    QString codice;
+};
+
+// Every person in the order of the name index.
+std::vector<Nominativo> elenco_nominativi();
+
+// The code of the first person, in name order, whose name is exactly `nome`;
+// empty when there is none. A name that only begins a registered one is not
+// a match: picking a person must never happen by accident.
+QString codice_nominativo(const QString& nome);
+
+// The name of a person by code; empty for an empty code or one not found.
+// Remembers what it read, so a window that names many units reads each person once.
+class NomiPersone {
+public:
+    QString nome(const QString& codice);
+
+private:
+    std::unordered_map<QString, QString> letti_;
+};

@@ -1,0 +1,204 @@
+#include "unita.h"
+
+#include <unordered_map>
+
+#include "archivi.h"
+#include "azione.h"
+#include "nominativi.h"
+#include "riga_unita.h"
+#include "utente.h"
+
+QString codice_edificio(int numero) {
+    return QStringLiteral("%1").arg(numero, 2, 10, QChar('0'));
+}
+
+QString chiave_unita(const QString& edificio, int numero) {
+    return edificio + QStringLiteral("%1").arg(numero, 3, 10, QChar('0'));
+}
+
+QString chiave_ordinamento(const QString& edificio, const QString& scala, const QString& piano,
+                           const QString& interno) {
+    return edificio + riempi(scala, 5) + riempi(piano, 5) + interno;
+}
+
+namespace {
+
+// Every unit of a building by its key, from one scan of the building index.
+std::unordered_map<QString, Unita> unita_edificio(const QString& edificio) {
+    std::unordered_map<QString, Unita> tutte;
+    QString ik, pk;
+    Unita u;
+    std::int16_t st = VmxGet(h_edi, 1, 0, edificio, ik, pk, u);
+    while (st == 0 && ik == edificio) {
+        tutte.emplace(pk, u);
+        st = VmxGet(h_edi, 1, 2, QString(), ik, pk, u);
+    }
+    stato_archivi = 0;
+    return tutte;
+}
+
+QString testo_persone(double persone) {
+    return QString::number(qint64(persone));
+}
+
+} // namespace
+
+std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const QString* nome_edificio) {
+    std::vector<VoceUnita> voci;
+    apri_edi();
+    const auto tutte = unita_edificio(edificio);
+    chiudi_edi();
+    for (int r = 1; r <= n; ++r) {
+        const QString chiave = chiave_unita(edificio, r);
+        auto it = tutte.find(chiave);
+        if (it == tutte.end()) continue;
+        voci.push_back(
+            {nome_edificio ? riga_unita(it->second, *nome_edificio) : riga_unita(it->second),
+             chiave});
+    }
+    return voci;
+}
+
+bool leggi_unita(const QString& chiave, Unita& u) {
+    apri_edi();
+    QString ik, pk;
+    const bool letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, u) == 0 && pk == chiave;
+    stato_archivi = 0;
+    chiudi_edi();
+    return letta;
+}
+
+std::vector<RigaUnita> carica_unita_edificio(const QString& edificio, int n) {
+    std::vector<RigaUnita> righe(std::max(n, 0));
+    apri_edi();
+    apri_pp();
+    const auto tutte = unita_edificio(edificio);
+    NomiPersone nomi;
+    for (int r = 0; r < n; ++r) {
+        auto it = tutte.find(chiave_unita(edificio, r + 1));
+        if (it == tutte.end()) continue;
+        const Unita& u = it->second;
+        RigaUnita& riga = righe[r];
+        riga.descrizione = u.descrizione;
+        riga.scala = u.scala;
+        riga.piano = u.piano;
+        riga.interno = u.interno;
+        riga.persone = testo_persone(u.persone);
+        riga.proprietario = nomi.nome(u.proprietario);
+        riga.inquilino = nomi.nome(u.inquilino);
+        if (!riga.proprietario.isEmpty()) riga.codice_proprietario = u.proprietario;
+        if (!riga.inquilino.isEmpty()) riga.codice_inquilino = u.inquilino;
+    }
+    chiudi_pp();
+    chiudi_edi();
+    return righe;
+}
+
+Unita componi_unita(const QString& edificio, const RigaUnita& riga, const QString& codice_proprietario,
+                    const QString& codice_inquilino, const Unita* letto) {
+    Unita u;
+    if (letto) {
+        // What the other windows registered on the unit survives a rewrite;
+        // the extraordinary shares and the final-accounts figures start again.
+        u.riserva_1 = letto->riserva_1;
+        u.subentro_proprietario = letto->subentro_proprietario;
+        u.subentro_inquilino = letto->subentro_inquilino;
+        u.data_subentro_proprietario = letto->data_subentro_proprietario;
+        u.data_subentro_inquilino = letto->data_subentro_inquilino;
+        u.nuovo_proprietario = letto->nuovo_proprietario;
+        u.nuovo_inquilino = letto->nuovo_inquilino;
+        u.valori_tabelle = letto->valori_tabelle;
+        u.comproprietari = letto->comproprietari;
+        u.preventivo_proprietario = letto->preventivo_proprietario;
+        u.preventivo_inquilino = letto->preventivo_inquilino;
+    }
+    u.edificio = edificio;
+    u.interno = riga.interno;
+    u.scala = riga.scala;
+    u.piano = riga.piano;
+    u.descrizione = letto ? riga.descrizione.left(15) : riga.descrizione;
+    u.proprietario = codice_proprietario;
+    u.inquilino = codice_inquilino;
+    u.persone = riga.persone.trimmed().toDouble();
+    u.chiave_ordinamento = chiave_ordinamento(edificio, u.scala, u.piano, u.interno);
+    return u;
+}
+
+EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
+                                                const std::vector<RigaUnita>& righe) {
+    EsitoRegistrazioneUnita esito;
+    const int n = int(righe.size());
+    for (int r = 0; r < n; ++r) {
+        const QString numero = QString::number(r + 1);
+        if (righe[r].descrizione.isEmpty()) {
+            beep();
+            messaggio("Non è stata inserita la descrizione dell'unità " + numero, 48, "Errore");
+            esito.riga = r;
+            esito.colonna = 1;
+            return esito;
+        }
+        if (righe[r].proprietario.isEmpty()) {
+            beep();
+            messaggio("Non è stato inserito il proprietario dell'unità " + numero, 48, "Errore");
+            esito.riga = r;
+            esito.colonna = 5;
+            return esito;
+        }
+    }
+
+    apri_pp();
+    // The code of a name: the list entry chosen for it when it still bears
+    // that name, otherwise the first person registered under exactly that name.
+    std::unordered_map<QString, QString> nomi_letti;
+    auto codice = [&](const QString& nome, const QString& scelto) -> QString {
+        if (!scelto.isEmpty()) {
+            QString ik, pk;
+            Persona p;
+            if (VmxGet(h_pp, 0, 1, scelto, ik, pk, p) == 0 && pk == scelto && p.nominativo == nome)
+                return scelto;
+            stato_archivi = 0;
+        }
+        auto it = nomi_letti.find(nome);
+        if (it == nomi_letti.end()) it = nomi_letti.emplace(nome, codice_nominativo(nome)).first;
+        return it->second;
+    };
+    std::vector<QString> proprietari(n), inquilini(n);
+    for (int r = 0; r < n; ++r) {
+        const RigaUnita& riga = righe[r];
+        proprietari[r] = codice(riga.proprietario, riga.codice_proprietario);
+        int colonna = proprietari[r].isEmpty() ? 5 : 0;
+        if (!colonna && !riga.inquilino.isEmpty()) {
+            inquilini[r] = codice(riga.inquilino, riga.codice_inquilino);
+            if (inquilini[r].isEmpty()) colonna = 6;
+        }
+        if (colonna) {
+            beep();
+            messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+            chiudi_pp();
+            esito.riga = r;
+            esito.colonna = colonna;
+            return esito;
+        }
+    }
+
+    apri_edi();
+    {
+        AzioneAtomica azione;
+        if (azione.iniziata()) {
+            // Read inside the action: the records kept are those the writes replace.
+            const auto lette = unita_edificio(edificio);
+            for (int r = 0; r < n && stato_archivi == 0; ++r) {
+                const QString chiave = chiave_unita(edificio, r + 1);
+                auto it = lette.find(chiave);
+                rec_edi_w = componi_unita(edificio, righe[r], proprietari[r], inquilini[r],
+                                          it == lette.end() ? nullptr : &it->second);
+                VmxPut(h_edi, chiave, rec_edi_w, 0);
+                errore_archivi(4, 8, 789);
+            }
+            esito.registrato = azione.concludi();
+        }
+    }
+    chiudi_edi();
+    chiudi_pp();
+    return esito;
+}

@@ -1,0 +1,348 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "F1Book.h"
+#include "Foglio.h"
+#include "LISTAPC.h"
+#include "REGCOMP.h"
+#include "REGEDIF.h"
+#include "SUBINQ.h"
+#include "SUBPROP.h"
+#include "VISEDIF.h"
+#include "VISUNITA.h"
+#include "condominio_prova.h"
+#include "contesto.h"
+#include "finestre.h"
+#include "foglio_edificio.h"
+#include "foglio_parametri.h"
+#include "griglia_unita.h"
+#include "vista_edificio.h"
+
+namespace {
+template <class T> T* trova(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+void clic(QWidget* w, const char* nome) {
+    trova<QPushButton>(w, nome)->click();
+}
+void scegli(QWidget* w, const char* nome, int i) {
+    auto* c = trova<QComboBox>(w, nome);
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+void entra_ed_esci(QLineEdit* campo, const QString& testo) {
+    QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &dentro);
+    if (!testo.isNull()) campo->setText(testo);
+    QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &fuori);
+}
+} // namespace
+
+TEST(FinestreEdifici, RegistrateConLeLoroChiavi) {
+    const auto& r = finestre_registrate();
+    for (const char* k : {"b1", "b3", "b4", "b5", "b6", "b7", "b8"})
+        EXPECT_TRUE(r.count(k)) << k;
+}
+
+TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
+    CondominioProva c(2);
+    const QString rossi = c.persona("ROSSI MARIO");
+    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    QPointer<REGEDIF> f = new REGEDIF;
+    EXPECT_EQ(f->windowTitle(), "Registrazione dati edificio");
+    EXPECT_FALSE(trova<QComboBox>(f, "combo1")->isVisibleTo(f));
+    auto* m = f->modello();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::PROPRIETARIO).data().toString(), "ROSSI MARIO");
+    EXPECT_EQ(m->headerData(1, Qt::Vertical).toInt(), 2);
+    m->setData(m->index(1, ModelloUnitaEdificio::DESCRIZIONE), "BOX");
+    clic(f, "command1");
+    EXPECT_EQ(c.utente.testi(), QStringList{"Non è stato inserito il proprietario dell'unità 2"});
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    EXPECT_EQ(griglia->currentIndex(), m->index(1, ModelloUnitaEdificio::PROPRIETARIO));
+    m->setData(m->index(1, ModelloUnitaEdificio::PROPRIETARIO), "ROSSI MARIO");
+    m->setData(m->index(1, ModelloUnitaEdificio::PERSONE), "12345");
+    clic(f, "command1");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()); // closed after the save
+    Unita u = c.leggi_unita("01002");
+    EXPECT_EQ(u.descrizione, "BOX");
+    EXPECT_EQ(u.proprietario, rossi);
+    EXPECT_EQ(u.persone, 123); // three digits at most
+}
+
+TEST(FinestraREGEDIF, SupercondominioSceltaEdificio) {
+    CondominioProva c;
+    c.super({{"TORRE NORD", 1}, {"TORRE SUD", 2}});
+    c.persona("ROSSI MARIO");
+    REGEDIF f;
+    EXPECT_EQ(f.modello()->rowCount(), 0);
+    clic(&f, "command1");
+    EXPECT_EQ(c.utente.beep_suonati, 1);
+    EXPECT_TRUE(c.utente.messaggi.empty());
+    scegli(&f, "combo1", 1);
+    auto* m = f.modello();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        m->setData(m->index(r, ModelloUnitaEdificio::DESCRIZIONE), "APP");
+        m->setData(m->index(r, ModelloUnitaEdificio::PROPRIETARIO), "ROSSI MARIO");
+    }
+    // Delete in the tenant's column removes the tenant
+    m->setData(m->index(0, ModelloUnitaEdificio::INQUILINO), "ROSSI MARIO");
+    auto* griglia = trova<QTableView>(&f, "TDBGrid1");
+    griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::INQUILINO));
+    QKeyEvent canc(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(griglia, &canc);
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::INQUILINO).data().toString(), "");
+    clic(&f, "command1");
+    EXPECT_TRUE(c.esiste_unita("02002"));
+    EXPECT_FALSE(c.esiste_unita("01001"));
+    EXPECT_EQ(c.leggi_unita("02001").inquilino, "");
+    // back to no building chosen and an empty grid
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(trova<QComboBox>(&f, "combo1")->currentIndex(), -1);
+}
+
+TEST(FinestraSUBPROP, DuePassiERateCedute) {
+    CondominioProva c(2);
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString verdi = c.persona("VERDI LUCA");
+    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    c.unita("01002", unita_di_prova("BOX", "", "", "2", rossi));
+    const QString a = c.scadenza("01001", rossi, "20240315", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b = c.scadenza("01001", rossi, "20240415", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.scadenza("01001", rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+
+    QPointer<SUBPROP> f = new SUBPROP;
+    EXPECT_EQ(f->windowTitle(), "Registrazione subentro proprietario");
+    auto* unita = trova<QComboBox>(f, "combo2");
+    ASSERT_EQ(unita->count(), 2);
+    EXPECT_EQ(unita->itemText(0), "APP             A     1     1");
+
+    clic(f, "command1");
+    clic(f, "command1");
+    scegli(f, "combo2", 0);
+    clic(f, "command1");
+    EXPECT_EQ(c.utente.testi(), QStringList({"Non è stata inserita l'unità", "Non è stata inserita l'unità",
+                                             "Non è stato inserito il nominativo"}));
+    // a typed text that only begins a name is no person
+    trova<QComboBox>(f, "Combo3")->setEditText("VERDI");
+    clic(f, "command1");
+    EXPECT_EQ(c.utente.testi().last(), "Non è stato inserito il nominativo");
+
+    auto* data = trova<QLineEdit>(f, "text1");
+    entra_ed_esci(data, QString());
+    EXPECT_EQ(c.utente.testi().last(), "La data inserita non è valida");
+    entra_ed_esci(data, "15/03/2025");
+    EXPECT_EQ(c.utente.testi().last(),
+              "La data inserita non è compresa nel periodo di gestione del condominio");
+    const int messaggi = int(c.utente.messaggi.size());
+    entra_ed_esci(data, "29/02/2024"); // a leap year after 2016 too
+    EXPECT_EQ(int(c.utente.messaggi.size()), messaggi);
+    EXPECT_EQ(data->text(), "29/02/2024");
+    data->setText("15/03/2024");
+    scegli(f, "Combo3", 1);
+    clic(f, "command1");
+    ASSERT_TRUE(f->secondo_passo());
+    EXPECT_EQ(c.leggi_unita("01001").nuovo_proprietario, verdi);
+    auto* lista = trova<QListWidget>(f, "List1");
+    ASSERT_EQ(lista->count(), 2); // the day of the takeover, not the day before
+    EXPECT_TRUE(lista->item(0)->text().endsWith(a));
+    EXPECT_TRUE(lista->item(0)->isSelected() && lista->item(1)->isSelected());
+    EXPECT_FALSE(trova<QPushButton>(f, "command1")->isEnabled());
+    lista->item(1)->setSelected(false);
+    clic(f, "command4");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(c.leggi_scadenza(a).persona, verdi);
+    EXPECT_EQ(c.leggi_scadenza(a).ruolo, RUOLO_NUOVO_PROPRIETARIO);
+    EXPECT_EQ(c.leggi_scadenza(b).persona, rossi);
+}
+
+TEST(FinestraSUBPROP, MostraECancellaIlSubentro) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
+    u.subentro_proprietario = 1;
+    u.nuovo_proprietario = verdi;
+    u.data_subentro_proprietario = "20240501";
+    c.unita("01001", u);
+    SUBPROP f;
+    scegli(&f, "combo2", 0);
+    EXPECT_EQ(trova<QComboBox>(&f, "Combo3")->currentText(), "VERDI LUCA");
+    EXPECT_EQ(trova<QLineEdit>(&f, "text1")->text(), "01/05/2024");
+    c.utente.risposte = {7};
+    clic(&f, "Command3");
+    EXPECT_EQ(c.leggi_unita("01001").subentro_proprietario, 1);
+    c.utente.risposte = {6};
+    clic(&f, "Command3");
+    EXPECT_EQ(c.utente.messaggi.back().stile, 292);
+    Unita dopo = c.leggi_unita("01001");
+    EXPECT_EQ(dopo.subentro_proprietario, 0);
+    EXPECT_EQ(dopo.nuovo_proprietario, "");
+    EXPECT_EQ(trova<QComboBox>(&f, "combo2")->currentIndex(), -1);
+}
+
+TEST(FinestraSUBINQ, UnitaSenzaInquilino) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO");
+    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    SUBINQ f;
+    EXPECT_EQ(f.windowTitle(), "Registrazione subentro inquilino");
+    scegli(&f, "combo2", 0);
+    EXPECT_EQ(c.utente.testi(), QStringList{"Non esiste un inquilino al quale subentrare"});
+    scegli(&f, "Combo3", 0);
+    trova<QLineEdit>(&f, "text1")->setText("15/03/2024");
+    clic(&f, "command1");
+    EXPECT_EQ(c.utente.testi().size(), 2);
+    EXPECT_FALSE(f.secondo_passo());
+    EXPECT_EQ(c.leggi_unita("01001").subentro_inquilino, 0);
+}
+
+TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString verdi = c.persona("VERDI LUCA");
+    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    REGCOMP f;
+    clic(&f, "command1");
+    EXPECT_EQ(c.utente.testi(), QStringList{"Non è stata inserita l'unità"});
+    scegli(&f, "combo2", 0);
+    auto* nome = trova<QComboBox>(&f, "Combo3");
+    nome->setCurrentIndex(0);
+    clic(&f, "command4");
+    clic(&f, "command4");
+    EXPECT_EQ(c.utente.testi().last(), "Nominativo già inserito");
+    nome->setEditText("VERDI"); // only begins a name
+    clic(&f, "command4");
+    EXPECT_EQ(c.utente.testi().last(), "Il nominativo inserito non risulta registrato");
+    nome->setCurrentIndex(1);
+    clic(&f, "command4");
+    auto* lista = trova<QListWidget>(&f, "List1");
+    ASSERT_EQ(lista->count(), 2);
+    lista->setCurrentRow(1);
+    clic(&f, "Command3");
+    clic(&f, "command1");
+    EXPECT_EQ(c.leggi_unita("01001").comproprietari[1], rossi);
+    EXPECT_EQ(lista->count(), 0);
+    scegli(&f, "combo2", 0);
+    EXPECT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->item(0)->text(), "ROSSI MARIO" + QString(32, ' ') + rossi);
+    EXPECT_EQ(c.leggi_unita("01001").comproprietari[2], "");
+    EXPECT_NE(verdi, rossi);
+}
+
+TEST(FinestraVISUNITA, SchedaEEstratti) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO", "0511234");
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = unita_di_prova("APP", "A", "1", "1", rossi, "55555");
+    u.comproprietari[3] = verdi;
+    c.unita("01001", u);
+    c.scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
+    c.scadenza("01001", rossi, "29991231", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
+    VISUNITA f;
+    EXPECT_EQ(f.windowTitle(), "Scheda unità ");
+    EXPECT_EQ(trova<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
+    scegli(&f, "combo1", 0);
+    EXPECT_EQ(trova<QLabel>(&f, "Label50")->text(), "ROSSI MARIO");
+    EXPECT_EQ(trova<QLabel>(&f, "Label51")->text(), "0511234");
+    EXPECT_EQ(trova<QLabel>(&f, "Label60")->text(), "");
+    EXPECT_EQ(c.utente.testi(), QStringList{"Il nominativo non risulta più registrato"});
+    EXPECT_EQ(trova<QListWidget>(&f, "List1")->count(), 1);
+    auto* g = trova<QTableWidget>(&f, "Grid1");
+    ASSERT_EQ(g->rowCount(), 1); // the one due in the future is left out
+    EXPECT_EQ(g->item(0, 2)->text(), "300,00");
+    EXPECT_EQ(trova<QLabel>(&f, "Label30")->text(), "Totale a debito:");
+    EXPECT_EQ(trova<QLabel>(&f, "Label20")->text(), "300,00");
+    EXPECT_EQ(trova<QLabel>(&f, "Label200")->text(), "0,00");
+}
+
+TEST(FinestraLISTAPC, AlberoEAppunti) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO");
+    c.unita("01001", unita_di_prova("APP", "A", "1", "3", rossi));
+    LISTAPC f;
+    EXPECT_EQ(f.windowTitle(), "Struttura condominio");
+    auto* albero = trova<QTreeWidget>(&f, "TreeView1");
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    QTreeWidgetItem* unita = albero->topLevelItem(0)->child(0)->child(0)->child(0);
+    ASSERT_NE(unita, nullptr);
+    emit albero->itemClicked(unita, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), "3  -  ROSSI MARIO");
+    emit albero->itemClicked(albero->topLevelItem(0), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), "CONDOMINIO DEI TIGLI");
+}
+
+TEST(FoglioEdificio, DisposizioneDelFoglio) {
+    CondominioProva c(12);
+    const QString rossi = c.persona("ROSSI MARIO");
+    for (int n = 1; n <= 12; ++n) {
+        Unita u = unita_di_prova("APP", "A", "1", QString::number(n), rossi);
+        u.valori_tabelle[1] = 10;
+        c.unita(QStringLiteral("010%1").arg(n, 2, 10, QChar('0')), u);
+    }
+    ModelloEdificio m;
+    m.imposta_tabelle({{"PROPRIETA", 1}, {"SCALE", 2}, {"ASCENSORE", 3}});
+    m.carica("01", 12);
+    F1Book f;
+    carica_edificio_nel_foglio(f, m, m.columnCount());
+    EXPECT_EQ(f.testo(1, 1), "Descrizione");
+    EXPECT_EQ(f.testo(1, 10), "ASCENSORE");
+    EXPECT_EQ(f.ultima_colonna(), 10);
+    for (int col = 1; col <= 10; ++col)
+        EXPECT_EQ(f.testo(2, col), "") << col;
+    EXPECT_EQ(f.testo(3, 4), "1");
+    EXPECT_EQ(f.testo(14, 4), "12");
+    EXPECT_EQ(f.testo(14, 5), "ROSSI MARIO");
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(f.testo(15, col), "") << col;
+    EXPECT_EQ(f.testo(15, 7), "0");
+    EXPECT_EQ(f.testo(15, 8), "120,000");
+    EXPECT_EQ(f.testo(15, 10), "0,000");
+    EXPECT_EQ(f.ultima_riga(), 15);
+    EXPECT_TRUE(f.font(1, 11).grassetto);
+    EXPECT_FALSE(f.font(2, 1).grassetto);
+    EXPECT_EQ(f.stile(15, 7).alto.stile, 2);
+    EXPECT_EQ(f.stile(15, 10).alto.stile, 2);
+    EXPECT_EQ(f.stile(15, 6).alto.stile, 0);
+    EXPECT_EQ(f.stile(15, 11).alto.stile, 0);
+    EXPECT_EQ(f.stile(3, 7).orizzontale, ALLINEA_DESTRA);
+    EXPECT_EQ(f.stile(3, 6).orizzontale, ALLINEA_GENERALE);
+    EXPECT_EQ(f.riga_attiva(), 1);
+}
+
+TEST(FinestraVISEDIF, EdificioEFoglio) {
+    CondominioProva c;
+    c.super({{"TORRE NORD", 2}});
+    c.tabella(1, "PROPRIETA", TABELLA_MILLESIMALE);
+    imposta_parametri_foglio({});
+    VISEDIF f;
+    EXPECT_EQ(f.modello()->rowCount(), 0);
+    f.carica_nel_foglio(); // before any building is shown: the first heading alone
+    ASSERT_NE(foglio_aperto(), nullptr);
+    EXPECT_EQ(foglio_aperto()->libro().testo(1, 1), "Descrizione");
+    EXPECT_EQ(foglio_aperto()->libro().ultima_colonna(), 1);
+    scegli(&f, "combo1", 0);
+    EXPECT_EQ(f.modello()->rowCount(), 2);
+    EXPECT_EQ(f.modello()->columnCount(), 8);
+    f.carica_nel_foglio();
+    EXPECT_EQ(foglio_aperto()->libro().testo(1, 8), "PROPRIETA");
+    EXPECT_EQ(foglio_aperto()->libro().testo(5, 8), "0,000");
+    chiudi_foglio();
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "condominio_prova.h"
+#include "unita.h"
+
+TEST(ChiaveUnita, ChiaveEChiaveDiOrdinamento) {
+    EXPECT_EQ(chiave_unita(codice_edificio(2), 7), "02007");
+    EXPECT_EQ(chiave_ordinamento("02", "A", "1", "3"),
+              QString("02") + "A" + QString(4, ' ') + "1" + QString(4, ' ') + "3");
+    EXPECT_EQ(chiave_ordinamento("02", "", "", "12"), "02" + QString(10, ' ') + "12");
+    EXPECT_EQ(chiave_ordinamento("01", "SCALA", "PIANO", "INTERNO8").size(), 20);
+}
+
+namespace {
+RigaUnita riga(const QString& descrizione, const QString& proprietario, const QString& inquilino = {},
+               const QString& persone = {}) {
+    RigaUnita r;
+    r.descrizione = descrizione;
+    r.scala = "B";
+    r.piano = "2";
+    r.interno = "5";
+    r.proprietario = proprietario;
+    r.inquilino = inquilino;
+    r.persone = persone;
+    return r;
+}
+} // namespace
+
+TEST(RegistraUnita, UnitaNuoveConTuttiICampi) {
+    CondominioProva c(2);
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString bianchi = c.persona("BIANCHI ANNA");
+    const QString lunga = "APPARTAMENTO GRANDE CON GIARDINO";
+    auto esito = registra_unita_edificio(
+        "01", {riga(lunga, "ROSSI MARIO", "BIANCHI ANNA", "3"), riga("BOX", "ROSSI MARIO")});
+    ASSERT_TRUE(esito.registrato);
+    EXPECT_TRUE(c.utente.messaggi.empty());
+    Unita u = c.leggi_unita("01001");
+    EXPECT_EQ(u.edificio, "01");
+    EXPECT_EQ(u.descrizione, lunga); // a new unit keeps the whole text
+    EXPECT_EQ(u.proprietario, rossi);
+    EXPECT_EQ(u.inquilino, bianchi);
+    EXPECT_EQ(u.persone, 3);
+    EXPECT_EQ(u.chiave_ordinamento, chiave_ordinamento("01", "B", "2", "5"));
+    Unita box = c.leggi_unita("01002");
+    EXPECT_EQ(box.inquilino, "");
+    EXPECT_EQ(box.persone, 0);
+}
+
+TEST(RegistraUnita, RiscritturaTieneIDatiDelleAltreFinestreEAzzeraIConsuntivi) {
+    CondominioProva c(1);
+    const QString rossi = c.persona("ROSSI MARIO");
+    Unita prima = unita_di_prova("APPARTAMENTO GRANDE", "A", "1", "3", rossi);
+    prima.riserva_1 = "R1";
+    prima.riserva_2 = "R2";
+    prima.riserva_3 = "R3";
+    prima.subentro_proprietario = 1;
+    prima.data_subentro_proprietario = "20240315";
+    prima.nuovo_proprietario = "00009";
+    prima.valori_tabelle[4] = 125.5;
+    prima.comproprietari[1] = "00007";
+    prima.preventivo_proprietario = 100;
+    prima.preventivo_inquilino = 50;
+    prima.preventivo_inquilino_copia = 5;
+    prima.straordinario_proprietario = 10;
+    prima.riserva_7 = 3;
+    prima.consuntivo_pagato_proprietario = 77;
+    prima.consuntivo_accrediti_prec_inquilino = 8;
+    c.unita("01001", prima);
+
+    ASSERT_TRUE(registra_unita_edificio("01", {riga("APPARTAMENTO GRANDE", "ROSSI MARIO")}).registrato);
+    Unita u = c.leggi_unita("01001");
+    EXPECT_EQ(u.descrizione, "APPARTAMENTO GR"); // cut to 15 on a rewrite
+    EXPECT_EQ(u.riserva_1, "R1");
+    EXPECT_EQ(u.riserva_2, "");
+    EXPECT_EQ(u.riserva_3, "");
+    EXPECT_EQ(u.subentro_proprietario, 1);
+    EXPECT_EQ(u.data_subentro_proprietario, "20240315");
+    EXPECT_EQ(u.nuovo_proprietario, "00009");
+    EXPECT_EQ(u.valori_tabelle[4], 125.5);
+    EXPECT_EQ(u.comproprietari[1], "00007");
+    EXPECT_EQ(u.preventivo_proprietario, 100);
+    EXPECT_EQ(u.preventivo_inquilino, 50);
+    EXPECT_EQ(u.preventivo_inquilino_copia, 0);
+    EXPECT_EQ(u.straordinario_proprietario, 0);
+    EXPECT_EQ(u.riserva_7, 0);
+    EXPECT_EQ(u.consuntivo_pagato_proprietario, 0);
+    EXPECT_EQ(u.consuntivo_accrediti_prec_inquilino, 0);
+    EXPECT_EQ(u.scala, "B");
+}
+
+TEST(RegistraUnita, RifiutiNellOrdineDelleRighe) {
+    struct Caso {
+        std::vector<RigaUnita> righe;
+        QString messaggio;
+        int riga, colonna;
+    };
+    const std::vector<Caso> casi = {
+        {{riga("A", "ROSSI MARIO"), riga("", ""), riga("C", "")},
+         "Non è stata inserita la descrizione dell'unità 2",
+         1,
+         1},
+        {{riga("A", "ROSSI MARIO"), riga("B", ""), riga("", "")},
+         "Non è stato inserito il proprietario dell'unità 2",
+         1,
+         5},
+        // names are checked only when every row has a description and an owner
+        {{riga("A", "NESSUNO"), riga("", "ROSSI MARIO")},
+         "Non è stata inserita la descrizione dell'unità 2",
+         1,
+         1},
+        // a typed text that only begins a registered name picks nobody
+        {{riga("A", "ROSSI"), riga("B", "ROSSI MARIO")},
+         "Il nominativo inserito non risulta registrato",
+         0,
+         5},
+        {{riga("A", "ROSSI MARIO"), riga("B", "ROSSI MARIO", "BIANCHI")},
+         "Il nominativo inserito non risulta registrato",
+         1,
+         6},
+    };
+    for (const auto& caso : casi) {
+        CondominioProva c(int(caso.righe.size()));
+        c.persona("ROSSI MARIO");
+        c.persona("BIANCHI ANNA");
+        auto esito = registra_unita_edificio("01", caso.righe);
+        EXPECT_FALSE(esito.registrato);
+        EXPECT_EQ(esito.riga, caso.riga);
+        EXPECT_EQ(esito.colonna, caso.colonna);
+        ASSERT_EQ(c.utente.messaggi.size(), 1u);
+        EXPECT_EQ(c.utente.messaggi[0].testo, caso.messaggio);
+        EXPECT_EQ(c.utente.messaggi[0].stile, 48);
+        EXPECT_EQ(c.utente.messaggi[0].titolo, "Errore");
+        EXPECT_EQ(c.utente.beep_suonati, 1);
+        EXPECT_FALSE(c.esiste_unita("01001"));
+    }
+}
+
+TEST(RegistraUnita, OmonimiPrimoDellIndiceOVoceScelta) {
+    CondominioProva c(2);
+    const QString primo = c.persona("VERDI LUCA");
+    const QString secondo = c.persona("VERDI LUCA");
+    std::vector<RigaUnita> righe = {riga("A", "VERDI LUCA"), riga("B", "VERDI LUCA")};
+    righe[1].codice_proprietario = secondo; // chosen from the list
+    ASSERT_TRUE(registra_unita_edificio("01", righe).registrato);
+    EXPECT_EQ(c.leggi_unita("01001").proprietario, primo);
+    EXPECT_EQ(c.leggi_unita("01002").proprietario, secondo);
+}
+
+TEST(RegistraUnita, UnaScritturaFallitaNonLasciaNulla) {
+    CondominioProva c(3);
+    c.persona("ROSSI MARIO");
+    vmx::VmxGuastoScrittura(2, vmx::VMX_ERRORE_DISCO);
+    auto esito = registra_unita_edificio(
+        "01", {riga("A", "ROSSI MARIO"), riga("B", "ROSSI MARIO"), riga("C", "ROSSI MARIO")});
+    vmx::VmxGuastoScrittura(0, 0);
+    EXPECT_FALSE(esito.registrato);
+    EXPECT_FALSE(c.esiste_unita("01001"));
+    EXPECT_FALSE(c.esiste_unita("01003"));
+    ASSERT_FALSE(c.utente.messaggi.empty());
+    EXPECT_EQ(c.utente.messaggi.back().titolo, "Errore durante operazione sugli archivi");
+}
+
+TEST(CaricaUnita, RigheConINomiERigheVuote) {
+    CondominioProva c(3);
+    const QString rossi = c.persona("ROSSI MARIO");
+    c.unita("01002", unita_di_prova("NEGOZIO", "A", "T", "1", rossi, "99999"));
+    c.unita("02001", unita_di_prova("ALTRO", "A", "T", "1", rossi));
+    auto righe = carica_unita_edificio("01", 3);
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe[0].descrizione, "");
+    EXPECT_EQ(righe[1].descrizione, "NEGOZIO");
+    EXPECT_EQ(righe[1].proprietario, "ROSSI MARIO");
+    EXPECT_EQ(righe[1].inquilino, ""); // a code no longer registered
+    EXPECT_EQ(righe[1].persone, "0");
+    EXPECT_EQ(righe[2].descrizione, "");
+}
