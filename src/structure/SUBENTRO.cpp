@@ -1,3 +1,4 @@
+#include "popup.h"
 #include "SUBENTRO.h"
 
 #include <QFocusEvent>
@@ -32,6 +33,7 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     for (QComboBox* c : {ui->combo1, ui->combo2, ui->Combo3})
         c->setInsertPolicy(QComboBox::NoInsert);
     ui->text1->installEventFilter(this);
+    abilita_menu_modifica(ui->text1);
     ui->List1->setSelectionMode(QAbstractItemView::MultiSelection);
 
     apri_pp();
