@@ -20,13 +20,7 @@ ANNPROP::ANNPROP(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNPR
 ANNPROP::~ANNPROP() = default;
 
 void ANNPROP::carica_nomi() {
-    ui->combo1->clear();
-    ui->Combo100->clear();
-    for (const VocePersona& v : elenco_persone()) {
-        ui->combo1->addItem(v.nominativo);
-        ui->Combo100->addItem(v.codice);
-    }
-    ui->combo1->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->combo1, ui->Combo100);
 }
 
 void ANNPROP::elimina() {

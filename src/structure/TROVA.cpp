@@ -37,11 +37,7 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     setMinimumWidth(twip(super ? 7520 : 5020));
     resize(minimumWidth(), height());
 
-    for (const VocePersona& v : elenco_persone()) {
-        ui->combo1->addItem(v.nominativo);
-        ui->Combo100->addItem(v.codice);
-    }
-    ui->combo1->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->combo1, ui->Combo100);
     connect(ui->combo1, &QComboBox::activated, this, &TROVA::cerca);
 }
 

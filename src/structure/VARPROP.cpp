@@ -29,10 +29,7 @@ VARPROP::VARPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARPR
 VARPROP::~VARPROP() = default;
 
 void VARPROP::carica_nomi() {
-    ui->combo1->clear();
-    for (const VocePersona& v : elenco_persone())
-        ui->combo1->addItem(v.nominativo);
-    ui->combo1->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->combo1);
     ui->combo1->setEditText(QString());
 }
 

@@ -53,13 +53,7 @@ VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPR
 VISPROP::~VISPROP() = default;
 
 void VISPROP::carica_nomi() {
-    ui->combo1->clear();
-    ui->Combo100->clear();
-    for (const VocePersona& v : elenco_persone()) {
-        ui->combo1->addItem(v.nominativo);
-        ui->Combo100->addItem(v.codice);
-    }
-    ui->combo1->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->combo1, ui->Combo100);
 }
 
 void VISPROP::intestazione_griglia() {

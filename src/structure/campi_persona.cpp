@@ -6,6 +6,8 @@
 #include <QTextEdit>
 
 #include "campo_importo.h"
+#include "persone.h"
+#include <QComboBox>
 #include "parametri_stampa.h"
 #include "popup.h"
 #include "sfondo.h"
@@ -76,4 +78,14 @@ void svuota_campi_persona(QWidget* f) {
 
 void mostra_anagrafica(QWidget* f) {
     if (auto* tab = f->findChild<QTabWidget*>("TabPro1")) tab->setCurrentIndex(0);
+}
+
+void riempi_scelta_persone(QComboBox* nomi, QComboBox* codici) {
+    nomi->clear();
+    if (codici) codici->clear();
+    for (const VocePersona& v : elenco_persone()) {
+        nomi->addItem(v.nominativo);
+        if (codici) codici->addItem(v.codice);
+    }
+    nomi->setCurrentIndex(-1);
 }

@@ -19,3 +19,8 @@ void mostra_anagrafica(QWidget* finestra);
 // The background texture of the parameters on a window and, when it has
 // one, on its tab control TabPro1 with the style's colour.
 void applica_sfondo_persone(QWidget* finestra);
+
+class QComboBox;
+// The choice list of persons: names in `nomi` and, at the same positions, the
+// codes in the hidden list `codici` (when given); nothing chosen.
+void riempi_scelta_persone(QComboBox* nomi, QComboBox* codici = nullptr);
