@@ -25,6 +25,22 @@ struct ControlliVoce : QObject {
     QRadioButton* Option3;
     QRadioButton* Option4;
 
+    // Takes the controls of the two item windows' forms (same names in both),
+    // fills the lists and connects the shared events.
+    template <class Form> void collega(Form* ui) {
+        combo1 = ui->combo1;
+        combo2 = ui->combo2;
+        Combo200 = ui->Combo200;
+        Option1 = ui->Option1;
+        Option2 = ui->Option2;
+        Check1 = ui->Check1;
+        check2 = ui->check2;
+        text2 = ui->text2;
+        text3 = ui->text3;
+        Option3 = ui->Option3;
+        Option4 = ui->Option4;
+        prepara();
+    }
     // Fills the lists and connects the shared events.
     void prepara();
     // Caption of Check1 and enabling of the takeover options, from the boxes.
