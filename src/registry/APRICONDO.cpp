@@ -49,23 +49,10 @@ void APRICONDO::descrizione_lasciata() {
 
 void APRICONDO::registra() {
     if (!scheda_->controlla()) return;
-    if (ui->text500->text().trimmed().isEmpty()) {
-        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
-        ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
-        ui->text500->setFocus();
+    if (!controlla_periodo_gestione(ui->text500, ui->DataInizio, ui->DataFine, ui->TabPro1, TAB_GESTIONE,
+                                    true))
         return;
-    }
-    QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();
-    for (auto [testo, campo] : {std::pair{&inizio, ui->DataInizio}, std::pair{&fine, ui->DataFine}})
-        if (!data_valida(*testo)) {
-            ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
-            campo->setFocus();
-            return;
-        }
-    if (data_in_aaaammgg(fine) <= data_in_aaaammgg(inizio)) {
-        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
-        return;
-    }
+    const QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();
     if (!rate_->date_valide()) return;
 
     Gestione g;

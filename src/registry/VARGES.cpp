@@ -63,22 +63,9 @@ void VARGES::chiudi() {
 }
 
 void VARGES::registra() {
-    if (ui->text600->text().trimmed().isEmpty()) {
-        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
-        ui->text600->setFocus();
+    if (!controlla_periodo_gestione(ui->text600, ui->text1, ui->text2, ui->TabPro1, TAB_GESTIONE, false))
         return;
-    }
-    QString inizio = ui->text1->text(), fine = ui->text2->text();
-    for (auto [testo, campo] : {std::pair{&inizio, ui->text1}, std::pair{&fine, ui->text2}})
-        if (!data_valida(*testo)) {
-            ui->TabPro1->setCurrentIndex(TAB_GESTIONE);
-            campo->setFocus();
-            return;
-        }
-    if (data_in_aaaammgg(fine) <= data_in_aaaammgg(inizio)) {
-        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
-        return;
-    }
+    const QString inizio = ui->text1->text(), fine = ui->text2->text();
     if (!rate_->date_valide()) return;
     const int n = rate_->numero();
     if (!ui->Check1->isChecked()) {

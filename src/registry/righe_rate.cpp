@@ -9,6 +9,7 @@
 
 #include "date.h"
 #include "piano_date_rate.h"
+#include "utente.h"
 
 RigheRate::RigheRate(QWidget* f) : QObject(f) {
     TabPro1 = f->findChild<QTabWidget*>("TabPro1");
@@ -72,6 +73,28 @@ bool RigheRate::date_valide() {
             Rata[i]->setFocus();
             return false;
         }
+    }
+    return true;
+}
+
+bool controlla_periodo_gestione(QLineEdit* descrizione, QLineEdit* inizio, QLineEdit* fine,
+                                QTabWidget* schede, int pagina, bool pagina_per_descrizione) {
+    if (descrizione->text().trimmed().isEmpty()) {
+        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
+        if (pagina_per_descrizione) schede->setCurrentIndex(pagina);
+        descrizione->setFocus();
+        return false;
+    }
+    QString da = inizio->text(), a = fine->text();
+    for (auto [testo, campo] : {std::pair{&da, inizio}, std::pair{&a, fine}})
+        if (!data_valida(*testo)) {
+            schede->setCurrentIndex(pagina);
+            campo->setFocus();
+            return false;
+        }
+    if (data_in_aaaammgg(a) <= data_in_aaaammgg(da)) {
+        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
+        return false;
     }
     return true;
 }

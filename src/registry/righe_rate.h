@@ -38,3 +38,10 @@ public:
     std::array<QLineEdit*, 13> Rata{};
     std::array<QLineEdit*, 13> Perc{};
 };
+
+// The management's description and period, checked as the new-condominium and
+// the management-data windows do before a save: false on the first refusal,
+// after its message, with the focus on the field (and the page `pagina` of
+// `schede` in front for the dates, and for the description too when asked).
+bool controlla_periodo_gestione(QLineEdit* descrizione, QLineEdit* inizio, QLineEdit* fine,
+                                QTabWidget* schede, int pagina, bool pagina_per_descrizione);
