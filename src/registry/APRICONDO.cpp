@@ -12,7 +12,7 @@
 REGISTRA_FINESTRA("a2", APRICONDO);
 
 namespace {
-constexpr int TAB_GESTIONE = 2;
+constexpr int TAB_GESTIONE_APRICONDO = 2;
 }
 
 APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRICONDO>()) {
@@ -49,7 +49,7 @@ void APRICONDO::descrizione_lasciata() {
 
 void APRICONDO::registra() {
     if (!scheda_->controlla()) return;
-    if (!controlla_periodo_gestione(ui->text500, ui->DataInizio, ui->DataFine, ui->TabPro1, TAB_GESTIONE,
+    if (!controlla_periodo_gestione(ui->text500, ui->DataInizio, ui->DataFine, ui->TabPro1, TAB_GESTIONE_APRICONDO,
                                     true))
         return;
     const QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();

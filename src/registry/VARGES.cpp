@@ -13,7 +13,7 @@
 REGISTRA_FINESTRA("b9", VARGES);
 
 namespace {
-constexpr int TAB_GESTIONE = 0;
+constexpr int TAB_GESTIONE_VARGES = 0;
 } // namespace
 
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
@@ -63,7 +63,7 @@ void VARGES::chiudi() {
 }
 
 void VARGES::registra() {
-    if (!controlla_periodo_gestione(ui->text600, ui->text1, ui->text2, ui->TabPro1, TAB_GESTIONE, false))
+    if (!controlla_periodo_gestione(ui->text600, ui->text1, ui->text2, ui->TabPro1, TAB_GESTIONE_VARGES, false))
         return;
     const QString inizio = ui->text1->text(), fine = ui->text2->text();
     if (!rate_->date_valide()) return;

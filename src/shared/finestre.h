@@ -20,5 +20,5 @@ const std::map<QString, CreaFinestra>& finestre_registrate();
 #define VELMORA_CONCAT2(a, b) a##b
 #define VELMORA_CONCAT(a, b) VELMORA_CONCAT2(a, b)
 #define REGISTRA_FINESTRA(chiave, Classe)                                                              \
-    static const bool VELMORA_CONCAT(registrata_, __LINE__) =                                          \
+    static const bool VELMORA_CONCAT(registrata_, __COUNTER__) =                                          \
         (registra_finestra(chiave, [](QWidget* padre) -> QWidget* { return new Classe(padre); }), true)

@@ -46,3 +46,11 @@ void applica_sfondo(QWidget* finestra, int stile) {
     finestra->setPalette(p);
     finestra->setAutoFillBackground(true);
 }
+
+QColor colore_vb(std::int32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+std::int32_t vb_colore(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}

@@ -5,7 +5,13 @@
 #include <QColor>
 #include <QPixmap>
 
+#include <cstdint>
+
 class QWidget;
+
+// Colours kept in the parameters as 0x00BBGGRR numbers.
+QColor colore_vb(std::int32_t c);
+std::int32_t vb_colore(const QColor& c);
 
 // The style's colour; invalid for style 0 or an unknown style.
 QColor colore_sfondo(int stile);

@@ -30,9 +30,6 @@ MDIForm1* istanza = nullptr;
 const std::map<int, const char*> chiavi_pulsanti = {{2, "a1"},  {5, "v1"},  {6, "aj2"}, {3, "cj2"},
                                                     {20, "h3"}, {7, "h11"}, {9, "v11"}};
 
-QColor colore_vb(std::int32_t c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // The built-in background picture.
 QPixmap Picture1() {

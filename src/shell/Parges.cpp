@@ -38,12 +38,6 @@ QString testo_numero(double v) {
     return QString::number(v, 'g', 15);
 }
 
-QColor colore_vb(std::int32_t c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-std::int32_t vb_colore(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 template <std::size_t N> void riempi(QListWidget* l, const std::array<QString, N>& voci) {
     l->clear();

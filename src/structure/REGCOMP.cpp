@@ -36,7 +36,7 @@ REGCOMP::REGCOMP(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
         ui->combo1->hide();
     }
     apri_pp();
-    for (const auto& p : elenco_nominativi()) {
+    for (const auto& p : persone_per_nome()) {
         ui->Combo3->addItem(p.nome);
         ui->Combo300->addItem(p.codice);
     }

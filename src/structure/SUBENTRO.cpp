@@ -37,7 +37,7 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     ui->List1->setSelectionMode(QAbstractItemView::MultiSelection);
 
     apri_pp();
-    for (const auto& p : elenco_nominativi()) {
+    for (const auto& p : persone_per_nome()) {
         ui->Combo3->addItem(p.nome);
         ui->Combo300->addItem(p.codice);
     }

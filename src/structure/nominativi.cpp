@@ -2,7 +2,7 @@
 
 #include "archivi.h"
 
-std::vector<Nominativo> elenco_nominativi() {
+std::vector<Nominativo> persone_per_nome() {
     std::vector<Nominativo> elenco;
     QString ik, pk;
     Persona p;

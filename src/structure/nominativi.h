@@ -12,7 +12,7 @@ struct Nominativo {
 };
 
 // Every person in the order of the name index.
-std::vector<Nominativo> elenco_nominativi();
+std::vector<Nominativo> persone_per_nome();
 
 // The code of the first person, in name order, whose name is exactly `nome`;
 // empty when there is none. A name that only begins a registered one is not
