@@ -20,7 +20,7 @@ int mostra_modale(QDialog& dialogo) {
 }
 
 void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
-    applica_sfondo(finestra, rec_param.stile_sfondo);
+    applica_sfondo(finestra);
     for (QWidget* c : campi_con_menu)
         abilita_menu_modifica(c);
 }

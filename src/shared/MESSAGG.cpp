@@ -1,4 +1,3 @@
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "MESSAGG.h"
 
@@ -60,7 +59,7 @@ int MESSAGG::twip_in_pixel(int twip) const {
 
 MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MESSAGG>()) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     QFont f("MS Sans Serif");
     f.setPointSizeF(9.75);
     setFont(f);

@@ -1,5 +1,7 @@
 #include "sfondo.h"
 
+#include "archivi.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <QRandomGenerator>
@@ -53,4 +55,12 @@ QColor colore_vb(std::int32_t c) {
 
 std::int32_t vb_colore(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+int stile_sfondo_parametri() {
+    return rec_param.stile_sfondo;
+}
+
+void applica_sfondo(QWidget* finestra) {
+    applica_sfondo(finestra, stile_sfondo_parametri());
 }

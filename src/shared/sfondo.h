@@ -19,3 +19,6 @@ QColor colore_sfondo(int stile);
 QPixmap trama_sfondo(int stile);
 // Gives the window the style's texture and colour; style 0 leaves it as it is.
 void applica_sfondo(QWidget* finestra, int stile);
+// The same with the style the parameters choose.
+void applica_sfondo(QWidget* finestra);
+int stile_sfondo_parametri();

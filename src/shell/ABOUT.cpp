@@ -35,7 +35,7 @@ ABOUT::ABOUT(QWidget* parent) : QDialog(parent), ui(*new Ui::ABOUT) {
     connect(ui.Image2, &QToolButton::clicked, this, [] { mail_assistenza(); });
     connect(ui.Image4, &QToolButton::clicked, this, [] { mail_suggerimento(); });
     connect(ui.Image3, &QToolButton::clicked, this, &ABOUT::Image3_Click);
-    applica_sfondo(this, rec_param.stile_sfondo);
+    applica_sfondo(this);
     colloca_dialogo(this);
 }
 

@@ -71,7 +71,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     ui.setupUi(this);
     ui.TabPro1->setCurrentIndex(0);
     if (rec_param.stile_sfondo > 0) {
-        applica_sfondo(this, rec_param.stile_sfondo);
+        applica_sfondo(this);
         applica_sfondo(ui.TabPro1, rec_param.stile_sfondo);
     }
     if (auto font = font_stampante()) ui.Combo77->addItems(*font);

@@ -8,7 +8,6 @@
 #include "campo_importo.h"
 #include "persone.h"
 #include <QComboBox>
-#include "parametri_stampa.h"
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
@@ -37,7 +36,7 @@ public:
 } // namespace
 
 void applica_sfondo_persone(QWidget* finestra) {
-    const int stile = parametri_stampa().stile_sfondo;
+    const int stile = stile_sfondo_parametri();
     if (stile <= 0) return;
     applica_sfondo(finestra, stile);
     if (auto* tab = finestra->findChild<QTabWidget*>("TabPro1")) {

@@ -10,7 +10,7 @@
 
 void prepara_finestra(QWidget* finestra) {
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    applica_sfondo(finestra, rec_param.stile_sfondo);
+    applica_sfondo(finestra);
 }
 
 void chiudi_finestra(QWidget* finestra) {

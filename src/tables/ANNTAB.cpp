@@ -1,7 +1,6 @@
 #include "ANNTAB.h"
 
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "tabelle.h"
 #include "ui_ANNTAB.h"
@@ -11,7 +10,7 @@ REGISTRA_FINESTRA("c3", ANNTAB);
 
 ANNTAB::ANNTAB(QWidget* padre) : QDialog(padre), ui(new Ui::ANNTAB) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     connect(ui->command1, &QPushButton::clicked, this, &ANNTAB::elimina);
     connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
     carica();

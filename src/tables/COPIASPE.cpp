@@ -2,7 +2,6 @@
 
 #include "archivi.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_COPIASPE.h"
 #include "utente.h"
@@ -12,7 +11,7 @@ REGISTRA_FINESTRA("c9", COPIASPE);
 
 COPIASPE::COPIASPE(QWidget* padre) : QDialog(padre), ui(new Ui::COPIASPE) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     for (const auto& c : condomini_copiabili()) {
         ui->combo1->addItem(c.descrizione);
         ui->Combo100->addItem(c.codice);

@@ -1,6 +1,5 @@
 #include "COPIATAB.h"
 
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_COPIATAB.h"
 #include "utente.h"
@@ -11,7 +10,7 @@ std::int32_t copia_colonna_a = 0;
 
 COPIATAB::COPIATAB(const QStringList& tabelle, QWidget* padre) : QDialog(padre), ui(new Ui::COPIATAB) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     ui->combo1->addItems(tabelle);
     ui->combo2->addItems(tabelle);
     ui->combo1->setCurrentIndex(-1);

@@ -3,7 +3,6 @@
 #include "campi.h"
 #include "campo_importo.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_REGSPESE.h"
 #include "utente.h"
@@ -12,7 +11,7 @@ REGISTRA_FINESTRA("c6", REGSPESE);
 
 REGSPESE::REGSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::REGSPESE) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     controlli_.collega(ui);
     applica_virgola_tastierino(this);
     ui->List1->addItems(elenco_voci());

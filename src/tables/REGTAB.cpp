@@ -4,7 +4,6 @@
 
 #include "campi.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_REGTAB.h"
 #include "utente.h"
@@ -21,7 +20,7 @@ void grigio(QWidget* w, bool attivo) {
 
 REGTAB::REGTAB(QWidget* padre) : QWidget(padre), ui(new Ui::REGTAB) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     prepara_campo_quota(ui->text2);
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->option5, ui->Option6})
         connect(o, &QRadioButton::clicked, this, &REGTAB::tipo_cambiato);

@@ -2,7 +2,6 @@
 
 #include "campo_importo.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_REGTED.h"
 #include "valori.h"
@@ -11,7 +10,7 @@ REGISTRA_FINESTRA("c4", REGTED);
 
 REGTED::REGTED(QWidget* padre) : QWidget(padre), ui(new Ui::REGTED) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"Edificio"}, this);
     prepara_griglia_pesi(*modello);

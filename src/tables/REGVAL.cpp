@@ -6,7 +6,6 @@
 #include "archivi.h"
 #include "campo_importo.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_REGVAL.h"
 #include "utente.h"
@@ -16,7 +15,7 @@ REGISTRA_FINESTRA("c5", REGVAL);
 
 REGVAL::REGVAL(QWidget* padre) : QWidget(padre), ui(new Ui::REGVAL) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"", "Descrizione", "Scala", "Piano", "Interno"}, this);
     prepara_griglia_valori(*modello);

@@ -3,7 +3,6 @@
 #include "campi.h"
 #include "campo_importo.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_VARSPESE.h"
 #include "utente.h"
@@ -12,7 +11,7 @@ REGISTRA_FINESTRA("c7", VARSPESE);
 
 VARSPESE::VARSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VARSPESE) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     controlli_.collega(ui);
     carica_voci();
     connect(ui->Combo3, &QComboBox::activated, this, &VARSPESE::scegli_voce);

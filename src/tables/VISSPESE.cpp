@@ -6,7 +6,6 @@
 #include "Foglio.h"
 #include "ModelloTesti.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_VISSPESE.h"
 #include "utente.h"
@@ -15,7 +14,7 @@ REGISTRA_FINESTRA("c8", VISSPESE);
 
 VISSPESE::VISSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VISSPESE) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     modello =
         new ModelloTesti({"Categoria", "Descrizione", "Tabella", "% Proprietario", "% Inquilino", ""}, this);
     modello->allinea_a_destra({3, 4});

@@ -4,7 +4,6 @@
 
 #include "ModelloTesti.h"
 #include "finestre.h"
-#include "parametri_stampa.h"
 #include "sfondo.h"
 #include "tabelle.h"
 #include "ui_VISTAB.h"
@@ -13,7 +12,7 @@ REGISTRA_FINESTRA("c2", VISTAB);
 
 VISTAB::VISTAB(QWidget* padre) : QWidget(padre), ui(new Ui::VISTAB) {
     ui->setupUi(this);
-    applica_sfondo(this, parametri_stampa().stile_sfondo);
+    applica_sfondo(this);
     modello = new ModelloTesti({"Tabella", "Tipo", "Mista"}, this);
     std::vector<QStringList> righe;
     for (const auto& r : righe_elenco_tabelle())

@@ -5,14 +5,14 @@
 
 namespace {
 
-struct Caso {
+struct CasoFormato {
     double valore;
     const char* pattern;
     const char* atteso;
 };
 
 TEST(Formatta, TabellaDeiPattern) {
-    const Caso casi[] = {
+    const CasoFormato casi[] = {
         {1234567, "###,###,##0", "1.234.567"},
         {0, "###,###,##0", "0"},
         {-1250000, "###,###,##0", "-1.250.000"},
@@ -68,7 +68,7 @@ TEST(Formatta, ValutaComeIlDouble) {
 }
 
 TEST(Formatta, PatternDelFoglio) {
-    const Caso casi[] = {
+    const CasoFormato casi[] = {
         {1234567, "#.##0", "1.234.567"}, {1234.567, "#.##0,00", "1.234,57"},
         {0, "#.##0,00", "0,00"},         {1.25, "0,0", "1,3"},
         {1.25, "0,00", "1,25"},          {1.25, "0,000", "1,250"},

@@ -46,14 +46,14 @@ struct Imposta {
     }
 };
 
-struct Caso {
+struct CasoRecord {
     const char* base;
     int archivio;
     int lunghezza_chiave;
     int terzo;
     int numero_campi;
     std::vector<std::pair<std::string, int>> indici; // field name, key width, in index order
-    void (*prova)(const Caso&, const QString& cartella);
+    void (*prova)(const CasoRecord&, const QString& cartella);
 };
 
 QString nome_di_prova(const QString& cartella, const records::InfoFile& info) {
@@ -69,7 +69,7 @@ QString nome_di_prova(const QString& cartella, const records::InfoFile& info) {
     return {};
 }
 
-template <class R> void prova(const Caso& c, const QString& cartella) {
+template <class R> void prova(const CasoRecord& c, const QString& cartella) {
     const auto& info = R::info;
     EXPECT_STREQ(info.base, c.base);
     EXPECT_EQ(info.archivio, c.archivio);
@@ -133,7 +133,7 @@ template <class R> void prova(const Caso& c, const QString& cartella) {
     EXPECT_EQ(VmxClose(h), 0);
 }
 
-const std::vector<Caso> casi = {
+const std::vector<CasoRecord> casi = {
     {"condo", 3, 3, 0, 23, {{"descrizione", 40}}, &prova<Condominio>},
     {"param", 22, 1, 0, 98, {}, &prova<Parametri>},
     {"param2", 29, 1, 0, 65, {}, &prova<ParametriAcqua>},
