@@ -1,11 +1,13 @@
 #include "formato.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "valuta.h"
 
-namespace {
+namespace formato_cpp {
 
 // An exact decimal: sign, integer digits and fraction digits.
 struct Decimale {
@@ -70,42 +72,132 @@ void arrotonda(Decimale& d, int decimali) {
     d.frazione = cifre.right(decimali);
 }
 
-bool segnaposto(QChar c) {
-    return c == '#' || c == '0';
-}
-
-QString generale(const Decimale& d) {
-    QString intera = d.intera;
-    while (intera.startsWith('0'))
-        intera.remove(0, 1);
-    QString frazione = d.frazione;
-    while (frazione.endsWith('0'))
-        frazione.chop(1);
-    if (intera.isEmpty()) intera = "0";
-    QString s = frazione.isEmpty() ? intera : intera + "," + frazione;
-    return d.negativo && s != "0" ? "-" + s : s;
-}
-
-QString applica(Decimale d, const QString& pattern) {
-    if (pattern.isEmpty() || pattern.compare("general", Qt::CaseInsensitive) == 0) {
-        arrotonda(d, 10);
-        return generale(d);
+// Multiplies by 10^n (n < 0 divides) by moving the decimal point.
+void sposta_virgola(Decimale& d, int n) {
+    for (; n > 0; --n) {
+        d.intera += d.frazione.isEmpty() ? QChar('0') : d.frazione[0];
+        if (!d.frazione.isEmpty()) d.frazione.remove(0, 1);
     }
-    // Literal text before the first and after the last digit placeholder is kept.
-    int primo = 0, ultimo = pattern.size() - 1;
-    while (primo < pattern.size() && !segnaposto(pattern[primo]) && pattern[primo] != '.')
-        ++primo;
-    while (ultimo >= 0 && !segnaposto(pattern[ultimo]) && pattern[ultimo] != '.')
-        --ultimo;
-    if (primo > ultimo) return pattern;
-    QString prima = pattern.left(primo), dopo = pattern.mid(ultimo + 1);
-    QString corpo = pattern.mid(primo, ultimo - primo + 1);
+    for (; n < 0; ++n) {
+        d.frazione.prepend(d.intera.isEmpty() ? QChar('0') : d.intera.back());
+        if (!d.intera.isEmpty()) d.intera.chop(1);
+    }
+}
 
-    int punto = corpo.indexOf('.');
-    QString p_intera = punto < 0 ? corpo : corpo.left(punto);
-    QString p_frazione = punto < 0 ? QString() : corpo.mid(punto + 1);
+bool zero(const Decimale& d) {
+    for (QChar c : d.intera + d.frazione)
+        if (c != '0') return false;
+    return true;
+}
 
-    bool raggruppa = p_intera.contains(',');
+bool segnaposto(QChar c) {
+    return c == '#' || c == '0' || c == '?';
+}
+
+// The general form: up to ten significant digits, Italian comma.
+QString forma_generale(double v) {
+    return QString::number(v, 'g', 10).replace('.', ',');
+}
+
+// Splits a pattern into its sections (positive;negative;zero) at the ";"
+// outside quotes and escapes.
+QStringList sezioni(const QString& pattern) {
+    QStringList out;
+    QString cur;
+    bool virgolette = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar ch = pattern[i];
+        if (ch == '"') virgolette = !virgolette;
+        if (ch == '\\' && i + 1 < pattern.size()) {
+            cur += ch;
+            cur += pattern[++i];
+            continue;
+        }
+        if (ch == ';' && !virgolette) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+// Which of "." and "," marks the decimals in a digit pattern. A pattern with
+// both: the last one. A separator written twice groups thousands. One written
+// once groups when it stands between a "#" and exactly three placeholders at
+// the end ("###,##0", "#.##0", "#.###"); otherwise it marks the decimals
+// ("##0.000", "0,000", "0,00").
+QChar separatore_decimale(const QString& schema) {
+    const int ultimo_punto = schema.lastIndexOf('.'), ultima_virgola = schema.lastIndexOf(',');
+    if (ultimo_punto >= 0 && ultima_virgola >= 0) return ultimo_punto > ultima_virgola ? '.' : ',';
+    const int pos = std::max(ultimo_punto, ultima_virgola);
+    if (pos < 0) return '.';
+    const QChar sep = schema[pos];
+    const QChar altro = sep == '.' ? ',' : '.';
+    if (schema.count(sep) > 1) return altro;
+    const QString dopo = schema.mid(pos + 1);
+    bool tre = dopo.size() == 3;
+    for (QChar c : dopo)
+        if (!segnaposto(c)) tre = false;
+    return tre && pos > 0 && (schema[pos - 1] == '#' || schema[pos - 1] == '?') ? altro : sep;
+}
+
+QString applica_sezione(Decimale d, const QString& sezione) {
+    // Literal text before the digits, the digit pattern, literal text after.
+    QString prima, dopo, schema;
+    bool percento = false;
+    int stato = 0; // 0 before the pattern, 1 inside, 2 after
+    auto letterale = [&](const QString& t) {
+        (stato == 0 ? prima : dopo) += t;
+        if (stato == 1) stato = 2;
+    };
+    for (int i = 0; i < sezione.size(); ++i) {
+        QChar ch = sezione[i];
+        if (ch == '"') {
+            int j = sezione.indexOf('"', i + 1);
+            if (j < 0) j = sezione.size();
+            letterale(sezione.mid(i + 1, j - i - 1));
+            i = j;
+            continue;
+        }
+        if (ch == '\\' && i + 1 < sezione.size()) {
+            letterale(sezione[++i]);
+            continue;
+        }
+        if (ch == '[') { // colours and conditions are not shown
+            int j = sezione.indexOf(']', i);
+            i = j < 0 ? sezione.size() : j;
+            continue;
+        }
+        if (ch == '_' || ch == '*') { // padding codes take one character
+            ++i;
+            continue;
+        }
+        bool separatore = (ch == '.' || ch == ',') && stato == 1;
+        if ((segnaposto(ch) && stato != 2) || separatore) {
+            stato = 1;
+            schema += ch;
+            continue;
+        }
+        if (ch == '%') percento = true;
+        letterale(ch);
+    }
+    if (schema.isEmpty()) return prima + dopo;
+    if (percento) sposta_virgola(d, 2);
+
+    const QChar dec = separatore_decimale(schema), gruppo = dec == '.' ? ',' : '.';
+    const int pos_dec = schema.indexOf(dec);
+    QString p_intera = pos_dec < 0 ? schema : schema.left(pos_dec);
+    QString p_frazione = pos_dec < 0 ? QString() : schema.mid(pos_dec + 1);
+    p_frazione.remove(gruppo);
+    // Group separators after the last integer digit scale by thousands.
+    while (p_intera.endsWith(gruppo)) {
+        p_intera.chop(1);
+        sposta_virgola(d, -3);
+    }
+    const bool raggruppa = p_intera.contains(gruppo);
     int minime_intere = 0;
     bool zero_visto = false;
     for (QChar c : p_intera) {
@@ -133,36 +225,39 @@ QString applica(Decimale d, const QString& pattern) {
 
     QString s = frazione.isEmpty() ? intera : intera + "," + frazione;
     // A value that rounds to nothing carries no sign.
-    bool zero = true;
-    for (QChar c : d.intera + d.frazione)
-        if (c != '0') zero = false;
-    if (d.negativo && !zero) s.prepend('-');
+    if (d.negativo && !zero(d)) s.prepend('-');
     return prima + s + dopo;
 }
 
-} // namespace
+QString applica(Decimale d, const QString& pattern) {
+    const QStringList sez = sezioni(pattern);
+    // A section of its own for negatives shows them without their minus, for
+    // zero in place of the first.
+    if (d.negativo && !zero(d) && sez.size() >= 2) {
+        d.negativo = false;
+        return applica_sezione(d, sez[1]);
+    }
+    if (zero(d) && sez.size() >= 3) return applica_sezione(d, sez[2]);
+    return applica_sezione(d, sez[0]);
+}
+
+} // namespace formato_cpp
+
+bool pattern_generale(const QString& pattern) {
+    const QString t = pattern.trimmed();
+    return t.isEmpty() || t.compare("general", Qt::CaseInsensitive) == 0 ||
+           t.compare("generale", Qt::CaseInsensitive) == 0;
+}
 
 QString formatta(double valore, const QString& pattern) {
-    return applica(da_double(valore), pattern);
+    if (!std::isfinite(valore)) return "#NUM!";
+    if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore);
+    return formato_cpp::applica(formato_cpp::da_double(valore), pattern);
 }
 
 QString formatta(const Valuta& valore, const QString& pattern) {
-    return applica(da_valuta(valore), pattern);
-}
-
-QString foglio_in_programma(const QString& pattern) {
-    QString s = pattern;
-    for (QChar& c : s) {
-        if (c == '.')
-            c = ',';
-        else if (c == ',')
-            c = '.';
-    }
-    return s;
-}
-
-QString formatta_foglio(double valore, const QString& pattern) {
-    return formatta(valore, foglio_in_programma(pattern));
+    if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore.in_double());
+    return formato_cpp::applica(formato_cpp::da_valuta(valore), pattern);
 }
 
 QString allinea_destra(const QString& testo, int n) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "foglio_formula.h"
+#include "formato.h"
 
 namespace {
 
@@ -198,13 +199,13 @@ QString F1Book::testo(int r, int c) const {
     case Cella::Testo:
         return cl->testo;
     case Cella::Numero:
-        return formatta_numero_foglio(cl->numero, cl->stile.formato);
+        return formatta(cl->numero, cl->stile.formato);
     case Cella::Formula: {
         Calcolo k{*this, {}};
         if (!k.in_corso.insert({r, c}).second) return "#RIF!";
         auto ris = calcola_formula(cl->testo, [&k](int rr, int cc) { return k.leggi(rr, cc); });
         if (!ris.ok) return ris.errore;
-        return formatta_numero_foglio(ris.valore, cl->stile.formato);
+        return formatta(ris.valore, cl->stile.formato);
     }
     }
     return {};
@@ -219,7 +220,7 @@ QString F1Book::testo_modifica(int r, int c) const {
     case Cella::Testo:
         return cl->testo;
     case Cella::Numero:
-        return formatta_numero_foglio(cl->numero, FORMATO_GENERALE);
+        return formatta(cl->numero, FORMATO_GENERALE);
     case Cella::Formula:
         return "=" + cl->testo;
     }
