@@ -18,6 +18,9 @@
 // - Sections "positive;negative;zero", "%" (the value times 100), quoted or
 //   escaped literals, and group separators after the last digit (thousands
 //   scaling) are honoured; a negative that rounds to nothing has no sign.
+// - Date and time patterns ("dd/mm/yyyy", "d mmm yy", "hh:mm:ss", "AM/PM")
+//   read the value as the spreadsheets' serial date: day 1 is 1 January 1900,
+//   the fraction the time of day; names of months and days are Italian.
 // - "general" or an empty pattern gives up to ten significant digits; a value
 //   that is not finite gives "#NUM!".
 
@@ -28,6 +31,9 @@ class Valuta;
 QString formatta(double valore, const QString& pattern);
 // True for the general format: "general" (any case, or "generale") or empty.
 bool pattern_generale(const QString& pattern);
+// True for a date or time pattern ("dd/mm/yyyy", "h:mm", "d mmmm yyyy"),
+// whose "." and "," are plain text rather than separators.
+bool pattern_data(const QString& pattern);
 QString formatta(const Valuta& valore, const QString& pattern);
 
 // A text right-aligned in a field of n characters. A longer text is never cut:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,7 +90,18 @@ public:
             p->drawText(area.adjusted(2, 0, -2, 0), int(testo.displayAlignment), testo.text);
             p->restore();
         } else {
-            QStyledItemDelegate::paint(p, o, i);
+            QStyleOptionViewItem opt = o;
+            initStyleOption(&opt, i);
+            // A number too wide for its column shows "####", never a cut figure.
+            F1Book* b = vista_->libro();
+            if (b && b->mostra_numero(i.row() + 1, i.column() + 1)) {
+                const QStyle* stile = opt.widget ? opt.widget->style() : QApplication::style();
+                const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+                opt.text =
+                    numero_nella_colonna(opt.text, opt.rect.width() - 2 * margine, QFontMetricsF(opt.font));
+            }
+            (opt.widget ? opt.widget->style() : QApplication::style())
+                ->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
         }
         const QVariantList lati = i.data(F1Book::RuoloBordi).toList();
         if (lati.size() != 4) return;

@@ -1,5 +1,6 @@
 #include "foglio_formato.h"
 
+#include <QFontMetricsF>
 #include <cmath>
 
 #include "formato.h"
@@ -40,11 +41,14 @@ QString scambia_separatori(const QString& f) {
 
 QString formato_per_file(const QString& formato_italiano) {
     if (pattern_generale(formato_italiano)) return "General";
+    // A date's dots and commas are its own text in both notations.
+    if (pattern_data(formato_italiano)) return formato_italiano;
     return scambia_separatori(formato_italiano);
 }
 
 QString formato_da_file(const QString& codice_file) {
     if (pattern_generale(codice_file)) return FORMATO_GENERALE;
+    if (pattern_data(codice_file)) return codice_file;
     return scambia_separatori(codice_file);
 }
 
@@ -66,4 +70,11 @@ bool leggi_numero_italiano(const QString& testo, double& valore) {
     if (!ok || !std::isfinite(v)) return false;
     valore = percento ? v / 100 : v;
     return true;
+}
+
+QString numero_nella_colonna(const QString& testo, double larghezza, const QFontMetricsF& fm) {
+    if (fm.horizontalAdvance(testo) <= larghezza) return testo;
+    const double cancelletto = fm.horizontalAdvance(QLatin1Char('#'));
+    const int quanti = cancelletto > 0 ? int(std::floor(larghezza / cancelletto)) : 0;
+    return QString(std::max(0, quanti), QLatin1Char('#'));
 }

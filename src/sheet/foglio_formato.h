@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFontMetricsF;
+
 // The sheet's general format (also what an empty format means).
 inline const QString FORMATO_GENERALE = QStringLiteral("general");
 
@@ -20,3 +22,8 @@ QString formato_da_file(const QString& codice_file);
 // false when the text is not a number (a dot out of its thousands place, as
 // in "1.23" or "1234.567", makes it a text).
 bool leggi_numero_italiano(const QString& testo, double& valore);
+
+// A number shown in a cell of the given width (in the metrics' units): the
+// text itself when it fits, otherwise as many "#" as the width holds, as every
+// spreadsheet does; a number is never cut to another-looking figure.
+QString numero_nella_colonna(const QString& testo, double larghezza, const QFontMetricsF& fm);

@@ -109,6 +109,36 @@ TEST(Formatta, PatternItalianiDelFoglio) {
     EXPECT_EQ(formatta(*Valuta::da_testo("-0,004"), "#.##0,00"), "0,00");
 }
 
+// Dates and times of the spreadsheets: the value is the serial day number.
+TEST(Formatta, DateEOre) {
+    const CasoFormato casi[] = {
+        {40675, "dd/mm/yyyy", "12/05/2011"},
+        {40675, "d/m/yy", "12/5/11"},
+        {40675, "dd.mm.yyyy", "12.05.2011"},
+        {40675, "d mmmm yyyy", "12 maggio 2011"},
+        {40675, "ddd d mmm", "gio 12 mag"},
+        {40675, "dddd", "giovedì"},
+        {40675, "mmm-yy", "mag-11"},
+        {40675.75, "dd/mm/yyyy hh:mm", "12/05/2011 18:00"},
+        {0.5208333333, "h:mm", "12:30"},
+        {0.5208333333, "h:mm AM/PM", "12:30 PM"},
+        {0.0423611111, "hh:mm:ss", "01:01:00"},
+        {1.5, "[h]:mm", "36:00"},
+        {1, "dd/mm/yyyy", "01/01/1900"},
+        {61, "dd/mm/yyyy", "01/03/1900"}, // after the spreadsheets' 29 February 1900
+        {45658, "DD/MM/YYYY", "01/01/2025"},
+        {-1, "dd/mm/yyyy", "#NUM!"},
+        {40675, "\"Data: \"dd/mm/yyyy", "Data: 12/05/2011"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(formatta(c.valore, c.pattern), QString::fromUtf8(c.atteso)) << c.valore << " " << c.pattern;
+    EXPECT_TRUE(pattern_data("dd/mm/yyyy"));
+    EXPECT_TRUE(pattern_data("[h]:mm"));
+    EXPECT_FALSE(pattern_data("#.##0,00"));
+    EXPECT_FALSE(pattern_data("\"mq \"0"));
+    EXPECT_FALSE(pattern_data("general"));
+}
+
 TEST(CampoFisso, LeCifreNonSiTaglianoMai) {
     EXPECT_EQ(allinea_destra("1.234,56", 12), "    1.234,56");
     EXPECT_EQ(allinea_destra("1.000.000.000", 12), "1.000.000.000");

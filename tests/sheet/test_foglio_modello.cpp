@@ -6,6 +6,7 @@
 #include "F1Book.h"
 #include "foglio_formato.h"
 #include "foglio_formula.h"
+#include "utente.h"
 
 // The cell shows its number through the one formatter, with the cell's format.
 TEST(FoglioFormato, LaCellaMostraIlNumeroNelSuoFormato) {
@@ -292,9 +293,19 @@ TEST(FoglioModello, ModelloPerLaVista) {
     EXPECT_DOUBLE_EQ(v.numero(5, 1), 1234.5);
     EXPECT_TRUE(v.setData(v.index(5, 0), "2,5"));
     EXPECT_EQ(v.tipo(6, 1), Cella::Numero);
-    EXPECT_FALSE(v.setData(v.index(6, 0), "=Sum(")); // a broken formula is refused
-    EXPECT_EQ(segnali, 2);
+    // A broken formula is no formula, but what was typed stays in the cell as
+    // text, and the user is told once the editor has closed.
+    UtenteDiProva u;
+    EXPECT_TRUE(v.setData(v.index(6, 0), "=Sum(A1:"));
+    EXPECT_EQ(v.tipo(7, 1), Cella::Testo);
+    EXPECT_EQ(v.data(v.index(6, 0)).toString(), "=Sum(A1:");
+    EXPECT_EQ(v.data(v.index(6, 0), Qt::EditRole).toString(), "=Sum(A1:");
+    EXPECT_TRUE(u.messaggi.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi(), QStringList{"La formula =Sum(A1: non è valida: resta nella cella come testo"});
+    EXPECT_EQ(u.messaggi[0].stile, 48);
+    EXPECT_EQ(segnali, 3);
     // A report's writes are not the user's edits.
     v.imposta_testo(9, 9, "report");
-    EXPECT_EQ(segnali, 2);
+    EXPECT_EQ(segnali, 3);
 }

@@ -68,7 +68,88 @@ print(json.dumps(out))
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// Runs a Python script with openpyxl on a file; its standard output.
+QString con_openpyxl(const char* script, const QString& percorso) {
+    QProcess p;
+    p.start(python(), {"-c", script, percorso});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 } // namespace
+
+// A formula that cannot be computed goes to the file with its error, which
+// every reader sees as an error, never as a 0.
+TEST(FoglioXlsx, UnErroreDiFormulaVaNelFileComeErrore) {
+    QTemporaryDir dir;
+    F1Book b;
+    b.imposta_numero(3, 8, 10);
+    ASSERT_TRUE(b.imposta_formula(1, 1, "H3/0"));
+    ASSERT_TRUE(b.imposta_formula(2, 1, "H3*2"));
+    ASSERT_TRUE(b.imposta_formula(3, 1, "Sum(A1:A2)"));
+    b.imposta_formato({1, 1, 3, 1}, "#.##0,00");
+    const QString f = dir.filePath("errore.xlsx");
+    ASSERT_TRUE(scrivi_xlsx(b, f));
+    const QString visto = con_openpyxl(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
+wf = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print("|".join("%s %s %s" % (ws[c].data_type, ws[c].value, wf[c].value) for c in ("A1", "A2", "A3")))
+)",
+                                       f);
+    EXPECT_EQ(visto.toStdString(), "e #DIV/0! =H3/0|n 20 =H3*2|e #VALUE! =SUM(A1:A2)");
+
+    F1Book letto;
+    ASSERT_TRUE(leggi_cartella(letto, f));
+    EXPECT_EQ(letto.formula(1, 1), "H3/0");
+    EXPECT_EQ(letto.testo(1, 1), "#DIV/0!");
+    EXPECT_EQ(letto.testo(2, 1), "20,00");
+}
+
+// Dates of a workbook written elsewhere show as dates, under the built-in
+// short date and under formats of their own.
+TEST(FoglioXlsx, LeDateDiUnFileApertoSiVedonoComeDate) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("date.xlsx");
+    con_openpyxl(R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A1"] = datetime.datetime(2011, 5, 12)
+ws["A1"].number_format = "mm-dd-yy"
+ws["A2"] = datetime.datetime(2024, 2, 29)
+ws["A2"].number_format = "dd/mm/yyyy"
+ws["A3"] = datetime.datetime(2011, 5, 12, 18, 30)
+ws["A3"].number_format = "d mmmm yyyy h:mm"
+ws["A4"] = 1234.5
+ws["A4"].number_format = "#,##0.00"
+wb.save(sys.argv[1])
+)",
+                 f);
+    F1Book b;
+    ASSERT_TRUE(leggi_cartella(b, f));
+    EXPECT_EQ(b.testo(1, 1), "12/05/2011");
+    EXPECT_EQ(b.testo(2, 1), "29/02/2024");
+    EXPECT_EQ(b.testo(3, 1), "12 maggio 2011 18:30");
+    EXPECT_EQ(b.testo(4, 1), "1.234,50");
+    EXPECT_EQ(b.formato(2, 1), "dd/mm/yyyy");
+
+    // Written back, a date keeps its own dots and slashes.
+    b.imposta_formato({2, 1, 2, 1}, "dd.mm.yyyy");
+    const QString g = dir.filePath("date2.xlsx");
+    ASSERT_TRUE(scrivi_xlsx(b, g));
+    EXPECT_EQ(con_openpyxl(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(ws["A2"].number_format, ws["A2"].value.date())
+)",
+                           g)
+                  .toStdString(),
+              "dd.mm.yyyy 2024-02-29");
+}
 
 TEST(FoglioXlsx, UnLettoreIndipendenteVedeValoriFormatiESomma) {
     QTemporaryDir dir;
