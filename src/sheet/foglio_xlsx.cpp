@@ -18,6 +18,7 @@
 
 #include "F1Book.h"
 #include "foglio_formula.h"
+#include "formato.h"
 
 namespace {
 
@@ -542,12 +543,16 @@ bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
         if (errore) *errore = "cartella di lavoro non valida";
         return false;
     }
-    // The first sheet and the file that holds it.
+    // The first sheet and the file that holds it; whether dates count from 1904.
     QString id_foglio;
+    bool date_1904 = false;
     {
         QXmlStreamReader x(workbook);
         while (!x.atEnd()) {
             x.readNext();
+            if (x.isStartElement() && x.name() == u"workbookPr")
+                date_1904 =
+                    x.attributes().value("date1904") == u"1" || x.attributes().value("date1904") == u"true";
             if (x.isStartElement() && x.name() == u"sheet") {
                 l.nome_foglio = x.attributes().value("name").toString();
                 for (const auto& a : x.attributes())
@@ -647,7 +652,8 @@ bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
                 double d = v.toDouble(&ok);
                 if (ok) {
                     cl.tipo = Cella::Numero;
-                    cl.numero = d;
+                    // The sheet counts dates from 1900, as most workbooks do.
+                    cl.numero = date_1904 && pattern_data(cl.stile.formato) ? d + 1462 : d;
                 }
             }
             if (!cl.vuota()) l.celle.push_back({{r, c}, cl});

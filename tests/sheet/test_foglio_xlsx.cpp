@@ -137,6 +137,25 @@ wb.save(sys.argv[1])
     EXPECT_EQ(b.testo(4, 1), "1.234,50");
     EXPECT_EQ(b.formato(2, 1), "dd/mm/yyyy");
 
+    // A workbook that counts its dates from 1904 shows the same dates.
+    const QString mac = dir.filePath("date1904.xlsx");
+    con_openpyxl(R"(
+import sys, datetime, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+wb = openpyxl.Workbook()
+wb.epoch = CALENDAR_MAC_1904
+ws = wb.active
+ws["A1"] = datetime.datetime(2011, 5, 12)
+ws["A1"].number_format = "dd/mm/yyyy"
+ws["A2"] = 1234.5
+wb.save(sys.argv[1])
+)",
+                 mac);
+    F1Book m;
+    ASSERT_TRUE(leggi_cartella(m, mac));
+    EXPECT_EQ(m.testo(1, 1), "12/05/2011");
+    EXPECT_EQ(m.numero(2, 1), 1234.5);
+
     // Written back, a date keeps its own dots and slashes.
     b.imposta_formato({2, 1, 2, 1}, "dd.mm.yyyy");
     const QString g = dir.filePath("date2.xlsx");
