@@ -37,6 +37,17 @@ QString python() {
     return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
+// Runs a Python script with openpyxl on a file; its standard output.
+QString con_openpyxl(const char* script, const QString& percorso) {
+    QProcess p;
+    p.start(python(), {"-c", script, percorso});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 // Reads the file with openpyxl and returns what it saw, as JSON.
 QJsonObject leggi_con_openpyxl(const QString& percorso) {
     const char* script = R"(
@@ -59,24 +70,7 @@ out = {
 }
 print(json.dumps(out))
 )";
-    QProcess p;
-    p.start(python(), {"-c", script, percorso});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-// Runs a Python script with openpyxl on a file; its standard output.
-QString con_openpyxl(const char* script, const QString& percorso) {
-    QProcess p;
-    p.start(python(), {"-c", script, percorso});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QJsonDocument::fromJson(con_openpyxl(script, percorso).toUtf8()).object();
 }
 
 } // namespace
