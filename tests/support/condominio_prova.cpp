@@ -11,6 +11,20 @@ QString cifre_condominio(int n, int larghezza) {
     return QStringLiteral("%1").arg(n, larghezza, 10, QChar('0'));
 }
 
+// A unit's record and a row of the unit grid name its location and persons alike.
+template <class R>
+R con_luogo(const QString& descrizione, const QString& scala, const QString& piano, const QString& interno,
+            const QString& proprietario, const QString& inquilino) {
+    R r;
+    r.descrizione = descrizione;
+    r.scala = scala;
+    r.piano = piano;
+    r.interno = interno;
+    r.proprietario = proprietario;
+    r.inquilino = inquilino;
+    return r;
+}
+
 Condominio anagrafica(const QString& nome) {
     Condominio c;
     c.descrizione = nome;
@@ -65,13 +79,7 @@ Persona dati_persona_prova(const QString& nome, const QString& telefono) {
 RigaUnita riga_unita_prova(const QString& descrizione, const QString& scala, const QString& piano,
                            const QString& interno, const QString& proprietario, const QString& inquilino,
                            const QString& persone) {
-    RigaUnita r;
-    r.descrizione = descrizione;
-    r.scala = scala;
-    r.piano = piano;
-    r.interno = interno;
-    r.proprietario = proprietario;
-    r.inquilino = inquilino;
+    RigaUnita r = con_luogo<RigaUnita>(descrizione, scala, piano, interno, proprietario, inquilino);
     r.persone = persone;
     return r;
 }
@@ -226,12 +234,5 @@ QString CondominioProva::scrivi_scadenza(const QString& chiave_unita, const QStr
 
 Unita unita_di_prova(const QString& descrizione, const QString& scala, const QString& piano,
                      const QString& interno, const QString& proprietario, const QString& inquilino) {
-    Unita u;
-    u.descrizione = descrizione;
-    u.scala = scala;
-    u.piano = piano;
-    u.interno = interno;
-    u.proprietario = proprietario;
-    u.inquilino = inquilino;
-    return u;
+    return con_luogo<Unita>(descrizione, scala, piano, interno, proprietario, inquilino);
 }
