@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QThread>
+#include <QElapsedTimer>
 
 #include "contesto.h"
 #include "date.h"
@@ -144,17 +144,22 @@ TEST(Orologio, MomentiImpostatiEAvanzati) {
 }
 
 TEST(Orologio, FermoOInCammino) {
-    const QDateTime mezzanotte = QDateTime::fromString("2025-12-31 23:59:59.800", "yyyy-MM-dd hh:mm:ss.zzz");
+    const QDateTime mezzanotte = QDateTime::fromString("2025-12-31 23:59:59.990", "yyyy-MM-dd hh:mm:ss.zzz");
+    QElapsedTimer t;
     {
         OrologioDiProva fermo(mezzanotte);
-        QThread::msleep(300);
+        t.start();
+        while (t.elapsed() < 20) {
+        }
         EXPECT_EQ(adesso(), mezzanotte) << "a clock standing still does not move by itself";
     }
     {
         OrologioDiProva in_cammino(mezzanotte, false);
-        QThread::msleep(300);
+        t.start();
+        while (oggi_aaaammgg() == "20251231" && t.elapsed() < 2000) {
+        }
         EXPECT_EQ(oggi_aaaammgg(), "20260101") << "a running clock crosses midnight at the real pace";
-        EXPECT_LT(adesso(), mezzanotte.addSecs(10));
+        EXPECT_LT(adesso(), mezzanotte.addSecs(2));
         avanza_orologio(60);
         EXPECT_EQ(ora_del_giorno().toString("hh:mm"), "00:01");
     }
