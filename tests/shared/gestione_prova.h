@@ -14,9 +14,9 @@
 #include "condominio_prova.h"
 #include "postazione_prova.h"
 
-class GestioneProva : public ProvaCondominio {
+class GestioneProva : public CondominioTest {
 protected:
-    GestioneProva() : ProvaCondominio(condominio_semplice(3, false)) {}
+    GestioneProva() : CondominioTest(condominio_semplice(3, false)) {}
     void SetUp() override;
 
     // Opens every file of the fixture into the shared handles (also in a child process).

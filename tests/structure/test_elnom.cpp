@@ -3,9 +3,9 @@
 #include "condominio_prova.h"
 #include "elenco_nominativi.h"
 
-class ElencoNominativi : public ProvaCondominio {
+class ElencoNominativi : public CondominioTest {
 protected:
-    ElencoNominativi() : ProvaCondominio(condominio_semplice(10, false)) {}
+    ElencoNominativi() : CondominioTest(condominio_semplice(10, false)) {}
 };
 
 TEST_F(ElencoNominativi, RowsPerUnitAndRoleOverTheLatestYears) {

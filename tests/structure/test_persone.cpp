@@ -21,9 +21,9 @@ Persona dati(const QString& nome) {
 }
 } // namespace
 
-class Persone : public ProvaCondominio {
+class Persone : public CondominioTest {
 protected:
-    Persone() : ProvaCondominio(condominio_semplice(10, false)) {}
+    Persone() : CondominioTest(condominio_semplice(10, false)) {}
 };
 
 TEST_F(Persone, RegistrationTakesTheNextNumberOfConto) {

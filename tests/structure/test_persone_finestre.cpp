@@ -61,9 +61,9 @@ QStringList voci(QComboBox* combo) {
 }
 } // namespace
 
-class FinestrePersone : public ProvaCondominio {
+class FinestrePersone : public CondominioTest {
 protected:
-    FinestrePersone() : ProvaCondominio(condominio_semplice(10, false)) {}
+    FinestrePersone() : CondominioTest(condominio_semplice(10, false)) {}
 };
 
 TEST_F(FinestrePersone, EveryWindowIsRegisteredUnderItsKey) {

@@ -11,9 +11,9 @@
 #include "registro_condomini.h"
 #include "unita_persona.h"
 
-class RicerchePersone : public ProvaCondominio {
+class RicerchePersone : public CondominioTest {
 protected:
-    RicerchePersone() : ProvaCondominio(condominio_semplice(10, false)) {}
+    RicerchePersone() : CondominioTest(condominio_semplice(10, false)) {}
 };
 
 TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {

@@ -42,7 +42,8 @@ Condominio dati_condominio_prova(const QString& nome, int unita) {
     return c;
 }
 
-Condominio dati_supercondominio_prova(const std::vector<std::pair<QString, int>>& edifici, const QString& nome) {
+Condominio dati_supercondominio_prova(const std::vector<std::pair<QString, int>>& edifici,
+                                      const QString& nome) {
     Condominio c = anagrafica(nome);
     imposta_edifici_super(c, edifici);
     return c;
@@ -128,7 +129,8 @@ QString registra_persona_prova(const QString& nome, const QString& codice) {
 
 QString registra_persona_prova(const Persona& dati, const QString& codice) {
     if (!codice.isEmpty()) imposta_contatore("conto", codice.toInt() - 1);
-    const QString atteso = codice.isEmpty() ? chiave_progressivo("conto", valore_contatore("conto") + 1) : codice;
+    const QString atteso =
+        codice.isEmpty() ? chiave_progressivo("conto", valore_contatore("conto") + 1) : codice;
     Persona p = dati;
     if (p.indirizzo.isEmpty()) p.indirizzo = "Via " + p.nominativo;
     if (p.telefono.isEmpty()) p.telefono = "02 " + atteso;
@@ -216,9 +218,9 @@ QString CondominioProva::scrivi_scadenza(const Scadenza& s, const QString& chiav
     return chiave;
 }
 
-QString CondominioProva::scrivi_scadenza(const QString& chiave_unita, const QString& persona, const QString& data,
-                                         std::int16_t tipo, std::int16_t ruolo, double dare, double avere,
-                                         std::int16_t saldata) {
+QString CondominioProva::scrivi_scadenza(const QString& chiave_unita, const QString& persona,
+                                         const QString& data, std::int16_t tipo, std::int16_t ruolo,
+                                         double dare, double avere, std::int16_t saldata) {
     Scadenza s;
     s.data = data;
     s.persona = persona;

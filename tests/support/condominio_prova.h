@@ -41,7 +41,8 @@ Condominio dati_condominio_prova(const QString& nome = "Condominio Aurora", int 
 Condominio dati_supercondominio_prova(const std::vector<std::pair<QString, int>>& edifici,
                                       const QString& nome = "Condominio Aurora");
 // A supercondominium of buildings named "Edificio 1", "Edificio 2" … of these many units.
-Condominio dati_supercondominio_prova(const std::vector<int>& unita, const QString& nome = "Condominio Aurora");
+Condominio dati_supercondominio_prova(const std::vector<int>& unita,
+                                      const QString& nome = "Condominio Aurora");
 // A first management year on a calendar year with four instalments.
 Gestione dati_gestione_prova(const QString& descrizione = "Gestione 2025", int anno = 2025);
 
@@ -102,8 +103,8 @@ struct DatiCondominioProva {
 // "Edificio 1" …), with the layer's persons and units or without them.
 DatiCondominioProva condominio_semplice(int unita = 3, bool con_unita = true,
                                         const QString& nome = "Condominio Aurora");
-DatiCondominioProva supercondominio(const std::vector<std::pair<QString, int>>& edifici, bool con_unita = true,
-                                    const QString& nome = "Condominio Aurora");
+DatiCondominioProva supercondominio(const std::vector<std::pair<QString, int>>& edifici,
+                                    bool con_unita = true, const QString& nome = "Condominio Aurora");
 DatiCondominioProva supercondominio(const std::vector<int>& unita, bool con_unita = true,
                                     const QString& nome = "Condominio Aurora");
 
@@ -119,16 +120,26 @@ public:
     const QString& codice() const { return codice_; }
 
     // A person of the current year, through the registration (see registra_persona_prova).
-    QString persona(const QString& nome, const QString& codice = {}) { return registra_persona_prova(nome, codice); }
-    QString persona(const Persona& dati, const QString& codice = {}) { return registra_persona_prova(dati, codice); }
+    QString persona(const QString& nome, const QString& codice = {}) {
+        return registra_persona_prova(nome, codice);
+    }
+    QString persona(const Persona& dati, const QString& codice = {}) {
+        return registra_persona_prova(dati, codice);
+    }
     // Units 1..n of a building, through the registration of the building's units.
-    void unita(const QString& edificio, const std::vector<RigaUnita>& righe) { registra_unita_prova(edificio, righe); }
+    void unita(const QString& edificio, const std::vector<RigaUnita>& righe) {
+        registra_unita_prova(edificio, righe);
+    }
     // Another active condominium with its own files; the working context stays on this one.
     QString altro_condominio(const QString& nome, const QString& slot = {}, int unita = 1);
 
     // Reading back the current year's and condominium's records.
-    Unita leggi_unita(const QString& chiave) const { return record_di<Unita>(nome_file_gestione("edi"), chiave); }
-    bool esiste_unita(const QString& chiave) const { return esiste_record(nome_file_gestione("edi"), chiave); }
+    Unita leggi_unita(const QString& chiave) const {
+        return record_di<Unita>(nome_file_gestione("edi"), chiave);
+    }
+    bool esiste_unita(const QString& chiave) const {
+        return esiste_record(nome_file_gestione("edi"), chiave);
+    }
     bool leggi_persona(const QString& codice, Persona& p) const {
         return leggi_record(nome_file_gestione("pp"), codice, p);
     }
@@ -161,9 +172,9 @@ private:
 // The layer as a GoogleTest fixture, for TEST_F: `cond` is made before each
 // test (a derived class passes its data to the constructor), `u` is its
 // scripted user.
-class ProvaCondominio : public ::testing::Test {
+class CondominioTest : public ::testing::Test {
 protected:
-    explicit ProvaCondominio(const DatiCondominioProva& dati = {}) : cond(dati) {}
+    explicit CondominioTest(const DatiCondominioProva& dati = {}) : cond(dati) {}
     CondominioProva cond;
     UtenteDiProva& u = cond.utente;
 };

@@ -28,9 +28,8 @@ bool tabelle(const Condominio&, const OpzioniGrandeInstallazione& o) {
 }
 
 bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
-    static const char* cognomi[] = {"ROSSI",   "BIANCHI", "VERDI",  "ESPOSITO", "ROMANO",
-                                    "COLOMBO", "RICCI",   "MARINO", "GRECO",    "BRUNO",
-                                    "GALLO",   "CONTI",   "DE LUCA", "MANCINI"};
+    static const char* cognomi[] = {"ROSSI",  "BIANCHI", "VERDI", "ESPOSITO", "ROMANO", "COLOMBO", "RICCI",
+                                    "MARINO", "GRECO",   "BRUNO", "GALLO",    "CONTI",  "DE LUCA", "MANCINI"};
     // Codes follow the counter "conto" of a new condominium (50).
     int persona = 50;
     bool ok = true;

@@ -25,9 +25,9 @@ struct OpzioniGrandeInstallazione {
     int edifici_super = 20; // buildings of the supercondominium, the code after the simple ones
     int unita_per_edificio = 150;
     int unita_primo_edificio = 0; // of the supercondominium's first building; 0: unita_per_edificio
-    int tabelle = 20;           // allocation tables of types 1 to 3 per condominium
-    int persone_ogni_unita = 2; // an owner for each unit, and with 2 a tenant …
-    int inquilino_ogni = 2;     // … every so many units
+    int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
+    int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
+    int inquilino_ogni = 2;       // … every so many units
 };
 
 // Writes the registry records and every condominium's files (management "01").

@@ -43,8 +43,8 @@ QString info_pdf(const QString& file) {
 QImage immagine_pdf(const QString& file, int pagina, int dpi) {
     QTemporaryDir dir;
     const QString base = dir.filePath("pagina");
-    uscita("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(pagina), "-l", QString::number(pagina),
-                        "-png", "-singlefile", file, base});
+    uscita("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(pagina), "-l",
+                        QString::number(pagina), "-png", "-singlefile", file, base});
     return QImage(base + ".png");
 }
 

@@ -8,7 +8,6 @@
 #include "contesto.h"
 #include "valori.h"
 
-
 QString registra_tabella_prova(const QString& descrizione, std::int16_t tipo, int numero,
                                double percentuale_fissa, const QString& tabella_resto) {
     if (numero > 0) {
@@ -83,4 +82,3 @@ TabelleProva::TabelleProva(const DatiTabelleProva& dati) : CondominioProva(dati.
     for (const auto& v : dati.voci)
         registra_voce_prova(v.descrizione, v.tabella, v.tipo);
 }
-

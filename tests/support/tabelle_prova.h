@@ -1,7 +1,10 @@
 #pragma once
 // The layer above the condominium (see condominio_prova.h): allocation tables,
 // the units' values in them and the expense items, each registered through
-// the tables subsystem's own procedures.
+// the tables subsystem's own procedures. Their code stands in an object of its
+// own (tabelle_prova.cpp): while the structure's and the tables'
+// TabellaMostrata are two types of one name, a structure test links none of
+// it and writes its tables with the inline writers below.
 
 #include <QStringList>
 #include <vector>
