@@ -106,7 +106,8 @@ TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
     }
     EXPECT_EQ(crea("Quattro"), "002");
     EXPECT_EQ(trova_slot_libero(), "");
-    EXPECT_EQ(crea_condominio(dati_condominio_prova("Cinque", 24), dati_gestione_prova()), EsitoCreazione::RegistroPieno);
+    EXPECT_EQ(crea_condominio(dati_condominio_prova("Cinque", 24), dati_gestione_prova()),
+              EsitoCreazione::RegistroPieno);
     EXPECT_EQ(u.testi().back(),
               "Non si possono aprire più condomini. Cancellare quelli inutilizzati e ripetere l'operazione.");
 }
@@ -114,7 +115,8 @@ TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
 TEST_F(RegistroTest, CreazioneFallitaAMetaNonLasciaNulla) {
     // The tenth write of the action (a counter) fails.
     vmx::VmxGuastoScrittura(10, vmx::VMX_DISCO_PIENO);
-    EXPECT_EQ(crea_condominio(dati_condominio_prova("Aurora", 24), dati_gestione_prova()), EsitoCreazione::Fallito);
+    EXPECT_EQ(crea_condominio(dati_condominio_prova("Aurora", 24), dati_gestione_prova()),
+              EsitoCreazione::Fallito);
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_FALSE(u.messaggi.empty());
     Condominio c;

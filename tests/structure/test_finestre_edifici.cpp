@@ -21,12 +21,12 @@
 #include "SUBPROP.h"
 #include "VISEDIF.h"
 #include "VISUNITA.h"
-#include "tabelle_prova.h"
 #include "contesto.h"
 #include "finestre.h"
 #include "foglio_edificio.h"
 #include "foglio_parametri.h"
 #include "griglia_unita.h"
+#include "tabelle_prova.h"
 #include "vista_edificio.h"
 
 namespace {

@@ -235,7 +235,7 @@ TEST_F(FinestrePersone, SearchWindow) {
     cond.persona("ROSSI MARIO", "00010");
     cond.persona("BIANCHI LUCA", "00011");
     cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO"),
-                   riga_unita_prova("Box", "A", "1", "3", "BIANCHI LUCA", "ROSSI MARIO")});
+                      riga_unita_prova("Box", "A", "1", "3", "BIANCHI LUCA", "ROSSI MARIO")});
     TROVA f;
     EXPECT_EQ(c<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
     auto* lista = c<QListView>(&f, "List1");
@@ -363,7 +363,7 @@ TEST_F(FinestrePersone, ListPrintWindow) {
 TEST_F(FinestrePersone, GeneralListWindowMergesEqualNames) {
     cond.persona("ROSSI MARIO", "00010");
     cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO"),
-                   riga_unita_prova("Box", "A", "1", "3", "ROSSI MARIO")});
+                      riga_unita_prova("Box", "A", "1", "3", "ROSSI MARIO")});
     ELNOM f;
     auto* g = c<QTableView>(&f, "Grid1");
     ASSERT_EQ(g->model()->rowCount(), 2);

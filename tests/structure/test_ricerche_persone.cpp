@@ -25,7 +25,8 @@ TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
     Unita b = unita_di_prova("Negozio", "A", "1", "3", "00052");
     b.nuovo_proprietario = "00051";
     cond.scrivi_unita("02002", b);
-    cond.scrivi_unita("02003", unita_di_prova("Oltre il conto", "A", "1", "3", "00051")); // beyond the building's count
+    cond.scrivi_unita(
+        "02003", unita_di_prova("Oltre il conto", "A", "1", "3", "00051")); // beyond the building's count
 
     const QStringList righe = unita_della_persona("00051");
     ASSERT_EQ(righe.size(), 2);
@@ -118,7 +119,8 @@ protected:
 TEST_F(StampaElenco, PagesHoldTheHeadingAndFiftyNinePersons) {
     righe_stampa = 65;
     for (int i = 1; i <= 60; ++i)
-        cond.persona(QString("PERSONA %1").arg(i, 3, 10, QChar('0')), QString("%1").arg(i, 5, 10, QChar('0')));
+        cond.persona(QString("PERSONA %1").arg(i, 3, 10, QChar('0')),
+                     QString("%1").arg(i, 5, 10, QChar('0')));
     ColonneElenco colonne{};
     colonne[0] = true;
     const auto pagine = stampa(colonne);

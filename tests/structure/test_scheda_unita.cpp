@@ -55,10 +55,12 @@ TEST(SchedaUnita, EstrattiContoFinoAdOggi) {
     c.scrivi_scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
     c.scrivi_scadenza("01001", rossi, "20240120", TIPO_PAGAMENTO, RUOLO_PROPRIETARIO, 0, 450.5);
     c.scrivi_scadenza("01001", bianchi, "20240201", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_INQUILINO, 80);
-    c.scrivi_scadenza("01001", rossi, "20240301", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO, RUOLO_PROPRIETARIO,
-               999);
-    c.scrivi_scadenza("01001", rossi, "20240615", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100); // today: listed
-    c.scrivi_scadenza("01001", rossi, "20240616", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100); // tomorrow: not
+    c.scrivi_scadenza("01001", rossi, "20240301", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO,
+                      RUOLO_PROPRIETARIO, 999);
+    c.scrivi_scadenza("01001", rossi, "20240615", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO,
+                      100); // today: listed
+    c.scrivi_scadenza("01001", rossi, "20240616", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO,
+                      100); // tomorrow: not
     c.scrivi_scadenza("01002", rossi, "20240101", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 5);
 
     flag_euro = VALUTA_EURO;

@@ -24,7 +24,8 @@ TEST(Struttura, CondominioSempliceScaleEPiani) {
     const QString verdi = c.persona("VERDI LUCA");
     c.scrivi_unita("01001", unita_di_prova("APP", "B", "1", "2", rossi, bianchi));
     c.scrivi_unita("01002", unita_di_prova("APP", "A", "2", "3", rossi));
-    c.scrivi_unita("01003", unita_di_prova("APP", "A", "1", "1", "77777", bianchi)); // owner no longer registered
+    c.scrivi_unita("01003",
+                   unita_di_prova("APP", "A", "1", "1", "77777", bianchi)); // owner no longer registered
     c.scrivi_unita("01004", unita_di_prova("BOX", "", "", "9", rossi));
     // same location as 01003: both are shown
     c.scrivi_unita("01005", unita_di_prova("APP", "A", "1", "1", verdi));
@@ -58,8 +59,9 @@ TEST(Struttura, ScaleEPianiChiaviSeparate) {
 TEST(Struttura, SupercondominioEdificiInOrdine) {
     CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 2}}, false, "CONDOMINIO DEI TIGLI"));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.scrivi_unita("02001", unita_di_prova("APP", "", "3", "7", rossi)); // empty staircase: floor under the building
-    c.scrivi_unita("02002", unita_di_prova("APP", "", "", "8", rossi));  // empty staircase and floor
+    c.scrivi_unita("02001",
+                   unita_di_prova("APP", "", "3", "7", rossi)); // empty staircase: floor under the building
+    c.scrivi_unita("02002", unita_di_prova("APP", "", "", "8", rossi)); // empty staircase and floor
     c.scrivi_unita("01001", unita_di_prova("APP", "C", "1", "1", rossi));
     c.scrivi_unita("03001", unita_di_prova("APP", "A", "1", "1", rossi)); // building beyond the count
     NodoStruttura r = struttura_condominio();

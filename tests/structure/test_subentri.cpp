@@ -92,8 +92,10 @@ TEST(Subentri, RateOfferteDalGiornoDelSubentro) {
 
 TEST(Subentri, CessioneDelleRateSceltePerIlNuovo) {
     SubentroProva c;
-    const QString a = c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    const QString b = c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
     const Scadenza prima = c.leggi_scadenza(a);
     auto esito = cedi_rate(LatoSubentro::Proprietario, "01001", c.rossi, "20240315", c.verdi, {a});
     ASSERT_TRUE(esito.registrato);
@@ -115,8 +117,10 @@ TEST(Subentri, CessioneDelleRateSceltePerIlNuovo) {
 
 TEST(Subentri, RateCambiateNelFrattempoRestano) {
     SubentroProva c;
-    const QString a = c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    const QString b = c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
     ASSERT_EQ(rate_da_cedere(LatoSubentro::Proprietario, "01001", c.rossi, "20240315").size(), 2u);
     // settled meanwhile at another workstation
     Scadenza pagata = c.leggi_scadenza(b);
@@ -135,8 +139,10 @@ TEST(Subentri, RateCambiateNelFrattempoRestano) {
 
 TEST(Subentri, CessioneTuttaONiente) {
     SubentroProva c;
-    const QString a = c.scrivi_scadenza("01001", c.bianchi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
-    const QString b = c.scrivi_scadenza("01001", c.bianchi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.bianchi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.bianchi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
     vmx::VmxGuastoScrittura(2, vmx::VMX_DISCO_PIENO);
     auto esito = cedi_rate(LatoSubentro::Inquilino, "01001", c.bianchi, "20240315", c.verdi, {a, b});
     vmx::VmxGuastoScrittura(0, 0);

@@ -24,8 +24,8 @@
 #include "VARSPESE.h"
 #include "VISSPESE.h"
 #include "VISTAB.h"
-#include "tabelle_prova.h"
 #include "finestre.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tabelle_prova.h"
 #include "tabelle.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 
 namespace {
