@@ -2,12 +2,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "F1Book.h"
 #include "foglio_stampa.h"
+#include "lettori_file.h"
 
 TEST(FoglioStampa, PagineGiuPoiDiLato) {
     F1Book b;
@@ -57,10 +57,7 @@ TEST(FoglioStampa, NumeriTroppoLarghiDiventanoCancelletti) {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(dir.filePath("stretta.pdf"));
     ASSERT_EQ(stampa_foglio(b, p), 1);
-    QProcess t;
-    t.start("pdftotext", {"-layout", dir.filePath("stretta.pdf"), "-"});
-    ASSERT_TRUE(t.waitForFinished(30000));
-    const QString testo = QString::fromUtf8(t.readAllStandardOutput());
+    const QString testo = testo_pdf(dir.filePath("stretta.pdf"));
     EXPECT_TRUE(testo.contains("###")) << testo.toStdString();
     EXPECT_FALSE(testo.contains("1.234")) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QChar(0x2026))) << testo.toStdString();
@@ -88,10 +85,7 @@ TEST(FoglioStampa, PdfConIntestazioneEOrientamento) {
     const int orizzontale = stampa(true, "o.pdf");
     EXPECT_GE(verticale, 2);
     EXPECT_GT(orizzontale, verticale); // fewer rows fit across a landscape page
-    QProcess p;
-    p.start("pdftotext", {"-layout", dir.filePath("v.pdf"), "-"});
-    if (!p.waitForFinished(30000)) GTEST_SKIP() << "pdftotext missing";
-    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    const QString testo = testo_pdf(dir.filePath("v.pdf"));
     EXPECT_TRUE(testo.contains("Riepilogo spese"));
     EXPECT_TRUE(testo.contains("Pag. 1"));
     EXPECT_TRUE(testo.contains("Pag. 2"));

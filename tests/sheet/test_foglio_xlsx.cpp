@@ -2,12 +2,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "F1Book.h"
 #include "foglio_xlsx.h"
+#include "lettori_file.h"
 
 namespace {
 
@@ -33,28 +33,9 @@ void riempi_come_report(F1Book& b) {
     b.imposta_altezza_righe(1, 1, 400);
 }
 
-QString python() {
-    return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
-// Runs a Python script with openpyxl on a file; its standard output.
-QString con_openpyxl(const char* script, const QString& percorso) {
-    QProcess p;
-    p.start(python(), {"-c", script, percorso});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// Reads the file with openpyxl and returns what it saw, as JSON.
+// Reads the file with openpyxl and returns what it saw.
 QJsonObject leggi_con_openpyxl(const QString& percorso) {
-    const char* script = R"(
-import json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
-wv = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
+    return leggi_xlsx(percorso, R"(
 out = {
   "titolo_foglio": ws.title,
   "a1": ws["A1"].value, "a5": ws["A5"].value,
@@ -68,9 +49,8 @@ out = {
   "margine_sinistro": ws.page_margins.left, "margine_alto": ws.page_margins.top,
   "orientamento": ws.page_setup.orientation, "griglia_stampata": ws.print_options.gridLines,
 }
-print(json.dumps(out))
-)";
-    return QJsonDocument::fromJson(con_openpyxl(script, percorso).toUtf8()).object();
+)")
+        .toObject();
 }
 
 } // namespace
@@ -87,13 +67,11 @@ TEST(FoglioXlsx, UnErroreDiFormulaVaNelFileComeErrore) {
     b.imposta_formato({1, 1, 3, 1}, "#.##0,00");
     const QString f = dir.filePath("errore.xlsx");
     ASSERT_TRUE(scrivi_xlsx(b, f));
-    const QString visto = con_openpyxl(R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
-wf = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-print("|".join("%s %s %s" % (ws[c].data_type, ws[c].value, wf[c].value) for c in ("A1", "A2", "A3")))
-)",
-                                       f);
+    const QString visto =
+        leggi_xlsx(
+            f,
+            R"(out = "|".join("%s %s %s" % (wv[c].data_type, wv[c].value, ws[c].value) for c in ("A1", "A2", "A3")))")
+            .toString();
     EXPECT_EQ(visto.toStdString(), "e #DIV/0! =H3/0|n 20 =H3*2|e #VALUE! =SUM(A1:A2)");
 
     F1Book letto;
@@ -108,7 +86,7 @@ print("|".join("%s %s %s" % (ws[c].data_type, ws[c].value, wf[c].value) for c in
 TEST(FoglioXlsx, LeDateDiUnFileApertoSiVedonoComeDate) {
     QTemporaryDir dir;
     const QString f = dir.filePath("date.xlsx");
-    con_openpyxl(R"(
+    ASSERT_TRUE(esegui_python(R"(
 import sys, datetime, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
@@ -122,7 +100,7 @@ ws["A4"] = 1234.5
 ws["A4"].number_format = "#,##0.00"
 wb.save(sys.argv[1])
 )",
-                 f);
+                              {f}));
     F1Book b;
     ASSERT_TRUE(leggi_cartella(b, f));
     EXPECT_EQ(b.testo(1, 1), "12/05/2011");
@@ -133,7 +111,7 @@ wb.save(sys.argv[1])
 
     // A workbook that counts its dates from 1904 shows the same dates.
     const QString mac = dir.filePath("date1904.xlsx");
-    con_openpyxl(R"(
+    ASSERT_TRUE(esegui_python(R"(
 import sys, datetime, openpyxl
 from openpyxl.utils.datetime import CALENDAR_MAC_1904
 wb = openpyxl.Workbook()
@@ -144,7 +122,7 @@ ws["A1"].number_format = "dd/mm/yyyy"
 ws["A2"] = 1234.5
 wb.save(sys.argv[1])
 )",
-                 mac);
+                              {mac}));
     F1Book m;
     ASSERT_TRUE(leggi_cartella(m, mac));
     EXPECT_EQ(m.testo(1, 1), "12/05/2011");
@@ -154,12 +132,8 @@ wb.save(sys.argv[1])
     b.imposta_formato({2, 1, 2, 1}, "dd.mm.yyyy");
     const QString g = dir.filePath("date2.xlsx");
     ASSERT_TRUE(scrivi_xlsx(b, g));
-    EXPECT_EQ(con_openpyxl(R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-print(ws["A2"].number_format, ws["A2"].value.date())
-)",
-                           g)
+    EXPECT_EQ(leggi_xlsx(g, R"(out = "%s %s" % (ws["A2"].number_format, ws["A2"].value.date()))")
+                  .toString()
                   .toStdString(),
               "dd.mm.yyyy 2024-02-29");
 }
@@ -307,9 +281,7 @@ open(sys.argv[1],'wb').write(out)
 )";
     QTemporaryDir dir;
     const QString f = dir.filePath("vecchio.XLS");
-    QProcess p;
-    p.start(python(), {"-c", script, f});
-    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(esegui_python(script, {f}));
     F1Book b;
     b.imposta_testo(9, 9, "prima");
     QString errore;
