@@ -65,6 +65,10 @@ public:
     // Int(x × 10^d + 0,5) / 10^d: nearest, a half upward: 2,345 → 2,35;
     // -2,345 → -2,34; 200,5 → 201 at 0 decimals.
     Valuta arrotonda_meta_su(int decimali) const;
+    // Other Int forms are sums and these, all exact on the ten-thousandths:
+    // Int(x + 0,99) is (x + 0,99).per_difetto(0); Int((x + 999) / 1000) × 1000
+    // is (x + 999).per_difetto(-3); Int((x + 0,005) × 100) / 100 is
+    // arrotonda_meta_su(2).
 
     constexpr Valuta operator-() const { return grezzo(-n_); }
     constexpr Valuta operator+(Valuta b) const { return grezzo(n_ + b.n_); }
