@@ -298,7 +298,7 @@ TEST(FoglioEdificio, DisposizioneDelFoglio) {
         c.unita(QStringLiteral("010%1").arg(n, 2, 10, QChar('0')), u);
     }
     ModelloEdificio m;
-    m.imposta_tabelle({{"PROPRIETA", 1}, {"SCALE", 2}, {"ASCENSORE", 3}});
+    m.imposta_tabelle({{1, "PROPRIETA"}, {2, "SCALE"}, {3, "ASCENSORE"}});
     m.carica("01", 12);
     F1Book f;
     carica_edificio_nel_foglio(f, m, m.columnCount());
