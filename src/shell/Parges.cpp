@@ -11,6 +11,7 @@
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
+#include "parametri.h"
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
@@ -101,7 +102,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     connect(ui.Command12, &QPushButton::clicked, this,
             [this] { ui.Label32->setText(utente().file_da_aprire(this, "", "/usr/bin", "Programmi (*)")); });
     connect(ui.command1, &QPushButton::clicked, this, &Parges::command1_Click);
-    connect(ui.Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     carica();
 }
 
@@ -243,7 +244,7 @@ void Parges::command1_Click() {
         messaggio("Non è possibile scrivere il file " + percorso_rr_scrittura(), 48, "Errore");
         return;
     }
-    close();
+    chiudi_finestra(this);
 }
 
 Parges::~Parges() {

@@ -25,15 +25,6 @@ std::optional<QString> prima_riga(const QString& percorso) {
     if (in.status() != QTextStream::Ok) return std::nullopt;
     return riga;
 }
-
-QDate come_data(const QString& testo) {
-    const QString t = testo.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        QDate d = QDate::fromString(t, formato);
-        if (d.isValid()) return d;
-    }
-    return {};
-}
 } // namespace
 
 void imposta_cartelle_programma() {
@@ -109,19 +100,6 @@ bool controllo_stampante(const std::optional<QStringList>& font) {
     else if (!trovato)
         messaggio("Prima di effettuare una stampa selezionare il carattere di stampa", 64, "ATTENZIONE");
     return true;
-}
-
-QString percorso_bk_dat() {
-    return cartella_dati + codice_condominio + codice_gestione + "BK.DAT";
-}
-
-std::optional<qint64> eta_backup(QString* riga) {
-    auto r = prima_riga(percorso_bk_dat());
-    if (!r) return std::nullopt;
-    if (riga) *riga = *r;
-    const QDate fatto = come_data(*r), oggi = come_data(data_oggi);
-    if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
-    return fatto.daysTo(oggi);
 }
 
 void chiusura_programma() {

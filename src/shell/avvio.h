@@ -43,11 +43,5 @@ void copia_impostazioni_stampa();
 // the program must end). May switch font_stampa to "Courier New".
 bool controllo_stampante(const std::optional<QStringList>& font);
 
-// The current management's backup date file.
-QString percorso_bk_dat();
-// Days from the backup date in the file to data_oggi; nothing when the file is
-// missing, unreadable or its first line is not a date. `riga` gets the line.
-std::optional<qint64> eta_backup(QString* riga = nullptr);
-
 // Closes the two files kept open and writes "www".
 void chiusura_programma();

@@ -12,9 +12,11 @@
 #include "avvio.h"
 #include "contesto.h"
 #include "dati_shell.h"
+#include "data_backup.h"
 #include "finestre.h"
 #include "installazione.h"
 #include "installazione_prova.h"
+#include "parametri.h"
 #include "utente.h"
 
 inline void scrivi_file(const QString& percorso, const QString& testo) {

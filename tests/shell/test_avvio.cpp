@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include "Foglio.h"
 #include "MDIForm1.h"
@@ -333,6 +334,7 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
         d->setObjectName("BACK1");
         return d;
     });
+    imposta_voce_menu("v11", true);
     // Never made: the backup window opens modally.
     u.risposte = {6};
     f->esci();
@@ -354,6 +356,33 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
     u.risposte = {7};
     f->esci();
     EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(Principale, SenzaLaFinestraDiBackupIlSiLoDiceELUscitaProsegue) {
+    FinestraProva senza("v11", {});
+    imposta_voce_menu("v11", false);
+    u.risposte = {6};
+    f->esci();
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_TRUE(u.messaggi[1].testo.startsWith("Il backup degli archivi non è disponibile"));
+    EXPECT_FALSE(u.modali.contains("BACK1"));
+    EXPECT_EQ(backup_richiesto, 0);
+    EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(Principale, IPulsantiSeguonoLeLoroVociDiMenu) {
+    auto* scheda = f->findChild<QToolButton*>("Button20");
+    auto* backup = f->findChild<QToolButton*>("Button9");
+    ASSERT_TRUE(scheda && backup);
+    EXPECT_EQ(scheda->isEnabled(), voce_menu_disponibile("h3"));
+    EXPECT_EQ(backup->isEnabled(), voce_menu_disponibile("v11"));
+    FinestraProva h3("h3", [](QWidget* p) -> QWidget* { return new Figlia(p); });
+    imposta_voce_menu("h3", true);
+    EXPECT_TRUE(scheda->isEnabled());
+    imposta_voce_menu("h3", false);
+    EXPECT_FALSE(scheda->isEnabled());
+    for (const char* pulsante : {"Button0", "Button1"})
+        EXPECT_TRUE(f->findChild<QToolButton*>(pulsante)->isEnabled()) << pulsante;
 }
 
 TEST_F(Principale, IlCompositoreScriveNelPannelloDiStato) {

@@ -63,6 +63,7 @@ TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
     const QString rossi = c.persona("ROSSI MARIO");
     c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
     QPointer<REGEDIF> f = new REGEDIF;
+    f->setAttribute(Qt::WA_DeleteOnClose); // as the main window holds it
     EXPECT_EQ(f->windowTitle(), "Registrazione dati edificio");
     EXPECT_FALSE(trova<QComboBox>(f, "combo1")->isVisibleTo(f));
     auto* m = f->modello();
@@ -128,6 +129,7 @@ TEST(FinestraSUBPROP, DuePassiERateCedute) {
     c.scadenza("01001", rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
 
     QPointer<SUBPROP> f = new SUBPROP;
+    f->setAttribute(Qt::WA_DeleteOnClose); // as the main window holds it
     EXPECT_EQ(f->windowTitle(), "Registrazione subentro proprietario");
     auto* unita = trova<QComboBox>(f, "combo2");
     ASSERT_EQ(unita->count(), 2);
