@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "finestre.h"
@@ -35,6 +35,25 @@ QAction* voce(const QString& chiave) {
         if (a->objectName() == chiave) return a;
     return nullptr;
 }
+
+// Esc that reaches the window, after its fields have had it (a grid cancelling
+// an edit keeps it), closes the window.
+class EscChiude : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+                chiudi_finestra(static_cast<QWidget*>(o));
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 void scrivi_etichetta(const char* nome, const QString& testo) {
     QWidget* w = principale();
@@ -144,10 +163,7 @@ bool chiudi_finestra(QWidget* finestra) {
 }
 
 void chiudi_con_esc(QWidget* finestra) {
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
-    esc->setObjectName("chiudiConEsc");
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(esc, &QShortcut::activated, finestra, [finestra] { chiudi_finestra(finestra); });
+    finestra->installEventFilter(new EscChiude(finestra));
 }
 
 int twip_in_pixel(int twip) {

@@ -56,6 +56,8 @@ protected:
         cartella_impostazioni = tmp.path() + "/impostazioni";
         dati = tmp.path() + "/dati/";
         ASSERT_TRUE(crea_installazione(dati));
+        // What the exit writes is checked against no file at all.
+        QFile::remove(dati + "www");
         cartella_dati = dati;
         codice_condominio = "001";
         codice_gestione = "01";
