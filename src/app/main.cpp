@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
     QApplication::setOrganizationName("Velmora");
+    carica_traduzioni_qt();
     const QStringList args = app.arguments();
 
     imposta_cartelle_programma();

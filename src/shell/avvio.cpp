@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "contesto.h"
 #include "dati_shell.h"
@@ -57,6 +60,15 @@ bool scrivi_rr(const QString& riga) {
 QString cartella_da_rr(const std::optional<QString>& riga) {
     if (!riga || riga->isEmpty() || *riga == "mono") return cartella_programma + "/";
     return *riga;
+}
+
+bool carica_traduzioni_qt() {
+    static QTranslator qt_italiano;
+    if (!qt_italiano.isEmpty()) return true;
+    if (!qt_italiano.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&qt_italiano);
 }
 
 void imposta_date(const QDate& oggi) {

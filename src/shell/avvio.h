@@ -32,6 +32,11 @@ bool scrivi_rr(const QString& riga);
 // the program's folder; any other line is used unchanged.
 QString cartella_da_rr(const std::optional<QString>& riga);
 
+// Qt's own texts (the standard print, file, colour and font dialogs, the
+// standard buttons) in Italian, as the program's; false when the translation
+// files are not installed (the dialogs then stay in English).
+bool carica_traduzioni_qt();
+
 void imposta_date(const QDate& oggi);
 QString leggi_versione_windows();
 void crea_cartelle();

@@ -77,6 +77,13 @@ TEST_F(Avvio, LeDateDellAvvio) {
     EXPECT_EQ(inizio_anno, "01/01/2027");
 }
 
+TEST_F(Avvio, IDialoghiDiQtParlanoItaliano) {
+    ASSERT_TRUE(carica_traduzioni_qt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Stampa");
+    EXPECT_TRUE(carica_traduzioni_qt()); // once is enough
+}
+
 TEST_F(Avvio, LaVersioneDelSistemaNonEMaiVista) {
     EXPECT_FALSE(leggi_versione_windows().isEmpty());
     EXPECT_NE(leggi_versione_windows(), "Vista");
