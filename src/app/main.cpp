@@ -5,6 +5,7 @@
 #include "Splash.h"
 #include "avvio.h"
 #include "installazione.h"
+#include "prova_finestre.h"
 
 namespace {
 bool chiede_installazione(int argc, char** argv) {
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         dati = args[i + 1];
         if (!dati->endsWith('/')) *dati += '/';
     }
+
+    if (args.contains("--prova-finestre")) return prova_finestre(dati);
 
     auto* splash = new Splash;
     splash->show();

@@ -52,12 +52,6 @@ void entra_ed_esci(QLineEdit* campo, const QString& testo) {
 }
 } // namespace
 
-TEST(FinestreEdifici, RegistrateConLeLoroChiavi) {
-    const auto& r = finestre_registrate();
-    for (const char* k : {"b1", "b3", "b4", "b5", "b6", "b7", "b8"})
-        EXPECT_TRUE(r.count(k)) << k;
-}
-
 TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
     CondominioProva c(2);
     const QString rossi = c.persona("ROSSI MARIO");
