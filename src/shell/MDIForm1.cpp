@@ -49,6 +49,23 @@ QPixmap Picture1() {
     return p;
 }
 
+// A button's picture, faded when the button is unavailable: the style's own
+// disabled look leaves dark pictures as they are.
+QIcon icona_pulsante(const QIcon& base, const QSize& dimensione) {
+    const QPixmap normale = base.pixmap(dimensione);
+    QPixmap spenta(normale.size());
+    spenta.setDevicePixelRatio(normale.devicePixelRatio());
+    spenta.fill(Qt::transparent);
+    QPainter g(&spenta);
+    g.setOpacity(0.3);
+    g.drawPixmap(0, 0, normale);
+    g.end();
+    QIcon icona;
+    icona.addPixmap(normale, QIcon::Normal);
+    icona.addPixmap(spenta, QIcon::Disabled);
+    return icona;
+}
+
 QString calcolatrice() {
     for (const char* p : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
         const QString e = QStandardPaths::findExecutable(p);
@@ -83,7 +100,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
                                                          {9, QStyle::SP_DriveHDIcon}};
     for (const auto& [i, icona] : icone) {
         auto* b = findChild<QToolButton*>(QString("Button%1").arg(i));
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(icona_pulsante(style()->standardIcon(icona), b->iconSize()));
         connect(b, &QToolButton::clicked, this, [this, i = i] { Button_Click(i); });
     }
     ui.Label4->installEventFilter(this);

@@ -378,11 +378,16 @@ TEST_F(Principale, SenzaLaFinestraDiBackupIlSiLoDiceELUscitaProsegue) {
 }
 
 TEST_F(Principale, IPulsantiSeguonoLeLoroVociDiMenu) {
+    const std::pair<const char*, const char*> pulsanti[] = {{"Button2", "a1"},  {"Button5", "v1"},
+                                                            {"Button6", "aj2"}, {"Button3", "cj2"},
+                                                            {"Button20", "h3"}, {"Button7", "h11"},
+                                                            {"Button9", "v11"}};
+    for (auto [pulsante, chiave] : pulsanti) {
+        auto* b = f->findChild<QToolButton*>(pulsante);
+        ASSERT_NE(b, nullptr) << pulsante;
+        EXPECT_EQ(b->isEnabled(), voce_menu_disponibile(chiave)) << pulsante;
+    }
     auto* scheda = f->findChild<QToolButton*>("Button20");
-    auto* backup = f->findChild<QToolButton*>("Button9");
-    ASSERT_TRUE(scheda && backup);
-    EXPECT_EQ(scheda->isEnabled(), voce_menu_disponibile("h3"));
-    EXPECT_EQ(backup->isEnabled(), voce_menu_disponibile("v11"));
     FinestraProva h3("h3", [](QWidget* p) -> QWidget* { return new Figlia(p); });
     imposta_voce_menu("h3", true);
     EXPECT_TRUE(scheda->isEnabled());
