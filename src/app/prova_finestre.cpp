@@ -94,7 +94,7 @@ int prova_finestre(const std::optional<QString>& dati) {
         }
         u.avvio = false;
         lascia_finire();
-        int aperte = 0, registrate = 0;
+        int aperte = 0, registrate = 0, guaste = 0;
         for (const auto& menu : tabella_menu())
             for (const auto& v : menu.voci) {
                 if (v.tipo != TipoVoce::Comando) continue;
@@ -121,8 +121,13 @@ int prova_finestre(const std::optional<QString>& dati) {
                         chiudi_finestra(w);
                         lascia_finire();
                     }
-                    esito = !aperta ? "non-aperta" : altre_finestre(&principale) ? "cornice" : "aperta";
+                    // A window that explains why it does not open on this data (an
+                    // empty file, say) has run its load: its messages follow.
+                    esito = aperta                      ? (altre_finestre(&principale) ? "cornice" : "aperta")
+                            : !u.messaggi.empty()       ? "solo-messaggi"
+                                                        : "non-aperta";
                     if (esito == "aperta") ++aperte;
+                    if (esito == "non-aperta" || esito == "cornice") ++guaste;
                     // Whatever stayed is cleared, so the next item starts alone.
                     if (QMdiArea* a = area_finestre()) {
                         for (QMdiSubWindow* s : a->subWindowList())
@@ -137,8 +142,9 @@ int prova_finestre(const std::optional<QString>& dati) {
                     << esito << '\t' << messaggi.join(" | ") << '\n';
                 out.flush();
             }
-        out << "prova-finestre: " << aperte << " di " << registrate << " finestre registrate aperte e chiuse\n";
-        if (aperte != registrate) esito_processo = 1;
+        out << "prova-finestre: " << aperte << " di " << registrate << " finestre registrate aperte e chiuse, "
+            << guaste << " non aperte o non chiuse\n";
+        if (guaste > 0) esito_processo = 1;
     }
     imposta_utente(nullptr);
     return esito_processo;

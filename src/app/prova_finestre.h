@@ -6,13 +6,13 @@
 // would, and closes it again through the one way of closing a window. One
 // line per item goes to standard output:
 //   key <TAB> window <TAB> registered 0/1 <TAB> available 0/1 <TAB> outcome <TAB> messages
-// outcome: "aperta" (opened and closed, nothing left), "non-aperta", "cornice"
-// (a frame or window stayed after closing), "assente" (no window in this
-// program). An item that is registered but unavailable on this condominium
+// outcome: "aperta" (opened and closed, nothing left), "solo-messaggi" (no
+// window stayed, messages said why), "non-aperta", "cornice" (a frame or
+// window stayed after closing), "assente" (no window in this program). An item that is registered but unavailable on this condominium
 // (the supercondominium split) is opened directly, so every window is tried.
 
 #include <QString>
 #include <optional>
 
-// The whole run; the process's exit status.
+// The whole run; the exit status is 1 when a window did not open or close.
 int prova_finestre(const std::optional<QString>& dati);

@@ -96,7 +96,10 @@ TEST_F(Programma, OgniFinestraScrittaERegistrataSiApreESiChiudeDalMenu) {
             if (finestra_nei_sorgenti(QString::fromUtf8(v.finestra))) {
                 ++finestre;
                 EXPECT_TRUE(e.registrata) << "the window is written but the program lacks it";
-                EXPECT_EQ(e.esito, "aperta") << e.messaggi.toStdString();
+                // On a fresh installation a window may only say why it does not
+                // open (nothing to show yet); it must never fail to load.
+                EXPECT_TRUE(e.esito == "aperta" || e.esito == "solo-messaggi") << e.esito.toStdString();
+                EXPECT_FALSE(e.messaggi.contains("Impossibile caricare il modulo")) << e.messaggi.toStdString();
             } else {
                 // A window not built yet: its item is greyed and does nothing.
                 EXPECT_FALSE(e.registrata);
