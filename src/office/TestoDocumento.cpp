@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -73,6 +74,13 @@ public:
     }
 
     void aggiorna_geometria() { prepareGeometryChange(); }
+
+    // The text without the frame items draw around themselves when they have the focus.
+    void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override {
+        QStyleOptionGraphicsItem senza_cornice(*o);
+        senza_cornice.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QGraphicsTextItem::paint(p, &senza_cornice, w);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -71,7 +72,6 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     prepara_finestra(this, {ui->combo2});
     applica_virgola_tastierino(this);
     colloca_in_alto_a_sinistra(this);
-    resize(twip_in_pixel(11000), twip_in_pixel(8400));
     ui->VWRuler1->collega(ui->VisualWriter1);
     ui->VWStatusBar1->collega(ui->VisualWriter1);
     ui->VWButtonBar1->collega(ui->VisualWriter1, ui->VWRuler1);
@@ -127,6 +127,18 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     carica_finestra();
 }
 
+QSize VXWRITE::sizeHint() const {
+    // 11000 twips wide, as high as the main window leaves room for.
+    int alto = twip_in_pixel(8400);
+    if (QMdiArea* area = area_finestre()) alto = std::min(alto, area->viewport()->height() - 40);
+    return QSize(twip_in_pixel(11000), std::max(alto, 300));
+}
+
+void VXWRITE::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    dai_fuoco();
+}
+
 VXWRITE::~VXWRITE() {
     if (documento_popup() == this) imposta_documento_popup(nullptr);
     if (vxwrite::istanza == this) vxwrite::istanza = nullptr;
@@ -159,6 +171,7 @@ void VXWRITE::carica_finestra() {
     percorso_documento.clear();
     testo_variato = 0;
     imposta_titolo();
+    dai_fuoco();
 }
 
 void VXWRITE::riempi_persone() {

@@ -85,8 +85,11 @@ public:
     void inserisci_campo(const QString& testo) override;
     void invia_a() override;
 
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
