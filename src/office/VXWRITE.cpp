@@ -308,7 +308,9 @@ QString VXWRITE::scegli_file_salvataggio() {
         estensione = percorso_documento.right(4);
         proposto = percorso_documento.left(percorso_documento.size() - 4);
     }
-    QString scelto = utente().file_da_salvare(this, "Salva", proposto, vxwrite::FILTRO_SALVA);
+    // Nothing to propose: the dialog starts in the data folder.
+    QString scelto = utente().file_da_salvare(this, "Salva", proposto.isEmpty() ? cartella_dati : proposto,
+                                              vxwrite::FILTRO_SALVA);
     if (scelto.isEmpty()) return {};
     // A name typed without an extension takes the default one.
     if (QFileInfo(scelto).suffix().isEmpty()) scelto += estensione;
