@@ -297,6 +297,7 @@ struct HandleInfo {
 struct Blocco {
     Handle h;
     std::uint64_t offset;
+    int livelli = 1; // locks taken by the same handle, each released by one unlock
 };
 
 struct Stato {
@@ -975,7 +976,13 @@ std::int16_t VmxLock(Handle h, const std::string& chiave) {
     auto& s = S();
     std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
     auto it = s.blocchi.find(id);
-    if (it != s.blocchi.end()) return it->second.h == h ? VMX_OK : VMX_RECORD_BLOCCATO;
+    if (it != s.blocchi.end()) {
+        if (it->second.h != h) return VMX_RECORD_BLOCCATO;
+        // Taken again by its holder (a registration holding "mc" takes a number of
+        // "mc"): it stays held until the outer unlock.
+        it->second.livelli++;
+        return VMX_OK;
+    }
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
     if (fd < 0) return VMX_ERRORE_DISCO;
     std::uint64_t off = offset_record(hi->t->db->percorso, hi->t->nome, chiave);
@@ -996,6 +1003,7 @@ std::int16_t VmxUnlock(Handle h, const std::string& chiave) {
     std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
     auto it = s.blocchi.find(id);
     if (it == s.blocchi.end() || it->second.h != h) return VMX_NON_TROVATO;
+    if (--it->second.livelli > 0) return VMX_OK;
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
     auto key = std::make_pair(fd, it->second.offset);
     if (--s.byte_bloccati[key] <= 0) {

@@ -102,6 +102,9 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);
 std::int16_t VmxBOF(Handle h, int indice);
+// A record lock belongs to the handle that took it; taken again through the
+// same handle it nests, and is released by as many unlocks (or by closing the
+// handle). Another handle or process gets VMX_RECORD_BLOCCATO at once.
 std::int16_t VmxLock(Handle h, const std::string& chiave);
 std::int16_t VmxUnlock(Handle h, const std::string& chiave);
 std::int16_t VmxFlush(Handle h);

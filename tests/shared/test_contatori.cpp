@@ -55,14 +55,18 @@ TEST_F(Contatori, VariantiSenzaBloccoEConBloccoDelChiamante) {
         EXPECT_EQ(VmxLock(altro, "mc"), vmx::VMX_RECORD_BLOCCATO);
         EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::del_chiamante), "00000001");
         EXPECT_EQ(prossimo_numero("sd", 1), "00000001");
+        // A number of "mc" taken with its own lock inside the registration
+        // leaves the registration's lock in place.
+        EXPECT_EQ(prossimo_numero("mc", 1), "00000002");
+        EXPECT_EQ(VmxLock(altro, "mc"), vmx::VMX_RECORD_BLOCCATO);
         EXPECT_TRUE(azione.concludi());
     }
     EXPECT_EQ(VmxLock(altro, "mc"), 0) << "released with the registration";
-    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000002");
-    // The lock-less variant does not look at locks at all.
     EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000003");
+    // The lock-less variant does not look at locks at all.
+    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000004");
     VmxClose(altro);
-    EXPECT_EQ(valore("mc"), 3);
+    EXPECT_EQ(valore("mc"), 4);
 }
 
 TEST_F(Contatori, AttesaDelBloccoChiedeSeContinuare) {

@@ -437,6 +437,9 @@ TEST_F(Vmx, BlocchiNelProcesso) {
     EXPECT_EQ(VmxLock(b, "sd"), VMX_RECORD_BLOCCATO);
     EXPECT_EQ(VmxLock(b, "mc"), VMX_OK);
     EXPECT_EQ(VmxUnlock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxLock(b, "sd"), VMX_RECORD_BLOCCATO) << "taken twice: one unlock keeps it";
+    EXPECT_EQ(VmxUnlock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxUnlock(a, "sd"), VMX_NON_TROVATO) << "no more than it was taken";
     EXPECT_EQ(VmxLock(b, "sd"), VMX_OK);
     EXPECT_EQ(VmxClose(b), VMX_OK);
     EXPECT_EQ(VmxLock(a, "sd"), VMX_OK) << "closing a handle frees its locks";
