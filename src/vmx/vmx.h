@@ -47,7 +47,8 @@ struct Campo {
 };
 
 // Parses a field template ("x40$,$,%,A100$,#", or the comma-less form).
-// Returns false (and leaves `campi` empty) for a template it cannot read.
+// Returns false (and leaves `campi` empty) for a template it cannot read or
+// that describes no field.
 bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi);
 
 // ------------------------------------------------------------------ records
