@@ -15,8 +15,11 @@
 #include "records/records.h"
 #include "vmx.h"
 
-// Installs the mapping from data-file names to the scope databases. Start-up
-// and tests call it; the naming and open procedures call it on first use.
+// Installs the mapping from data-file names to the scope databases, and has
+// the read cursors released whenever the program waits for events (the event
+// loop going idle, a modal window's loop), so that a scan left part-way never
+// keeps other workstations from writing. Start-up and tests call it; the
+// naming and open procedures call it on first use.
 void inizializza_archivi();
 // The database and table that hold a data file: "<dir>condo" -> "<dir>condo.ISD"
 // table "condo"; "<dir>007tab" -> "<dir>007.ISD" table "tab"; "<dir>00703sd" ->

@@ -688,6 +688,7 @@ void chiudi_cursori(HandleInfo& hi) {
 
 void rilascia_letture_interno() {
     auto& s = S();
+    s.cursori_aperti = false;
     for (auto& h : s.handle) chiudi_cursori(h);
     for (auto& [p, db] : s.database)
         for (auto& [n, t] : db->tabelle)
@@ -970,6 +971,7 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
             leggi_riga(st, indice, ik, pk, rec);
             hi->ultima_pk = pk;
             c.aperto = true;
+            s.cursori_aperti = true;
             c.ultima_ik = ik;
             c.ultima_pk = pk;
             c.generazione = t->generazione;
@@ -1308,7 +1310,10 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database) {
     if (fd >= 0) blocca_byte(fd, offset_uso(p), F_UNLCK);
 }
 
-void VmxRilasciaLetture() { rilascia_letture_interno(); }
+void VmxRilasciaLetture() {
+    // Only a scan's cursor stays open between calls; every other read is reset at once.
+    if (S().cursori_aperti) rilascia_letture_interno();
+}
 
 void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
 void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }

@@ -168,8 +168,12 @@ void VmxRilasciaDatabase(const std::string& nome);
 std::int16_t VmxEsclusivo(const std::string& nome_o_database);
 void VmxRilasciaEsclusivo(const std::string& nome_o_database);
 
-// Resets every read cursor kept open between calls, so that no read lock is
-// held while the program waits for the user. Cheap; call when idle.
+// Resets every read cursor kept open between calls (a scan by operation 2
+// keeps its cursor, and with it a read of the database, until the next call),
+// so that no read lock is held while the program waits for the user and
+// another workstation can write. A scan goes on after it from where it was:
+// the next read seeks past the keys it is given. Nothing to do, and no cost,
+// when no cursor is open; call it whenever the program goes idle.
 void VmxRilasciaLetture();
 
 // ------------------------------------------------------------ configuration
