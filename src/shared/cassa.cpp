@@ -30,15 +30,6 @@ double nuovo_saldo(double saldo, double dare, double avere) {
     return (Valuta::da_double(saldo) + Valuta::da_double(dare) - Valuta::da_double(avere)).in_double();
 }
 
-// An equal read by primary key; a shorter key may match a longer one that
-// begins with it, which is not the record asked for.
-template <class R> std::int16_t leggi(vmx::Handle h, const QString& chiave, R& rec) {
-    QString ci, cp;
-    VmxGet(h, 0, 1, chiave, ci, cp, rec);
-    if (stato_archivi == vmx::VMX_OK && cp != chiave) stato_archivi = vmx::VMX_NON_TROVATO;
-    return stato_archivi;
-}
-
 // The report of a read whose record may legitimately be gone: shown, but the
 // action goes on.
 void segnala_mancante(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
@@ -49,7 +40,7 @@ void segnala_mancante(std::int16_t operazione, std::int16_t archivio, std::int16
 }
 
 bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
-    if (leggi(h_cas, chiave_cassa, rec_cas) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_cas, 0, chiave_cassa, rec_cas) != vmx::VMX_OK) {
         errore_archivi(5, 17, pos_lettura);
         return false;
     }
@@ -68,7 +59,7 @@ bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16
 // reported, and no balance to restore.
 bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
                  std::int16_t pos_scrittura, bool mancante_ammesso) {
-    if (leggi(h_cc, conto, rec_cc) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
         if (mancante_ammesso && stato_archivi == vmx::VMX_NON_TROVATO) {
             segnala_mancante(5, 15, pos_lettura);
             return true;
@@ -156,7 +147,7 @@ QString registra_fondo(const QString& fondo, const QString& data, const QString&
     chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), POS_MOVIMENTO_FONDO,
                                    h_progressivi);
     if (chiave.isEmpty()) return {};
-    if (leggi(h_fon, fondo, rec_fon) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_fon, 0, fondo, rec_fon) != vmx::VMX_OK) {
         errore_archivi(5, 19, POS_LETTURA_FONDO);
         return {};
     }
@@ -177,7 +168,7 @@ bool storna_movimento_cassa(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mca, chiave, rec_mca) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_mca, 0, chiave, rec_mca) != vmx::VMX_OK) {
         if (stato_archivi != vmx::VMX_NON_TROVATO) {
             errore_archivi(5, 18, p.movimento);
             return false;
@@ -198,7 +189,7 @@ bool storna_movimento_conto(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mcc, chiave, rec_mcc) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_mcc, 0, chiave, rec_mcc) != vmx::VMX_OK) {
         if (stato_archivi != vmx::VMX_NON_TROVATO) {
             errore_archivi(5, 16, p.movimento);
             return false;
@@ -219,7 +210,7 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mfo, chiave, rec_mfo) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_mfo, 0, chiave, rec_mfo) != vmx::VMX_OK) {
         if (stato_archivi != vmx::VMX_NON_TROVATO) {
             errore_archivi(5, 20, p.movimento);
             return false;
@@ -232,7 +223,7 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
         return false;
     }
     const MovimentoFondo m = rec_mfo;
-    if (leggi(h_fon, m.fondo, rec_fon) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_fon, 0, m.fondo, rec_fon) != vmx::VMX_OK) {
         if (stato_archivi != vmx::VMX_NON_TROVATO) {
             errore_archivi(5, 19, p.lettura_saldo);
             return false;

@@ -14,19 +14,13 @@ int passo_ms = 50;
 
 const QString conto = QStringLiteral("conto");
 
-// Reads one counter into rec_pr. An equal read of a short value may answer
-// with a longer name that begins with it ("mc" -> "mca" when "mc" is
-// missing): that is a missing counter, not a number to use.
+// Reads one counter into rec_pr; a missing counter is reported, never
+// another counter whose name begins with it ("mca" for "mc").
 bool leggi_progressivo(vmx::Handle h, const QString& contatore, std::int16_t posizione) {
-    QString ci, cp;
-    Progressivo letto;
-    VmxGet(h, 0, 1, contatore, ci, cp, letto);
-    if (stato_archivi == vmx::VMX_OK && cp != contatore) stato_archivi = vmx::VMX_NON_TROVATO;
-    if (stato_archivi != vmx::VMX_OK) {
+    if (VmxGetEsatto(h, 0, contatore, rec_pr) != vmx::VMX_OK) {
         errore_archivi(5, 4, posizione);
         return false;
     }
-    rec_pr = letto;
     return true;
 }
 
@@ -52,7 +46,8 @@ bool scrivi_progressivo(vmx::Handle h, const QString& contatore, std::int32_t va
 // counter's number.
 std::optional<std::int32_t>
 avanza(vmx::Handle h, const QString& contatore, std::int16_t posizione, std::int32_t quanti = 1,
-       const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
+       const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {},
+       std::optional<std::int16_t> posizione_scrittura = std::nullopt) {
     if (!leggi_progressivo(h, contatore, posizione)) return std::nullopt;
     const std::int64_t fine = std::int64_t(rec_pr.valore) + quanti;
     if (fine > std::numeric_limits<std::int32_t>::max()) {
@@ -67,7 +62,7 @@ avanza(vmx::Handle h, const QString& contatore, std::int16_t posizione, std::int
         if (!m) return std::nullopt;
         n = *m;
     }
-    if (!scrivi_progressivo(h, contatore, n, posizione)) return std::nullopt;
+    if (!scrivi_progressivo(h, contatore, n, posizione_scrittura.value_or(posizione))) return std::nullopt;
     VmxFlush(h);
     return n;
 }
@@ -278,23 +273,19 @@ QString BloccoNumeri::inserisci_impl(const std::function<std::int16_t(const QStr
     return *k;
 }
 
-bool nome_registrato(vmx::Handle h, const QString& nome, int larghezza_indice) {
-    const QString cercato = larghezza_indice > 0 ? nome.left(larghezza_indice) : nome;
-    std::string ci, cp;
+bool nome_registrato(vmx::Handle h, const QString& nome) {
     vmx::Record r;
-    stato_archivi = vmx::VmxGet(h, 1, 1, cercato.toStdString(), ci, cp, r);
-    // The equal read also answers for a longer name that begins with this one.
-    return stato_archivi == vmx::VMX_OK && QString::fromStdString(ci) == cercato;
+    return VmxGetEsatto(h, 1, nome, r) == vmx::VMX_OK;
 }
 
 QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
                                 const std::function<bool()>& registrato, std::int16_t archivio,
-                                std::int16_t posizione, bool* gia_registrato, vmx::Handle h_progressivi) {
+                                PosizioniConto posizioni, bool* gia_registrato, vmx::Handle h_progressivi) {
     if (gia_registrato) *gia_registrato = false;
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
     for (;;) {
-        if (!blocca_progressivo(h_progressivi, conto, posizione)) return {};
+        if (!blocca_progressivo(h_progressivi, conto, posizioni.lettura)) return {};
         if (registrato && registrato()) {
             sblocca_progressivo(h_progressivi, conto);
             if (gia_registrato) *gia_registrato = true;
@@ -304,7 +295,7 @@ QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)
             }
             return {};
         }
-        const auto n = avanza(h_progressivi, conto, posizione);
+        const auto n = avanza(h_progressivi, conto, posizioni.lettura, 1, {}, posizioni.scrittura);
         sblocca_progressivo(h_progressivi, conto);
         if (!n) return {};
         const QString k = chiave_progressivo(conto, *n);
@@ -312,7 +303,7 @@ QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)
         if (stato == vmx::VMX_CHIAVE_ESISTENTE) continue; // taken: the next number
         stato_archivi = stato;
         if (stato != vmx::VMX_OK) {
-            errore_archivi(4, archivio, posizione);
+            errore_archivi(4, archivio, posizioni.aggiunta);
             return {};
         }
         if (!azione.concludi()) return {};

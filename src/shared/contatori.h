@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "archivi.h"
 #include "azione.h"
@@ -162,6 +161,13 @@ private:
 };
 
 // ------------------------------------------------ persons, suppliers, accounts
+// Where the reports of a registration under "conto" point.
+struct PosizioniConto {
+    std::int16_t lettura = 0;   // the counter's read
+    std::int16_t scrittura = 0; // the counter's write
+    std::int16_t aggiunta = 0;  // the record's add
+};
+
 // Adds a person, supplier or bank account under the next number of "conto"
 // (of the counters file `h_progressivi`, the current year's by default),
 // taking the following number as long as the code is taken. With `nome`, the
@@ -172,29 +178,19 @@ private:
 // the caller (to show once its action has ended) when it runs inside one.
 QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
                                 const std::function<bool()>& registrato, std::int16_t archivio,
-                                std::int16_t posizione, bool* gia_registrato, vmx::Handle h_progressivi);
+                                PosizioniConto posizioni, bool* gia_registrato, vmx::Handle h_progressivi);
 
 // Whether `nome` is the key of some record in the first index of `h` (an
 // exact match, up to the index's width).
-bool nome_registrato(vmx::Handle h, const QString& nome, int larghezza_indice);
+bool nome_registrato(vmx::Handle h, const QString& nome);
 
 template <class R>
-QString registra_con_conto(vmx::Handle h, const R& rec, std::int16_t posizione, const QString* nome = nullptr,
+QString registra_con_conto(vmx::Handle h, const R& rec, PosizioniConto posizioni, const QString* nome = nullptr,
                            bool* gia_registrato = nullptr, vmx::Handle h_progressivi = h_pr) {
     std::function<bool()> registrato;
-    if (nome) {
-        std::vector<vmx::Campo> campi;
-        vmx::analizza_template(R::info.tmpl, campi);
-        int larghezza = 0;
-        for (const auto& c : campi)
-            if (c.larghezza_indice) {
-                larghezza = c.larghezza_indice;
-                break;
-            }
-        registrato = [h, nome, larghezza] { return nome_registrato(h, *nome, larghezza); };
-    }
+    if (nome) registrato = [h, nome] { return nome_registrato(h, *nome); };
     return registra_con_conto_impl([&](const QString& k) { return VmxPut(h, k, rec, 1); }, registrato,
-                                   R::info.archivio, posizione, gia_registrato, h_progressivi);
+                                   R::info.archivio, posizioni, gia_registrato, h_progressivi);
 }
 
 // ------------------------------------------------------ starting values

@@ -893,8 +893,12 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
     return st;
 }
 
-std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
-                    std::string& pk, Record& rec) {
+namespace {
+// The exact-key read, an operation of its own inside the library.
+constexpr int OP_ESATTA = -1;
+
+std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
+                   std::string& pk, Record& rec) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* t = hi->t;
@@ -905,7 +909,7 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
     std::string ord_desc = indice ? " ORDER BY " + col + " DESC, k DESC" : " ORDER BY k DESC";
     auto& s = S();
 
-    if (operazione == 0 || operazione == 1) {
+    if (operazione == 0 || operazione == 1 || operazione == OP_ESATTA) {
         if (indice == 0 && caratteri(valore) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
         std::string v = valore;
         if (indice > 0) {
@@ -914,7 +918,9 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
                 if (f.larghezza_indice && ++n == indice) w = f.larghezza_indice;
             v = std::string(primi(valore, size_t(w)));
         }
-        sqlite3_stmt* st = prepara(t, "ge" + std::to_string(indice), sel + " WHERE " + col + " >= ?1" + ord + " LIMIT 1");
+        const bool esatta = operazione == OP_ESATTA;
+        sqlite3_stmt* st = prepara(t, (esatta ? "eq" : "ge") + std::to_string(indice),
+                                   sel + " WHERE " + col + (esatta ? " = ?1" : " >= ?1") + ord + " LIMIT 1");
         if (!st) return VMX_FILE_DANNEGGIATO;
         auto bind = [&] { sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_STATIC); };
         bind();
@@ -923,7 +929,7 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
         if (rc == SQLITE_ROW) {
             std::string k, i;
             leggi_riga(st, indice, i, k, rec);
-            bool ok = operazione == 0 || i.compare(0, v.size(), v) == 0;
+            bool ok = operazione != 1 || i.compare(0, v.size(), v) == 0;
             if (ok) {
                 pk = k;
                 ik = i;
@@ -1010,6 +1016,18 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
         return esito;
     }
     return VMX_ARGOMENTO_NON_VALIDO;
+}
+} // namespace
+
+std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
+                    std::string& pk, Record& rec) {
+    if (operazione == OP_ESATTA) return VMX_ARGOMENTO_NON_VALIDO;
+    return leggi(h, indice, operazione, valore, ik, pk, rec);
+}
+
+std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& ik, std::string& pk,
+                          Record& rec) {
+    return leggi(h, indice, OP_ESATTA, valore, ik, pk, rec);
 }
 
 std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {

@@ -99,6 +99,13 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
 // 2 (next after indexKey/primaryKey; both empty = first), 4 (previous; both empty = last).
 std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& chiave_indice,
                     std::string& chiave_primaria, Record& record);
+// Reads the record whose key in index `indice` is exactly `valore`: for a
+// secondary index, its first characters up to the index's width, as the index
+// keeps them (the first such record in primary-key order). Unlike operation 1,
+// a longer key that merely begins with `valore` is another record: 1 then.
+// Keys come back and the cursor stands as after operation 1.
+std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& chiave_indice,
+                          std::string& chiave_primaria, Record& record);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);

@@ -282,6 +282,20 @@ TEST(LettureScritture, UnaLetturaFallitaLasciaIlBuffer) {
     // A stored record of another type is refused and leaves the buffer too.
     EXPECT_EQ(VmxGet(h_condo, 0, 1, "001", ci, cp, rec_gg), vmx::VMX_RECORD_NON_VALIDO);
     EXPECT_EQ(rec_gg, NotaAgenda{});
+    // The exact read: "Condominio" only begins the stored name.
+    EXPECT_EQ(VmxGetEsatto(h_condo, 1, "Condominio", rec_condo), 1);
+    EXPECT_EQ(stato_archivi, 1);
+    EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
+    rec_condo = Condominio{};
+    ci = cp = "prima";
+    EXPECT_EQ(VmxGetEsatto(h_condo, 1, "Condominio Aurora", ci, cp, rec_condo), 0);
+    EXPECT_EQ(cp, "001");
+    EXPECT_EQ(ci, "Condominio Aurora");
+    EXPECT_EQ(rec_condo.nomi_edifici[1], "Edificio unico");
+    vmx::Record grezzo;
+    EXPECT_EQ(VmxGetEsatto(h_condo, 0, "001", grezzo), 0);
+    EXPECT_FALSE(grezzo.dati().empty()) << "a record read without decoding";
+    EXPECT_EQ(VmxGetEsatto(h_condo, 0, "01", grezzo), 1);
     EXPECT_TRUE(u.messaggi.empty());
 }
 

@@ -189,9 +189,9 @@ TEST_F(Contatori, SecondaCollisioneSegnalataENienteScritto) {
 
 TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
     const QString rossi = "Rossi Mario";
-    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi), "00051");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi), "00051");
     bool gia = false;
-    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi, &gia), "");
     EXPECT_TRUE(gia);
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(u.messaggi[0].testo, "Nominativo già registrato");
@@ -200,14 +200,14 @@ TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
     // Inside the caller's action the message is the caller's, once its action has ended.
     {
         AzioneAtomica azione;
-        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi, &gia), "");
         EXPECT_TRUE(gia);
         EXPECT_TRUE(azione.concludi()) << "nothing failed";
     }
     EXPECT_EQ(u.messaggi.size(), 1u);
     // A name that only begins like a registered one is a different name.
     const QString breve = "Rossi";
-    EXPECT_EQ(registra_con_conto(h_pp, persona(breve), 5, &breve, &gia), "00052");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(breve), {5, 5, 5}, &breve, &gia), "00052");
     EXPECT_FALSE(gia);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Contatori, CodiceContoOccupatoPrendeIlSuccessivo) {
     // Codes 52 and 53 were taken elsewhere (a supplier copied in from another condominium).
     ASSERT_EQ(VmxPut(h_pp, "00051", persona("A"), 1), 0);
     ASSERT_EQ(VmxPut(h_pp, "00052", persona("B"), 1), 0);
-    EXPECT_EQ(registra_con_conto(h_pp, persona("C"), 5), "00053");
+    EXPECT_EQ(registra_con_conto(h_pp, persona("C"), {5, 5, 5}), "00053");
     EXPECT_EQ(valore("conto"), 53);
     EXPECT_TRUE(u.messaggi.empty());
 }
@@ -454,7 +454,7 @@ TEST_F(Contatori, NumeriDaIContatoriDiUnAltroAnno) {
     imposta("mra", 300, pr);
 
     const QString rossi = "Rossi Mario";
-    EXPECT_EQ(registra_con_conto(pp, persona(rossi), 5, &rossi, nullptr, pr), "00181");
+    EXPECT_EQ(registra_con_conto(pp, persona(rossi), {5, 5, 5}, &rossi, nullptr, pr), "00181");
     EXPECT_EQ(prossimo_numero("mc", 5, BloccoProgressivo::proprio, pr), "00000001");
     EXPECT_EQ(prossimo_numero_ritenuta(5, pr), "00000301");
     // A movement whose key was taken jumps on the other year's counter.

@@ -1,5 +1,9 @@
 // Registration, change and deletion of persons.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "azione.h"
 #include "contatori.h"
 #include "persone.h"
 #include "persone_prova.h"
@@ -182,6 +186,39 @@ TEST_F(Persone, DeletionRefusedWhileNamed) {
     }
     // A code that only begins another is not a match.
     EXPECT_FALSE(persona_in_uso("0006"));
+}
+
+// Another workstation's registration, still running when the deletion is
+// asked, names the person: the deletion waits for it and then finds the
+// person in use, instead of deleting a person just named.
+TEST_F(Persone, DeletionChecksTheUseInsideItsAction) {
+    aggiungi_persona("00060", "VERDI ANNA");
+    int pronto[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    chiudi_archivi_di_prova();
+    const pid_t altra = fork();
+    if (altra == 0) {
+        inizializza_archivi();
+        vmx::Handle edi = 0;
+        if (VmxOpen(nome_file_gestione("edi"), 0, 3, edi, password_archivi)) _exit(2);
+        AzioneAtomica azione;
+        Unita v = unita("Box", "00060");
+        v.edificio = "01";
+        if (VmxPut(edi, "01002", v, 1)) _exit(3);
+        if (write(pronto[1], "x", 1) != 1) _exit(4);
+        usleep(300000); // the deletion is asked meanwhile
+        _exit(azione.concludi() ? 0 : 5);
+    }
+    char c;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    EXPECT_EQ(annulla_persona("00060"), EsitoPersona::InUso);
+    int st = 0;
+    waitpid(altra, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    close(pronto[0]);
+    close(pronto[1]);
+    Persona p;
+    EXPECT_TRUE(persona("00060", p));
 }
 
 TEST_F(Persone, ListInNameOrderWithCodes) {

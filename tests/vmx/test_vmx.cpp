@@ -390,6 +390,33 @@ TEST_F(Vmx, LettureEIndici) {
             EXPECT_EQ(ik, c.ik_atteso) << c.valore;
         }
     }
+    // The exact read: a key that only begins with the value is another record.
+    struct CasoEsatto {
+        int indice;
+        const char* valore;
+        std::int16_t atteso;
+        const char* pk_atteso;
+    };
+    const CasoEsatto esatti[] = {
+        {0, "00000003", VMX_OK, "00000003"},
+        {0, "0000000", VMX_NON_TROVATO, ""},
+        {0, "", VMX_NON_TROVATO, ""},
+        {0, "000000031", VMX_CHIAVE_NON_VALIDA, ""},
+        {1, "20240301", VMX_OK, "00000004"},     // duplicates: the first of them
+        {1, "20240301-altro", VMX_OK, "00000004"}, // cut to the index's width, as stored
+        {1, "2024", VMX_NON_TROVATO, ""},
+        {2, "00053", VMX_OK, "00000003"},
+        {2, "0005", VMX_NON_TROVATO, ""},
+        {3, "x", VMX_ARGOMENTO_NON_VALIDO, ""},
+    };
+    for (const auto& c : esatti) {
+        ik.clear();
+        pk.clear();
+        EXPECT_EQ(VmxGetEsatto(h, c.indice, c.valore, ik, pk, r), c.atteso) << c.indice << "/" << c.valore;
+        EXPECT_EQ(pk, c.pk_atteso) << c.indice << "/" << c.valore;
+    }
+    EXPECT_EQ(VmxGet(h, 0, -1, "00000003", ik, pk, r), VMX_ARGOMENTO_NON_VALIDO);
+
     // Operation 2 from a given position, operation 4 backwards.
     ik = "20240115";
     pk = "00000001";
