@@ -165,11 +165,10 @@ std::vector<RigaElencoTabelle> righe_elenco_tabelle() {
         RigaElencoTabelle r{t.descrizione, testo_tipo_tabella(t.tipo), QString()};
         if (t.tipo == TABELLA_MISTA) {
             apri_tab2();
-            QString ci, cp, resto;
+            QString resto;
             Tabella collegata;
             // A linked table that no longer exists leaves the description empty.
-            if (stato_archivi == 0 && VmxGet(h_tab2, 0, 1, t.tabella_resto, ci, cp, collegata) == 0 &&
-                cp == t.tabella_resto)
+            if (stato_archivi == 0 && VmxGetEsatto(h_tab2, 0, t.tabella_resto, collegata) == 0)
                 resto = collegata.descrizione;
             chiudi_tab2();
             r.mista = testo_tabella_mista(t.percentuale_fissa, resto);

@@ -19,9 +19,8 @@ namespace {
 std::optional<std::int16_t> tipo_tabella(const QString& chiave) {
     apri_tab();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     Tabella t;
-    const bool trovata = VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave;
+    const bool trovata = VmxGetEsatto(h_tab, 0, chiave, t) == 0;
     chiudi_tab();
     if (!trovata) return std::nullopt;
     return t.tipo;
@@ -87,10 +86,8 @@ QStringList elenco_voci() {
 std::optional<VoceSpesa> leggi_voce(const QString& descrizione) {
     apri_spe();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     VoceSpesa v;
-    // The equal lookup also finds a longer key beginning with the text: only the whole key counts.
-    const bool trovata = VmxGet(h_spe, 0, 1, descrizione, ci, cp, v) == 0 && cp == descrizione;
+    const bool trovata = VmxGetEsatto(h_spe, 0, descrizione, v) == 0;
     chiudi_spe();
     if (!trovata) return std::nullopt;
     return v;
@@ -111,9 +108,7 @@ EsitoVoce scrivi_voce(const VoceSpesa& v, int modo, std::int16_t posizione) {
         if (azione.iniziata()) {
             rec_spe_w = v;
             if (modo == 2) {
-                QString ci, cp;
-                VmxGet(h_spe, 0, 1, v.descrizione, ci, cp, rec_spe);
-                if (stato_archivi == 0 && cp != v.descrizione) stato_archivi = vmx::VMX_NON_TROVATO;
+                VmxGetEsatto(h_spe, 0, v.descrizione, rec_spe);
                 errore_archivi(5, 11, posizione);
                 // The reserved fields are not the windows' to change.
                 rec_spe_w.riserva_1 = rec_spe.riserva_1;
@@ -246,9 +241,8 @@ std::vector<RigaVoce> righe_elenco_voci() {
         QString tabella;
         if (tab_aperta) {
             const QString chiave = QString::number(v.tabella).rightJustified(3, '0');
-            QString ci, cp;
             Tabella t;
-            if (VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave) tabella = t.descrizione;
+            if (VmxGetEsatto(h_tab, 0, chiave, t) == 0) tabella = t.descrizione;
         }
         switch (v.tipo) {
         case VOCE_INDIVIDUALE:
