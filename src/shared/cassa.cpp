@@ -39,6 +39,34 @@ void segnala_mancante(std::int16_t operazione, std::int16_t archivio, std::int16
         errore_archivi(operazione, archivio, posizione);
 }
 
+// How a reversal's read went: a record already gone is reported but is no
+// failure (its registration can still be cancelled).
+enum class Lettura { trovato, mancante, fallita };
+
+template <class R>
+Lettura leggi_per_storno(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio, std::int16_t posizione) {
+    if (VmxGetEsatto(h, 0, chiave, rec) == vmx::VMX_OK) return Lettura::trovato;
+    if (stato_archivi != vmx::VMX_NON_TROVATO) {
+        errore_archivi(5, archivio, posizione);
+        return Lettura::fallita;
+    }
+    segnala_mancante(5, archivio, posizione);
+    return Lettura::mancante;
+}
+
+// Reads a movement into `rec` and deletes it: a balance changes only when its
+// movement is really gone.
+template <class R>
+Lettura togli_movimento(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio, std::int16_t posizione) {
+    const Lettura l = leggi_per_storno(h, chiave, rec, archivio, posizione);
+    if (l != Lettura::trovato) return l;
+    if (VmxDelete(h, chiave) != vmx::VMX_OK) {
+        errore_archivi(6, archivio, posizione);
+        return Lettura::fallita;
+    }
+    return Lettura::trovato;
+}
+
 bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
     if (VmxGetEsatto(h_cas, 0, chiave_cassa, rec_cas) != vmx::VMX_OK) {
         errore_archivi(5, 17, pos_lettura);
@@ -59,11 +87,10 @@ bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16
 // reported, and no balance to restore.
 bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
                  std::int16_t pos_scrittura, bool mancante_ammesso) {
-    if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
-        if (mancante_ammesso && stato_archivi == vmx::VMX_NON_TROVATO) {
-            segnala_mancante(5, 15, pos_lettura);
-            return true;
-        }
+    if (mancante_ammesso) {
+        const Lettura l = leggi_per_storno(h_cc, conto, rec_cc, 15, pos_lettura);
+        if (l != Lettura::trovato) return l == Lettura::mancante;
+    } else if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
         errore_archivi(5, 15, pos_lettura);
         return false;
     }
@@ -168,20 +195,11 @@ bool storna_movimento_cassa(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (VmxGetEsatto(h_mca, 0, chiave, rec_mca) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 18, p.movimento);
-            return false;
-        }
-        segnala_mancante(5, 18, p.movimento);
-        return azione.concludi();
-    }
-    // A balance changes only when its movement is really gone.
-    if (VmxDelete(h_mca, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 18, p.movimento);
+    const Lettura l = togli_movimento(h_mca, chiave, rec_mca, 18, p.movimento);
+    if (l == Lettura::fallita) return false;
+    if (l == Lettura::trovato &&
+        !saldo_cassa(rec_mca.avere, rec_mca.dare, p.lettura_saldo, p.scrittura_saldo))
         return false;
-    }
-    if (!saldo_cassa(rec_mca.avere, rec_mca.dare, p.lettura_saldo, p.scrittura_saldo)) return false;
     return azione.concludi();
 }
 
@@ -189,20 +207,11 @@ bool storna_movimento_conto(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (VmxGetEsatto(h_mcc, 0, chiave, rec_mcc) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 16, p.movimento);
-            return false;
-        }
-        segnala_mancante(5, 16, p.movimento);
-        return azione.concludi();
-    }
-    if (VmxDelete(h_mcc, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 16, p.movimento);
-        return false;
-    }
+    const Lettura l = togli_movimento(h_mcc, chiave, rec_mcc, 16, p.movimento);
+    if (l == Lettura::fallita) return false;
     const MovimentoConto m = rec_mcc;
-    if (!saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo, true)) return false;
+    if (l == Lettura::trovato && !saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo, true))
+        return false;
     return azione.concludi();
 }
 
@@ -210,35 +219,23 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (VmxGetEsatto(h_mfo, 0, chiave, rec_mfo) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 20, p.movimento);
-            return false;
+    Lettura l = togli_movimento(h_mfo, chiave, rec_mfo, 20, p.movimento);
+    if (l == Lettura::fallita) return false;
+    if (l == Lettura::trovato) {
+        const MovimentoFondo m = rec_mfo;
+        // A fund that is gone: the movement goes, no balance to restore.
+        l = leggi_per_storno(h_fon, m.fondo, rec_fon, 19, p.lettura_saldo);
+        if (l == Lettura::fallita) return false;
+        if (l == Lettura::trovato) {
+            // Only what the fund posting took out comes back; its dare is not used.
+            rec_fon_w = rec_fon;
+            rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, 0);
+            VmxPut(h_fon, m.fondo, rec_fon_w, 2);
+            if (stato_archivi != vmx::VMX_OK) {
+                errore_archivi(4, 19, p.scrittura_saldo);
+                return false;
+            }
         }
-        segnala_mancante(5, 20, p.movimento);
-        return azione.concludi();
-    }
-    if (VmxDelete(h_mfo, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 20, p.movimento);
-        return false;
-    }
-    const MovimentoFondo m = rec_mfo;
-    if (VmxGetEsatto(h_fon, 0, m.fondo, rec_fon) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 19, p.lettura_saldo);
-            return false;
-        }
-        // The fund is gone: the movement goes, no balance to restore.
-        segnala_mancante(5, 19, p.lettura_saldo);
-        return azione.concludi();
-    }
-    // Only what the fund posting took out comes back; its dare is not used.
-    rec_fon_w = rec_fon;
-    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, 0);
-    VmxPut(h_fon, m.fondo, rec_fon_w, 2);
-    if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 19, p.scrittura_saldo);
-        return false;
     }
     return azione.concludi();
 }
