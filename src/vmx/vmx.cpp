@@ -1040,9 +1040,9 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
     std::vector<std::string_view> chiavi;
     if (!chiavi_indice(t->campi, record, chiavi)) return VMX_RECORD_NON_VALIDO;
 
-    if (t->db->danneggiato) return VMX_FILE_DANNEGGIATO;
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
 
@@ -1075,9 +1075,9 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* t = hi->t;
     if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
-    if (t->db->danneggiato) return VMX_FILE_DANNEGGIATO;
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
     sqlite3_stmt* st = prepara(t, "del", "DELETE FROM " + t->q + " WHERE k = ?1");
