@@ -240,8 +240,10 @@ TEST_F(Cassa_, StornoDelFondo) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        TearDown(); // each case on a fresh year
-        SetUp();
+        for (const QString& k : chiavi(h_mfo))
+            ASSERT_EQ(VmxDelete(h_mfo, k), 0);
+        imposta("mfo", 0);
+        ASSERT_EQ(VmxPut(h_fon, "Fondo riserva", Fondo{"Fondo riserva", 1000, 900, 0, ""}, 0), 0);
         const QString k = registra_fondo("Fondo riserva", "20/05/2024", "Rifacimento tetto", 250);
         ASSERT_EQ(k, "00000001");
         c.prepara(k);
@@ -253,8 +255,8 @@ TEST_F(Cassa_, StornoDelFondo) {
             EXPECT_EQ(storna_cassa(uso), c.riesce);
             EXPECT_EQ(azione.concludi(), c.riesce);
         }
-        apri_fon();
-        apri_mfo();
+        if (!h_fon) apri_fon();
+        if (!h_mfo) apri_mfo();
         EXPECT_EQ(chiavi(h_mfo).size(), c.movimenti);
         if (c.saldo >= 0) EXPECT_EQ(saldo_fondo(), c.saldo);
         const QString testi = u.testi().join("|");

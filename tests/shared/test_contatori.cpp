@@ -337,8 +337,8 @@ TEST_F(Contatori, BloccoDiNumeriComeUnaSerieDiNumeriSingoli) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        TearDown(); // each case on a fresh year
-        SetUp();
+        for (const QString& k : chiavi(h_sd))
+            ASSERT_EQ(VmxDelete(h_sd, k), 0);
         imposta("sd", c.contatore);
         for (int k : c.occupate)
             ASSERT_EQ(VmxPut(h_sd, chiave_progressivo("sd", k), scadenza("altrove"), 1), 0);
@@ -442,13 +442,11 @@ TEST_F(Contatori, BloccoDiNumeriBlocchiEAltroFile) {
 // Every numbering procedure works on the counters file it is given: here a
 // year opened by name, as the supplier copy and the consolidation do.
 TEST_F(Contatori, NumeriDaIContatoriDiUnAltroAnno) {
-    for (const char* base : {"pr", "pp"})
-        ASSERT_EQ(VmxCreate(nome_file("002", "07", base), base == QString("pr") ? 10 : 5, 0, 0, 0,
-                            base == QString("pr") ? Progressivo::info.tmpl : Persona::info.tmpl),
-                  0);
+    ASSERT_EQ(crea_archivio<Progressivo>(nome_file(codice_condominio, "07", "pr")), 0);
+    ASSERT_EQ(crea_archivio<Persona>(nome_file(codice_condominio, "07", "pp")), 0);
     vmx::Handle pr = 0, pp = 0;
-    ASSERT_EQ(apri_archivio("pr", "002", "07", pr), 0);
-    ASSERT_EQ(apri_archivio("pp", "002", "07", pp), 0);
+    ASSERT_EQ(apri_archivio("pr", codice_condominio, "07", pr), 0);
+    ASSERT_EQ(apri_archivio("pp", codice_condominio, "07", pp), 0);
     ASSERT_TRUE(scrivi_progressivi_nuovo_condominio(pr));
     imposta("conto", 180, pr);
     imposta("mra", 300, pr);
