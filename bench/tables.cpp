@@ -54,7 +54,7 @@ struct Dati {
             VmxPut(h_edi, "01" + QString::number(r).rightJustified(3, '0'), u, 0);
         }
         chiudi_edi();
-        carica_edificio(valori, "01", UNITA, tabelle_valori());
+        carica_edificio(valori, "01", UNITA, tabelle_mostrate());
         carica_pesi(pesi, tabelle_pesi());
         for (int b = 0; b < EDIFICI; ++b)
             for (int k = 0; k < TABELLE; ++k)

@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 
 #include "archivi.h"
+#include "campi_persona.h"
 #include "date.h"
 #include "finestra_struttura.h"
-#include "nominativi.h"
 #include "ui_SUBENTRO.h"
 #include "unita.h"
 #include "utente.h"
@@ -36,14 +36,7 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     abilita_menu_modifica(ui->text1);
     ui->List1->setSelectionMode(QAbstractItemView::MultiSelection);
 
-    apri_pp();
-    for (const auto& p : persone_per_nome()) {
-        ui->Combo3->addItem(p.nome);
-        ui->Combo300->addItem(p.codice);
-    }
-    stato_archivi = 0;
-    chiudi_pp();
-    ui->Combo3->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->Combo3, ui->Combo300);
 
     connect(ui->combo1, &QComboBox::activated, this, &SUBENTRO::elenca_unita);
     connect(ui->combo2, &QComboBox::activated, this, &SUBENTRO::mostra_unita);

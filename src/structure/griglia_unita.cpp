@@ -26,6 +26,26 @@ int ModelloUnitaEdificio::columnCount(const QModelIndex& parent) const {
 }
 
 namespace {
+// The typing limit of a drop-down's text: typed characters beyond it are
+// dropped, while an entry chosen from the list keeps its whole text.
+class LimiteDigitazioneUnita : public QObject {
+public:
+    LimiteDigitazioneUnita(QLineEdit* campo, int limite) : QObject(campo), campo_(campo), limite_(limite) {
+        campo->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.isEmpty() || !t[0].isPrint()) return false;
+        const qsizetype resto = campo_->text().size() - campo_->selectedText().size();
+        return resto + t.size() > limite_;
+    }
+
+private:
+    QLineEdit* campo_;
+    int limite_;
+};
+
 QString* campo(RigaUnita& r, int colonna) {
     switch (colonna) {
     case ModelloUnitaEdificio::DESCRIZIONE:
@@ -76,8 +96,9 @@ bool ModelloUnitaEdificio::setData(const QModelIndex& index, const QVariant& val
     QString* v = campo(r, c);
     if (!v) return false;
     QString testo = value.toString();
-    // A drop-down's description may be longer than what can be typed.
-    if (limite(c) && c != DESCRIZIONE) testo = testo.left(limite(c));
+    // An entry chosen from a drop-down is taken whole, even beyond what can be typed.
+    const bool tendina = c == DESCRIZIONE || c == PROPRIETARIO || c == INQUILINO;
+    if (limite(c) && !tendina) testo = testo.left(limite(c));
     *v = testo;
     // A typed name no longer carries the code of an entry chosen before.
     if (c == PROPRIETARIO) r.codice_proprietario.clear();
@@ -100,11 +121,8 @@ Qt::ItemFlags ModelloUnitaEdificio::flags(const QModelIndex& index) const {
     return f;
 }
 
-DelegatoUnita::DelegatoUnita(QStringList descrizioni, std::vector<Nominativo> persone, QObject* parent)
-    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {
-    for (const auto& p : persone_)
-        nomi_ << p.nome;
-}
+DelegatoUnita::DelegatoUnita(QStringList descrizioni, QVector<VocePersona> persone, QObject* parent)
+    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {}
 
 QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
@@ -119,9 +137,9 @@ QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem
             combo->addItems(descrizioni_);
         } else {
             for (const auto& p : persone_)
-                combo->addItem(p.nome, p.codice);
+                combo->addItem(p.nominativo, p.codice);
         }
-        if (int l = ModelloUnitaEdificio::limite(c)) combo->lineEdit()->setMaxLength(l);
+        if (int l = ModelloUnitaEdificio::limite(c)) new LimiteDigitazioneUnita(combo->lineEdit(), l);
         return combo;
     }
     auto* campo = new QLineEdit(parent);

@@ -6,30 +6,10 @@
 
 #include "archivi.h"
 #include "azione.h"
-#include "lettura.h"
 #include "unita.h"
 
-namespace {
-std::vector<TabellaMostrata> tabelle_se(bool (*mostra)(std::int16_t)) {
-    std::vector<TabellaMostrata> v;
-    apri_tab();
-    if (stato_archivi != 0) return v;
-    scorri_archivio(h_tab, 0, rec_tab, [&](const Tabella& t, const QString& chiave) {
-        const int numero = chiave.toInt();
-        if (mostra(t.tipo) && numero >= 1 && numero <= 900) v.push_back({numero, t.descrizione});
-    });
-    chiudi_tab();
-    return v;
-}
-
-} // namespace
-
-std::vector<TabellaMostrata> tabelle_valori() {
-    return tabelle_se([](std::int16_t t) { return t < TABELLA_PERSONE; });
-}
-
 std::vector<TabellaMostrata> tabelle_pesi() {
-    return tabelle_se([](std::int16_t t) { return t != TABELLA_CONTATORE; });
+    return tabelle_mostrate([](std::int16_t t) { return t != TABELLA_CONTATORE; });
 }
 
 void prepara_griglia_valori(ModelloGriglia& m) {

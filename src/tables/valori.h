@@ -7,9 +7,8 @@
 
 #include "ModelloGriglia.h"
 
-// The tables whose unit values are entered (types 1 to 3), in number order.
-std::vector<TabellaMostrata> tabelle_valori();
-// The tables the buildings carry weights in (every type but meters), in number order.
+// The tables the buildings carry weights in (every type but meters), in number
+// order; the unit values are entered in tabelle_mostrate() (types 1 to 3).
 std::vector<TabellaMostrata> tabelle_pesi();
 
 // The grid of the unit values: columns unit number, description, staircase, floor, internal number.

@@ -39,7 +39,10 @@ TEST(VistaEdificio, RigheTotaliESubentri) {
     c.unita("02001", unita_di_prova("ALTRO", "", "", "", rossi));
 
     ModelloEdificio m;
-    m.imposta_tabelle({{"SCALE", 2}, {"PROPRIETA", 10}});
+    m.imposta_tabelle({{2, "SCALE"}, {10, "PROPRIETA"}});
+    // No building shown yet: the footers stay empty, not zero.
+    for (int col = 0; col < m.columnCount(); ++col)
+        EXPECT_EQ(m.piede(col), "") << col;
     m.carica("03", 4);
     ASSERT_EQ(m.rowCount(), 4);
     ASSERT_EQ(m.columnCount(), 9);
