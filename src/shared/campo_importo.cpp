@@ -26,7 +26,7 @@ public:
             if (!(c.isDigit() && c.unicode() < 128) && c != '.') return Invalid;
         for (QChar c : decimali)
             if (!(c.isDigit() && c.unicode() < 128)) return Invalid;
-        if (QString(intera).remove('.').size() > 14) return Invalid;
+        if (QString(intera).remove('.').size() > campo_->cifre_intere()) return Invalid;
         return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
     }
 
