@@ -4,8 +4,8 @@
 
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
-#include "numero_ammesso.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -124,16 +124,6 @@ QString descrizione_gestione_corrente() {
 }
 
 namespace {
-// A stored date: eight digits that make a valid date when shown. Refused with
-// the date message, like a typed one.
-bool data_memorizzata_valida(const QString& aaaammgg) {
-    bool cifre = aaaammgg.size() == 8;
-    for (QChar c : aaaammgg)
-        cifre = cifre && c >= '0' && c <= '9';
-    QString t = cifre ? aaaammgg_in_data(aaaammgg) : QString();
-    return data_valida(t);
-}
-
 std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QString& testo = {},
                                                 const QString& titolo = {}, int rata = 0) {
     if (!testo.isEmpty()) messaggio(testo, 48, titolo);

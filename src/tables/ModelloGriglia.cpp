@@ -32,7 +32,8 @@ std::optional<double> leggi_cella(const QString& testo) {
 }
 
 bool carattere_cella_ammesso(const QString& testo, QChar c) {
-    if (c.isDigit() && c.unicode() < 128) return true;
+    // Without a comma every digit is an integer one.
+    if (c.isDigit() && c.unicode() < 128) return testo.contains(',') || testo.trimmed().size() < 9;
     return c == ',' && !testo.contains(',');
 }
 

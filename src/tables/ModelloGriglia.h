@@ -13,11 +13,15 @@
 #include "tabelle_mostrate.h"
 #include "valuta.h"
 
+// A cell holds less than a billion (nine integer digits): the column totals
+// stay exact in fixed point.
+constexpr double VALORE_MASSIMO_CELLA = 1e9;
+
 // A typed cell: digits with at most one comma. Empty, a lone comma or any
 // other text is no number.
 std::optional<double> leggi_cella(const QString& testo);
-// Whether a key typed into a cell holding `testo` is accepted: digits, and a
-// comma while the text has none.
+// Whether a key typed into a cell holding `testo` is accepted: digits (nine
+// at most before the comma), and a comma while the text has none.
 bool carattere_cella_ammesso(const QString& testo, QChar c);
 
 class ModelloGriglia : public ModelloConPiede {
