@@ -62,8 +62,9 @@ void APRICONDO::registra() {
         g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
     // The first management is in euro, with equal instalments.
     if (const auto rifiuto = verifica_gestione(g, true)) {
-        mostra_rifiuto_gestione(*rifiuto, {ui->text500, ui->DataInizio, ui->DataFine, nullptr, TAB_GESTIONE_APRICONDO, true},
-                                *rate_);
+        mostra_rifiuto_gestione(
+            *rifiuto, {ui->text500, ui->DataInizio, ui->DataFine, nullptr, TAB_GESTIONE_APRICONDO, true},
+            *rate_);
         return;
     }
     if (crea_condominio(scheda_->dati(), g) != EsitoCreazione::Creato) return;
@@ -72,7 +73,8 @@ void APRICONDO::registra() {
 
 void APRICONDO::pulisci() {
     scheda_->pulisci();
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{ui->text500, ui->DataInizio, ui->DataFine, ui->Text200})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{ui->text500, ui->DataInizio, ui->DataFine, ui->Text200})
         e->clear();
     // "Numero rate:" keeps its number; the rows are only emptied.
     for (int i = 1; i <= 12; ++i) {

@@ -21,7 +21,8 @@ APRIGEST::~APRIGEST() = default;
 void APRIGEST::conferma() {
     if (!gestione_successiva_apribile()) return;
     if (messaggio("Confermare l'operazione.", 292, "Attenzione") != 6) return;
-    const QString inizio = data_in_aaaammgg(ui->DataInizio->testo()), fine = data_in_aaaammgg(ui->DataFine->testo());
+    const QString inizio = data_in_aaaammgg(ui->DataInizio->testo()),
+                  fine = data_in_aaaammgg(ui->DataFine->testo());
     if (const auto rifiuto = verifica_periodo_gestione(ui->text500->text(), inizio, fine)) {
         if (rifiuto->campo == CampoGestione::Descrizione) ui->text500->setFocus();
         if (rifiuto->campo == CampoGestione::Inizio) ui->DataInizio->setFocus();

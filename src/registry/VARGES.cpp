@@ -78,8 +78,8 @@ void VARGES::registra() {
     }
     g.saldo_precedente = ui->text3->valore_double();
     if (const auto rifiuto = verifica_gestione(g, flag_euro == VALUTA_EURO)) {
-        mostra_rifiuto_gestione(*rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3, TAB_GESTIONE_VARGES, false},
-                                *rate_);
+        mostra_rifiuto_gestione(
+            *rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3, TAB_GESTIONE_VARGES, false}, *rate_);
         return;
     }
     // A failed write has been reported and closes the window all the same.

@@ -134,7 +134,8 @@ std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QStri
 std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizione, const QString& inizio,
                                                          const QString& fine) {
     if (descrizione.trimmed().isEmpty())
-        return rifiuto_gestione(CampoGestione::Descrizione, "Non è stata inserita la descrizione della gestione ");
+        return rifiuto_gestione(CampoGestione::Descrizione,
+                                "Non è stata inserita la descrizione della gestione ");
     if (!data_memorizzata_valida(inizio)) return rifiuto_gestione(CampoGestione::Inizio);
     if (!data_memorizzata_valida(fine)) return rifiuto_gestione(CampoGestione::Fine);
     if (fine <= inizio)
@@ -147,8 +148,8 @@ std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro) {
     if (auto r = verifica_periodo_gestione(g.descrizione, g.data_inizio, g.data_fine)) return r;
     const int n = g.numero_rate;
     if (n < 1 || n > 12)
-        return rifiuto_gestione(CampoGestione::NumeroRate, "Il numero delle rate deve essere compreso fra 1 e 12",
-                                "Errore");
+        return rifiuto_gestione(CampoGestione::NumeroRate,
+                                "Il numero delle rate deve essere compreso fra 1 e 12", "Errore");
     for (int i = 1; i <= n; ++i) {
         QString d = g.date_rate[std::size_t(i)];
         if (!data_valida(d)) return rifiuto_gestione(CampoGestione::Rata, {}, {}, i);
@@ -158,7 +159,8 @@ std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro) {
         const double p = g.percentuali_rate[std::size_t(i)];
         if (!numero_ammesso(p, 0, 99, 0))
             return rifiuto_gestione(CampoGestione::Percentuali,
-                                    "Le percentuali delle rate devono essere numeri interi da 0 a 99", "Errore");
+                                    "Le percentuali delle rate devono essere numeri interi da 0 a 99",
+                                    "Errore");
         if (i <= n) totale += p;
     }
     if (g.rate_manuali != 0 && totale != 100)
@@ -168,7 +170,8 @@ std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro) {
     const bool saldo_ammesso = euro ? numero_ammesso(g.saldo_precedente, -999999.99, 999999.99, 2)
                                     : numero_ammesso(g.saldo_precedente, -999999999, 999999999, 0);
     if (!saldo_ammesso)
-        return rifiuto_gestione(CampoGestione::Saldo, "Il saldo della gestione precedente non è valido", "Errore");
+        return rifiuto_gestione(CampoGestione::Saldo, "Il saldo della gestione precedente non è valido",
+                                "Errore");
     return std::nullopt;
 }
 

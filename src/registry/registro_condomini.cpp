@@ -188,7 +188,8 @@ std::optional<CampoCondominio> verifica_condominio(const Condominio& dati) {
     if (dati.supercondominio == 0) {
         const int unita = dati.unita_per_edificio[1];
         if (unita < 1 || unita > 999)
-            return rifiuta(CampoCondominio::Numero, false, "Non è stato inserito il numero delle unità immobiliari");
+            return rifiuta(CampoCondominio::Numero, false,
+                           "Non è stato inserito il numero delle unità immobiliari");
         return std::nullopt;
     }
     const int n = dati.numero_edifici;

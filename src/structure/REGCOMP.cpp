@@ -91,16 +91,11 @@ void REGCOMP::inserisci() {
 }
 
 void REGCOMP::registra() {
-    const QString chiave = chiave_scelta();
-    if (chiave.isEmpty()) {
-        beep();
-        messaggio("Non è stata inserita l'unità", 48, "Errore");
-        return;
-    }
     QStringList codici;
     for (int i = 0; i < ui->List1->count(); ++i)
         codici << codice_da_riga(ui->List1->item(i)->text());
-    registra_comproprietari(chiave, codici);
+    // Refused (no unit chosen, a person deleted meanwhile) or not written: the list stays.
+    if (!registra_comproprietari(chiave_scelta(), codici)) return;
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo3->setEditText(QString());
     ui->combo2->setCurrentIndex(-1);

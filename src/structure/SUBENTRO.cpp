@@ -140,34 +140,17 @@ bool SUBENTRO::eventFilter(QObject* obj, QEvent* ev) {
 
 void SUBENTRO::registra() {
     const QString chiave = chiave_scelta();
-    if (chiave.isEmpty()) {
-        beep();
-        messaggio("Non è stata inserita l'unità", 48, "Errore");
-        return;
-    }
     const QString nuovo = persona_scelta();
-    if (nuovo.isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il nominativo", 48, "Errore");
+    const QString data = data_in_aaaammgg(ui->text1->displayText());
+    if (const auto campo = verifica_subentro(lato_, chiave, nuovo, data)) {
+        if (*campo == CampoSubentro::Data) ui->text1->setFocus();
         return;
-    }
-    QString data = ui->text1->displayText();
-    if (!data_valida(data)) {
-        ui->text1->setFocus();
-        return;
-    }
-    if (lato_ == LatoSubentro::Inquilino) {
-        Unita u;
-        if (leggi_unita(chiave, u) && u.inquilino.isEmpty()) {
-            beep();
-            messaggio("Non esiste un inquilino al quale subentrare", 48, "Errore");
-            return;
-        }
     }
     unita_ = chiave;
     nuovo_ = nuovo;
-    data_ = data_in_aaaammgg(data);
-    registra_subentro(lato_, unita_, nuovo_, data_, uscente_);
+    data_ = data;
+    // Refused meanwhile (the person deleted at another workstation, say): still the first step.
+    if (registra_subentro(lato_, unita_, nuovo_, data_, uscente_) == EsitoSubentro::Rifiutato) return;
 
     // Second step, whatever became of the unit's write.
     secondo_passo_ = true;

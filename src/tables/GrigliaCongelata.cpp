@@ -153,8 +153,9 @@ void GrigliaCongelata::disponi_colonne() {
     int larghezza_sinistra = 2 * sinistra_->frameWidth();
     for (int c = 0; c < colonne; ++c) {
         const bool fissa = c < fisse;
-        const int w = pixel(fissa ? larghezze_[std::size_t(c)]
-                                  : larghezza_colonna_tabella(modello_->tabelle()[std::size_t(c - fisse)].descrizione));
+        const int w =
+            pixel(fissa ? larghezze_[std::size_t(c)]
+                        : larghezza_colonna_tabella(modello_->tabelle()[std::size_t(c - fisse)].descrizione));
         for (QTableView* v : {sinistra_, pie_sinistra_})
             v->setColumnHidden(c, !fissa);
         for (QTableView* v : {destra_, pie_destra_})

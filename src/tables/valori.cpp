@@ -27,7 +27,7 @@ bool griglia_ammessa(const ModelloGriglia& m, bool (*mostra)(std::int16_t),
     const auto registrate = tabelle_mostrate(mostra);
     for (const auto& t : m.tabelle()) {
         const bool presente = std::any_of(registrate.begin(), registrate.end(),
-                                     [&](const TabellaMostrata& r) { return r.numero == t.numero; });
+                                          [&](const TabellaMostrata& r) { return r.numero == t.numero; });
         if (!presente) {
             beep();
             messaggio("La tabella " + t.descrizione.trimmed() + " non risulta registrata", 48, "Errore");

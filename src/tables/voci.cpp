@@ -135,7 +135,8 @@ EsitoVoce scrivi_voce(const VoceSpesa& dati, int modo, std::int16_t posizione) {
     // built from what passed them (kind, scope and rule from their choices).
     const std::optional<DatiVoce> d = dati_della_voce(dati);
     const std::optional<RifiutoVoce> rifiuto =
-        d ? verifica_voce(*d) : RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
+        d ? verifica_voce(*d)
+          : RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
     if (rifiuto || dati.tipo < VOCE_ORDINARIA || dati.tipo > VOCE_ACCREDITO_INDIVIDUALE) {
         mostra_rifiuto_voce(rifiuto.value_or(RifiutoVoce{}));
         return EsitoVoce::Rifiutata;

@@ -41,7 +41,10 @@ TEST_F(RegistroTest, LaCreazioneRifiutaIDatiCheLaFinestraFiltra) {
          "Non è stato inserito il numero delle unità immobiliari"},
         {"supercondominio senza edifici", [](Condominio& c, Gestione&) { c = super({}); },
          "Non è stato inserito il numero degli edifici"},
-        {"supercondominio di un edificio", [](Condominio& c, Gestione&) { c = super({{"A", 3}}); },
+        {"supercondominio di un edificio",
+         [](Condominio& c, Gestione&) {
+             c = super({{"A", 3}});
+         },
          "Un supercondominio con un solo edificio deve essere considerato come un condominio semplice "},
         {"cento edifici",
          [](Condominio& c, Gestione&) {
@@ -49,17 +52,25 @@ TEST_F(RegistroTest, LaCreazioneRifiutaIDatiCheLaFinestraFiltra) {
              c.numero_edifici = 100;
          },
          "Non è stato inserito il numero degli edifici"},
-        {"edificio senza nome", [](Condominio& c, Gestione&) { c = super({{"A", 3}, {"  ", 3}}); },
+        {"edificio senza nome",
+         [](Condominio& c, Gestione&) {
+             c = super({{"A", 3}, {"  ", 3}});
+         },
          "Non è stata inserita la descrizione di tutti gli edifici "},
-        {"nome di 16 caratteri", [](Condominio& c, Gestione&) { c = super({{"A", 3}, {"Scala B lunghiss", 3}}); },
+        {"nome di 16 caratteri",
+         [](Condominio& c, Gestione&) {
+             c = super({{"A", 3}, {"Scala B lunghiss", 3}});
+         },
          "La descrizione degli edifici deve essere di massimo 15 caratteri "},
-        {"edificio senza unità", [](Condominio& c, Gestione&) { c = super({{"A", 3}, {"B", 0}}); },
+        {"edificio senza unità",
+         [](Condominio& c, Gestione&) {
+             c = super({{"A", 3}, {"B", 0}});
+         },
          "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici "},
         {"gestione senza descrizione", [](Condominio&, Gestione& g) { g.descrizione = "  "; },
          "Non è stata inserita la descrizione della gestione "},
         {"30 febbraio", [](Condominio&, Gestione& g) { g.data_inizio = "20250230"; }, DATA_NON_VALIDA},
-        {"data non di cifre", [](Condominio&, Gestione& g) { g.data_fine = "2025-12-31"; },
-         DATA_NON_VALIDA},
+        {"data non di cifre", [](Condominio&, Gestione& g) { g.data_fine = "2025-12-31"; }, DATA_NON_VALIDA},
         {"fine prima dell'inizio", [](Condominio&, Gestione& g) { g.data_fine = "20241231"; },
          "La data di fine gestione è minore della data di inizio gestione "},
         {"nessuna rata", [](Condominio&, Gestione& g) { g.numero_rate = 0; },

@@ -375,8 +375,8 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     auto* saldo = figlio<QLineEdit>(f, "text3");
     saldo->clear();
     for (QChar c : QString("-1234567")) {
-        QKeyEvent k(QEvent::KeyPress, c == '-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier,
-                    QString(c));
+        QKeyEvent k(QEvent::KeyPress, c == '-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - '0'),
+                    Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(saldo, &k);
     }
     EXPECT_EQ(saldo->text(), "-123456");

@@ -149,7 +149,8 @@ TEST_F(ControlliTabelle, UnaVoceUsataNonSiEliminaNeppureSenzaLaFinestra) {
 TEST_F(ControlliTabelle, ValoriEPesiRifiutati) {
     const std::vector<TabellaMostrata> generale = {{1, "Generale"}};
     auto griglia = [&](const std::vector<TabellaMostrata>& tabelle, int righe, double valore) {
-        auto m = std::make_unique<ModelloGriglia>(QStringList{"", "Descrizione", "Scala", "Piano", "Interno"});
+        auto m =
+            std::make_unique<ModelloGriglia>(QStringList{"", "Descrizione", "Scala", "Piano", "Interno"});
         m->prepara(righe, tabelle);
         for (int r = 0; r < righe; ++r)
             for (int k = 0; k < int(tabelle.size()); ++k)
@@ -165,10 +166,17 @@ TEST_F(ControlliTabelle, ValoriEPesiRifiutati) {
         QString edificio;
         QString atteso; // empty: the beep alone
     } casi[] = {
-        {"valore negativo", generale, 3, -1, "01", "Il valore dell'unità 1 nella tabella Generale non è valido"},
-        {"valore infinito", generale, 3, INFINITO, "01", "Il valore dell'unità 1 nella tabella Generale non è valido"},
+        {"valore negativo", generale, 3, -1, "01",
+         "Il valore dell'unità 1 nella tabella Generale non è valido"},
+        {"valore infinito", generale, 3, INFINITO, "01",
+         "Il valore dell'unità 1 nella tabella Generale non è valido"},
         {"un miliardo", generale, 3, 1e9, "01", "Il valore dell'unità 1 nella tabella Generale non è valido"},
-        {"tabella non registrata", {{5, "Cancellata"}}, 3, 1, "01", "La tabella Cancellata non risulta registrata"},
+        {"tabella non registrata",
+         {{5, "Cancellata"}},
+         3,
+         1,
+         "01",
+         "La tabella Cancellata non risulta registrata"},
         {"tabella dei contatori", {{2, "Acqua"}}, 3, 1, "01", "La tabella Acqua non risulta registrata"},
         {"edificio che non c'è", generale, 3, 1, "02", ""},
         {"più righe che unità", generale, 4, 1, "01", ""},

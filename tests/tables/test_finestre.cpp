@@ -463,7 +463,8 @@ TEST(FinestraREGSPESE, QuoteFuoriDaZeroACento) {
     figlio<QComboBox>(w.get(), "combo2")->setCurrentIndex(-1);
     figlio<QCheckBox>(w.get(), "Check1")->setChecked(true);
     figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(u.testi().back(), "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino");
+    EXPECT_EQ(u.testi().back(),
+              "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino");
     EXPECT_FALSE(leggi_voce("Pulizia scale").has_value());
 }
 

@@ -151,9 +151,10 @@ TEST(Tabelle, ElencoConTabellaMistaETestiDeiTipi) {
     const auto r = righe_elenco_tabelle();
     ASSERT_EQ(r.size(), 8u);
     // Description order; a meter table reads "Contatori" in the list.
-    const char* attese[][2] = {{"Acqua", "Contatori"},   {"Ascensore", "Mista"}, {"Box", "Mista"},
-                               {"Generale", "Millesimale"}, {"Orfana", "Mista"},  {"Persone", "Persone"},
-                               {"Scale", "Percentuale"},    {"Superfici", "Metri quadrati"}};
+    const char* attese[][2] = {{"Acqua", "Contatori"},   {"Ascensore", "Mista"},
+                               {"Box", "Mista"},         {"Generale", "Millesimale"},
+                               {"Orfana", "Mista"},      {"Persone", "Persone"},
+                               {"Scale", "Percentuale"}, {"Superfici", "Metri quadrati"}};
     for (std::size_t i = 0; i < r.size(); ++i) {
         EXPECT_EQ(r[i].descrizione, attese[i][0]);
         EXPECT_EQ(r[i].tipo, attese[i][1]) << attese[i][0];

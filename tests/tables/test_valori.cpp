@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelloTesti.h"
-#include "modello_piede.h"
 #include "condominio_prova.h"
+#include "modello_piede.h"
 #include "utente.h"
 #include "valori.h"
 
