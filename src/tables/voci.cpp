@@ -412,6 +412,17 @@ void rileggi_condominio() {
 } // namespace
 
 EsitoCopia copia_tabelle_e_voci(const QString& origine) {
+    // Only another condominium of the registry is a source (the window lists no other).
+    Condominio sorgente;
+    QString ci, cp;
+    const bool registrato = origine.size() == 3 && origine != codice_condominio &&
+                            VmxGet(h_condo, 0, 1, origine, ci, cp, sorgente) == 0 && cp == origine &&
+                            sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
+    stato_archivi = 0;
+    if (!registrato) {
+        beep();
+        return EsitoCopia::OrigineNonApribile;
+    }
     if (!elenco_tabelle_per_numero().empty()) {
         rileggi_condominio();
         return EsitoCopia::TabelleGiaRegistrate;

@@ -107,5 +107,6 @@ std::vector<CondominioCopiabile> condomini_copiabili();
 enum class EsitoCopia { Copiata, TabelleGiaRegistrate, OrigineNonApribile, Errore };
 // Copies every item and table of the condominium `origine` into the current
 // one, which must have no table, as one action; the table counter becomes the
-// highest copied number plus one, but never goes down.
+// highest copied number plus one, but never goes down. A code that names no
+// other active condominium of the registry is refused with a beep.
 EsitoCopia copia_tabelle_e_voci(const QString& origine);

@@ -223,3 +223,13 @@ TEST_F(ControlliTabelle, ValoriEPesiRifiutati) {
     EXPECT_TRUE(registra_pesi(pesi));
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
 }
+
+TEST_F(ControlliTabelle, CopiaSoloDaUnAltroCondominioRegistrato) {
+    for (const QString origine : {"001", "555", "", "02"}) {
+        const int beep = u.beep_suonati;
+        EXPECT_EQ(copia_tabelle_e_voci(origine), EsitoCopia::OrigineNonApribile) << origine.toStdString();
+        EXPECT_EQ(u.beep_suonati, beep + 1);
+        EXPECT_TRUE(u.messaggi.empty());
+        EXPECT_EQ(c.condominio_su_file().ultima_tabella, 2);
+    }
+}
