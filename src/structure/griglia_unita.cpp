@@ -26,12 +26,18 @@ int ModelloUnitaEdificio::columnCount(const QModelIndex& parent) const {
 }
 
 namespace {
+const char* const SOLO_CIFRE = "velmora_solo_cifre";
+
 // The typing limit of a drop-down's text: typed characters beyond it are
 // dropped, while an entry chosen from the list keeps its whole text.
 class LimiteDigitazioneUnita : public QObject {
 public:
-    LimiteDigitazioneUnita(QLineEdit* campo, int limite) : QObject(campo), campo_(campo), limite_(limite) {
-        campo->installEventFilter(this);
+    // Keys reach the text through the combo box too, which hands them on
+    // without the text field's own filters.
+    LimiteDigitazioneUnita(QComboBox* combo, int limite)
+        : QObject(combo), campo_(combo->lineEdit()), limite_(limite) {
+        combo->installEventFilter(this);
+        campo_->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
@@ -139,12 +145,13 @@ QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem
             for (const auto& p : persone_)
                 combo->addItem(p.nominativo, p.codice);
         }
-        if (int l = ModelloUnitaEdificio::limite(c)) new LimiteDigitazioneUnita(combo->lineEdit(), l);
+        if (int l = ModelloUnitaEdificio::limite(c)) new LimiteDigitazioneUnita(combo, l);
         return combo;
     }
     auto* campo = new QLineEdit(parent);
     if (int l = ModelloUnitaEdificio::limite(c)) campo->setMaxLength(l);
-    if (c == ModelloUnitaEdificio::PERSONE) campo->installEventFilter(const_cast<DelegatoUnita*>(this));
+    // The view filters every editor through the delegate: mark the one that takes digits only.
+    campo->setProperty(SOLO_CIFRE, c == ModelloUnitaEdificio::PERSONE);
     return campo;
 }
 
@@ -172,7 +179,7 @@ void DelegatoUnita::setModelData(QWidget* editor, QAbstractItemModel* model, con
 }
 
 bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
-    if (ev->type() == QEvent::KeyPress) {
+    if (ev->type() == QEvent::KeyPress && obj->property(SOLO_CIFRE).toBool()) {
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString t = k->text();
         const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||

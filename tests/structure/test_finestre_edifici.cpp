@@ -155,9 +155,10 @@ TEST(FinestraREGEDIF, VociSceltePiuLungheDelLimiteDiDigitazione) {
     auto* combo = griglia->findChild<QComboBox*>("TDBDropDown2");
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
-    for (QChar ch : QString("X").repeated(25)) {
-        QKeyEvent k(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(combo->lineEdit(), &k);
+    // Keys come to the combo box (its focus) and to its text field.
+    for (int n = 0; n < 25; ++n) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+        QApplication::sendEvent(n % 2 ? static_cast<QWidget*>(combo) : combo->lineEdit(), &k);
     }
     EXPECT_EQ(combo->lineEdit()->text(), QString("X").repeated(20));
     combo->setCurrentIndex(combo->findText(lungo)); // chosen again from the list
@@ -170,6 +171,40 @@ TEST(FinestraREGEDIF, VociSceltePiuLungheDelLimiteDiDigitazione) {
     EXPECT_EQ(u.descrizione, "APPARTAMENTO CON GIARDINO"); // a new unit keeps it whole
     EXPECT_EQ(u.proprietario, codice_rossi);
     EXPECT_EQ(u.inquilino, codice_lungo);
+}
+
+// Typed into the grid: letters in the staircase and in the drop-downs, digits
+// alone in the persons' column.
+TEST(FinestraREGEDIF, DigitazioneNelleColonne) {
+    CondominioProva c(1);
+    QPointer<REGEDIF> f = new REGEDIF;
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    auto digita = [&](int colonna, const QString& testo) {
+        const QModelIndex i = m->index(0, colonna);
+        griglia->setCurrentIndex(i);
+        griglia->edit(i);
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* combo = griglia->findChild<QComboBox*>()) editor = combo->lineEdit();
+        if (!editor) editor = griglia->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        for (QChar ch : testo) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &k);
+        }
+        griglia->setCurrentIndex(m->index(0, colonna == ModelloUnitaEdificio::SCALA
+                                                 ? ModelloUnitaEdificio::PIANO
+                                                 : ModelloUnitaEdificio::SCALA));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    digita(ModelloUnitaEdificio::DESCRIZIONE, "BOX AUTO");
+    digita(ModelloUnitaEdificio::SCALA, "B");
+    digita(ModelloUnitaEdificio::PERSONE, "a4x");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::DESCRIZIONE).data().toString(), "BOX AUTO");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "B");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::PERSONE).data().toString(), "4");
+    EXPECT_EQ(c.utente.beep_suonati, 2); // the two letters in the persons' column
+    delete f;
 }
 
 TEST(FinestraSUBPROP, DuePassiERateCedute) {
