@@ -18,7 +18,7 @@ struct CasoCondominio {
 };
 
 Condominio super(std::vector<std::pair<QString, int>> edifici) {
-    Condominio c = dati_condominio("Parco");
+    Condominio c = dati_condominio_prova("Parco");
     imposta_edifici_super(c, edifici);
     return c;
 }
@@ -81,8 +81,8 @@ TEST_F(RegistroTest, LaCreazioneRifiutaIDatiCheLaFinestraFiltra) {
          DATA_NON_VALIDA},
     };
     for (const auto& caso : casi) {
-        Condominio c = dati_condominio("Aurora");
-        Gestione g = dati_gestione();
+        Condominio c = dati_condominio_prova("Aurora", 24);
+        Gestione g = dati_gestione_prova();
         caso.guasta(c, g);
         u.messaggi.clear();
         EXPECT_EQ(crea_condominio(c, g), EsitoCreazione::Rifiutato) << caso.nome;
@@ -91,7 +91,7 @@ TEST_F(RegistroTest, LaCreazioneRifiutaIDatiCheLaFinestraFiltra) {
         EXPECT_EQ(elenca_condomini().size(), 1u) << caso.nome;
     }
     // The same data, mended, is created.
-    EXPECT_EQ(crea_condominio(super({{"A", 3}, {"B", 4}}), dati_gestione()), EsitoCreazione::Creato);
+    EXPECT_EQ(crea_condominio(super({{"A", 3}, {"B", 4}}), dati_gestione_prova()), EsitoCreazione::Creato);
 }
 
 TEST_F(RegistroTest, IlSalvataggioDelCondominioRifiutaNomiEdEdifici) {
@@ -104,8 +104,8 @@ TEST_F(RegistroTest, IlSalvataggioDelCondominioRifiutaNomiEdEdifici) {
         Condominio dati;
         const char* messaggio;
     } casi[] = {
-        {"nome di soli spazi", dati_condominio(" "), "Non è stata inserita la descrizione"},
-        {"nome di un altro condominio", dati_condominio(" Borea "), "Descrizione già registrata"},
+        {"nome di soli spazi", dati_condominio_prova(" "), "Non è stata inserita la descrizione"},
+        {"nome di un altro condominio", dati_condominio_prova(" Borea "), "Descrizione già registrata"},
         {"un solo edificio", super({{"A", 3}}),
          "Un supercondominio con un solo edificio deve essere considerato come un condominio semplice "},
     };
@@ -119,7 +119,7 @@ TEST_F(RegistroTest, IlSalvataggioDelCondominioRifiutaNomiEdEdifici) {
         EXPECT_EQ(su_file.unita_per_edificio[1], prima.unita_per_edificio[1]) << caso.nome;
     }
     // A simple condominium's buildings are stored as its one building, whatever the data held.
-    Condominio semplice = dati_condominio("Aurora", 12);
+    Condominio semplice = dati_condominio_prova("Aurora", 12);
     semplice.numero_edifici = 5;
     semplice.nomi_edifici[3] = "Avanzo";
     EXPECT_EQ(salva_condominio(semplice), EsitoSalvataggio::Salvato);
@@ -178,24 +178,24 @@ TEST_F(RegistroTest, IlSalvataggioDellaGestioneRifiutaPianoESaldo) {
          "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%"},
     };
     for (const auto& caso : casi) {
-        Gestione g = dati_gestione("Nuova descrizione");
+        Gestione g = dati_gestione_prova("Nuova descrizione");
         caso.guasta(g);
         u.messaggi.clear();
         EXPECT_EQ(salva_gestione(g), EsitoSalvataggio::Rifiutato) << caso.nome;
         EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(caso.messaggio)}) << caso.nome;
         Gestione su_file;
-        ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", su_file));
+        ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", su_file));
         EXPECT_EQ(su_file.descrizione, "Gestione 2025") << caso.nome;
         EXPECT_EQ(su_file.saldo_precedente, 0) << caso.nome;
     }
     // At the limit of six integer digits and two decimals the balance is stored.
-    Gestione g = dati_gestione();
+    Gestione g = dati_gestione_prova();
     g.saldo_precedente = -999999.99;
     u.messaggi.clear();
     EXPECT_EQ(salva_gestione(g), EsitoSalvataggio::Salvato);
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     Gestione su_file;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", su_file));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", su_file));
     EXPECT_EQ(su_file.saldo_precedente, -999999.99);
 }
 
@@ -217,6 +217,6 @@ TEST_F(RegistroTest, LaGestioneSuccessivaRifiutaDescrizioneEPeriodo) {
         u.messaggi.clear();
         EXPECT_FALSE(apri_gestione_successiva(caso.descrizione, caso.inizio, caso.fine)) << caso.nome;
         EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(caso.messaggio)}) << caso.nome;
-        EXPECT_EQ(conta(nome_file("002", "02", "ges")), -1) << caso.nome; // the year was not opened
+        EXPECT_EQ(conta_record(nome_file("002", "02", "ges")), -1) << caso.nome; // the year was not opened
     }
 }

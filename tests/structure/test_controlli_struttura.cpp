@@ -65,7 +65,7 @@ TEST(ControlliStruttura, UnitaRifiutate) {
          "Il nominativo inserito non risulta registrato", 5},
     };
     for (const auto& caso : casi) {
-        CondominioProva c(2);
+        CondominioProva c(condominio_semplice(2, false));
         c.persona("ROSSI MARIO");
         std::vector<RigaUnita> righe(std::size_t(caso.righe), riga_valida());
         caso.guasta(righe[1 % righe.size()]);
@@ -81,12 +81,11 @@ TEST(ControlliStruttura, UnitaRifiutate) {
 }
 
 TEST(ControlliStruttura, ComproprietariRifiutati) {
-    CondominioProva c(1);
+    CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
-    Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
-    u.comproprietari[1] = verdi;
-    c.unita("01001", u);
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
+    ASSERT_TRUE(registra_comproprietari("01001", {verdi}));
     QStringList troppi;
     for (int i = 0; i < 51; ++i)
         troppi << QString::number(i + 1).rightJustified(5, '0');
@@ -112,10 +111,11 @@ TEST(ControlliStruttura, ComproprietariRifiutati) {
 }
 
 TEST(ControlliStruttura, SubentriRifiutati) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false)); // management year 2024
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO"),
+                   riga_unita_prova("BOX", "A", "T", "2", "ROSSI MARIO")});
     struct Caso {
         const char* nome;
         LatoSubentro lato;
@@ -147,7 +147,7 @@ TEST(ControlliStruttura, SubentriRifiutati) {
     }
     // The hand-over of instalments to a person deleted meanwhile.
     const QString rata =
-        c.scadenza("01001", rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+        c.scrivi_scadenza("01001", rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
     c.utente.messaggi.clear();
     const auto esito = cedi_rate(LatoSubentro::Proprietario, "01001", rossi, "20240315", "00099", {rata});
     EXPECT_FALSE(esito.registrato);

@@ -6,11 +6,8 @@
 
 #include <limits>
 
-#include "condominio_prova.h"
-#include "tabelle.h"
-#include "utente.h"
+#include "tabelle_prova.h"
 #include "valori.h"
-#include "voci.h"
 
 namespace controlli_tabelle {
 
@@ -29,16 +26,17 @@ VoceSpesa voce(const QString& descrizione, int tabella, double proprietario, dou
     return v;
 }
 
+// A simple condominium of three units with the tables 001 "Generale"
+// (thousandths) and 002 "Acqua" (meters), no values and no items.
 class ControlliTabelle : public ::testing::Test {
 protected:
     void SetUp() override {
         c.tabella(1, "Generale", TABELLA_MILLESIMALE);
         c.tabella(2, "Acqua", TABELLA_CONTATORE);
-        rec_condo.ultima_tabella = 2;
-        ASSERT_EQ(VmxPut(h_condo, codice_condominio, rec_condo, 0), 0);
+        u.messaggi.clear();
     }
-    CondominioProva c{{3}};
-    UtenteDiProva u;
+    TabelleProva c{senza_tabelle()};
+    UtenteDiProva& u = c.utente;
 };
 
 } // namespace controlli_tabelle
@@ -132,12 +130,9 @@ TEST_F(ControlliTabelle, VociRifiutate) {
 
 TEST_F(ControlliTabelle, UnaVoceUsataNonSiEliminaNeppureSenzaLaFinestra) {
     c.voce("Pulizia", 1);
-    vmx::Handle h = 0;
-    Movimento mv;
+    Movimento mv; // no procedure registers a movement yet
     mv.voce = "Pulizia";
-    ASSERT_EQ(VmxOpen(nome_file_gestione("mc"), 0, 3, h, password_archivi), 0);
-    ASSERT_EQ(VmxPut(h, "00000001", mv, 0), 0);
-    VmxClose(h);
+    scrivi_record(nome_file_gestione("mc"), "00000001", mv);
     EXPECT_FALSE(elimina_voce("Pulizia"));
     EXPECT_EQ(u.testi(), QStringList{VOCE_IN_USO});
     EXPECT_EQ(elenco_voci(), QStringList{"Pulizia"});
@@ -188,8 +183,8 @@ TEST_F(ControlliTabelle, ValoriEPesiRifiutati) {
         EXPECT_FALSE(registra_valori(*m, caso.edificio)) << caso.nome;
         EXPECT_EQ(u.testi(), caso.atteso.isEmpty() ? QStringList{} : QStringList{caso.atteso}) << caso.nome;
         EXPECT_EQ(u.beep_suonati, beep + 1) << caso.nome;
-        EXPECT_EQ(c.unita("01001").valori_tabelle[1], 0) << caso.nome;
-        EXPECT_EQ(c.unita("01001").valori_tabelle[5], 0) << caso.nome;
+        EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 0) << caso.nome;
+        EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[5], 0) << caso.nome;
     }
     // A table deleted while the grid was open: nothing lands.
     auto m = griglia(generale, 3, 250);
@@ -197,7 +192,7 @@ TEST_F(ControlliTabelle, ValoriEPesiRifiutati) {
     u.messaggi.clear();
     EXPECT_FALSE(registra_valori(*m, "01"));
     EXPECT_EQ(u.testi(), QStringList{"La tabella Generale non risulta registrata"});
-    EXPECT_EQ(c.unita("01001").valori_tabelle[1], 0);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 0);
 
     // The buildings' weights: the same checks, the row named by its building.
     ModelloGriglia pesi({"Edificio"});
