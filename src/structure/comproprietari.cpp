@@ -57,9 +57,8 @@ bool comproprietari_ammessi(const QString& chiave_unita, const QStringList& codi
     apri_pp();
     bool registrati = stato_archivi == 0;
     for (const QString& codice : codici) {
-        QString ik, pk;
         Persona p;
-        registrati = registrati && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+        registrati = registrati && VmxGetEsatto(h_pp, 0, codice, p) == 0;
     }
     stato_archivi = 0;
     chiudi_pp();

@@ -68,9 +68,8 @@ namespace {
 bool persona_registrata(const QString& codice) {
     if (codice.isEmpty()) return false;
     apri_pp();
-    QString ik, pk;
     Persona p;
-    const bool trovata = stato_archivi == 0 && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+    const bool trovata = stato_archivi == 0 && VmxGetEsatto(h_pp, 0, codice, p) == 0;
     stato_archivi = 0;
     chiudi_pp();
     return trovata;

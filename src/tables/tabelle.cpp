@@ -161,9 +161,8 @@ bool elimina_tabella(const QString& chiave) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             // Checked under the action: an item registered meanwhile keeps its table.
-            QString ci, cp;
             Tabella letta;
-            const bool presente = VmxGet(h_tab, 0, 1, chiave, ci, cp, letta) == 0 && cp == chiave;
+            const bool presente = VmxGetEsatto(h_tab, 0, chiave, letta) == 0;
             usata = presente && uso_tabella(chiave.toInt()) != UsoTabella::Libera;
             if (presente && !usata) {
                 VmxDelete(h_tab, chiave);

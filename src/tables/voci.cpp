@@ -267,9 +267,8 @@ bool elimina_voce(const QString& descrizione) {
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            QString ci, cp;
             VoceSpesa letta;
-            if (VmxGet(h_spe, 0, 1, descrizione, ci, cp, letta) == 0 && cp == descrizione) {
+            if (VmxGetEsatto(h_spe, 0, descrizione, letta) == 0) {
                 VmxDelete(h_spe, descrizione);
                 ok = stato_archivi == 0 && azione.concludi();
             }
@@ -408,9 +407,8 @@ void rileggi_condominio() {
 EsitoCopia copia_tabelle_e_voci(const QString& origine) {
     // Only another condominium of the registry is a source (the window lists no other).
     Condominio sorgente;
-    QString ci, cp;
     const bool registrato = origine.size() == 3 && origine != codice_condominio &&
-                            VmxGet(h_condo, 0, 1, origine, ci, cp, sorgente) == 0 && cp == origine &&
+                            VmxGetEsatto(h_condo, 0, origine, sorgente) == 0 &&
                             sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
     stato_archivi = 0;
     if (!registrato) {
