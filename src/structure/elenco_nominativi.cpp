@@ -93,8 +93,8 @@ bool leggi_unita(const vmx::Record& r, int i, const QString& edificio, QVector<U
 void righe_condominio(const Condominio& c, const QString& nome_condominio, const QString& codice,
                       const QString& gestione, QVector<RigaNominativo>& righe) {
     vmx::Handle pp = 0, edi = 0;
-    if (VmxOpen(nome_file(codice, gestione, "pp"), 0, 3, pp, password_archivi) != vmx::VMX_OK) return;
-    VmxOpen(nome_file(codice, gestione, "edi"), 0, 3, edi, password_archivi);
+    if (apri_archivio("pp", codice, gestione, pp) != vmx::VMX_OK) return;
+    apri_archivio("edi", codice, gestione, edi);
 
     // One pass over the units: each person's code -> the units and roles naming it,
     // in unit key order and role order.

@@ -199,7 +199,7 @@ enum class Esame { Libera, Usata, Illeggibile };
 // Scans one file of one year with `usa`; a missing file names nothing.
 template <class R, class F> Esame esamina(const QString& gestione, const QString& base, F&& usa) {
     vmx::Handle h = 0;
-    const std::int16_t st = VmxOpen(nome_file(codice_condominio, gestione, base), 0, 3, h, password_archivi);
+    const std::int16_t st = apri_archivio(base, codice_condominio, gestione, h);
     if (st == vmx::VMX_FILE_MANCANTE) return Esame::Libera;
     if (st != 0) return Esame::Illeggibile;
     R buffer{};
@@ -423,12 +423,8 @@ EsitoCopia copia_tabelle_e_voci(const QString& origine) {
 
     // Both sources open, and read whole, before anything is written: a copy is all or nothing.
     vmx::Handle h_origine = 0;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "spe"), 0, 3, h_origine, password_archivi);
-    errore_archivi(2, 11, 2312);
-    if (stato_archivi != 0) return EsitoCopia::OrigineNonApribile;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "tab"), 0, 3, h_tab2, password_archivi);
-    errore_archivi(2, 6, 1312);
-    if (stato_archivi != 0) {
+    if (apri_archivio("spe", origine, QString(), h_origine, 2312) != 0) return EsitoCopia::OrigineNonApribile;
+    if (apri_archivio("tab", origine, QString(), h_tab2, 1312) != 0) {
         VmxClose(h_origine);
         return EsitoCopia::OrigineNonApribile;
     }
