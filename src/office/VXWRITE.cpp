@@ -24,7 +24,7 @@
 #include "finestre.h"
 #include "frmPageDlg.h"
 #include "icone_strumenti.h"
-#include "nominativi.h"
+#include "persone.h"
 #include "stampa_testo.h"
 #include "stampanti.h"
 #include "ui_VXWRITE.h"
@@ -47,8 +47,7 @@ const QString FILTRO_SALVA = "VelmoraWrite (*.kdz);;Verbale (*.ver);;Rich Text F
 // The person of a code, read from "pp" into its read buffer.
 bool leggi_persona_codice(const QString& codice, Persona& p) {
     apri_pp();
-    QString ik, pk;
-    const bool trovata = VmxGet(h_pp, 0, 1, codice, ik, pk, rec_pp) == vmx::VMX_OK && pk == codice;
+    const bool trovata = VmxGetEsatto(h_pp, 0, codice, rec_pp) == vmx::VMX_OK;
     chiudi_pp();
     if (trovata) p = rec_pp;
     return trovata;
@@ -176,10 +175,8 @@ void VXWRITE::carica_finestra() {
 
 void VXWRITE::riempi_persone() {
     ui->combo2->clear();
-    apri_pp();
-    for (const Nominativo& n : persone_per_nome())
-        ui->combo2->addItem(n.nome + QString(30, ' ') + n.codice);
-    chiudi_pp();
+    for (const VocePersona& p : elenco_persone())
+        ui->combo2->addItem(p.nominativo + QString(30, ' ') + p.codice);
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->setEditText("Nominativo");
 }

@@ -25,9 +25,8 @@ public:
         auto it = letti_.find(codice);
         if (it != letti_.end()) return it->second;
         Persona p;
-        QString ik, pk;
         std::optional<QString> n;
-        if (VmxGet(h_pp, 0, 1, codice, ik, pk, p) == vmx::VMX_OK && pk == codice) n = p.nominativo;
+        if (VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) n = p.nominativo;
         return letti_.emplace(codice, n).first->second;
     }
 
