@@ -52,6 +52,8 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
             un.interno = QString::number(u);
             un.proprietario = nuova_persona();
             if (o.persone_ogni_unita > 1 && u % o.inquilino_ogni == 0) un.inquilino = nuova_persona();
+            for (int k = 1; k <= o.comproprietari && k <= 50; ++k)
+                un.comproprietari[k] = nuova_persona();
             un.persone = u % 5;
             for (int t = 1; t <= o.tabelle; ++t)
                 un.valori_tabelle[t] = (u * 7 + t) % 100 / 10.0;
@@ -134,6 +136,9 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
         g.descrizione = "GESTIONE 2024";
         g.data_inizio = "20240101";
         g.data_fine = "20241231";
+        // One instalment: a management year needs at least one.
+        g.numero_rate = 1;
+        g.date_rate[1] = "31/01/2024";
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;
