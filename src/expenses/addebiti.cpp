@@ -1,0 +1,79 @@
+#include "addebiti.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archivi.h"
+#include "utente.h"
+
+namespace addebiti_cpp {
+
+// The person of that code into nome; false (with the message) when it cannot be read.
+bool leggi_nominativo(const QString& codice, QString& nome) {
+    QString ci, cp;
+    Persona p;
+    if (!codice.isEmpty() && VmxGet(h_pp, 0, 1, codice, ci, cp, p) == vmx::VMX_OK && cp == codice) {
+        nome = p.nominativo;
+        return true;
+    }
+    stato_archivi = vmx::VMX_OK;
+    nome.clear();
+    beep();
+    messaggio(QStringLiteral("Il nominativo non risulta più registrato"), 48, QStringLiteral("Errore"));
+    return false;
+}
+
+} // namespace addebiti_cpp
+
+PersoneUnita persone_alla_data(const Unita& u, const QString& data) {
+    using addebiti_cpp::leggi_nominativo;
+    PersoneUnita p;
+    // Dates compare as "yyyymmdd" texts: the takeover day itself belongs to the incoming person.
+    const QString proprietario =
+        u.subentro_proprietario == 1 && u.data_subentro_proprietario <= data ? u.nuovo_proprietario
+                                                                              : u.proprietario;
+    const QString inquilino =
+        u.subentro_inquilino == 1 && u.data_subentro_inquilino <= data ? u.nuovo_inquilino : u.inquilino;
+    if (leggi_nominativo(proprietario, p.nome_proprietario)) p.proprietario = proprietario;
+    if (!inquilino.isEmpty() && leggi_nominativo(inquilino, p.nome_inquilino)) p.inquilino = inquilino;
+    return p;
+}
+
+PersoneUnita persone_alla_data(const QString& chiave_unita, const QString& data) {
+    PersoneUnita p;
+    apri_edi();
+    apri_pp();
+    QString ci, cp;
+    Unita u;
+    if (VmxGet(h_edi, 0, 1, chiave_unita, ci, cp, u) == vmx::VMX_OK && cp == chiave_unita)
+        p = persone_alla_data(u, data);
+    stato_archivi = vmx::VMX_OK;
+    chiudi_pp();
+    chiudi_edi();
+    return p;
+}
+
+QuoteAddebito quota_proprietario(Valuta importo, double percentuale, bool con_inquilino, int decimali) {
+    if (!con_inquilino) return {importo, Valuta()};
+    // importo × percentuale / 100 on the exact decimal values (ten-thousandths of
+    // both), then down to the currency's step: a binary double would put 1,13 at
+    // 100 % a hair below 1,13 and drop a cent.
+    const __int128 prodotto =
+        __int128(importo.decimillesimi()) * __int128(Valuta::da_double(percentuale).decimillesimi());
+    __int128 passo = 100 * Valuta::SCALA; // per cent, and the percentage's own ten-thousandths
+    for (int d = std::clamp(decimali, 0, 4); d < 4; ++d)
+        passo *= 10;
+    __int128 q = prodotto / passo;
+    if (prodotto % passo != 0 && prodotto < 0) --q;
+    const __int128 unita = passo / (100 * Valuta::SCALA);
+    const Valuta proprietario = Valuta::grezzo(std::int64_t(q * unita));
+    return {proprietario, importo - proprietario};
+}
+
+std::int16_t lato_addebito(const VoceSpesa& voce, bool con_inquilino) {
+    if (!con_inquilino) return RUOLO_PROPRIETARIO;
+    std::int16_t lato = 0;
+    if (std::trunc(voce.percentuale_proprietario) != 0) lato = RUOLO_PROPRIETARIO;
+    if (std::trunc(voce.percentuale_inquilino) != 0) lato = RUOLO_INQUILINO;
+    return lato;
+}
