@@ -258,6 +258,18 @@ void addebita(Movimento& m, const Addebito& a, const VoceSpesa& voce) {
 
 } // namespace spese_cpp
 
+bool leggi_descrizione_tabella(int numero, QString& descrizione) {
+    descrizione.clear();
+    const QString chiave = QStringLiteral("%1").arg(numero, 3, 10, QChar('0'));
+    apri_tab();
+    QString ci, cp;
+    const bool letta = VmxGet(h_tab, 0, 1, chiave, ci, cp, rec_tab) == vmx::VMX_OK && cp == chiave;
+    if (letta) descrizione = rec_tab.descrizione;
+    stato_archivi = vmx::VMX_OK;
+    chiudi_tab();
+    return letta;
+}
+
 QString testo_ripartizione(std::int16_t ambito) {
     return ambito == AMBITO_SUPERCONDOMINIO ? QStringLiteral("Supercondominio ")
                                             : QStringLiteral("Singolo edificio");

@@ -73,6 +73,9 @@ EsitoSpesa registra_spesa_individuale(Spesa& spesa, const QString& unita, const 
 // happens and nothing is shown. Supplier, building and payment fields are not used.
 EsitoSpesa registra_spesa_collettiva(Spesa& spesa, const QStringList& unita);
 
+// The description of table `numero` (key "000"); false when it cannot be read.
+bool leggi_descrizione_tabella(int numero, QString& descrizione);
+
 // What "Ripartizione" shows for an item in a supercondominium: "Singolo
 // edificio" or "Supercondominio " (with its blank).
 QString testo_ripartizione(std::int16_t ambito);

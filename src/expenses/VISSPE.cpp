@@ -1,0 +1,46 @@
+#include "VISSPE.h"
+
+#include <QHeaderView>
+
+#include "ModelloTesti.h"
+#include "celle_unite.h"
+#include "contesto.h"
+#include "date.h"
+#include "finestra_struttura.h"
+#include "finestre.h"
+#include "giornale.h"
+#include "popup.h"
+#include "ui_VISSPE.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("j1", VISSPE);
+
+VISSPE::VISSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSPE>()) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    chiudi_con_esc(this);
+    abilita_menu_modifica(ui->text1);
+    modello_ = new ModelloTesti({"Data", "Descrizione", "Dare", "Avere", "Tipo"}, this);
+    modello_->allinea_a_destra({2, 3});
+    ui->Grid1->setModel(modello_);
+    ui->Grid1->verticalHeader()->hide();
+    const int larghezze[] = {1350, 4900, 1400, 1400, 2600};
+    for (int c = 0; c < 5; ++c)
+        ui->Grid1->setColumnWidth(c, twips(larghezze[c]));
+    ui->text1->setText(aaaammgg_in_data(inizio_gestione));
+    connect(ui->text1, &campo_data::data_accettata, this, &VISSPE::carica);
+}
+
+VISSPE::~VISSPE() = default;
+
+void VISSPE::carica() {
+    utente().clessidra(true);
+    std::vector<QStringList> righe;
+    for (auto& r : carica_giornale(ui->text1->aaaammgg()))
+        righe.push_back({r.data, r.descrizione, r.dare, r.avere, r.tipo});
+    modello_->imposta_righe(std::move(righe));
+    unisci_celle_uguali(ui->Grid1, 0);
+    utente().clessidra(false);
+    if (modello_->rowCount()) ui->Grid1->setCurrentIndex(modello_->index(0, 0));
+    ui->Grid1->setFocus();
+}
