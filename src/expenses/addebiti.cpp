@@ -1,6 +1,5 @@
 #include "addebiti.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "archivi.h"
@@ -55,18 +54,9 @@ PersoneUnita persone_alla_data(const QString& chiave_unita, const QString& data)
 
 QuoteAddebito quota_proprietario(Valuta importo, double percentuale, bool con_inquilino, int decimali) {
     if (!con_inquilino) return {importo, Valuta()};
-    // importo × percentuale / 100 on the exact decimal values (ten-thousandths of
-    // both), then down to the currency's step: a binary double would put 1,13 at
-    // 100 % a hair below 1,13 and drop a cent.
-    const __int128 prodotto =
-        __int128(importo.decimillesimi()) * __int128(Valuta::da_double(percentuale).decimillesimi());
-    __int128 passo = 100 * Valuta::SCALA; // per cent, and the percentage's own ten-thousandths
-    for (int d = std::clamp(decimali, 0, 4); d < 4; ++d)
-        passo *= 10;
-    __int128 q = prodotto / passo;
-    if (prodotto % passo != 0 && prodotto < 0) --q;
-    const __int128 unita = passo / (100 * Valuta::SCALA);
-    const Valuta proprietario = Valuta::grezzo(std::int64_t(q * unita));
+    // Exact decimal, floored: a binary product would put 1,13 at 100 % a hair
+    // below 1,13 and drop a cent to the tenant.
+    const Valuta proprietario = importo.percentuale_per_difetto(percentuale, decimali);
     return {proprietario, importo - proprietario};
 }
 
