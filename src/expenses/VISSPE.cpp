@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "ModelloTesti.h"
+#include "ModelliElenco.h"
 #include "celle_unite.h"
 #include "contesto.h"
 #include "date.h"
@@ -20,8 +20,7 @@ VISSPE::VISSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSPE>
     prepara_finestra(this);
     chiudi_con_esc(this);
     abilita_menu_modifica(ui->text1);
-    modello_ = new ModelloTesti({"Data", "Descrizione", "Dare", "Avere", "Tipo"}, this);
-    modello_->allinea_a_destra({2, 3});
+    modello_ = new ModelloGiornale(this);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
     const int larghezze[] = {1350, 4900, 1400, 1400, 2600};
@@ -35,10 +34,7 @@ VISSPE::~VISSPE() = default;
 
 void VISSPE::carica() {
     utente().clessidra(true);
-    std::vector<QStringList> righe;
-    for (auto& r : carica_giornale(ui->text1->aaaammgg()))
-        righe.push_back({r.data, r.descrizione, r.dare, r.avere, r.tipo});
-    modello_->imposta_righe(std::move(righe));
+    modello_->imposta_righe(carica_giornale(ui->text1->aaaammgg()));
     unisci_celle_uguali(ui->Grid1, 0);
     utente().clessidra(false);
     if (modello_->rowCount()) ui->Grid1->setCurrentIndex(modello_->index(0, 0));

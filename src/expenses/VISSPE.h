@@ -8,7 +8,7 @@
 namespace Ui {
 class VISSPE;
 }
-class ModelloTesti;
+class ModelloGiornale;
 
 class VISSPE : public QWidget {
     Q_OBJECT
@@ -18,9 +18,9 @@ public:
 
     // Loads the grid from the date in the field.
     void carica();
-    ModelloTesti* modello() const { return modello_; }
+    ModelloGiornale* modello() const { return modello_; }
 
 private:
     std::unique_ptr<Ui::VISSPE> ui;
-    ModelloTesti* modello_ = nullptr;
+    ModelloGiornale* modello_ = nullptr;
 };

@@ -3,11 +3,10 @@
 #include <QHeaderView>
 #include <QTimer>
 
-#include "ModelloTesti.h"
+#include "ModelliElenco.h"
 #include "celle_unite.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "formato.h"
 #include "giornale.h"
 #include "ui_VISSPES.h"
 #include "utente.h"
@@ -18,8 +17,7 @@ VISSPES::VISSPES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSP
     ui->setupUi(this);
     prepara_finestra(this);
     chiudi_con_esc(this);
-    modello_ = new ModelloTesti({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, this);
-    modello_->allinea_a_destra({2});
+    modello_ = new ModelloSpese(this);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
     const int larghezze[] = {1350, 4900, 1400, 3750, 3750, 3750};
@@ -43,12 +41,8 @@ void VISSPES::showEvent(QShowEvent* e) {
 void VISSPES::carica() {
     caricata_ = true;
     utente().clessidra(true);
-    const ElencoSpese spese = carica_spese();
-    std::vector<QStringList> righe;
-    righe.reserve(spese.righe.size());
-    for (const auto& r : spese.righe)
-        righe.push_back({r.data, r.descrizione, importo_giornale(r.importo), r.voce, r.tabella, r.fornitore});
-    modello_->imposta_righe(std::move(righe));
+    ElencoSpese spese = carica_spese();
+    modello_->imposta_righe(std::move(spese.righe));
     unisci_celle_uguali(ui->Grid1, 0);
     ui->Label2->setText(totale_spese(spese.totale));
     utente().clessidra(false);

@@ -8,7 +8,7 @@
 namespace Ui {
 class VISSPES;
 }
-class ModelloTesti;
+class ModelloSpese;
 
 class VISSPES : public QWidget {
     Q_OBJECT
@@ -19,13 +19,13 @@ public:
     // Fills the grid and the total (done once the window first shows).
     void carica();
     void carica_nel_foglio(); // command1 "&Carica nel foglio elettronico"
-    ModelloTesti* modello() const { return modello_; }
+    ModelloSpese* modello() const { return modello_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<Ui::VISSPES> ui;
-    ModelloTesti* modello_ = nullptr;
+    ModelloSpese* modello_ = nullptr;
     bool caricata_ = false;
 };

@@ -65,8 +65,7 @@ std::vector<RigaGiornale> carica_giornale(const QString& dalla_data) {
     apri_mc();
     if (stato_archivi == vmx::VMX_OK) {
         giornale_cpp::scorri_giornale(dalla_data, [&](const Movimento& m) {
-            righe.push_back({aaaammgg_in_data(m.data), m.descrizione, importo_giornale(m.dare),
-                             importo_giornale(m.avere), etichetta_tipo(m.tipo)});
+            righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo});
         });
     }
     chiudi_mc();
@@ -97,7 +96,7 @@ ElencoSpese carica_spese() {
     if (stato_archivi == vmx::VMX_OK) {
         giornale_cpp::scorri_giornale(QString(), [&](const Movimento& m) {
             if (m.tipo >= MOV_INCASSO || m.avere == 0) return;
-            RigaSpesa r{aaaammgg_in_data(m.data), m.descrizione, m.avere, m.voce, {}, {}};
+            RigaSpesa r{m.data, m.descrizione, m.avere, m.voce, {}, {}};
             if (m.tipo == MOV_SPESA_INDIVIDUALE || m.tipo == MOV_SPESA_INDIVIDUALE_COLLETTIVA) {
                 r.tabella = QStringLiteral("(Spesa individuale)");
             } else {
@@ -128,7 +127,7 @@ void scrivi_foglio_spese(F1Book& b, const ElencoSpese& spese) {
     b.imposta_allineamento({3, 3, 3, 3}, ALLINEA_DESTRA, false, ALLINEA_MEZZO);
     int r = 4;
     for (const RigaSpesa& s : spese.righe) {
-        b.imposta_testo(r, 1, s.data);
+        b.imposta_testo(r, 1, aaaammgg_in_data(s.data));
         b.imposta_testo(r, 2, s.descrizione);
         b.imposta_numero(r, 3, s.importo);
         b.imposta_testo(r, 4, s.voce);

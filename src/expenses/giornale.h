@@ -20,11 +20,11 @@ QString importo_giornale(double importo);
 QString totale_spese(Valuta totale);
 
 struct RigaGiornale {
-    QString data; // "dd/mm/yyyy"
+    QString data; // "yyyymmdd"
     QString descrizione;
-    QString dare;
-    QString avere;
-    QString tipo;
+    double dare = 0;
+    double avere = 0;
+    std::int16_t tipo = 0;
 };
 
 // Every movement dated on or after `dalla_data` ("yyyymmdd"), in the order of
@@ -32,7 +32,7 @@ struct RigaGiornale {
 std::vector<RigaGiornale> carica_giornale(const QString& dalla_data);
 
 struct RigaSpesa {
-    QString data; // "dd/mm/yyyy"
+    QString data; // "yyyymmdd"
     QString descrizione;
     double importo = 0;
     QString voce;

@@ -29,9 +29,11 @@ QString registra_tabella_prova(const QString& descrizione, std::int16_t tipo, in
 // typed into the values grid (registra_valori, one action).
 void registra_valori_prova(const QString& edificio, int tabella, const std::vector<double>& valori);
 // An item as the item window makes it (costruisci_voce, registra_voce): owner
-// `proprietario` per cent, tenant the rest; `tabella` 0 for none.
+// `proprietario` per cent, tenant the rest; `tabella` 0 for none; of
+// supercondominium scope with `supercondominio` (in a supercondominium).
 void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo = VOCE_ORDINARIA,
-                         const QString& categoria = "Ordinarie", double proprietario = 100);
+                         const QString& categoria = "Ordinarie", double proprietario = 100,
+                         bool supercondominio = false);
 
 // Written as they stand, for what the registration refuses: a table whose
 // number the counter never gave, a mixed table or an item naming a table that
