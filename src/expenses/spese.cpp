@@ -1,5 +1,8 @@
 #include "spese.h"
 
+#include <QHash>
+#include <functional>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -117,6 +120,42 @@ private:
     bool fornitore_, conto_, addebiti_;
     bool aperti_ = false;
 };
+
+// Hands f(position in `chiavi`, unit) each unit of those keys from "edi"
+// (open): many units in one pass over the file, in its order, a few by key.
+// False when f stops, or when a unit is gone (deleted since its list was
+// filled), which is reported.
+bool leggi_unita(const QStringList& chiavi, const std::function<bool(qsizetype, const Unita&)>& f) {
+    int totale = 0;
+    for (int b = 1; b <= std::clamp<int>(rec_condo.numero_edifici, 0, 99); ++b)
+        totale += rec_condo.unita_per_edificio[std::size_t(b)];
+    QString ci, cp;
+    Unita u;
+    qsizetype trovate = 0;
+    if (chiavi.size() * 4 >= totale) {
+        QHash<QString, qsizetype> posto;
+        for (qsizetype i = 0; i < chiavi.size(); ++i)
+            posto.insert(chiavi[i], i);
+        VmxBOF(h_edi, 0);
+        while (VmxGet(h_edi, 0, 2, QString(), ci, cp, u) == vmx::VMX_OK) {
+            const auto it = posto.constFind(cp);
+            if (it == posto.cend()) continue;
+            if (!f(*it, u)) return false;
+            ++trovate;
+        }
+    } else {
+        for (qsizetype i = 0; i < chiavi.size(); ++i) {
+            if (VmxGet(h_edi, 0, 1, chiavi[i], ci, cp, u) != vmx::VMX_OK || cp != chiavi[i]) break;
+            if (!f(i, u)) return false;
+            ++trovate;
+        }
+    }
+    if (trovate == chiavi.size()) return true;
+    stato_archivi = vmx::VMX_NON_TROVATO;
+    errore_archivi(5, 8, 8111);
+    stato_archivi = vmx::VMX_OK;
+    return false;
+}
 
 // Two consecutive numbers of one counter, as one taking.
 bool due_numeri(const QString& contatore, std::int16_t posizione, QString& primo, QString& secondo) {
@@ -365,35 +404,26 @@ EsitoSpesa registra_spesa_collettiva(Spesa& s, const QStringList& unita) {
     // Every unit's persons are chosen before anything is held: a missing
     // tenant is told and counts as none, a missing owner refuses the whole.
     std::vector<Addebito> addebiti;
-    addebiti.reserve(std::size_t(unita.size()));
     const QString data = data_in_aaaammgg(s.data);
     apri_edi();
     apri_pp();
-    bool letti = true;
-    for (const QString& k : unita) {
-        QString ci, cp;
-        Unita u;
-        if (VmxGet(h_edi, 0, 1, k, ci, cp, u) != vmx::VMX_OK || cp != k) {
-            // A unit deleted since the list was filled.
-            if (stato_archivi == vmx::VMX_OK) stato_archivi = vmx::VMX_NON_TROVATO;
-            errore_archivi(5, 8, 8111);
-            letti = false;
-            break;
-        }
-        Addebito a{k, persone_alla_data(u, data), {}};
+    addebiti.resize(std::size_t(unita.size()));
+    const bool letti = leggi_unita(unita, [&](qsizetype i, const Unita& u) {
+        Addebito& a = addebiti[std::size_t(i)];
+        a.unita = unita[i];
+        a.persone = persone_alla_data(u, data);
         if (a.persone.proprietario.isEmpty()) {
             // The message of the missing person has been shown; say which unit stopped it all.
-            letti = false;
             messaggio(QStringLiteral("Il proprietario dell'unità immobiliare %1 non risulta più registrato: "
                                      "la spesa non è stata registrata")
                           .arg(riga_unita(u).simplified()),
                       48, QStringLiteral("Errore"));
             esito.campo = CampoSpesa::Unita;
-            break;
+            return false;
         }
         a.quote = quota_proprietario(s.importo, voce->percentuale_proprietario, a.persone.con_inquilino());
-        addebiti.push_back(std::move(a));
-    }
+        return true;
+    });
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();
     chiudi_edi();
