@@ -330,6 +330,17 @@ TEST_F(Addebiti, CollettivaFallitaAMetaNonLasciaNulla) {
     EXPECT_EQ(spese.saldo_cassa(), 350);
 }
 
+// A unit deleted since the list was filled: reported, nothing registered.
+TEST_F(Addebiti, CollettivaConUnUnitaCheNonCePiu) {
+    ASSERT_TRUE(elimina_record(nome_file_gestione("edi"), "01003"));
+    Spesa s = spesa_individuale("Riparazioni", "50");
+    EXPECT_FALSE(registra_spesa_collettiva(s, {"01001", "01003"}).registrata);
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_TRUE(u.messaggi[0].testo.contains("8111"));
+    EXPECT_TRUE(spese.chiavi("mc").isEmpty());
+}
+
 TEST_F(Addebiti, CollettivaConProprietarioNonPiuRegistratoRifiuta) {
     Unita u3 = spese.leggi_unita("01003");
     u3.proprietario = "00999";
@@ -346,15 +357,24 @@ TEST_F(Addebiti, CollettivaConProprietarioNonPiuRegistratoRifiuta) {
 
 class AddebitiSupercondominio : public SpeseTest {
 protected:
-    AddebitiSupercondominio() : SpeseTest(spese_supercondominio({2, 2})) {}
+    AddebitiSupercondominio() : SpeseTest(spese_supercondominio({2, 3})) {}
 };
 
+// Each unit's building in its movement, whether the units are read by key (a
+// few of many) or in one pass (many).
 TEST_F(AddebitiSupercondominio, IlMovimentoPortaLEdificioDellUnita) {
+    for (const QStringList& unita : {QStringList{"02003"}, QStringList{"01002", "02001", "02003"}}) {
+        Spesa s = spesa_individuale("Riparazioni", "10");
+        const EsitoSpesa e = registra_spesa_collettiva(s, unita);
+        ASSERT_TRUE(e.registrata);
+        ASSERT_EQ(e.movimenti.size(), unita.size());
+        for (int i = 0; i < unita.size(); ++i) {
+            const Movimento m = spese.movimento(e.movimenti[i]);
+            EXPECT_EQ(m.unita, unita[i]);
+            EXPECT_EQ(m.edificio, unita[i].left(2));
+        }
+    }
     Spesa s = spesa_individuale("Riparazioni", "10");
-    const EsitoSpesa e = registra_spesa_collettiva(s, {"01002", "02001"});
-    ASSERT_TRUE(e.registrata);
-    EXPECT_EQ(spese.movimento(e.movimenti[0]).edificio, "01");
-    EXPECT_EQ(spese.movimento(e.movimenti[1]).edificio, "02");
     s = spesa_individuale("Riparazioni", "10");
     const EsitoSpesa e2 = registra_spesa_individuale(s, "02002", persone_alla_data("02002", "20240315"));
     EXPECT_EQ(spese.movimento(e2.movimenti[0]).edificio, "02");
