@@ -42,7 +42,8 @@ struct Ambiente {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+        pronto =
+            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
         flag_euro = VALUTA_EURO;
         // The counters file stays open from the choice of the condominium on.
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
@@ -199,39 +200,47 @@ BENCHMARK(BM_VisualizzazioneSpese_Grezzo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-
 namespace {
 void BM_X_CaricaSpese(benchmark::State& state) {
     if (!prepara(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(carica_spese());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(carica_spese());
 }
 BENCHMARK(BM_X_CaricaSpese)->Unit(benchmark::kMillisecond);
 void BM_X_Griglia(benchmark::State& state) {
     if (!prepara(state)) return;
     VISSPES w;
-    for (auto _ : state) w.carica();
+    for (auto _ : state)
+        w.carica();
 }
 BENCHMARK(BM_X_Griglia)->Unit(benchmark::kMillisecond);
 void BM_X_Foglio(benchmark::State& state) {
     if (!prepara(state)) return;
     auto e = carica_spese();
-    for (auto _ : state) { F1Book f; scrivi_foglio_spese(f, e); }
+    for (auto _ : state) {
+        F1Book f;
+        scrivi_foglio_spese(f, e);
+    }
 }
 BENCHMARK(BM_X_Foglio)->Unit(benchmark::kMillisecond);
 void BM_X_Giornale(benchmark::State& state) {
     if (!prepara(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(carica_giornale("20240101"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(carica_giornale("20240101"));
 }
 BENCHMARK(BM_X_Giornale)->Unit(benchmark::kMillisecond);
-}
+} // namespace
 namespace {
 void BM_X_UnitaScan(benchmark::State& state) {
     if (!prepara(state)) return;
     for (auto _ : state) {
         apri_edi();
-        QString ik, pk; Unita u; int n = 0;
+        QString ik, pk;
+        Unita u;
+        int n = 0;
         VmxBOF(h_edi, 0);
-        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == 0) ++n;
+        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == 0)
+            ++n;
         chiudi_edi();
         benchmark::DoNotOptimize(n);
     }
@@ -241,9 +250,12 @@ void BM_X_UnitaScanRaw(benchmark::State& state) {
     if (!prepara(state)) return;
     for (auto _ : state) {
         apri_edi();
-        std::string ik, pk; vmx::Record r; int n = 0;
+        std::string ik, pk;
+        vmx::Record r;
+        int n = 0;
         vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ik, pk, r) == 0) ++n;
+        while (vmx::VmxGet(h_edi, 0, 2, "", ik, pk, r) == 0)
+            ++n;
         chiudi_edi();
         benchmark::DoNotOptimize(n);
     }
@@ -254,11 +266,13 @@ void BM_X_UnitaChiave(benchmark::State& state) {
     const QStringList k = tutte_le_unita();
     for (auto _ : state) {
         apri_edi();
-        QString ik, pk; Unita u;
-        for (const auto& c : k) VmxGet(h_edi, 0, 1, c, ik, pk, u);
+        QString ik, pk;
+        Unita u;
+        for (const auto& c : k)
+            VmxGet(h_edi, 0, 1, c, ik, pk, u);
         chiudi_edi();
     }
 }
 BENCHMARK(BM_X_UnitaChiave)->Unit(benchmark::kMillisecond);
-}
+} // namespace
 BENCHMARK_MAIN();

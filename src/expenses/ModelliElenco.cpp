@@ -39,17 +39,24 @@ void ModelloGiornale::imposta_righe(std::vector<RigaGiornale> righe) {
 QString ModelloGiornale::testo(int riga, int colonna) const {
     const RigaGiornale& r = righe_[std::size_t(riga)];
     switch (colonna) {
-    case 0: return aaaammgg_in_data(r.data);
-    case 1: return r.descrizione;
-    case 2: return importo_giornale(r.dare);
-    case 3: return importo_giornale(r.avere);
-    case 4: return etichetta_tipo(r.tipo);
-    default: return {};
+    case 0:
+        return aaaammgg_in_data(r.data);
+    case 1:
+        return r.descrizione;
+    case 2:
+        return importo_giornale(r.dare);
+    case 3:
+        return importo_giornale(r.avere);
+    case 4:
+        return etichetta_tipo(r.tipo);
+    default:
+        return {};
     }
 }
 
 ModelloSpese::ModelloSpese(QObject* padre)
-    : ModelloElenco({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, {2}, padre) {}
+    : ModelloElenco({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, {2}, padre) {
+}
 
 void ModelloSpese::imposta_righe(std::vector<RigaSpesa> righe) {
     beginResetModel();
@@ -60,12 +67,19 @@ void ModelloSpese::imposta_righe(std::vector<RigaSpesa> righe) {
 QString ModelloSpese::testo(int riga, int colonna) const {
     const RigaSpesa& r = righe_[std::size_t(riga)];
     switch (colonna) {
-    case 0: return aaaammgg_in_data(r.data);
-    case 1: return r.descrizione;
-    case 2: return importo_giornale(r.importo);
-    case 3: return r.voce;
-    case 4: return r.tabella;
-    case 5: return r.fornitore;
-    default: return {};
+    case 0:
+        return aaaammgg_in_data(r.data);
+    case 1:
+        return r.descrizione;
+    case 2:
+        return importo_giornale(r.importo);
+    case 3:
+        return r.voce;
+    case 4:
+        return r.tabella;
+    case 5:
+        return r.fornitore;
+    default:
+        return {};
     }
 }

@@ -1,12 +1,10 @@
 #include "REGSPE.h"
 
-
 #include "archivi.h"
 #include "campi_spesa.h"
 #include "date.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
-#include "popup.h"
 #include "ui_REGSPE.h"
 #include "utente.h"
 #include "voci.h"
@@ -15,12 +13,9 @@ REGISTRA_FINESTRA("aj2", REGSPE);
 
 REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
     applica_virgola_tastierino(this);
     prepara_data_registrazione(ui->text1);
-    for (QWidget* campo : {static_cast<QWidget*>(ui->text1), static_cast<QWidget*>(ui->text2),
-                           static_cast<QWidget*>(ui->text3), static_cast<QWidget*>(ui->text4)})
-        abilita_menu_modifica(campo);
     for (QComboBox* l : {ui->combo2, static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
         canc_toglie_scelta(l);
 
@@ -43,7 +38,8 @@ REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>
 
     connect(ui->combo1, &ListaRicaricata::apertura, this,
             [this] { riempi_di_nuovo(ui->combo1, [](QComboBox* l) { riempi_voci(l, VOCE_ORDINARIA); }); });
-    connect(ui->Combo3, &ListaRicaricata::apertura, this, [this] { riempi_di_nuovo(ui->Combo3, riempi_fornitori); });
+    connect(ui->Combo3, &ListaRicaricata::apertura, this,
+            [this] { riempi_di_nuovo(ui->Combo3, riempi_fornitori); });
     connect(ui->combo1, &QComboBox::activated, this, &REGSPE::voce_scelta);
     connect(ui->command1, &QPushButton::clicked, this, &REGSPE::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -97,8 +93,8 @@ void REGSPE::registra() {
 }
 
 void REGSPE::azzera() {
-    for (QComboBox* l : {static_cast<QComboBox*>(ui->combo1), ui->combo2, static_cast<QComboBox*>(ui->Combo3),
-                         ui->Combo4})
+    for (QComboBox* l :
+         {static_cast<QComboBox*>(ui->combo1), ui->combo2, static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
         l->setCurrentIndex(-1);
     ui->text2->clear();
     ui->text3->imposta_valore(Valuta());

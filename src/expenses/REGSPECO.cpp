@@ -5,10 +5,9 @@
 
 #include "archivi.h"
 #include "campi_spesa.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "formato.h"
-#include "popup.h"
 #include "scheda_unita.h"
 #include "ui_REGSPECO.h"
 
@@ -16,12 +15,9 @@ REGISTRA_FINESTRA("aj4", REGSPECO);
 
 REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPECO>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
     applica_virgola_tastierino(this);
     prepara_data_registrazione(ui->text1);
-    for (QWidget* campo :
-         {static_cast<QWidget*>(ui->text1), static_cast<QWidget*>(ui->text2), static_cast<QWidget*>(ui->text3)})
-        abilita_menu_modifica(campo);
     ui->text3->installEventFilter(this);
 
     const bool super = rec_condo.supercondominio == 1;
@@ -38,7 +34,8 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->combo1, &ListaRicaricata::apertura, this,
             [this] { riempi_di_nuovo(ui->combo1, [](QComboBox* l) { riempi_voci(l, VOCE_INDIVIDUALE); }); });
     connect(ui->combo1, &QComboBox::activated, this, [this] {
-        if (ui->combo1->currentIndex() >= 0) mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
+        if (ui->combo1->currentIndex() >= 0)
+            mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
     });
     connect(ui->List1, &QListWidget::itemSelectionChanged, this, &REGSPECO::calcola_totale);
     connect(ui->Command3, &QPushButton::clicked, this, &REGSPECO::seleziona_tutto);

@@ -18,7 +18,7 @@ public:
     explicit REGSPECO(QWidget* padre = nullptr);
     ~REGSPECO() override;
 
-    void registra();       // command1 "&Registra"
+    void registra();        // command1 "&Registra"
     void seleziona_tutto(); // Command3 "&Seleziona tutto"
     Valuta totale() const { return totale_; }
 

@@ -5,9 +5,8 @@
 #include "archivi.h"
 #include "campi_spesa.h"
 #include "date.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
-#include "popup.h"
 #include "ui_REGSPEIN.h"
 #include "unita.h"
 #include "utente.h"
@@ -17,12 +16,9 @@ REGISTRA_FINESTRA("aj3", REGSPEIN);
 
 REGSPEIN::REGSPEIN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPEIN>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
     applica_virgola_tastierino(this);
     prepara_data_registrazione(ui->text1);
-    for (QWidget* campo : {static_cast<QWidget*>(ui->text1), static_cast<QWidget*>(ui->text2),
-                           static_cast<QWidget*>(ui->text3), static_cast<QWidget*>(ui->text4)})
-        abilita_menu_modifica(campo);
     for (QComboBox* l : {static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
         canc_toglie_scelta(l);
 
@@ -45,7 +41,8 @@ REGSPEIN::REGSPEIN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
 
     connect(ui->combo1, &ListaRicaricata::apertura, this,
             [this] { riempi_di_nuovo(ui->combo1, [](QComboBox* l) { riempi_voci(l, VOCE_INDIVIDUALE); }); });
-    connect(ui->Combo3, &ListaRicaricata::apertura, this, [this] { riempi_di_nuovo(ui->Combo3, riempi_fornitori); });
+    connect(ui->Combo3, &ListaRicaricata::apertura, this,
+            [this] { riempi_di_nuovo(ui->Combo3, riempi_fornitori); });
     connect(ui->combo2, &QComboBox::activated, this, &REGSPEIN::edificio_scelto);
     connect(ui->combo5, &QComboBox::activated, this, &REGSPEIN::unita_scelta);
     connect(ui->combo1, &QComboBox::activated, this, &REGSPEIN::voce_scelta);
@@ -84,7 +81,8 @@ void REGSPEIN::mostra_persone() {
 }
 
 void REGSPEIN::voce_scelta() {
-    if (ui->combo1->currentIndex() >= 0) mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
+    if (ui->combo1->currentIndex() >= 0)
+        mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
 }
 
 void REGSPEIN::registra() {
@@ -112,8 +110,8 @@ void REGSPEIN::registra() {
 }
 
 void REGSPEIN::azzera() {
-    for (QComboBox* l : {static_cast<QComboBox*>(ui->combo1), static_cast<QComboBox*>(ui->Combo3), ui->Combo4,
-                         ui->combo5})
+    for (QComboBox* l :
+         {static_cast<QComboBox*>(ui->combo1), static_cast<QComboBox*>(ui->Combo3), ui->Combo4, ui->combo5})
         l->setCurrentIndex(-1);
     ui->text2->clear();
     ui->text3->imposta_valore(Valuta());

@@ -6,10 +6,9 @@
 #include "celle_unite.h"
 #include "contesto.h"
 #include "date.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "giornale.h"
-#include "popup.h"
 #include "ui_VISSPE.h"
 #include "utente.h"
 
@@ -17,15 +16,14 @@ REGISTRA_FINESTRA("j1", VISSPE);
 
 VISSPE::VISSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1});
     chiudi_con_esc(this);
-    abilita_menu_modifica(ui->text1);
     modello_ = new ModelloGiornale(this);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
     const int larghezze[] = {1350, 4900, 1400, 1400, 2600};
     for (int c = 0; c < 5; ++c)
-        ui->Grid1->setColumnWidth(c, twips(larghezze[c]));
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     ui->text1->setText(aaaammgg_in_data(inizio_gestione));
     connect(ui->text1, &campo_data::data_accettata, this, &VISSPE::carica);
 }

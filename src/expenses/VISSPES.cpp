@@ -5,7 +5,7 @@
 
 #include "ModelliElenco.h"
 #include "celle_unite.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "giornale.h"
 #include "ui_VISSPES.h"
@@ -22,7 +22,7 @@ VISSPES::VISSPES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSP
     ui->Grid1->verticalHeader()->hide();
     const int larghezze[] = {1350, 4900, 1400, 3750, 3750, 3750};
     for (int c = 0; c < 6; ++c)
-        ui->Grid1->setColumnWidth(c, twips(larghezze[c]));
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     connect(ui->command1, &QPushButton::clicked, this, &VISSPES::carica_nel_foglio);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -28,9 +28,9 @@ PersoneUnita persone_alla_data(const Unita& u, const QString& data) {
     using addebiti_cpp::leggi_nominativo;
     PersoneUnita p;
     // Dates compare as "yyyymmdd" texts: the takeover day itself belongs to the incoming person.
-    const QString proprietario =
-        u.subentro_proprietario == 1 && u.data_subentro_proprietario <= data ? u.nuovo_proprietario
-                                                                              : u.proprietario;
+    const QString proprietario = u.subentro_proprietario == 1 && u.data_subentro_proprietario <= data
+                                     ? u.nuovo_proprietario
+                                     : u.proprietario;
     const QString inquilino =
         u.subentro_inquilino == 1 && u.data_subentro_inquilino <= data ? u.nuovo_inquilino : u.inquilino;
     if (leggi_nominativo(proprietario, p.nome_proprietario)) p.proprietario = proprietario;

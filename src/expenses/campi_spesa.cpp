@@ -13,9 +13,9 @@
 #include "campo_data.h"
 #include "date.h"
 #include "formato.h"
-#include "voci.h"
 #include "lettura.h"
 #include "unita.h"
+#include "voci.h"
 
 namespace campi_spesa_cpp {
 
@@ -129,7 +129,8 @@ void canc_toglie_scelta(QComboBox* lista) {
     lista->installEventFilter(new campi_spesa_cpp::FiltroCanc(lista));
 }
 
-OpzioniPagamento::OpzioniPagamento(const Controlli& c, std::function<QString()> testo_pagamento, QObject* padre)
+OpzioniPagamento::OpzioniPagamento(const Controlli& c, std::function<QString()> testo_pagamento,
+                                   QObject* padre)
     : QObject(padre), c_(c), testo_pagamento_(std::move(testo_pagamento)) {
     // Only a click of the user's (or a choice made in code) fills the description, not a toggle off.
     connect(c_.non_pagato, &QRadioButton::clicked, this, [this] { scelto(Pagamento::NonPagato); });

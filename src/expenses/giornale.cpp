@@ -87,8 +87,9 @@ ElencoSpese carica_spese() {
         descrizione_tabella.insert(t.chiave, t.descrizione);
     apri_ff();
     if (stato_archivi == vmx::VMX_OK)
-        scorri_archivio(h_ff, 0, rec_ff,
-                        [&](const Fornitore& f, const QString& k) { nome_fornitore.insert(k, f.nominativo); });
+        scorri_archivio(h_ff, 0, rec_ff, [&](const Fornitore& f, const QString& k) {
+            nome_fornitore.insert(k, f.nominativo);
+        });
     stato_archivi = vmx::VMX_OK;
     chiudi_ff();
 

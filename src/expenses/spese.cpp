@@ -1,8 +1,8 @@
 #include "spese.h"
 
 #include <QHash>
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -247,7 +247,8 @@ bool scrivi_movimento(const Spesa& s, Movimento m, const Addebito* a, const Posi
 
     if (a) {
         if (a->quote.proprietario != Valuta()) {
-            componi_addebito(m, *a, a->persone.proprietario, RUOLO_PROPRIETARIO, a->quote.proprietario, chiave);
+            componi_addebito(m, *a, a->persone.proprietario, RUOLO_PROPRIETARIO, a->quote.proprietario,
+                             chiave);
             proprietario = inserisci_con_riprova(h_sd, rec_sd_w.info.archivio, proprietario, rec_sd_w,
                                                  QStringLiteral("sd"), p.addebito_proprietario);
             if (proprietario.isEmpty()) return false;

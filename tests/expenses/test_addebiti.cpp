@@ -30,8 +30,6 @@ Spesa spesa_individuale(const char* voce, const char* importo = "100") {
 
 class Addebiti : public SpeseTest {};
 
-
-
 TEST(QuotaProprietario, EsempiEArrotondamentoPerDifetto) {
     struct CasoQuota {
         const char* nome;

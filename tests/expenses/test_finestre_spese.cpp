@@ -17,23 +17,15 @@
 #include "campo_importo.h"
 #include "date.h"
 #include "finestre.h"
-#include "record_prova.h"
 #include "finestre_prova.h"
+#include "record_prova.h"
 #include "spese_prova.h"
 
 namespace test_finestre_spese_cpp {
 
 using namespace finestre_prova;
 
-
-
-
-
-
-
 class FinestreSpese : public SpeseTest {};
-
-
 
 TEST_F(FinestreSpese, ControlliConNomiETesti) {
     struct CasoFinestra {
@@ -43,29 +35,71 @@ TEST_F(FinestreSpese, ControlliConNomiETesti) {
     } casi[] = {
         {"aj2",
          "Registrazione spese con ripartizione tabellare",
-         {{"text1", ""}, {"combo1", ""}, {"Label4", ""}, {"Label6", ""}, {"text2", ""}, {"text3", ""},
-          {"combo2", ""}, {"Combo3", ""}, {"Option1", "Non pagato"}, {"Option2", "Pagato in contanti"},
-          {"Option3", "Pagato con c/c"}, {"text4", ""}, {"Combo4", ""}, {"command1", "&Registra"},
-          {"Command2", "&Annulla"}, {"tabellaLabel", "Tabella"}, {"ripartizioneLabel", "Ripartizione"},
-          {"contoLabel", "Conto corrente"}, {"fornitoreLabel", "Fornitore"}}},
+         {{"text1", ""},
+          {"combo1", ""},
+          {"Label4", ""},
+          {"Label6", ""},
+          {"text2", ""},
+          {"text3", ""},
+          {"combo2", ""},
+          {"Combo3", ""},
+          {"Option1", "Non pagato"},
+          {"Option2", "Pagato in contanti"},
+          {"Option3", "Pagato con c/c"},
+          {"text4", ""},
+          {"Combo4", ""},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"},
+          {"tabellaLabel", "Tabella"},
+          {"ripartizioneLabel", "Ripartizione"},
+          {"contoLabel", "Conto corrente"},
+          {"fornitoreLabel", "Fornitore"}}},
         {"aj3",
          "Registrazione spese individuali",
-         {{"text1", ""}, {"combo2", ""}, {"combo5", ""}, {"Label14", ""}, {"Label15", ""}, {"combo1", ""},
-          {"Label4", ""}, {"Label6", ""}, {"text2", ""}, {"text3", ""}, {"Combo3", ""},
-          {"Option1", "Non pagato"}, {"Option2", "Pagato in contanti"}, {"Option3", "Pagato con c/c"},
-          {"text4", ""}, {"Combo4", ""}, {"command1", "&Registra"}, {"Command2", "&Annulla"},
-          {"proprietarioLabel", "% Prop."}, {"inquilinoLabel", "% Inquil."},
+         {{"text1", ""},
+          {"combo2", ""},
+          {"combo5", ""},
+          {"Label14", ""},
+          {"Label15", ""},
+          {"combo1", ""},
+          {"Label4", ""},
+          {"Label6", ""},
+          {"text2", ""},
+          {"text3", ""},
+          {"Combo3", ""},
+          {"Option1", "Non pagato"},
+          {"Option2", "Pagato in contanti"},
+          {"Option3", "Pagato con c/c"},
+          {"text4", ""},
+          {"Combo4", ""},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"},
+          {"proprietarioLabel", "% Prop."},
+          {"inquilinoLabel", "% Inquil."},
           {"personeLabel", "Proprietario/Inquilino"}}},
         {"aj4",
          "Registrazione spese individuali collettive",
-         {{"text1", ""}, {"List1", ""}, {"Command3", "&Seleziona tutto"}, {"combo1", ""}, {"Label4", ""},
-          {"Label6", ""}, {"text2", ""}, {"text3", ""}, {"Label9", ""}, {"command1", "&Registra"},
-          {"Command2", "&Annulla"}, {"importoLabel", "Importo individuale"}, {"totaleLabel", "Importo totale"},
+         {{"text1", ""},
+          {"List1", ""},
+          {"Command3", "&Seleziona tutto"},
+          {"combo1", ""},
+          {"Label4", ""},
+          {"Label6", ""},
+          {"text2", ""},
+          {"text3", ""},
+          {"Label9", ""},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"},
+          {"importoLabel", "Importo individuale"},
+          {"totaleLabel", "Importo totale"},
           {"intestazioneLabel", "  Unità           Scala Piano Interno"}}},
         {"j1", "Visualizzazione registrazioni", {{"Label1", "Dalla data:"}, {"text1", ""}, {"Grid1", ""}}},
         {"aj7",
          "Visualizzazione spese",
-         {{"Grid1", ""}, {"Label1", "Totale:"}, {"Label2", ""}, {"command1", "&Carica nel foglio elettronico"},
+         {{"Grid1", ""},
+          {"Label1", "Totale:"},
+          {"Label2", ""},
+          {"command1", "&Carica nel foglio elettronico"},
           {"Command2", "&Annulla"}}},
     };
     for (const auto& caso : casi) {
@@ -271,8 +305,8 @@ TEST_F(FinestreSupercondominio, ListeDelleUnitaPerEdificio) {
     ASSERT_EQ(lista->count(), 5);
     EXPECT_EQ(controllo<QLabel>(co.get(), "intestazioneLabel")->text(),
               "  Edificio             Unità           Scala Piano Interno");
-    EXPECT_EQ(lista->item(2)->text(),
-              QString("Edificio 2").leftJustified(21) + "Appartamento 1  A     1     1" + QString(30, ' ') + "02001");
+    EXPECT_EQ(lista->item(2)->text(), QString("Edificio 2").leftJustified(21) +
+                                          "Appartamento 1  A     1     1" + QString(30, ' ') + "02001");
 }
 
 } // namespace test_finestre_spese_cpp

@@ -15,11 +15,11 @@
 #include "archivi.h"
 #include "campo_data.h"
 #include "finestre.h"
+#include "finestre_prova.h"
 #include "foglio_xlsx.h"
 #include "giornale.h"
 #include "lettori_file.h"
 #include "record_prova.h"
-#include "finestre_prova.h"
 #include "spese_prova.h"
 
 namespace test_giornale_cpp {
@@ -27,8 +27,8 @@ namespace test_giornale_cpp {
 using namespace finestre_prova;
 
 // A movement of any kind as the registrations leave it.
-void scrivi_movimento(const QString& chiave, const QString& data, std::int16_t tipo, double dare, double avere,
-               const QString& voce = "Pulizia", const QString& fornitore = {}) {
+void scrivi_movimento(const QString& chiave, const QString& data, std::int16_t tipo, double dare,
+                      double avere, const QString& voce = "Pulizia", const QString& fornitore = {}) {
     Movimento m;
     m.data = data;
     m.voce = voce;
@@ -59,8 +59,6 @@ void giornale_di_prova() {
 
 class Giornale : public SpeseTest {};
 
-
-
 TEST_F(Giornale, DallaDataConEtichetteEImportiVuotiAZero) {
     giornale_di_prova();
     ModelloGiornale m;
@@ -74,10 +72,12 @@ TEST_F(Giornale, DallaDataConEtichetteEImportiVuotiAZero) {
     EXPECT_EQ(m.testo(3, 3), "1.234,56");
     EXPECT_EQ(m.testo(1, 2), "300,00");
     EXPECT_EQ(m.testo(1, 3), "");
-    const QStringList etichette = {"Spesa da ripartire", "Incasso",          "Spesa individuale",
-                                   "Spesa individuale",  "Incasso acconto",  "Accredito da ripartire",
-                                   "Accredito individuale", "Utilizzo fondo", "Accredito da ripartire",
-                                   "",                   "Spesa da ripartire", "Spesa da ripartire"};
+    const QStringList etichette = {"Spesa da ripartire",     "Incasso",
+                                   "Spesa individuale",      "Spesa individuale",
+                                   "Incasso acconto",        "Accredito da ripartire",
+                                   "Accredito individuale",  "Utilizzo fondo",
+                                   "Accredito da ripartire", "",
+                                   "Spesa da ripartire",     "Spesa da ripartire"};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(m.testo(i, 4), etichette[i]) << i;
     // From a day with no movement: the first one after it; after the last: nothing.
@@ -118,7 +118,6 @@ TEST(TotaleSpese, ZeroVuotoInLireEZeroVirgolaInEuro) {
     flag_euro = prima;
 }
 
-
 TEST_F(Giornale, VisspeVuotoAllAperturaPoiDateUnite) {
     giornale_di_prova();
     auto w = apri<VISSPE>("j1");
@@ -137,7 +136,8 @@ TEST_F(Giornale, VisspeVuotoAllAperturaPoiDateUnite) {
     EXPECT_EQ(grid->rowSpan(0, 0), 3);
     EXPECT_EQ(grid->rowSpan(3, 0), 1);
     EXPECT_EQ(grid->rowSpan(0, 1), 1);
-    EXPECT_EQ(grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
     data->setText("04/03/2024");
     ASSERT_TRUE(data->verifica());
     EXPECT_EQ(grid->model()->rowCount(), 0);
@@ -181,7 +181,8 @@ out = {
   'totale': ws['C8'].value, 'bordo': ws['C8'].border.top.style, 'b8': ws['B8'].value,
   'tabella': ws['E5'].value, 'fornitore': ws['F4'].value,
 }
-)").toObject();
+)")
+                              .toObject();
     EXPECT_EQ(o["a1"].toString(), "Dettaglio spese registrate");
     EXPECT_TRUE(o["titolo_grassetto"].toBool());
     EXPECT_EQ(o["intestazioni"].toArray(),

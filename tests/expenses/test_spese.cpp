@@ -21,8 +21,6 @@ Spesa spesa_valida() {
 
 class SpesaTabellare : public SpeseTest {};
 
-
-
 // Every supplier × payment choice: the records written and the keys the
 // movement keeps, the counters, the balances.
 TEST_F(SpesaTabellare, FornitoreEPagamento) {
@@ -46,7 +44,8 @@ TEST_F(SpesaTabellare, FornitoreEPagamento) {
         const auto sf = valore_contatore("sf"), mca = valore_contatore("mca"), mcc = valore_contatore("mcc"),
                    mc = valore_contatore("mc");
         const double cassa = spese.saldo_cassa(), conto = spese.saldo_conto("00301");
-        const int rate = spese.chiavi("sf").size(), cassa_n = spese.chiavi("mca").size(), conto_n = spese.chiavi("mcc").size();
+        const int rate = spese.chiavi("sf").size(), cassa_n = spese.chiavi("mca").size(),
+                  conto_n = spese.chiavi("mcc").size();
 
         Spesa s = spesa_valida();
         s.fornitore = c.fornitore;
@@ -181,7 +180,8 @@ TEST_F(SpesaTabellare, DataFuoriGestioneEMascheraOggi) {
     Spesa s = spesa_valida();
     s.data = "31/12/2023";
     EXPECT_EQ(registra_spesa(s).campo, CampoSpesa::Data);
-    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
+    EXPECT_EQ(u.testi(),
+              QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
     for (const QString maschera : {QStringLiteral("__/__/____"), maschera_anno()}) {
         s.data = maschera;
         ASSERT_TRUE(registra_spesa(s).registrata) << maschera.toStdString();
