@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "archivi.h"
 #include "campi_spesa.h"
@@ -24,7 +25,12 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->intestazioneLabel->setText(super ? "  Edificio             Unità           Scala Piano Interno"
                                          : "  Unità           Scala Piano Interno");
     riempi_voci(ui->combo1, VOCE_INDIVIDUALE);
-    // The key rides at the end of each line, past the visible width.
+    // The key rides at the end of each line, past the visible width: the list
+    // shows 60 characters and never scrolls sideways.
+    ui->List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->List1->setFixedWidth(ui->List1->fontMetrics().horizontalAdvance(QString(60, '0')) +
+                             2 * ui->List1->frameWidth() +
+                             ui->List1->verticalScrollBar()->sizeHint().width());
     for (const auto& v : elenco_unita_condominio()) {
         auto* riga = new QListWidgetItem(v.testo + QString(super ? 30 : 40, ' ') + v.chiave, ui->List1);
         riga->setData(Qt::UserRole, v.chiave);
