@@ -15,8 +15,12 @@ SpeseProva::SpeseProva(const DatiSpeseProva& dati) : TabelleProva(dati.tabelle) 
         scrivi_record(nome_file_gestione("ges"), "1", g);
         scegli_condominio_prova(codice(), codice_gestione);
     }
+    // The item window takes only 100 % to one side; a split comes from older years.
     for (const auto& v : dati.voci_individuali)
-        registra_voce_prova(v.descrizione, 0, VOCE_INDIVIDUALE, "Ordinarie", v.proprietario);
+        if (v.proprietario == 0 || v.proprietario == 100)
+            registra_voce_prova(v.descrizione, 0, VOCE_INDIVIDUALE, "Ordinarie", v.proprietario);
+        else
+            scrivi_voce_prova(v.descrizione, 0, VOCE_INDIVIDUALE, v.proprietario);
     for (const auto& f : dati.fornitori)
         fornitore(f.codice, f.nominativo);
     for (const auto& c : dati.conti)
