@@ -9,9 +9,8 @@ namespace addebiti_cpp {
 
 // The person of that code into nome; false (with the message) when it cannot be read.
 bool leggi_nominativo(const QString& codice, QString& nome) {
-    QString ci, cp;
     Persona p;
-    if (!codice.isEmpty() && VmxGet(h_pp, 0, 1, codice, ci, cp, p) == vmx::VMX_OK && cp == codice) {
+    if (!codice.isEmpty() && VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) {
         nome = p.nominativo;
         return true;
     }
@@ -42,10 +41,8 @@ PersoneUnita persone_alla_data(const QString& chiave_unita, const QString& data)
     PersoneUnita p;
     apri_edi();
     apri_pp();
-    QString ci, cp;
     Unita u;
-    if (VmxGet(h_edi, 0, 1, chiave_unita, ci, cp, u) == vmx::VMX_OK && cp == chiave_unita)
-        p = persone_alla_data(u, data);
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, u) == vmx::VMX_OK) p = persone_alla_data(u, data);
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();
     chiudi_edi();

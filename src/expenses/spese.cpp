@@ -145,7 +145,7 @@ bool leggi_unita(const QStringList& chiavi, const std::function<bool(qsizetype, 
         }
     } else {
         for (qsizetype i = 0; i < chiavi.size(); ++i) {
-            if (VmxGet(h_edi, 0, 1, chiavi[i], ci, cp, u) != vmx::VMX_OK || cp != chiavi[i]) break;
+            if (VmxGetEsatto(h_edi, 0, chiavi[i], u) != vmx::VMX_OK) break;
             if (!f(i, u)) return false;
             ++trovate;
         }
@@ -157,12 +157,34 @@ bool leggi_unita(const QStringList& chiavi, const std::function<bool(qsizetype, 
     return false;
 }
 
-// Two consecutive numbers of one counter, as one taking.
-bool due_numeri(const QString& contatore, std::int16_t posizione, QString& primo, QString& secondo) {
-    primo = prossimo_numero(contatore, posizione);
-    if (primo.isEmpty()) return false;
-    secondo = prossimo_numero(contatore, posizione);
-    return !secondo.isEmpty();
+// The keys one journal movement and its records are written under, taken
+// before the writes: the journal's, the supplier's due and payment, the cash
+// and bank movements, the owner's and tenant's charges (empty when not needed).
+struct Numeri {
+    QString movimento, rata, pagamento, cassa, banca, proprietario, inquilino;
+};
+
+// Takes the numbers of one registration: "mc" under the lock the caller holds,
+// then "sf" (two, whenever a supplier is named), "mca", "mcc", "sd" (two).
+// False when numbering failed (the action is cancelled and will report).
+bool prendi_numeri(bool fornitore, bool pagato, bool conto, bool addebiti, const Posizioni& p, Numeri& n) {
+    n.movimento = prossimo_numero(QStringLiteral("mc"), p.mc, BloccoProgressivo::del_chiamante);
+    if (n.movimento.isEmpty()) return false;
+    if (fornitore) {
+        BloccoNumeri sf(QStringLiteral("sf"), 2, p.sf);
+        n.rata = sf.prossima_chiave();
+        n.pagamento = sf.prossima_chiave();
+        if (n.pagamento.isEmpty()) return false;
+    }
+    if (pagato && (n.cassa = prossimo_numero(QStringLiteral("mca"), p.mca)).isEmpty()) return false;
+    if (conto && (n.banca = prossimo_numero(QStringLiteral("mcc"), p.mcc)).isEmpty()) return false;
+    if (addebiti) {
+        BloccoNumeri sd(QStringLiteral("sd"), 2, p.sd);
+        n.proprietario = sd.prossima_chiave();
+        n.inquilino = sd.prossima_chiave();
+        if (n.inquilino.isEmpty()) return false;
+    }
+    return true;
 }
 
 void componi_addebito(const Movimento& m, const Addebito& a, const QString& persona, std::int16_t ruolo,
@@ -181,25 +203,20 @@ void componi_addebito(const Movimento& m, const Addebito& a, const QString& pers
     rec_sd_w.movimento = chiave_movimento;
 }
 
-// Writes one journal movement and what hangs on it, in the order of the
-// registration: its numbers (the journal's under the "mc" lock the caller
-// holds), the movement, the supplier's due and payment, the cash and bank
-// postings, the charges. Every add whose key is taken is retried 1000 past it;
-// the movement keeps the keys finally used. Runs inside the caller's action;
-// false when something failed (the action is cancelled and will report).
+// Writes one journal movement and what hangs on it, under the numbers taken
+// for it, in the order of the registration: the movement, the supplier's due
+// and payment, the cash and bank postings, the charges. Every add whose key is
+// taken is retried 1000 past it, and the movement keeps the keys finally used.
+// Runs inside the caller's action; false when something failed (the action is
+// cancelled and will report). `n` comes back with the keys finally used.
 bool scrivi_movimento(const Spesa& s, Movimento m, const Addebito* a, const Posizioni& p,
-                      const QString& descrizione_cassa, QString& chiave) {
+                      const QString& descrizione_cassa, Numeri& n) {
     const bool fornitore = !m.fornitore.isEmpty();
     const bool pagato = m.pagato == 1;
     const bool conto = s.pagamento == Pagamento::ContoCorrente;
-
-    chiave = prossimo_numero(QStringLiteral("mc"), p.mc, BloccoProgressivo::del_chiamante);
-    if (chiave.isEmpty()) return false;
-    QString rata, pagamento, cassa, banca, proprietario, inquilino;
-    if (fornitore && !due_numeri(QStringLiteral("sf"), p.sf, rata, pagamento)) return false;
-    if (pagato && (cassa = prossimo_numero(QStringLiteral("mca"), p.mca)).isEmpty()) return false;
-    if (conto && (banca = prossimo_numero(QStringLiteral("mcc"), p.mcc)).isEmpty()) return false;
-    if (a && !due_numeri(QStringLiteral("sd"), p.sd, proprietario, inquilino)) return false;
+    QString& chiave = n.movimento;
+    QString &rata = n.rata, &pagamento = n.pagamento, &cassa = n.cassa, &banca = n.banca;
+    QString &proprietario = n.proprietario, &inquilino = n.inquilino;
 
     // Which keys the movement names; filled again below with the keys finally used.
     auto collega = [&] {
@@ -241,9 +258,13 @@ bool scrivi_movimento(const Spesa& s, Movimento m, const Addebito* a, const Posi
         }
     }
 
-    if (pagato && !registra_cassa(s.data, descrizione_cassa.trimmed(), 0, s.importo.in_double(),
-                                  conto ? s.conto : QString(), cassa, banca))
-        return false;
+    if (pagato) {
+        const auto chiavi = registra_cassa(s.data, descrizione_cassa.trimmed(), 0, s.importo.in_double(),
+                                           conto ? s.conto : QString(), cassa, banca);
+        if (!chiavi) return false;
+        cassa = chiavi->cassa;
+        banca = chiavi->conto;
+    }
 
     if (a) {
         if (a->quote.proprietario != Valuta()) {
@@ -302,8 +323,7 @@ bool leggi_descrizione_tabella(int numero, QString& descrizione) {
     descrizione.clear();
     const QString chiave = QStringLiteral("%1").arg(numero, 3, 10, QChar('0'));
     apri_tab();
-    QString ci, cp;
-    const bool letta = VmxGet(h_tab, 0, 1, chiave, ci, cp, rec_tab) == vmx::VMX_OK && cp == chiave;
+    const bool letta = VmxGetEsatto(h_tab, 0, chiave, rec_tab) == vmx::VMX_OK;
     if (letta) descrizione = rec_tab.descrizione;
     stato_archivi = vmx::VMX_OK;
     chiudi_tab();
@@ -335,16 +355,18 @@ EsitoSpesa registra_spesa(Spesa& s) {
     if (!archivi.aperti()) return esito;
     AzioneAtomica azione;
     if (!azione.iniziata()) return esito;
-    QString chiave;
+    Numeri n;
     {
         BloccoContatore blocco(QStringLiteral("mc"), posizioni_spesa.mc);
         if (!blocco.preso() ||
-            !scrivi_movimento(s, m, nullptr, posizioni_spesa, s.descrizione_pagamento, chiave))
+            !prendi_numeri(!m.fornitore.isEmpty(), m.pagato == 1, s.pagamento == Pagamento::ContoCorrente,
+                           false, posizioni_spesa, n) ||
+            !scrivi_movimento(s, m, nullptr, posizioni_spesa, s.descrizione_pagamento, n))
             return esito;
     }
     if (!azione.concludi()) return esito;
     esito.registrata = true;
-    esito.movimenti << chiave;
+    esito.movimenti << n.movimento;
     return esito;
 }
 
@@ -376,16 +398,18 @@ EsitoSpesa registra_spesa_individuale(Spesa& s, const QString& unita, const Pers
     if (!archivi.aperti()) return esito;
     AzioneAtomica azione;
     if (!azione.iniziata()) return esito;
-    QString chiave;
+    Numeri n;
     {
         BloccoContatore blocco(QStringLiteral("mc"), posizioni_individuale.mc);
         if (!blocco.preso() ||
-            !scrivi_movimento(s, m, &a, posizioni_individuale, s.descrizione_pagamento, chiave))
+            !prendi_numeri(!m.fornitore.isEmpty(), m.pagato == 1, s.pagamento == Pagamento::ContoCorrente,
+                           true, posizioni_individuale, n) ||
+            !scrivi_movimento(s, m, &a, posizioni_individuale, s.descrizione_pagamento, n))
             return esito;
     }
     if (!azione.concludi()) return esito;
     esito.registrata = true;
-    esito.movimenti << chiave;
+    esito.movimenti << n.movimento;
     return esito;
 }
 
@@ -436,15 +460,26 @@ EsitoSpesa registra_spesa_collettiva(Spesa& s, const QStringList& unita) {
     if (!azione.iniziata()) return esito;
     QStringList chiavi;
     {
-        // One lock for all the units: other workstations wait only for the commit.
+        // One lock for all the units, other workstations waiting only for the
+        // commit, and each counter moved once for all of them.
         BloccoContatore blocco(QStringLiteral("mc"), posizioni_individuale.mc);
         if (!blocco.preso()) return esito;
+        const int quante = int(addebiti.size());
+        BloccoNumeri mc(QStringLiteral("mc"), quante, posizioni_individuale.mc,
+                        BloccoProgressivo::del_chiamante);
+        BloccoNumeri mca(QStringLiteral("mca"), quante, posizioni_individuale.mca);
+        BloccoNumeri sd(QStringLiteral("sd"), 2 * quante, posizioni_individuale.sd);
+        if (!mc.preso() || !mca.preso() || !sd.preso()) return esito;
         for (const Addebito& a : addebiti) {
             Movimento m = movimento_base(s, MOV_SPESA_INDIVIDUALE_COLLETTIVA);
             addebita(m, a, *voce);
-            QString chiave;
-            if (!scrivi_movimento(s, m, &a, posizioni_individuale, s.descrizione, chiave)) return esito;
-            chiavi << chiave;
+            Numeri n;
+            n.movimento = mc.prossima_chiave();
+            n.cassa = mca.prossima_chiave();
+            n.proprietario = sd.prossima_chiave();
+            n.inquilino = sd.prossima_chiave();
+            if (!scrivi_movimento(s, m, &a, posizioni_individuale, s.descrizione, n)) return esito;
+            chiavi << n.movimento;
         }
     }
     if (!azione.concludi()) return esito;
