@@ -198,81 +198,25 @@ void BM_VisualizzazioneSpese_Grezzo(benchmark::State& state) {
 }
 BENCHMARK(BM_VisualizzazioneSpese_Grezzo)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
-void BM_X_CaricaSpese(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(carica_spese());
-}
-BENCHMARK(BM_X_CaricaSpese)->Unit(benchmark::kMillisecond);
-void BM_X_Griglia(benchmark::State& state) {
+// The two halves of the expense view with its sheet, for the figures: the
+// grid with its total, and the sheet built afresh from the data files.
+void BM_VisualizzazioneSpese_SoloGriglia(benchmark::State& state) {
     if (!prepara(state)) return;
     VISSPES w;
     for (auto _ : state)
         w.carica();
 }
-BENCHMARK(BM_X_Griglia)->Unit(benchmark::kMillisecond);
-void BM_X_Foglio(benchmark::State& state) {
+BENCHMARK(BM_VisualizzazioneSpese_SoloGriglia)->Unit(benchmark::kMillisecond);
+
+void BM_VisualizzazioneSpese_SoloFoglio(benchmark::State& state) {
     if (!prepara(state)) return;
-    auto e = carica_spese();
     for (auto _ : state) {
-        F1Book f;
-        scrivi_foglio_spese(f, e);
+        F1Book foglio;
+        scrivi_foglio_spese(foglio, carica_spese());
     }
 }
-BENCHMARK(BM_X_Foglio)->Unit(benchmark::kMillisecond);
-void BM_X_Giornale(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(carica_giornale("20240101"));
-}
-BENCHMARK(BM_X_Giornale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisualizzazioneSpese_SoloFoglio)->Unit(benchmark::kMillisecond);
+
 } // namespace
-namespace {
-void BM_X_UnitaScan(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        apri_edi();
-        QString ik, pk;
-        Unita u;
-        int n = 0;
-        VmxBOF(h_edi, 0);
-        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == 0)
-            ++n;
-        chiudi_edi();
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_X_UnitaScan)->Unit(benchmark::kMillisecond);
-void BM_X_UnitaScanRaw(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        apri_edi();
-        std::string ik, pk;
-        vmx::Record r;
-        int n = 0;
-        vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ik, pk, r) == 0)
-            ++n;
-        chiudi_edi();
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_X_UnitaScanRaw)->Unit(benchmark::kMillisecond);
-void BM_X_UnitaChiave(benchmark::State& state) {
-    if (!prepara(state)) return;
-    const QStringList k = tutte_le_unita();
-    for (auto _ : state) {
-        apri_edi();
-        QString ik, pk;
-        Unita u;
-        for (const auto& c : k)
-            VmxGet(h_edi, 0, 1, c, ik, pk, u);
-        chiudi_edi();
-    }
-}
-BENCHMARK(BM_X_UnitaChiave)->Unit(benchmark::kMillisecond);
-} // namespace
+
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "grande_installazione.h"
 
 #include "archivi.h"
+#include "condominio_prova.h"
 #include "azione.h"
 #include "contesto.h"
 #include "registro_condomini.h"
@@ -194,10 +195,8 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
             imposta_edifici_semplice(c, o.unita);
             c.nomi_edifici[1] = "EDIFICIO 01";
         }
-        Gestione g;
-        g.descrizione = "GESTIONE 2024";
-        g.data_inizio = "20240101";
-        g.data_fine = "20241231";
+        // A year as the creation window takes it, with its instalment plan.
+        const Gestione g = dati_gestione_prova("GESTIONE 2024", 2024);
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;
