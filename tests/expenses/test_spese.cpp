@@ -253,6 +253,30 @@ TEST_F(SpesaTabellare, UnaScritturaFallitaNonLasciaNulla) {
     EXPECT_EQ(spese.saldo_cassa(), 380);
 }
 
+// Another workstation registering holds the journal counter: the registration
+// waits for it, asks after the wait bound, and giving up writes nothing.
+TEST_F(SpesaTabellare, AttendeIlContatoreDelGiornale) {
+    vmx::Handle altra = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("pr"), 0, 3, altra, password_archivi), 0);
+    ASSERT_EQ(VmxLock(altra, "mc"), 0);
+    imposta_attesa_progressivi(60, 5);
+    u.risposte = {7};
+    Spesa s = spesa_valida();
+    s.fornitore = "00201";
+    const EsitoSpesa e = registra_spesa(s);
+    EXPECT_FALSE(e.registrata);
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(u.messaggi[0].testo.contains("\"mc\""));
+    EXPECT_TRUE(spese.chiavi("mc").isEmpty());
+    EXPECT_EQ(valore_contatore("sf"), 0);
+    // Released: the registration goes through without a question.
+    VmxUnlock(altra, "mc");
+    VmxClose(altra);
+    u.messaggi.clear();
+    EXPECT_TRUE(registra_spesa(s).registrata);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
 TEST_F(SpesaTabellare, UnContoCheNonSiLeggeNonLasciaNulla) {
     Spesa s = spesa_valida();
     s.pagamento = Pagamento::ContoCorrente;
