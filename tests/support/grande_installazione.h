@@ -29,6 +29,11 @@ struct OpzioniGrandeInstallazione {
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
     int comproprietari = 0;       // co-owners of each unit, each a person of its own
+    // A year of the supercondominium's journal: this many movements spread over
+    // its days (expenses by table with their supplier, individual expenses,
+    // incomes), with the expense items and suppliers they name.
+    int movimenti_giornale = 0;
+    int fornitori = 40;
 };
 
 // Writes the registry records and every condominium's files (management "01").
