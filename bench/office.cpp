@@ -75,12 +75,11 @@ void lettera(QTextDocument& d) {
         QTextCharFormat f;
         segna_campo(f, campo + 1);
         c.insertText(segnaposti[campo % segnaposti.size()], f);
-        c.insertBlock();
-        if (campo % 17 == 16) {
-            QTextBlockFormat b;
-            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.setBlockFormat(b);
-        }
+        // A new block takes the format given here, not the previous block's:
+        // the page break stays on the first paragraph of each page.
+        QTextBlockFormat b;
+        if (campo % 17 == 16) b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.insertBlock(b, QTextCharFormat());
     }
 }
 

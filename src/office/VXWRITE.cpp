@@ -61,6 +61,9 @@ struct VXWRITE::LavoroCircolari {
     bool pdf = false;
     bool foglio_usato = false;
     bool errore = false;
+    // The merge the print copy still holds: the next letter merges over it,
+    // so that the copy is laid out once per letter; the end of the run restores it.
+    CampiSalvati unione;
     int lettere = 0;
 };
 
@@ -565,7 +568,7 @@ void VXWRITE::Circolare() {
         return;
     }
     QTextDocument& copia = copia_per_stampa();
-    CampiSalvati salvati;
+    CampiSalvati& unione = lavoro_->unione;
     const QString codice = ui->Label1->text();
     if (!codice.isEmpty()) {
         Persona p;
@@ -575,18 +578,25 @@ void VXWRITE::Circolare() {
             messaggio("Il nominativo non risulta più registrato", 48, "Errore");
             return;
         }
-        salvati = unisci_persona(copia, p);
+        if (unione.testi.empty())
+            unione = unisci_persona(copia, p);
+        else
+            riunisci_persona(copia, unione, p);
+    } else {
+        ripristina_campi(copia, unione);
+        unione = {};
     }
     if (stampa_circolare(copia))
         ++lavoro_->lettere;
     else
         lavoro_->errore = true;
-    ripristina_campi(copia, salvati);
 }
 
 void VXWRITE::fine_circolari() {
     if (!lavoro_) return;
     std::unique_ptr<LavoroCircolari> l = std::move(lavoro_);
+    // The copy gets its fields back whatever the prints did.
+    if (copia_stampa_) ripristina_campi(*copia_stampa_, l->unione);
     if (l->pittore.isActive() && !l->pittore.end()) l->errore = true;
     if (l->errore) messaggio("Impossibile stampare il documento", 16, "Stampa");
     if (l->pdf && l->foglio_usato) mostra_file_pdf(l->stampante.outputFileName());

@@ -1,5 +1,6 @@
 #include "unione.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "documento_testo.h"
@@ -48,6 +49,9 @@ CampiSalvati unisci_persona(QTextDocument& doc, const Persona& p) {
     CampiSalvati salvati;
     std::vector<CampoTesto> campi = campi_documento(doc);
     if (int(campi.size()) > MAX_CAMPI_UNIONE) campi.resize(MAX_CAMPI_UNIONE);
+    // One edit: the document is laid out again once, not once per field.
+    QTextCursor modifica(&doc);
+    modifica.beginEditBlock();
     // From the last field back, so that the positions of those before stay right.
     for (int i = int(campi.size()) - 1; i >= 0; --i) {
         const QString testo = testo_campo(doc, campi[i]);
@@ -56,13 +60,34 @@ CampiSalvati unisci_persona(QTextDocument& doc, const Persona& p) {
         salvati.testi.emplace_back(i + 1, testo);
         scrivi_campo(doc, campi[i], *valore);
     }
+    modifica.endEditBlock();
     return salvati;
 }
 
-void ripristina_campi(QTextDocument& doc, const CampiSalvati& salvati) {
+namespace unione {
+// Writes into each saved field the text `testo` makes of its saved text, in
+// one edit; a field that already holds it is left alone (not laid out again).
+template <class F> void riscrivi_campi_salvati(QTextDocument& doc, const CampiSalvati& salvati, F testo) {
     if (salvati.testi.empty()) return;
     const std::vector<CampoTesto> campi = campi_documento(doc);
+    QTextCursor modifica(&doc);
+    modifica.beginEditBlock();
     // The saved texts run from the last field back.
-    for (const auto& [numero, testo] : salvati.testi)
-        if (numero >= 1 && numero <= int(campi.size())) scrivi_campo(doc, campi[numero - 1], testo);
+    for (const auto& [numero, salvato] : salvati.testi) {
+        if (numero < 1 || numero > int(campi.size())) continue;
+        const QString nuovo = testo(salvato);
+        if (testo_campo(doc, campi[numero - 1]) != nuovo) scrivi_campo(doc, campi[numero - 1], nuovo);
+    }
+    modifica.endEditBlock();
+}
+} // namespace unione
+
+void ripristina_campi(QTextDocument& doc, const CampiSalvati& salvati) {
+    unione::riscrivi_campi_salvati(doc, salvati, [](const QString& salvato) { return salvato; });
+}
+
+void riunisci_persona(QTextDocument& doc, const CampiSalvati& salvati, const Persona& p) {
+    unione::riscrivi_campi_salvati(doc, salvati, [&p](const QString& salvato) {
+        return valore_segnaposto(salvato, p).value_or(salvato);
+    });
 }

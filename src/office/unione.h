@@ -32,5 +32,9 @@ struct CampiSalvati {
 CampiSalvati unisci_persona(QTextDocument& doc, const Persona& p);
 // Puts the saved texts back into their fields.
 void ripristina_campi(QTextDocument& doc, const CampiSalvati& salvati);
+// Merges another person into a document that still holds a merge, straight
+// from the previous person's values: the fields saved by that merge take this
+// person's values (and `salvati` still restores the placeholders).
+void riunisci_persona(QTextDocument& doc, const CampiSalvati& salvati, const Persona& p);
 // The number of fields a merge considers (0 to 500).
 int conta_campi_unione(const QTextDocument& doc);

@@ -206,7 +206,8 @@ TEST_F(Stampa, LaCircolarePerOgniDestinatario) {
     QTextDocument& d = *w.VisualWriter1()->documento();
     lettera(d);
     w.inizia_circolari();
-    for (const QString& codice : {rossi, QString("09999"), bianchi, QString()}) {
+    // Each letter merges over the one before: the empty fax field takes a value again.
+    for (const QString& codice : {rossi, QString("09999"), bianchi, rossi, QString()}) {
         w.Label1()->setText(codice);
         w.Circolare();
     }
@@ -218,14 +219,17 @@ TEST_F(Stampa, LaCircolarePerOgniDestinatario) {
     EXPECT_EQ(u.messaggi[0].titolo, "Errore");
     ASSERT_EQ(u.pdf().size(), 1);
     const QString f = u.pdf()[0];
-    EXPECT_EQ(pagine_pdf(f), 3);
+    EXPECT_EQ(pagine_pdf(f), 4);
     EXPECT_TRUE(testo_pdf(f, 1).contains("Gentile ROSSI MARIO"));
     EXPECT_TRUE(testo_pdf(f, 1).contains("fax 02 9999 cf"));
     EXPECT_TRUE(testo_pdf(f, 2).contains("Gentile BIANCHI ANNA"));
     // No fax: the field prints empty.
     EXPECT_TRUE(testo_pdf(f, 2).contains(QRegularExpression("fax +cf"))) << testo_pdf(f, 2).toStdString();
     EXPECT_FALSE(testo_pdf(f, 2).contains("[Fax]"));
-    EXPECT_TRUE(testo_pdf(f, 3).contains("Gentile [Cognome nome]")); // an empty label: unmerged
+    EXPECT_TRUE(testo_pdf(f, 3).contains("Gentile ROSSI MARIO"));
+    EXPECT_TRUE(testo_pdf(f, 3).contains("fax 02 9999 cf"));
+    EXPECT_TRUE(testo_pdf(f, 4).contains("Gentile [Cognome nome]")); // an empty label: unmerged
+    EXPECT_TRUE(testo_pdf(f, 4).contains("[Fax]"));
     EXPECT_EQ(testi_campi(d), SEGNAPOSTI_LETTERA);
     EXPECT_EQ(testi_campi(w.copia_per_stampa()), SEGNAPOSTI_LETTERA);
     EXPECT_EQ(w.Label1()->text(), "");
