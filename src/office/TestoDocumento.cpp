@@ -89,6 +89,12 @@ protected:
         if (e->matches(QKeySequence::Paste)) return fatto(3);
         // The window switches insert and overwrite itself.
         if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) return;
+        // Alt with a letter is a window's access key, never text (AltGr does not come as Alt).
+        if ((e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier && !e->text().isEmpty() &&
+            e->text()[0].isPrint()) {
+            e->ignore();
+            return;
+        }
         if (!e->text().isEmpty() && e->text()[0].isPrint()) prepara_inserimento();
         QGraphicsTextItem::keyPressEvent(e);
         testo_->notifica_stato();
@@ -267,6 +273,16 @@ void TestoDocumento::imposta_zoom(int percento) {
     zoom_ = percento;
     setTransform(QTransform::fromScale(percento / 100.0, percento / 100.0));
     emit stato_cambiato();
+}
+
+TestoDocumento::Vista TestoDocumento::vista() const {
+    return {zoom_, horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void TestoDocumento::imposta_vista(const Vista& v) {
+    imposta_zoom(v.zoom);
+    horizontalScrollBar()->setValue(v.x);
+    verticalScrollBar()->setValue(v.y);
 }
 
 std::vector<int> TestoDocumento::tabulazioni() const {

@@ -36,6 +36,14 @@ public:
 
     int zoom() const { return zoom_; }
     void imposta_zoom(int percento);
+    // The zoom and the place scrolled to, to be given back whole.
+    struct Vista {
+        int zoom = 100;
+        int x = 0;
+        int y = 0;
+    };
+    Vista vista() const;
+    void imposta_vista(const Vista& v);
 
     // Tab stop n (1 to 14) of the paragraphs at the caret, in twips; 0 for none.
     int tabulazione(int n) const;

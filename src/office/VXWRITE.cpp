@@ -1,5 +1,6 @@
 #include "VXWRITE.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileInfo>
@@ -89,7 +90,13 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     connect(ui->combo1, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { ui->VisualWriter1->imposta_zoom(t.toInt()); });
     ui->combo2->installEventFilter(this);
-    if (ui->combo2->lineEdit()) ui->combo2->lineEdit()->installEventFilter(this);
+    if (ui->combo2->lineEdit()) {
+        ui->combo2->lineEdit()->installEventFilter(this);
+        // A chosen person shows its name, not the code at the end of the line.
+        connect(ui->combo2, &QComboBox::activated, this, [this] { ui->combo2->lineEdit()->setCursorPosition(0); });
+    }
+    // The list is as wide as its lines.
+    ui->combo2->view()->setMinimumWidth(ui->combo2->fontMetrics().horizontalAdvance(QString(66, 'M')));
     ui->VisualWriter1->installEventFilter(this);
     connect(ui->VisualWriter1, &TestoDocumento::testo_cambiato, this, &VXWRITE::documento_cambiato);
     connect(ui->VisualWriter1, &TestoDocumento::menu_richiesto, this, [] { mostra_menu_documento(); });

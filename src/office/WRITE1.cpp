@@ -18,7 +18,7 @@ WRITE1::WRITE1(VXWRITE* vxwrite, QWidget* padre)
     if (pagine > 2) ui->Spin->setMaximum((pagine - 1) / 2);
     // A whole page fits into a picture area.
     TestoDocumento* testo = vxwrite_->VisualWriter1();
-    zoom_ricordato_ = testo->zoom();
+    vista_ricordata_ = testo->vista();
     const QSizeF ps = doc.pageSize();
     const QSize area = ui->Picture1->minimumSize();
     const int zoom = std::min(qRound(area.height() * 100.0 / ps.height()), qRound(area.width() * 100.0 / ps.width()));
@@ -29,7 +29,7 @@ WRITE1::WRITE1(VXWRITE* vxwrite, QWidget* padre)
 }
 
 WRITE1::~WRITE1() {
-    vxwrite_->VisualWriter1()->imposta_zoom(zoom_ricordato_);
+    vxwrite_->VisualWriter1()->imposta_vista(vista_ricordata_);
 }
 
 void WRITE1::ridisegna() {
@@ -42,7 +42,7 @@ void WRITE1::ridisegna() {
 }
 
 void WRITE1::done(int esito) {
-    // "Chiudi" and any other way of closing give the zoom back.
-    vxwrite_->VisualWriter1()->imposta_zoom(zoom_ricordato_);
+    // "Chiudi" and any other way of closing give the zoom and the scroll back.
+    vxwrite_->VisualWriter1()->imposta_vista(vista_ricordata_);
     QDialog::done(esito);
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "TestoDocumento.h"
+
 namespace Ui {
 class WRITE1;
 }
@@ -27,5 +29,6 @@ protected:
 private:
     std::unique_ptr<Ui::WRITE1> ui;
     VXWRITE* vxwrite_;
-    int zoom_ricordato_;
+    // The word processor's zoom and scroll, given back on closing.
+    TestoDocumento::Vista vista_ricordata_;
 };

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextTable>
 #include <QToolButton>
@@ -91,6 +92,9 @@ TEST_F(Finestre, CaratteriDiControlloTastoInsEVirgolaDelTastierino) {
     // The keypad's decimal key types a comma.
     t->dai_fuoco();
     tasto(t, Qt::Key_Period, Qt::KeypadModifier, ".");
+    EXPECT_EQ(t->documento()->toPlainText(), ",");
+    // Alt with a letter is an access key: it types nothing.
+    tasto(t, Qt::Key_A, Qt::AltModifier, "a");
     EXPECT_EQ(t->documento()->toPlainText(), ",");
     // Insert switches to overwrite and back; the note survives "Nuovo testo".
     VXWRITE::stato_tasto_ins = 0;
@@ -312,6 +316,12 @@ TEST_F(Finestre, LAnteprimaDueAllaVolta) {
         w.VisualWriter1()->documento()->clear();
         riempi_pagine(*w.VisualWriter1()->documento(), c.pagine);
         const int zoom = w.VisualWriter1()->zoom();
+        // The place scrolled to comes back with the zoom.
+        w.show();
+        QScrollBar* verticale = w.VisualWriter1()->verticalScrollBar();
+        verticale->setValue(verticale->maximum() / 2);
+        const int scorrimento = verticale->value();
+        EXPECT_GT(scorrimento, 0);
         {
             WRITE1 a(&w);
             EXPECT_EQ(a.windowTitle(), "Anteprima");
@@ -327,6 +337,7 @@ TEST_F(Finestre, LAnteprimaDueAllaVolta) {
             EXPECT_FALSE(ctl<AreaPagina>(&a, "Picture2")->ha_pagina());
             ctl<QPushButton>(&a, "Cancel")->click();
             EXPECT_EQ(w.VisualWriter1()->zoom(), zoom);
+            EXPECT_EQ(verticale->value(), scorrimento);
         }
     }
 }
