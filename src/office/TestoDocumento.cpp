@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
@@ -70,8 +71,18 @@ public:
         const QTextDocument* d = document();
         if (!d) return {};
         const QSizeF s = d->documentLayout()->documentSize();
-        return QRectF(QPointF(0, 0), QSizeF(std::max(s.width(), d->pageSize().width()), s.height()));
+        // Every page whole: a click on the blank part of a page places the caret.
+        const double pagine = std::max(1, d->pageCount()) * d->pageSize().height();
+        return QRectF(QPointF(0, 0), QSizeF(std::max(s.width(), d->pageSize().width()), std::max(s.height(), pagine)));
     }
+
+    // The base class hit-tests its own cached extent, the text alone.
+    QPainterPath shape() const override {
+        QPainterPath p;
+        p.addRect(boundingRect());
+        return p;
+    }
+    bool contains(const QPointF& punto) const override { return boundingRect().contains(punto); }
 
     void aggiorna_geometria() { prepareGeometryChange(); }
 
@@ -104,6 +115,19 @@ protected:
         if (e->button() == Qt::RightButton) {
             e->accept();
             emit testo_->menu_richiesto();
+            return;
+        }
+        // Below the text, on the blank rest of the sheets: the caret goes to the end.
+        const QTextDocument* d = document();
+        if (e->button() == Qt::LeftButton && d &&
+            e->pos().y() > d->documentLayout()->blockBoundingRect(d->lastBlock()).bottom()) {
+            e->accept();
+            setFocus(Qt::MouseFocusReason);
+            QTextCursor c = textCursor();
+            c.movePosition(QTextCursor::End,
+                           e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+            setTextCursor(c);
+            testo_->notifica_stato();
             return;
         }
         QGraphicsTextItem::mousePressEvent(e);
@@ -256,6 +280,12 @@ void TestoDocumento::drawBackground(QPainter* p, const QRectF& r) {
         p->setPen(QPen(QColor(64, 64, 64), 0));
         p->drawRect(foglio);
     }
+}
+
+void TestoDocumento::mousePressEvent(QMouseEvent* e) {
+    QGraphicsView::mousePressEvent(e);
+    // A click beside the sheets keeps the caret where it was.
+    if (scena_->focusItem() != elemento_) scena_->setFocusItem(elemento_);
 }
 
 void TestoDocumento::focusInEvent(QFocusEvent* e) {

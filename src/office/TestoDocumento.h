@@ -102,6 +102,7 @@ signals:
 protected:
     void drawBackground(QPainter* p, const QRectF& r) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

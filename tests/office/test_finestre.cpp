@@ -96,6 +96,23 @@ TEST_F(Finestre, CaratteriDiControlloTastoInsEVirgolaDelTastierino) {
     // Alt with a letter is an access key: it types nothing.
     tasto(t, Qt::Key_A, Qt::AltModifier, "a");
     EXPECT_EQ(t->documento()->toPlainText(), ",");
+    // A click on the blank lower part of the sheet, or beside it, leaves the
+    // caret in the text: the typing goes on.
+    w.show();
+    t->seleziona(0, 0);
+    for (const QPointF& scena : {QPointF(200, t->documento()->pageSize().height() * 0.8), QPointF(-20, 40)}) {
+        t->centerOn(scena);
+        const QPointF punto = t->mapFromScene(scena);
+        QMouseEvent clic(QEvent::MouseButtonPress, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &clic);
+        QMouseEvent rilascio(QEvent::MouseButtonRelease, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                             Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &rilascio);
+        tasto(t, Qt::Key_Z, Qt::NoModifier, "z");
+    }
+    EXPECT_EQ(t->documento()->toPlainText(), ",zz");
+    t->documento()->setPlainText(",");
     // Insert switches to overwrite and back; the note survives "Nuovo testo".
     VXWRITE::stato_tasto_ins = 0;
     tasto(t, Qt::Key_Insert);
