@@ -1,5 +1,6 @@
 #include "scadenzario_prova.h"
 
+#include "azione.h"
 #include "contatori.h"
 #include "date.h"
 #include "subentri.h"
@@ -10,6 +11,9 @@ ScadenzarioProva::ScadenzarioProva(const DatiScadenzarioProva& dati) : TabellePr
     bianchi = "00052";
     verdi = persona("VERDI LUCA");
     if (!dati.scadenze) return;
+
+    // One commit for the whole year, as the generators write theirs.
+    AzioneAtomica azione;
 
     k.rata_rossi_1 = scadenza("01001", rossi, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
     k.rata_rossi_2 = scadenza("01001", rossi, "20240430", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
@@ -35,6 +39,7 @@ ScadenzarioProva::ScadenzarioProva(const DatiScadenzarioProva& dati) : TabellePr
     const auto cedute =
         cedi_rate(LatoSubentro::Proprietario, "01003", uscente, "20240701", verdi, {k.rata_verdi_1, k.rata_verdi_2});
     EXPECT_EQ(cedute.cedute, 2);
+    EXPECT_TRUE(azione.concludi());
 }
 
 QString ScadenzarioProva::nuova_chiave(const Scadenza& s) {
