@@ -25,6 +25,9 @@ STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
     auto* lato = new QButtonGroup(this);
     lato->addButton(ui->Option3);
     lato->addButton(ui->Option4);
+    // The two groups share the window: each gets its choice once both exist.
+    ui->Option1->setChecked(true);
+    ui->Option3->setChecked(true);
 
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(didascalia_unita());
