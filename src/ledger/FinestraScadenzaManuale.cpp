@@ -36,6 +36,9 @@ void FinestraScadenzaManuale::prepara() {
         c(codici[i], codice[i]);
     }
 
+    // The outgoing persons' options are captioned by a single space, which a form does not keep.
+    for (size_t i = 2; i < 4; ++i)
+        if (opzioni[i]) opzioni[i]->setText(" ");
     prepara_finestra(this);
     applica_virgola_tastierino(this);
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text2), static_cast<QWidget*>(text3)})
