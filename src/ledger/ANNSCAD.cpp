@@ -5,7 +5,6 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "scadenzario.h"
-#include "sfondo.h"
 #include "ui_ANNSCAD.h"
 #include "utente.h"
 
@@ -13,7 +12,7 @@ REGISTRA_FINESTRA("h10", ANNSCAD);
 
 ANNSCAD::ANNSCAD(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSCAD>()) {
     ui->setupUi(this);
-    applica_sfondo(this);
+    prepara_finestra(this);
     riempi_scelta_persone(ui->combo1, ui->combo100);
     ui->Label1->setText(intestazione_elenco_scadenze());
     connect(ui->combo1, &QComboBox::activated, this, &ANNSCAD::elenca);

@@ -10,7 +10,6 @@
 #include "date.h"
 #include "finestra_struttura.h"
 #include "formato.h"
-#include "popup.h"
 
 FinestraMorosi::FinestraMorosi(QWidget* padre) : QWidget(padre) {}
 
@@ -20,8 +19,7 @@ void FinestraMorosi::prepara(const QString& intestazione, const QStringList& voc
     List1 = findChild<QListWidget*>("List1");
     Label20 = findChild<QLabel*>("Label20");
     combo1 = findChild<QComboBox*>("combo1");
-    prepara_finestra(this);
-    abilita_menu_modifica(text1);
+    prepara_finestra(this, {text1});
     Label11->setText(intestazione);
     text1->setText(oggi());
     new RegolaData(text1, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Valida);

@@ -10,7 +10,6 @@
 #include "campo_importo.h"
 #include "date.h"
 #include "finestra_struttura.h"
-#include "popup.h"
 #include "scadenzario.h"
 #include "scheda_unita.h"
 
@@ -39,10 +38,8 @@ void FinestraScadenzaManuale::prepara() {
     // The outgoing persons' options are captioned by a single space, which a form does not keep.
     for (size_t i = 2; i < 4; ++i)
         if (opzioni[i]) opzioni[i]->setText(" ");
-    prepara_finestra(this);
+    prepara_finestra(this, {text1, text2, text3});
     applica_virgola_tastierino(this);
-    for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text2), static_cast<QWidget*>(text3)})
-        abilita_menu_modifica(w);
 
     const bool manuale = genere_ == GenereScadenza::Manuale;
     regola_data = new RegolaData(text1, manuale ? RegolaData::Ingresso::MascheraSempre : RegolaData::Ingresso::Nulla,

@@ -4,16 +4,13 @@
 #include "crediti_precedenti.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "popup.h"
 #include "ui_RAGSCAD1.h"
 
 REGISTRA_FINESTRA("h13", RAGSCAD1);
 
 RAGSCAD1::RAGSCAD1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::RAGSCAD1>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
-    abilita_menu_modifica(ui->text1);
-    abilita_menu_modifica(ui->text2);
+    prepara_finestra(this, {ui->text1, ui->text2});
     new RegolaData(ui->text1, RegolaData::Ingresso::MascheraSempre, true, RegolaData::Controllo::InGestione);
     connect(ui->command1, &QPushButton::clicked, this, &RAGSCAD1::esegui);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

@@ -8,7 +8,6 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "interessi_mora.h"
-#include "popup.h"
 #include "scadenzario.h"
 #include "ui_REGMORA.h"
 
@@ -16,12 +15,8 @@ REGISTRA_FINESTRA("h12", REGMORA);
 
 REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMORA>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5});
     applica_virgola_tastierino(this);
-    for (QWidget* w : {static_cast<QWidget*>(ui->text1), static_cast<QWidget*>(ui->text2),
-                       static_cast<QWidget*>(ui->text3), static_cast<QWidget*>(ui->text4),
-                       static_cast<QWidget*>(ui->text5)})
-        abilita_menu_modifica(w);
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);
     ui->Label1->setText(intestazione_elenco_scadenze());

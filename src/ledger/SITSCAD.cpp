@@ -7,7 +7,6 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "formato.h"
-#include "popup.h"
 #include "scadenze_non_pagate.h"
 #include "ui_SITSCAD.h"
 #include "utente.h"
@@ -17,17 +16,15 @@ REGISTRA_FINESTRA("h11", SITSCAD);
 SITSCAD::SITSCAD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::SITSCAD>()), modello_(new ModelloScadenzeNonPagate(this)) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2});
     chiudi_con_esc(this);
-    abilita_menu_modifica(ui->text1);
-    abilita_menu_modifica(ui->text2);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
     ui->Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int larghezze[] = {1350, 3750, 1400, 4900, 1850, 680, 680, 1050, 2500};
     for (int c = 0; c < 9; ++c)
-        ui->Grid1->setColumnWidth(c, twips(larghezze[c]));
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
 
     ui->text1->setText(aaaammgg_in_data(inizio_gestione));
     ui->text2->setText(oggi());

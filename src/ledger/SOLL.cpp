@@ -15,10 +15,8 @@ REGISTRA_FINESTRA("h7", SOLL);
 
 SOLL::SOLL(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SOLL>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text2, ui->text3});
     applica_virgola_tastierino(this);
-    abilita_menu_modifica(ui->text2);
-    abilita_menu_modifica(ui->text3);
     for (int i = 0; i < 12; ++i) {
         Testo[size_t(i)] = findChild<QLineEdit*>(QStringLiteral("Testo_%1").arg(i + 1));
         abilita_menu_modifica(Testo[size_t(i)]);

@@ -8,7 +8,6 @@
 #include "estratto_conto.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "popup.h"
 #include "scadenzario.h"
 #include "scheda_unita.h"
 #include "ui_STEC.h"
@@ -17,8 +16,7 @@ REGISTRA_FINESTRA("h6", STEC);
 
 STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
-    abilita_menu_modifica(ui->text2);
+    prepara_finestra(this, {ui->text2});
     auto* scelta = new QButtonGroup(this);
     scelta->addButton(ui->Option1);
     scelta->addButton(ui->Option2);
@@ -31,7 +29,7 @@ STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
 
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(didascalia_unita());
-    ui->combo2->setFixedWidth(twips(super ? 7215 : 4695));
+    ui->combo2->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
     for (const VoceUnita& v : elenco_unita_condominio()) {
         ui->combo2->addItem(v.testo);
         ui->Combo200->addItem(v.chiave);

@@ -3,6 +3,7 @@
 #include "VSPrinter.h"
 #include "date.h"
 #include "formato.h"
+#include "parametri.h"
 #include "riga_unita.h"
 #include "scadenzario.h"
 #include "stampa_report.h"
@@ -132,16 +133,10 @@ bool stampa_solleciti_generale(const QString& limite, const SceltaSollecito& sce
 }
 
 void salva_testo_sollecito(const std::array<QString, 12>& testo) {
-    apri_param();
-    QString ci, cp;
-    VmxGet(h_param, 0, 1, "1", ci, cp, rec_param);
-    errore_archivi(5, 22, 2401);
+    // Read afresh, so that the other parameters are written back as they stand on file.
+    leggi_parametri(1310, 2401, 1313);
     copia_rec_param();
     for (int i = 0; i < 12; ++i)
         rec_param_w.testo_sollecito[size_t(i + 1)] = testo[size_t(i)];
-    VmxPut(h_param, "1", rec_param_w, 0);
-    errore_archivi(4, 22, 2402);
-    VmxGet(h_param, 0, 1, "1", ci, cp, rec_param);
-    errore_archivi(5, 22, 2404);
-    chiudi_param();
+    scrivi_parametri();
 }

@@ -33,6 +33,10 @@ const std::map<QString, ModoChiusura> modi = {
     {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
+    // The dues ledger.
+    {"h6", {"Command2", false}}, {"h7", {"Command2", false}},  {"h8", {"Command2", false}},
+    {"h9", {"Command2", false}}, {"h10a", {"Command3", false}}, {"h11", {"Command3", true}},
+    {"h12", {"Command2", false}}, {"h13", {"Command2", false}}, {"h16", {"Command3", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.
