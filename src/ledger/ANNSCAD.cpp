@@ -7,12 +7,17 @@
 #include "scadenzario.h"
 #include "ui_ANNSCAD.h"
 #include "utente.h"
+#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h10", ANNSCAD);
 
 ANNSCAD::ANNSCAD(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSCAD>()) {
     ui->setupUi(this);
     prepara_finestra(this);
+    clic_da_tasto_di_accesso(this);
+    // Enter has no special meaning: no button is the dialog's default.
+    for (QPushButton* b : {ui->command1, ui->Command2})
+        b->setAutoDefault(false);
     riempi_scelta_persone(ui->combo1, ui->combo100);
     ui->Label1->setText(intestazione_elenco_scadenze());
     connect(ui->combo1, &QComboBox::activated, this, &ANNSCAD::elenca);

@@ -10,6 +10,7 @@
 #include "date.h"
 #include "finestra_struttura.h"
 #include "formato.h"
+#include "tasti_accesso.h"
 
 FinestraMorosi::FinestraMorosi(QWidget* padre) : QWidget(padre) {}
 
@@ -20,6 +21,7 @@ void FinestraMorosi::prepara(const QString& intestazione, const QStringList& voc
     Label20 = findChild<QLabel*>("Label20");
     combo1 = findChild<QComboBox*>("combo1");
     prepara_finestra(this, {text1});
+    clic_da_tasto_di_accesso(this);
     Label11->setText(intestazione);
     text1->setText(oggi());
     new RegolaData(text1, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Valida);

@@ -12,6 +12,7 @@
 #include "finestra_struttura.h"
 #include "scadenzario.h"
 #include "scheda_unita.h"
+#include "tasti_accesso.h"
 
 FinestraScadenzaManuale::FinestraScadenzaManuale(GenereScadenza genere, QWidget* padre)
     : QWidget(padre), genere_(genere) {}
@@ -39,6 +40,7 @@ void FinestraScadenzaManuale::prepara() {
     for (size_t i = 2; i < 4; ++i)
         if (opzioni[i]) opzioni[i]->setText(" ");
     prepara_finestra(this, {text1, text2, text3});
+    clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
 
     const bool manuale = genere_ == GenereScadenza::Manuale;

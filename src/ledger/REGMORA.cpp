@@ -10,12 +10,14 @@
 #include "interessi_mora.h"
 #include "scadenzario.h"
 #include "ui_REGMORA.h"
+#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h12", REGMORA);
 
 REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMORA>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5});
+    clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);

@@ -30,10 +30,10 @@ bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         const bool sempre = ingresso_ == Ingresso::MascheraSempre;
         const bool se_vuota = ingresso_ == Ingresso::MascheraSeVuota && campo_->displayText() == maschera_vuota();
-        if (sempre || se_vuota) {
-            campo_->setText(maschera_anno());
+        if (sempre || se_vuota) campo_->setText(maschera_anno());
+        // Typing starts at the day, wherever the click landed in an empty date.
+        if (sempre || se_vuota || vuota(campo_->displayText()))
             QTimer::singleShot(0, campo_, [c = campo_] { c->setCursorPosition(0); });
-        }
         return false;
     }
     if (richiamo_) return false;

@@ -10,6 +10,7 @@
 #include "scadenze_non_pagate.h"
 #include "ui_SITSCAD.h"
 #include "utente.h"
+#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h11", SITSCAD);
 
@@ -17,9 +18,11 @@ SITSCAD::SITSCAD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::SITSCAD>()), modello_(new ModelloScadenzeNonPagate(this)) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2});
+    clic_da_tasto_di_accesso(this);
     chiudi_con_esc(this);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
+    ui->Grid1->verticalHeader()->setDefaultSectionSize(ui->Grid1->fontMetrics().height() + 6);
     ui->Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int larghezze[] = {1350, 3750, 1400, 4900, 1850, 680, 680, 1050, 2500};

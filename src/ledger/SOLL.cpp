@@ -10,12 +10,14 @@
 #include "sollecito.h"
 #include "ui_SOLL.h"
 #include "utente.h"
+#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h7", SOLL);
 
 SOLL::SOLL(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SOLL>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text2, ui->text3});
+    clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
     for (int i = 0; i < 12; ++i) {
         Testo[size_t(i)] = findChild<QLineEdit*>(QStringLiteral("Testo_%1").arg(i + 1));

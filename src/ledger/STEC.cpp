@@ -11,12 +11,14 @@
 #include "scadenzario.h"
 #include "scheda_unita.h"
 #include "ui_STEC.h"
+#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h6", STEC);
 
 STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text2});
+    clic_da_tasto_di_accesso(this);
     auto* scelta = new QButtonGroup(this);
     scelta->addButton(ui->Option1);
     scelta->addButton(ui->Option2);

@@ -80,7 +80,8 @@ bool riduci(const QString& chiave, Valuta resto, const QString& descrizione, std
 using namespace crediti_precedenti_cpp;
 
 EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString& seconda,
-                                             const QString& descrizione, QString& messaggi) {
+                                             const QString& descrizione, QString& messaggi,
+                                             const std::function<void(const QString&)>& mostra) {
     QString d1 = prima;
     if (!data_valida(d1) || !data_in_gestione(d1)) return EsitoAssorbimento::PrimaData;
     const bool con_seconda = seconda != maschera_vuota;
@@ -205,6 +206,7 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
     // A run that did not land leaves the ledger as it was: its lines would say otherwise.
     if (!riuscito) return EsitoAssorbimento::Fallito;
     messaggi = righe + "Operazione terminata\n";
+    if (mostra) mostra(messaggi);
     beep();
     messaggio("Operazione terminata", 64, "");
     return EsitoAssorbimento::Eseguito;

@@ -4,6 +4,7 @@
 // marking each credit absorbed (kind + 10).
 
 #include <QString>
+#include <functional>
 
 // The field a refused run concerns.
 enum class EsitoAssorbimento {
@@ -22,6 +23,9 @@ enum class EsitoAssorbimento {
 // all in one action. `messaggi` receives the lines of the "Messaggi" box, each
 // ended by a line feed (emptied when the run starts; left as it was when it is
 // refused before). `seconda` may be the bare mask "__/__/____": no second
-// instalment. Opens and closes "sd" and "pp".
+// instalment. `mostra`, when given, receives the box's text once the run has
+// landed, before the closing "Operazione terminata" is shown. Opens and
+// closes "sd" and "pp".
 EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString& seconda,
-                                             const QString& descrizione, QString& messaggi);
+                                             const QString& descrizione, QString& messaggi,
+                                             const std::function<void(const QString&)>& mostra = {});

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QTest>
 
 #include "REGMORA.h"
 #include "aiuti_scadenzario.h"
@@ -272,4 +274,43 @@ TEST(InteressiMora, LaFinestraCalcolaERegistra) {
     // Reloading the items does not repeat them.
     w.carica_voci();
     EXPECT_EQ(voci->count(), 2);
+}
+
+TEST(InteressiMora, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
+    ScadenzarioProva cond;
+    REGMORA w;
+    auto* nomi = controllo<QComboBox>(&w, "combo1");
+    auto* lista = controllo<QListWidget>(&w, "List1");
+    auto* fino = controllo<QLineEdit>(&w, "text1");
+    auto* interessi = controllo<campo_importo>(&w, "text2");
+    auto* registra = controllo<QPushButton>(&w, "command1");
+    // Focus moves, and fields are left, only in the active window.
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+    lista->setCurrentRow(3);
+    emit lista->itemClicked(lista->item(3));
+    controllo<campo_importo>(&w, "text6")->setText("7,50");
+    fino->setText("31/08/2024");
+    w.calcola();
+    EXPECT_EQ(interessi->text(), "1,94");
+
+    // Alt+R from the date just typed: the date is left, and the interest
+    // follows it, before the button is pressed.
+    fino->setFocus();
+    fino->setText("30/09/2024");
+    QShortcutEvent tasto(QKeySequence("Alt+R"), 0);
+    QCoreApplication::sendEvent(registra, &tasto);
+    EXPECT_EQ(w.focusWidget(), registra);
+    EXPECT_EQ(interessi->text(), "3,81"); // 300 × 7,5% × 61 / 360
+    EXPECT_TRUE(cond.utente.messaggi.empty());
+
+    // A date refused on leaving keeps the button from being pressed.
+    fino->setFocus();
+    fino->setText("31/12/2025");
+    EXPECT_TRUE(QCoreApplication::sendEvent(registra, &tasto));
+    EXPECT_EQ(cond.utente.testi(),
+              QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
+    EXPECT_EQ(w.focusWidget(), fino);
 }
