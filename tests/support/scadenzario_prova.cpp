@@ -35,7 +35,8 @@ ScadenzarioProva::ScadenzarioProva(const DatiScadenzarioProva& dati) : TabellePr
 
     // VERDI LUCA takes 01003 over from 01/07: the instalments from then on are his.
     QString uscente;
-    EXPECT_TRUE(registra_subentro(LatoSubentro::Proprietario, "01003", verdi, "20240701", uscente));
+    EXPECT_EQ(registra_subentro(LatoSubentro::Proprietario, "01003", verdi, "20240701", uscente),
+              EsitoSubentro::Registrato);
     const auto cedute =
         cedi_rate(LatoSubentro::Proprietario, "01003", uscente, "20240701", verdi, {k.rata_verdi_1, k.rata_verdi_2});
     EXPECT_EQ(cedute.cedute, 2);
