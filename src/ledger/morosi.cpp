@@ -8,6 +8,16 @@
 #include "stampa_report.h"
 #include "utente.h"
 
+namespace morosi_cpp {
+// What an entry adds to its person's balance up to the limit.
+Valuta nel_saldo(const Scadenza& s, const QString& limite) {
+    if (s.tipo > 8 || s.data_riferimento > limite) return Valuta();
+    return Valuta::da_double(s.dare) - Valuta::da_double(s.avere);
+}
+} // namespace morosi_cpp
+
+using namespace morosi_cpp;
+
 Valuta saldo_alla_data(vmx::Handle h, const QString& persona, const QString& limite) {
     Valuta saldo;
     QString ci, cp;
@@ -15,13 +25,19 @@ Valuta saldo_alla_data(vmx::Handle h, const QString& persona, const QString& lim
     VmxGet(h, 3, 0, persona, ci, cp, s);
     // Ordered by date, not by reference date: every entry of the person is read.
     while (stato_archivi == vmx::VMX_OK && s.persona == persona) {
-        if (s.tipo <= 8 && s.data_riferimento <= limite) {
-            saldo += Valuta::da_double(s.dare);
-            saldo -= Valuta::da_double(s.avere);
-        }
+        saldo += nel_saldo(s, limite);
         VmxGet(h, 3, 2, QString(), ci, cp, s);
     }
     return saldo;
+}
+
+bool saldi_alla_data(vmx::Handle h, const QString& limite, QHash<QString, Valuta>& saldi) {
+    // Sums of currency are exact: the order of the reading does not matter.
+    const std::int16_t fine = scorri_scadenzario(h, 0, [&](const Scadenza& s, const QString&) {
+        saldi[s.persona] += nel_saldo(s, limite);
+        return true;
+    });
+    return fine == vmx::VMX_NON_TROVATO;
 }
 
 QStringList voci_persone_morosi() {
@@ -54,17 +70,19 @@ QStringList voci_condomini_morosi() {
 ElencoMorosi elenca_morosi(const QStringList& voci, const QString& limite) {
     ElencoMorosi e;
     utente().clessidra(true);
+    // The ledger read once for every person.
+    QHash<QString, Valuta> saldi;
     apri_sd();
+    saldi_alla_data(h_sd, limite, saldi);
+    chiudi_sd();
     for (const QString& voce : voci) {
-        const Valuta saldo = saldo_alla_data(h_sd, voce.right(5), limite);
+        const Valuta saldo = saldi.value(voce.right(5));
         if (saldo <= Valuta()) continue;
         QString riga = riempi(voce.left(30), 30);
         accoda_a_destra(riga, formatta(saldo, QString::fromLatin1(formato_morosi())), 11);
         e.righe << riga;
         e.totale += saldo;
     }
-    stato_archivi = vmx::VMX_OK;
-    chiudi_sd();
     utente().clessidra(false);
     return e;
 }
@@ -88,17 +106,16 @@ ElencoMorosi elenca_morosi_generale(const QStringList& voci, const QString& limi
         // The condominium's lines land only when all of it was read.
         QStringList righe;
         Valuta totale;
-        bool letto = true;
-        QString ci, cp;
-        Persona p;
-        while (VmxGet(pp, 1, 2, QString(), ci, cp, p) == vmx::VMX_OK) {
-            const Valuta saldo = saldo_alla_data(sd, cp, limite);
-            if (stato_archivi != vmx::VMX_OK && stato_archivi != vmx::VMX_NON_TROVATO) {
-                letto = false;
-                break;
-            }
+        QHash<QString, Valuta> saldi;
+        bool letto = saldi_alla_data(sd, limite, saldi);
+        // The name is the name index's key: the persons' records need not be decoded.
+        std::string ci, cp;
+        vmx::Record r;
+        while (letto && (stato_archivi = vmx::VmxGet(pp, 1, 2, "", ci, cp, r)) == vmx::VMX_OK) {
+            const Valuta saldo = saldi.value(QString::fromStdString(cp));
             if (saldo <= Valuta()) continue;
-            QString riga = riempi(p.nominativo, 31).left(31) + riempi(nome_condominio, 40).left(40);
+            QString riga =
+                riempi(QString::fromStdString(ci), 31).left(31) + riempi(nome_condominio, 40).left(40);
             accoda_a_destra(riga, formatta(saldo, QString::fromLatin1(formato_morosi())), 11);
             righe << riga;
             totale += saldo;

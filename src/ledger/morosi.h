@@ -3,6 +3,7 @@
 // of the current management year (SITMOR) or of every condominium in its
 // latest year (SITMOR2), with the total, and their print.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@
 // not after the limit; payments carry no reference date, so every payment
 // counts. Reads the person's entries through the person-and-date index.
 Valuta saldo_alla_data(vmx::Handle h, const QString& persona, const QString& limite);
+// The balances of every person of the ledger open in `h`, by the same rule,
+// in one reading of the whole ledger; false when the reading failed.
+bool saldi_alla_data(vmx::Handle h, const QString& limite, QHash<QString, Valuta>& saldi);
 
 // The hidden list of SITMOR: each person's name (as the name index gives it),
 // 40 blanks and the code. Opens and closes "pp".

@@ -50,14 +50,12 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
 }
 
 const Unita* UnitaLette::unita(const QString& chiave) {
-    auto it = lette_.find(chiave);
-    if (it == lette_.end()) {
-        Unita u;
-        std::optional<Unita> letta;
-        if (leggi_esatto(h_edi, chiave, u)) letta = std::move(u);
-        it = lette_.insert(chiave, std::move(letta));
+    auto it = lette_.constFind(chiave);
+    if (it == lette_.constEnd()) {
+        auto u = std::make_shared<Unita>();
+        it = lette_.insert(chiave, leggi_esatto(h_edi, chiave, *u) ? std::move(u) : nullptr);
     }
-    return it->has_value() ? &**it : nullptr;
+    return it->get();
 }
 
 QString nome_edificio(const Unita& u) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "archivi.h"
 #include "valuta.h"
@@ -83,7 +84,9 @@ public:
     const Unita* unita(const QString& chiave);
 
 private:
-    QHash<QString, std::optional<Unita>> lette_;
+    // A unit record is large (its values in 900 tables): each is read into a
+    // place of its own and never copied; null for a key without a unit.
+    QHash<QString, std::shared_ptr<const Unita>> lette_;
 };
 
 // The building's name of a unit (Unita.edificio read as a number), for the
