@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 #include "VSPrinter.h"
@@ -89,21 +90,30 @@ void BM_sitscad_grezza(benchmark::State& st) {
 }
 BENCHMARK(BM_sitscad_grezza)->Unit(benchmark::kMillisecond);
 
+// Every person with dues at the end of the year, in name order, with her dues.
+int per_ogni_destinatario(const std::function<void(const Persona&, const DovutiSollecito&)>& lettera) {
+    int lettere = 0;
+    const ScadenzarioSolleciti s("20241231", false);
+    apri_pp();
+    QString ci, cp;
+    Persona p;
+    while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == 0) {
+        const DovutiSollecito d = s.dovuti(cp);
+        if (d.numero == 0) continue;
+        lettera(p, d);
+        ++lettere;
+    }
+    chiudi_pp();
+    return lettere;
+}
+
 // What the reminders read of the ledger: every person's dues with their
 // unpaid parts and lines, in name order.
 void BM_soll_scadenze(benchmark::State& st) {
     ufficio();
     int lettere = 0;
-    for (auto _ : st) {
-        lettere = 0;
-        const ScadenzarioSolleciti s("20241231", false);
-        apri_pp();
-        QString ci, cp;
-        Persona p;
-        while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == 0)
-            if (s.dovuti(cp).numero > 0) ++lettere;
-        chiudi_pp();
-    }
+    for (auto _ : st)
+        lettere = per_ogni_destinatario([](const Persona&, const DovutiSollecito&) {});
     st.counters["lettere"] = lettere;
 }
 BENCHMARK(BM_soll_scadenze)->Unit(benchmark::kMillisecond);
@@ -116,24 +126,14 @@ void BM_soll_generale(benchmark::State& st) {
     scelta.data_lettera = "31/12/2024";
     scelta.testo[0] = "Egregio condomino,";
     int lettere = 0;
-    for (auto _ : st) {
-        lettere = 0;
-        const ScadenzarioSolleciti s("20241231", false);
-        apri_pp();
-        QString ci, cp;
-        Persona p;
-        while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == 0) {
-            const DovutiSollecito d = s.dovuti(cp);
-            if (d.numero == 0) continue;
+    for (auto _ : st)
+        lettere = per_ogni_destinatario([&](const Persona& p, const DovutiSollecito& d) {
             VSPrinter documento;
             documento.imposta_anteprima(true);
             documento.inizia_documento();
             scrivi_lettera(documento, p, scelta, d);
             documento.fine_documento();
-            ++lettere;
-        }
-        chiudi_pp();
-    }
+        });
     st.counters["lettere"] = lettere;
 }
 BENCHMARK(BM_soll_generale)->Unit(benchmark::kMillisecond);
@@ -186,7 +186,8 @@ void BM_sitmor2_grezza(benchmark::State& st) {
         n = 0;
         for (int c = 1; c <= opzioni().condomini + 1; ++c) {
             const QString codice = QStringLiteral("%1").arg(c, 3, 10, QChar('0'));
-            n += leggi_tutto(nome_file(codice, "01", "pp"), 1) + leggi_tutto(nome_file(codice, "01", "sd"), 3);
+            n +=
+                leggi_tutto(nome_file(codice, "01", "pp"), 1) + leggi_tutto(nome_file(codice, "01", "sd"), 3);
         }
         n += leggi_tutto(nome_file_installazione("condo"), 1);
     }

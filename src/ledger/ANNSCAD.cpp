@@ -5,9 +5,9 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "scadenzario.h"
+#include "tasti_accesso.h"
 #include "ui_ANNSCAD.h"
 #include "utente.h"
-#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h10", ANNSCAD);
 

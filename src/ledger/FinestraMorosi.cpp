@@ -28,7 +28,8 @@ void FinestraMorosi::prepara(const QString& intestazione, const QStringList& voc
     combo1->addItems(voci);
     connect(findChild<QPushButton*>("command1"), &QPushButton::clicked, this, &FinestraMorosi::elenca);
     connect(findChild<QPushButton*>("Command2"), &QPushButton::clicked, this, &FinestraMorosi::stampa);
-    connect(findChild<QPushButton*>("Command3"), &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    connect(findChild<QPushButton*>("Command3"), &QPushButton::clicked, this,
+            [this] { chiudi_finestra(this); });
 }
 
 void FinestraMorosi::elenca() {

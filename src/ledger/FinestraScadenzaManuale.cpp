@@ -44,8 +44,9 @@ void FinestraScadenzaManuale::prepara() {
     applica_virgola_tastierino(this);
 
     const bool manuale = genere_ == GenereScadenza::Manuale;
-    regola_data = new RegolaData(text1, manuale ? RegolaData::Ingresso::MascheraSempre : RegolaData::Ingresso::Nulla,
-                                 true, RegolaData::Controllo::InGestione);
+    regola_data =
+        new RegolaData(text1, manuale ? RegolaData::Ingresso::MascheraSempre : RegolaData::Ingresso::Nulla,
+                       true, RegolaData::Controllo::InGestione);
 
     Label13->setText(didascalia_unita());
     combo1->setMinimumContentsLength(rec_condo.supercondominio == 1 ? 60 : 40);

@@ -4,8 +4,8 @@
 #include "crediti_precedenti.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "ui_RAGSCAD1.h"
 #include "tasti_accesso.h"
+#include "ui_RAGSCAD1.h"
 
 REGISTRA_FINESTRA("h13", RAGSCAD1);
 
@@ -25,9 +25,9 @@ RAGSCAD1::~RAGSCAD1() = default;
 
 void RAGSCAD1::esegui() {
     QString messaggi = ui->Text3->toPlainText();
-    const EsitoAssorbimento esito =
-        assorbi_crediti_precedenti(ui->text1->displayText(), ui->text1BIS->displayText(), ui->text2->text(), messaggi,
-                                   [this](const QString& testo) { ui->Text3->setPlainText(testo); });
+    const EsitoAssorbimento esito = assorbi_crediti_precedenti(
+        ui->text1->displayText(), ui->text1BIS->displayText(), ui->text2->text(), messaggi,
+        [this](const QString& testo) { ui->Text3->setPlainText(testo); });
     ui->Text3->setPlainText(messaggi);
     switch (esito) {
     case EsitoAssorbimento::PrimaData:

@@ -9,8 +9,8 @@
 #include "finestre.h"
 #include "interessi_mora.h"
 #include "scadenzario.h"
-#include "ui_REGMORA.h"
 #include "tasti_accesso.h"
+#include "ui_REGMORA.h"
 
 REGISTRA_FINESTRA("h12", REGMORA);
 
@@ -26,16 +26,18 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     ui->text5->setText(oggi());
     ui->text6->imposta_decimali(2);
     ui->text6->imposta_negativi(false);
-    ui->text6->setMaxLength(5);
+    ui->text6->imposta_cifre_intere(2);
     ui->text6->imposta_valore(0.0);
     ui->text10->imposta_valore(0.0);
     carica_voci();
 
-    auto* limite = new RegolaData(ui->text5, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Valida);
+    auto* limite =
+        new RegolaData(ui->text5, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Valida);
     connect(limite, &RegolaData::accettata, this, [this] {
         if (!ui->combo1->currentText().isEmpty()) elenca();
     });
-    auto* fino = new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::InGestione);
+    auto* fino =
+        new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::InGestione);
     connect(fino, &RegolaData::accettata, this, &REGMORA::calcola);
     ui->text6->installEventFilter(this);
     // The user's own interest is what gets registered, until a computation overwrites it.

@@ -15,11 +15,11 @@ public:
     explicit REGMORA(QWidget* padre = nullptr);
     ~REGMORA() override;
 
-    void elenca();            // choosing a name, leaving the list date
-    void scegli_scadenza();   // clicking a line of the list
-    void calcola();           // calcola_interessi
-    void carica_voci();       // carica_voci_individuali, at opening and on the list's reload
-    void registra();          // command1 "&Registra"
+    void elenca();          // choosing a name, leaving the list date
+    void scegli_scadenza(); // clicking a line of the list
+    void calcola();         // calcola_interessi
+    void carica_voci();     // carica_voci_individuali, at opening and on the list's reload
+    void registra();        // command1 "&Registra"
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

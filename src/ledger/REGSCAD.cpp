@@ -5,7 +5,8 @@
 
 REGISTRA_FINESTRA("h8", REGSCAD);
 
-REGSCAD::REGSCAD(QWidget* padre) : FinestraScadenzaManuale(GenereScadenza::SaldoPrecedente, padre), ui(std::make_unique<Ui::REGSCAD>()) {
+REGSCAD::REGSCAD(QWidget* padre)
+    : FinestraScadenzaManuale(GenereScadenza::SaldoPrecedente, padre), ui(std::make_unique<Ui::REGSCAD>()) {
     ui->setupUi(this);
     prepara();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "Registrazione manuale saldo precedente gestione": the balance an owner or tenant carries over from the previous year.
+// "Registrazione manuale saldo precedente gestione": the balance an owner or tenant carries over from the
+// previous year.
 
 #include <memory>
 

@@ -5,7 +5,8 @@
 
 REGISTRA_FINESTRA("h9", REGSCAD2);
 
-REGSCAD2::REGSCAD2(QWidget* padre) : FinestraScadenzaManuale(GenereScadenza::Manuale, padre), ui(std::make_unique<Ui::REGSCAD2>()) {
+REGSCAD2::REGSCAD2(QWidget* padre)
+    : FinestraScadenzaManuale(GenereScadenza::Manuale, padre), ui(std::make_unique<Ui::REGSCAD2>()) {
     ui->setupUi(this);
     prepara();
 }

@@ -7,7 +7,8 @@
 #include "date.h"
 
 RegolaData::RegolaData(QLineEdit* campo, Ingresso ingresso, bool oggi_se_vuota, Controllo controllo)
-    : QObject(campo), campo_(campo), ingresso_(ingresso), oggi_se_vuota_(oggi_se_vuota), controllo_(controllo) {
+    : QObject(campo), campo_(campo), ingresso_(ingresso), oggi_se_vuota_(oggi_se_vuota),
+      controllo_(controllo) {
     if (campo_->inputMask().isEmpty()) campo_->setInputMask("99/99/9999;_");
     campo_->installEventFilter(this);
 }
@@ -29,7 +30,8 @@ bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     if (ragione == Qt::ActiveWindowFocusReason || ragione == Qt::PopupFocusReason) return false;
     if (e->type() == QEvent::FocusIn) {
         const bool sempre = ingresso_ == Ingresso::MascheraSempre;
-        const bool se_vuota = ingresso_ == Ingresso::MascheraSeVuota && campo_->displayText() == maschera_vuota();
+        const bool se_vuota =
+            ingresso_ == Ingresso::MascheraSeVuota && campo_->displayText() == maschera_vuota();
         if (sempre || se_vuota) campo_->setText(maschera_anno());
         // Typing starts at the day, wherever the click landed in an empty date.
         if (sempre || se_vuota || vuota(campo_->displayText()))
@@ -60,15 +62,13 @@ bool RegolaData::verifica() {
     case Controllo::InGestione:
         ok = data_valida(t) && data_in_gestione(t);
         break;
-    case Controllo::ValidaSeNumerica:
-    {
+    case Controllo::ValidaSeNumerica: {
         // The number the text begins with: a blank or zero date is printed as it stands.
         int cifre = 0;
         while (cifre < t.size() && t[cifre].isDigit())
             ++cifre;
         if (t.left(cifre).toInt() != 0) ok = data_valida(t);
-    }
-        break;
+    } break;
     }
     if (!ok) {
         richiamo_ = true;

@@ -8,7 +8,8 @@ REGISTRA_FINESTRA("h16", SITMOR2);
 
 SITMOR2::SITMOR2(QWidget* padre) : FinestraMorosi(padre), ui(std::make_unique<Ui::SITMOR2>()) {
     ui->setupUi(this);
-    prepara("Nominativo                     Condominio                                 Importo", voci_condomini_morosi());
+    prepara("Nominativo                     Condominio                                 Importo",
+            voci_condomini_morosi());
 }
 
 SITMOR2::~SITMOR2() = default;

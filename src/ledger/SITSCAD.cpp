@@ -8,9 +8,9 @@
 #include "finestre.h"
 #include "formato.h"
 #include "scadenze_non_pagate.h"
+#include "tasti_accesso.h"
 #include "ui_SITSCAD.h"
 #include "utente.h"
-#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h11", SITSCAD);
 
@@ -32,7 +32,8 @@ SITSCAD::SITSCAD(QWidget* padre)
     ui->text1->setText(aaaammgg_in_data(inizio_gestione));
     ui->text2->setText(oggi());
     new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Nessuno);
-    auto* fine = new RegolaData(ui->text2, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Nessuno);
+    auto* fine =
+        new RegolaData(ui->text2, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Nessuno);
     connect(fine, &RegolaData::accettata, this, &SITSCAD::uscita_fine);
     connect(ui->command1, &QPushButton::clicked, this, &SITSCAD::carica_foglio);
     connect(ui->Command2, &QPushButton::clicked, this, &SITSCAD::stampa);
@@ -66,7 +67,8 @@ void SITSCAD::uscita_fine() {
 }
 
 void SITSCAD::carica_foglio() {
-    carica_foglio_scadenze(data_in_aaaammgg(ui->text1->displayText()), data_in_aaaammgg(ui->text2->displayText()));
+    carica_foglio_scadenze(data_in_aaaammgg(ui->text1->displayText()),
+                           data_in_aaaammgg(ui->text2->displayText()));
 }
 
 void SITSCAD::stampa() {

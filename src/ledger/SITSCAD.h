@@ -17,9 +17,9 @@ public:
     ~SITSCAD() override;
 
     void carica_griglia_scadenze();
-    void uscita_fine();           // leaving text2
-    void carica_foglio();         // command1 "Carica nel foglio"
-    void stampa();                // Command2 "&Stampa"
+    void uscita_fine();   // leaving text2
+    void carica_foglio(); // command1 "Carica nel foglio"
+    void stampa();        // Command2 "&Stampa"
     ModelloScadenzeNonPagate* modello() const { return modello_; }
 
 private:

@@ -8,9 +8,9 @@
 #include "finestre.h"
 #include "popup.h"
 #include "sollecito.h"
+#include "tasti_accesso.h"
 #include "ui_SOLL.h"
 #include "utente.h"
-#include "tasti_accesso.h"
 
 REGISTRA_FINESTRA("h7", SOLL);
 

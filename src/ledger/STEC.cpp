@@ -10,8 +10,8 @@
 #include "finestre.h"
 #include "scadenzario.h"
 #include "scheda_unita.h"
-#include "ui_STEC.h"
 #include "tasti_accesso.h"
+#include "ui_STEC.h"
 
 REGISTRA_FINESTRA("h6", STEC);
 

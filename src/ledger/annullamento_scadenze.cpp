@@ -10,25 +10,18 @@ QStringList righe_annullamento(const QString& persona) {
     apri_sd();
     apri_edi();
     UnitaLette unita;
-    QString ci, cp;
-    Scadenza s;
-    VmxGet(h_sd, 3, 0, persona, ci, cp, s);
-    while (stato_archivi == vmx::VMX_OK && s.persona == persona) {
-        const QString chiave = cp;
-        const bool credito_manuale = s.tipo == TIPO_SCADENZA_MANUALE || s.tipo == TIPO_SALDO_PREC_PROPRIETARIO ||
+    scorri_persona(h_sd, persona, [&](const Scadenza& s, const QString& chiave) {
+        const bool credito_manuale = s.tipo == TIPO_SCADENZA_MANUALE ||
+                                     s.tipo == TIPO_SALDO_PREC_PROPRIETARIO ||
                                      s.tipo == TIPO_SALDO_PREC_INQUILINO;
         const bool riga_dare = s.dare != 0, riga_avere = s.avere != 0 && credito_manuale;
         if (s.tipo < 9 && s.saldata == 0 && (riga_dare || riga_avere)) {
-            const Unita* u = unita.unita(s.unita);
-            if (!u) {
-                beep();
-                messaggio("Non è stato trovato il riferimento all'unità immobiliare", 48, "");
-            }
+            const Unita* u = unita_della_riga(unita, s.unita);
             if (riga_dare) righe << riga_elenco_scadenze(s, u, Valuta::da_double(s.dare), chiave);
             if (riga_avere) righe << riga_elenco_scadenze(s, u, -Valuta::da_double(s.avere), chiave);
         }
-        VmxGet(h_sd, 3, 2, QString(), ci, cp, s);
-    }
+        return true;
+    });
     chiudi_edi();
     chiudi_sd();
     return righe;

@@ -21,8 +21,8 @@ QString cerca_rata(const Scadenza& credito, const QString& data, const QString& 
     Scadenza s;
     VmxGet(h_sd, 3, 0, cercato, ci, cp, s);
     while (stato_archivi == vmx::VMX_OK && s.persona_data == cercato) {
-        if (s.tipo == TIPO_RATA_PREVENTIVO && s.dare > 0 && s.unita == credito.unita && s.ruolo == credito.ruolo &&
-            s.data == data && cp != esclusa)
+        if (s.tipo == TIPO_RATA_PREVENTIVO && s.dare > 0 && s.unita == credito.unita &&
+            s.ruolo == credito.ruolo && s.data == data && cp != esclusa)
             return cp;
         VmxGet(h_sd, 3, 2, QString(), ci, cp, s);
     }
@@ -99,9 +99,10 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
         messaggio("Non è stata inserita la descrizione", 48, "Errore");
         return EsitoAssorbimento::Descrizione;
     }
-    if (messaggio("Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del bilancio "
-                  "preventivo indicata. Confermare l'operazione. ",
-                  292, "Attenzione") != 6)
+    if (messaggio(
+            "Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del bilancio "
+            "preventivo indicata. Confermare l'operazione. ",
+            292, "Attenzione") != 6)
         return EsitoAssorbimento::NonConfermato;
 
     messaggi.clear();
@@ -164,7 +165,8 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
                              " è stata aggiornata detraendo il credito precedente.");
                 } else if (seconda_rata.isEmpty()) {
                     riga("La rata del bilancio preventivo del condomino: " + nome +
-                         " risulta inferiore al credito prec. gestione e non verrà aggiornata (non esiste seconda "
+                         " risulta inferiore al credito prec. gestione e non verrà aggiornata (non esiste "
+                         "seconda "
                          "rata preventivo)");
                 } else {
                     Scadenza r2;
@@ -173,19 +175,22 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
                     const Valuta oltre = c - d1v;
                     if (d2v < oltre) {
                         riga("Il credito precedente del condomino: " + nome +
-                             " risulta maggiore della prima rata più la seconda rata del preventivo: l'operazione "
+                             " risulta maggiore della prima rata più la seconda rata del preventivo: "
+                             "l'operazione "
                              "deve essere fatta manualmente.");
                     } else if (d2v == oltre) {
-                        const QString perche = " è stata annullata (il credito precedente è uguale alla prima più la "
-                                               "seconda rata).";
+                        const QString perche =
+                            " è stata annullata (il credito precedente è uguale alla prima più la "
+                            "seconda rata).";
                         if (elimina(prima_rata, 5191))
                             riga("La prima rata del bilancio preventivo del condomino: " + nome + perche);
                         if (elimina(seconda_rata, 5195))
                             riga("La seconda rata del bilancio preventivo del condomino: " + nome + perche);
                         segna_assorbito(chiave, 5140, 5112);
                     } else {
-                        const QString perche = "(il credito precedente è maggiore della prima rata ed inferiore alla "
-                                               "prima più la seconda rata).";
+                        const QString perche =
+                            "(il credito precedente è maggiore della prima rata ed inferiore alla "
+                            "prima più la seconda rata).";
                         if (elimina(prima_rata, 5191))
                             riga("La prima rata del bilancio preventivo del condomino: " + nome +
                                  " è stata annullata " + perche);

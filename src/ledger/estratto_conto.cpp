@@ -15,7 +15,8 @@ void accoda_importo(QString& riga, double importo) {
         riga += QString(12, QLatin1Char(' '));
         return;
     }
-    accoda_a_destra(riga, formatta(Valuta::da_double(importo), formato_valuta("###,###,###", "###,##0.00")), 12);
+    accoda_a_destra(riga, formatta(Valuta::da_double(importo), formato_valuta("###,###,###", "###,##0.00")),
+                    12);
 }
 
 QString riga_estratto(const Scadenza& s) {
@@ -50,7 +51,8 @@ bool stampa_unita(LatoEstratto lato, const QString& chiave, const QString& didas
     const EstrattoConto e = estratto_conto(lato, chiave, limite);
     const QString parte = lato == LatoEstratto::Proprietario ? "(Proprietario)  " : "(Inquilino)     ";
     return stampa({"ESTRATTO CONTO: " + didascalia, parte + testo},
-                  "Data       Descrizione                                     Dare       Avere", e, anteprima);
+                  "Data       Descrizione                                     Dare       Avere", e,
+                  anteprima);
 }
 
 } // namespace estratto_conto_cpp
@@ -72,7 +74,8 @@ EstrattoConto estratto_conto(LatoEstratto lato, const QString& codice, const QSt
             // The person's entries come in date order: the first after the limit ends them.
             if (s.data > limite) break;
         } else {
-            const bool lato_proprietario = s.ruolo == RUOLO_PROPRIETARIO || s.ruolo == RUOLO_NUOVO_PROPRIETARIO;
+            const bool lato_proprietario =
+                s.ruolo == RUOLO_PROPRIETARIO || s.ruolo == RUOLO_NUOVO_PROPRIETARIO;
             const bool lato_inquilino = s.ruolo == RUOLO_INQUILINO || s.ruolo == RUOLO_NUOVO_INQUILINO;
             presa = presa && s.data <= limite &&
                     (lato == LatoEstratto::Proprietario ? lato_proprietario : lato_inquilino);
@@ -100,11 +103,13 @@ QString riga_totale_estratto(Valuta saldo) {
     return etichetta + formatta(saldo.assoluto(), formato_valuta("###,###,##0", "###,##0.00"));
 }
 
-bool stampa_estratto_nominativo(const QString& codice, const QString& nome, const QString& limite, bool anteprima) {
+bool stampa_estratto_nominativo(const QString& codice, const QString& nome, const QString& limite,
+                                bool anteprima) {
     const EstrattoConto e = estratto_conto(LatoEstratto::Nominativo, codice, limite);
-    return stampa({"ESTRATTO CONTO: " + nome.left(30)},
-                  "Data       Descrizione                                     Dare       Avere  Scala Piano Interno",
-                  e, anteprima);
+    return stampa(
+        {"ESTRATTO CONTO: " + nome.left(30)},
+        "Data       Descrizione                                     Dare       Avere  Scala Piano Interno", e,
+        anteprima);
 }
 
 bool stampa_estratto_proprietario(const QString& chiave_unita, const QString& didascalia,
@@ -112,7 +117,7 @@ bool stampa_estratto_proprietario(const QString& chiave_unita, const QString& di
     return stampa_unita(LatoEstratto::Proprietario, chiave_unita, didascalia, testo_unita, limite, anteprima);
 }
 
-bool stampa_estratto_inquilino(const QString& chiave_unita, const QString& didascalia, const QString& testo_unita,
-                               const QString& limite, bool anteprima) {
+bool stampa_estratto_inquilino(const QString& chiave_unita, const QString& didascalia,
+                               const QString& testo_unita, const QString& limite, bool anteprima) {
     return stampa_unita(LatoEstratto::Inquilino, chiave_unita, didascalia, testo_unita, limite, anteprima);
 }

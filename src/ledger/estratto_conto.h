@@ -28,8 +28,9 @@ QString riga_totale_estratto(Valuta saldo);
 // counted from 9 against righe_stampa, and the total. With `anteprima` the
 // preview is shown modally, otherwise the document goes to the printer.
 // `limite` is "yyyymmdd". False when printing failed (the user has been told).
-bool stampa_estratto_nominativo(const QString& codice, const QString& nome, const QString& limite, bool anteprima);
+bool stampa_estratto_nominativo(const QString& codice, const QString& nome, const QString& limite,
+                                bool anteprima);
 bool stampa_estratto_proprietario(const QString& chiave_unita, const QString& didascalia,
                                   const QString& testo_unita, const QString& limite, bool anteprima);
-bool stampa_estratto_inquilino(const QString& chiave_unita, const QString& didascalia, const QString& testo_unita,
-                               const QString& limite, bool anteprima);
+bool stampa_estratto_inquilino(const QString& chiave_unita, const QString& didascalia,
+                               const QString& testo_unita, const QString& limite, bool anteprima);

@@ -30,21 +30,12 @@ QStringList elenca_scadenze(const QString& persona, const QString& limite) {
     apri_sd();
     apri_edi();
     UnitaLette unita;
-    QString ci, cp;
-    Scadenza s;
-    VmxGet(h_sd, 3, 0, persona, ci, cp, s);
-    while (stato_archivi == vmx::VMX_OK && s.persona == persona) {
-        if (s.tipo <= 8 && s.saldata == 0 && s.dare != 0 && s.data <= fino) {
-            const QString chiave = cp;
-            const Unita* u = unita.unita(s.unita);
-            if (!u) {
-                beep();
-                messaggio("Non è stato trovato il riferimento all'unità immobiliare", 48, "");
-            }
-            righe << riga_elenco_scadenze(s, u, Valuta::da_double(s.dare), chiave);
-        }
-        VmxGet(h_sd, 3, 2, QString(), ci, cp, s);
-    }
+    scorri_persona(h_sd, persona, [&](const Scadenza& s, const QString& chiave) {
+        if (s.tipo <= 8 && s.saldata == 0 && s.dare != 0 && s.data <= fino)
+            righe << riga_elenco_scadenze(s, unita_della_riga(unita, s.unita), Valuta::da_double(s.dare),
+                                          chiave);
+        return true;
+    });
     chiudi_edi();
     chiudi_sd();
     return righe;
@@ -152,7 +143,8 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
         AzioneAtomica azione;
         if (azione.iniziata()) {
             const QString numero_sd = prossimo_numero("sd", 8109);
-            if (!numero_sd.isEmpty()) addebito = inserisci_con_riprova(h_sd, 14, numero_sd, rec_sd_w, "sd", 8120);
+            if (!numero_sd.isEmpty())
+                addebito = inserisci_con_riprova(h_sd, 14, numero_sd, rec_sd_w, "sd", 8120);
             const QString numero_mc = addebito.isEmpty() ? QString() : prossimo_numero("mc", 8101);
             if (!numero_mc.isEmpty()) {
                 // The movement points to the charge under the key it actually landed on.

@@ -31,11 +31,11 @@ QStringList carica_voci_individuali();
 Valuta interessi_da_registrare(double importo);
 
 struct DatiInteressiMora {
-    QString nominativo;         // the text of "Nominativo"
-    QString fino;               // "Fino alla data", "dd/mm/yyyy"
-    QString scadenza;           // the chosen due's key; empty when no line is chosen
+    QString nominativo;          // the text of "Nominativo"
+    QString fino;                // "Fino alla data", "dd/mm/yyyy"
+    QString scadenza;            // the chosen due's key; empty when no line is chosen
     double importo_scadenza = 0; // "Importo scadenza"
-    double interessi = 0;       // "Importo interessi"
+    double interessi = 0;        // "Importo interessi"
     QString descrizione_contabile;
     QString descrizione_scadenza;
     QString voce; // "Voce di spesa"
@@ -45,12 +45,12 @@ enum class EsitoInteressi {
     Registrati,
     SenzaNominativo, // nothing at all happens
     Data,
-    Scadenza,        // no due chosen, or the due is gone
+    Scadenza, // no due chosen, or the due is gone
     Importo,
     DescrizioneContabile,
     DescrizioneScadenza,
-    Voce,            // empty, or not an individual item
-    Fallita          // a data-file failure: nothing written, the user has been told
+    Voce,   // empty, or not an individual item
+    Fallita // a data-file failure: nothing written, the user has been told
 };
 
 // Checks in the window's order (messages shown here), then, as one action,

@@ -20,14 +20,11 @@ using namespace morosi_cpp;
 
 Valuta saldo_alla_data(vmx::Handle h, const QString& persona, const QString& limite) {
     Valuta saldo;
-    QString ci, cp;
-    Scadenza s;
-    VmxGet(h, 3, 0, persona, ci, cp, s);
     // Ordered by date, not by reference date: every entry of the person is read.
-    while (stato_archivi == vmx::VMX_OK && s.persona == persona) {
+    scorri_persona(h, persona, [&](const Scadenza& s, const QString&) {
         saldo += nel_saldo(s, limite);
-        VmxGet(h, 3, 2, QString(), ci, cp, s);
-    }
+        return true;
+    });
     return saldo;
 }
 

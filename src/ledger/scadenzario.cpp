@@ -3,6 +3,7 @@
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
+#include "utente.h"
 
 QString formato_valuta(const char* lire, const char* euro) {
     return QString::fromLatin1(flag_euro == VALUTA_EURO ? euro : lire);
@@ -14,7 +15,8 @@ QString didascalia_unita() {
 }
 
 QString intestazione_elenco_scadenze() {
-    const QString base = " Data       Descrizione                                 Importo Scala Piano Interno ";
+    const QString base =
+        " Data       Descrizione                                 Importo Scala Piano Interno ";
     return rec_condo.supercondominio == 1 ? base + " Edificio" : base;
 }
 
@@ -47,6 +49,26 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
     while (VmxGet(h, indice, 2, QString(), ci, cp, s) == vmx::VMX_OK)
         if (!visita(s, cp)) return vmx::VMX_OK;
     return stato_archivi;
+}
+
+void scorri_persona(vmx::Handle h, const QString& persona,
+                    const std::function<bool(const Scadenza&, const QString& chiave)>& visita) {
+    QString ci, cp;
+    Scadenza s;
+    VmxGet(h, 3, 0, persona, ci, cp, s);
+    while (stato_archivi == vmx::VMX_OK && s.persona == persona) {
+        if (!visita(s, cp)) return;
+        VmxGet(h, 3, 2, QString(), ci, cp, s);
+    }
+}
+
+const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
+    const Unita* u = unita.unita(chiave);
+    if (!u) {
+        beep();
+        messaggio("Non è stato trovato il riferimento all'unità immobiliare", 48, "");
+    }
+    return u;
 }
 
 const Unita* UnitaLette::unita(const QString& chiave) {

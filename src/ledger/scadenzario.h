@@ -77,6 +77,12 @@ private:
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
 
+// Reads one person's entries of the ledger open in `h` through the
+// person-and-date index, in date order, from her first to her last (or until
+// `visita` returns false).
+void scorri_persona(vmx::Handle h, const QString& persona,
+                    const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
+
 // The units of one run, each read from "edi" (open in h_edi) once by its key.
 class UnitaLette {
 public:
@@ -88,6 +94,10 @@ private:
     // place of its own and never copied; null for a key without a unit.
     QHash<QString, std::shared_ptr<const Unita>> lette_;
 };
+
+// The unit of a due being listed; a unit that is missing is said (beep and
+// "Non è stato trovato il riferimento all'unità immobiliare") and gives null.
+const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave);
 
 // The building's name of a unit (Unita.edificio read as a number), for the
 // lists of a supercondominium.

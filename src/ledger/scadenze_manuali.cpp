@@ -134,8 +134,8 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QSt
         if (presente) {
             // Asked with the file open but no read in progress: the seam releases reads first.
             beep();
-            if (messaggio("Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?", 292,
-                          "Attenzione") != 6) {
+            if (messaggio("Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?",
+                          292, "Attenzione") != 6) {
                 chiudi_sd();
                 return EsitoScadenzaManuale::NonConfermata;
             }

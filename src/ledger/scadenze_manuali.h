@@ -31,20 +31,20 @@ struct DatiScadenzaManuale {
     GenereScadenza genere = GenereScadenza::Manuale;
     QString data; // as typed, "dd/mm/yyyy"
     QString descrizione;
-    QString unita; // the chosen unit's key; empty when none is chosen
-    int riga = 0;  // 0..3 as in PersoneOfferte
-    QString persona; // the chosen row's hidden code
+    QString unita;      // the chosen unit's key; empty when none is chosen
+    int riga = 0;       // 0..3 as in PersoneOfferte
+    QString persona;    // the chosen row's hidden code
     double importo = 0; // positive a debit, negative a credit
 };
 
 // What a registration came to; on a refusal, the field it concerns.
 enum class EsitoScadenzaManuale {
     Registrata,
-    Data,        // not valid, or outside the management
-    Importo,     // zero
-    Descrizione, // empty
-    Unita,       // no unit chosen, or no longer registered
-    Persona,     // the row has no person, or she is no longer registered
+    Data,          // not valid, or outside the management
+    Importo,       // zero
+    Descrizione,   // empty
+    Unita,         // no unit chosen, or no longer registered
+    Persona,       // the row has no person, or she is no longer registered
     NonConfermata, // REGSCAD: "NO" to the duplicate question
     Fallita        // a data-file failure: nothing written, the user has been told
 };

@@ -12,7 +12,8 @@
 #include "utente.h"
 
 void PagamentiScadenze::considera(const Scadenza& s) {
-    if (s.tipo == TIPO_PAGAMENTO && s.avere > 0) pagati_.aggiungi(s.persona, s.riferimento, Valuta::da_double(s.avere));
+    if (s.tipo == TIPO_PAGAMENTO && s.avere > 0)
+        pagati_.aggiungi(s.persona, s.riferimento, Valuta::da_double(s.avere));
 }
 
 Valuta PagamentiScadenze::importo_pagato_scadenza(const QString& persona, const QString& chiave) const {
@@ -104,7 +105,8 @@ void scrivi_intestazione(VSPrinter& p, const QString& titolo, const QString& col
 const QString titolo_periodo = QStringLiteral("    ELENCO SCADENZE CONDOMINI");
 const QString colonne_periodo =
     QStringLiteral("Data       Nominativo                     Scala  Piano  Interno      Importo");
-const QString colonne_giorno = QStringLiteral("Nominativo                     Scala  Piano  Interno      Importo");
+const QString colonne_giorno =
+    QStringLiteral("Nominativo                     Scala  Piano  Interno      Importo");
 
 bool stampa_righe(const QStringList& righe, const QString& titolo, const QString& colonne, Valuta totale,
                   bool anteprima) {
@@ -140,8 +142,9 @@ bool stampa_scadenze_giorno(const QString& giorno, bool anteprima) {
     for (const auto& r : elenco.righe)
         righe << riga_giorno(r);
     // As a sorted list box keeps them: by the whole line, letter case aside.
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(righe.begin(), righe.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     utente().clessidra(false);
     return stampa_righe(righe, "ELENCO SCADENZE CONDOMINI DEL " + giorno, colonne_giorno, elenco.totale,
                         anteprima);
@@ -227,20 +230,30 @@ QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
     if (ruolo != Qt::DisplayRole) return {};
     const RigaScadenzaNonPagata& r = elenco_.righe[size_t(i.row())];
     switch (i.column()) {
-    case 0: return r.data;
-    case 1: return r.nominativo;
-    case 2: return formatta(r.residuo, formato_residuo());
-    case 3: return r.descrizione;
-    case 4: return r.unita;
-    case 5: return r.scala;
-    case 6: return r.piano;
-    case 7: return r.interno;
-    default: return r.edificio;
+    case 0:
+        return r.data;
+    case 1:
+        return r.nominativo;
+    case 2:
+        return formatta(r.residuo, formato_residuo());
+    case 3:
+        return r.descrizione;
+    case 4:
+        return r.unita;
+    case 5:
+        return r.scala;
+    case 6:
+        return r.piano;
+    case 7:
+        return r.interno;
+    default:
+        return r.edificio;
     }
 }
 
 QVariant ModelloScadenzeNonPagate::headerData(int sezione, Qt::Orientation o, int ruolo) const {
-    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(sezione, o, ruolo);
+    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(sezione, o, ruolo);
     const QStringList t = intestazioni();
     return sezione >= 0 && sezione < t.size() ? QVariant(t[sezione]) : QVariant();
 }

@@ -42,7 +42,7 @@ struct RigaScadenzaNonPagata {
 
 struct ScadenzeNonPagate {
     std::vector<RigaScadenzaNonPagata> righe; // in the order of the date index
-    Valuta totale;                           // with its sign
+    Valuta totale;                            // with its sign
 };
 
 // The dues dated from `dal` to `al` ("yyyymmdd", both included), of kinds 1 to

@@ -59,7 +59,8 @@ DovutiSollecito ScadenzarioSolleciti::dovuti(const QString& persona) const {
     return r;
 }
 
-void scrivi_lettera(VSPrinter& stampa, const Persona& p, const SceltaSollecito& scelta, const DovutiSollecito& d) {
+void scrivi_lettera(VSPrinter& stampa, const Persona& p, const SceltaSollecito& scelta,
+                    const DovutiSollecito& d) {
     stampa.scrivi("  " + rec_condo.descrizione);
     stampa.scrivi("  " + rec_condo.indirizzo);
     stampa.scrivi("  " + rec_condo.citta);
@@ -78,9 +79,10 @@ void scrivi_lettera(VSPrinter& stampa, const Persona& p, const SceltaSollecito& 
     stampa.scrivi(QString());
     const QString separatore = rientro + QString(scelta.riferimento_unita ? 84 : 61, QLatin1Char('-'));
     stampa.scrivi(separatore);
-    stampa.scrivi(rientro + (scelta.riferimento_unita
-                                 ? "Data           Importo Descrizione                              Scala Piano Interno"
-                                 : "Data           Importo Descrizione"));
+    stampa.scrivi(rientro +
+                  (scelta.riferimento_unita
+                       ? "Data           Importo Descrizione                              Scala Piano Interno"
+                       : "Data           Importo Descrizione"));
     for (const QString& r : d.righe)
         stampa.scrivi(r);
     stampa.scrivi(separatore);

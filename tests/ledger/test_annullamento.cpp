@@ -25,12 +25,13 @@ TEST(AnnullamentoScadenze, LeRigheDelleScadenzeAperteDiUnaPersona) {
     const QStringList rossi = righe_annullamento(cond.rossi);
     // In date order: the balance, the manual due, the partly paid and the open
     // instalment; not the settled one, the payments or the absorbed credit.
-    EXPECT_EQ(chiavi_righe(rossi), QStringList({cond.k.saldo_rossi, cond.k.manuale, cond.k.rata_rossi_2,
-                                                cond.k.rata_rossi_3})
-                                       .join(' '));
+    EXPECT_EQ(chiavi_righe(rossi),
+              QStringList({cond.k.saldo_rossi, cond.k.manuale, cond.k.rata_rossi_2, cond.k.rata_rossi_3})
+                  .join(' '));
     const QString vuoto30(30, ' ');
-    EXPECT_EQ(rossi[0], "01/01/2024 Saldo precedente gestione                    150,00 A     1     1        " +
-                            vuoto30 + cond.k.saldo_rossi);
+    EXPECT_EQ(rossi[0],
+              "01/01/2024 Saldo precedente gestione                    150,00 A     1     1        " +
+                  vuoto30 + cond.k.saldo_rossi);
     // A partly paid due shows its whole debit.
     EXPECT_TRUE(rossi[2].contains("     300,00 ")) << rossi[2].toStdString();
     // A previous-year credit of the tenant is listed, negative.
@@ -44,18 +45,19 @@ TEST(AnnullamentoScadenze, LeRigheDelleScadenzeAperteDiUnaPersona) {
 
 TEST(AnnullamentoScadenze, ImportiCreditiEUnitaMancanti) {
     ScadenzarioProva cond;
-    const QString credito = cond.scadenza("01003", cond.verdi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                          0, 80.5, "Rimborso");
-    const QString doppia =
-        cond.scadenza("01003", cond.verdi, "20240602", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 10, 5);
+    const QString credito = cond.scadenza("01003", cond.verdi, "20240601", TIPO_SCADENZA_MANUALE,
+                                          RUOLO_PROPRIETARIO, 0, 80.5, "Rimborso");
+    const QString doppia = cond.scadenza("01003", cond.verdi, "20240602", TIPO_SALDO_PREC_PROPRIETARIO,
+                                         RUOLO_PROPRIETARIO, 10, 5);
     const QString accredito =
         cond.scadenza("01003", cond.verdi, "20240603", TIPO_ACCREDITO, RUOLO_PROPRIETARIO, 0, 30);
-    const QString grande = cond.scadenza("09001", cond.verdi, "20240604", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                         1250000, 0, "Lavori");
+    const QString grande = cond.scadenza("09001", cond.verdi, "20240604", TIPO_SCADENZA_MANUALE,
+                                         RUOLO_PROPRIETARIO, 1250000, 0, "Lavori");
     QStringList righe = righe_annullamento(cond.verdi);
     // In date order; the credit of kind 6 gives no line, the balance with both amounts two.
-    EXPECT_EQ(chiavi_righe(righe),
-              QStringList({credito, doppia, doppia, grande, cond.k.rata_verdi_1, cond.k.rata_verdi_2}).join(' '));
+    EXPECT_EQ(
+        chiavi_righe(righe),
+        QStringList({credito, doppia, doppia, grande, cond.k.rata_verdi_1, cond.k.rata_verdi_2}).join(' '));
     EXPECT_EQ(righe[0].mid(51, 11), "     -80,50");
     EXPECT_EQ(righe[1].mid(51, 11), "      10,00");
     EXPECT_EQ(righe[2].mid(51, 11), "      -5,00");
@@ -80,7 +82,8 @@ TEST(AnnullamentoScadenze, LaFinestraEliminaDopoLaConferma) {
     auto* lista = controllo<QListWidget>(&w, "List1");
     auto* elimina = controllo<QPushButton>(&w, "command1");
     EXPECT_EQ(voci_di(combo), (QStringList{"BIANCHI ANNA", "ROSSI MARIO", "VERDI LUCA"}));
-    EXPECT_EQ(voci_di(controllo<QComboBox>(&w, "combo100")), (QStringList{cond.bianchi, cond.rossi, cond.verdi}));
+    EXPECT_EQ(voci_di(controllo<QComboBox>(&w, "combo100")),
+              (QStringList{cond.bianchi, cond.rossi, cond.verdi}));
 
     // Nothing chosen: nothing happens.
     elimina->click();

@@ -31,8 +31,8 @@ Riga riga_crediti(ScadenzarioProva& c, int n, double credito, double d1, double 
     Riga r;
     const QString unita = QString("0100%1").arg(n);
     r.persona = c.persona(QString("CONDOMINO %1").arg(n));
-    r.credito = c.scadenza(unita, r.persona, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0, credito,
-                           "Saldo precedente gestione");
+    r.credito = c.scadenza(unita, r.persona, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0,
+                           credito, "Saldo precedente gestione");
     r.prima = c.scadenza(unita, r.persona, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, d1);
     r.seconda = c.scadenza(unita, r.persona, "20240430", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, d2);
     return r;
@@ -60,23 +60,31 @@ TEST(CreditiPrecedenti, LaTabellaDeiCasiEUnaSecondaPassata) {
     const Riga r5 = riga_crediti(cond, 5, 700, 300, 300);
     // An owner's credit and an instalment of the incoming owner: the roles differ.
     const QString p1 = cond.persona("CONDOMINO 6");
-    const QString c1 = cond.scadenza("01006", p1, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0, 50);
-    const QString i1 = cond.scadenza("01006", p1, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_PROPRIETARIO, 300);
+    const QString c1 =
+        cond.scadenza("01006", p1, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0, 50);
+    const QString i1 =
+        cond.scadenza("01006", p1, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_PROPRIETARIO, 300);
 
     QString box = "testo di prima";
-    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box), EsitoAssorbimento::Eseguito);
+    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box),
+              EsitoAssorbimento::Eseguito);
     const QString atteso =
         prima("CONDOMINO 1", " è stata aggiornata detraendo il credito precedente.") + separatore +
         prima("CONDOMINO 2", " è uguale al credito precedente: la rata è stata annullata.") + separatore +
-        prima("CONDOMINO 3", " è stata annullata (il credito precedente è maggiore della prima rata ed inferiore alla "
-                             "prima più la seconda rata).") +
-        seconda("CONDOMINO 3", " è stata aggiornata (il credito precedente è maggiore della prima rata ed inferiore "
-                               "alla prima più la seconda rata).") +
+        prima("CONDOMINO 3",
+              " è stata annullata (il credito precedente è maggiore della prima rata ed inferiore alla "
+              "prima più la seconda rata).") +
+        seconda("CONDOMINO 3",
+                " è stata aggiornata (il credito precedente è maggiore della prima rata ed inferiore "
+                "alla prima più la seconda rata).") +
         separatore +
-        prima("CONDOMINO 4", " è stata annullata (il credito precedente è uguale alla prima più la seconda rata).") +
-        seconda("CONDOMINO 4", " è stata annullata (il credito precedente è uguale alla prima più la seconda rata).") +
+        prima("CONDOMINO 4",
+              " è stata annullata (il credito precedente è uguale alla prima più la seconda rata).") +
+        seconda("CONDOMINO 4",
+                " è stata annullata (il credito precedente è uguale alla prima più la seconda rata).") +
         separatore +
-        "Il credito precedente del condomino: CONDOMINO 5 risulta maggiore della prima rata più la seconda rata del "
+        "Il credito precedente del condomino: CONDOMINO 5 risulta maggiore della prima rata più la seconda "
+        "rata del "
         "preventivo: l'operazione deve essere fatta manualmente.\n" +
         separatore + "Non è stata trovata la rata del bilancio preventivo del condomino: CONDOMINO 6.\n" +
         "Operazione terminata\n";
@@ -117,9 +125,11 @@ TEST(CreditiPrecedenti, LaTabellaDeiCasiEUnaSecondaPassata) {
     // second date: the absorbed credits are not taken again.
     const Riga r4 = riga_crediti(cond, 7, 450, 300, 300);
     cond.utente.messaggi.clear();
-    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box), EsitoAssorbimento::Eseguito);
-    const QString caso4 = " risulta inferiore al credito prec. gestione e non verrà aggiornata (non esiste seconda "
-                          "rata preventivo)\n";
+    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box),
+              EsitoAssorbimento::Eseguito);
+    const QString caso4 =
+        " risulta inferiore al credito prec. gestione e non verrà aggiornata (non esiste seconda "
+        "rata preventivo)\n";
     EXPECT_EQ(box.toStdString(),
               ("La rata del bilancio preventivo del condomino: CONDOMINO 5" + caso4 + separatore +
                "Non è stata trovata la rata del bilancio preventivo del condomino: CONDOMINO 6.\n" +
@@ -143,25 +153,28 @@ TEST(CreditiPrecedenti, SoloLaRataDellaStessaPersonaUnitaERuolo) {
     cond.scrivi_scadenza(pagata, cond.k.rata_bianchi_1);
     // A debit balance is never a credit to absorb.
     QString box;
-    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box), EsitoAssorbimento::Eseguito);
+    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box),
+              EsitoAssorbimento::Eseguito);
     EXPECT_EQ(cond.leggi_scadenza(cond.k.rata_bianchi_1).dare, 80); // settled, reduced all the same
     EXPECT_EQ(cond.leggi_scadenza(del_proprietario).dare, 500);
     EXPECT_EQ(cond.leggi_scadenza(straordinaria).dare, 500);
     EXPECT_EQ(cond.leggi_scadenza(cond.k.credito_bianchi).tipo, 18);
     EXPECT_EQ(cond.leggi_scadenza(cond.k.saldo_rossi).tipo, 7);
     EXPECT_EQ(cond.leggi_scadenza(cond.k.assorbito).tipo, 17);
-    EXPECT_EQ(box, prima("BIANCHI ANNA", " è stata aggiornata detraendo il credito precedente.") + separatore +
-                       "Operazione terminata\n");
+    EXPECT_EQ(box, prima("BIANCHI ANNA", " è stata aggiornata detraendo il credito precedente.") +
+                       separatore + "Operazione terminata\n");
 }
 
 TEST(CreditiPrecedenti, DateUgualiVoglionoDueRateDiverse) {
     ScadenzarioProva cond(senza_scadenze(1));
     const QString p = cond.persona("UNICO");
-    const QString c = cond.scadenza("01001", p, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0, 450);
+    const QString c =
+        cond.scadenza("01001", p, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0, 450);
     const QString a = cond.scadenza("01001", p, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
     const QString b = cond.scadenza("01001", p, "20240131", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
     QString box;
-    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "31/01/2024", nuova, box), EsitoAssorbimento::Eseguito);
+    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "31/01/2024", nuova, box),
+              EsitoAssorbimento::Eseguito);
     EXPECT_FALSE(esiste_record(nome_file_gestione("sd"), a));
     EXPECT_EQ(cond.leggi_scadenza(b).dare, 150);
     EXPECT_EQ(cond.leggi_scadenza(c).tipo, 17);
@@ -182,7 +195,8 @@ TEST(CreditiPrecedenti, RifiutiERinunce) {
         {"31/01/2024", "31/02/2024", "x", EsitoAssorbimento::SecondaData, "La data inserita non è valida"},
         {"30/04/2024", "31/01/2024", "x", EsitoAssorbimento::OrdineDate,
          "La data della prima rata è minore della data della seconda rata"},
-        {"31/01/2024", "__/__/____", "", EsitoAssorbimento::Descrizione, "Non è stata inserita la descrizione"},
+        {"31/01/2024", "__/__/____", "", EsitoAssorbimento::Descrizione,
+         "Non è stata inserita la descrizione"},
     };
     for (const auto& c : casi) {
         cond.utente.messaggi.clear();
@@ -195,11 +209,13 @@ TEST(CreditiPrecedenti, RifiutiERinunce) {
     cond.utente.messaggi.clear();
     cond.utente.risposte = {7};
     QString box = "invariato";
-    EXPECT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box), EsitoAssorbimento::NonConfermato);
+    EXPECT_EQ(assorbi_crediti_precedenti("31/01/2024", "30/04/2024", nuova, box),
+              EsitoAssorbimento::NonConfermato);
     ASSERT_EQ(cond.utente.messaggi.size(), 1u);
-    EXPECT_EQ(cond.utente.messaggi[0].testo,
-              "Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del bilancio "
-              "preventivo indicata. Confermare l'operazione. ");
+    EXPECT_EQ(
+        cond.utente.messaggi[0].testo,
+        "Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del bilancio "
+        "preventivo indicata. Confermare l'operazione. ");
     EXPECT_EQ(cond.utente.messaggi[0].stile, 292);
     EXPECT_EQ(box, "invariato");
     EXPECT_EQ(cond.leggi_scadenza(cond.k.credito_bianchi).tipo, 8);
@@ -208,12 +224,14 @@ TEST(CreditiPrecedenti, RifiutiERinunce) {
 TEST(CreditiPrecedenti, SenzaCreditiNullaDaFare) {
     ScadenzarioProva cond(senza_scadenze(1));
     QString box = "prima";
-    EXPECT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box), EsitoAssorbimento::NessunCredito);
+    EXPECT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box),
+              EsitoAssorbimento::NessunCredito);
     EXPECT_EQ(box, "Non risulta nessun saldo a credito della precedente gestione\nOperazione terminata\n");
-    EXPECT_EQ(cond.utente.testi(),
-              (QStringList{"Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del "
-                           "bilancio preventivo indicata. Confermare l'operazione. ",
-                           "Non risulta nessun saldo a credito della precedente gestione"}));
+    EXPECT_EQ(
+        cond.utente.testi(),
+        (QStringList{"Il saldo a credito della precedente gestione sarà azzerato ed inserito nella rata del "
+                     "bilancio preventivo indicata. Confermare l'operazione. ",
+                     "Non risulta nessun saldo a credito della precedente gestione"}));
     EXPECT_EQ(cond.utente.messaggi[1].titolo, "Attenzione");
 }
 
@@ -268,7 +286,8 @@ TEST(CreditiPrecedenti, OltreDiecimilaCreditiSonoPresiTutti) {
     rata.dare = 1;
     const QString chiave_rata = cond.scrivi_scadenza(rata, "00020000");
     QString box;
-    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box), EsitoAssorbimento::Eseguito);
+    ASSERT_EQ(assorbi_crediti_precedenti("31/01/2024", "__/__/____", nuova, box),
+              EsitoAssorbimento::Eseguito);
     // The first credit of 1 absorbs the instalment of 1 (case 2); the other
     // 10,000, the last beyond the ten thousandth, are each reported (case 1).
     EXPECT_FALSE(esiste_record(nome_file_gestione("sd"), chiave_rata));

@@ -45,7 +45,7 @@ TEST(EstrattoConto, ILatiDiUnUnitaETotali) {
     // The owner side takes the incoming owner's entries with the previous owner's.
     EstrattoConto e = estratto_conto(LatoEstratto::Proprietario, "01003", "20241231");
     ASSERT_EQ(e.righe.size(), 3);
-    EXPECT_TRUE(e.righe[0].startsWith("15/03/2024 Spese legali")); // ROSSI, role 1
+    EXPECT_TRUE(e.righe[0].startsWith("15/03/2024 Spese legali"));    // ROSSI, role 1
     EXPECT_TRUE(e.righe[2].startsWith("31/10/2024 Rata 31/10/2024")); // VERDI, role 3
     EXPECT_EQ(e.righe[2].size(), 75); // no unit reference on a unit's statement
     EXPECT_EQ(riga_totale_estratto(e.saldo), "Totale a debito: 480,50");
@@ -150,6 +150,7 @@ TEST(EstrattoConto, LaFinestra) {
     ASSERT_EQ(documenti.size(), 2u);
     EXPECT_EQ(documenti[1][0][5], "ESTRATTO CONTO: Unità           Scala Piano Interno");
     EXPECT_EQ(documenti[1][0][6], "(Inquilino)     Appartamento 2  A     2     2");
-    EXPECT_EQ(documenti[1][0][9], "Data       Descrizione                                     Dare       Avere");
+    EXPECT_EQ(documenti[1][0][9],
+              "Data       Descrizione                                     Dare       Avere");
     EXPECT_EQ(tutte_le_righe(documenti[1]).last(), "Totale a debito: 200,00");
 }

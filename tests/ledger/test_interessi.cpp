@@ -137,7 +137,8 @@ TEST(InteressiMora, RegistrazioneInLireEInEuro) {
 
 TEST(InteressiMora, LInteresseDiUnNuovoInquilinoHaIlSuoRuolo) {
     ScadenzarioProva cond;
-    const QString rata = cond.scadenza("01002", cond.verdi, "20240731", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_INQUILINO, 90);
+    const QString rata =
+        cond.scadenza("01002", cond.verdi, "20240731", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_INQUILINO, 90);
     QString chiave_sd, chiave_mc;
     ASSERT_EQ(registra_interessi_mora(dati_interessi(rata, 90, 1.5), &chiave_sd, &chiave_mc),
               EsitoInteressi::Registrati);
@@ -153,8 +154,10 @@ TEST(InteressiMora, RifiutiNellOrdineDeiControlli) {
         EsitoInteressi esito;
         const char* messaggio; // null: nothing said
     } casi[] = {
-        {"nessun nominativo", [](auto& d) { d.nominativo.clear(); }, EsitoInteressi::SenzaNominativo, nullptr},
-        {"data", [](auto& d) { d.fino = "__/__/____"; }, EsitoInteressi::Data, "La data inserita non è valida"},
+        {"nessun nominativo", [](auto& d) { d.nominativo.clear(); }, EsitoInteressi::SenzaNominativo,
+         nullptr},
+        {"data", [](auto& d) { d.fino = "__/__/____"; }, EsitoInteressi::Data,
+         "La data inserita non è valida"},
         {"nessuna scadenza", [](auto& d) { d.scadenza.clear(); }, EsitoInteressi::Scadenza,
          "Non è stata selezionata nessuna scadenza"},
         {"importo", [](auto& d) { d.importo_scadenza = 0; }, EsitoInteressi::Importo,
@@ -196,7 +199,9 @@ TEST(InteressiMora, AddebitoEMovimentoInsiemeONessunoDeiDue) {
     for (int n = 1; n <= 4; ++n) {
         cond.utente.messaggi.clear();
         vmx::VmxGuastoScrittura(n, vmx::VMX_ERRORE_DISCO);
-        EXPECT_EQ(registra_interessi_mora(dati_interessi(cond.k.rata_rossi_3, 300, 5)), EsitoInteressi::Fallita) << n;
+        EXPECT_EQ(registra_interessi_mora(dati_interessi(cond.k.rata_rossi_3, 300, 5)),
+                  EsitoInteressi::Fallita)
+            << n;
         vmx::VmxGuastoScrittura(0, 0);
         EXPECT_EQ(record_di_file("sd"), sd) << n;
         EXPECT_EQ(record_di_file("mc"), mc) << n;

@@ -35,12 +35,13 @@ TEST(Morosi, IlSaldoAllaData) {
         {cond.rossi, "20241231", 730.5},
         {cond.rossi, "20240430", 430.5}, // the instalment due on the cut-off counts
         {cond.rossi, "20240429", 130.5}, // the day before it does not
-        {cond.bianchi, "20241231", 200},  // her credit of 40 subtracts
-        {cond.bianchi, "20240101", -40},  // only the credit: not a debtor
+        {cond.bianchi, "20241231", 200}, // her credit of 40 subtracts
+        {cond.bianchi, "20240101", -40}, // only the credit: not a debtor
         {cond.verdi, "20240630", 0},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(saldo(c.persona, c.limite), Valuta::da_double(c.atteso)) << c.persona.toStdString() << c.limite;
+        EXPECT_EQ(saldo(c.persona, c.limite), Valuta::da_double(c.atteso))
+            << c.persona.toStdString() << c.limite;
 }
 
 TEST(Morosi, LElencoELaSuaStampa) {
@@ -105,8 +106,9 @@ TEST(Morosi, LElencoGeneraleSugliUltimiAnni) {
     scegli_condominio_prova(cond.codice());
 
     const QStringList voci = voci_condomini_morosi();
-    EXPECT_EQ(voci, (QStringList{"Borgo" + QString(30, ' ') + "002", "Condominio Aurora" + QString(30, ' ') + "001",
-                                 "Cortile" + QString(30, ' ') + "003"}));
+    EXPECT_EQ(voci,
+              (QStringList{"Borgo" + QString(30, ' ') + "002", "Condominio Aurora" + QString(30, ' ') + "001",
+                           "Cortile" + QString(30, ' ') + "003"}));
     const ElencoMorosi e = elenca_morosi_generale(voci, "20271231");
     const QStringList attese{
         "NUOVO DEBITORE                 Borgo                                         75,00",
@@ -126,6 +128,7 @@ TEST(Morosi, LElencoGeneraleSugliUltimiAnni) {
     EXPECT_EQ(righe_di(controllo<QListWidget>(&w, "List1")), attese);
     EXPECT_EQ(controllo<QLabel>(&w, "Label20")->text(), "1.405,50");
     ASSERT_EQ(cond.utente.messaggi.size(), 1u);
-    EXPECT_TRUE(cond.utente.messaggi[0].testo.contains("Cortile")) << cond.utente.messaggi[0].testo.toStdString();
+    EXPECT_TRUE(cond.utente.messaggi[0].testo.contains("Cortile"))
+        << cond.utente.messaggi[0].testo.toStdString();
     EXPECT_EQ(cond.utente.messaggi[0].stile, 48);
 }

@@ -28,7 +28,9 @@ struct Finestra {
     QLineEdit* descrizione() { return controllo<QLineEdit>(w, "text2"); }
     campo_importo* importo() { return controllo<campo_importo>(w, "text3"); }
     QComboBox* unita() { return controllo<QComboBox>(w, "combo1"); }
-    QRadioButton* opzione(int n) { return controllo<QRadioButton>(w, qPrintable(QString("Option%1").arg(n))); }
+    QRadioButton* opzione(int n) {
+        return controllo<QRadioButton>(w, qPrintable(QString("Option%1").arg(n)));
+    }
     QString etichetta(const char* nome) { return controllo<QLabel>(w, nome)->text(); }
     void scegli_unita(const QString& chiave) {
         const int i = controllo<QComboBox>(w, "Combo100")->findText(chiave);
@@ -209,7 +211,8 @@ TEST(ScadenzeManuali, LaDomandaSulSaldoGiaRegistrato) {
         {GenereScadenza::SaldoPrecedente, "01002", 1, true},  // the tenant's kind 8
         {GenereScadenza::Manuale, "01001", 0, false},
     };
-    const QString domanda = "Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?";
+    const QString domanda =
+        "Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?";
     for (const auto& c : casi) {
         DatiScadenzaManuale d = dati_validi(cond);
         d.genere = c.genere;

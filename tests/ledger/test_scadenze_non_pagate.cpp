@@ -14,8 +14,8 @@
 #include "azione.h"
 #include "contesto.h"
 #include "date.h"
-#include "formato.h"
 #include "foglio_parametri.h"
+#include "formato.h"
 #include "scadenzario_prova.h"
 #include "scadenze_non_pagate.h"
 
@@ -23,8 +23,8 @@ namespace test_scadenze_non_pagate {
 QStringList righe_elenco(const ScadenzeNonPagate& e) {
     QStringList r;
     for (const auto& x : e.righe)
-        r << x.data + "|" + x.nominativo + "|" + formatta(x.residuo, "###,##0.00") + "|" + x.descrizione + "|" +
-                 x.unita + "|" + x.scala + "|" + x.piano + "|" + x.interno;
+        r << x.data + "|" + x.nominativo + "|" + formatta(x.residuo, "###,##0.00") + "|" + x.descrizione +
+                 "|" + x.unita + "|" + x.scala + "|" + x.piano + "|" + x.interno;
     return r;
 }
 } // namespace test_scadenze_non_pagate
@@ -58,11 +58,11 @@ TEST(ScadenzeNonPagate, PagamentiCheContanoEQuelliCheNo) {
                                               RUOLO_PROPRIETARIO, 100, 0, "Due acconti");
     cond.pagamento(due_acconti, 60, "20240610", true);
     cond.pagamento(due_acconti, 40, "20240611", true);
-    const QString troppo = cond.scadenza("01001", cond.rossi, "20240602", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                         50, 0, "Pagata troppo");
+    const QString troppo = cond.scadenza("01001", cond.rossi, "20240602", TIPO_SCADENZA_MANUALE,
+                                         RUOLO_PROPRIETARIO, 50, 0, "Pagata troppo");
     cond.pagamento(troppo, 70, "20240612", true);
-    const QString altrui = cond.scadenza("01001", cond.rossi, "20240603", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                         30, 0, "Pagata da altri");
+    const QString altrui = cond.scadenza("01001", cond.rossi, "20240603", TIPO_SCADENZA_MANUALE,
+                                         RUOLO_PROPRIETARIO, 30, 0, "Pagata da altri");
     cond.pagamento(altrui, 30, "20240613", true, cond.bianchi);
     // A credit of kind 6 naming the due is not a payment.
     Scadenza accredito = cond.leggi_scadenza(altrui);
@@ -86,8 +86,9 @@ TEST(ScadenzeNonPagate, PagamentiCheContanoEQuelliCheNo) {
 
     const ScadenzeNonPagate e = scadenze_non_pagate("20240601", "20240630");
     // Paid up by advances though not settled: gone. Paid too much: negative.
-    EXPECT_EQ(righe_elenco(e), (QStringList{"02/06/2024|ROSSI MARIO|-20,00|Pagata troppo|Appartamento 1|A|1|1",
-                                            "03/06/2024|ROSSI MARIO|30,00|Pagata da altri|Appartamento 1|A|1|1"}));
+    EXPECT_EQ(righe_elenco(e),
+              (QStringList{"02/06/2024|ROSSI MARIO|-20,00|Pagata troppo|Appartamento 1|A|1|1",
+                           "03/06/2024|ROSSI MARIO|30,00|Pagata da altri|Appartamento 1|A|1|1"}));
     EXPECT_EQ(e.totale, Valuta::intero(10));
 }
 
@@ -106,16 +107,18 @@ TEST(ScadenzeNonPagate, LaStampaDelPeriodoADuePagine) {
     ASSERT_EQ(documenti.size(), 1u);
     const Documento& d = documenti[0];
     ASSERT_EQ(d.size(), 2u);
-    const QStringList intestazione = {rec_condo.descrizione,
-                                   rec_condo.indirizzo,
-                                   rec_condo.citta,
-                                   "",
-                                   QString(20, ' ') + "    ELENCO SCADENZE CONDOMINI",
-                                   "",
-                                   "Data       Nominativo                     Scala  Piano  Interno      Importo"};
+    const QStringList intestazione = {
+        rec_condo.descrizione,
+        rec_condo.indirizzo,
+        rec_condo.citta,
+        "",
+        QString(20, ' ') + "    ELENCO SCADENZE CONDOMINI",
+        "",
+        "Data       Nominativo                     Scala  Piano  Interno      Importo"};
     EXPECT_EQ(d[0].mid(0, 7), intestazione);
     EXPECT_EQ(d[0].size(), 7 + 59);
-    EXPECT_EQ(d[0][7].toStdString(), "01/03/2024 ROSSI MARIO                    A      1      1               1,00");
+    EXPECT_EQ(d[0][7].toStdString(),
+              "01/03/2024 ROSSI MARIO                    A      1      1               1,00");
     // Exactly 59 dues: the total comes on a new page, under the heading again.
     EXPECT_EQ(d[1], intestazione + QStringList({"", "Totale: 1.770,00"}));
 }
@@ -143,7 +146,8 @@ TEST(ScadenzeNonPagate, IlFoglioRilettoComeXlsx) {
     ScadenzarioProva cond(DatiScadenzarioProva{
         {supercondominio({{"Torre Nord", 1}, {"Torre Sud", 2}}), {"Ordinarie"}, {}, false, {}}, false});
     cond.scadenza("02002", cond.bianchi, "20240301", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 1234.5);
-    const QString pagata = cond.scadenza("01001", cond.rossi, "20240302", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 10);
+    const QString pagata =
+        cond.scadenza("01001", cond.rossi, "20240302", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 10);
     cond.pagamento(pagata, 25, "20240305", true);
     ParametriFoglio pf = parametri_foglio();
     pf.usa_excel = 1;

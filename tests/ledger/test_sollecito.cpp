@@ -54,15 +54,15 @@ TEST(Sollecito, LeScadenzeConLaParteNonPagata) {
 
 TEST(Sollecito, GliAccontiCheContanoEQuelliCheNo) {
     ScadenzarioProva cond;
-    const QString dovuta = cond.scadenza("01001", cond.rossi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                         100, 0, "Lavori tetto");
+    const QString dovuta = cond.scadenza("01001", cond.rossi, "20240601", TIPO_SCADENZA_MANUALE,
+                                         RUOLO_PROPRIETARIO, 100, 0, "Lavori tetto");
     cond.pagamento(dovuta, 30, "20240610", true);
     cond.pagamento(dovuta, 20, "20240620", true);
     // An advance on another due, and one registered under another person naming this due.
     cond.pagamento(cond.k.rata_rossi_3, 7, "20240620", true);
     cond.pagamento(dovuta, 5, "20240620", true, cond.bianchi);
-    const QString coperta = cond.scadenza("01001", cond.rossi, "20240602", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
-                                          40, 0, "Coperta dagli acconti");
+    const QString coperta = cond.scadenza("01001", cond.rossi, "20240602", TIPO_SCADENZA_MANUALE,
+                                          RUOLO_PROPRIETARIO, 40, 0, "Coperta dagli acconti");
     cond.pagamento(coperta, 40, "20240611", true);
     const DovutiSollecito d = ScadenzarioSolleciti("20241231", false).dovuti(cond.rossi);
     ASSERT_EQ(d.righe.size(), 6);
@@ -98,15 +98,31 @@ TEST(Sollecito, LaLettera) {
     ASSERT_EQ(documenti.size(), 1u);
     const QStringList r = tutte_le_righe(documenti[0]);
     const QString cinquanta(50, ' ');
-    QStringList attese{"  " + rec_condo.descrizione, "  " + rec_condo.indirizzo, "  " + rec_condo.citta, "", "", "",
-                       "", "", "", "  Data:15/09/2024", cinquanta + "Spett.", cinquanta + "BIANCHI ANNA",
-                       cinquanta + "Via BIANCHI ANNA", cinquanta + "   ", "", "", "", "", ""};
+    QStringList attese{"  " + rec_condo.descrizione,
+                       "  " + rec_condo.indirizzo,
+                       "  " + rec_condo.citta,
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "  Data:15/09/2024",
+                       cinquanta + "Spett.",
+                       cinquanta + "BIANCHI ANNA",
+                       cinquanta + "Via BIANCHI ANNA",
+                       cinquanta + "   ",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ""};
     for (int i = 1; i <= 12; ++i)
         attese << dieci + QString("Riga %1").arg(i);
     attese << "" << dieci + QString(61, '-') << dieci + "Data           Importo Descrizione"
            << dieci + "31/01/2024      120,00 Rata 31/01/2024                          "
-           << dieci + "30/04/2024      120,00 Rata 30/04/2024                          " << dieci + QString(61, '-')
-           << dieci + "Totale:         240,00";
+           << dieci + "30/04/2024      120,00 Rata 30/04/2024                          "
+           << dieci + QString(61, '-') << dieci + "Totale:         240,00";
     EXPECT_EQ(r.join('\n').toStdString(), attese.join('\n').toStdString());
 
     // With the unit's reference, and a recipient without dues still gets her letter.
@@ -115,7 +131,8 @@ TEST(Sollecito, LaLettera) {
     ASSERT_GE(v.size(), 4);
     EXPECT_EQ(v[v.size() - 4], dieci + QString(84, '-'));
     EXPECT_EQ(v[v.size() - 3].toStdString(),
-              (dieci + "Data           Importo Descrizione                              Scala Piano Interno").toStdString());
+              (dieci + "Data           Importo Descrizione                              Scala Piano Interno")
+                  .toStdString());
     EXPECT_EQ(v[v.size() - 2], dieci + QString(84, '-'));
     EXPECT_EQ(v.last(), dieci + "Totale:           0,00");
 }

@@ -111,7 +111,7 @@ bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
             rata.saldata = r <= 6 ? 1 : 0;
             const QString chiave = scrivi(rata);
             // Six in full, then two advances on the seventh and one on the eighth.
-            const std::vector<double> pagamenti = r <= 6 ? std::vector<double>{importo}
+            const std::vector<double> pagamenti = r <= 6   ? std::vector<double>{importo}
                                                   : r == 7 ? std::vector<double>{30, 30}
                                                            : std::vector<double>{40};
             for (double p : pagamenti) {

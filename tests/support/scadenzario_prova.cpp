@@ -22,10 +22,10 @@ ScadenzarioProva::ScadenzarioProva(const DatiScadenzarioProva& dati) : TabellePr
     k.rata_bianchi_2 = scadenza("01002", bianchi, "20240430", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 120);
     k.manuale = scadenza("01003", rossi, "20240315", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 80.5, 0,
                          "Spese legali");
-    k.saldo_rossi = scadenza("01001", rossi, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 150, 0,
-                             "Saldo precedente gestione");
-    k.credito_bianchi = scadenza("01002", bianchi, "20240101", TIPO_SALDO_PREC_INQUILINO, RUOLO_INQUILINO, 0, 40,
-                                 "Saldo precedente gestione");
+    k.saldo_rossi = scadenza("01001", rossi, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO,
+                             150, 0, "Saldo precedente gestione");
+    k.credito_bianchi = scadenza("01002", bianchi, "20240101", TIPO_SALDO_PREC_INQUILINO, RUOLO_INQUILINO, 0,
+                                 40, "Saldo precedente gestione");
     k.assorbito = scadenza("01003", rossi, "20240101", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO,
                            RUOLO_PROPRIETARIO, 0, 60, "Saldo precedente gestione");
     k.rata_verdi_1 = scadenza("01003", rossi, "20240731", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 200);
@@ -37,8 +37,8 @@ ScadenzarioProva::ScadenzarioProva(const DatiScadenzarioProva& dati) : TabellePr
     QString uscente;
     EXPECT_EQ(registra_subentro(LatoSubentro::Proprietario, "01003", verdi, "20240701", uscente),
               EsitoSubentro::Registrato);
-    const auto cedute =
-        cedi_rate(LatoSubentro::Proprietario, "01003", uscente, "20240701", verdi, {k.rata_verdi_1, k.rata_verdi_2});
+    const auto cedute = cedi_rate(LatoSubentro::Proprietario, "01003", uscente, "20240701", verdi,
+                                  {k.rata_verdi_1, k.rata_verdi_2});
     EXPECT_EQ(cedute.cedute, 2);
     EXPECT_TRUE(azione.concludi());
 }

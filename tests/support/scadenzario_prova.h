@@ -46,8 +46,8 @@ public:
 
     QString rossi, bianchi, verdi;
     struct Chiavi {
-        QString rata_rossi_1, rata_rossi_2, rata_rossi_3, rata_bianchi_1, rata_bianchi_2, manuale, saldo_rossi,
-            credito_bianchi, assorbito, rata_verdi_1, rata_verdi_2, pagamento_1, acconto_2;
+        QString rata_rossi_1, rata_rossi_2, rata_rossi_3, rata_bianchi_1, rata_bianchi_2, manuale,
+            saldo_rossi, credito_bianchi, assorbito, rata_verdi_1, rata_verdi_2, pagamento_1, acconto_2;
     } k;
 
 private:
