@@ -7,6 +7,7 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "formato.h"
+#include "ModelloScadenzeNonPagate.h"
 #include "scadenze_non_pagate.h"
 #include "tasti_accesso.h"
 #include "ui_SITSCAD.h"

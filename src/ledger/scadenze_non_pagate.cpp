@@ -24,6 +24,12 @@ Valuta residuo_scadenza(const Scadenza& s, const QString& chiave, const Pagament
     return Valuta::da_double(s.dare) - pagamenti.importo_pagato_scadenza(s.persona, chiave);
 }
 
+QStringList intestazioni_scadenze() {
+    QStringList t{"Data", "Nominativo", "Importo", "Descrizione", "Unità", "Scala", "Piano", "Interno"};
+    if (rec_condo.supercondominio == 1) t << "Edificio";
+    return t;
+}
+
 QString formato_residuo() {
     return formato_valuta("###,###,###", "###,##0.00");
 }
@@ -153,7 +159,7 @@ bool stampa_scadenze_giorno(const QString& giorno, bool anteprima) {
 void scrivi_foglio_scadenze(F1Book& b, const ScadenzeNonPagate& elenco) {
     const bool super = rec_condo.supercondominio == 1;
     b.imposta_testo(1, 1, "Scadenze non pagate");
-    const QStringList intestazioni = ModelloScadenzeNonPagate::intestazioni();
+    const QStringList intestazioni = intestazioni_scadenze();
     for (int c = 0; c < intestazioni.size(); ++c)
         b.imposta_testo(3, c + 1, intestazioni[c]);
     FontCella font;
@@ -197,63 +203,4 @@ bool carica_foglio_scadenze(const QString& dal, const QString& al) {
     concludi_foglio_report();
     utente().clessidra(false);
     return true;
-}
-
-// ------------------------------------------------------------------ the grid
-
-ModelloScadenzeNonPagate::ModelloScadenzeNonPagate(QObject* padre) : QAbstractTableModel(padre) {}
-
-void ModelloScadenzeNonPagate::imposta(ScadenzeNonPagate elenco) {
-    beginResetModel();
-    elenco_ = std::move(elenco);
-    endResetModel();
-}
-
-QStringList ModelloScadenzeNonPagate::intestazioni() {
-    QStringList t{"Data", "Nominativo", "Importo", "Descrizione", "Unità", "Scala", "Piano", "Interno"};
-    if (rec_condo.supercondominio == 1) t << "Edificio";
-    return t;
-}
-
-int ModelloScadenzeNonPagate::rowCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : int(elenco_.righe.size());
-}
-
-int ModelloScadenzeNonPagate::columnCount(const QModelIndex& padre) const {
-    return padre.isValid() ? 0 : (rec_condo.supercondominio == 1 ? 9 : 8);
-}
-
-QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
-    if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
-    if (ruolo == Qt::TextAlignmentRole)
-        return int((i.column() == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (ruolo != Qt::DisplayRole) return {};
-    const RigaScadenzaNonPagata& r = elenco_.righe[size_t(i.row())];
-    switch (i.column()) {
-    case 0:
-        return r.data;
-    case 1:
-        return r.nominativo;
-    case 2:
-        return formatta(r.residuo, formato_residuo());
-    case 3:
-        return r.descrizione;
-    case 4:
-        return r.unita;
-    case 5:
-        return r.scala;
-    case 6:
-        return r.piano;
-    case 7:
-        return r.interno;
-    default:
-        return r.edificio;
-    }
-}
-
-QVariant ModelloScadenzeNonPagate::headerData(int sezione, Qt::Orientation o, int ruolo) const {
-    if (o != Qt::Horizontal || ruolo != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(sezione, o, ruolo);
-    const QStringList t = intestazioni();
-    return sezione >= 0 && sezione < t.size() ? QVariant(t[sezione]) : QVariant();
 }

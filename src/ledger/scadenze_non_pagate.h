@@ -3,7 +3,6 @@
 // still owed on it, shown in a grid, printed for a period or a single day,
 // or loaded into the spreadsheet.
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -50,6 +49,10 @@ struct ScadenzeNonPagate {
 // read once, in the order of its date index. Opens and closes "sd", "edi" and "pp".
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al);
 
+// The headings of the grid's and the sheet's columns (intestazione_griglia_scadenze):
+// "Edificio" ninth in a supercondominium.
+QStringList intestazioni_scadenze();
+
 // Patterns: a residual on a row or line, and the total.
 QString formato_residuo();
 QString formato_totale_scadenze();
@@ -67,22 +70,3 @@ void scrivi_foglio_scadenze(F1Book& b, const ScadenzeNonPagate& elenco);
 // external program as the parameters say. False when the user kept a sheet
 // with unsaved changes (nothing written).
 bool carica_foglio_scadenze(const QString& dal, const QString& al);
-
-// The grid's model: 8 columns, a ninth ("Edificio") in a supercondominium.
-class ModelloScadenzeNonPagate : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ModelloScadenzeNonPagate(QObject* padre = nullptr);
-    void imposta(ScadenzeNonPagate elenco);
-    const ScadenzeNonPagate& elenco() const { return elenco_; }
-    // The headings of the columns (intestazione_griglia_scadenze).
-    static QStringList intestazioni();
-
-    int rowCount(const QModelIndex& padre = {}) const override;
-    int columnCount(const QModelIndex& padre = {}) const override;
-    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation o, int ruolo = Qt::DisplayRole) const override;
-
-private:
-    ScadenzeNonPagate elenco_;
-};

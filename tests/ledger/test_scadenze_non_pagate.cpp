@@ -17,6 +17,7 @@
 #include "foglio_parametri.h"
 #include "formato.h"
 #include "scadenzario_prova.h"
+#include "ModelloScadenzeNonPagate.h"
 #include "scadenze_non_pagate.h"
 
 namespace test_scadenze_non_pagate {
