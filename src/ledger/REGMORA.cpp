@@ -80,7 +80,7 @@ void REGMORA::scegli_scadenza() {
     if (!riga) return;
     apri_sd();
     Scadenza s;
-    const bool letta = leggi_esatto(h_sd, chiave_di_riga(riga->text()), s);
+    const bool letta = VmxGetEsatto(h_sd, 0, chiave_di_riga(riga->text()), s) == vmx::VMX_OK;
     chiudi_sd();
     if (!letta) s = Scadenza{};
     importo_scadenza = s.dare;

@@ -2,12 +2,12 @@
 
 #include <QHeaderView>
 
+#include "ModelloScadenzeNonPagate.h"
 #include "RegolaData.h"
 #include "date.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "formato.h"
-#include "ModelloScadenzeNonPagate.h"
 #include "scadenze_non_pagate.h"
 #include "tasti_accesso.h"
 #include "ui_SITSCAD.h"

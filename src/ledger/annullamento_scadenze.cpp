@@ -35,7 +35,7 @@ bool elimina_scadenza(const QString& chiave) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             Scadenza s;
-            if (leggi_esatto(h_sd, chiave, s)) {
+            if (VmxGetEsatto(h_sd, 0, chiave, s) == vmx::VMX_OK) {
                 VmxDelete(h_sd, chiave);
                 errore_archivi(6, 14, 8301);
                 eliminata = stato_archivi == vmx::VMX_OK && azione.concludi();

@@ -32,7 +32,7 @@ QString cerca_rata(const Scadenza& credito, const QString& data, const QString& 
 
 QString nome_persona(const QString& codice) {
     Persona p;
-    if (leggi_esatto(h_pp, codice, p)) return p.nominativo;
+    if (VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) return p.nominativo;
     stato_archivi = vmx::VMX_OK;
     // A person no longer registered is named by her code, so the line still says whose credit it is.
     return codice;
@@ -41,7 +41,7 @@ QString nome_persona(const QString& codice) {
 // Reads the credit again and marks it absorbed.
 bool segna_assorbito(const QString& chiave, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
     Scadenza c;
-    if (!leggi_esatto(h_sd, chiave, c)) {
+    if (VmxGetEsatto(h_sd, 0, chiave, c) != vmx::VMX_OK) {
         errore_archivi(5, 14, pos_lettura);
         return false;
     }
@@ -62,7 +62,7 @@ bool elimina(const QString& chiave, std::int16_t posizione) {
 // Rewrites an instalment with what is left of it and the new description.
 bool riduci(const QString& chiave, Valuta resto, const QString& descrizione, std::int16_t posizione) {
     Scadenza r;
-    if (!leggi_esatto(h_sd, chiave, r)) {
+    if (VmxGetEsatto(h_sd, 0, chiave, r) != vmx::VMX_OK) {
         errore_archivi(5, 14, posizione);
         return false;
     }
@@ -138,7 +138,7 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
             for (const QString& chiave : crediti) {
                 if (vmx::VmxAzioneFallita()) break;
                 Scadenza credito;
-                if (!leggi_esatto(h_sd, chiave, credito)) {
+                if (VmxGetEsatto(h_sd, 0, chiave, credito) != vmx::VMX_OK) {
                     stato_archivi = vmx::VMX_OK;
                     continue;
                 }
@@ -151,7 +151,7 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
                     continue;
                 }
                 Scadenza r1;
-                leggi_esatto(h_sd, prima_rata, r1);
+                VmxGetEsatto(h_sd, 0, prima_rata, r1);
                 const Valuta d1v = Valuta::da_double(r1.dare);
                 const Valuta resto = d1v - c;
                 if (resto == Valuta()) {
@@ -170,7 +170,7 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
                          "rata preventivo)");
                 } else {
                     Scadenza r2;
-                    leggi_esatto(h_sd, seconda_rata, r2);
+                    VmxGetEsatto(h_sd, 0, seconda_rata, r2);
                     const Valuta d2v = Valuta::da_double(r2.dare);
                     const Valuta oltre = c - d1v;
                     if (d2v < oltre) {

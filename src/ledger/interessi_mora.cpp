@@ -93,7 +93,7 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
     if (!d.voce.isEmpty()) {
         apri_spe();
         VoceSpesa v;
-        voce_valida = leggi_esatto(h_spe, d.voce, v) && v.tipo == VOCE_INDIVIDUALE;
+        voce_valida = VmxGetEsatto(h_spe, 0, d.voce, v) == vmx::VMX_OK && v.tipo == VOCE_INDIVIDUALE;
         chiudi_spe();
     }
     if (!voce_valida) {
@@ -104,7 +104,7 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
     apri_sd();
     apri_mc();
     Scadenza dovuta;
-    if (!leggi_esatto(h_sd, d.scadenza, dovuta)) {
+    if (VmxGetEsatto(h_sd, 0, d.scadenza, dovuta) != vmx::VMX_OK) {
         // Deleted meanwhile on another workstation: nothing to charge interest on.
         errore_archivi(5, 14, 8200);
         chiudi_mc();

@@ -75,7 +75,8 @@ const Unita* UnitaLette::unita(const QString& chiave) {
     auto it = lette_.constFind(chiave);
     if (it == lette_.constEnd()) {
         auto u = std::make_shared<Unita>();
-        it = lette_.insert(chiave, leggi_esatto(h_edi, chiave, *u) ? std::move(u) : nullptr);
+        it =
+            lette_.insert(chiave, VmxGetEsatto(h_edi, 0, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
     }
     return it->get();
 }

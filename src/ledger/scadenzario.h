@@ -1,8 +1,6 @@
 #pragma once
-// What the windows and reports of the dues ledger share: reading a record by
-// its exact key, the dues line of the cancellation and interest lists, one
-// pass that sums payments by the due they refer to, and the units of a run
-// read once each.
+// What the windows and reports of the dues ledger share: the dues line of the cancellation and interest
+// lists, one pass that sums payments by the due they refer to, and the units of a run read once each.
 //
 // Each report keeps its own selection of dues (kinds, settled flag, dates,
 // which payments count): they differ on purpose, so there is no shared
@@ -15,25 +13,6 @@
 
 #include "archivi.h"
 #include "valuta.h"
-
-// Reads the record stored under exactly `chiave` into `rec`; false (rec
-// unchanged, stato_archivi 1 when the key is missing) otherwise. A shorter
-// key that only begins a longer one is not a match.
-template <class R> bool leggi_esatto(vmx::Handle h, const QString& chiave, R& rec) {
-    if (chiave.isEmpty()) {
-        stato_archivi = vmx::VMX_NON_TROVATO;
-        return false;
-    }
-    QString ci, cp;
-    R letto;
-    if (VmxGet(h, 0, 1, chiave, ci, cp, letto) != vmx::VMX_OK) return false;
-    if (cp != chiave) {
-        stato_archivi = vmx::VMX_NON_TROVATO;
-        return false;
-    }
-    rec = std::move(letto);
-    return true;
-}
 
 // The amount patterns of the current management's currency (flag_euro).
 QString formato_valuta(const char* lire, const char* euro);

@@ -16,7 +16,7 @@ void errore(const char* testo) {
 // A person's name by code in the open "pp"; empty (and the message) when she is gone.
 bool cerca_persona(const QString& codice, QString& nome) {
     Persona p;
-    if (leggi_esatto(h_pp, codice, p)) {
+    if (VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) {
         nome = p.nominativo;
         return true;
     }
@@ -34,7 +34,7 @@ PersoneOfferte persone_offerte(const QString& chiave_unita, GenereScadenza gener
     apri_edi();
     apri_pp();
     Unita u;
-    if (leggi_esatto(h_edi, chiave_unita, u)) {
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, u) == vmx::VMX_OK) {
         stato_archivi = vmx::VMX_OK;
         const auto offri = [&](int riga, const QString& codice) {
             if (codice.isEmpty()) return;
@@ -108,7 +108,7 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QSt
     // neither would be invisible to every report.
     apri_edi();
     Unita u;
-    const bool unita_presente = leggi_esatto(h_edi, d.unita, u);
+    const bool unita_presente = VmxGetEsatto(h_edi, 0, d.unita, u) == vmx::VMX_OK;
     chiudi_edi();
     if (!unita_presente) {
         errore("Non è stato inserito l'immobile");
@@ -116,7 +116,7 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QSt
     }
     apri_pp();
     Persona p;
-    const bool persona_presente = leggi_esatto(h_pp, d.persona, p);
+    const bool persona_presente = VmxGetEsatto(h_pp, 0, d.persona, p) == vmx::VMX_OK;
     chiudi_pp();
     if (!persona_presente) {
         errore("Il nominativo non risulta più registrato");

@@ -62,7 +62,8 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         auto nome = nomi.constFind(s.persona);
         if (nome == nomi.constEnd()) {
             Persona p;
-            nome = nomi.insert(s.persona, leggi_esatto(h_pp, s.persona, p) ? p.nominativo : QString());
+            nome = nomi.insert(s.persona,
+                               VmxGetEsatto(h_pp, 0, s.persona, p) == vmx::VMX_OK ? p.nominativo : QString());
         }
         r.nominativo = *nome;
         r.residuo = residuo;

@@ -96,7 +96,7 @@ bool stampa_sollecito(const QString& persona, const QString& limite, const Scelt
     const ScadenzarioSolleciti scadenzario(limite, scelta.riferimento_unita);
     apri_pp();
     Persona p;
-    leggi_esatto(h_pp, persona, p);
+    VmxGetEsatto(h_pp, 0, persona, p);
     chiudi_pp();
     utente().clessidra(false);
     VSPrinter& stampa = inizia_stampa(scelta.anteprima);
