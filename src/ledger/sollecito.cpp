@@ -140,5 +140,5 @@ void salva_testo_sollecito(const std::array<QString, 12>& testo) {
     copia_rec_param();
     for (int i = 0; i < 12; ++i)
         rec_param_w.testo_sollecito[size_t(i + 1)] = testo[size_t(i)];
-    scrivi_parametri();
+    scrivi_parametri(2402, 2404);
 }
