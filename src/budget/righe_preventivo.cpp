@@ -2,6 +2,7 @@
 
 #include "azione.h"
 #include "formato.h"
+#include "lettura.h"
 #include "utente.h"
 
 namespace righe_preventivo_cpp {
@@ -53,6 +54,18 @@ bool preventivo_registrato() {
     const bool c = leggi_chiave(h_bp, chiave_riga_preventivo(0), rec_bp);
     chiudi_bp();
     return c;
+}
+
+QStringList voci_ordinarie() {
+    QStringList voci;
+    apri_spe();
+    if (stato_archivi != 0) return voci;
+    scorri_archivio(h_spe, 1, rec_spe, [&](const VoceSpesa& v, const QString&) {
+        if (v.tipo == VOCE_ORDINARIA) voci << v.descrizione;
+    });
+    chiudi_spe();
+    stato_archivi = 0;
+    return voci;
 }
 
 QString testo_ambito(std::int16_t ambito) {

@@ -4,6 +4,7 @@
 // recall of the previous year's budget and the save.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct LineaPreventivo {
     QString nome_edificio;
     QString edificio; // "01".."99", or empty
 };
+
+// The ordinary items (VOCE_ORDINARIA) in the order of their description.
+QStringList voci_ordinarie();
 
 // The scope texts of the list.
 QString testo_ambito(std::int16_t ambito);

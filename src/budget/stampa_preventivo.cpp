@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "F1Book.h"
+#include "Foglio.h"
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "date.h"
 #include "formato.h"
 #include "ordinades.h"
 #include "righe_preventivo.h"
+#include "stampa_report.h"
 #include "utente.h"
 
 namespace stampa_preventivo_cpp {
@@ -319,4 +321,34 @@ void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righ
     bordo_alto(f, r, 2);
     f.imposta_testo(r, 1, QStringLiteral("Totale"));
     chiudi_foglio_preventivo(f, r, 2);
+}
+
+void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio, const QString& intestazione) {
+    if (!preventivo_registrato()) {
+        beep();
+        messaggio("Nessun bilancio preventivo registrato", 48, QString());
+        return;
+    }
+    utente().clessidra(true);
+    const auto righe = per_categoria ? carica_righe_per_categoria() : carica_righe_per_tabella();
+    utente().clessidra(false);
+    if (!righe) return;
+    if (foglio) {
+        utente().clessidra(true);
+        if (F1Book* f = inizia_foglio_report()) {
+            if (per_categoria)
+                foglio_per_categoria(*f, *righe, intestazione);
+            else
+                foglio_per_tabella(*f, *righe, intestazione);
+            concludi_foglio_report();
+        }
+        utente().clessidra(false);
+        return;
+    }
+    VSPrinter& stampa = inizia_stampa(anteprima);
+    if (per_categoria)
+        stampa_per_categoria(stampa, *righe, intestazione);
+    else
+        stampa_per_tabella(stampa, *righe, intestazione);
+    concludi_stampa(anteprima);
 }

@@ -51,6 +51,12 @@ void foglio_per_categoria(F1Book& foglio, const std::vector<RigaStampaPreventivo
 void foglio_per_tabella(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
                         const QString& intestazione);
 
+// The run of "OK": no budget gives "Nessun bilancio preventivo registrato";
+// otherwise the rows are loaded and the chosen report produced, into the
+// spreadsheet window (`foglio`) or the print component (through the preview
+// when `anteprima`, else straight to the printer).
+void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio, const QString& intestazione);
+
 // The bold heading font of the budget sheets: "ARIAL" 10, bold.
 struct FontCella;
 FontCella font_titolo_foglio();
