@@ -35,15 +35,16 @@ std::optional<std::vector<RigaStampaPreventivo>> carica_stampa(OrdineStampa ordi
         s.importo = r.importo;
         s.voce = r.voce;
         QString ci, cp;
-        const bool voce = VmxGet(h_spe, 0, 1, r.voce, ci, cp, rec_spe) == 0 && cp == r.voce;
-        if (!voce) {
+        if (VmxGet(h_spe, 0, 1, r.voce, ci, cp, rec_spe) != 0 || cp != r.voce) {
+            // Listed with blank category and table: no other item's data stands for it.
             beep();
             messaggio("La spesa " + r.voce + " non risulta più registrata", 48, "Errore");
-        } else {
-            s.categoria = rec_spe.categoria;
+            v.push_back(s);
+            continue;
         }
-        // An item that cannot be read names no table either ("000" is no table's key).
-        const QString chiave = QStringLiteral("%1").arg(voce ? rec_spe.tabella : 0, 3, 10, QChar('0'));
+        s.categoria = rec_spe.categoria;
+        // An item without a table (0) names none: "000" is no table's key.
+        const QString chiave = QStringLiteral("%1").arg(rec_spe.tabella, 3, 10, QChar('0'));
         if (VmxGet(h_tab, 0, 1, chiave, ci, cp, rec_tab) == 0 && cp == chiave) {
             s.tabella = rec_tab.descrizione;
         } else {
