@@ -1,7 +1,6 @@
 #include "generazione.h"
 
 #include <QDate>
-#include <cmath>
 
 #include "archivi.h"
 #include "azione.h"
@@ -29,14 +28,12 @@ using namespace generazione_cpp;
 Valuta arrotonda_rata(Valuta x, double arrotondamento, std::int16_t valuta) {
     const bool euro = valuta == VALUTA_EURO;
     if (arrotondamento == 1) {
-        if (euro) return (x + Valuta::grezzo(9900)).per_difetto(0);
-        return Valuta::intero(std::int64_t(std::floor((x + Valuta::intero(999)).in_double() / 1000))) * 1000;
+        // Int(x + 0.99) in euro, Int((x + 999) / 1000) × 1000 in lire.
+        return euro ? (x + Valuta::grezzo(9900)).per_difetto(0) : (x + Valuta::intero(999)).per_difetto(-3);
     }
     if (arrotondamento == 0) {
-        if (!euro) return x.per_difetto(0);
-        // 100 × x + 0.5 stays in currency; only the integer part is divided back.
-        const Valuta centesimi = (x * 100 + Valuta::grezzo(5000)).per_difetto(0);
-        return Valuta::grezzo(centesimi.decimillesimi() / 100);
+        // Int(100 × x + 0.5) / 100 in euro, Int(x) in lire.
+        return euro ? x.arrotonda_meta_su(2) : x.per_difetto(0);
     }
     return x;
 }
@@ -97,12 +94,12 @@ std::vector<RataUnita> rate_unita(const Unita& u, const PianoRate& p, std::int16
         const QString data = data_in_aaaammgg(p.date[std::size_t(i)]);
         piani[0].data[std::size_t(i)] = piani[1].data[std::size_t(i)] = data;
         if (!p.percentuali) {
-            piani[0].importo[std::size_t(i)] = Valuta::da_double(proprietario / n);
-            piani[1].importo[std::size_t(i)] = Valuta::da_double(inquilino / n);
+            piani[0].importo[std::size_t(i)] = quoziente_valuta(proprietario, n);
+            piani[1].importo[std::size_t(i)] = quoziente_valuta(inquilino, n);
         } else {
             const double perc = p.percentuali_rate[std::size_t(i)];
-            piani[0].importo[std::size_t(i)] = Valuta::da_double(proprietario * perc / 100);
-            piani[1].importo[std::size_t(i)] = Valuta::da_double(inquilino * perc / 100);
+            piani[0].importo[std::size_t(i)] = parte_percentuale_valuta(proprietario, perc);
+            piani[1].importo[std::size_t(i)] = parte_percentuale_valuta(inquilino, perc);
         }
     }
     auto subentro = [&](Piano& uscente, Piano& entrante, const QString& data_subentro) {

@@ -150,7 +150,7 @@ std::optional<std::vector<LineaPreventivo>> richiama_preventivo() {
         return std::nullopt;
     const QString precedente = codice_gestione_precedente();
     vmx::Handle h = 0;
-    if (VmxOpen(nome_file(codice_condominio, precedente, "bp"), 0, 3, h, password_archivi) != 0) {
+    if (apri_archivio("bp", codice_condominio, precedente, h) != 0) {
         beep();
         messaggio("Il bilancio preventivo della precedente gestione non esiste", 64, QString());
         return std::nullopt;
@@ -159,7 +159,7 @@ std::optional<std::vector<LineaPreventivo>> richiama_preventivo() {
     // management record cannot be read is taken in the current currency.
     bool converti = false;
     vmx::Handle hg = 0;
-    if (VmxOpen(nome_file(codice_condominio, precedente, "ges"), 0, 3, hg, password_archivi) == 0) {
+    if (apri_archivio("ges", codice_condominio, precedente, hg) == 0) {
         Gestione g;
         if (leggi_chiave(hg, QStringLiteral("1"), g))
             converti = flag_euro == VALUTA_EURO && g.euro == VALUTA_LIRE;

@@ -121,18 +121,17 @@ EsitoRipartizione Ripartizione::ripartisci_importo(Valuta importo, const VoceSpe
 
 EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce,
                                                            const Accumulatori& acc) {
-    const int t = voce.tabella;
     const int edifici = std::clamp<int>(condominio_.numero_edifici, 0, 99);
-    Valuta somma;
+    std::vector<double> pesi;
     for (int b = 1; b <= edifici; ++b)
-        somma += Valuta::da_double(peso(b, t));
-    if (somma == Valuta()) return EsitoRipartizione::Ripartito;
+        pesi.push_back(peso(b, voce.tabella));
+    if (somma_pesi(pesi) == Valuta()) return EsitoRipartizione::Ripartito;
+    const std::vector<Valuta> parti = ripartisci_per_pesi(importo, pesi);
     EsitoRipartizione esito = EsitoRipartizione::Ripartito;
-    for (int b = 1; b <= edifici; ++b) {
-        const Valuta parte = Valuta::da_double(importo.in_double() / somma.in_double() * peso(b, t));
-        if (ripartisci_edificio(parte, voce, codice_edificio(b), acc) == EsitoRipartizione::TabellaMancante)
+    for (int b = 1; b <= edifici; ++b)
+        if (ripartisci_edificio(parti[std::size_t(b - 1)], voce, codice_edificio(b), acc) ==
+            EsitoRipartizione::TabellaMancante)
             esito = EsitoRipartizione::TabellaMancante;
-    }
     return esito;
 }
 
@@ -145,7 +144,6 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
     const int b = edificio.toInt();
     if (b < 1 || b > 99 || edificio.isEmpty()) return EsitoRipartizione::Ripartito;
     const std::vector<int>& posti = per_edificio_[std::size_t(b)];
-    const int n = int(posti.size());
 
     auto valore = [&](const Unita& u) -> double {
         switch (tab->tipo) {
@@ -162,49 +160,48 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
         }
     };
 
-    Valuta somma;
+    // The values of the units that have a record; a unit without one gets nothing.
+    std::vector<double> valori;
+    valori.reserve(posti.size());
     for (int p : posti)
-        if (p >= 0) somma += Valuta::da_double(valore(unita_[std::size_t(p)].second));
+        valori.push_back(p >= 0 ? valore(unita_[std::size_t(p)].second) : 0.0);
+    const double somma = somma_pesi(valori).in_double();
 
     // The mixed table's fixed part goes in equal slices to every unit of the
     // building, those without a record counted too.
-    Valuta fissa, rimanente, fetta;
+    Valuta rimanente, fetta;
     if (tab->tipo == TABELLA_MISTA) {
-        fissa = Valuta::da_double(importo.in_double() * tab->percentuale_fissa / 100);
+        const Valuta fissa = importo.percentuale(tab->percentuale_fissa);
         rimanente = importo - fissa;
-        if (n > 0) fetta = Valuta::da_double(fissa.in_double() / n);
+        fetta = fissa.diviso(double(posti.size()));
     }
-    const bool zero = somma == Valuta();
 
-    for (int p : posti) {
-        if (p < 0) continue; // a unit without a record gets nothing
-        Unita& u = unita_[std::size_t(p)].second;
+    for (std::size_t i = 0; i < posti.size(); ++i) {
+        if (posti[i] < 0) continue;
+        Unita& u = unita_[std::size_t(posti[i])].second;
         double q = 0;
         switch (tab->tipo) {
         case TABELLA_MILLESIMALE:
         case TABELLA_PERCENTUALE:
         case TABELLA_METRI_QUADRATI:
         case TABELLA_PERSONE:
-            if (!zero) q = importo.in_double() / somma.in_double() * valore(u);
+            q = quota_proporzionale(importo.in_double(), somma, valori[i]);
             break;
         case TABELLA_MISTA:
-            q = zero ? fetta.in_double() : rimanente.in_double() / somma.in_double() * valore(u) + fetta.in_double();
+            q = quota_proporzionale(rimanente.in_double(), somma, valori[i]) + fetta.in_double();
             break;
         default:
             break;
         }
-        double proprietario;
+        double proprietario = q;
         Valuta inquilino;
-        if (u.inquilino.isEmpty()) {
-            proprietario = q;
-        } else {
-            proprietario = q * voce.percentuale_proprietario / 100;
-            inquilino = Valuta::da_double(q * voce.percentuale_inquilino / 100);
+        if (!u.inquilino.isEmpty()) {
+            proprietario = parte_percentuale(q, voce.percentuale_proprietario);
+            inquilino = parte_percentuale_valuta(q, voce.percentuale_inquilino);
         }
         u.*acc.proprietario += proprietario;
-        u.*acc.inquilino = (Valuta::da_double(u.*acc.inquilino) + inquilino).in_double();
-        if (acc.copia_inquilino)
-            u.*acc.copia_inquilino = (Valuta::da_double(u.*acc.copia_inquilino) + inquilino).in_double();
+        aggiungi_valuta(u.*acc.inquilino, inquilino);
+        if (acc.copia_inquilino) aggiungi_valuta(u.*acc.copia_inquilino, inquilino);
     }
     return EsitoRipartizione::Ripartito;
 }

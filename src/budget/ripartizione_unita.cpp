@@ -63,7 +63,7 @@ std::optional<std::vector<std::pair<QString, Unita>>> ripartisci_preventivo() {
 
 Valuta rata_ripartizione(double quota, const Gestione& g) {
     if (g.rate_manuali == 1 || g.numero_rate == 0) return Valuta();
-    return arrotonda_rata(Valuta::da_double(quota / g.numero_rate), g.arrotondamento, flag_euro);
+    return arrotonda_rata(quoziente_valuta(quota, g.numero_rate), g.arrotondamento, flag_euro);
 }
 
 std::map<QString, QString> nominativi() {
