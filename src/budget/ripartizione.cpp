@@ -22,9 +22,21 @@ void messaggio_tabella_mancante(const QString& voce) {
 
 bool Ripartizione::carica(std::int16_t posizione) {
     unita_.clear();
-    const std::int16_t st = scorri_archivio(h_edi, 0, rec_edi, [&](const Unita& u, const QString& chiave) {
-        unita_.emplace_back(chiave, u);
-    });
+    // Read straight into place: a unit record is large, and copying it twice per unit was most of the run.
+    std::int64_t n = 0;
+    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK) unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
+    VmxBOF(h_edi, 0);
+    QString ci, cp;
+    std::int16_t st;
+    for (;;) {
+        unita_.emplace_back();
+        st = VmxGet(h_edi, 0, 2, QString(), ci, cp, unita_.back().second);
+        if (st != vmx::VMX_OK) {
+            unita_.pop_back();
+            break;
+        }
+        unita_.back().first = cp;
+    }
     bool ok = true;
     if (st != vmx::VMX_NON_TROVATO) {
         stato_archivi = st;

@@ -64,6 +64,21 @@ private:
     bool saldo_;
     int ultima_intestazione_;
 };
+// The number format of an area, given to the cells the report wrote there: the
+// sheet keeps a format per cell, and the area's empty cells (most of a sheet of
+// thousands of units) would cost far more memory and time than the report itself.
+void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& formato) {
+    std::vector<Intervallo> tratti;
+    for (const auto& [pos, cella] : f.celle()) {
+        if (!area.contiene(pos.first, pos.second)) continue;
+        if (!tratti.empty() && tratti.back().r1 == pos.first && tratti.back().c2 + 1 == pos.second)
+            ++tratti.back().c2;
+        else
+            tratti.push_back({pos.first, pos.second, pos.first, pos.second});
+    }
+    for (const Intervallo& t : tratti)
+        f.imposta_formato(t, formato);
+}
 } // namespace ripartizione_tabelle_cpp
 
 using namespace ripartizione_tabelle_cpp;
@@ -254,7 +269,7 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
             for (int j = 1; j <= n; ++j)
                 linea_destra(2 * j + 4);
             linea_destra(foglio.colonna_totale());
-            f.imposta_formato({1, 1, riga_totali + 3, 2 * n + 18}, formato_foglio_preventivo());
+            formato_celle_scritte(f, {1, 1, riga_totali + 3, 2 * n + 18}, formato_foglio_preventivo());
             f.imposta_font({3, foglio.colonna_totale(), riga_totali, foglio.colonna_totale()}, font_titolo_foglio());
             f.adatta_colonne({2, 1, riga_totali, 2 * n + 13});
             // From the right, so the columns of the tables still to examine keep their places.
