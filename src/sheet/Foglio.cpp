@@ -23,6 +23,7 @@
 #include "fogliod1.h"
 #include "fogliod2.h"
 #include "fogliod3.h"
+#include "stampanti.h"
 #include "ui_Foglio.h"
 #include "utente.h"
 
@@ -199,7 +200,8 @@ void Foglio::salva() {
 void Foglio::stampa() {
     QPrinter stampante(QPrinter::HighResolution);
     if (!utente().scegli_stampante(stampante, this)) return;
-    stampa_foglio(libro_, stampante);
+    if (stampa_foglio(libro_, stampante) > 0 && stampante.outputFormat() == QPrinter::PdfFormat)
+        mostra_file_pdf(stampante.outputFileName());
 }
 
 void Foglio::taglia() {
