@@ -17,6 +17,7 @@
 #include "FOGLIO2.h"
 #include "FoglioVista.h"
 #include "contesto.h"
+#include "finestra.h"
 #include "foglio_parametri.h"
 #include "foglio_stampa.h"
 #include "foglio_xlsx.h"
@@ -328,7 +329,7 @@ Foglio& crea_se_manca() {
         if (ospita_finestra_funzione) ospita_finestra_funzione(istanza);
         // Near the top left corner of the main window, 10200 twips wide.
         QWidget* c = istanza->contenitore();
-        c->move(0, 0);
+        colloca_in_alto_a_sinistra(istanza);
         c->resize(LARGHEZZA_FINESTRA, c->height());
     }
     return *istanza;
