@@ -2,14 +2,14 @@
 
 #include "annullamento.h"
 #include "finestre.h"
-#include "sfondo.h"
+#include "finestra.h"
 #include "ui_ANNPREV.h"
 
 REGISTRA_FINESTRA("amf6", ANNPREV);
 
 ANNPREV::ANNPREV(QWidget* padre) : QDialog(padre), ui(new Ui::ANNPREV) {
     ui->setupUi(this);
-    applica_sfondo(this);
+    prepara_finestra(this);
     connect(ui->eliminaButton, &QPushButton::clicked, this, &ANNPREV::elimina);
     connect(ui->annullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,6 @@
 #include "GENPREV.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "generazione.h"
 #include "righe_preventivo.h"

@@ -5,9 +5,9 @@
 
 #include "ModelloTesti.h"
 #include "campo_importo.h"
+#include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "popup.h"
 #include "ui_REGPREV.h"
 #include "utente.h"
 
@@ -15,10 +15,8 @@ REGISTRA_FINESTRA("amf1", REGPREV);
 
 REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    prepara_finestra(this, {ui->text1, ui->text2});
     applica_virgola_tastierino(this);
-    abilita_menu_modifica(ui->text1);
-    abilita_menu_modifica(ui->text2);
     super_ = rec_condo.supercondominio != 0;
 
     Gestione g;
@@ -41,7 +39,7 @@ REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     ui->TDBGrid1->verticalHeader()->hide();
     const int larghezze[] = {3000, 3000, 3000, 1600, 3750, 2700, 2700};
     for (int c = 0; c < 7; ++c)
-        ui->TDBGrid1->setColumnWidth(c, twips(larghezze[c]));
+        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     if (!super_) {
         for (QWidget* w : {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->edificioLabel),
                            static_cast<QWidget*>(ui->ripartizioneLabel),

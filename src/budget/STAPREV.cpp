@@ -2,9 +2,8 @@
 
 #include <QStyle>
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
-#include "popup.h"
 #include "righe_preventivo.h"
 #include "stampa_preventivo.h"
 #include "ui_STAPREV.h"
@@ -13,8 +12,7 @@ REGISTRA_FINESTRA("amf3", STAPREV);
 
 STAPREV::STAPREV(QWidget* padre) : QWidget(padre), ui(new Ui::STAPREV) {
     ui->setupUi(this);
-    prepara_finestra(this);
-    abilita_menu_modifica(ui->text1);
+    prepara_finestra(this, {ui->text1});
     ui->Image1->setPixmap(style()->standardPixmap(QStyle::SP_FileDialogDetailedView));
     Gestione g;
     if (leggi_gestione(g, 2501)) ui->text1->setText(intestazione_preventivo(g));

@@ -1,6 +1,6 @@
 #include "STAPREV2.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "righe_preventivo.h"
 #include "ui_STAPREV2.h"

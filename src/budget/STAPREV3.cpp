@@ -1,6 +1,6 @@
 #include "STAPREV3.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "ripartizione_tabelle.h"
 #include "ui_STAPREV3.h"

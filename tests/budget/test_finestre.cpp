@@ -15,6 +15,7 @@
 #include "F1Book.h"
 #include "Foglio.h"
 #include "contesto.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "generazione.h"
 #include "preventivo_prova.h"
@@ -25,7 +26,9 @@ QPointer<QWidget> apri_finestra_preventivo(const char* chiave) {
     auto it = finestre_registrate().find(chiave);
     EXPECT_NE(it, finestre_registrate().end()) << chiave;
     if (it == finestre_registrate().end()) return nullptr;
-    return it->second(nullptr);
+    QWidget* w = it->second(nullptr);
+    mostra_finestra_funzione(w);
+    return w;
 }
 
 template <class T> T* controllo(QWidget* w, const char* nome) {
@@ -40,10 +43,9 @@ QString didascalia(QWidget* w) {
     return QString();
 }
 
-// Whether a window that closes itself is gone (its deletion runs from the event loop).
+// Whether a window closed itself (without a main window it is only hidden).
 bool chiusa(const QPointer<QWidget>& w) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return w.isNull();
+    return w.isNull() || !w->isVisible();
 }
 
 // Deletes a window the test left open.
