@@ -108,7 +108,14 @@ TEST_F(Generazione, RifiutiInOrdine) {
     } casi[] = {
         {"no al primo", [] {}, {7}, EsitoGenerazione::Annullata, {}},
         {"no al secondo", [] {}, {6, 7}, EsitoGenerazione::Annullata, {"Riconfermare l'operazione"}},
-        {"piano vuoto", [] { imposta_piano_rate_prova({}); }, {}, EsitoGenerazione::Rifiutata,
+        // A plan the management window no longer lets through, as older files may hold it.
+        {"piano vuoto",
+         [] {
+             Gestione g = record_di<Gestione>(nome_file_gestione("ges"), "1");
+             g.numero_rate = 0;
+             scrivi_record(nome_file_gestione("ges"), "1", g);
+         },
+         {}, EsitoGenerazione::Rifiutata,
          {"Il piano delle rate della gestione non è valido: indicare nei dati della gestione da 1 a 12 rate, "
           "ciascuna con la sua data"}},
         {"senza righe", [] { elimina_record(nome_file_gestione("bp"), "00000"); }, {}, EsitoGenerazione::Rifiutata,

@@ -2,6 +2,7 @@
 #include "preventivo_prova.h"
 
 #include "gestioni.h"
+#include "registro_condomini.h"
 #include "record_prova.h"
 #include "righe_preventivo.h"
 
@@ -28,7 +29,7 @@ void imposta_piano_rate_prova(const std::vector<QString>& date, const std::vecto
         g.date_rate[i + 1] = date[i];
     for (std::size_t i = 0; i < percentuali.size() && i < 12; ++i)
         g.percentuali_rate[i + 1] = percentuali[i];
-    EXPECT_TRUE(salva_gestione(g));
+    EXPECT_EQ(salva_gestione(g), EsitoSalvataggio::Salvato);
 }
 
 std::vector<std::pair<QString, Scadenza>> scadenze_prova() {

@@ -26,7 +26,8 @@ struct RigaPreventivoProva {
 // action); a test failure when refused.
 void registra_preventivo_prova(const std::vector<RigaPreventivoProva>& righe);
 // Sets the current year's instalment plan through the management data
-// (salva_gestione): the dates "dd/mm/yyyy" and, when given, one per cent each.
+// (salva_gestione): the dates "dd/mm/yyyy" and, when given, one per cent each
+// (whole numbers totalling 100).
 void imposta_piano_rate_prova(const std::vector<QString>& date, const std::vector<double>& percentuali = {});
 // The current year's ledger in key order.
 std::vector<std::pair<QString, Scadenza>> scadenze_prova();
