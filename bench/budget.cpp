@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -26,6 +27,11 @@
 #include "utente.h"
 
 namespace {
+[[noreturn]] void fallito(const char* passo) {
+    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
+    std::abort();
+}
+
 struct DatiPreventivo {
     InstallazioneProva installazione{false};
     UtenteScriptato utente; // answers "SI" to every question
@@ -40,18 +46,18 @@ struct DatiPreventivo {
         o.righe_preventivo = 200;
         o.rate = 12;
         o.subentri_ogni = 25;
-        if (!genera_grande_installazione(o)) std::abort();
+        if (!genera_grande_installazione(o)) fallito("genera_grande_installazione");
         imposta_utente(&utente);
         Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) std::abort();
+        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) fallito("applica_scelta");
         // One definitive run counts the instalments, and is cancelled again.
-        if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) std::abort();
+        if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) fallito("genera_preventivo");
         apri_sd();
         std::int64_t n = 0;
         vmx::VmxConta(h_sd, n);
         chiudi_sd();
         rate = int(n);
-        if (annulla_generazione() != EsitoAnnullamento::Effettuato) std::abort();
+        if (annulla_generazione() != EsitoAnnullamento::Effettuato) fallito("annulla_generazione");
     }
 };
 

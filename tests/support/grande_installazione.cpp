@@ -94,14 +94,7 @@ bool preventivo(const Condominio& c, const OpzioniGrandeInstallazione& o) {
         if (super && t % 4 != 0) r.edificio = cifre(1 + i % c.numero_edifici, 2);
         ok = ok && VmxPut(h_bp, cifre(i, 5), r, 0) == 0;
     }
-    Gestione g = rec_ges;
     QString ik, pk;
-    ok = ok && VmxGet(h_ges, 0, 1, "1", ik, pk, g) == 0;
-    g.numero_rate = std::int16_t(std::clamp(o.rate, 0, 12));
-    g.rate_manuali = 0;
-    for (int i = 1; i <= g.numero_rate; ++i)
-        g.date_rate[std::size_t(i)] = "01/" + cifre(i, 2) + "/2024";
-    ok = ok && VmxPut(h_ges, "1", g, 0) == 0;
     if (o.subentri_ogni <= 0) return ok;
     // The incoming owners are new persons, numbered after the others.
     Progressivo conto;
@@ -194,6 +187,10 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
         g.descrizione = "GESTIONE 2024";
         g.data_inizio = "20240101";
         g.data_fine = "20241231";
+        // Equal monthly instalments from January: the creation takes no year without a plan.
+        g.numero_rate = std::int16_t(std::clamp(o.rate, 1, 12));
+        for (int i = 1; i <= g.numero_rate; ++i)
+            g.date_rate[std::size_t(i)] = "01/" + cifre(i, 2) + "/2024";
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;

@@ -28,12 +28,13 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    // The year's plan: `rate` equal monthly instalments from January (1 to 12).
+    int rate = 12;
     // The ordinary budget: one expense item per table (every fourth of
     // supercondominium scope, split among the buildings by weights in every
-    // table), this many budget lines over them, a plan of `rate` equal monthly
-    // instalments, and an owner's takeover on 1 July on every so many units (0: none).
+    // table), this many budget lines over them, and an owner's takeover on
+    // 1 July on every so many units (0: none).
     int righe_preventivo = 200;
-    int rate = 12;
     int subentri_ogni = 25;
 };
 
