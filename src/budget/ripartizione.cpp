@@ -26,16 +26,19 @@ bool Ripartizione::carica(std::int16_t posizione) {
     std::int64_t n = 0;
     if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK) unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
     VmxBOF(h_edi, 0);
-    QString ci, cp;
+    std::string ci, cp;
+    vmx::Record letto;
     std::int16_t st;
     for (;;) {
+        st = vmx::VmxGet(h_edi, 0, 2, std::string(), ci, cp, letto);
+        if (st != vmx::VMX_OK) break;
         unita_.emplace_back();
-        st = VmxGet(h_edi, 0, 2, QString(), ci, cp, unita_.back().second);
-        if (st != vmx::VMX_OK) {
+        if (!records::da_record(letto, unita_.back().second)) {
             unita_.pop_back();
+            st = vmx::VMX_RECORD_NON_VALIDO;
             break;
         }
-        unita_.back().first = cp;
+        unita_.back().first = QString::fromStdString(cp);
     }
     bool ok = true;
     if (st != vmx::VMX_NON_TROVATO) {
