@@ -47,8 +47,7 @@ EsitoAnnullamento annulla_generazione() {
                 errore_archivi(6, 14, 1203);
             }
             if (!vmx::VmxAzioneFallita()) {
-                QString ci, cp;
-                VmxGet(h_ges, 0, 1, QStringLiteral("1"), ci, cp, rec_ges);
+                VmxGetEsatto(h_ges, 0, QStringLiteral("1"), rec_ges);
                 errore_archivi(5, 5, 1204);
             }
             if (!vmx::VmxAzioneFallita()) {

@@ -15,8 +15,7 @@ std::map<QString, VoceSpesa> voci_delle_righe(const std::vector<RigaPreventivo>&
     std::map<QString, VoceSpesa> voci;
     for (const auto& r : righe) {
         if (voci.count(r.voce)) continue;
-        QString ci, cp;
-        if (VmxGet(h_spe, 0, 1, r.voce, ci, cp, rec_spe) == 0 && cp == r.voce) voci[r.voce] = rec_spe;
+        if (VmxGetEsatto(h_spe, 0, r.voce, rec_spe) == vmx::VMX_OK) voci[r.voce] = rec_spe;
     }
     stato_archivi = 0;
     return voci;
@@ -144,14 +143,23 @@ Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUn
 
 bool genera_rate(const std::vector<std::pair<QString, Unita>>& unita, const PianoRate& p, std::int16_t valuta,
                  const ModelloRate& m, const Accumulatori& quote) {
-    const QString contatore = QStringLiteral("sd");
-    for (const auto& [chiave, u] : unita) {
-        for (const RataUnita& r : rate_unita(u, p, valuta, quote)) {
-            if (vmx::VmxAzioneFallita()) return false;
-            const QString numero = prossimo_numero(contatore, 1137);
-            if (numero.isEmpty()) return false;
+    // Every unit's instalments first, so that their numbers are taken as one block.
+    std::vector<std::pair<std::size_t, std::vector<RataUnita>>> rate;
+    int quante = 0;
+    for (std::size_t i = 0; i < unita.size(); ++i) {
+        auto r = rate_unita(unita[i].second, p, valuta, quote);
+        if (r.empty()) continue;
+        quante += int(r.size());
+        rate.emplace_back(i, std::move(r));
+    }
+    if (quante == 0) return !vmx::VmxAzioneFallita();
+    BloccoNumeri numeri(QStringLiteral("sd"), quante, 1137);
+    if (!numeri.preso()) return false;
+    for (const auto& [i, rate_unita] : rate) {
+        const auto& [chiave, u] = unita[i];
+        for (const RataUnita& r : rate_unita) {
             rec_sd_w = scadenza_rata(chiave, u, r, m);
-            if (inserisci_con_riprova(h_sd, 14, numero, rec_sd_w, contatore, 1139).isEmpty()) return false;
+            if (numeri.inserisci(h_sd, 14, rec_sd_w).isEmpty()) return false;
         }
     }
     return !vmx::VmxAzioneFallita();
@@ -245,8 +253,7 @@ EsitoGenerazione genera_preventivo(bool arrotonda, bool definitivo) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             // Read again under the write lock: another workstation may have generated meanwhile.
-            QString ci, cp;
-            VmxGet(h_ges, 0, 1, QStringLiteral("1"), ci, cp, rec_ges);
+            VmxGetEsatto(h_ges, 0, QStringLiteral("1"), rec_ges);
             errore_archivi(5, 5, 86);
             const PianoRate piano = piano_da_gestione(rec_ges, arrotondamento);
             if (rec_ges.preventivo_definitivo == 1 || (definitivo && !piano_valido(piano))) {

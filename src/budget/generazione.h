@@ -66,9 +66,10 @@ Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUn
 
 // Writes the instalments of every unit (key order) into the open h_sd under
 // numbers of the counter "sd" of h_pr, as part of the caller's atomic action.
-// The numbers are taken under the counter's lock; a key found taken moves the
-// counter 1000 past it and the entry lands under the new number. False when a
-// write failed (reported: the action is cancelled).
+// The numbers are taken as one block under the counter's lock; a key found
+// taken moves the counter 1000 past it and the entry lands under the new
+// number, the rest following it. False when a write failed (reported: the
+// action is cancelled).
 bool genera_rate(const std::vector<std::pair<QString, Unita>>& unita, const PianoRate& p, std::int16_t valuta,
                  const ModelloRate& m, const Accumulatori& quote = ACCUMULATORI_PREVENTIVO);
 

@@ -6,15 +6,8 @@
 #include "utente.h"
 
 namespace righe_preventivo_cpp {
-// An equal read also answers with a longer key that begins with the value: only the whole key counts.
 template <class R> bool leggi_chiave(vmx::Handle h, const QString& chiave, R& rec) {
-    QString ci, cp;
-    if (VmxGet(h, 0, 1, chiave, ci, cp, rec) != 0) return false;
-    if (cp != chiave) {
-        stato_archivi = vmx::VMX_NON_TROVATO;
-        return false;
-    }
-    return true;
+    return VmxGetEsatto(h, 0, chiave, rec) == vmx::VMX_OK;
 }
 
 QString codice_gestione_precedente() {

@@ -100,9 +100,8 @@ std::map<QString, SaldoPrecedente> saldi_precedenti() {
 bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizione& avanzamento) {
     std::int32_t righe_bp = 0;
     {
-        QString ci, cp;
         Progressivo p;
-        if (VmxGet(h_pr, 0, 1, QStringLiteral("bp"), ci, cp, p) == 0 && cp == "bp") righe_bp = p.valore;
+        if (VmxGetEsatto(h_pr, 0, QStringLiteral("bp"), p) == vmx::VMX_OK) righe_bp = p.valore;
         stato_archivi = 0;
     }
     int valore = 0, massimo = 10;
@@ -141,9 +140,8 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                 ++numero_righe;
                 auto it = voci.find(riga.voce);
                 if (it == voci.end()) {
-                    QString ci, cp;
                     std::optional<VoceSpesa> v;
-                    if (VmxGet(h_spe, 0, 1, riga.voce, ci, cp, rec_spe) == 0 && cp == riga.voce) v = rec_spe;
+                    if (VmxGetEsatto(h_spe, 0, riga.voce, rec_spe) == vmx::VMX_OK) v = rec_spe;
                     it = voci.emplace(riga.voce, v).first;
                 }
                 if (it->second)

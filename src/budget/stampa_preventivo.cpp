@@ -34,8 +34,7 @@ std::optional<std::vector<RigaStampaPreventivo>> carica_stampa(OrdineStampa ordi
         s.descrizione = r.descrizione;
         s.importo = r.importo;
         s.voce = r.voce;
-        QString ci, cp;
-        if (VmxGet(h_spe, 0, 1, r.voce, ci, cp, rec_spe) != 0 || cp != r.voce) {
+        if (VmxGetEsatto(h_spe, 0, r.voce, rec_spe) != vmx::VMX_OK) {
             // Listed with blank category and table: no other item's data stands for it.
             beep();
             messaggio("La spesa " + r.voce + " non risulta più registrata", 48, "Errore");
@@ -45,7 +44,7 @@ std::optional<std::vector<RigaStampaPreventivo>> carica_stampa(OrdineStampa ordi
         s.categoria = rec_spe.categoria;
         // An item without a table (0) names none: "000" is no table's key.
         const QString chiave = QStringLiteral("%1").arg(rec_spe.tabella, 3, 10, QChar('0'));
-        if (VmxGet(h_tab, 0, 1, chiave, ci, cp, rec_tab) == 0 && cp == chiave) {
+        if (VmxGetEsatto(h_tab, 0, chiave, rec_tab) == vmx::VMX_OK) {
             s.tabella = rec_tab.descrizione;
         } else {
             beep();

@@ -166,11 +166,16 @@ TEST_F(Generazione, ScritturaFallitaNonLasciaNulla) {
     const Quote prima = quote();
     // Shares that a completed run would change.
     p.righe({{"Scale", "Pulizia", 2400}});
-    for (int n : {1, 2, 3, 8, 15, 19, 20}) {
+    // The n-th write of the run fails, for every n until the run has no n-th write and lands.
+    int n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 60);
         u.messaggi.clear();
         vmx::VmxGuastoScrittura(n, vmx::VMX_ERRORE_DISCO);
-        EXPECT_EQ(genera_preventivo(true, true), EsitoGenerazione::Errore) << n;
+        const EsitoGenerazione esito = genera_preventivo(true, true);
         vmx::VmxGuastoScrittura(0, 0);
+        if (esito == EsitoGenerazione::Effettuata) break;
+        EXPECT_EQ(esito, EsitoGenerazione::Errore) << n;
         EXPECT_TRUE(u.testi().filter("Operazione effettuata").isEmpty()) << n;
         bool errore = false;
         for (const auto& m : u.messaggi)
@@ -182,9 +187,8 @@ TEST_F(Generazione, ScritturaFallitaNonLasciaNulla) {
         EXPECT_EQ(gestione().preventivo_definitivo, 0) << n;
         EXPECT_EQ(gestione().arrotondamento, 0) << n;
     }
-    // Past the last write the run lands.
-    u.messaggi.clear();
-    EXPECT_EQ(genera_preventivo(true, true), EsitoGenerazione::Effettuata);
+    // The counter, twelve instalments, three units and the management record.
+    EXPECT_EQ(n, 18);
     EXPECT_EQ(quote(), (Quote{{1200, 0}, {720, 0}, {480, 0}}));
 }
 
