@@ -141,6 +141,24 @@ TEST_F(Stampe, BilancioNelFoglioLettoDaOpenpyxl) {
     const QJsonValue formato = leggi_xlsx(xlsx, "out = [ws['B4'].number_format, ws['A12'].font.b]");
     EXPECT_EQ(formato.toArray()[0].toString(), "#,##0.00");
     EXPECT_TRUE(formato.toArray()[1].toBool());
+
+    // By category: "Ordinarie" (Portineria, Pulizia) before "Straordinarie" (Ascensore).
+    const auto per_categoria = carica_righe_per_categoria();
+    ASSERT_TRUE(per_categoria.has_value());
+    F1Book g;
+    foglio_per_categoria(g, *per_categoria, "Bilancio");
+    const QString xlsx2 = dir.filePath("categorie.xlsx");
+    ASSERT_TRUE(scrivi_xlsx(g, xlsx2));
+    const QJsonValue d = leggi_xlsx(xlsx2, celle_xlsx);
+    EXPECT_EQ(cella(d, 3, 1).toString(), "Ordinarie");
+    EXPECT_EQ(cella(d, 4, 1).toString(), "Portineria");
+    EXPECT_EQ(cella(d, 5, 2).toDouble(), 500);
+    EXPECT_EQ(cella(d, 6, 2).toDouble(), 500);  // the item's subtotal
+    EXPECT_EQ(cella(d, 10, 2).toDouble(), 1200); // the last item's, beside the category's
+    EXPECT_EQ(cella(d, 10, 3).toDouble(), 1700);
+    EXPECT_EQ(cella(d, 12, 1).toString(), "Straordinarie");
+    EXPECT_EQ(cella(d, 17, 1).toString(), "Totale");
+    EXPECT_EQ(cella(d, 17, 3).toDouble(), 2700);
 }
 
 TEST_F(Stampe, RipartizionePerUnita) {
