@@ -21,9 +21,9 @@
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "ordinades.h"
+#include "righe_preventivo.h"
 #include "ripartizione_tabelle.h"
 #include "ripartizione_unita.h"
-#include "righe_preventivo.h"
 #include "utente.h"
 
 namespace {
@@ -49,7 +49,8 @@ struct DatiPreventivo {
         if (!genera_grande_installazione(o)) fallito("genera_grande_installazione");
         imposta_utente(&utente);
         Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) fallito("applica_scelta");
+        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
+            fallito("applica_scelta");
         // One definitive run counts the instalments, and is cancelled again.
         if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) fallito("genera_preventivo");
         apri_sd();
@@ -141,7 +142,8 @@ void grezzo(benchmark::State& s, int rate, bool persone) {
 void BM_GeneraPreventivoDefinitivo(benchmark::State& s) {
     auto& d = dati();
     for (auto _ : s) {
-        if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) s.SkipWithError("generazione fallita");
+        if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata)
+            s.SkipWithError("generazione fallita");
         s.PauseTiming();
         annulla_generazione();
         s.ResumeTiming();
@@ -201,7 +203,8 @@ std::vector<RigaBench> righe_casuali(int n) {
     std::uniform_int_distribution<int> parola(0, 499);
     std::vector<RigaBench> v;
     for (int i = 0; i < n; ++i)
-        v.push_back({QStringLiteral("CATEGORIA %1 VOCE %2").arg(parola(gen) % 20).arg(parola(gen)), double(i)});
+        v.push_back(
+            {QStringLiteral("CATEGORIA %1 VOCE %2").arg(parola(gen) % 20).arg(parola(gen)), double(i)});
     return v;
 }
 
@@ -218,7 +221,8 @@ BENCHMARK(BM_Ordinades)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The sheet measures its texts with the application's fonts.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,8 +1,8 @@
 #include "ANNPREV.h"
 
 #include "annullamento.h"
-#include "finestre.h"
 #include "finestra.h"
+#include "finestre.h"
 #include "ui_ANNPREV.h"
 
 REGISTRA_FINESTRA("amf6", ANNPREV);

@@ -14,7 +14,8 @@ GENPREV::GENPREV(QWidget* padre) : QWidget(padre), ui(new Ui::GENPREV) {
     ui->Check1->setText(flag_euro == VALUTA_EURO ? QStringLiteral("Arrotonda importi ad 1 Euro")
                                                  : QStringLiteral("Arrotonda importi alle 1000 Lire"));
     Gestione g;
-    if (leggi_gestione(g, 86) && g.preventivo_definitivo == 1) messaggio_preventivo_definitivo(64, "Attenzione");
+    if (leggi_gestione(g, 86) && g.preventivo_definitivo == 1)
+        messaggio_preventivo_definitivo(64, "Attenzione");
     connect(ui->okButton, &QPushButton::clicked, this, &GENPREV::genera);
     connect(ui->annullaButton, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -20,7 +20,8 @@ REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     super_ = rec_condo.supercondominio != 0;
 
     Gestione g;
-    if (leggi_gestione(g, 2101) && g.preventivo_definitivo == 1) messaggio_preventivo_definitivo(64, "Attenzione");
+    if (leggi_gestione(g, 2101) && g.preventivo_definitivo == 1)
+        messaggio_preventivo_definitivo(64, "Attenzione");
 
     ui->combo1->addItems(voci_ordinarie());
     ui->combo1->setCurrentIndex(-1);
@@ -33,7 +34,8 @@ REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     ui->combo2->setCurrentIndex(-1);
 
     modello_ = new ModelloTesti(
-        {"Categoria", "Voce di spesa", "Descrizione", "Importo", "Tabella", "Ripartizione", "Edificio"}, this);
+        {"Categoria", "Voce di spesa", "Descrizione", "Importo", "Tabella", "Ripartizione", "Edificio"},
+        this);
     modello_->allinea_a_destra({3});
     ui->TDBGrid1->setModel(modello_);
     ui->TDBGrid1->verticalHeader()->hide();
@@ -41,9 +43,9 @@ REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     for (int c = 0; c < 7; ++c)
         ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     if (!super_) {
-        for (QWidget* w : {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->edificioLabel),
-                           static_cast<QWidget*>(ui->ripartizioneLabel),
-                           static_cast<QWidget*>(ui->ripartizioneValore)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->edificioLabel),
+              static_cast<QWidget*>(ui->ripartizioneLabel), static_cast<QWidget*>(ui->ripartizioneValore)})
             w->hide();
         ui->TDBGrid1->setColumnHidden(5, true);
         ui->TDBGrid1->setColumnHidden(6, true);
@@ -117,11 +119,20 @@ void REGPREV::inserisci() {
         if (rifiuto->beep) beep();
         messaggio(rifiuto->testo, 48, "Errore");
         switch (rifiuto->campo) {
-        case CampoLinea::Descrizione: ui->text1->setFocus(); break;
-        case CampoLinea::Voce: ui->combo1->setFocus(); break;
-        case CampoLinea::Importo: ui->text2->setFocus(); break;
-        case CampoLinea::Edificio: ui->combo2->setFocus(); break;
-        case CampoLinea::Nessuno: break;
+        case CampoLinea::Descrizione:
+            ui->text1->setFocus();
+            break;
+        case CampoLinea::Voce:
+            ui->combo1->setFocus();
+            break;
+        case CampoLinea::Importo:
+            ui->text2->setFocus();
+            break;
+        case CampoLinea::Edificio:
+            ui->combo2->setFocus();
+            break;
+        case CampoLinea::Nessuno:
+            break;
         }
         return;
     }

@@ -10,10 +10,17 @@ REGISTRA_FINESTRA("amf4", STAPREV2);
 STAPREV2::STAPREV2(QWidget* padre) : QWidget(padre), ui(new Ui::STAPREV2) {
     ui->setupUi(this);
     prepara_finestra(this);
-    caselle = {ui->descrizioneCheck,         ui->scalaCheck,           ui->pianoCheck,
-               ui->internoCheck,             ui->proprietarioCheck,    ui->inquilinoCheck,
-               ui->importoProprietarioCheck, ui->importoInquilinoCheck, ui->numeroRateCheck,
-               ui->rataProprietarioCheck,    ui->rataInquilinoCheck};
+    caselle = {ui->descrizioneCheck,
+               ui->scalaCheck,
+               ui->pianoCheck,
+               ui->internoCheck,
+               ui->proprietarioCheck,
+               ui->inquilinoCheck,
+               ui->importoProprietarioCheck,
+               ui->importoInquilinoCheck,
+               ui->numeroRateCheck,
+               ui->rataProprietarioCheck,
+               ui->rataInquilinoCheck};
     Gestione g;
     // Instalments by percentages have no single instalment amount to show.
     if (leggi_gestione(g, 86) && g.rate_manuali == 1)

@@ -18,13 +18,16 @@ EsitoAnnullamento annulla_generazione() {
     if (!leggi_gestione(g, 1201)) return EsitoAnnullamento::Errore;
     if (g.preventivo_definitivo == 0) {
         beep();
-        messaggio("Il bilancio preventivo non è stato generato in maniera definitiva e non necessita di essere "
-                  "annullato",
-                  64, "Attenzione");
+        messaggio(
+            "Il bilancio preventivo non è stato generato in maniera definitiva e non necessita di essere "
+            "annullato",
+            64, "Attenzione");
         return EsitoAnnullamento::Rifiutato;
     }
-    if (messaggio("Eliminare il bilancio preventivo?", 292, "Attenzione") != 6) return EsitoAnnullamento::Annullato;
-    if (messaggio("Riconfermare la cancellazione?", 292, "Attenzione") != 6) return EsitoAnnullamento::Annullato;
+    if (messaggio("Eliminare il bilancio preventivo?", 292, "Attenzione") != 6)
+        return EsitoAnnullamento::Annullato;
+    if (messaggio("Riconfermare la cancellazione?", 292, "Attenzione") != 6)
+        return EsitoAnnullamento::Annullato;
 
     apri_sd();
     apri_ges();
@@ -33,9 +36,10 @@ EsitoAnnullamento annulla_generazione() {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             QStringList chiavi;
-            const std::int16_t fine = scorri_archivio(h_sd, 0, rec_sd, [&](const Scadenza& s, const QString& k) {
-                if (s.tipo == TIPO_RATA_PREVENTIVO) chiavi << k;
-            });
+            const std::int16_t fine =
+                scorri_archivio(h_sd, 0, rec_sd, [&](const Scadenza& s, const QString& k) {
+                    if (s.tipo == TIPO_RATA_PREVENTIVO) chiavi << k;
+                });
             // A ledger not read to its end would leave instalments behind a cleared flag.
             if (fine != vmx::VMX_NON_TROVATO) {
                 stato_archivi = fine;

@@ -59,7 +59,9 @@ bool piano_valido(const PianoRate& p) {
 ModelloRate modello_rate_preventivo() {
     ModelloRate m;
     m.tipo = TIPO_RATA_PREVENTIVO;
-    m.descrizione = [](int, const QString& data) { return QStringLiteral("Rata bilancio preventivo ") + data; };
+    m.descrizione = [](int, const QString& data) {
+        return QStringLiteral("Rata bilancio preventivo ") + data;
+    };
     return m;
 }
 
@@ -124,7 +126,8 @@ std::vector<RataUnita> rate_unita(const Unita& u, const PianoRate& p, std::int16
     return rate;
 }
 
-Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUnita& r, const ModelloRate& m) {
+Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUnita& r,
+                       const ModelloRate& m) {
     Scadenza s;
     s.data = r.data;
     s.persona = pagatore(u, r.ruolo);
@@ -229,13 +232,15 @@ EsitoGenerazione genera_preventivo(bool arrotonda, bool definitivo) {
             messaggio(piano_errato, 48, "Errore");
             return EsitoGenerazione::Rifiutata;
         }
-        if (messaggio("E' stato scelto di generare il bilancio preventivo in modo definitivo. Non potrà più essere "
-                      "modificato. Confermare l'operazione solo se si è sicuri che gli importi e le scadenze "
-                      "inserite siano corrette. Effettuare le copie di backup oppure effettuare una duplicazione "
-                      "degli archivi, per potere ritornare eventualmente alla situazione precedente. ",
-                      292, "Attenzione") != 6)
+        if (messaggio(
+                "E' stato scelto di generare il bilancio preventivo in modo definitivo. Non potrà più essere "
+                "modificato. Confermare l'operazione solo se si è sicuri che gli importi e le scadenze "
+                "inserite siano corrette. Effettuare le copie di backup oppure effettuare una duplicazione "
+                "degli archivi, per potere ritornare eventualmente alla situazione precedente. ",
+                292, "Attenzione") != 6)
             return EsitoGenerazione::Annullata;
-        if (messaggio("Riconfermare l'operazione", 292, "Attenzione") != 6) return EsitoGenerazione::Annullata;
+        if (messaggio("Riconfermare l'operazione", 292, "Attenzione") != 6)
+            return EsitoGenerazione::Annullata;
     }
     utente().clessidra(true);
     avvisa_righe_preventivo();

@@ -46,9 +46,9 @@ ModelloRate modello_rate_preventivo();
 
 struct RataUnita {
     std::int16_t ruolo = RUOLO_PROPRIETARIO;
-    int numero = 0;   // 1..N
-    QString data;     // "yyyymmdd"
-    Valuta importo;   // rounded
+    int numero = 0; // 1..N
+    QString data;   // "yyyymmdd"
+    Valuta importo; // rounded
 };
 // The instalments of one unit from its shares (the `quote` pair of fields), in
 // the order they are written: owner 1..N, tenant 1..N, incoming owner 1..N,

@@ -207,13 +207,14 @@ Valuta totale_preventivo(const std::vector<LineaPreventivo>& linee) {
 }
 
 QString testo_importo_preventivo(Valuta importo) {
-    return formatta(importo, flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,##0"));
+    return formatta(importo,
+                    flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,##0"));
 }
 
 void messaggio_preventivo_definitivo(int stile, const QString& titolo) {
     beep();
-    messaggio("Il bilancio preventivo è stato generato in maniera definitiva e non può essere modificato", stile,
-              titolo);
+    messaggio("Il bilancio preventivo è stato generato in maniera definitiva e non può essere modificato",
+              stile, titolo);
 }
 
 EsitoRegistrazionePreventivo registra_preventivo(const std::vector<LineaPreventivo>& linee) {

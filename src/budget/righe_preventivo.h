@@ -34,8 +34,8 @@ struct LineaPreventivo {
     QString voce; // the item's key
     QString descrizione;
     Valuta importo;
-    QString tabella;       // the description of the item's table
-    QString ripartizione;  // "Singolo edificio" or "Supercondominio "
+    QString tabella;      // the description of the item's table
+    QString ripartizione; // "Singolo edificio" or "Supercondominio "
     QString nome_edificio;
     QString edificio; // "01".."99", or empty
 };

@@ -24,7 +24,8 @@ bool Ripartizione::carica(std::int16_t posizione) {
     unita_.clear();
     // Read straight into place: a unit record is large, and copying it twice per unit was most of the run.
     std::int64_t n = 0;
-    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK) unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
+    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK)
+        unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
     VmxBOF(h_edi, 0);
     std::string ci, cp;
     vmx::Record letto;
@@ -55,9 +56,8 @@ bool Ripartizione::carica_tabelle(std::int16_t posizione) {
     tabelle_.clear();
     pesi_.clear();
     bool ok = true;
-    const std::int16_t st_tab = scorri_archivio(h_tab, 0, rec_tab, [&](const Tabella& t, const QString& chiave) {
-        tabelle_[chiave.toInt()] = t;
-    });
+    const std::int16_t st_tab = scorri_archivio(
+        h_tab, 0, rec_tab, [&](const Tabella& t, const QString& chiave) { tabelle_[chiave.toInt()] = t; });
     if (st_tab != vmx::VMX_NON_TROVATO) {
         stato_archivi = st_tab;
         errore_archivi(5, 6, posizione);
@@ -121,14 +121,14 @@ void Ripartizione::azzera_quote_unita(std::initializer_list<double Unita::*> cam
             u.*c = 0;
 }
 
-EsitoRipartizione Ripartizione::ripartisci_importo(Valuta importo, const VoceSpesa& voce, const QString& edificio,
-                                                   const Accumulatori& acc) {
+EsitoRipartizione Ripartizione::ripartisci_importo(Valuta importo, const VoceSpesa& voce,
+                                                   const QString& edificio, const Accumulatori& acc) {
     switch (voce.ambito) {
     case AMBITO_SUPERCONDOMINIO:
         return ripartisci_supercondominio(importo, voce, acc);
     case AMBITO_EDIFICIO:
-        return ripartisci_edificio(importo, voce, condominio_.supercondominio == 0 ? QStringLiteral("01") : edificio,
-                                   acc);
+        return ripartisci_edificio(importo, voce,
+                                   condominio_.supercondominio == 0 ? QStringLiteral("01") : edificio, acc);
     default:
         return EsitoRipartizione::AmbitoSconosciuto;
     }
@@ -150,8 +150,8 @@ EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const
     return esito;
 }
 
-EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSpesa& voce, const QString& edificio,
-                                                    const Accumulatori& acc) {
+EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSpesa& voce,
+                                                    const QString& edificio, const Accumulatori& acc) {
     const Tabella* tab = tabella(voce.tabella);
     if (!tab) return EsitoRipartizione::TabellaMancante;
     const std::size_t t = std::size_t(voce.tabella);

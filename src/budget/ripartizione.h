@@ -85,7 +85,8 @@ public:
     // (`edificio`, "01" outside a supercondominium).
     EsitoRipartizione ripartisci_importo(Valuta importo, const VoceSpesa& voce, const QString& edificio,
                                          const Accumulatori& acc);
-    EsitoRipartizione ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce, const Accumulatori& acc);
+    EsitoRipartizione ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce,
+                                                 const Accumulatori& acc);
     EsitoRipartizione ripartisci_edificio(Valuta importo, const VoceSpesa& voce, const QString& edificio,
                                           const Accumulatori& acc);
 

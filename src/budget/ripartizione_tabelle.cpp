@@ -135,7 +135,8 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
             std::map<int, std::vector<RigaDiTabella>> per_tabella;
             std::map<QString, std::optional<VoceSpesa>> voci;
             std::vector<RigaPreventivo> righe;
-            scorri_archivio(h_bp, 0, rec_bp, [&](const RigaPreventivo& riga, const QString&) { righe.push_back(riga); });
+            scorri_archivio(h_bp, 0, rec_bp,
+                            [&](const RigaPreventivo& riga, const QString&) { righe.push_back(riga); });
             for (const RigaPreventivo& riga : righe) {
                 ++numero_righe;
                 auto it = voci.find(riga.voce);
@@ -152,11 +153,11 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                 saldo ? saldi_precedenti() : std::map<QString, SaldoPrecedente>{};
             stato_archivi = 0;
 
-            r.azzera_quote_unita({&Unita::consuntivo_tabelle_proprietario, &Unita::consuntivo_tabelle_inquilino,
-                                  &Unita::consuntivo_individuali_proprietario,
-                                  &Unita::consuntivo_individuali_inquilino,
-                                  &Unita::consuntivo_accrediti_proprietario, &Unita::consuntivo_accrediti_inquilino,
-                                  &Unita::consuntivo_pagato_proprietario, &Unita::consuntivo_pagato_inquilino});
+            r.azzera_quote_unita(
+                {&Unita::consuntivo_tabelle_proprietario, &Unita::consuntivo_tabelle_inquilino,
+                 &Unita::consuntivo_individuali_proprietario, &Unita::consuntivo_individuali_inquilino,
+                 &Unita::consuntivo_accrediti_proprietario, &Unita::consuntivo_accrediti_inquilino,
+                 &Unita::consuntivo_pagato_proprietario, &Unita::consuntivo_pagato_inquilino});
             // Each table's total at the index of its amount column.
             std::vector<Valuta> totali_colonne(std::size_t(2 * n + 8));
 
@@ -182,7 +183,8 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                 if (super && u.edificio != blocco) {
                     blocco = u.edificio;
                     const int b = blocco.toInt();
-                    f.imposta_testo(riga + 2, 1, b >= 1 && b <= 99 ? rec_condo.nomi_edifici[std::size_t(b)] : QString());
+                    f.imposta_testo(riga + 2, 1,
+                                    b >= 1 && b <= 99 ? rec_condo.nomi_edifici[std::size_t(b)] : QString());
                     foglio.intestazioni(riga + 3, elenco);
                     riga += 4;
                 }
@@ -190,8 +192,10 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                 f.imposta_testo(riga + 1, 2, u.scala);
                 f.imposta_testo(riga + 1, 3, u.piano);
                 f.imposta_testo(riga + 1, 4, u.interno);
-                f.imposta_testo(riga + 2, 1, nome(u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario));
-                f.imposta_testo(riga + 3, 1, nome(u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino));
+                f.imposta_testo(riga + 2, 1,
+                                nome(u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario));
+                f.imposta_testo(riga + 3, 1,
+                                nome(u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino));
                 if (saldo) {
                     auto it = saldi.find(chiave);
                     const SaldoPrecedente s = it == saldi.end() ? SaldoPrecedente{} : it->second;
@@ -208,7 +212,8 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
             for (int j = 1; j <= n; ++j) {
                 const TabellaElencata& t = elenco[std::size_t(j - 1)];
                 const int numero = t.chiave.toInt();
-                r.azzera_quote_unita({&Unita::consuntivo_tabelle_proprietario, &Unita::consuntivo_tabelle_inquilino});
+                r.azzera_quote_unita(
+                    {&Unita::consuntivo_tabelle_proprietario, &Unita::consuntivo_tabelle_inquilino});
                 valore = std::min(massimo, valore + numero_righe);
                 if (avanzamento) avanzamento(valore, massimo);
                 auto gruppo = per_tabella.find(numero);
@@ -268,7 +273,8 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                 linea_destra(2 * j + 4);
             linea_destra(foglio.colonna_totale());
             formato_celle_scritte(f, {1, 1, riga_totali + 3, 2 * n + 18}, formato_foglio_preventivo());
-            f.imposta_font({3, foglio.colonna_totale(), riga_totali, foglio.colonna_totale()}, font_titolo_foglio());
+            f.imposta_font({3, foglio.colonna_totale(), riga_totali, foglio.colonna_totale()},
+                           font_titolo_foglio());
             f.adatta_colonne({2, 1, riga_totali, 2 * n + 13});
             // From the right, so the columns of the tables still to examine keep their places.
             for (int i = 2 * n + 4; i >= 6; i -= 2)

@@ -19,16 +19,25 @@ constexpr int RIGHE_RIPARTIZIONE_UNITA = 1001;
 using namespace ripartizione_unita_cpp;
 
 const QStringList& caselle_ripartizione() {
-    static const QStringList c{"Descrizione unità", "Scala", "Piano", "Interno", "Proprietario", "Inquilino",
-                               "Importo proprietario", "Importo inquilino", "Numero rate",
-                               "Importo rata proprietario", "Importo rata inquilino"};
+    static const QStringList c{"Descrizione unità",
+                               "Scala",
+                               "Piano",
+                               "Interno",
+                               "Proprietario",
+                               "Inquilino",
+                               "Importo proprietario",
+                               "Importo inquilino",
+                               "Numero rate",
+                               "Importo rata proprietario",
+                               "Importo rata inquilino"};
     return c;
 }
 
 const QStringList& intestazioni_ripartizione() {
-    static const QStringList c{"Descrizione", "Scala", "Piano", "Interno", "Proprietario", "Inquilino",
-                               "Importo propr.", "Importo inquil.", "Numero rate", "Importo rata prop.",
-                               "Importo rata inquil."};
+    static const QStringList c{
+        "Descrizione",         "Scala",          "Piano",           "Interno",     "Proprietario",
+        "Inquilino",           "Importo propr.", "Importo inquil.", "Numero rate", "Importo rata prop.",
+        "Importo rata inquil."};
     return c;
 }
 
@@ -70,7 +79,8 @@ std::map<QString, QString> nominativi() {
     std::map<QString, QString> nomi;
     apri_pp();
     if (stato_archivi != 0) return nomi;
-    scorri_archivio(h_pp, 0, rec_pp, [&](const Persona& p, const QString& codice) { nomi[codice] = p.nominativo; });
+    scorri_archivio(h_pp, 0, rec_pp,
+                    [&](const Persona& p, const QString& codice) { nomi[codice] = p.nominativo; });
     chiudi_pp();
     stato_archivi = 0;
     return nomi;
@@ -130,18 +140,41 @@ void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>
             if (!colonne[std::size_t(k)]) continue;
             ++c;
             switch (k) {
-            case COL_DESCRIZIONE: f.imposta_testo(r, c, u.descrizione); break;
-            case COL_SCALA: f.imposta_testo(r, c, u.scala); break;
-            case COL_PIANO: f.imposta_testo(r, c, u.piano); break;
-            case COL_INTERNO: f.imposta_testo(r, c, u.interno); break;
-            case COL_PROPRIETARIO: f.imposta_testo(r, c, proprietario); break;
-            case COL_INQUILINO: f.imposta_testo(r, c, inquilino); break;
-            case COL_IMPORTO_PROPRIETARIO: f.imposta_numero(r, c, u.preventivo_proprietario); break;
-            case COL_IMPORTO_INQUILINO: f.imposta_numero(r, c, u.preventivo_inquilino); break;
-            case COL_NUMERO_RATE: f.imposta_numero(r, c, g.numero_rate); break;
-            case COL_RATA_PROPRIETARIO: f.imposta_numero(r, c, rata_p.in_double()); break;
-            case COL_RATA_INQUILINO: f.imposta_numero(r, c, rata_i.in_double()); break;
-            default: break;
+            case COL_DESCRIZIONE:
+                f.imposta_testo(r, c, u.descrizione);
+                break;
+            case COL_SCALA:
+                f.imposta_testo(r, c, u.scala);
+                break;
+            case COL_PIANO:
+                f.imposta_testo(r, c, u.piano);
+                break;
+            case COL_INTERNO:
+                f.imposta_testo(r, c, u.interno);
+                break;
+            case COL_PROPRIETARIO:
+                f.imposta_testo(r, c, proprietario);
+                break;
+            case COL_INQUILINO:
+                f.imposta_testo(r, c, inquilino);
+                break;
+            case COL_IMPORTO_PROPRIETARIO:
+                f.imposta_numero(r, c, u.preventivo_proprietario);
+                break;
+            case COL_IMPORTO_INQUILINO:
+                f.imposta_numero(r, c, u.preventivo_inquilino);
+                break;
+            case COL_NUMERO_RATE:
+                f.imposta_numero(r, c, g.numero_rate);
+                break;
+            case COL_RATA_PROPRIETARIO:
+                f.imposta_numero(r, c, rata_p.in_double());
+                break;
+            case COL_RATA_INQUILINO:
+                f.imposta_numero(r, c, rata_i.in_double());
+                break;
+            default:
+                break;
             }
         }
     }

@@ -56,8 +56,9 @@ std::map<QString, QString> nominativi();
 // building in a supercondominium), one row per unit, the currency's number
 // format, fitted columns, A1 active. A unit naming a person not in `nomi`
 // shows "Un nominativo non risulta più registrato" and an empty name.
-void foglio_ripartizione(F1Book& foglio, const std::vector<std::pair<QString, Unita>>& unita, const Gestione& g,
-                         const ColonneRipartizione& colonne, const std::map<QString, QString>& nomi);
+void foglio_ripartizione(F1Book& foglio, const std::vector<std::pair<QString, Unita>>& unita,
+                         const Gestione& g, const ColonneRipartizione& colonne,
+                         const std::map<QString, QString>& nomi);
 
 // The run of "OK": the allocation, then the sheet through the spreadsheet window.
 void stampa_ripartizione(const ColonneRipartizione& colonne);

@@ -56,7 +56,9 @@ std::optional<std::vector<RigaStampaPreventivo>> carica_stampa(OrdineStampa ordi
     chiudi_spe();
     stato_archivi = 0;
     if (ordine == OrdineStampa::Categoria)
-        ordinades(v, [](const RigaStampaPreventivo& r) { return QStringList{r.categoria, r.voce, r.descrizione}; });
+        ordinades(v, [](const RigaStampaPreventivo& r) {
+            return QStringList{r.categoria, r.voce, r.descrizione};
+        });
     else
         ordinades(v, [](const RigaStampaPreventivo& r) { return QStringList{r.tabella, r.descrizione}; });
     return v;
@@ -85,7 +87,8 @@ QString riga_importo(int inizio, double importo) {
 
 class Pagine {
 public:
-    Pagine(VSPrinter& s, const QString& intestazione) : s_(s), intestazione_(riga_intestazione_preventivo(intestazione)) {
+    Pagine(VSPrinter& s, const QString& intestazione)
+        : s_(s), intestazione_(riga_intestazione_preventivo(intestazione)) {
         testata(true);
     }
     void grassetto(const QString& testo) {
@@ -160,12 +163,15 @@ QString riga_intestazione_preventivo(const QString& testo) {
     // 40 − L/2 to the nearest whole number, halves to the even one.
     const double n = 40.0 - double(testo.trimmed().size()) / 2.0;
     const double giu = std::floor(n);
-    double scelto = n - giu > 0.5 ? giu + 1 : n - giu < 0.5 ? giu : (std::fmod(giu, 2.0) == 0 ? giu : giu + 1);
+    double scelto = n - giu > 0.5   ? giu + 1
+                    : n - giu < 0.5 ? giu
+                                    : (std::fmod(giu, 2.0) == 0 ? giu : giu + 1);
     return spazi(int(scelto)) + testo;
 }
 
 QString testo_importo_stampa(double importo) {
-    return formatta(importo, flag_euro == VALUTA_EURO ? QStringLiteral("####,##0.00") : QStringLiteral("###,###,##0"));
+    return formatta(importo,
+                    flag_euro == VALUTA_EURO ? QStringLiteral("####,##0.00") : QStringLiteral("###,###,##0"));
 }
 
 FontCella font_titolo_foglio() {
@@ -248,7 +254,8 @@ void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventiv
     p.grassetto(totale);
 }
 
-void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& righe, const QString& intestazione) {
+void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
+                          const QString& intestazione) {
     titolo_foglio(f, intestazione);
     double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
     int r = 2;
@@ -292,7 +299,8 @@ void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& ri
     chiudi_foglio_preventivo(f, r, 3);
 }
 
-void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righe, const QString& intestazione) {
+void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
+                        const QString& intestazione) {
     titolo_foglio(f, intestazione);
     double totale_gruppo = 0, totale_generale = 0;
     int r = 2;
@@ -323,7 +331,8 @@ void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righ
     chiudi_foglio_preventivo(f, r, 2);
 }
 
-void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio, const QString& intestazione) {
+void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio,
+                                const QString& intestazione) {
     if (!preventivo_registrato()) {
         beep();
         messaggio("Nessun bilancio preventivo registrato", 48, QString());

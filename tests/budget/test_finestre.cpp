@@ -126,7 +126,8 @@ TEST(FinestrePreventivo, ControlliConNomiEDidascalie) {
         {"amf6",
          "Annullamento bilancio preventivo",
          {{"avvisoLabel",
-           "Annullamento della generazione del bilancio preventivo. Vengono cancellate tutte le scadenze relative. "
+           "Annullamento della generazione del bilancio preventivo. Vengono cancellate tutte le scadenze "
+           "relative. "
            "Sarà possibile modificare il bilancio preventivo e generare di nuovo le scadenze."},
           {"eliminaButton", "&Elimina"},
           {"annullaButton", "&Annulla"}}},
@@ -153,7 +154,8 @@ TEST(FinestraREGPREV, InserisciEliminaRegistra) {
     Chiudi w{apri_finestra_preventivo("amf1")};
     ASSERT_TRUE(w.w);
     auto* griglia = controllo<QTableView>(w.w, "TDBGrid1");
-    QAbstractItemModelTester tester(griglia->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(griglia->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     // Only ordinary items are offered; a simple condominium hides the building.
     auto* voce = controllo<QComboBox>(w.w, "combo1");
     QStringList voci;
@@ -210,8 +212,10 @@ TEST(FinestraREGPREV, SupercondominioEdDefinitivo) {
     p.utente.messaggi.clear();
     Chiudi w{apri_finestra_preventivo("amf1")};
     ASSERT_TRUE(w.w);
-    EXPECT_EQ(p.utente.testi(),
-              QStringList{"Il bilancio preventivo è stato generato in maniera definitiva e non può essere modificato"});
+    EXPECT_EQ(
+        p.utente.testi(),
+        QStringList{
+            "Il bilancio preventivo è stato generato in maniera definitiva e non può essere modificato"});
     EXPECT_EQ(p.utente.messaggi[0].stile, 64);
     auto* griglia = controllo<QTableView>(w.w, "TDBGrid1");
     EXPECT_FALSE(griglia->isColumnHidden(6));

@@ -91,8 +91,7 @@ TEST_F(Generazione, DefinitivaScriveLeRate) {
     nuova.voce = "Pulizia";
     nuova.descrizione = "x";
     nuova.importo = Valuta::intero(1);
-    EXPECT_EQ(registra_preventivo({nuova}),
-              EsitoRegistrazionePreventivo::Definitivo);
+    EXPECT_EQ(registra_preventivo({nuova}), EsitoRegistrazionePreventivo::Definitivo);
     EXPECT_EQ(u.testi(), (QStringList{definitivo, definitivo}));
     EXPECT_EQ(u.messaggi[0].stile, 48);
     EXPECT_EQ(u.messaggi[0].titolo, "Errore");
@@ -115,10 +114,14 @@ TEST_F(Generazione, RifiutiInOrdine) {
              g.numero_rate = 0;
              scrivi_record(nome_file_gestione("ges"), "1", g);
          },
-         {}, EsitoGenerazione::Rifiutata,
+         {},
+         EsitoGenerazione::Rifiutata,
          {"Il piano delle rate della gestione non è valido: indicare nei dati della gestione da 1 a 12 rate, "
           "ciascuna con la sua data"}},
-        {"senza righe", [] { elimina_record(nome_file_gestione("bp"), "00000"); }, {}, EsitoGenerazione::Rifiutata,
+        {"senza righe",
+         [] { elimina_record(nome_file_gestione("bp"), "00000"); },
+         {},
+         EsitoGenerazione::Rifiutata,
          {"Bilancio preventivo non registrato"}},
     };
     for (auto& c : casi) {
@@ -215,8 +218,9 @@ TEST(Annullamento, CancellaSoloLeRateDelPreventivo) {
     EXPECT_EQ(genera_preventivo(false, false), EsitoGenerazione::Effettuata);
     u.messaggi.clear();
     EXPECT_EQ(annulla_generazione(), EsitoAnnullamento::Rifiutato);
-    EXPECT_EQ(u.testi(), QStringList{"Il bilancio preventivo non è stato generato in maniera definitiva e non "
-                                     "necessita di essere annullato"});
+    EXPECT_EQ(u.testi(),
+              QStringList{"Il bilancio preventivo non è stato generato in maniera definitiva e non "
+                          "necessita di essere annullato"});
 
     // One instalment moved to an incoming owner, one paid with its payment entry.
     Unita u2 = p.leggi_unita("01002");

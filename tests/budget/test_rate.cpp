@@ -46,11 +46,13 @@ TEST(Rate, ArrotondaRata) {
         std::int16_t valuta;
         double atteso;
     } casi[] = {
-        {33.3333, 0, VALUTA_EURO, 33.33},   {33.3333, 1, VALUTA_EURO, 34},      {33.005, 1, VALUTA_EURO, 33},
-        {33.01, 1, VALUTA_EURO, 34},        {33.005, 0, VALUTA_EURO, 33.01},    {33.0049, 0, VALUTA_EURO, 33},
-        {33333.3333, 0, VALUTA_LIRE, 33333}, {33333.3333, 1, VALUTA_LIRE, 34000}, {33000, 1, VALUTA_LIRE, 33000},
-        {33001, 1, VALUTA_LIRE, 34000},     {-33.3333, 0, VALUTA_EURO, -33.33}, {-33.3333, 1, VALUTA_EURO, -33},
-        {-33.5, 0, VALUTA_LIRE, -34},       {33.3333, 2, VALUTA_EURO, 33.3333},
+        {33.3333, 0, VALUTA_EURO, 33.33},    {33.3333, 1, VALUTA_EURO, 34},
+        {33.005, 1, VALUTA_EURO, 33},        {33.01, 1, VALUTA_EURO, 34},
+        {33.005, 0, VALUTA_EURO, 33.01},     {33.0049, 0, VALUTA_EURO, 33},
+        {33333.3333, 0, VALUTA_LIRE, 33333}, {33333.3333, 1, VALUTA_LIRE, 34000},
+        {33000, 1, VALUTA_LIRE, 33000},      {33001, 1, VALUTA_LIRE, 34000},
+        {-33.3333, 0, VALUTA_EURO, -33.33},  {-33.3333, 1, VALUTA_EURO, -33},
+        {-33.5, 0, VALUTA_LIRE, -34},        {33.3333, 2, VALUTA_EURO, 33.3333},
     };
     for (const auto& c : casi)
         EXPECT_EQ(arrotonda_rata(v(c.x), c.arrotondamento, c.valuta), v(c.atteso))
@@ -92,8 +94,9 @@ TEST(Rate, NessunaRataAZero) {
     ASSERT_EQ(negative.size(), 2u);
     EXPECT_EQ(negative[0].importo, Valuta::intero(-50));
     // Percentages that leave an instalment at 0.
-    EXPECT_EQ(rate_unita(unita_con_quote(100), piano({"01/01/2025", "01/07/2025"}, {100, 0}), VALUTA_EURO).size(),
-              1u);
+    EXPECT_EQ(
+        rate_unita(unita_con_quote(100), piano({"01/01/2025", "01/07/2025"}, {100, 0}), VALUTA_EURO).size(),
+        1u);
 }
 
 TEST(Rate, Subentri) {
@@ -114,7 +117,8 @@ TEST(Rate, Subentri) {
     t.subentro_inquilino = 1;
     t.data_subentro_inquilino = "20250801";
     t.nuovo_inquilino = "00054";
-    const auto rate = rate_unita(t, piano({"01/01/2025", "01/04/2025", "01/07/2025", "01/10/2025"}), VALUTA_EURO);
+    const auto rate =
+        rate_unita(t, piano({"01/01/2025", "01/04/2025", "01/07/2025", "01/10/2025"}), VALUTA_EURO);
     std::vector<int> ruoli;
     for (const auto& r : rate)
         ruoli.push_back(r.ruolo);

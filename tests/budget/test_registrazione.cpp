@@ -6,7 +6,8 @@
 #include "righe_preventivo.h"
 
 namespace test_registrazione_cpp {
-LineaPreventivo linea(const QString& descrizione, const QString& voce, double importo, const QString& edificio = {}) {
+LineaPreventivo linea(const QString& descrizione, const QString& voce, double importo,
+                      const QString& edificio = {}) {
     LineaPreventivo l;
     l.descrizione = descrizione;
     l.voce = voce;
@@ -61,7 +62,8 @@ TEST(RegistrazionePreventivo, ScritturaFallitaLasciaLeRighePrecedenti) {
     for (int n : {1, 3, 5, 6, 8}) {
         p.utente.messaggi.clear();
         vmx::VmxGuastoScrittura(n, vmx::VMX_DISCO_PIENO);
-        EXPECT_EQ(registra_preventivo({linea("A", "Pulizia", 1), linea("B", "Pulizia", 2), linea("C", "Pulizia", 3)}),
+        EXPECT_EQ(registra_preventivo(
+                      {linea("A", "Pulizia", 1), linea("B", "Pulizia", 2), linea("C", "Pulizia", 3)}),
                   EsitoRegistrazionePreventivo::Errore)
             << n;
         vmx::VmxGuastoScrittura(0, 0);
@@ -89,13 +91,14 @@ TEST(RegistrazionePreventivo, ControlliDellInserimento) {
         QString testo;
         CampoLinea campo;
     } casi[] = {
-        {"mille righe", [](NuovaLinea&) {}, 1000, "Non si possono registrare più di 1000 voci", CampoLinea::Nessuno},
-        {"descrizione vuota", [](NuovaLinea& n) { n.descrizione = "  "; }, 0, "Non è stata inserita la descrizione",
-         CampoLinea::Descrizione},
+        {"mille righe", [](NuovaLinea&) {}, 1000, "Non si possono registrare più di 1000 voci",
+         CampoLinea::Nessuno},
+        {"descrizione vuota", [](NuovaLinea& n) { n.descrizione = "  "; }, 0,
+         "Non è stata inserita la descrizione", CampoLinea::Descrizione},
         {"voce vuota", [](NuovaLinea& n) { n.voce.clear(); }, 0, "Non è stata inserita la voce di spesa",
          CampoLinea::Voce},
-        {"voce sconosciuta", [](NuovaLinea& n) { n.voce = "Pulizie"; }, 0, "Non è stata inserita la voce di spesa",
-         CampoLinea::Voce},
+        {"voce sconosciuta", [](NuovaLinea& n) { n.voce = "Pulizie"; }, 0,
+         "Non è stata inserita la voce di spesa", CampoLinea::Voce},
         {"voce individuale", [](NuovaLinea& n) { n.voce = "Acqua fredda"; }, 0,
          "Non è stata inserita la voce di spesa", CampoLinea::Voce},
         {"importo zero", [](NuovaLinea& n) { n.importo = Valuta(); }, 0, "Non è stato inserito l'importo",
@@ -138,8 +141,8 @@ TEST(RegistrazionePreventivo, CaricamentoConVociETabelleMancanti) {
     p.utente.messaggi.clear();
     const auto linee = carica_preventivo();
     ASSERT_EQ(linee.size(), 3u);
-    EXPECT_EQ(p.utente.testi(),
-              (QStringList{"La spesa Rimossa non risulta più registrata", "Una tabella non risulta più registrata"}));
+    EXPECT_EQ(p.utente.testi(), (QStringList{"La spesa Rimossa non risulta più registrata",
+                                             "Una tabella non risulta più registrata"}));
     EXPECT_EQ(linee[0].categoria, "Ordinarie");
     EXPECT_EQ(linee[0].tabella, "Generale");
     EXPECT_TRUE(linee[1].categoria.isEmpty());

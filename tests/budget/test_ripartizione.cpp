@@ -14,7 +14,8 @@ struct CasoUnita {
     bool inquilino;
 };
 
-Tabella tabella_di(const QString& descrizione, std::int16_t tipo, double fissa = 0, const QString& resto = {}) {
+Tabella tabella_di(const QString& descrizione, std::int16_t tipo, double fissa = 0,
+                   const QString& resto = {}) {
     Tabella t;
     t.descrizione = descrizione;
     t.tipo = tipo;
@@ -27,7 +28,8 @@ using Edifici = std::vector<std::vector<CasoUnita>>;
 
 class Prova {
 public:
-    explicit Prova(std::vector<std::vector<CasoUnita>> edifici, std::map<int, RipartizioneEdificio> pesi = {}) {
+    explicit Prova(std::vector<std::vector<CasoUnita>> edifici,
+                   std::map<int, RipartizioneEdificio> pesi = {}) {
         Condominio c;
         c.supercondominio = edifici.size() > 1 ? 1 : 0;
         c.numero_edifici = std::int16_t(edifici.size());

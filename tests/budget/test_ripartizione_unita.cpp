@@ -62,12 +62,16 @@ TEST(RipartizioneUnita, RataSecondoArrotondamentoRegistrato) {
     struct CasoRata {
         std::int16_t valuta;
         double quota, arrotondamento, atteso;
-    } casi[] = {{VALUTA_EURO, 100, 1, 34},      {VALUTA_EURO, 100, 0, 33.33},     {VALUTA_LIRE, 100000, 1, 34000},
-                {VALUTA_LIRE, 100000, 0, 33333}, {VALUTA_EURO, 100, 5, 33.3333}};
+    } casi[] = {{VALUTA_EURO, 100, 1, 34},
+                {VALUTA_EURO, 100, 0, 33.33},
+                {VALUTA_LIRE, 100000, 1, 34000},
+                {VALUTA_LIRE, 100000, 0, 33333},
+                {VALUTA_EURO, 100, 5, 33.3333}};
     for (const auto& c : casi) {
         ContestoFoglio x(c.valuta);
         x.g.arrotondamento = c.arrotondamento;
-        EXPECT_EQ(rata_ripartizione(c.quota, x.g), Valuta::da_double(c.atteso)) << c.quota << " " << c.arrotondamento;
+        EXPECT_EQ(rata_ripartizione(c.quota, x.g), Valuta::da_double(c.atteso))
+            << c.quota << " " << c.arrotondamento;
     }
     ContestoFoglio p(VALUTA_EURO);
     p.g.rate_manuali = 1;
@@ -80,8 +84,8 @@ TEST(RipartizioneUnita, RataSecondoArrotondamentoRegistrato) {
 TEST(RipartizioneUnita, FoglioSemplice) {
     ContestoFoglio x(VALUTA_EURO);
     F1Book f;
-    foglio_ripartizione(f, {unita_foglio("01", 1, 100, 50, "00052"), unita_foglio("01", 2, 200, 0)}, x.g, tutte(),
-                        {{"00051", "ROSSI MARIO"}, {"00052", "BIANCHI ANNA"}});
+    foglio_ripartizione(f, {unita_foglio("01", 1, 100, 50, "00052"), unita_foglio("01", 2, 200, 0)}, x.g,
+                        tutte(), {{"00051", "ROSSI MARIO"}, {"00052", "BIANCHI ANNA"}});
     EXPECT_EQ(f.testo(1, 1), "Condominio Aurora   Bilancio preventivo dal 01/01/2025 al 31/12/2025");
     QStringList intestazioni;
     for (int c = 1; c <= 11; ++c)
@@ -110,7 +114,8 @@ TEST(RipartizioneUnita, ColonneScelteEPersonaMancante) {
     ColonneRipartizione c{};
     c[COL_DESCRIZIONE] = c[COL_INQUILINO] = c[COL_RATA_INQUILINO] = true;
     F1Book f;
-    foglio_ripartizione(f, {unita_foglio("01", 1, 100000, 100000, "00099")}, x.g, c, {{"00051", "ROSSI MARIO"}});
+    foglio_ripartizione(f, {unita_foglio("01", 1, 100000, 100000, "00099")}, x.g, c,
+                        {{"00051", "ROSSI MARIO"}});
     EXPECT_EQ(f.testo(3, 1), "Descrizione");
     EXPECT_EQ(f.testo(3, 2), "Inquilino");
     EXPECT_EQ(f.testo(3, 3), "Importo rata inquil.");
@@ -134,11 +139,13 @@ TEST(RipartizioneUnita, BlocchiPerEdificio) {
     ColonneRipartizione c{};
     c[COL_DESCRIZIONE] = c[COL_IMPORTO_PROPRIETARIO] = true;
     F1Book f;
-    foglio_ripartizione(f, {unita_foglio("02", 1, 10, 0), unita_foglio("02", 2, 20, 0), unita_foglio("03", 1, 30, 0)},
-                        x.g, c, {{"00051", "R"}});
+    foglio_ripartizione(
+        f, {unita_foglio("02", 1, 10, 0), unita_foglio("02", 2, 20, 0), unita_foglio("03", 1, 30, 0)}, x.g, c,
+        {{"00051", "R"}});
     const std::vector<std::pair<int, QString>> colonna1{
-        {3, "Edificio 1"}, {4, "Descrizione"}, {6, "Edificio 2"},     {7, "Descrizione"},
-        {8, "Appartamento 1"}, {9, "Appartamento 2"}, {11, "Edificio 3"}, {12, "Descrizione"}, {13, "Appartamento 1"}};
+        {3, "Edificio 1"},  {4, "Descrizione"},    {6, "Edificio 2"},
+        {7, "Descrizione"}, {8, "Appartamento 1"}, {9, "Appartamento 2"},
+        {11, "Edificio 3"}, {12, "Descrizione"},   {13, "Appartamento 1"}};
     for (const auto& [r, t] : colonna1)
         EXPECT_EQ(f.testo(r, 1), t) << r;
     EXPECT_EQ(f.tipo(5, 1), Cella::Vuota);

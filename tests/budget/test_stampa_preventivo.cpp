@@ -79,20 +79,22 @@ TEST(StampaPreventivo, CentraturaIntestazione) {
 
 TEST(StampaPreventivo, UnaRigaPerCategoria) {
     ContestoStampa c;
-    stampa_per_categoria(c.stampa, {riga("Ordinarie", "Pulizia", "Scale e androne", "Generale", 1234.5)}, "Titolo");
+    stampa_per_categoria(c.stampa, {riga("Ordinarie", "Pulizia", "Scale e androne", "Generale", 1234.5)},
+                         "Titolo");
     const auto p = c.pagine();
     ASSERT_EQ(p.size(), 1u);
     const QString importo = "    1.234,50";
-    EXPECT_EQ(p[0], (QStringList{"Condominio Aurora", "Via Roma 1", "Milano", "", "*" + spazi(37) + "Titolo", "",
-                                 "*Ordinarie", "", "*Pulizia", " Scale e androne" + spazi(15) + importo,
-                                 spazi(32) + "------------  ------------", spazi(31) + importo + "  " + importo,
-                                 "", "*Totale" + spazi(39) + importo}));
+    EXPECT_EQ(p[0], (QStringList{"Condominio Aurora", "Via Roma 1", "Milano", "", "*" + spazi(37) + "Titolo",
+                                 "", "*Ordinarie", "", "*Pulizia", " Scale e androne" + spazi(15) + importo,
+                                 spazi(32) + "------------  ------------",
+                                 spazi(31) + importo + "  " + importo, "", "*Totale" + spazi(39) + importo}));
 }
 
 TEST(StampaPreventivo, GruppiPerCategoria) {
     ContestoStampa c(VALUTA_LIRE);
     stampa_per_categoria(c.stampa,
-                         {riga("Ordinarie", "Luce", "Scale", "G", 1000), riga("Ordinarie", "Luce", "Box", "G", 500),
+                         {riga("Ordinarie", "Luce", "Scale", "G", 1000),
+                          riga("Ordinarie", "Luce", "Box", "G", 500),
                           riga("Ordinarie", "Pulizia", "Scale", "G", 2000),
                           riga("Riscaldamento", "Gasolio", "Inverno", "G", 1234567)},
                          "T");
@@ -134,11 +136,12 @@ TEST(StampaPreventivo, PaginaPienaPerTabella) {
     EXPECT_EQ(p[0][6], "*Generale");
     EXPECT_TRUE(p[0].last().startsWith("Riga 59 "));
     // Page 2: the heading again, its line not bold, then lines 60 to 70.
-    EXPECT_EQ(p[1].mid(0, 6), (QStringList{"Condominio Aurora", "Via Roma 1", "Milano", "", spazi(37) + "Titolo", ""}));
+    EXPECT_EQ(p[1].mid(0, 6),
+              (QStringList{"Condominio Aurora", "Via Roma 1", "Milano", "", spazi(37) + "Titolo", ""}));
     EXPECT_TRUE(p[1][6].startsWith("Riga 60 "));
     EXPECT_EQ(p[1][16], "Riga 70" + spazi(24) + "       10,00");
     EXPECT_EQ(p[1].mid(17), (QStringList{spazi(32) + "------------", spazi(31) + "      700,00", "",
-                                          "*Totale" + spazi(25) + "      700,00"}));
+                                         "*Totale" + spazi(25) + "      700,00"}));
 }
 
 TEST(StampaPreventivo, ImportoTroppoLungoStampatoIntero) {
@@ -189,17 +192,18 @@ TEST(StampaPreventivo, FoglioPerCategoria) {
     ContestoStampa c(VALUTA_LIRE);
     F1Book f;
     foglio_per_categoria(f,
-                         {riga("Ordinarie", "Luce", "Scale", "G", 1000), riga("Ordinarie", "Pulizia", "Scale", "G", 2000),
+                         {riga("Ordinarie", "Luce", "Scale", "G", 1000),
+                          riga("Ordinarie", "Pulizia", "Scale", "G", 2000),
                           riga("Riscaldamento", "Gasolio", "Inverno", "G", 1234567)},
                          "");
     EXPECT_EQ(f.testo(1, 1), "Condominio Aurora   ");
     const std::vector<std::tuple<int, int, QString>> testi{
-        {3, 1, "Ordinarie"}, {4, 1, "Luce"}, {5, 1, "Scale"}, {8, 1, "Pulizia"}, {9, 1, "Scale"},
+        {3, 1, "Ordinarie"},      {4, 1, "Luce"},     {5, 1, "Scale"},    {8, 1, "Pulizia"}, {9, 1, "Scale"},
         {12, 1, "Riscaldamento"}, {13, 1, "Gasolio"}, {14, 1, "Inverno"}, {17, 1, "Totale"}};
     for (const auto& [r, col, t] : testi)
         EXPECT_EQ(f.testo(r, col), t) << r;
-    EXPECT_EQ(f.numero(6, 2), 1000);   // the item's subtotal
-    EXPECT_EQ(f.numero(10, 2), 2000);  // the last item's, beside the category's
+    EXPECT_EQ(f.numero(6, 2), 1000);  // the item's subtotal
+    EXPECT_EQ(f.numero(10, 2), 2000); // the last item's, beside the category's
     EXPECT_EQ(f.numero(10, 3), 3000);
     EXPECT_EQ(f.numero(15, 3), 1234567);
     EXPECT_EQ(f.numero(17, 3), 1237567);

@@ -9,9 +9,9 @@
 #include "foglio_xlsx.h"
 #include "lettori_file.h"
 #include "preventivo_prova.h"
+#include "righe_preventivo.h"
 #include "ripartizione_tabelle.h"
 #include "ripartizione_unita.h"
-#include "righe_preventivo.h"
 #include "stampa_preventivo.h"
 
 namespace test_stampe_cpp {
@@ -34,8 +34,10 @@ QJsonValue cella(const QJsonValue& celle, int r, int c) {
 DatiPreventivoProva dati_stampe() {
     DatiPreventivoProva d;
     d.tabelle.valori = false;
-    d.tabelle.tabelle = {{"Generale", TABELLA_MILLESIMALE}, {"Acqua", TABELLA_CONTATORE},
-                         {"Persone", TABELLA_PERSONE}, {"Vuota", TABELLA_MILLESIMALE}};
+    d.tabelle.tabelle = {{"Generale", TABELLA_MILLESIMALE},
+                         {"Acqua", TABELLA_CONTATORE},
+                         {"Persone", TABELLA_PERSONE},
+                         {"Vuota", TABELLA_MILLESIMALE}};
     d.tabelle.voci = {{"Pulizia", 1}, {"Acqua fredda", 2, VOCE_INDIVIDUALE}, {"Portineria", 3}};
     d.righe.clear();
     return d;
@@ -50,7 +52,9 @@ protected:
         p.valori("01", 1, {500, 300, 200});
         p.valori("01", 4, {0, 0, 0});
         registra_voce_prova("Ascensore", 1, VOCE_ORDINARIA, "Straordinarie", 70);
-        p.righe({{"Scale", "Pulizia", 1200}, {"Manutenzione", "Ascensore", 1000}, {"Custode", "Portineria", 500}});
+        p.righe({{"Scale", "Pulizia", 1200},
+                 {"Manutenzione", "Ascensore", 1000},
+                 {"Custode", "Portineria", 500}});
         p.utente.messaggi.clear();
     }
     PreventivoProva p;
@@ -88,7 +92,8 @@ TEST_F(Stampe, BilancioStampatoInPdf) {
     EXPECT_TRUE(scale.trimmed().endsWith("1.200,00")) << scale.toStdString();
     EXPECT_TRUE(custode.trimmed().endsWith("500,00")) << custode.toStdString();
     // Amounts end in one column.
-    EXPECT_EQ(scale.trimmed().size() + scale.indexOf("Scale"), custode.trimmed().size() + custode.indexOf("Custode"));
+    EXPECT_EQ(scale.trimmed().size() + scale.indexOf("Scale"),
+              custode.trimmed().size() + custode.indexOf("Custode"));
     EXPECT_TRUE(riga_con("Totale").trimmed().endsWith("2.700,00"));
 }
 
@@ -153,7 +158,7 @@ TEST_F(Stampe, BilancioNelFoglioLettoDaOpenpyxl) {
     EXPECT_EQ(cella(d, 3, 1).toString(), "Ordinarie");
     EXPECT_EQ(cella(d, 4, 1).toString(), "Portineria");
     EXPECT_EQ(cella(d, 5, 2).toDouble(), 500);
-    EXPECT_EQ(cella(d, 6, 2).toDouble(), 500);  // the item's subtotal
+    EXPECT_EQ(cella(d, 6, 2).toDouble(), 500);   // the item's subtotal
     EXPECT_EQ(cella(d, 10, 2).toDouble(), 1200); // the last item's, beside the category's
     EXPECT_EQ(cella(d, 10, 3).toDouble(), 1700);
     EXPECT_EQ(cella(d, 12, 1).toString(), "Straordinarie");
@@ -216,7 +221,8 @@ TEST_F(Stampe, RipartizioneDettagliataPerTabella) {
     u1.consuntivo_pagato_inquilino = 7;
     u1.consuntivo_accrediti_proprietario = 3;
     p.scrivi_unita("01001", u1);
-    auto saldo = [&](const QString& chiave, const QString& unita, std::int16_t tipo, double dare, double avere) {
+    auto saldo = [&](const QString& chiave, const QString& unita, std::int16_t tipo, double dare,
+                     double avere) {
         Scadenza s;
         s.unita = unita;
         s.data = "20240101";
@@ -236,22 +242,23 @@ TEST_F(Stampe, RipartizioneDettagliataPerTabella) {
     EXPECT_TRUE(p.utente.messaggi.empty());
     // Listed: Generale, Persone, Vuota (the meter table is not); Vuota's total is 0, so it left.
     const std::vector<std::tuple<int, int, QString>> testi{
-        {3, 1, "Unità"},     {3, 4, "Interno"},      {3, 5, "Tabella:"}, {3, 6, "Generale"},
-        {3, 7, "Tabella:"},  {3, 8, "Persone"},      {3, 9, "Totale"},   {3, 11, "Saldo"},
-        {4, 1, "Proprietario/Inquilino"}, {4, 9, "Spese"}, {4, 11, "Precedente"},
-        {5, 1, "Appartamento 1"}, {6, 1, "ROSSI MARIO"}, {6, 5, "500,000"}, {6, 7, "2"},
+        {3, 1, "Unità"},       {3, 4, "Interno"},       {3, 5, "Tabella:"},
+        {3, 6, "Generale"},    {3, 7, "Tabella:"},      {3, 8, "Persone"},
+        {3, 9, "Totale"},      {3, 11, "Saldo"},        {4, 1, "Proprietario/Inquilino"},
+        {4, 9, "Spese"},       {4, 11, "Precedente"},   {5, 1, "Appartamento 1"},
+        {6, 1, "ROSSI MARIO"}, {6, 5, "500,000"},       {6, 7, "2"},
         {9, 1, "ROSSI MARIO"}, {10, 1, "BIANCHI ANNA"}, {15, 1, "Totali"}};
     for (const auto& [r, c, t] : testi)
         EXPECT_EQ(f.testo(r, c), t) << r << "," << c;
-    EXPECT_EQ(f.numero(6, 6), 600 + 500);   // owner of unit 1, table Generale
-    EXPECT_EQ(f.numero(6, 8), 200);         // owner of unit 1, persons' table
-    EXPECT_EQ(f.numero(6, 9), 1300);        // "Totale" from the cells
-    EXPECT_EQ(f.numero(10, 6), 90);         // tenant of unit 2
+    EXPECT_EQ(f.numero(6, 6), 600 + 500); // owner of unit 1, table Generale
+    EXPECT_EQ(f.numero(6, 8), 200);       // owner of unit 1, persons' table
+    EXPECT_EQ(f.numero(6, 9), 1300);      // "Totale" from the cells
+    EXPECT_EQ(f.numero(10, 6), 90);       // tenant of unit 2
     EXPECT_EQ(f.numero(15, 6), 2200);
     EXPECT_EQ(f.numero(15, 8), 500);
     EXPECT_EQ(f.numero(15, 9), 2700);
-    EXPECT_EQ(f.numero(6, 11), 140);        // kinds 7 and 17
-    EXPECT_EQ(f.numero(10, 11), -25);       // kind 8; the manual due does not count
+    EXPECT_EQ(f.numero(6, 11), 140);  // kinds 7 and 17
+    EXPECT_EQ(f.numero(10, 11), -25); // kind 8; the manual due does not count
     EXPECT_EQ(f.ultima_colonna(), 11);
     EXPECT_TRUE(f.font(3, 1).grassetto);
     EXPECT_TRUE(f.font(15, 9).grassetto);

@@ -33,8 +33,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
-    {"amf1", {"annullaButton", false}}, {"amf2", {"annullaButton", false}}, {"amf3", {"Command2", false}},
-    {"amf4", {"annullaButton", false}}, {"amf5", {"annullaButton", false}},
+    {"amf1", {"annullaButton", false}},
+    {"amf2", {"annullaButton", false}},
+    {"amf3", {"Command2", false}},
+    {"amf4", {"annullaButton", false}},
+    {"amf5", {"annullaButton", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -2,8 +2,8 @@
 #include "preventivo_prova.h"
 
 #include "gestioni.h"
-#include "registro_condomini.h"
 #include "record_prova.h"
+#include "registro_condomini.h"
 #include "righe_preventivo.h"
 
 void registra_preventivo_prova(const std::vector<RigaPreventivoProva>& righe) {
