@@ -29,10 +29,9 @@ EsitoAnnullamento annulla_generazione() {
     if (messaggio("Riconfermare la cancellazione?", 292, "Attenzione") != 6)
         return EsitoAnnullamento::Annullato;
 
-    apri_sd();
-    apri_ges();
+    const bool aperti = apri_tutti({&apri_sd, &apri_ges});
     bool ok = false;
-    if (stato_archivi == 0) {
+    if (aperti) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             QStringList chiavi;

@@ -245,16 +245,11 @@ EsitoGenerazione genera_preventivo(bool arrotonda, bool definitivo) {
     utente().clessidra(true);
     avvisa_righe_preventivo();
 
-    apri_edi();
-    apri_spe();
-    apri_tab();
-    apri_ted();
-    apri_sd();
-    apri_bp();
-    apri_ges();
+    const bool aperti =
+        apri_tutti({&apri_edi, &apri_spe, &apri_tab, &apri_ted, &apri_sd, &apri_bp, &apri_ges});
     bool ok = false;
     bool piano_cambiato = false;
-    if (stato_archivi == 0) {
+    if (aperti) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             // Read again under the write lock: another workstation may have generated meanwhile.

@@ -31,6 +31,15 @@ std::vector<RigaPreventivo> leggi_righe_preventivo(vmx::Handle h, int massimo) {
     return righe;
 }
 
+bool apri_tutti(std::initializer_list<void (*)()> aperture) {
+    bool aperti = true;
+    for (auto apri : aperture) {
+        apri();
+        aperti = aperti && stato_archivi == 0;
+    }
+    return aperti;
+}
+
 bool leggi_gestione(Gestione& g, std::int16_t posizione) {
     apri_ges();
     if (stato_archivi != 0) return false;

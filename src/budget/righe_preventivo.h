@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,10 @@ QString chiave_riga_preventivo(int i);
 // key that is not there (or after `massimo` lines, when given). A failed read
 // ends the lines as the end of the budget does.
 std::vector<RigaPreventivo> leggi_righe_preventivo(vmx::Handle h, int massimo = -1);
+
+// Runs the open procedures given, in order; true when every one of them
+// opened its file (a failure has been reported by the procedure itself).
+bool apri_tutti(std::initializer_list<void (*)()> aperture);
 
 // Reads the management record "1" (opening and closing "ges"); a failed read
 // is reported with operation 5, archive 5 and `posizione`.

@@ -110,14 +110,9 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
     leggi_gestione(g, 86);
     const std::map<QString, QString> nomi = nominativi();
 
-    apri_edi();
-    apri_spe();
-    apri_tab();
-    apri_ted();
-    apri_bp();
-    apri_sd();
+    const bool aperti = apri_tutti({&apri_edi, &apri_spe, &apri_tab, &apri_ted, &apri_bp, &apri_sd});
     bool ok = false;
-    if (stato_archivi == 0) {
+    if (aperti) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             Ripartizione r;

@@ -43,13 +43,9 @@ const QStringList& intestazioni_ripartizione() {
 
 std::optional<std::vector<std::pair<QString, Unita>>> ripartisci_preventivo() {
     avvisa_righe_preventivo(RIGHE_RIPARTIZIONE_UNITA);
-    apri_edi();
-    apri_spe();
-    apri_tab();
-    apri_ted();
-    apri_bp();
+    const bool aperti = apri_tutti({&apri_edi, &apri_spe, &apri_tab, &apri_ted, &apri_bp});
     std::optional<std::vector<std::pair<QString, Unita>>> esito;
-    if (stato_archivi == 0) {
+    if (aperti) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             Ripartizione r;
