@@ -12,7 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "TestoDocumento.h"
 #include "VXWRITE.h"
@@ -122,12 +123,26 @@ void BM_liste_destinatari(benchmark::State& st) {
 }
 BENCHMARK(BM_liste_destinatari)->Unit(benchmark::kMillisecond);
 
-// The same units and persons read through the library, nothing built.
+// The same units and persons read through the library, nothing decoded or
+// built: the scan of the units and, while it is open (as the loaders read),
+// the persons of each unit by their codes, known beforehand.
 void BM_lettura_grezza_destinatari(benchmark::State& st) {
     installazione();
-    std::set<QString> codici;
-    for (const QString& r : scegli_destinatari(GruppoDestinatari::Entrambi, true))
-        codici.insert(codice_destinatario(r));
+    std::vector<std::vector<std::string>> persone_unita;
+    {
+        apri_edi();
+        Unita u;
+        QString ik, pk;
+        VmxBOF(h_edi, 0);
+        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == vmx::VMX_OK) {
+            std::vector<std::string> codici{u.proprietario.toStdString()};
+            if (!u.inquilino.isEmpty()) codici.push_back(u.inquilino.toStdString());
+            for (const QString& c : u.comproprietari)
+                if (!c.isEmpty()) codici.push_back(c.toStdString());
+            persone_unita.push_back(std::move(codici));
+        }
+        chiudi_edi();
+    }
     std::int64_t letti = 0;
     for (auto _ : st) {
         letti = 0;
@@ -136,11 +151,14 @@ void BM_lettura_grezza_destinatari(benchmark::State& st) {
         VmxOpen(nome_file_gestione("pp"), 0, 3, pp, password_archivi);
         std::string ci, cp;
         vmx::Record r;
-        while (vmx::VmxGet(edi, 0, 2, "", ci, cp, r) == 0)
+        vmx::VmxBOF(edi, 0);
+        for (std::size_t i = 0; vmx::VmxGet(edi, 0, 2, "", ci, cp, r) == 0; ++i) {
             ++letti;
-        for (const QString& c : codici) {
-            vmx::Record p;
-            if (VmxGetEsatto(pp, 0, c, p) == 0) ++letti;
+            for (const std::string& c : i < persone_unita.size() ? persone_unita[i] : std::vector<std::string>{}) {
+                std::string pi, pc;
+                vmx::Record p;
+                if (vmx::VmxGetEsatto(pp, 0, c, pi, pc, p) == 0) ++letti;
+            }
         }
         VmxClose(pp);
         VmxClose(edi);
