@@ -122,6 +122,14 @@ bool registra_movimento_conto(const QString& conto, const QString& data, const Q
     return azione.concludi();
 }
 
+bool muovi_saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
+                       std::int16_t pos_scrittura) {
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return false;
+    if (!saldo_conto(conto, dare, avere, pos_lettura, pos_scrittura, false)) return false;
+    return azione.concludi();
+}
+
 bool registra_cassa(const QString& data, const QString& descrizione, double dare, double avere,
                     const QString& conto, const QString& chiave_mca, const QString& chiave_mcc) {
     AzioneCondivisa azione;
@@ -134,28 +142,34 @@ bool registra_cassa(const QString& data, const QString& descrizione, double dare
 
 QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione,
                        double importo) {
+    return registra_movimento_fondo(fondo, data, descrizione, 0, importo,
+                                    {POS_NUMERO_FONDO, POS_MOVIMENTO_FONDO, POS_LETTURA_FONDO, POS_SCRITTURA_FONDO});
+}
+
+QString registra_movimento_fondo(const QString& fondo, const QString& data, const QString& descrizione,
+                                 double dare, double avere, PosizioniFondo p) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
-    QString chiave = prossimo_numero(QStringLiteral("mfo"), POS_NUMERO_FONDO);
+    QString chiave = prossimo_numero(QStringLiteral("mfo"), p.numero);
     if (chiave.isEmpty()) return {};
     rec_mfo_w = MovimentoFondo{};
     rec_mfo_w.fondo = fondo;
     rec_mfo_w.data = data_in_aaaammgg(data);
     rec_mfo_w.fondo_data = fondo + rec_mfo_w.data;
     rec_mfo_w.descrizione = descrizione;
-    rec_mfo_w.dare = 0;
-    rec_mfo_w.avere = importo;
-    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), POS_MOVIMENTO_FONDO);
+    rec_mfo_w.dare = dare;
+    rec_mfo_w.avere = avere;
+    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), p.movimento);
     if (chiave.isEmpty()) return {};
     if (leggi(h_fon, fondo, rec_fon) != vmx::VMX_OK) {
-        errore_archivi(5, 19, POS_LETTURA_FONDO);
+        errore_archivi(5, 19, p.lettura_saldo);
         return {};
     }
     rec_fon_w = rec_fon;
-    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, 0, importo);
+    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, dare, avere);
     VmxPut(h_fon, fondo, rec_fon_w, 2);
     if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 19, POS_SCRITTURA_FONDO);
+        errore_archivi(4, 19, p.scrittura_saldo);
         return {};
     }
     if (!azione.concludi()) return {};
@@ -216,9 +230,9 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
         return false;
     }
     if (leggi(h_fon, rec_mfo.fondo, rec_fon) == vmx::VMX_OK) {
-        // Only what the fund posting took out comes back; its dare is not used.
+        // What the movement put in goes out again, what it took out comes back.
         rec_fon_w = rec_fon;
-        rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, rec_mfo.avere, 0);
+        rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, rec_mfo.avere, rec_mfo.dare);
         VmxPut(h_fon, rec_mfo.fondo, rec_fon_w, 2);
         if (stato_archivi != vmx::VMX_OK) {
             errore_archivi(4, 19, p.scrittura_saldo);

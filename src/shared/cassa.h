@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "archivi.h"
+#include "conti_fondi.h" // the accounts and funds a posting names, as the windows choose them
 
 // Cash movement under `chiave_mca` and the cash balance. `data` as typed ("dd/mm/yyyy").
 bool registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
@@ -23,6 +24,11 @@ bool registra_movimento_cassa(const QString& data, const QString& descrizione, d
 // Bank movement of account `conto` under `chiave_mcc` and that account's balance.
 bool registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
                               double dare, double avere, const QString& chiave_mcc);
+// The balance step of a bank movement alone: the account of code `conto` read
+// (reported at `pos_lettura`) and rewritten (at `pos_scrittura`) with its
+// running balance moved by dare - avere. For a movement its caller has added.
+bool muovi_saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
+                       std::int16_t pos_scrittura);
 // Both of the above: the cash book always, the account when `conto` is not empty.
 bool registra_cassa(const QString& data, const QString& descrizione, double dare, double avere,
                     const QString& conto, const QString& chiave_mca, const QString& chiave_mcc);
@@ -31,6 +37,20 @@ bool registra_cassa(const QString& data, const QString& descrizione, double dare
 // adds the fund movement with the duplicate-key rule and lowers the fund's
 // balance; nothing goes to the cash book. Returns the fund movement's key.
 QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo);
+
+// Where the reports of a fund movement's registration point: the counter, the
+// add of the movement, the read and the rewrite of the fund.
+struct PosizioniFondo {
+    std::int16_t numero = 0;
+    std::int16_t movimento = 0;
+    std::int16_t lettura_saldo = 0;
+    std::int16_t scrittura_saldo = 0;
+};
+// Any fund movement: an "mfo" number, the movement added with the
+// duplicate-key rule, the fund's balance changed by dare - avere. Returns the
+// key the movement landed under (empty on a failure, as above).
+QString registra_movimento_fondo(const QString& fondo, const QString& data, const QString& descrizione,
+                                 double dare, double avere, PosizioniFondo posizioni);
 
 // Where a reversal's reports point: the read of the movement, the read and
 // the rewrite of its balance record.

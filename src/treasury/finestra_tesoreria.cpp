@@ -1,0 +1,84 @@
+#include "finestra_tesoreria.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "campi_persona.h"
+#include "campo_data.h"
+#include "campo_importo.h"
+#include "date.h"
+#include "finestra_struttura.h"
+#include "movimenti_tesoreria.h"
+#include "popup.h"
+#include "righe_tesoreria.h"
+#include "utente.h"
+
+void prepara_tesoreria(QWidget* finestra) {
+    // A modal window belongs to whoever showed it.
+    if (!qobject_cast<QDialog*>(finestra)) finestra->setAttribute(Qt::WA_DeleteOnClose);
+    applica_sfondo_persone(finestra);
+    applica_virgola_tastierino(finestra);
+    for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
+        // The line edit inside an editable choice list keeps the list's own menu.
+        if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);
+}
+
+void esc_chiude(QWidget* finestra) {
+    chiudi_con_esc(finestra);
+}
+
+void rifiuta(const QString& testo, const QString& titolo) {
+    beep();
+    messaggio(testo, 48, titolo);
+}
+
+void prepara_importo(campo_importo* campo, bool negativi) {
+    campo->imposta_negativi(negativi);
+    campo->imposta_valore(Valuta());
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] { campo->imposta_valore(campo->valore()); });
+}
+
+void escludi_a_vicenda(QCheckBox* a, QCheckBox* b) {
+    for (auto [uno, altro] : {std::pair{a, b}, std::pair{b, a}})
+        QObject::connect(uno, &QCheckBox::toggled, altro, [altro = altro](bool spuntata) {
+            if (spuntata) altro->setChecked(false);
+            altro->setEnabled(!spuntata);
+        });
+}
+
+QStringList righe_della_lista(const QListWidget* lista) {
+    QStringList righe;
+    for (int i = 0; i < lista->count(); ++i)
+        righe << lista->item(i)->text();
+    return righe;
+}
+
+QStringList chiavi_selezionate(const QListWidget* lista) {
+    QStringList chiavi;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->isSelected()) chiavi << chiave_della_riga(lista->item(i)->text());
+    return chiavi;
+}
+
+void prepara_date_stampa(campo_data* dal, campo_data* al) {
+    for (campo_data* d : {dal, al}) {
+        d->imposta_maschera_a_ogni_ingresso(true);
+        d->imposta_solo_oggi(true);
+    }
+}
+
+bool periodo_stampa(campo_data* dal, campo_data* al, Periodo& periodo) {
+    for (auto [campo, data] : {std::pair{dal, &periodo.dal}, std::pair{al, &periodo.al}}) {
+        campo->concludi_uscita();
+        QString testo = campo->testo();
+        if (!data_valida(testo)) {
+            campo->setFocus();
+            return false;
+        }
+        *data = data_in_aaaammgg(testo);
+    }
+    return true;
+}

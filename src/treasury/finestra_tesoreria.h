@@ -1,0 +1,39 @@
+#pragma once
+// What the treasury's windows do alike: their look and keys when they open,
+// refusals, the two exclusive check boxes of the reports and the keys chosen
+// in a cancellation list.
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QListWidget;
+class QWidget;
+class campo_data;
+class campo_importo;
+struct Periodo;
+
+// Unloaded when closed (a function window); background texture (the tab control TabPro1 too); the
+// keypad's decimal key types a comma; the edit menu on every text field.
+void prepara_tesoreria(QWidget* finestra);
+// Esc closes the window.
+void esc_chiude(QWidget* finestra);
+// An input refusal: a beep, then the message (style 48).
+void rifiuta(const QString& testo, const QString& titolo = {});
+// An amount field that shows what was typed again in its format when it is left;
+// `negativi` whether a minus sign may be typed.
+void prepara_importo(campo_importo* campo, bool negativi);
+// "Anteprima di stampa" and "Carica dati nel foglio elettronico": ticking one
+// clears and disables the other, clearing it enables the other again.
+void escludi_a_vicenda(QCheckBox* a, QCheckBox* b);
+// Every line of a list, in order.
+QStringList righe_della_lista(const QListWidget* lista);
+// The keys of the selected lines of a choice list, first line to last.
+QStringList chiavi_selezionate(const QListWidget* lista);
+
+// The two date fields of a report: entering one starts it afresh with the
+// current year; leaving an untouched one gives today; they are checked by "OK".
+void prepara_date_stampa(campo_data* dal, campo_data* al);
+// The report's dates checked as "OK" does, first then second: false (the
+// message shown, the focus on the field) at the first invalid one.
+bool periodo_stampa(campo_data* dal, campo_data* al, Periodo& periodo);
