@@ -2,7 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 #include "stampanti.h"
 #include "utente.h"
@@ -55,6 +58,39 @@ QFont carattere_di(const RigaStampa& r) {
     f.setBold(r.grassetto);
     // Resolved for the layout resolution, so metrics match on every device.
     return QFont(f, &dispositivo_impaginazione());
+}
+
+// What a fixed-pitch font needs for measuring a plain line without shaping it:
+// a year's journal is thousands of such lines.
+struct MisuraFissa {
+    bool fisso = false;
+    double avanzamento = 0; // layout units per character
+};
+
+const MisuraFissa& misura_fissa(const QFont& f) {
+    static QHash<QString, MisuraFissa> cache;
+    auto it = cache.find(f.key());
+    if (it == cache.end()) {
+        MisuraFissa m;
+        QFontMetricsF metriche(f, &dispositivo_impaginazione());
+        const double larghezza_m = metriche.horizontalAdvance(QChar('M'));
+        m.fisso = QFontInfo(f).fixedPitch() && larghezza_m == metriche.horizontalAdvance(QChar('i')) &&
+                  larghezza_m == metriche.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+        m.avanzamento = larghezza_m;
+        it = cache.insert(f.key(), m);
+    }
+    return *it;
+}
+
+// The width (layout units) of a line of plain Latin-1 characters in a fixed-pitch font; none otherwise.
+std::optional<double> larghezza_semplice(const QFont& f, const QString& testo) {
+    const MisuraFissa& m = misura_fissa(f);
+    if (!m.fisso) return std::nullopt;
+    for (QChar c : testo) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff) return std::nullopt;
+    }
+    return m.avanzamento * double(testo.size());
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -178,6 +214,20 @@ bool VSPrinter::fine_documento() {
     return true;
 }
 
+double VSPrinter::larghezza_testo(const QString& testo) const {
+    RigaStampa r;
+    r.carattere = carattere_;
+    r.dimensione = dimensione_;
+    r.grassetto = grassetto_;
+    const QFont carattere = carattere_di(r);
+    if (const auto l = larghezza_semplice(carattere, testo)) return *l / UNITA_PER_PUNTO;
+    return QFontMetricsF(carattere, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
+}
+
+double VSPrinter::larghezza_riga() const {
+    return formato_pagina().width() - mm_in_punti(margine_sinistro_) - mm_in_punti(MARGINE_DESTRO_MM);
+}
+
 void VSPrinter::scrivi(const QString& testo) {
     if (!aperto_) inizia_documento();
     RigaStampa r;
@@ -187,9 +237,15 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
-    const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
-    r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    const QFont carattere = carattere_di(r);
+    const auto semplice = larghezza_semplice(carattere, testo);
+    if (semplice && *semplice <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
+        r.altezza = QFontMetricsF(carattere, &dispositivo_impaginazione()).lineSpacing() / UNITA_PER_PUNTO;
+    } else {
+        QTextLayout layout(testo_da_impaginare(testo), carattere, &dispositivo_impaginazione());
+        const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
+        r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    }
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
     r.y = y_;
     y_ += r.altezza;

@@ -4,6 +4,7 @@
 #include "Foglio.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "formato.h"
 #include "righe_tesoreria.h"
@@ -98,11 +99,13 @@ template <class Scrivi> bool su_carta(bool anteprima, Scrivi scrivi) {
 
 void scrivi_movimenti_conto(VSPrinter& stampa, const QString& nome_conto, const std::vector<RigaMovimento>& righe) {
     const QString titolo = "MOVIMENTI CONTO CORRENTE: " + nome_conto.left(30);
+    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa);
     intestazione(stampa, titolo, intestazione_colonne_stampa);
     scrivi_righe(stampa, righe, riga_94, [&] { intestazione(stampa, titolo, intestazione_colonne_stampa); });
 }
 
 void scrivi_giornale_cassa(VSPrinter& stampa, const std::vector<RigaMovimento>& righe) {
+    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa);
     intestazione(stampa, QString(30, ' ') + "    GIORNALE CASSA      ", intestazione_colonne_stampa);
     // The following pages have a title of their own.
     scrivi_righe(stampa, righe, riga_94, [&] {
@@ -112,6 +115,7 @@ void scrivi_giornale_cassa(VSPrinter& stampa, const std::vector<RigaMovimento>& 
 
 void scrivi_movimenti_fondo(VSPrinter& stampa, const QString& nome_fondo, const std::vector<RigaMovimento>& righe) {
     const QString titolo = "MOVIMENTI FONDO: " + nome_fondo;
+    adatta_dimensione_a_riga(stampa, intestazione_fondo);
     intestazione(stampa, titolo, intestazione_fondo);
     scrivi_righe(stampa, righe, riga_76, [&] { intestazione(stampa, titolo, intestazione_fondo); });
     const Valuta saldo = righe.empty() ? Valuta() : righe.back().saldo;
