@@ -19,6 +19,11 @@
 class VSPrinter;
 class F1Book;
 
+// Texts shown as texts in the failures of these tests.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 class TesoreriaProva : public ::testing::Test {
 protected:
     void SetUp() override;
