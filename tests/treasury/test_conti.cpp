@@ -17,6 +17,7 @@
 #include "VISCC.h"
 #include "campo_importo.h"
 #include "conti.h"
+#include "fondi.h"
 #include "contesto.h"
 #include "tesoreria_prova.h"
 
@@ -188,4 +189,16 @@ TEST_F(ContiCorrenti, UnContoMovimentatoNonSiCancella) {
     clic(&a, "command1");
     EXPECT_EQ(conta("cc"), 0);
     EXPECT_EQ(a.result(), QDialog::Accepted);
+}
+
+// A posting made meanwhile (here: while the change window shows the record) stays in the balance.
+TEST_F(ContiCorrenti, UnaVariazioneNonCancellaIMovimentiRegistratiNelFrattempo) {
+    const QString codice = conto("Banca Sella", 1000, 200);
+    VARCC v;
+    scegli_voce(figlio<QComboBox>(&v, "combo1"), 0);
+    ASSERT_EQ(registra_movimento_cc(codice, {"10/02/2024", "Versamento", 30, 0}), EsitoTesoreria::Fatto);
+    figlio<campo_importo>(&v, "text10")->setText("1500");
+    clic(&v, "command1");
+    EXPECT_EQ(leggi_cc(codice).saldo, 230);
+    EXPECT_EQ(leggi_cc(codice).saldo_precedente, 1500);
 }
