@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -60,37 +59,43 @@ QFont carattere_di(const RigaStampa& r) {
     return QFont(f, &dispositivo_impaginazione());
 }
 
-// What a fixed-pitch font needs for measuring a plain line without shaping it:
-// a year's journal is thousands of such lines.
-struct MisuraFissa {
+// The font of a line resolved once for as long as lines keep it, with what a
+// fixed-pitch font needs for measuring a plain line without shaping it: a
+// year's journal is thousands of such lines.
+struct CarattereRisolto {
+    QString nome;
+    double dimensione = -1;
+    bool grassetto = false;
+    QFont font;
     bool fisso = false;
     double avanzamento = 0; // layout units per character
+    double passo = 0;       // line spacing, layout units
 };
 
-const MisuraFissa& misura_fissa(const QFont& f) {
-    static QHash<QString, MisuraFissa> cache;
-    auto it = cache.find(f.key());
-    if (it == cache.end()) {
-        MisuraFissa m;
-        QFontMetricsF metriche(f, &dispositivo_impaginazione());
-        const double larghezza_m = metriche.horizontalAdvance(QChar('M'));
-        m.fisso = QFontInfo(f).fixedPitch() && larghezza_m == metriche.horizontalAdvance(QChar('i')) &&
-                  larghezza_m == metriche.horizontalAdvance(QStringLiteral("0123456789")) / 10;
-        m.avanzamento = larghezza_m;
-        it = cache.insert(f.key(), m);
-    }
-    return *it;
+const CarattereRisolto& carattere_risolto(const RigaStampa& r) {
+    static CarattereRisolto c;
+    if (c.nome == r.carattere && c.dimensione == r.dimensione && c.grassetto == r.grassetto) return c;
+    c.nome = r.carattere;
+    c.dimensione = r.dimensione;
+    c.grassetto = r.grassetto;
+    c.font = carattere_di(r);
+    QFontMetricsF metriche(c.font, &dispositivo_impaginazione());
+    const double larghezza_m = metriche.horizontalAdvance(QChar('M'));
+    c.fisso = QFontInfo(c.font).fixedPitch() && larghezza_m == metriche.horizontalAdvance(QChar('i')) &&
+              larghezza_m == metriche.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    c.avanzamento = larghezza_m;
+    c.passo = metriche.lineSpacing();
+    return c;
 }
 
 // The width (layout units) of a line of plain Latin-1 characters in a fixed-pitch font; none otherwise.
-std::optional<double> larghezza_semplice(const QFont& f, const QString& testo) {
-    const MisuraFissa& m = misura_fissa(f);
-    if (!m.fisso) return std::nullopt;
-    for (QChar c : testo) {
-        const ushort u = c.unicode();
+std::optional<double> larghezza_semplice(const CarattereRisolto& c, const QString& testo) {
+    if (!c.fisso) return std::nullopt;
+    for (QChar ch : testo) {
+        const ushort u = ch.unicode();
         if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff) return std::nullopt;
     }
-    return m.avanzamento * double(testo.size());
+    return c.avanzamento * double(testo.size());
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -219,9 +224,9 @@ double VSPrinter::larghezza_testo(const QString& testo) const {
     r.carattere = carattere_;
     r.dimensione = dimensione_;
     r.grassetto = grassetto_;
-    const QFont carattere = carattere_di(r);
+    const CarattereRisolto& carattere = carattere_risolto(r);
     if (const auto l = larghezza_semplice(carattere, testo)) return *l / UNITA_PER_PUNTO;
-    return QFontMetricsF(carattere, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
+    return QFontMetricsF(carattere.font, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
 }
 
 double VSPrinter::larghezza_riga() const {
@@ -237,12 +242,12 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    const QFont carattere = carattere_di(r);
+    const CarattereRisolto& carattere = carattere_risolto(r);
     const auto semplice = larghezza_semplice(carattere, testo);
     if (semplice && *semplice <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
-        r.altezza = QFontMetricsF(carattere, &dispositivo_impaginazione()).lineSpacing() / UNITA_PER_PUNTO;
+        r.altezza = carattere.passo / UNITA_PER_PUNTO;
     } else {
-        QTextLayout layout(testo_da_impaginare(testo), carattere, &dispositivo_impaginazione());
+        QTextLayout layout(testo_da_impaginare(testo), carattere.font, &dispositivo_impaginazione());
         const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
         r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
     }

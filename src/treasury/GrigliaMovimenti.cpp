@@ -1,5 +1,7 @@
 #include "GrigliaMovimenti.h"
 
+#include "date.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -80,7 +82,7 @@ QVariant ModelloMovimenti::data(const QModelIndex& i, int ruolo) const {
     // Formatted when shown: filling the model of a whole year stays a copy of its lines.
     switch (i.column()) {
     case 0:
-        return data_mostrata(r.data);
+        return aaaammgg_in_data(r.data);
     case 1:
         return r.descrizione;
     case 2:

@@ -7,13 +7,15 @@
 #include "righe_tesoreria.h"
 
 namespace {
-template <class R> MovimentoLetto letto(const QString& chiave, const R& m) {
-    return {chiave, m.data, m.descrizione, m.dare, m.avere};
+// Hands a decoded record over to the visitor, its texts moved.
+template <class R> bool visita_letto(const VisitaMovimento& visita, QString chiave, R& m) {
+    MovimentoLetto l{std::move(chiave), std::move(m.data), std::move(m.descrizione), m.dare, m.avere};
+    return visita(l);
 }
 
 QStringList righe_scelta(const std::function<void(const VisitaMovimento&)>& scorri) {
     QStringList righe;
-    scorri([&](const MovimentoLetto& m) {
+    scorri([&](MovimentoLetto& m) {
         righe << riga_scelta(m.data, m.descrizione, Valuta::da_double(m.dare), Valuta::da_double(m.avere),
                              m.chiave);
         return true;
@@ -22,47 +24,60 @@ QStringList righe_scelta(const std::function<void(const VisitaMovimento&)>& scor
 }
 } // namespace
 
+namespace {
+// Reads an index in order from `da` (from its first record when empty), handing
+// each decoded record with its index key to `f` until it returns false. The
+// library's own calls: a year's book is read here record by record, and the
+// keys stay as the library gives them.
+template <class R, class F> void scorri_indice(vmx::Handle h, int indice, const QString& da, F&& f) {
+    std::string ci, cp;
+    const std::string inizio = da.toStdString();
+    vmx::Record grezzo;
+    for (int op = inizio.empty() ? 2 : 0; vmx::VmxGet(h, indice, op, inizio, ci, cp, grezzo) == vmx::VMX_OK; op = 2) {
+        R m;
+        // A record that is not of its file ends the reading, as any failed read does.
+        if (!records::da_record(grezzo, m)) break;
+        if (!f(ci, QString::fromStdString(cp), m)) break;
+    }
+}
+} // namespace
+
 void scorri_movimenti_cassa(const VisitaMovimento& visita) {
     ArchivioAperto mca(h_mca, apri_mca, chiudi_mca);
     if (!mca.ok()) return;
-    QString ci, cp;
-    MovimentoCassa m;
-    while (VmxGet(h_mca, 1, 2, QString(), ci, cp, m) == vmx::VMX_OK)
-        if (!visita(letto(cp, m))) break;
+    scorri_indice<MovimentoCassa>(h_mca, 1, {}, [&](const std::string&, const QString& k, MovimentoCassa& m) {
+        return visita_letto(visita, k, m);
+    });
 }
 
 void scorri_movimenti_conto(const QString& codice, const VisitaMovimento& visita) {
     if (codice.isEmpty()) return;
     ArchivioAperto mcc(h_mcc, apri_mcc, chiudi_mcc);
     if (!mcc.ok()) return;
-    QString ci, cp;
-    MovimentoConto m;
     // From the first key that begins with the code: the account's first movement by date.
-    for (int op = 0; VmxGet(h_mcc, 3, op, codice, ci, cp, m) == vmx::VMX_OK; op = 2) {
-        if (m.conto != codice) break;
-        if (!visita(letto(cp, m))) break;
-    }
+    scorri_indice<MovimentoConto>(h_mcc, 3, codice, [&](const std::string&, const QString& k, MovimentoConto& m) {
+        return m.conto == codice && visita_letto(visita, k, m);
+    });
 }
 
 void scorri_movimenti_fondo(const QString& nome, const VisitaMovimento& visita) {
     if (nome.isEmpty()) return;
     ArchivioAperto mfo(h_mfo, apri_mfo, chiudi_mfo);
     if (!mfo.ok()) return;
-    QString ci, cp;
-    MovimentoFondo m;
     // Keys are the name followed by the date: every movement of the fund lies
     // among the keys that begin with its name, beside those of funds whose
     // names begin with it ("Fondo 1" and "Fondo 12").
-    for (int op = 0; VmxGet(h_mfo, 3, op, nome, ci, cp, m) == vmx::VMX_OK; op = 2) {
-        if (!ci.startsWith(nome)) break;
-        if (m.fondo != nome) continue;
-        if (!visita(letto(cp, m))) break;
-    }
+    const std::string prefisso = nome.toStdString();
+    scorri_indice<MovimentoFondo>(h_mfo, 3, nome, [&](const std::string& ci, const QString& k, MovimentoFondo& m) {
+        if (ci.compare(0, prefisso.size(), prefisso) != 0) return false;
+        return m.fondo != nome || visita_letto(visita, k, m);
+    });
 }
 
 std::vector<RigaMovimento> seleziona_movimenti(double saldo_precedente, const Periodo& periodo,
                                                const std::function<void(const VisitaMovimento&)>& scorri) {
     std::vector<RigaMovimento> righe;
+    righe.reserve(1024);
     Valuta saldo = Valuta::da_double(saldo_precedente);
     if (saldo != Valuta() && (periodo.dal.isEmpty() || periodo.dal == inizio_gestione)) {
         RigaMovimento r;
@@ -74,13 +89,13 @@ std::vector<RigaMovimento> seleziona_movimenti(double saldo_precedente, const Pe
         r.apertura = true;
         righe.push_back(std::move(r));
     }
-    scorri([&](const MovimentoLetto& m) {
+    scorri([&](MovimentoLetto& m) {
         if (!periodo.al.isEmpty() && m.data > periodo.al) return false;
         const Valuta dare = Valuta::da_double(m.dare);
         const Valuta avere = Valuta::da_double(m.avere);
         saldo += dare - avere;
         if (!periodo.dal.isEmpty() && m.data < periodo.dal) return true;
-        righe.push_back({m.chiave, m.data, m.descrizione, dare, avere, saldo, false});
+        righe.push_back({std::move(m.chiave), std::move(m.data), std::move(m.descrizione), dare, avere, saldo, false});
         return true;
     });
     return righe;

@@ -19,8 +19,8 @@ struct MovimentoLetto {
     double dare = 0;
     double avere = 0;
 };
-// Called for each movement in order; returning false stops the reading.
-using VisitaMovimento = std::function<bool(const MovimentoLetto&)>;
+// Called for each movement in order (which it may take over); returning false stops the reading.
+using VisitaMovimento = std::function<bool(MovimentoLetto&)>;
 
 // The cash book in date order (index 1 of "mca").
 void scorri_movimenti_cassa(const VisitaMovimento& visita);

@@ -8,7 +8,7 @@ namespace {
 // An amount field of `n` characters, blank for zero.
 void accoda_importo(QString& riga, Valuta v, const QString& formato, int n) {
     if (v == Valuta())
-        riga += QString(n, ' ');
+        riga.resize(riga.size() + n, ' ');
     else
         accoda_a_destra(riga, formatta(v, formato), n);
 }
@@ -22,27 +22,35 @@ const QString intestazione_colonne_stampa =
     "Data       Descrizione                                        Dare         Avere         Saldo";
 
 QString formato_importi() {
-    return gestione_in_euro() ? "###,##0.00" : "###,###,###";
+    static const QString euro = "###,##0.00", lire = "###,###,###";
+    return gestione_in_euro() ? euro : lire;
 }
 
 QString formato_saldi() {
-    return gestione_in_euro() ? "###,##0.00" : "###,###,##0";
+    static const QString euro = "###,##0.00", lire = "###,###,##0";
+    return gestione_in_euro() ? euro : lire;
 }
 
 QString formato_stampa() {
-    return gestione_in_euro() ? "#,###,##0.00" : "#,###,###,###";
+    static const QString euro = "#,###,##0.00", lire = "#,###,###,###";
+    return gestione_in_euro() ? euro : lire;
 }
 
-QString data_mostrata(const QString& aaaammgg) {
-    return ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(aaaammgg));
+namespace {
+// Date, a blank and the description in 41 characters, with room for the amounts after them.
+QString inizio_riga(const QString& aaaammgg, const QString& descrizione) {
+    QString riga;
+    riga.reserve(100);
+    riga += aaaammgg_in_data(aaaammgg);
+    riga += ' ';
+    riga += QStringView(descrizione).left(41);
+    riga.resize(riga.size() + 41 - std::min<qsizetype>(41, descrizione.size()), ' ');
+    return riga;
 }
-
-QString descrizione_41(const QString& descrizione) {
-    return descrizione.left(41).leftJustified(41, ' ');
-}
+} // namespace
 
 QString riga_movimento(const QString& aaaammgg, const QString& descrizione, Valuta dare, Valuta avere) {
-    QString riga = data_mostrata(aaaammgg) + ' ' + descrizione_41(descrizione);
+    QString riga = inizio_riga(aaaammgg, descrizione);
     accoda_importo(riga, dare, formato_importi(), 12);
     accoda_importo(riga, avere, formato_importi(), 12);
     return riga;
@@ -59,7 +67,7 @@ QString chiave_della_riga(const QString& riga) {
 
 QString riga_stampa(const QString& aaaammgg, const QString& descrizione, Valuta dare, Valuta avere,
                     Valuta saldo) {
-    QString riga = data_mostrata(aaaammgg) + ' ' + descrizione_41(descrizione);
+    QString riga = inizio_riga(aaaammgg, descrizione);
     const QString formato = formato_stampa();
     accoda_importo(riga, dare, formato, 14);
     accoda_importo(riga, avere, formato, 14);

@@ -18,12 +18,6 @@ QString formato_saldi();
 // Amounts and balances on paper: "#,###,###,###" / "#,###,##0.00".
 QString formato_stampa();
 
-// A stored date "yyyymmdd" as shown, "dd/mm/yyyy".
-QString data_mostrata(const QString& aaaammgg);
-
-// The description column: padded with blanks to 41 characters, cut when longer.
-QString descrizione_41(const QString& descrizione);
-
 // A movement in 76 characters: date, a blank, the description in 41, then
 // "Dare" and "Avere" each in 12 characters (blank when zero).
 QString riga_movimento(const QString& aaaammgg, const QString& descrizione, Valuta dare, Valuta avere);

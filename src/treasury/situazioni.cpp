@@ -51,7 +51,7 @@ QStringList righe_situazione_fondi() {
 
 QStringList calcola_situazione_cassa() {
     Valuta entrate, uscite;
-    scorri_movimenti_cassa([&](const MovimentoLetto& m) {
+    scorri_movimenti_cassa([&](MovimentoLetto& m) {
         entrate += Valuta::da_double(m.dare);
         uscite += Valuta::da_double(m.avere);
         return true;
@@ -99,7 +99,7 @@ void scrivi_situazione(VSPrinter& stampa, const QStringList& righe) {
     stampa.scrivi(rec_condo.indirizzo);
     stampa.scrivi(rec_condo.citta);
     stampa.scrivi(QString());
-    stampa.scrivi("Gestione dal " + data_mostrata(inizio_gestione) + " al " + data_mostrata(fine_gestione));
+    stampa.scrivi("Gestione dal " + aaaammgg_in_data(inizio_gestione) + " al " + aaaammgg_in_data(fine_gestione));
     stampa.scrivi(QString());
     stampa.scrivi(QString());
     stampa.scrivi("Data: " + oggi());

@@ -4,6 +4,7 @@
 #include "Foglio.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "date.h"
 #include "carattere_adattato.h"
 #include "contesto.h"
 #include "formato.h"
@@ -67,7 +68,7 @@ void righe_foglio(F1Book& b, const std::vector<RigaMovimento>& righe, bool con_s
     int riga = 3;
     for (const RigaMovimento& r : righe) {
         ++riga;
-        b.imposta_testo(riga, 1, data_mostrata(r.data));
+        b.imposta_testo(riga, 1, aaaammgg_in_data(r.data));
         b.imposta_testo(riga, 2, r.descrizione);
         if (!r.apertura || r.dare != Valuta()) b.imposta_numero(riga, 3, r.dare.in_double());
         if (!r.apertura || r.avere != Valuta()) b.imposta_numero(riga, 4, r.avere.in_double());

@@ -4,6 +4,9 @@
 #include "azione.h"
 #include "contesto.h"
 
+#include <QDate>
+#include <tuple>
+
 namespace {
 
 QString cifre(int n, int larghezza) {
@@ -68,6 +71,95 @@ bool genera_condominio(const QString& codice, const Condominio& c, const Opzioni
     return ok;
 }
 
+// The cash book, accounts and funds of condominium "001", management "01", with
+// balances equal to the net of their movements, spread over the year 2024.
+bool genera_tesoreria(const OpzioniGrandeInstallazione& o) {
+    codice_condominio = "001";
+    codice_gestione = "01";
+    for (auto crea : {+[] { return crea_archivio<Progressivo>(nome_file_gestione("pr")); },
+                      +[] { return crea_archivio<Cassa>(nome_file_gestione("cas")); },
+                      +[] { return crea_archivio<MovimentoCassa>(nome_file_gestione("mca")); },
+                      +[] { return crea_archivio<ContoCorrente>(nome_file_gestione("cc")); },
+                      +[] { return crea_archivio<MovimentoConto>(nome_file_gestione("mcc")); },
+                      +[] { return crea_archivio<Fondo>(nome_file_gestione("fon")); },
+                      +[] { return crea_archivio<MovimentoFondo>(nome_file_gestione("mfo")); }})
+        if (crea() != 0) return false;
+    vmx::Handle pr = 0;
+    VmxOpen(nome_file_gestione("pr"), 0, 3, pr, password_archivi);
+    apri_cas();
+    apri_mca();
+    apri_cc();
+    apri_mcc();
+    apri_fon();
+    apri_mfo();
+    auto data = [](int i, int n) { return QDate(2024, 1, 1).addDays(i * 365 / std::max(1, n)).toString("yyyyMMdd"); };
+    // Receipts two times in three, of varied amounts.
+    auto importi = [](int i) { return std::pair<double, double>{i % 3 ? (i % 97) * 10.5 + 1 : 0, i % 3 ? 0 : (i % 89) * 12.25 + 1}; };
+    bool ok = true;
+    {
+        AzioneAtomica azione;
+        Cassa cassa{0, 5000, 0};
+        for (int i = 0; i < o.movimenti_cassa; ++i) {
+            MovimentoCassa m;
+            m.data = data(i, o.movimenti_cassa);
+            m.descrizione = (i % 3 ? "INCASSO RATA UNITA " : "PAGAMENTO FATTURA N. ") + QString::number(i);
+            std::tie(m.dare, m.avere) = importi(i);
+            cassa.saldo += m.dare - m.avere;
+            VmxPut(h_mca, cifre(i + 1, 8), m, 0);
+        }
+        VmxPut(h_cas, "1", cassa, 0);
+        int numero = 0;
+        for (int c = 1; c <= o.conti; ++c) {
+            ContoCorrente conto;
+            conto.descrizione = "BANCA " + cifre(c, 2);
+            conto.saldo_precedente = c * 1000;
+            const QString codice = cifre(50 + c, 5);
+            for (int i = 0; i < o.movimenti_per_conto; ++i) {
+                MovimentoConto m;
+                m.conto = codice;
+                m.data = data(i, o.movimenti_per_conto);
+                m.conto_data = codice + m.data;
+                m.descrizione = "MOVIMENTO " + QString::number(i);
+                std::tie(m.dare, m.avere) = importi(i + c);
+                conto.saldo += m.dare - m.avere;
+                VmxPut(h_mcc, cifre(++numero, 8), m, 0);
+            }
+            VmxPut(h_cc, codice, conto, 0);
+        }
+        numero = 0;
+        for (int f = 1; f <= o.fondi; ++f) {
+            Fondo fondo;
+            fondo.nome = "FONDO " + cifre(f, 2);
+            fondo.saldo_precedente = f * 100;
+            for (int i = 0; i < o.movimenti_per_fondo; ++i) {
+                MovimentoFondo m;
+                m.fondo = fondo.nome;
+                m.data = data(i, o.movimenti_per_fondo);
+                m.fondo_data = m.fondo + m.data;
+                m.descrizione = "QUOTA " + QString::number(i);
+                std::tie(m.dare, m.avere) = importi(i + f);
+                fondo.saldo += m.dare - m.avere;
+                VmxPut(h_mfo, cifre(++numero, 8), m, 0);
+            }
+            VmxPut(h_fon, fondo.nome, fondo, 0);
+        }
+        const std::pair<const char*, int> contatori[] = {
+            {"conto", 50 + o.conti}, {"mca", o.movimenti_cassa}, {"mcc", o.conti * o.movimenti_per_conto},
+            {"mfo", o.fondi * o.movimenti_per_fondo}, {"mc", 0}, {"sd", 0}, {"sf", 0}, {"mra", 0}, {"bp", 0}};
+        for (const auto& [nome, valore] : contatori)
+            VmxPut(pr, nome, Progressivo{valore, {}}, 0);
+        ok = azione.concludi();
+    }
+    chiudi_mfo();
+    chiudi_fon();
+    chiudi_mcc();
+    chiudi_cc();
+    chiudi_mca();
+    chiudi_cas();
+    VmxClose(pr);
+    return ok;
+}
+
 } // namespace
 
 QString codice_supercondominio(const OpzioniGrandeInstallazione& o) {
@@ -101,6 +193,7 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
     }
     for (const auto& [codice, c] : condomini)
         if (!genera_condominio(codice, c, o)) return false;
+    if (o.movimenti_cassa + o.conti + o.fondi > 0 && !genera_tesoreria(o)) return false;
     return true;
 }
 

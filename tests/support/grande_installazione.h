@@ -12,6 +12,13 @@ struct OpzioniGrandeInstallazione {
     int unita_per_edificio = 150;
     int tabelle = 20;           // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2; // an owner for each unit and a tenant every other unit
+    // The treasury of condominium "001": the year's cash movements, bank
+    // accounts with their movements each, funds with their movements each.
+    int movimenti_cassa = 0;
+    int conti = 0;
+    int movimenti_per_conto = 0;
+    int fondi = 0;
+    int movimenti_per_fondo = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01").
