@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "archivi.h"
+#include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "valori.h"
 
@@ -20,40 +21,15 @@ struct Dati {
     ModelloGriglia pesi{{"Edificio"}};
 
     Dati() {
-        apri_condo();
-        Condominio c;
-        c.descrizione = "Grande";
-        c.usato = c.attivo = 1;
-        c.supercondominio = 1;
-        c.numero_edifici = EDIFICI;
-        for (int b = 1; b <= EDIFICI; ++b) {
-            c.nomi_edifici[std::size_t(b)] = QString("Edificio %1").arg(b);
-            c.unita_per_edificio[std::size_t(b)] = 1;
-        }
-        c.unita_per_edificio[1] = UNITA;
-        VmxPut(h_condo, "001", c, 0);
-        rec_condo = c;
-        crea_archivio<Tabella>(nome_file_condominio("tab"));
-        crea_archivio<RipartizioneEdificio>(nome_file_condominio("ted"));
-        crea_archivio<Unita>(nome_file_gestione("edi"));
-        apri_tab();
-        for (int t = 1; t <= TABELLE; ++t) {
-            Tabella x;
-            x.descrizione = QString("Tabella millesimale %1").arg(t);
-            x.tipo = TABELLA_MILLESIMALE;
-            VmxPut(h_tab, QString::number(t).rightJustified(3, '0'), x, 0);
-        }
-        chiudi_tab();
-        apri_edi();
-        for (int r = 1; r <= UNITA; ++r) {
-            Unita u;
-            u.edificio = "01";
-            u.descrizione = QString("Appartamento %1").arg(r);
-            for (int t = 1; t <= TABELLE; ++t)
-                u.valori_tabelle[std::size_t(t)] = r % 17 + t * 0.125;
-            VmxPut(h_edi, "01" + QString::number(r).rightJustified(3, '0'), u, 0);
-        }
-        chiudi_edi();
+        // One supercondominium: a first building of 999 units, 98 more of one unit each.
+        OpzioniGrandeInstallazione o;
+        o.condomini = 0;
+        o.edifici_super = EDIFICI;
+        o.unita_per_edificio = 1;
+        o.unita_primo_edificio = UNITA;
+        o.tabelle = TABELLE;
+        genera_grande_installazione(o);
+        scegli_condominio(codice_supercondominio(o));
         carica_edificio(valori, "01", UNITA, tabelle_valori());
         carica_pesi(pesi, tabelle_pesi());
         for (int b = 0; b < EDIFICI; ++b)

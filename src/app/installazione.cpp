@@ -1,10 +1,10 @@
 #include "installazione.h"
 
-#include <QDate>
 #include <QDir>
 #include <vector>
 
 #include "archivi.h"
+#include "date.h"
 #include "piano_date_rate.h"
 #include "registro_condomini.h"
 
@@ -67,7 +67,7 @@ QString primo_condominio(const QString& dir) {
         Condominio c;
         c.descrizione = "Primo condominio";
         imposta_edifici_semplice(c, 1);
-        const QString anno = QString::number(QDate::currentDate().year());
+        const QString anno = QString::number(data_di_oggi().year());
         Gestione g;
         g.descrizione = "Gestione " + anno;
         g.data_inizio = anno + "0101";

@@ -1,7 +1,6 @@
 #include "stampanti.h"
 #include "cartelle.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -11,6 +10,7 @@
 #include <QPrinterInfo>
 
 #include "contesto.h"
+#include "date.h"
 
 const QString STAMPANTE_PDF = "PDF (Velmora 7)";
 
@@ -54,7 +54,7 @@ bool configura_stampante(QPrinter& stampante, const QString& nome) {
 
 QString nuovo_file_pdf() {
     const QString cartella = cartella_temp();
-    const QString base = "Stampa_" + QDateTime::currentDateTime().toString("yyyyMMdd_hhmmss");
+    const QString base = "Stampa_" + adesso().toString("yyyyMMdd_hhmmss");
     QString percorso = cartella + base + ".pdf";
     for (int n = 2; QFileInfo::exists(percorso); ++n)
         percorso = cartella + base + "_" + QString::number(n) + ".pdf";

@@ -329,6 +329,42 @@ void apri_param2() {
     errore_archivi(2, 29, 29);
 }
 
+namespace {
+const records::VoceCatalogo* voce_catalogo(const QString& base) {
+    for (const auto& v : records::catalogo)
+        if (base == QLatin1String(v.info.base)) return &v;
+    return nullptr;
+}
+
+bool codice_valido(const QString& codice, int cifre) {
+    return codice.size() == cifre && solo_cifre(codice.toStdString());
+}
+} // namespace
+
+std::int16_t numero_archivio(const QString& base) {
+    const auto* v = voce_catalogo(base);
+    return v ? std::int16_t(v->info.archivio) : std::int16_t(0);
+}
+
+std::int16_t apri_archivio(const QString& base, const QString& condominio, const QString& gestione,
+                           vmx::Handle& h) {
+    h = 0;
+    const auto* v = voce_catalogo(base);
+    const bool di_condominio = v && v->ambito != records::Ambito::Installazione;
+    const bool di_gestione = v && v->ambito == records::Ambito::Gestione;
+    if (!v || (di_condominio && !codice_valido(condominio, 3)) || (di_gestione && !codice_valido(gestione, 2)))
+        return stato_archivi = vmx::VMX_ARGOMENTO_NON_VALIDO;
+    return VmxOpen(nome_file(di_condominio ? condominio : QString(), di_gestione ? gestione : QString(), base), 0,
+                   3, h, password_archivi);
+}
+
+std::int16_t apri_archivio(const QString& base, const QString& condominio, const QString& gestione,
+                           vmx::Handle& h, std::int16_t posizione) {
+    apri_archivio(base, condominio, gestione, h);
+    errore_archivi(2, numero_archivio(base), posizione);
+    return stato_archivi;
+}
+
 // ------------------------------------------------------------------ copies
 
 // Arrays whose meaningful elements start at 1 keep element 0 of the write buffer.

@@ -134,6 +134,26 @@ void chiudi_sd_nuova_gestione();
 // Opens param2, creating it empty first when it is missing.
 void apri_param2();
 
+// Opens the data file `base` ("sd", "pr", "ff", "tab", "condo" ...) of any
+// condominium and management year into `h`, named by the same rule as the
+// current ones: the files of another year (supplier copy, consolidation,
+// statements over several years) or of another condominium. The condominium
+// code (three digits) names the condominium's and the year's files, the
+// management code (two digits) the year's files; a code the file's scope does
+// not use is ignored. Never creates anything: a missing file answers 13 and
+// leaves the folder as it was. Returns the status, also in stato_archivi; a
+// base outside the catalogue or a malformed code needed by the scope answers
+// VMX_ARGOMENTO_NON_VALIDO with `h` left 0. Close the handle with VmxClose.
+std::int16_t apri_archivio(const QString& base, const QString& condominio, const QString& gestione,
+                           vmx::Handle& h);
+// The same, with the report of the open procedures when it fails (operation
+// 2, the file's archive number and `posizione`), for a file that must exist.
+std::int16_t apri_archivio(const QString& base, const QString& condominio, const QString& gestione,
+                           vmx::Handle& h, std::int16_t posizione);
+// The archive number of a data file for errore_archivi ("sd" -> 14), 0 when
+// the base is not in the catalogue.
+std::int16_t numero_archivio(const QString& base);
+
 // ------------------------------------------------------------ copies
 // Read buffer into write buffer before a rewrite; arrays over the elements the
 // program uses (element 0 of a 1-based array keeps the write buffer's value).

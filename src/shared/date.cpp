@@ -1,6 +1,7 @@
 #include "date.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <optional>
 
 #include "contesto.h"
@@ -97,10 +98,54 @@ QString aaaammgg_in_data(const QString& data) {
     return ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(data));
 }
 
+// ------------------------------------------------------------------ the clock
+
+namespace {
+struct Orologio {
+    std::optional<QDateTime> impostato; // empty: the system clock
+    bool fermo = true;
+    QElapsedTimer da_allora;            // real time since it was set (a running clock)
+};
+Orologio orologio;
+} // namespace
+
+QDateTime adesso() {
+    if (!orologio.impostato) return QDateTime::currentDateTime();
+    if (orologio.fermo) return *orologio.impostato;
+    return orologio.impostato->addMSecs(orologio.da_allora.elapsed());
+}
+
+QDate data_di_oggi() {
+    return adesso().date();
+}
+
+QTime ora_del_giorno() {
+    return adesso().time();
+}
+
+QString oggi_aaaammgg() {
+    return data_di_oggi().toString("yyyyMMdd");
+}
+
+void imposta_orologio(const QDateTime& momento, bool fermo) {
+    orologio.impostato = momento;
+    orologio.fermo = fermo;
+    orologio.da_allora.start();
+}
+
+void avanza_orologio(qint64 secondi) {
+    const bool fermo = orologio.impostato ? orologio.fermo : false;
+    imposta_orologio(adesso().addSecs(secondi), fermo);
+}
+
+void ripristina_orologio() {
+    orologio.impostato.reset();
+}
+
 QString oggi() {
-    return data_oggi.isEmpty() ? QDate::currentDate().toString("dd/MM/yyyy") : data_oggi;
+    return data_oggi.isEmpty() ? data_di_oggi().toString("dd/MM/yyyy") : data_oggi;
 }
 
 QString maschera_anno() {
-    return maschera_data.isEmpty() ? "__/__/" + QString::number(QDate::currentDate().year()) : maschera_data;
+    return maschera_data.isEmpty() ? "__/__/" + QString::number(data_di_oggi().year()) : maschera_data;
 }

@@ -2,6 +2,7 @@
 // Dates are typed as "dd/mm/yyyy" in masked fields and stored as "yyyymmdd"
 // texts, which compare correctly as plain strings.
 
+#include <QDateTime>
 #include <QString>
 
 // Gregorian leap year.
@@ -22,7 +23,42 @@ QString ggmmaaaa_in_data(const QString& data);     // "ddmmyyyy"   -> "dd/mm/yyy
 // A stored date as it is shown.
 QString aaaammgg_in_data(const QString& data);
 
-// Today as "dd/mm/yyyy": the value taken at start-up, or the clock when unset.
+// ------------------------------------------------------------------ the clock
+// Every reader of the date or of the time of day asks here, never the system
+// directly: a test can then put the program at any moment (a run over
+// midnight, over a year's end) and move it on.
+
+// This moment, local time: the system clock, unless a test has set it.
+QDateTime adesso();
+// The date and the time of day of this moment (not the date taken at start-up).
+QDate data_di_oggi();
+QTime ora_del_giorno();
+// The date of this moment as stored, "yyyymmdd": the cut-off of lists "up to
+// today" that follow the clock while the program runs.
+QString oggi_aaaammgg();
+
+// Today as "dd/mm/yyyy" for date fields and registrations: the date taken at
+// start-up (data_oggi), which stays when the program runs past midnight;
+// before start-up, the date of this moment.
 QString oggi();
 // The prefill of date fields ("__/__/" and the current year).
 QString maschera_anno();
+
+// For tests: from now on the clock shows `momento`, standing still there
+// (`fermo`) or running on from it at the real pace.
+void imposta_orologio(const QDateTime& momento, bool fermo = true);
+// Moves the clock on (or back, with a negative count) by whole seconds; it
+// keeps standing still or running as it was. On the system clock it first
+// becomes a clock running from this moment.
+void avanza_orologio(qint64 secondi);
+// Back to the system clock.
+void ripristina_orologio();
+
+// The clock set for the lifetime of the object, then back on the system clock.
+class OrologioDiProva {
+public:
+    explicit OrologioDiProva(const QDateTime& momento, bool fermo = true) { imposta_orologio(momento, fermo); }
+    ~OrologioDiProva() { ripristina_orologio(); }
+    OrologioDiProva(const OrologioDiProva&) = delete;
+    OrologioDiProva& operator=(const OrologioDiProva&) = delete;
+};

@@ -1,16 +1,43 @@
 #include "valuta.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "contesto.h"
 
+namespace valuta_cpp {
+
+// A count of ten-thousandths computed in double: nearest, halves to even;
+// out of range or not finite is 0, so a damaged record cannot give an
+// undefined conversion.
+Valuta da_decimillesimi(double x) {
+    x = std::nearbyint(x);
+    if (!std::isfinite(x) || std::fabs(x) >= 9.2e18) return Valuta();
+    return Valuta::grezzo(static_cast<std::int64_t>(x));
+}
+
+// Ten-thousandths in one step of the given decimals (4 → 1, 2 → 100, -3 → 10^7).
+std::int64_t passo(int decimali) {
+    decimali = std::clamp(decimali, -6, 4);
+    std::int64_t p = 1;
+    for (int i = decimali; i < 4; ++i)
+        p *= 10;
+    return p;
+}
+
+// Greatest whole number not above a / p (p > 0).
+std::int64_t quoziente_per_difetto(std::int64_t a, std::int64_t p) {
+    std::int64_t q = a / p;
+    if (a % p != 0 && a < 0) --q;
+    return q;
+}
+
+} // namespace valuta_cpp
+
 Valuta Valuta::da_double(double v) {
     // Scaled in double and rounded to even, as the conversion of the stored
     // doubles has always been done.
-    double x = std::nearbyint(v * double(SCALA));
-    // A damaged record must not give an undefined conversion: out of range is 0.
-    if (!std::isfinite(x) || std::fabs(x) >= 9.2e18) return Valuta();
-    return grezzo(static_cast<std::int64_t>(x));
+    return valuta_cpp::da_decimillesimi(v * double(SCALA));
 }
 
 std::optional<Valuta> Valuta::da_testo(const QString& testo) {
@@ -37,27 +64,76 @@ std::optional<Valuta> Valuta::da_testo(const QString& testo) {
     return grezzo(negativo ? -n : n);
 }
 
-namespace {
-std::int64_t passo(int decimali) {
-    std::int64_t p = 1;
-    for (int i = decimali; i < 4; ++i)
-        p *= 10;
-    return p;
+Valuta Valuta::per(double fattore) const {
+    return valuta_cpp::da_decimillesimi(double(n_) * fattore);
 }
-} // namespace
+
+Valuta Valuta::diviso(double divisore) const {
+    if (divisore == 0) return Valuta();
+    return valuta_cpp::da_decimillesimi(double(n_) / divisore);
+}
+
+Valuta Valuta::percentuale(double percento) const {
+    return valuta_cpp::da_decimillesimi(double(n_) * percento / 100);
+}
 
 Valuta Valuta::arrotonda(int decimali) const {
-    std::int64_t p = passo(decimali);
+    std::int64_t p = valuta_cpp::passo(decimali);
     std::int64_t a = n_ < 0 ? -n_ : n_;
     std::int64_t r = (a + p / 2) / p * p;
     return grezzo(n_ < 0 ? -r : r);
 }
 
 Valuta Valuta::per_difetto(int decimali) const {
-    std::int64_t p = passo(decimali);
-    std::int64_t q = n_ / p;
-    if (n_ % p != 0 && n_ < 0) --q;
-    return grezzo(q * p);
+    std::int64_t p = valuta_cpp::passo(decimali);
+    return grezzo(valuta_cpp::quoziente_per_difetto(n_, p) * p);
+}
+
+Valuta Valuta::arrotonda_meta_su(int decimali) const {
+    std::int64_t p = valuta_cpp::passo(decimali);
+    return grezzo(valuta_cpp::quoziente_per_difetto(n_ + p / 2, p) * p);
+}
+
+double quota_proporzionale(double importo, double totale, double peso) {
+    if (totale == 0) return 0;
+    return importo / totale * peso;
+}
+
+Valuta quota_proporzionale_valuta(double importo, double totale, double peso) {
+    return Valuta::da_double(quota_proporzionale(importo, totale, peso));
+}
+
+double parte_percentuale(double importo, double percento) {
+    return importo * percento / 100;
+}
+
+Valuta parte_percentuale_valuta(double importo, double percento) {
+    return Valuta::da_double(parte_percentuale(importo, percento));
+}
+
+Valuta quoziente_valuta(double importo, double divisore) {
+    if (divisore == 0) return Valuta();
+    return Valuta::da_double(importo / divisore);
+}
+
+Valuta somma_pesi(std::span<const double> pesi) {
+    Valuta s;
+    for (double p : pesi)
+        s += Valuta::da_double(p);
+    return s;
+}
+
+std::vector<Valuta> ripartisci_per_pesi(Valuta importo, std::span<const double> pesi) {
+    const double totale = somma_pesi(pesi).in_double();
+    std::vector<Valuta> quote;
+    quote.reserve(pesi.size());
+    for (double p : pesi)
+        quote.push_back(quota_proporzionale_valuta(importo.in_double(), totale, p));
+    return quote;
+}
+
+void aggiungi_valuta(double& campo, Valuta importo) {
+    campo = (Valuta::da_double(campo) + importo).in_double();
 }
 
 int decimali_gestione() {

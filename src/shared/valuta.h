@@ -3,11 +3,24 @@
 // as a 64-bit count of ten-thousandths so that sums and differences are exact.
 // Records keep doubles; an amount enters through da_double (nearest 0.0001,
 // halves to the even digit) and leaves through in_double.
+//
+// Every product, quotient and rounding of amounts is done here, so that each
+// computation rounds the same way wherever it runs. Two families:
+// - on a currency amount (per, diviso, percentuale): computed on the count of
+//   ten-thousandths, exact for whole factors and divisors, then taken to the
+//   nearest ten-thousandth with halves to the even digit, as the currency
+//   type does;
+// - on stored doubles (quota_proporzionale, parte_percentuale, quoziente_valuta):
+//   computed in double precision in the written order, then, for the *_valuta
+//   forms, taken as currency by da_double.
+// Nothing adjusts shares to add up to the amount they come from.
 
 #include <QString>
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "records/costanti.h" // VALUTA_LIRE (whole lire), VALUTA_EURO (two decimals)
 
@@ -22,6 +35,8 @@ public:
         return v;
     }
     static constexpr Valuta intero(std::int64_t unita) { return grezzo(unita * SCALA); }
+    // Nearest ten-thousandth of v (scaled in double), halves to even; a value
+    // that is not finite or beyond the type's range gives 0.
     static Valuta da_double(double v);
     // Typed Italian text: "1.234,56", "-12", "0,5"; blank text is 0; nullopt
     // when it is not a number or has more than four decimals.
@@ -30,10 +45,25 @@ public:
     constexpr std::int64_t decimillesimi() const { return n_; }
     double in_double() const { return double(n_) / SCALA; }
 
-    // Nearest amount with the given decimals (0..4), halves away from zero.
+    // This amount times a count, a weight or a rate: 10,00 per 3 = 30,00;
+    // 0,0003 per 0,5 = 0,0002 (0,00015, the half to the even digit).
+    Valuta per(double fattore) const;
+    // This amount divided by a count or a weight: 100,00 diviso 3 = 33,3333;
+    // 0 when the divisor is 0 (a division by a zero sum allocates nothing).
+    Valuta diviso(double divisore) const;
+    // This amount × percento / 100: 1.000,00 at 20 = 200,00.
+    Valuta percentuale(double percento) const;
+
+    // Roundings to `decimali` decimals (2 the cent, 0 the unit, -3 the
+    // thousand), from -6 to 4; each gives a multiple of 10^-decimali.
+    // Nearest, halves away from zero: 2,345 → 2,35; -2,345 → -2,35.
     Valuta arrotonda(int decimali) const;
-    // Greatest amount with the given decimals not above this one.
+    // Int(x × 10^d) / 10^d, Int the greatest whole number not above its
+    // argument: 0,079 → 0,07; -0,075 → -0,08 (downward, also below zero).
     Valuta per_difetto(int decimali) const;
+    // Int(x × 10^d + 0,5) / 10^d: nearest, a half upward: 2,345 → 2,35;
+    // -2,345 → -2,34; 200,5 → 201 at 0 decimals.
+    Valuta arrotonda_meta_su(int decimali) const;
 
     constexpr Valuta operator-() const { return grezzo(-n_); }
     constexpr Valuta operator+(Valuta b) const { return grezzo(n_ + b.n_); }
@@ -53,6 +83,30 @@ public:
 private:
     std::int64_t n_ = 0;
 };
+
+// importo / totale × peso in double precision, in that order; 0 when totale
+// is 0. The share of one unit or building in a sum of weights.
+double quota_proporzionale(double importo, double totale, double peso);
+// The same taken as currency: 1.200,00 / 1.000 × 500 = 600,00.
+Valuta quota_proporzionale_valuta(double importo, double totale, double peso);
+// importo × percento / 100 in double precision (a part never rounded).
+double parte_percentuale(double importo, double percento);
+// The same taken as currency: 16,666666… at 50 = 8,3333.
+Valuta parte_percentuale_valuta(double importo, double percento);
+// importo / divisore in double precision taken as currency; 0 when the
+// divisor is 0: an instalment of a stored share.
+Valuta quoziente_valuta(double importo, double divisore);
+
+// Sum of weights, each taken as currency before it is added.
+Valuta somma_pesi(std::span<const double> pesi);
+// Shares an amount by weights: share i = importo / somma_pesi × peso i, taken
+// as currency; every share 0 when the weights add up to 0. The shares are not
+// adjusted: their sum may differ from the amount by the roundings.
+std::vector<Valuta> ripartisci_per_pesi(Valuta importo, std::span<const double> pesi);
+
+// Adds a currency amount to a stored double as currency: the field is taken
+// as currency, the amount added, the sum stored back as a double.
+void aggiungi_valuta(double& campo, Valuta importo);
 
 // Decimals of the current management's amounts: 0 in lire, 2 in euro.
 int decimali_gestione();

@@ -1,10 +1,11 @@
 #include "foglio_stampa.h"
 
-#include <QDate>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+
+#include "date.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ QString testo_intestazione_foglio(const QString& codice, const F1Book& libro, in
         else if (k == 'N')
             out += QString::number(pagine);
         else if (k == 'D')
-            out += QDate::currentDate().toString("dd/MM/yyyy");
+            out += data_di_oggi().toString("dd/MM/yyyy");
         else if (k == 'F')
             out += libro.titolo;
         else if (k == '&')

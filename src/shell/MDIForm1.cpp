@@ -15,6 +15,7 @@
 #include "avvio.h"
 #include "componi_numero.h"
 #include "contesto.h"
+#include "date.h"
 #include "dati_shell.h"
 #include "dispatcher.h"
 #include "finestra.h"
@@ -111,7 +112,7 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     // Up to the registry a failing step is passed over.
     cartella_dati = cartella_da_rr(riga_rr ? riga_rr : leggi_rr());
     utente().clessidra(true);
-    imposta_date(QDate::currentDate());
+    imposta_date(data_di_oggi());
     file_guida = cartella_programma + "/condo.html";
 
     if (!apri_registro()) {

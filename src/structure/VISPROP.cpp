@@ -1,6 +1,5 @@
 #include "VISPROP.h"
 
-#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -91,7 +90,7 @@ void VISPROP::riempi_conto(const QString& oggi) {
     utente().clessidra(true);
     intestazione_griglia();
     ui->Label30->setText(QString());
-    const QString fino_a = oggi.isEmpty() ? QDate::currentDate().toString("yyyyMMdd") : oggi;
+    const QString fino_a = oggi.isEmpty() ? oggi_aaaammgg() : oggi;
     const EstrattoPersona e = estratto_persona(ui->Combo100->itemText(i), fino_a);
     const int n = conto_->columnCount();
     for (const RigaEstratto& r : e.righe) {

@@ -1,12 +1,12 @@
 #include "VISUNITA.h"
 
-#include <QDate>
 #include <QHeaderView>
 #include <QMouseEvent>
 
 #include "archivi.h"
 #include "componi_numero.h"
 #include "contesto.h"
+#include "date.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "scheda_unita.h"
@@ -115,7 +115,7 @@ void VISUNITA::mostra_unita() {
 void VISUNITA::riempi_estratti(bool con_inquilino) {
     utente().clessidra(true);
     EstrattoUnita prop, inq;
-    estratti_conto(chiave_, con_inquilino, QDate::currentDate().toString("yyyyMMdd"), prop, inq);
+    estratti_conto(chiave_, con_inquilino, oggi_aaaammgg(), prop, inq);
     riempi_griglia(ui->Grid1, prop);
     riempi_griglia(ui->Grid2, inq);
     ui->Label20->setText(testo_totale(prop.totale, flag_euro));

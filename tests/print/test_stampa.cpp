@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "ANTEP.h"
 #include "VSPrinter.h"
 #include "contesto.h"
+#include "lettori_file.h"
 #include "parametri_stampa.h"
 #include "stampa_report.h"
 #include "stampanti.h"
@@ -19,24 +19,6 @@ namespace {
 
 double mm(double v) {
     return v * 72 / 25.4;
-}
-
-// Text of a PDF (or of one page of it) as pdftotext reads it.
-QString testo_pdf(const QString& file, int pagina = 0, bool bbox = false) {
-    QStringList argomenti;
-    if (pagina > 0) argomenti << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
-    argomenti << (bbox ? "-bbox" : "-layout") << file << "-";
-    QProcess p;
-    p.start("pdftotext", argomenti);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString info_pdf(const QString& file) {
-    QProcess p;
-    p.start("pdfinfo", {file});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList testi(const PaginaStampa& pagina) {
@@ -198,10 +180,7 @@ TEST_F(Stampa, LAnteprimaMostraCioCheSiStampa) {
         s.scrivi(QString("%1 Rata").arg(i, 40));
     const QString file = cartella.filePath("confronto.pdf");
     ASSERT_TRUE(s.esporta_pdf(file));
-    QProcess p;
-    p.start("pdftoppm", {"-r", "96", "-png", "-singlefile", file, cartella.filePath("confronto")});
-    p.waitForFinished(30000);
-    QImage stampata(cartella.filePath("confronto.png"));
+    QImage stampata = immagine_pdf(file, 1, 96);
     ASSERT_FALSE(stampata.isNull());
 
     QImage schermo(stampata.size(), QImage::Format_RGB32);

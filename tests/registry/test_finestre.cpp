@@ -228,7 +228,7 @@ TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
     EXPECT_EQ(c.descrizione, "Borea");
     EXPECT_EQ(c.unita_per_edificio[1], 8);
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("003", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("003", "01", "ges"), "1", g));
     EXPECT_EQ(g.numero_rate, 12);
     EXPECT_EQ(g.date_rate[4], "30/04/2025");
     // Cleared, and the working context still on the condominium chosen before.
@@ -306,7 +306,7 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
     EXPECT_EQ(fine_gestione, "20260630");
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Esercizio 2025");
     EXPECT_DOUBLE_EQ(g.saldo_precedente, -150.25);
     EXPECT_EQ(g.date_rate[4], "31/10/2025");
@@ -334,7 +334,7 @@ TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
     clic(f, "command1");
     EXPECT_EQ(u.messaggi.size(), 1u);
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.numero_rate, 6);
     EXPECT_EQ(g.date_rate[2], "15/01/2026");
 }
@@ -361,7 +361,7 @@ TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {
     clic(f, "command1");
     EXPECT_EQ(u.messaggi.size(), 1u);
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.percentuali_rate[4], 25);
     EXPECT_EQ(g.rate_manuali, 1);
 }

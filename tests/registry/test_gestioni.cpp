@@ -9,7 +9,7 @@
 
 TEST_F(RegistroTest, SceltaImpostaIlContestoEApreIProgressivi) {
     crea("Aurora");
-    Gestione g = dati_gestione("Anno 2");
+    Gestione g = dati_gestione_prova("Anno 2");
     crea("Borea", g);
     ASSERT_EQ(elenca_gestioni("003").size(), 1u);
     scegli("003", "01");
@@ -28,7 +28,7 @@ TEST_F(RegistroTest, SceltaImpostaIlContestoEApreIProgressivi) {
     scegli("002", "01");
     ASSERT_EQ(VmxGet(h_pr, 0, 1, "conto", ik, pk, v), 0);
     Progressivo conto;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "pr"), "versione", conto));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "pr"), "versione", conto));
 }
 
 TEST_F(RegistroTest, SceltaRifiutataNonCambiaNulla) {
@@ -53,7 +53,7 @@ TEST_F(RegistroTest, SalvataggioDatiGestione) {
     rec_ges.preventivo_definitivo = 1;
     VmxPut(h_ges, "1", rec_ges, 2);
     chiudi_ges();
-    Gestione d = dati_gestione("Gestione 2026");
+    Gestione d = dati_gestione_prova("Gestione 2026");
     d.data_inizio = "20260101";
     d.data_fine = "20261231";
     d.saldo_precedente = -12.5;
@@ -62,7 +62,7 @@ TEST_F(RegistroTest, SalvataggioDatiGestione) {
     EXPECT_EQ(inizio_gestione, "20260101");
     EXPECT_EQ(fine_gestione, "20261231");
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2026");
     EXPECT_EQ(g.saldo_precedente, -12.5);
     EXPECT_EQ(g.euro, 1.0);
@@ -71,7 +71,7 @@ TEST_F(RegistroTest, SalvataggioDatiGestione) {
 }
 
 TEST(GestioneSuccessiva, PianoSpostatoDiUnAnno) {
-    Gestione a = dati_gestione();
+    Gestione a = dati_gestione_prova();
     a.numero_rate = 3;
     a.rate_manuali = 1;
     a.date_rate = {};
@@ -164,12 +164,12 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
     EXPECT_EQ(codice_gestione, "01");
     const auto nome = [](const char* base) { return nome_file("002", "02", base); };
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome("ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome("ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2026");
     EXPECT_EQ(g.date_rate[1], "31/01/2026");
     EXPECT_EQ(g.date_rate[5], "");
     Unita un;
-    ASSERT_TRUE(leggi_da(nome("edi"), "01001", un));
+    ASSERT_TRUE(leggi_record(nome("edi"), "01001", un));
     EXPECT_EQ(un.proprietario, "00052");
     EXPECT_EQ(un.inquilino, "00053");
     EXPECT_EQ(un.subentro_proprietario, 0);
@@ -182,25 +182,25 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
     EXPECT_EQ(un.consuntivo_pagato_proprietario, 0);
     EXPECT_EQ(un.riserva_7, 9);
     Persona p;
-    ASSERT_TRUE(leggi_da(nome("pp"), "00051", p));
+    ASSERT_TRUE(leggi_record(nome("pp"), "00051", p));
     EXPECT_EQ(p.saldo_precedente, 0);
-    EXPECT_EQ(conta(nome("pp")), 2);
+    EXPECT_EQ(conta_record(nome("pp")), 2);
     Fornitore f;
-    ASSERT_TRUE(leggi_da(nome("ff"), "00055", f));
+    ASSERT_TRUE(leggi_record(nome("ff"), "00055", f));
     EXPECT_EQ(f.nominativo, "Idraulica Srl");
     EXPECT_EQ(f.saldo_precedente, 0);
     EXPECT_EQ(f.saldo, 0);
     ContoCorrente c;
-    ASSERT_TRUE(leggi_da(nome("cc"), "00056", c));
+    ASSERT_TRUE(leggi_record(nome("cc"), "00056", c));
     EXPECT_EQ(c.saldo, 0);
     Fondo fo;
-    ASSERT_TRUE(leggi_da(nome("fon"), "Fondo lavori", fo));
+    ASSERT_TRUE(leggi_record(nome("fon"), "Fondo lavori", fo));
     EXPECT_EQ(fo.saldo, 0);
     EXPECT_EQ(fo.riserva_2, "x");
     for (const char* vuoto : {"bp", "bs", "mc", "sd", "sf", "mcc", "mca", "mfo"})
-        EXPECT_EQ(conta(nome(vuoto)), 0);
+        EXPECT_EQ(conta_record(nome(vuoto)), 0);
     Cassa cas;
-    EXPECT_TRUE(leggi_da(nome("cas"), "1", cas));
+    EXPECT_TRUE(leggi_record(nome("cas"), "1", cas));
     struct Atteso {
         const char* nome;
         int valore;
@@ -215,12 +215,12 @@ TEST_F(GestioneSuccessivaTest, RiportaAnagraficheConSubentriEContatori) {
                             {"mca", 0},
                             {"mfo", 0}}) {
         Progressivo pr;
-        ASSERT_TRUE(leggi_da(nome("pr"), a.nome, pr)) << a.nome;
+        ASSERT_TRUE(leggi_record(nome("pr"), a.nome, pr)) << a.nome;
         EXPECT_EQ(pr.valore, a.valore) << a.nome;
     }
     // The current year is untouched.
     Unita attuale;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "edi"), "01001", attuale));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "edi"), "01001", attuale));
     EXPECT_EQ(attuale.subentro_proprietario, 1);
     EXPECT_EQ(elenca_gestioni("002").size(), 2u);
     // A second opening is refused by the probe.
@@ -237,7 +237,7 @@ TEST_F(GestioneSuccessivaTest, FallimentoAMetaNonLasciaAnno) {
     u.messaggi.clear();
     EXPECT_TRUE(gestione_successiva_apribile());
     EXPECT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
-    EXPECT_EQ(conta(nome_file("002", "02", "pp")), 2);
+    EXPECT_EQ(conta_record(nome_file("002", "02", "pp")), 2);
 }
 
 TEST_F(GestioneSuccessivaTest, OltreLa99ENonLeggibileRifiutate) {
@@ -267,8 +267,8 @@ TEST_F(GestioneSuccessivaTest, UnArchivioGiaPresenteNonVieneSovrascritto) {
     ASSERT_TRUE(gestione_successiva_apribile());
     EXPECT_FALSE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
     EXPECT_FALSE(u.messaggi.empty());
-    EXPECT_EQ(conta(nome_file("002", "02", "ges")), -1);
-    EXPECT_EQ(conta(nome_file("002", "02", "edi")), 1);
+    EXPECT_EQ(conta_record(nome_file("002", "02", "ges")), -1);
+    EXPECT_EQ(conta_record(nome_file("002", "02", "edi")), 1);
 }
 
 TEST_F(RegistroTest, SceltaEDatiGestioneScrivonoLoStatoDellaFinestraPrincipale) {
@@ -281,7 +281,7 @@ TEST_F(RegistroTest, SceltaEDatiGestioneScrivonoLoStatoDellaFinestraPrincipale) 
     crea("Aurora");
     scegli("002", "01");
     EXPECT_EQ(stato->text(), "Aurora - Gestione 2025");
-    Gestione d = dati_gestione("Esercizio 2025");
+    Gestione d = dati_gestione_prova("Esercizio 2025");
     salva_gestione(d);
     EXPECT_EQ(stato->text(), "Aurora - Esercizio 2025");
     imposta_area_finestre(nullptr);

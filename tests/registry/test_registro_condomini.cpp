@@ -24,35 +24,35 @@ TEST_F(RegistroTest, CondominioSempliceConTuttiIFileEIContatoriIniziali) {
     EXPECT_TRUE(c.password.isEmpty());
 
     for (const char* f : file_condominio)
-        EXPECT_EQ(conta(nome_file("002", "", f)), 0) << f;
+        EXPECT_EQ(conta_record(nome_file("002", "", f)), 0) << f;
     for (const char* f : file_gestione)
-        EXPECT_GE(conta(nome_file("002", "01", f)), 0) << f;
+        EXPECT_GE(conta_record(nome_file("002", "01", f)), 0) << f;
     Gestione g;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "ges"), "1", g));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.descrizione, "Gestione 2025");
     EXPECT_EQ(g.data_inizio, "20250101");
     EXPECT_EQ(g.euro, 1.0);
     EXPECT_EQ(g.rate_manuali, 0);
     EXPECT_EQ(g.date_rate[4], "31/10/2025");
     Cassa cas;
-    EXPECT_TRUE(leggi_da(nome_file("002", "01", "cas"), "1", cas));
-    EXPECT_EQ(conta(nome_file("002", "01", "pr")), 9);
+    EXPECT_TRUE(leggi_record(nome_file("002", "01", "cas"), "1", cas));
+    EXPECT_EQ(conta_record(nome_file("002", "01", "pr")), 9);
     for (const char* n : {"sd", "bp", "mc", "mra", "sf", "mcc", "mca", "mfo"}) {
         Progressivo p;
-        ASSERT_TRUE(leggi_da(nome_file("002", "01", "pr"), n, p)) << n;
+        ASSERT_TRUE(leggi_record(nome_file("002", "01", "pr"), n, p)) << n;
         EXPECT_EQ(p.valore, 0) << n;
     }
     Progressivo conto;
-    ASSERT_TRUE(leggi_da(nome_file("002", "01", "pr"), "conto", conto));
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "pr"), "conto", conto));
     EXPECT_EQ(conto.valore, 50);
     EXPECT_TRUE(u.messaggi.empty());
 }
 
 TEST_F(RegistroTest, SupercondominioConIsuoiEdifici) {
-    Condominio d = dati_condominio("Parco Verde");
+    Condominio d = dati_condominio_prova("Parco Verde", 24);
     imposta_edifici_super(d, {{"Scala A", 10}, {"Scala B", 12}, {"Scala C", 8}});
     QString codice;
-    ASSERT_EQ(crea_condominio(d, dati_gestione(), &codice), EsitoCreazione::Creato);
+    ASSERT_EQ(crea_condominio(d, dati_gestione_prova(), &codice), EsitoCreazione::Creato);
     Condominio c;
     ASSERT_TRUE(leggi_condominio(codice, c));
     EXPECT_EQ(c.supercondominio, 1);
@@ -64,7 +64,7 @@ TEST_F(RegistroTest, SupercondominioConIsuoiEdifici) {
 
 TEST_F(RegistroTest, NomeGiaRegistratoRifiutatoSenzaScrivereNulla) {
     crea("Aurora");
-    EXPECT_EQ(crea_condominio(dati_condominio(" Aurora "), dati_gestione()),
+    EXPECT_EQ(crea_condominio(dati_condominio_prova(" Aurora ", 24), dati_gestione_prova()),
               EsitoCreazione::DescrizioneRegistrata);
     EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
     Condominio c;
@@ -106,7 +106,8 @@ TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
     }
     EXPECT_EQ(crea("Quattro"), "002");
     EXPECT_EQ(trova_slot_libero(), "");
-    EXPECT_EQ(crea_condominio(dati_condominio("Cinque"), dati_gestione()), EsitoCreazione::RegistroPieno);
+    EXPECT_EQ(crea_condominio(dati_condominio_prova("Cinque", 24), dati_gestione_prova()),
+              EsitoCreazione::RegistroPieno);
     EXPECT_EQ(u.testi().back(),
               "Non si possono aprire più condomini. Cancellare quelli inutilizzati e ripetere l'operazione.");
 }
@@ -114,7 +115,8 @@ TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
 TEST_F(RegistroTest, CreazioneFallitaAMetaNonLasciaNulla) {
     // The tenth write of the action (a counter) fails.
     vmx::VmxGuastoScrittura(10, vmx::VMX_DISCO_PIENO);
-    EXPECT_EQ(crea_condominio(dati_condominio("Aurora"), dati_gestione()), EsitoCreazione::Fallito);
+    EXPECT_EQ(crea_condominio(dati_condominio_prova("Aurora", 24), dati_gestione_prova()),
+              EsitoCreazione::Fallito);
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_FALSE(u.messaggi.empty());
     Condominio c;
@@ -143,9 +145,9 @@ TEST_F(RegistroTest, ElencoPerNomeConICodici) {
 
 TEST_F(RegistroTest, CambioDatiCondominioAggiornaIlContesto) {
     crea("Aurora");
-    Condominio d = dati_condominio("Parco", 5);
+    Condominio d = dati_condominio_prova("Parco", 5);
     imposta_edifici_super(d, {{"A", 3}, {"B", 4}, {"C", 5}, {"D", 6}, {"E", 7}});
-    crea_condominio(d, dati_gestione());
+    crea_condominio(d, dati_gestione_prova());
     scegli("003", "01");
     ASSERT_EQ(rec_condo.numero_edifici, 5);
     // A supercondominium of five buildings becomes a simple one of 12 units.
@@ -179,8 +181,8 @@ TEST_F(RegistroTest, LInstallazioneHaIlPrimoCondominioConLaSuaGestione) {
     EXPECT_EQ(flag_euro, 1);
     EXPECT_EQ(inizio_gestione.right(4), "0101");
     for (const char* f : file_gestione)
-        EXPECT_GE(conta(nome_file("001", "01", f)), 0) << f;
+        EXPECT_GE(conta_record(nome_file("001", "01", f)), 0) << f;
     Progressivo conto;
-    ASSERT_TRUE(leggi_da(nome_file("001", "01", "pr"), "conto", conto));
+    ASSERT_TRUE(leggi_record(nome_file("001", "01", "pr"), "conto", conto));
     EXPECT_EQ(conto.valore, 50);
 }

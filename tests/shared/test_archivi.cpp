@@ -370,3 +370,75 @@ TEST(ApriChiudi, OgniProceduraApreIlSuoFile) {
     EXPECT_TRUE(u.messaggi.empty());
     chiudi_archivi_di_prova();
 }
+
+// A file of another condominium or year is opened by name, never created.
+TEST(ApriArchivio, FileDiAltriCondominiEAnni) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path() + "/";
+    Contesto c(d, "007", "03");
+    chiudi_archivi_di_prova();
+    for (const char* nome : {"00702sd", "00702pr", "012tab", "condo"})
+        ASSERT_EQ(crea_archivio<Scadenza>(d + nome), 0) << nome;
+    // Each file holds one record under its own name, to tell them apart.
+    for (const char* nome : {"00702sd", "00702pr", "012tab", "condo"}) {
+        vmx::Handle h = 0;
+        ASSERT_EQ(VmxOpen(d + nome, 0, 3, h, password_archivi), 0);
+        ASSERT_EQ(VmxPut(h, nome, Scadenza{}, 1), 0);
+        VmxClose(h);
+    }
+    const QStringList prima = QDir(d).entryList(QDir::Files);
+    struct CasoApri {
+        const char* base;
+        const char* condominio;
+        const char* gestione;
+        std::int16_t stato;
+        const char* chiave; // the record the handle reads
+    };
+    const CasoApri casi[] = {
+        {"sd", "007", "02", 0, "00702sd"},
+        {"pr", "007", "02", 0, "00702pr"},
+        {"tab", "012", "", 0, "012tab"},
+        {"tab", "012", "77", 0, "012tab"},     // the year is not the condominium's
+        {"condo", "", "", 0, "condo"},
+        {"condo", "999", "99", 0, "condo"},    // nor are the codes the installation's
+        {"sd", "007", "04", 13, nullptr},      // a year not made
+        {"ff", "007", "02", 13, nullptr},      // a file the year lacks
+        {"sd", "008", "02", 13, nullptr},
+        {"tab", "007", "", 13, nullptr},
+        {"sd", "07", "02", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+        {"sd", "007", "2", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+        {"sd", "007", "", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+        {"sd", "0a7", "02", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+        {"xyz", "007", "02", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+        {"", "007", "02", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
+    };
+    UtenteDiProva u;
+    for (const auto& k : casi) {
+        SCOPED_TRACE(std::string(k.base) + " " + k.condominio + " " + k.gestione);
+        vmx::Handle h = 5;
+        EXPECT_EQ(apri_archivio(k.base, k.condominio, k.gestione, h), k.stato);
+        EXPECT_EQ(stato_archivi, k.stato);
+        if (k.chiave) {
+            ASSERT_NE(h, 0);
+            QString ci, cp;
+            Scadenza s;
+            EXPECT_EQ(VmxGet(h, 0, 2, QString(), ci, cp, s), 0);
+            EXPECT_EQ(cp, k.chiave);
+            EXPECT_EQ(VmxClose(h), 0);
+        } else {
+            EXPECT_EQ(h, 0);
+        }
+    }
+    EXPECT_TRUE(u.messaggi.empty()) << "the plain form reports nothing";
+    EXPECT_EQ(QDir(d).entryList(QDir::Files), prima) << "nothing created";
+
+    // With a position, a failure is reported as the open procedures do.
+    vmx::Handle h = 0;
+    EXPECT_EQ(apri_archivio("sd", "007", "05", h, 4711), 13);
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_EQ(u.messaggi[1].testo, rapporto(" 13", "apertura file", "scadenze", " 4711"));
+    EXPECT_EQ(numero_archivio("mfo"), 20);
+    EXPECT_EQ(numero_archivio("boh"), 0);
+    chiudi_archivi_di_prova();
+}

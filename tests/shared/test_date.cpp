@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "contesto.h"
 #include "date.h"
 #include "utente.h"
@@ -106,6 +108,78 @@ TEST(Conversioni, AvantiEIndietro) {
     EXPECT_EQ(aaaammgg_in_data("20110512"), "12/05/2011");
     EXPECT_EQ(ggmmaaaa_in_data(""), "//");
     EXPECT_EQ(data_in_aaaammgg(""), "");
+}
+
+// The clock a test sets is the one every reader of the date and time sees.
+TEST(Orologio, MomentiImpostatiEAvanzati) {
+    data_oggi.clear();
+    maschera_data.clear();
+    struct Caso {
+        const char* momento;  // "yyyy-MM-dd hh:mm:ss" set, standing still
+        qint64 avanti;        // seconds moved on after setting it
+        const char* oggi;     // oggi()
+        const char* stored;   // oggi_aaaammgg()
+        const char* ora;      // ora_del_giorno()
+        const char* maschera; // maschera_anno()
+    };
+    const Caso casi[] = {
+        {"2025-12-31 23:59:59", 0, "31/12/2025", "20251231", "23:59:59", "__/__/2025"},
+        {"2025-12-31 23:59:59", 1, "01/01/2026", "20260101", "00:00:00", "__/__/2026"},
+        {"2024-02-28 23:00:00", 3600, "29/02/2024", "20240229", "00:00:00", "__/__/2024"},
+        {"2023-02-28 23:30:00", 3600, "01/03/2023", "20230301", "00:30:00", "__/__/2023"},
+        {"2026-01-01 00:00:10", -20, "31/12/2025", "20251231", "23:59:50", "__/__/2025"},
+        {"2011-12-15 12:00:00", 86400 * 17, "01/01/2012", "20120101", "12:00:00", "__/__/2012"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.momento);
+        OrologioDiProva orologio(QDateTime::fromString(c.momento, "yyyy-MM-dd hh:mm:ss"));
+        if (c.avanti) avanza_orologio(c.avanti);
+        EXPECT_EQ(oggi(), c.oggi);
+        EXPECT_EQ(oggi_aaaammgg(), c.stored);
+        EXPECT_EQ(data_di_oggi().toString("dd/MM/yyyy"), c.oggi);
+        EXPECT_EQ(ora_del_giorno().toString("hh:mm:ss"), c.ora);
+        EXPECT_EQ(adesso().toString("dd/MM/yyyy hh:mm:ss"), QString(c.oggi) + " " + c.ora);
+        EXPECT_EQ(maschera_anno(), c.maschera);
+    }
+}
+
+TEST(Orologio, FermoOInCammino) {
+    const QDateTime mezzanotte = QDateTime::fromString("2025-12-31 23:59:59.990", "yyyy-MM-dd hh:mm:ss.zzz");
+    QElapsedTimer t;
+    {
+        OrologioDiProva fermo(mezzanotte);
+        t.start();
+        while (t.elapsed() < 20) {
+        }
+        EXPECT_EQ(adesso(), mezzanotte) << "a clock standing still does not move by itself";
+    }
+    {
+        OrologioDiProva in_cammino(mezzanotte, false);
+        t.start();
+        while (oggi_aaaammgg() == "20251231" && t.elapsed() < 2000) {
+        }
+        EXPECT_EQ(oggi_aaaammgg(), "20260101") << "a running clock crosses midnight at the real pace";
+        EXPECT_LT(adesso(), mezzanotte.addSecs(2));
+        avanza_orologio(60);
+        EXPECT_EQ(ora_del_giorno().toString("hh:mm"), "00:01");
+    }
+    // Back on the system clock.
+    const QDateTime prima = QDateTime::currentDateTime();
+    const QDateTime ora = adesso();
+    EXPECT_LE(prima, ora);
+    EXPECT_LE(ora, QDateTime::currentDateTime());
+}
+
+// oggi() is the date taken at start-up: a run past midnight keeps it, while
+// the readers of "this moment" follow the clock.
+TEST(Orologio, OggiEDataDiAvvio) {
+    OrologioDiProva orologio(QDateTime::fromString("2025-12-31 23:59:00", "yyyy-MM-dd hh:mm:ss"));
+    data_oggi = "31/12/2025";
+    avanza_orologio(120);
+    EXPECT_EQ(oggi(), "31/12/2025");
+    EXPECT_EQ(oggi_aaaammgg(), "20260101");
+    data_oggi.clear();
+    EXPECT_EQ(oggi(), "01/01/2026");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "F1Book.h"
 #include "foglio_stampa.h"
+#include "lettori_file.h"
 
 TEST(FoglioStampa, PagineGiuPoiDiLato) {
     F1Book b;
@@ -52,10 +52,7 @@ TEST(FoglioStampa, PdfConIntestazioneEOrientamento) {
     const int orizzontale = stampa(true, "o.pdf");
     EXPECT_GE(verticale, 2);
     EXPECT_GT(orizzontale, verticale); // fewer rows fit across a landscape page
-    QProcess p;
-    p.start("pdftotext", {"-layout", dir.filePath("v.pdf"), "-"});
-    if (!p.waitForFinished(30000)) GTEST_SKIP() << "pdftotext missing";
-    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    const QString testo = testo_pdf(dir.filePath("v.pdf"));
     EXPECT_TRUE(testo.contains("Riepilogo spese"));
     EXPECT_TRUE(testo.contains("Pag. 1"));
     EXPECT_TRUE(testo.contains("Pag. 2"));

@@ -2,12 +2,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "F1Book.h"
 #include "foglio_xlsx.h"
+#include "lettori_file.h"
 
 namespace {
 
@@ -33,17 +33,9 @@ void riempi_come_report(F1Book& b) {
     b.imposta_altezza_righe(1, 1, 400);
 }
 
-QString python() {
-    return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
-// Reads the file with openpyxl and returns what it saw, as JSON.
+// Reads the file with openpyxl and returns what it saw.
 QJsonObject leggi_con_openpyxl(const QString& percorso) {
-    const char* script = R"(
-import json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
-wv = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
+    return leggi_xlsx(percorso, R"(
 out = {
   "titolo_foglio": ws.title,
   "a1": ws["A1"].value, "a5": ws["A5"].value,
@@ -57,15 +49,8 @@ out = {
   "margine_sinistro": ws.page_margins.left, "margine_alto": ws.page_margins.top,
   "orientamento": ws.page_setup.orientation, "griglia_stampata": ws.print_options.gridLines,
 }
-print(json.dumps(out))
-)";
-    QProcess p;
-    p.start(python(), {"-c", script, percorso});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+)")
+        .toObject();
 }
 
 } // namespace
@@ -213,9 +198,7 @@ open(sys.argv[1],'wb').write(out)
 )";
     QTemporaryDir dir;
     const QString f = dir.filePath("vecchio.XLS");
-    QProcess p;
-    p.start(python(), {"-c", script, f});
-    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(esegui_python(script, {f}));
     F1Book b;
     b.imposta_testo(9, 9, "prima");
     QString errore;

@@ -10,6 +10,7 @@
 #include "Parges.h"
 #include "ambiente.h"
 #include "componi_numero.h"
+#include "date.h"
 #include "dispatcher.h"
 #include "finestra.h"
 #include <QCheckBox>
@@ -147,13 +148,16 @@ TEST_F(Avvio, SenzaRrIDatiSonoNellaCartellaDelProgramma) {
 
 TEST_F(Avvio, ConRrLAvvioApreLaCartellaIndicataEPreparaLeCartelle) {
     ASSERT_TRUE(scrivi_rr(dati));
+    // The start-up takes its date from the program's clock.
+    OrologioDiProva orologio(QDateTime(QDate(2027, 3, 4), QTime(23, 59, 30)));
     MDIForm1 f;
     ASSERT_TRUE(f.avvia());
     EXPECT_EQ(cartella_dati, dati);
     for (const char* c : {"Temp", "Immagini", "Verbali"})
         EXPECT_TRUE(QDir(dati + c).exists()) << c;
     EXPECT_EQ(nome_utente, "amministratore");
-    EXPECT_EQ(data_oggi, QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(data_oggi, "04/03/2027");
+    EXPECT_EQ(maschera_data, "__/__/2027");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Velmora 7 ");
     EXPECT_EQ(f.menuBar()->actions().size(), 12);

@@ -13,7 +13,7 @@ TEST(Comproprietari, RigheLetteEAggiunteDannoLoStessoCodice) {
 }
 
 TEST(Comproprietari, CaricaESalvaCompattando) {
-    CondominioProva c(1);
+    CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
     Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
@@ -21,7 +21,7 @@ TEST(Comproprietari, CaricaESalvaCompattando) {
     u.comproprietari[5] = rossi;
     u.comproprietari[7] = "99999"; // no longer registered: not listed, dropped by the next save
     u.valori_tabelle[3] = 42;
-    c.unita("01001", u);
+    c.scrivi_unita("01001", u);
     const QStringList righe = righe_comproprietari("01001");
     ASSERT_EQ(righe.size(), 2);
     EXPECT_EQ(righe[0], riga_comproprietario_letta("VERDI LUCA", verdi));
@@ -42,9 +42,9 @@ TEST(Comproprietari, CaricaESalvaCompattando) {
 }
 
 TEST(Comproprietari, UnitaIlleggibileNonScriveNulla) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
     EXPECT_FALSE(registra_comproprietari("01002", {rossi}));
     EXPECT_FALSE(c.esiste_unita("01002"));
     EXPECT_EQ(c.leggi_unita("01001").comproprietari[1], "");

@@ -1,44 +1,50 @@
 // The general list of names over every condominium.
 
+#include "condominio_prova.h"
 #include "elenco_nominativi.h"
-#include "persone_prova.h"
 
-class ElencoNominativi : public PersoneProva {};
+class ElencoNominativi : public CondominioTest {
+protected:
+    ElencoNominativi() : CondominioTest(condominio_semplice(10, false)) {}
+};
 
 TEST_F(ElencoNominativi, RowsPerUnitAndRoleOverTheLatestYears) {
     // 001 "Condominio Aurora", year 01: a simple condominium.
-    aggiungi_persona("00051", "ROSSI MARIO");
-    aggiungi_persona("00052", "BIANCHI LUCA");
-    aggiungi_persona("00053", "NESSUNA UNITA");
-    Unita a = unita("Appartamento", "00051");
+    cond.persona("ROSSI MARIO", "00051");
+    cond.persona("BIANCHI LUCA", "00052");
+    cond.persona("NESSUNA UNITA", "00053");
+    Unita a = unita_di_prova("Appartamento", "A", "1", "3", "00051");
     a.nuovo_proprietario = "00051"; // owner and incoming owner: two rows
-    aggiungi_unita("01001", a);
-    Unita b = unita("Box", "00052", "00051");
+    cond.scrivi_unita("01001", a);
+    Unita b = unita_di_prova("Box", "A", "1", "3", "00052", "00051");
     b.comproprietari[3] = "00052";
-    aggiungi_unita("01002", b);
+    cond.scrivi_unita("01002", b);
 
     // 002 "Borgo", years 01 to 05: listed from 05 only; a supercondominium.
-    Condominio borgo = condominio_semplice("Borgo", 0);
-    borgo.supercondominio = 1;
-    borgo.numero_edifici = 2;
-    borgo.nomi_edifici[2] = "Scala Nord";
-    borgo.unita_per_edificio[1] = 1;
-    borgo.unita_per_edificio[2] = 1;
-    scrivi_condominio("002", borgo);
-    for (int g = 1; g <= 5; ++g)
-        crea_gestione("002", QString("0%1").arg(g));
-    aggiungi_persona("00051", "ROSSI MARIO", nome_file("002", "04", "pp"));
-    aggiungi_unita("02001", unita("Vecchio", "00051"), nome_file("002", "04", "edi"));
-    aggiungi_persona("00070", "ROSSI MARIO", nome_file("002", "05", "pp"));
-    aggiungi_persona("00071", "ALBA RE", nome_file("002", "05", "pp"));
-    aggiungi_unita("02001", unita("Negozio", "00070", "00071"), nome_file("002", "05", "edi"));
+    const QString borgo =
+        crea_condominio_prova(dati_supercondominio_prova({{"Scala Sud", 1}, {"Scala Nord", 1}}, "Borgo"));
+    ASSERT_EQ(borgo, "002");
+    for (int g = 1; g <= 4; ++g) {
+        scegli_condominio_prova(borgo, QString("0%1").arg(g));
+        apri_gestione_successiva_prova();
+    }
+    scegli_condominio_prova(borgo, "04");
+    registra_persona_prova("ROSSI MARIO");
+    registra_unita_prova("02", {riga_unita_prova("Vecchio", "A", "1", "3", "ROSSI MARIO")});
+    scegli_condominio_prova(borgo, "05");
+    registra_persona_prova("ROSSI MARIO");
+    registra_persona_prova("ALBA RE");
+    registra_unita_prova("02", {riga_unita_prova("Negozio", "A", "1", "3", "ROSSI MARIO", "ALBA RE")});
 
     // 003: a free slot that once held a condominium whose files remain.
-    Condominio libero;
-    scrivi_condominio("003", libero);
-    crea_gestione("003", "01");
-    aggiungi_persona("00051", "FANTASMA", nome_file("003", "01", "pp"));
-    aggiungi_unita("01001", unita("X", "00051"), nome_file("003", "01", "edi"));
+    const QString libero = crea_condominio_prova(dati_condominio_prova("Fantasma", 1));
+    ASSERT_EQ(libero, "003");
+    scegli_condominio_prova(libero);
+    registra_persona_prova("FANTASMA");
+    registra_unita_prova("01", {riga_unita_prova("X", "A", "1", "3", "FANTASMA")});
+    // Released as the deletion of a condominium leaves the slot (no procedure deletes one yet).
+    scrivi_record(nome_file_installazione("condo"), libero, Condominio{});
+    scegli_condominio_prova(cond.codice());
 
     EXPECT_EQ(ultima_gestione("002"), "05");
     EXPECT_EQ(ultima_gestione("009"), "");
@@ -66,8 +72,9 @@ TEST_F(ElencoNominativi, SortedByNameNumbersAsNumbersCaseAside) {
     const char* nomi[] = {"bianchi", "10", "Alba", "9", "BIANCHI"};
     for (int i = 0; i < 5; ++i) {
         const QString codice = QString("0005%1").arg(i);
-        aggiungi_persona(codice, nomi[i]);
-        aggiungi_unita(QString("0100%1").arg(i + 1), unita(QString("U%1").arg(i), codice));
+        cond.persona(nomi[i], codice);
+        cond.scrivi_unita(QString("0100%1").arg(i + 1),
+                          unita_di_prova(QString("U%1").arg(i), "A", "1", "3", codice));
     }
     QStringList ordine;
     for (const auto& r : elenco_nominativi())

@@ -21,12 +21,12 @@
 #include "SUBPROP.h"
 #include "VISEDIF.h"
 #include "VISUNITA.h"
-#include "condominio_prova.h"
 #include "contesto.h"
 #include "finestre.h"
 #include "foglio_edificio.h"
 #include "foglio_parametri.h"
 #include "griglia_unita.h"
+#include "tabelle_prova.h"
 #include "vista_edificio.h"
 
 namespace {
@@ -59,9 +59,9 @@ TEST(FinestreEdifici, RegistrateConLeLoroChiavi) {
 }
 
 TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
     QPointer<REGEDIF> f = new REGEDIF;
     EXPECT_EQ(f->windowTitle(), "Registrazione dati edificio");
     EXPECT_FALSE(trova<QComboBox>(f, "combo1")->isVisibleTo(f));
@@ -86,8 +86,7 @@ TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
 }
 
 TEST(FinestraREGEDIF, SupercondominioSceltaEdificio) {
-    CondominioProva c;
-    c.super({{"TORRE NORD", 1}, {"TORRE SUD", 2}});
+    CondominioProva c(supercondominio({{"TORRE NORD", 1}, {"TORRE SUD", 2}}, false));
     c.persona("ROSSI MARIO");
     REGEDIF f;
     EXPECT_EQ(f.modello()->rowCount(), 0);
@@ -118,14 +117,16 @@ TEST(FinestraREGEDIF, SupercondominioSceltaEdificio) {
 }
 
 TEST(FinestraSUBPROP, DuePassiERateCedute) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
-    c.unita("01002", unita_di_prova("BOX", "", "", "2", rossi));
-    const QString a = c.scadenza("01001", rossi, "20240315", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    const QString b = c.scadenza("01001", rossi, "20240415", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01001", rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO"),
+                   riga_unita_prova("BOX", "", "", "2", "ROSSI MARIO")});
+    const QString a =
+        c.scrivi_scadenza("01001", rossi, "20240315", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", rossi, "20240415", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01001", rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
 
     QPointer<SUBPROP> f = new SUBPROP;
     EXPECT_EQ(f->windowTitle(), "Registrazione subentro proprietario");
@@ -174,14 +175,14 @@ TEST(FinestraSUBPROP, DuePassiERateCedute) {
 }
 
 TEST(FinestraSUBPROP, MostraECancellaIlSubentro) {
-    CondominioProva c(1);
+    CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
     Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
     u.subentro_proprietario = 1;
     u.nuovo_proprietario = verdi;
     u.data_subentro_proprietario = "20240501";
-    c.unita("01001", u);
+    c.scrivi_unita("01001", u);
     SUBPROP f;
     scegli(&f, "combo2", 0);
     EXPECT_EQ(trova<QComboBox>(&f, "Combo3")->currentText(), "VERDI LUCA");
@@ -199,9 +200,9 @@ TEST(FinestraSUBPROP, MostraECancellaIlSubentro) {
 }
 
 TEST(FinestraSUBINQ, UnitaSenzaInquilino) {
-    CondominioProva c(1);
-    const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    CondominioProva c(condominio_semplice(1, false));
+    c.persona("ROSSI MARIO");
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
     SUBINQ f;
     EXPECT_EQ(f.windowTitle(), "Registrazione subentro inquilino");
     scegli(&f, "combo2", 0);
@@ -215,10 +216,10 @@ TEST(FinestraSUBINQ, UnitaSenzaInquilino) {
 }
 
 TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
-    CondominioProva c(1);
+    CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "1", rossi));
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
     REGCOMP f;
     clic(&f, "command1");
     EXPECT_EQ(c.utente.testi(), QStringList{"Non è stata inserita l'unità"});
@@ -248,14 +249,14 @@ TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
 }
 
 TEST(FinestraVISUNITA, SchedaEEstratti) {
-    CondominioProva c(1);
-    const QString rossi = c.persona("ROSSI MARIO", "0511234");
+    CondominioProva c(condominio_semplice(1, false));
+    const QString rossi = c.persona(dati_persona_prova("ROSSI MARIO", "0511234"));
     const QString verdi = c.persona("VERDI LUCA");
     Unita u = unita_di_prova("APP", "A", "1", "1", rossi, "55555");
     u.comproprietari[3] = verdi;
-    c.unita("01001", u);
-    c.scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
-    c.scadenza("01001", rossi, "29991231", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
+    c.scrivi_unita("01001", u);
+    c.scrivi_scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
+    c.scrivi_scadenza("01001", rossi, "29991231", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
     VISUNITA f;
     EXPECT_EQ(f.windowTitle(), "Scheda unità ");
     EXPECT_EQ(trova<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
@@ -274,9 +275,9 @@ TEST(FinestraVISUNITA, SchedaEEstratti) {
 }
 
 TEST(FinestraLISTAPC, AlberoEAppunti) {
-    CondominioProva c(1);
-    const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01001", unita_di_prova("APP", "A", "1", "3", rossi));
+    CondominioProva c(condominio_semplice(1, false, "CONDOMINIO DEI TIGLI"));
+    c.persona("ROSSI MARIO");
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "3", "ROSSI MARIO")});
     LISTAPC f;
     EXPECT_EQ(f.windowTitle(), "Struttura condominio");
     auto* albero = trova<QTreeWidget>(&f, "TreeView1");
@@ -290,12 +291,12 @@ TEST(FinestraLISTAPC, AlberoEAppunti) {
 }
 
 TEST(FoglioEdificio, DisposizioneDelFoglio) {
-    CondominioProva c(12);
+    CondominioProva c(condominio_semplice(12, false));
     const QString rossi = c.persona("ROSSI MARIO");
     for (int n = 1; n <= 12; ++n) {
         Unita u = unita_di_prova("APP", "A", "1", QString::number(n), rossi);
         u.valori_tabelle[1] = 10;
-        c.unita(QStringLiteral("010%1").arg(n, 2, 10, QChar('0')), u);
+        c.scrivi_unita(QStringLiteral("010%1").arg(n, 2, 10, QChar('0')), u);
     }
     ModelloEdificio m;
     m.imposta_tabelle({{"PROPRIETA", 1}, {"SCALE", 2}, {"ASCENSORE", 3}});
@@ -328,9 +329,10 @@ TEST(FoglioEdificio, DisposizioneDelFoglio) {
 }
 
 TEST(FinestraVISEDIF, EdificioEFoglio) {
-    CondominioProva c;
-    c.super({{"TORRE NORD", 2}});
-    c.tabella(1, "PROPRIETA", TABELLA_MILLESIMALE);
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}}, false));
+    // Written straight: a structure test program links none of the tables' code while the
+    // two TabellaMostrata types stand (see tabelle_prova.cpp).
+    scrivi_tabella_prova(1, "PROPRIETA", TABELLA_MILLESIMALE);
     imposta_parametri_foglio({});
     VISEDIF f;
     EXPECT_EQ(f.modello()->rowCount(), 0);

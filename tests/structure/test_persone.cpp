@@ -1,8 +1,8 @@
 // Registration, change and deletion of persons.
 
+#include "condominio_prova.h"
 #include "contatori.h"
 #include "persone.h"
-#include "persone_prova.h"
 
 namespace {
 Persona dati(const QString& nome) {
@@ -21,16 +21,19 @@ Persona dati(const QString& nome) {
 }
 } // namespace
 
-class Persone : public PersoneProva {};
+class Persone : public CondominioTest {
+protected:
+    Persone() : CondominioTest(condominio_semplice(10, false)) {}
+};
 
 TEST_F(Persone, RegistrationTakesTheNextNumberOfConto) {
-    imposta_conto(41);
+    imposta_contatore("conto", 41);
     QString codice;
     ASSERT_EQ(registra_persona(dati("  ROSSI MARIO "), &codice), EsitoPersona::Fatto);
     EXPECT_EQ(codice, "00042");
-    EXPECT_EQ(conto(), 42);
+    EXPECT_EQ(valore_contatore("conto"), 42);
     Persona p;
-    ASSERT_TRUE(persona("00042", p));
+    ASSERT_TRUE(cond.leggi_persona("00042", p));
     EXPECT_EQ(p.nominativo, "ROSSI MARIO");
     EXPECT_EQ(p.indirizzo, "Via Verdi 2");
     EXPECT_EQ(p.note, "nota");
@@ -40,20 +43,21 @@ TEST_F(Persone, RegistrationTakesTheNextNumberOfConto) {
 }
 
 TEST_F(Persone, RegistrationSkipsACodeAlreadyTaken) {
-    imposta_conto(41);
-    aggiungi_persona("00042", "BIANCHI LUCA");
+    imposta_contatore("conto", 41);
+    // Taken without the counter (a supplier copied in from another condominium).
+    scrivi_record(nome_file_gestione("pp"), "00042", dati_persona_prova("BIANCHI LUCA"));
     QString codice;
     ASSERT_EQ(registra_persona(dati("ROSSI MARIO"), &codice), EsitoPersona::Fatto);
     EXPECT_EQ(codice, "00043");
-    EXPECT_EQ(conto(), 43);
+    EXPECT_EQ(valore_contatore("conto"), 43);
     Persona p;
-    ASSERT_TRUE(persona("00042", p));
+    ASSERT_TRUE(cond.leggi_persona("00042", p));
     EXPECT_EQ(p.nominativo, "BIANCHI LUCA");
 }
 
 TEST_F(Persone, DuplicateNamesCompareTheTrimmedNameExactly) {
-    aggiungi_persona("00051", "ROSSI MARIO");
-    imposta_conto(51);
+    cond.persona("ROSSI MARIO", "00051");
+    imposta_contatore("conto", 51);
     struct Caso {
         const char* nome;
         EsitoPersona esito;
@@ -65,13 +69,13 @@ TEST_F(Persone, DuplicateNamesCompareTheTrimmedNameExactly) {
         {"   ", EsitoPersona::NomeVuoto},
     };
     for (const auto& c : casi) {
-        const std::int32_t prima = conto();
+        const std::int32_t prima = valore_contatore("conto");
         EXPECT_EQ(registra_persona(dati(c.nome)), c.esito) << c.nome;
         // A refused name consumes no number.
-        EXPECT_EQ(conto(), prima + (c.esito == EsitoPersona::Fatto ? 1 : 0)) << c.nome;
+        EXPECT_EQ(valore_contatore("conto"), prima + (c.esito == EsitoPersona::Fatto ? 1 : 0)) << c.nome;
         EXPECT_EQ(nominativo_registrato(c.nome), c.esito != EsitoPersona::NomeVuoto) << c.nome;
     }
-    EXPECT_EQ(codici_persone(), (QStringList{"00051", "00052", "00053"}));
+    EXPECT_EQ(cond.codici_persone(), (QStringList{"00051", "00052", "00053"}));
 }
 
 TEST_F(Persone, AFailedCounterReadRegistersNothingAndReleasesTheLock) {
@@ -79,7 +83,7 @@ TEST_F(Persone, AFailedCounterReadRegistersNothingAndReleasesTheLock) {
     // Another counter in the shared buffer must not be used instead.
     rec_pr.valore = 7;
     EXPECT_EQ(registra_persona(dati("ROSSI MARIO")), EsitoPersona::Fallito);
-    EXPECT_TRUE(codici_persone().isEmpty());
+    EXPECT_TRUE(cond.codici_persone().isEmpty());
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_EQ(u.messaggi.back().titolo, "Errore durante operazione sugli archivi");
     EXPECT_TRUE(u.messaggi.back().testo.contains("1150"));
@@ -88,13 +92,13 @@ TEST_F(Persone, AFailedCounterReadRegistersNothingAndReleasesTheLock) {
 }
 
 TEST_F(Persone, AFailedAddLeavesTheCounterAsItWas) {
-    imposta_conto(41);
+    imposta_contatore("conto", 41);
     // The counter's write is the first, the person's add the second.
     vmx::VmxGuastoScrittura(2, vmx::VMX_ERRORE_DISCO);
     EXPECT_EQ(registra_persona(dati("ROSSI MARIO")), EsitoPersona::Fallito);
     vmx::VmxGuastoScrittura(0, 0);
-    EXPECT_EQ(conto(), 41);
-    EXPECT_TRUE(codici_persone().isEmpty());
+    EXPECT_EQ(valore_contatore("conto"), 41);
+    EXPECT_TRUE(cond.codici_persone().isEmpty());
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_TRUE(u.messaggi.back().testo.contains("1152"));
 }
@@ -112,7 +116,7 @@ TEST_F(Persone, ChangeKeepsTheFieldsNotShown) {
     nuovo.citta = "Lecco";
     ASSERT_EQ(varia_persona("ROSSI MARIO", nuovo), EsitoPersona::Fatto);
     Persona letto;
-    ASSERT_TRUE(persona("00051", letto));
+    ASSERT_TRUE(cond.leggi_persona("00051", letto));
     EXPECT_EQ(letto.nominativo, "Rossi Mario");
     EXPECT_EQ(letto.citta, "Lecco");
     EXPECT_EQ(letto.saldo_precedente, 12.5);
@@ -120,15 +124,15 @@ TEST_F(Persone, ChangeKeepsTheFieldsNotShown) {
 }
 
 TEST_F(Persone, ChangeRefusals) {
-    aggiungi_persona("00051", "ROSSI MARIO");
-    aggiungi_persona("00052", "BIANCHI LUCA");
+    cond.persona("ROSSI MARIO", "00051");
+    cond.persona("BIANCHI LUCA", "00052");
     EXPECT_EQ(varia_persona("", dati("ROSSI MARIO")), EsitoPersona::NomeVuoto);
     EXPECT_EQ(varia_persona("ROSSI MARIO", dati("  ")), EsitoPersona::NomeVuoto);
     // A name that matches no registered one (not even as a prefix) writes nothing.
     EXPECT_EQ(varia_persona("ROSSI", dati("ROSSI")), EsitoPersona::NonTrovata);
     EXPECT_EQ(varia_persona("ROSSI MARIO", dati("BIANCHI LUCA")), EsitoPersona::GiaRegistrato);
     Persona p;
-    ASSERT_TRUE(persona("00051", p));
+    ASSERT_TRUE(cond.leggi_persona("00051", p));
     EXPECT_EQ(p.nominativo, "ROSSI MARIO");
     EXPECT_EQ(p.indirizzo, "Via ROSSI MARIO");
 }
@@ -144,22 +148,22 @@ TEST_F(Persone, DeletionRefusedWhileNamed) {
         Giornale,
         Nessuno
     };
+    cond.persona("VERDI ANNA", "00060");
     for (int dove = Proprietario; dove <= Nessuno; ++dove) {
         SCOPED_TRACE(dove);
-        aggiungi_persona("00060", "VERDI ANNA");
-        Unita v = unita("Appartamento", "00061");
+        Unita v = unita_di_prova("Appartamento", "A", "1", "3", "00061");
         if (dove == Inquilino) v.inquilino = "00060";
         if (dove == Proprietario) v.proprietario = "00060";
         if (dove == NuovoProprietario) v.nuovo_proprietario = "00060";
         if (dove == NuovoInquilino) v.nuovo_inquilino = "00060";
         if (dove == Comproprietario) v.comproprietari[50] = "00060";
-        aggiungi_unita("01001", v);
+        cond.scrivi_unita("01001", v);
         vmx::Handle h = 0;
         if (dove == Libro) {
             Scadenza s;
             s.persona = "00060";
             s.data = "20250101";
-            aggiungi_scadenza("00000001", s);
+            cond.scrivi_scadenza(s, "00000001");
         }
         if (dove == Giornale) {
             Movimento m;
@@ -171,7 +175,7 @@ TEST_F(Persone, DeletionRefusedWhileNamed) {
         EXPECT_EQ(persona_in_uso("00060"), dove != Nessuno);
         EXPECT_EQ(annulla_persona("00060"), dove == Nessuno ? EsitoPersona::Fatto : EsitoPersona::InUso);
         Persona p;
-        EXPECT_EQ(persona("00060", p), dove != Nessuno);
+        EXPECT_EQ(cond.leggi_persona("00060", p), dove != Nessuno);
         // Clean the ledger and journal for the next case.
         ASSERT_EQ(VmxOpen(nome_file_gestione("sd"), 0, 3, h, password_archivi), 0);
         VmxDelete(h, "00000001");
@@ -185,8 +189,8 @@ TEST_F(Persone, DeletionRefusedWhileNamed) {
 }
 
 TEST_F(Persone, ListInNameOrderWithCodes) {
-    aggiungi_persona("00052", "ZANI PIO");
-    aggiungi_persona("00051", "ALBA RE");
+    cond.persona("ZANI PIO", "00052");
+    cond.persona("ALBA RE", "00051");
     const auto v = elenco_persone();
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[0].nominativo, "ALBA RE");

@@ -24,10 +24,11 @@
 #include "TROVA.h"
 #include "VARPROP.h"
 #include "VISPROP.h"
+#include "condominio_prova.h"
 #include "contatori.h"
 #include "contesto.h"
 #include "finestre.h"
-#include "persone_prova.h"
+#include "registro_condomini.h"
 
 namespace {
 void tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& testo = {}) {
@@ -60,7 +61,10 @@ QStringList voci(QComboBox* combo) {
 }
 } // namespace
 
-class FinestrePersone : public PersoneProva {};
+class FinestrePersone : public CondominioTest {
+protected:
+    FinestrePersone() : CondominioTest(condominio_semplice(10, false)) {}
+};
 
 TEST_F(FinestrePersone, EveryWindowIsRegisteredUnderItsKey) {
     const auto& reg = finestre_registrate();
@@ -97,8 +101,8 @@ TEST_F(FinestrePersone, EveryWindowIsRegisteredUnderItsKey) {
 }
 
 TEST_F(FinestrePersone, RegistrationWindow) {
-    imposta_conto(41);
-    aggiungi_persona("00010", "ROSSI MARIO");
+    cond.persona("ROSSI MARIO", "00010");
+    imposta_contatore("conto", 41);
     REGPROP f;
     EXPECT_EQ(campo(&f, "text2")->text(), "Via Roma 1");
     EXPECT_EQ(campo(&f, "text5")->text(), "20100");
@@ -123,7 +127,7 @@ TEST_F(FinestrePersone, RegistrationWindow) {
     esci(campo(&f, "text1"));
     c<QPushButton>(&f, "command1")->click();
     EXPECT_EQ(u.testi().mid(1), (QStringList{"Nominativo già registrato", "Nominativo già registrato"}));
-    EXPECT_EQ(conto(), 41);
+    EXPECT_EQ(valore_contatore("conto"), 41);
     EXPECT_EQ(campo(&f, "text1")->text(), " ROSSI MARIO ");
 
     campo(&f, "text1")->setText("ROSSI");
@@ -134,7 +138,7 @@ TEST_F(FinestrePersone, RegistrationWindow) {
     c<QTabWidget>(&f, "TabPro1")->setCurrentIndex(1);
     c<QPushButton>(&f, "command1")->click();
     Persona p;
-    ASSERT_TRUE(persona("00042", p));
+    ASSERT_TRUE(cond.leggi_persona("00042", p));
     EXPECT_EQ(p.nominativo, "ROSSI");
     EXPECT_EQ(p.note, "note");
     EXPECT_EQ(p.codice_fiscale, "CF");
@@ -148,8 +152,8 @@ TEST_F(FinestrePersone, RegistrationWindow) {
 }
 
 TEST_F(FinestrePersone, ChangeWindow) {
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_persona("00011", "BIANCHI LUCA");
+    cond.persona("ROSSI MARIO", "00010");
+    cond.persona("BIANCHI LUCA", "00011");
     VARPROP f;
     auto* combo = c<QComboBox>(&f, "combo1");
     EXPECT_EQ(voci(combo), (QStringList{"BIANCHI LUCA", "ROSSI MARIO"}));
@@ -182,23 +186,23 @@ TEST_F(FinestrePersone, ChangeWindow) {
     EXPECT_EQ(u.messaggi.size(), 3u);
     c<QPushButton>(&f, "command1")->click();
     Persona p;
-    ASSERT_TRUE(persona("00010", p));
+    ASSERT_TRUE(cond.leggi_persona("00010", p));
     EXPECT_EQ(p.nominativo, "Rossi Mario");
     EXPECT_TRUE(campo(&f, "text1")->text().isEmpty());
     EXPECT_EQ(voci(combo), (QStringList{"BIANCHI LUCA", "Rossi Mario"}));
 
     // Ctrl+A fills the list again from the file.
-    aggiungi_persona("00012", "ALBA RE");
+    cond.persona("ALBA RE", "00012");
     tasto(combo, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
     EXPECT_EQ(voci(combo), (QStringList{"ALBA RE", "BIANCHI LUCA", "Rossi Mario"}));
 }
 
 TEST_F(FinestrePersone, DeletionWindow) {
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_persona("00011", "BIANCHI LUCA");
-    Unita v = unita("Box", "00099");
+    cond.persona("ROSSI MARIO", "00010");
+    cond.persona("BIANCHI LUCA", "00011");
+    Unita v = unita_di_prova("Box", "A", "1", "3", "00099");
     v.nuovo_inquilino = "00010";
-    aggiungi_unita("01001", v);
+    cond.scrivi_unita("01001", v);
     ANNPROP f;
     auto* combo = c<QComboBox>(&f, "combo1");
     EXPECT_EQ(voci(c<QComboBox>(&f, "Combo100")), (QStringList{"00011", "00010"}));
@@ -217,21 +221,21 @@ TEST_F(FinestrePersone, DeletionWindow) {
     c<QPushButton>(&f, "command1")->click();
     EXPECT_EQ(u.messaggi.back().testo, "Cancellare il nominativo registrato?");
     EXPECT_EQ(u.messaggi.back().stile, 292);
-    EXPECT_EQ(codici_persone().size(), 2);
+    EXPECT_EQ(cond.codici_persone().size(), 2);
 
     scegli(combo, "BIANCHI LUCA");
     u.risposte = {6};
     c<QPushButton>(&f, "command1")->click();
-    EXPECT_EQ(codici_persone(), QStringList{"00010"});
+    EXPECT_EQ(cond.codici_persone(), QStringList{"00010"});
     EXPECT_EQ(voci(combo), QStringList{"ROSSI MARIO"});
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
 TEST_F(FinestrePersone, SearchWindow) {
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_persona("00011", "BIANCHI LUCA");
-    aggiungi_unita("01001", unita("Appartamento", "00010"));
-    aggiungi_unita("01002", unita("Box", "00011", "00010"));
+    cond.persona("ROSSI MARIO", "00010");
+    cond.persona("BIANCHI LUCA", "00011");
+    cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO"),
+                      riga_unita_prova("Box", "A", "1", "3", "BIANCHI LUCA", "ROSSI MARIO")});
     TROVA f;
     EXPECT_EQ(c<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
     auto* lista = c<QListView>(&f, "List1");
@@ -248,9 +252,9 @@ TEST_F(FinestrePersone, SearchWindow) {
 
 TEST_F(FinestrePersone, CardWindow) {
     flag_euro = VALUTA_EURO;
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_persona("00011", "BIANCHI LUCA");
-    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    cond.persona("ROSSI MARIO", "00010");
+    cond.persona("BIANCHI LUCA", "00011");
+    cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO")});
     Scadenza s;
     s.persona = "00010";
     s.unita = "01001";
@@ -258,18 +262,18 @@ TEST_F(FinestrePersone, CardWindow) {
     s.descrizione = "Rata 1";
     s.tipo = 1;
     s.dare = 100;
-    aggiungi_scadenza("00000001", s);
+    cond.scrivi_scadenza(s, "00000001");
     s.data = "20200215";
     s.descrizione = "Pagamento";
     s.tipo = 4;
     s.dare = 0;
     s.avere = 250;
-    aggiungi_scadenza("00000002", s);
+    cond.scrivi_scadenza(s, "00000002");
     s.data = "29991231"; // not yet due
     s.tipo = 1;
     s.dare = 70;
     s.avere = 0;
-    aggiungi_scadenza("00000003", s);
+    cond.scrivi_scadenza(s, "00000003");
 
     VISPROP f;
     auto* griglia = c<QTableView>(&f, "Grid1");
@@ -298,7 +302,7 @@ TEST_F(FinestrePersone, CardWindow) {
     EXPECT_EQ(c<QLabel>(&f, "Label20")->text(), "0,00");
 
     // A person registered meanwhile appears after Ctrl+A, codes in step.
-    aggiungi_persona("00012", "ALBA RE");
+    cond.persona("ALBA RE", "00012");
     tasto(c<QComboBox>(&f, "combo1"), Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
     EXPECT_EQ(voci(c<QComboBox>(&f, "Combo100")), (QStringList{"00012", "00011", "00010"}));
     scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
@@ -310,21 +314,16 @@ TEST_F(FinestrePersone, CardWindow) {
 }
 
 TEST_F(FinestrePersone, CardOfASupercondominiumShowsTheBuilding) {
-    Condominio sc = condominio_semplice("Super", 0);
-    sc.supercondominio = 1;
-    sc.numero_edifici = 2;
-    sc.nomi_edifici[2] = "Torre B";
-    sc.unita_per_edificio[2] = 3;
-    scrivi_condominio("001", sc);
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_unita("02003", unita("Attico", "00010"));
+    ASSERT_TRUE(salva_condominio(dati_supercondominio_prova({{"Torre A", 1}, {"Torre B", 3}}, "Super")));
+    cond.persona("ROSSI MARIO", "00010");
+    cond.scrivi_unita("02003", unita_di_prova("Attico", "A", "1", "3", "00010"));
     Scadenza s;
     s.persona = "00010";
     s.unita = "02003";
     s.data = "20200131";
     s.tipo = 1;
     s.dare = 5;
-    aggiungi_scadenza("00000001", s);
+    cond.scrivi_scadenza(s, "00000001");
     VISPROP f;
     scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
     auto* m = c<QTableView>(&f, "Grid1")->model();
@@ -334,7 +333,7 @@ TEST_F(FinestrePersone, CardOfASupercondominiumShowsTheBuilding) {
 }
 
 TEST_F(FinestrePersone, ListPrintWindow) {
-    aggiungi_persona("00010", "ROSSI MARIO");
+    cond.persona("ROSSI MARIO", "00010");
     STAPROP f;
     auto* anteprima = c<QCheckBox>(&f, "Check10");
     auto* foglio = c<QCheckBox>(&f, "Check11");
@@ -362,9 +361,9 @@ TEST_F(FinestrePersone, ListPrintWindow) {
 }
 
 TEST_F(FinestrePersone, GeneralListWindowMergesEqualNames) {
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_unita("01001", unita("Appartamento", "00010"));
-    aggiungi_unita("01002", unita("Box", "00010"));
+    cond.persona("ROSSI MARIO", "00010");
+    cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO"),
+                      riga_unita_prova("Box", "A", "1", "3", "ROSSI MARIO")});
     ELNOM f;
     auto* g = c<QTableView>(&f, "Grid1");
     ASSERT_EQ(g->model()->rowCount(), 2);
@@ -390,8 +389,8 @@ protected:
 };
 
 TEST_F(FoglioPersone, ListIntoTheSpreadsheet) {
-    aggiungi_persona("00011", "ZANI PIO");
-    aggiungi_persona("00010", "ALBA RE");
+    cond.persona("ZANI PIO", "00011");
+    cond.persona("ALBA RE", "00010");
     STAPROP f;
     c<QCheckBox>(&f, "Check5")->setChecked(true);
     c<QCheckBox>(&f, "Check11")->setChecked(true);
@@ -411,8 +410,8 @@ TEST_F(FoglioPersone, ListIntoTheSpreadsheet) {
 }
 
 TEST_F(FoglioPersone, GeneralListIntoTheSpreadsheet) {
-    aggiungi_persona("00010", "ROSSI MARIO");
-    aggiungi_unita("01001", unita("Appartamento", "00010"));
+    cond.persona("ROSSI MARIO", "00010");
+    cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO")});
     ELNOM f;
     c<QPushButton>(&f, "command1")->click();
     ASSERT_NE(foglio_aperto(), nullptr);

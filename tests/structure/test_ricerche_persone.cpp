@@ -4,31 +4,29 @@
 
 #include "ANTEP.h"
 #include "VSPrinter.h"
+#include "condominio_prova.h"
 #include "contesto.h"
 #include "elenco_proprietari.h"
 #include "estratto_persona.h"
-#include "persone_prova.h"
+#include "registro_condomini.h"
 #include "unita_persona.h"
 
-class RicerchePersone : public PersoneProva {};
+class RicerchePersone : public CondominioTest {
+protected:
+    RicerchePersone() : CondominioTest(condominio_semplice(10, false)) {}
+};
 
 TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
-    Condominio c = condominio_semplice("Super", 0);
-    c.supercondominio = 1;
-    c.numero_edifici = 2;
-    c.nomi_edifici[1] = "Torre A";
-    c.nomi_edifici[2] = "Torre B";
-    c.unita_per_edificio[1] = 2;
-    c.unita_per_edificio[2] = 2;
-    scrivi_condominio("001", c);
-    Unita a = unita("Appartamento", "00051");
+    ASSERT_TRUE(salva_condominio(dati_supercondominio_prova({{"Torre A", 2}, {"Torre B", 2}}, "Super")));
+    Unita a = unita_di_prova("Appartamento", "A", "1", "3", "00051");
     a.comproprietari[1] = "00051"; // owner and co-owner: one row
-    aggiungi_unita("01001", a);
-    aggiungi_unita("01002", unita("Box", "00052"));
-    Unita b = unita("Negozio", "00052");
+    cond.scrivi_unita("01001", a);
+    cond.scrivi_unita("01002", unita_di_prova("Box", "A", "1", "3", "00052"));
+    Unita b = unita_di_prova("Negozio", "A", "1", "3", "00052");
     b.nuovo_proprietario = "00051";
-    aggiungi_unita("02002", b);
-    aggiungi_unita("02003", unita("Oltre il conto", "00051")); // beyond the building's count
+    cond.scrivi_unita("02002", b);
+    cond.scrivi_unita(
+        "02003", unita_di_prova("Oltre il conto", "A", "1", "3", "00051")); // beyond the building's count
 
     const QStringList righe = unita_della_persona("00051");
     ASSERT_EQ(righe.size(), 2);
@@ -37,7 +35,7 @@ TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
     EXPECT_TRUE(righe[1].endsWith("02002"));
     EXPECT_TRUE(unita_della_persona("00099").isEmpty());
 
-    scrivi_condominio("001", condominio_semplice("Semplice", 2));
+    ASSERT_TRUE(salva_condominio(dati_condominio_prova("Semplice", 2)));
     const QStringList semplici = unita_della_persona("00051");
     ASSERT_EQ(semplici.size(), 1);
     EXPECT_TRUE(semplici[0].startsWith("Appartamento    A     1     3"));
@@ -59,18 +57,18 @@ Scadenza voce(const QString& persona, const QString& unita, const QString& data,
 } // namespace
 
 TEST_F(RicerchePersone, AccountUpToTodayWithItsTotal) {
-    aggiungi_unita("01001", unita("Appartamento", "00051"));
-    Unita box = unita("Box", "00052", "00051");
+    cond.scrivi_unita("01001", unita_di_prova("Appartamento", "A", "1", "3", "00051"));
+    Unita box = unita_di_prova("Box", "A", "1", "3", "00052", "00051");
     box.scala = "B";
-    aggiungi_unita("01002", box);
+    cond.scrivi_unita("01002", box);
     const QString oggi = "20250615";
-    aggiungi_scadenza("00000001", voce("00051", "01001", "20250131", 100, 0));
-    aggiungi_scadenza("00000002", voce("00051", "01002", "20250301", 50.25, 0));
-    aggiungi_scadenza("00000003", voce("00051", "01001", "20250615", 0, 300.25));  // today: listed
-    aggiungi_scadenza("00000004", voce("00051", "01001", "20250616", 999, 0));     // tomorrow: not
-    aggiungi_scadenza("00000005", voce("00051", "01001", "20250101", 500, 0, 17)); // absorbed balance
-    aggiungi_scadenza("00000006", voce("00052", "01002", "20250101", 70, 0));      // another person
-    aggiungi_scadenza("00000007", voce("00051", "09009", "20250201", 0, 0.5));     // unit not found
+    cond.scrivi_scadenza(voce("00051", "01001", "20250131", 100, 0), "00000001");
+    cond.scrivi_scadenza(voce("00051", "01002", "20250301", 50.25, 0), "00000002");
+    cond.scrivi_scadenza(voce("00051", "01001", "20250615", 0, 300.25), "00000003");  // today: listed
+    cond.scrivi_scadenza(voce("00051", "01001", "20250616", 999, 0), "00000004");     // tomorrow: not
+    cond.scrivi_scadenza(voce("00051", "01001", "20250101", 500, 0, 17), "00000005"); // absorbed balance
+    cond.scrivi_scadenza(voce("00052", "01002", "20250101", 70, 0), "00000006");      // another person
+    cond.scrivi_scadenza(voce("00051", "09009", "20250201", 0, 0.5), "00000007");     // unit not found
 
     const EstrattoPersona e = estratto_persona("00051", oggi);
     ASSERT_EQ(e.righe.size(), 4);
@@ -97,12 +95,12 @@ TEST_F(RicerchePersone, AccountUpToTodayWithItsTotal) {
     EXPECT_EQ(testo_totale(vuoto.totale, VALUTA_LIRE), "0");
 }
 
-class StampaElenco : public PersoneProva {
+class StampaElenco : public RicerchePersone {
 protected:
     void TearDown() override {
         ANTEP::scarica();
         righe_stampa = righe_prima;
-        PersoneProva::TearDown();
+        RicerchePersone::TearDown();
     }
     // Prints with the preview and keeps the pages the preview showed.
     std::vector<PaginaStampa> stampa(const ColonneElenco& colonne) {
@@ -121,8 +119,8 @@ protected:
 TEST_F(StampaElenco, PagesHoldTheHeadingAndFiftyNinePersons) {
     righe_stampa = 65;
     for (int i = 1; i <= 60; ++i)
-        aggiungi_persona(QString("%1").arg(i, 5, 10, QChar('0')),
-                         QString("PERSONA %1").arg(i, 3, 10, QChar('0')));
+        cond.persona(QString("PERSONA %1").arg(i, 3, 10, QChar('0')),
+                     QString("%1").arg(i, 5, 10, QChar('0')));
     ColonneElenco colonne{};
     colonne[0] = true;
     const auto pagine = stampa(colonne);
@@ -146,7 +144,7 @@ TEST_F(StampaElenco, AFullLastPageIsFollowedByAHeadingPage) {
     righe_stampa = 10;
     // 7 heading lines and 4 persons: the counter passes 10 with the last one.
     for (int i = 1; i <= 4; ++i)
-        aggiungi_persona(QString("0005%1").arg(i), QString("P%1").arg(i));
+        cond.persona(QString("P%1").arg(i), QString("0005%1").arg(i));
     ColonneElenco nessuna{};
     const auto pagine = stampa(nessuna);
     ASSERT_EQ(pagine.size(), 2u);
@@ -168,7 +166,7 @@ TEST_F(StampaElenco, ColumnsPaddedToTheirWidths) {
     EXPECT_EQ(riga.length(), 31 + 31 + 7 + 26 + 3 + 17 + 16 + 16 + 3);
     EXPECT_TRUE(riga.endsWith("T2" + QString(14, ' ') + "FAX"));
 
-    aggiungi_persona("00051", "ROSSI");
+    cond.persona("ROSSI", "00051");
     ColonneElenco alcune{};
     alcune[4] = alcune[7] = true;
     const auto righe = righe_foglio_elenco_condomini(alcune);

@@ -5,12 +5,11 @@
 #include "scheda_unita.h"
 
 TEST(SchedaUnita, ElencoDelleUnitaPerEdificio) {
-    CondominioProva c;
-    c.super({{"TORRE NORD", 2}, {"TORRE SUD", 1}});
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 1}}, false));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("02001", unita_di_prova("BOX", "", "T", "9", rossi));
-    c.unita("01002", unita_di_prova("APPARTAMENTO", "A", "1", "3", rossi));
-    c.unita("01003", unita_di_prova("OLTRE", "A", "1", "3", rossi)); // above the building's count
+    c.scrivi_unita("02001", unita_di_prova("BOX", "", "T", "9", rossi));
+    c.scrivi_unita("01002", unita_di_prova("APPARTAMENTO", "A", "1", "3", rossi));
+    c.scrivi_unita("01003", unita_di_prova("OLTRE", "A", "1", "3", rossi)); // above the building's count
     auto voci = elenco_unita_condominio();
     ASSERT_EQ(voci.size(), 2u);
     EXPECT_EQ(voci[0].chiave, "01002");
@@ -25,8 +24,8 @@ TEST(SchedaUnita, ElencoDelleUnitaPerEdificio) {
 }
 
 TEST(SchedaUnita, PersoneSubentriEComproprietari) {
-    CondominioProva c(1);
-    const QString rossi = c.persona("ROSSI MARIO", "0511234");
+    CondominioProva c(condominio_semplice(1, false));
+    const QString rossi = c.persona(dati_persona_prova("ROSSI MARIO", "0511234"));
     const QString verdi = c.persona("VERDI LUCA");
     Unita u = unita_di_prova("APP", "A", "1", "3", rossi, "88888");
     u.subentro_proprietario = 1;
@@ -35,7 +34,7 @@ TEST(SchedaUnita, PersoneSubentriEComproprietari) {
     u.subentro_inquilino = 1; // a flag without a code shows nobody
     u.comproprietari[7] = verdi;
     u.comproprietari[8] = "77777";
-    c.unita("01001", u);
+    c.scrivi_unita("01001", u);
     SchedaUnita s = leggi_scheda_unita("01001");
     ASSERT_TRUE(s.letta);
     EXPECT_EQ(s.proprietario.nome, "ROSSI MARIO");
@@ -50,17 +49,19 @@ TEST(SchedaUnita, PersoneSubentriEComproprietari) {
 }
 
 TEST(SchedaUnita, EstrattiContoFinoAdOggi) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString bianchi = c.persona("BIANCHI ANNA");
-    c.scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
-    c.scadenza("01001", rossi, "20240120", TIPO_PAGAMENTO, RUOLO_PROPRIETARIO, 0, 450.5);
-    c.scadenza("01001", bianchi, "20240201", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_INQUILINO, 80);
-    c.scadenza("01001", rossi, "20240301", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO, RUOLO_PROPRIETARIO,
-               999);
-    c.scadenza("01001", rossi, "20240615", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100); // today: listed
-    c.scadenza("01001", rossi, "20240616", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100); // tomorrow: not
-    c.scadenza("01002", rossi, "20240101", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 5);
+    c.scrivi_scadenza("01001", rossi, "20240110", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300);
+    c.scrivi_scadenza("01001", rossi, "20240120", TIPO_PAGAMENTO, RUOLO_PROPRIETARIO, 0, 450.5);
+    c.scrivi_scadenza("01001", bianchi, "20240201", TIPO_RATA_PREVENTIVO, RUOLO_NUOVO_INQUILINO, 80);
+    c.scrivi_scadenza("01001", rossi, "20240301", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO,
+                      RUOLO_PROPRIETARIO, 999);
+    c.scrivi_scadenza("01001", rossi, "20240615", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO,
+                      100); // today: listed
+    c.scrivi_scadenza("01001", rossi, "20240616", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO,
+                      100); // tomorrow: not
+    c.scrivi_scadenza("01002", rossi, "20240101", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 5);
 
     flag_euro = VALUTA_EURO;
     EstrattoUnita prop, inq;

@@ -18,20 +18,21 @@ QString forma(const NodoStruttura& n) {
 } // namespace
 
 TEST(Struttura, CondominioSempliceScaleEPiani) {
-    CondominioProva c(6);
+    CondominioProva c(condominio_semplice(6, false, "CONDOMINIO DEI TIGLI"));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString bianchi = c.persona("BIANCHI ANNA");
     const QString verdi = c.persona("VERDI LUCA");
-    c.unita("01001", unita_di_prova("APP", "B", "1", "2", rossi, bianchi));
-    c.unita("01002", unita_di_prova("APP", "A", "2", "3", rossi));
-    c.unita("01003", unita_di_prova("APP", "A", "1", "1", "77777", bianchi)); // owner no longer registered
-    c.unita("01004", unita_di_prova("BOX", "", "", "9", rossi));
+    c.scrivi_unita("01001", unita_di_prova("APP", "B", "1", "2", rossi, bianchi));
+    c.scrivi_unita("01002", unita_di_prova("APP", "A", "2", "3", rossi));
+    c.scrivi_unita("01003",
+                   unita_di_prova("APP", "A", "1", "1", "77777", bianchi)); // owner no longer registered
+    c.scrivi_unita("01004", unita_di_prova("BOX", "", "", "9", rossi));
     // same location as 01003: both are shown
-    c.unita("01005", unita_di_prova("APP", "A", "1", "1", verdi));
+    c.scrivi_unita("01005", unita_di_prova("APP", "A", "1", "1", verdi));
     Unita sub = unita_di_prova("APP", "A", "1", "4", rossi);
     sub.subentro_proprietario = 1;
     sub.nuovo_proprietario = verdi;
-    c.unita("01006", sub);
+    c.scrivi_unita("01006", sub);
 
     NodoStruttura r = struttura_condominio();
     EXPECT_EQ(r.chiave, "condo");
@@ -47,22 +48,22 @@ TEST(Struttura, CondominioSempliceScaleEPiani) {
 
 TEST(Struttura, ScaleEPianiChiaviSeparate) {
     // staircase "1" floor "12" and staircase "11" floor "2" share the joined text "112"
-    CondominioProva c(2);
-    const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01001", unita_di_prova("APP", "1", "12", "A", rossi));
-    c.unita("01002", unita_di_prova("APP", "11", "2", "A", rossi));
+    CondominioProva c(condominio_semplice(2, false, "CONDOMINIO DEI TIGLI"));
+    c.persona("ROSSI MARIO");
+    c.unita("01", {riga_unita_prova("APP", "1", "12", "A", "ROSSI MARIO"),
+                   riga_unita_prova("APP", "11", "2", "A", "ROSSI MARIO")});
     EXPECT_EQ(forma(struttura_condominio()),
               "CONDOMINIO DEI TIGLI[1[12[A  -  ROSSI MARIO]];11[2[A  -  ROSSI MARIO]]]");
 }
 
 TEST(Struttura, SupercondominioEdificiInOrdine) {
-    CondominioProva c;
-    c.super({{"TORRE NORD", 2}, {"TORRE SUD", 2}});
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 2}}, false, "CONDOMINIO DEI TIGLI"));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("02001", unita_di_prova("APP", "", "3", "7", rossi)); // empty staircase: floor under the building
-    c.unita("02002", unita_di_prova("APP", "", "", "8", rossi));  // empty staircase and floor
-    c.unita("01001", unita_di_prova("APP", "C", "1", "1", rossi));
-    c.unita("03001", unita_di_prova("APP", "A", "1", "1", rossi)); // building beyond the count
+    c.scrivi_unita("02001",
+                   unita_di_prova("APP", "", "3", "7", rossi)); // empty staircase: floor under the building
+    c.scrivi_unita("02002", unita_di_prova("APP", "", "", "8", rossi)); // empty staircase and floor
+    c.scrivi_unita("01001", unita_di_prova("APP", "C", "1", "1", rossi));
+    c.scrivi_unita("03001", unita_di_prova("APP", "A", "1", "1", rossi)); // building beyond the count
     NodoStruttura r = struttura_condominio();
     EXPECT_EQ(forma(r), "CONDOMINIO DEI TIGLI[TORRE NORD[C[1[1  -  ROSSI MARIO]]];"
                         "TORRE SUD[3[7  -  ROSSI MARIO];8  -  ROSSI MARIO]]");
@@ -70,7 +71,7 @@ TEST(Struttura, SupercondominioEdificiInOrdine) {
 }
 
 TEST(Struttura, SoloLaRadiceSenzaUnita) {
-    CondominioProva c;
+    CondominioProva c(condominio_semplice(3, false, "CONDOMINIO DEI TIGLI"));
     NodoStruttura r = struttura_condominio();
     EXPECT_TRUE(r.figli.empty());
     EXPECT_EQ(r.testo, "CONDOMINIO DEI TIGLI");

@@ -6,12 +6,12 @@
 
 namespace {
 struct SubentroProva : CondominioProva {
-    SubentroProva() : CondominioProva(2) {
+    SubentroProva() : CondominioProva(condominio_semplice(2, false)) {
         rossi = persona("ROSSI MARIO");
         verdi = persona("VERDI LUCA");
         bianchi = persona("BIANCHI ANNA");
-        unita("01001", unita_di_prova("APP", "A", "1", "1", rossi, bianchi));
-        unita("01002", unita_di_prova("APP", "A", "1", "2", rossi));
+        unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO", "BIANCHI ANNA"),
+                     riga_unita_prova("APP", "A", "1", "2", "ROSSI MARIO")});
     }
     QString rossi, verdi, bianchi;
 };
@@ -67,17 +67,17 @@ TEST(Subentri, UnitaIlleggibileNessunUscente) {
 TEST(Subentri, RateOfferteDalGiornoDelSubentro) {
     SubentroProva c;
     const QString dal_giorno =
-        c.scadenza("01001", c.rossi, "20240315", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01001", c.rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01001", c.rossi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100, 0, 1);
-    c.scadenza("01001", c.rossi, "20240601", TIPO_RATA_STRAORDINARIO, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01001", c.rossi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01002", c.rossi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    c.scadenza("01001", c.bianchi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
+        c.scrivi_scadenza("01001", c.rossi, "20240315", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01001", c.rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01001", c.rossi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100, 0, 1);
+    c.scrivi_scadenza("01001", c.rossi, "20240601", TIPO_RATA_STRAORDINARIO, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01001", c.rossi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01002", c.rossi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    c.scrivi_scadenza("01001", c.bianchi, "20240601", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
     const QString dopo =
-        c.scadenza("01001", c.rossi, "20240901", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 250.5);
+        c.scrivi_scadenza("01001", c.rossi, "20240901", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 250.5);
     const QString prima_di_dopo =
-        c.scadenza("01001", c.rossi, "20240701", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 0);
+        c.scrivi_scadenza("01001", c.rossi, "20240701", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 0);
 
     auto rate = rate_da_cedere(LatoSubentro::Proprietario, "01001", c.rossi, "20240315");
     EXPECT_EQ(chiavi(rate), QStringList({dal_giorno, prima_di_dopo, dopo}));
@@ -92,8 +92,10 @@ TEST(Subentri, RateOfferteDalGiornoDelSubentro) {
 
 TEST(Subentri, CessioneDelleRateSceltePerIlNuovo) {
     SubentroProva c;
-    const QString a = c.scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    const QString b = c.scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
     const Scadenza prima = c.leggi_scadenza(a);
     auto esito = cedi_rate(LatoSubentro::Proprietario, "01001", c.rossi, "20240315", c.verdi, {a});
     ASSERT_TRUE(esito.registrato);
@@ -115,8 +117,10 @@ TEST(Subentri, CessioneDelleRateSceltePerIlNuovo) {
 
 TEST(Subentri, RateCambiateNelFrattempoRestano) {
     SubentroProva c;
-    const QString a = c.scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
-    const QString b = c.scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.rossi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.rossi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
     ASSERT_EQ(rate_da_cedere(LatoSubentro::Proprietario, "01001", c.rossi, "20240315").size(), 2u);
     // settled meanwhile at another workstation
     Scadenza pagata = c.leggi_scadenza(b);
@@ -135,8 +139,10 @@ TEST(Subentri, RateCambiateNelFrattempoRestano) {
 
 TEST(Subentri, CessioneTuttaONiente) {
     SubentroProva c;
-    const QString a = c.scadenza("01001", c.bianchi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
-    const QString b = c.scadenza("01001", c.bianchi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
+    const QString a =
+        c.scrivi_scadenza("01001", c.bianchi, "20240401", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
+    const QString b =
+        c.scrivi_scadenza("01001", c.bianchi, "20240501", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 100);
     vmx::VmxGuastoScrittura(2, vmx::VMX_DISCO_PIENO);
     auto esito = cedi_rate(LatoSubentro::Inquilino, "01001", c.bianchi, "20240315", c.verdi, {a, b});
     vmx::VmxGuastoScrittura(0, 0);

@@ -27,7 +27,7 @@ RigaUnita riga(const QString& descrizione, const QString& proprietario, const QS
 } // namespace
 
 TEST(RegistraUnita, UnitaNuoveConTuttiICampi) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString bianchi = c.persona("BIANCHI ANNA");
     const QString lunga = "APPARTAMENTO GRANDE CON GIARDINO";
@@ -48,7 +48,7 @@ TEST(RegistraUnita, UnitaNuoveConTuttiICampi) {
 }
 
 TEST(RegistraUnita, RiscritturaTieneIDatiDelleAltreFinestreEAzzeraIConsuntivi) {
-    CondominioProva c(1);
+    CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
     Unita prima = unita_di_prova("APPARTAMENTO GRANDE", "A", "1", "3", rossi);
     prima.riserva_1 = "R1";
@@ -66,7 +66,7 @@ TEST(RegistraUnita, RiscritturaTieneIDatiDelleAltreFinestreEAzzeraIConsuntivi) {
     prima.riserva_7 = 3;
     prima.consuntivo_pagato_proprietario = 77;
     prima.consuntivo_accrediti_prec_inquilino = 8;
-    c.unita("01001", prima);
+    c.scrivi_unita("01001", prima);
 
     ASSERT_TRUE(registra_unita_edificio("01", {riga("APPARTAMENTO GRANDE", "ROSSI MARIO")}).registrato);
     Unita u = c.leggi_unita("01001");
@@ -120,7 +120,7 @@ TEST(RegistraUnita, RifiutiNellOrdineDelleRighe) {
          6},
     };
     for (const auto& caso : casi) {
-        CondominioProva c(int(caso.righe.size()));
+        CondominioProva c(condominio_semplice(int(caso.righe.size()), false));
         c.persona("ROSSI MARIO");
         c.persona("BIANCHI ANNA");
         auto esito = registra_unita_edificio("01", caso.righe);
@@ -137,9 +137,11 @@ TEST(RegistraUnita, RifiutiNellOrdineDelleRighe) {
 }
 
 TEST(RegistraUnita, OmonimiPrimoDellIndiceOVoceScelta) {
-    CondominioProva c(2);
+    CondominioProva c(condominio_semplice(2, false));
     const QString primo = c.persona("VERDI LUCA");
-    const QString secondo = c.persona("VERDI LUCA");
+    // A homonym: the registration refuses one, a year carried over may hold one.
+    const QString secondo = "00099";
+    scrivi_record(nome_file_gestione("pp"), secondo, dati_persona_prova("VERDI LUCA"));
     std::vector<RigaUnita> righe = {riga("A", "VERDI LUCA"), riga("B", "VERDI LUCA")};
     righe[1].codice_proprietario = secondo; // chosen from the list
     ASSERT_TRUE(registra_unita_edificio("01", righe).registrato);
@@ -148,7 +150,7 @@ TEST(RegistraUnita, OmonimiPrimoDellIndiceOVoceScelta) {
 }
 
 TEST(RegistraUnita, UnaScritturaFallitaNonLasciaNulla) {
-    CondominioProva c(3);
+    CondominioProva c(condominio_semplice(3, false));
     c.persona("ROSSI MARIO");
     vmx::VmxGuastoScrittura(2, vmx::VMX_ERRORE_DISCO);
     auto esito = registra_unita_edificio(
@@ -162,10 +164,10 @@ TEST(RegistraUnita, UnaScritturaFallitaNonLasciaNulla) {
 }
 
 TEST(CaricaUnita, RigheConINomiERigheVuote) {
-    CondominioProva c(3);
+    CondominioProva c(condominio_semplice(3, false));
     const QString rossi = c.persona("ROSSI MARIO");
-    c.unita("01002", unita_di_prova("NEGOZIO", "A", "T", "1", rossi, "99999"));
-    c.unita("02001", unita_di_prova("ALTRO", "A", "T", "1", rossi));
+    c.scrivi_unita("01002", unita_di_prova("NEGOZIO", "A", "T", "1", rossi, "99999"));
+    c.scrivi_unita("02001", unita_di_prova("ALTRO", "A", "T", "1", rossi));
     auto righe = carica_unita_edificio("01", 3);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[0].descrizione, "");

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "condominio_prova.h"
+#include "tabelle_prova.h"
 #include "vista_edificio.h"
 
 TEST(VistaEdificio, TabelleDeiPrimiTreTipiInOrdineDiChiave) {
-    CondominioProva c;
-    c.tabella(10, "PROPRIETA", TABELLA_MILLESIMALE);
-    c.tabella(2, "  SCALE  ", TABELLA_PERCENTUALE);
-    c.tabella(3, "PERSONE", TABELLA_PERSONE);
-    c.tabella(4, "ACQUA", TABELLA_CONTATORE);
-    c.tabella(5, "MISTA", TABELLA_MISTA);
-    c.tabella(6, "SUPERFICI", TABELLA_METRI_QUADRATI);
+    CondominioProva c(condominio_semplice(3, false));
+    // Written straight: a structure test program links none of the tables' code while the
+    // two TabellaMostrata types stand (see tabelle_prova.cpp).
+    scrivi_tabella_prova(10, "PROPRIETA", TABELLA_MILLESIMALE);
+    scrivi_tabella_prova(2, "  SCALE  ", TABELLA_PERCENTUALE);
+    scrivi_tabella_prova(3, "PERSONE", TABELLA_PERSONE);
+    scrivi_tabella_prova(4, "ACQUA", TABELLA_CONTATORE);
+    scrivi_tabella_prova(5, "MISTA", TABELLA_MISTA);
+    scrivi_tabella_prova(6, "SUPERFICI", TABELLA_METRI_QUADRATI);
     auto t = tabelle_mostrate();
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].numero, 2);
@@ -21,8 +23,7 @@ TEST(VistaEdificio, TabelleDeiPrimiTreTipiInOrdineDiChiave) {
 }
 
 TEST(VistaEdificio, RigheTotaliESubentri) {
-    CondominioProva c;
-    c.super({{"TORRE NORD", 1}, {"TORRE SUD", 3}, {"TORRE EST", 4}});
+    CondominioProva c(supercondominio({{"TORRE NORD", 1}, {"TORRE SUD", 3}, {"TORRE EST", 4}}, false));
     const QString rossi = c.persona("ROSSI MARIO");
     const QString verdi = c.persona("VERDI LUCA");
     Unita a = unita_di_prova("APP", "A", "1", "3", rossi);
@@ -31,12 +32,12 @@ TEST(VistaEdificio, RigheTotaliESubentri) {
     a.valori_tabelle[10] = 1;
     a.subentro_proprietario = 1;
     a.nuovo_proprietario = verdi;
-    c.unita("03001", a);
+    c.scrivi_unita("03001", a);
     Unita b = unita_di_prova("BOX", "A", "T", "9", rossi, verdi);
     b.persone = 1;
     b.valori_tabelle[2] = 499.75;
-    c.unita("03004", b);
-    c.unita("02001", unita_di_prova("ALTRO", "", "", "", rossi));
+    c.scrivi_unita("03004", b);
+    c.scrivi_unita("02001", unita_di_prova("ALTRO", "", "", "", rossi));
 
     ModelloEdificio m;
     m.imposta_tabelle({{"SCALE", 2}, {"PROPRIETA", 10}});

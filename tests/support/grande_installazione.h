@@ -1,7 +1,21 @@
 #pragma once
 // A large installation for benchmarks: many simple condominiums and one
 // supercondominium, each with its persons, units and allocation tables, in the
-// current data folder (an InstallazioneProva's).
+// current data folder (an InstallazioneProva's). The one generator of large
+// data: benchmarks that need more records extend it rather than write their own.
+//
+// Each condominium is created by the program's own creation (registry record,
+// files, first year, counters); its records are then written by steps, all in
+// one action per condominium, straight through the record library (the
+// registrations' one action per record would take minutes), with the keys and
+// counters the program's procedures would leave.
+//
+// Extending it for a subsystem: add the subsystem's counts to
+// OpzioniGrandeInstallazione (defaults sized like a large real installation)
+// and one step to the list `passi` in grande_installazione.cpp: a function that
+// writes the subsystem's records of one condominium through the shared handles
+// (every file of the condominium and of its year is open, the action running),
+// sets the counters it used, and returns false when a write fails.
 
 #include <QString>
 
@@ -10,10 +24,12 @@ struct OpzioniGrandeInstallazione {
     int unita = 300;        // units of each
     int edifici_super = 20; // buildings of the supercondominium, the code after the simple ones
     int unita_per_edificio = 150;
-    int tabelle = 20;           // allocation tables of types 1 to 3 per condominium
-    int persone_ogni_unita = 2; // an owner for each unit and a tenant every other unit
-    // The treasury of condominium "001": the year's cash movements, bank
-    // accounts with their movements each, funds with their movements each.
+    int unita_primo_edificio = 0; // of the supercondominium's first building; 0: unita_per_edificio
+    int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
+    int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
+    int inquilino_ogni = 2;       // … every so many units
+    // The treasury of each year: cash movements, bank accounts with their
+    // movements each, funds with their movements each.
     int movimenti_cassa = 0;
     int conti = 0;
     int movimenti_per_conto = 0;

@@ -24,8 +24,8 @@
 #include "VARSPESE.h"
 #include "VISSPESE.h"
 #include "VISTAB.h"
-#include "condominio_prova.h"
 #include "finestre.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 
 namespace {
@@ -66,7 +66,7 @@ QStringList voci_combo(QComboBox* c) {
 } // namespace
 
 TEST(Finestre, ControlliConNomiETesti) {
-    CondominioProva c({2, 2});
+    TabelleProva c(senza_tabelle(supercondominio({2, 2})));
     struct Caso {
         const char* chiave;
         const char* titolo;
@@ -163,7 +163,7 @@ TEST(Finestre, ControlliConNomiETesti) {
 }
 
 TEST(FinestraREGTAB, TabellaMistaERifiuti) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     rec_condo.ultima_tabella = 2;
@@ -211,7 +211,7 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
 }
 
 TEST(FinestraANNTAB, EliminaSoloTabelleLibere) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Scale", TABELLA_MILLESIMALE);
     c.voce("Pulizia", 1);
@@ -238,7 +238,7 @@ TEST(FinestraANNTAB, EliminaSoloTabelleLibere) {
 }
 
 TEST(FinestraVISTAB, RigheEdEsc) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Box", TABELLA_MISTA, 5.5, "001");
     auto w = apri<VISTAB>("c2");
@@ -251,7 +251,7 @@ TEST(FinestraVISTAB, RigheEdEsc) {
 }
 
 TEST(FinestraREGVAL, CondominioSempliceSalvaEChiude) {
-    CondominioProva c({2});
+    TabelleProva c(senza_tabelle(condominio_semplice(2)));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     c.tabella(3, "Scale", TABELLA_PERCENTUALE);
@@ -295,12 +295,12 @@ TEST(FinestraREGVAL, CondominioSempliceSalvaEChiude) {
     EXPECT_EQ(w->modello->piede(6), "12,500");
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(c.unita("01001").valori_tabelle[1], 12.5);
-    EXPECT_EQ(c.unita("01001").valori_tabelle[3], 12.5);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 12.5);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[3], 12.5);
 }
 
 TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
-    CondominioProva c({2});
+    TabelleProva c(senza_tabelle(condominio_semplice(2)));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Scale", TABELLA_MILLESIMALE);
     auto w = apri<REGVAL>("c5");
@@ -319,7 +319,7 @@ TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
 }
 
 TEST(FinestraREGVAL, SupercondominioPerEdificio) {
-    CondominioProva c({2, 3});
+    TabelleProva c(senza_tabelle(supercondominio({2, 3})));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     UtenteDiProva u;
     auto w = apri<REGVAL>("c5");
@@ -334,7 +334,7 @@ TEST(FinestraREGVAL, SupercondominioPerEdificio) {
     ASSERT_EQ(w->modello->rowCount(), 3);
     w->modello->setData(w->modello->index(2, 5), "7", Qt::EditRole);
     figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(c.unita("02003").valori_tabelle[1], 7);
+    EXPECT_EQ(c.leggi_unita("02003").valori_tabelle[1], 7);
     EXPECT_EQ(w->modello->rowCount(), 0);
     EXPECT_EQ(figlio<QComboBox>(w.get(), "combo1")->currentIndex(), -1);
 }
@@ -355,7 +355,7 @@ TEST(FinestraCOPIATAB, SceltaMancante) {
 }
 
 TEST(FinestraREGTED, SalvaEChiude) {
-    CondominioProva c({1, 1});
+    TabelleProva c(senza_tabelle(supercondominio({1, 1})));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     auto w = apri<REGTED>("c4");
@@ -377,7 +377,7 @@ TEST(FinestraREGTED, SalvaEChiude) {
 }
 
 TEST(FinestraREGSPESE, PercentualiRegoleERegistrazione) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     UtenteDiProva u;
@@ -440,7 +440,7 @@ TEST(FinestraREGSPESE, PercentualiRegoleERegistrazione) {
 }
 
 TEST(FinestraVARSPESE, MostraModificaElimina) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     c.voce("Acqua fredda", 2, VOCE_ACCREDITO_INDIVIDUALE);
@@ -483,7 +483,7 @@ TEST(FinestraVARSPESE, MostraModificaElimina) {
 }
 
 TEST(FinestraVISSPESE, RaggruppaOrdinaEdEsporta) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Box", TABELLA_MILLESIMALE);
     c.voce("Alfa", 1);
@@ -515,8 +515,8 @@ TEST(FinestraVISSPESE, RaggruppaOrdinaEdEsporta) {
 }
 
 TEST(FinestraCOPIASPE, ElencoRifiutoECopia) {
-    CondominioProva c;
-    c.altro_condominio("005", "Borea");
+    TabelleProva c(senza_tabelle());
+    c.altro_condominio("Borea", "005");
     UtenteDiProva u;
     auto w = apri<COPIASPE>("c9");
     EXPECT_EQ(voci_combo(figlio<QComboBox>(w.get(), "combo1")), QStringList({"Borea"}));

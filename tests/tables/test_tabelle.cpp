@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "condominio_prova.h"
 #include "tabelle.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 
 namespace {
@@ -12,7 +12,7 @@ QString registra(const QString& descrizione, std::int16_t tipo = TABELLA_MILLESI
 } // namespace
 
 TEST(Tabelle, NumeriMaiRiusatiDopoCancellazione) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(registra(QString("Tabella %1").arg(i)), QString("%1").arg(i, 3, 10, QChar('0')));
@@ -25,7 +25,7 @@ TEST(Tabelle, NumeriMaiRiusatiDopoCancellazione) {
 }
 
 TEST(Tabelle, RegistrazioneScriveIlRecordCompleto) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
     ASSERT_EQ(registra("  Generale  "), "001");
     ASSERT_EQ(registra("Scale e ascensore", TABELLA_MISTA, 30, "001"), "002");
@@ -44,7 +44,7 @@ TEST(Tabelle, RegistrazioneScriveIlRecordCompleto) {
 }
 
 TEST(Tabelle, RifiutiInOrdine) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Proprietà generale", TABELLA_MILLESIMALE);
     struct Caso {
         NuovaTabella t;
@@ -71,7 +71,7 @@ TEST(Tabelle, RifiutiInOrdine) {
 }
 
 TEST(Tabelle, OltreNovecentoNonSiRegistra) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
     rec_condo.ultima_tabella = 900;
     VmxPut(h_condo, "001", rec_condo, 0);
@@ -82,9 +82,9 @@ TEST(Tabelle, OltreNovecentoNonSiRegistra) {
 }
 
 TEST(Tabelle, AddFallitoNonConsumaIlNumero) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
-    c.tabella(1, "Occupa la chiave", TABELLA_MILLESIMALE); // the counter still says 0
+    c.scrivi_tabella(1, "Occupa la chiave", TABELLA_MILLESIMALE); // the counter still says 0
     EXPECT_TRUE(registra("Nuova").isEmpty());
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(u.messaggi[0].titolo, "Errore durante operazione sugli archivi");
@@ -95,7 +95,7 @@ TEST(Tabelle, AddFallitoNonConsumaIlNumero) {
 }
 
 TEST(Tabelle, GuastoDiScritturaNonLasciaNulla) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
     vmx::VmxGuastoScrittura(2, vmx::VMX_DISCO_PIENO); // the table's add, after the counter
     EXPECT_TRUE(registra("Generale").isEmpty());
@@ -106,7 +106,7 @@ TEST(Tabelle, GuastoDiScritturaNonLasciaNulla) {
 }
 
 TEST(Tabelle, CollegabiliSoloTipiUnoATre) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Millesimi", TABELLA_MILLESIMALE);
     c.tabella(2, "Percentuali", TABELLA_PERCENTUALE);
     c.tabella(3, "Superfici", TABELLA_METRI_QUADRATI);
@@ -120,7 +120,7 @@ TEST(Tabelle, CollegabiliSoloTipiUnoATre) {
 }
 
 TEST(Tabelle, UsoPerLeVociSoltanto) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(7, "Scale", TABELLA_MILLESIMALE);
     c.tabella(8, "Mista", TABELLA_MISTA, 30, "007");
@@ -132,19 +132,19 @@ TEST(Tabelle, UsoPerLeVociSoltanto) {
 }
 
 TEST(Tabelle, UsoNonVerificabileSenzaFileVoci) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     UtenteDiProva u;
     ASSERT_EQ(VmxKill(nome_file_condominio("spe")), 0);
     EXPECT_EQ(uso_tabella(1), UsoTabella::NonVerificabile);
 }
 
 TEST(Tabelle, ElencoConTabellaMista) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     c.tabella(3, "Ascensore", TABELLA_MISTA, 30, "001");
     c.tabella(4, "Box", TABELLA_MISTA, 5.5, "001");
-    c.tabella(5, "Orfana", TABELLA_MISTA, 10, "099");
+    c.scrivi_tabella(5, "Orfana", TABELLA_MISTA, 10, "099");
     const auto r = righe_elenco_tabelle();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0].descrizione, "Acqua");

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelloTesti.h"
-#include "condominio_prova.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 #include "valori.h"
 
@@ -46,7 +46,7 @@ TEST(ModelloGriglia, TotaliInVirgolaFissaEModelloCorretto) {
 
 namespace {
 void fissa_valore(CondominioProva& c, const QString& chiave, int tabella, double v) {
-    Unita u = c.unita(chiave);
+    Unita u = c.leggi_unita(chiave);
     u.valori_tabelle[std::size_t(tabella)] = v;
     vmx::Handle h = 0;
     ASSERT_EQ(VmxOpen(nome_file_gestione("edi"), 0, 3, h, password_archivi), 0);
@@ -56,7 +56,7 @@ void fissa_valore(CondominioProva& c, const QString& chiave, int tabella, double
 } // namespace
 
 TEST(ValoriUnita, TabelleMostrateInOrdineDiNumero) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(9, "Alfa", TABELLA_PERCENTUALE);
     c.tabella(2, "Zeta", TABELLA_MILLESIMALE);
     c.tabella(3, "Acqua", TABELLA_CONTATORE);
@@ -74,7 +74,7 @@ TEST(ValoriUnita, TabelleMostrateInOrdineDiNumero) {
 }
 
 TEST(ValoriUnita, CaricaSalvaConservaIContatori) {
-    CondominioProva c({4});
+    TabelleProva c(senza_tabelle(condominio_semplice(4)));
     UtenteDiProva u;
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
@@ -106,11 +106,11 @@ TEST(ValoriUnita, CaricaSalvaConservaIContatori) {
     m.setData(m.index(0, 5), "", Qt::EditRole);   // emptied: saved as 0
     m.setData(m.index(2, 5), "99", Qt::EditRole); // typed into the missing unit: not saved
     ASSERT_TRUE(registra_valori(m, "01"));
-    EXPECT_EQ(c.unita("01001").valori_tabelle[1], 0);
-    EXPECT_EQ(c.unita("01001").valori_tabelle[2], 4711);
-    EXPECT_EQ(c.unita("01001").proprietario, "00051");
-    EXPECT_EQ(c.unita("01002").valori_tabelle[1], 333.25);
-    EXPECT_EQ(c.unita("01002").valori_tabelle[3], 80);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 0);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[2], 4711);
+    EXPECT_EQ(c.leggi_unita("01001").proprietario, "00051");
+    EXPECT_EQ(c.leggi_unita("01002").valori_tabelle[1], 333.25);
+    EXPECT_EQ(c.leggi_unita("01002").valori_tabelle[3], 80);
     vmx::Handle h2 = 0;
     QString ci, cp;
     Unita x;
@@ -121,7 +121,7 @@ TEST(ValoriUnita, CaricaSalvaConservaIContatori) {
 }
 
 TEST(ValoriUnita, SalvataggioTuttoONiente) {
-    CondominioProva c({3});
+    TabelleProva c(senza_tabelle(condominio_semplice(3)));
     UtenteDiProva u;
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
@@ -131,25 +131,25 @@ TEST(ValoriUnita, SalvataggioTuttoONiente) {
     vmx::VmxGuastoScrittura(3, vmx::VMX_ERRORE_DISCO);
     EXPECT_FALSE(registra_valori(m, "01"));
     vmx::VmxGuastoScrittura(0, 0);
-    EXPECT_EQ(c.unita("01001").valori_tabelle[1], 0);
-    EXPECT_EQ(c.unita("01002").valori_tabelle[1], 0);
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 0);
+    EXPECT_EQ(c.leggi_unita("01002").valori_tabelle[1], 0);
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_TRUE(u.testi().join("|").contains("789"));
 }
 
 TEST(ValoriUnita, EdificioSenzaUnitaETabelle) {
-    CondominioProva c({2});
+    TabelleProva c(senza_tabelle(condominio_semplice(2)));
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
     carica_edificio(m, "01", 0, tabelle_valori());
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_EQ(m.columnCount(), 5);
     carica_edificio(m, "01", 2, {});
     ASSERT_TRUE(registra_valori(m, "01")); // rewrites the units unchanged
-    EXPECT_EQ(c.unita("01002").descrizione, "Appartamento 2");
+    EXPECT_EQ(c.leggi_unita("01002").descrizione, "Appartamento 2");
 }
 
 TEST(PesiEdifici, CaricaESalva) {
-    CondominioProva c({2, 3, 1});
+    TabelleProva c(senza_tabelle(supercondominio({2, 3, 1})));
     UtenteDiProva u;
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "condominio_prova.h"
+#include "tabelle_prova.h"
 #include "utente.h"
 #include "voci.h"
 
@@ -20,7 +20,7 @@ DatiVoce dati(const QString& descrizione, const QString& tabella, bool individua
 
 class Voci : public ::testing::Test {
 protected:
-    CondominioProva c{{2, 2}};
+    TabelleProva c{senza_tabelle(supercondominio({2, 2}))};
     void SetUp() override {
         c.tabella(1, "Generale", TABELLA_MILLESIMALE);
         c.tabella(2, "Acqua", TABELLA_CONTATORE);
@@ -150,7 +150,7 @@ TEST_F(Voci, ElencoPerCategoriaEPerTabella) {
     c.voce("Rimborso", 1, VOCE_ACCREDITO);
     c.voce("Acqua fredda", 2, VOCE_INDIVIDUALE);
     c.voce("Storno", 0, VOCE_ACCREDITO_INDIVIDUALE);
-    c.voce("Persa", 44);
+    c.scrivi_voce("Persa", 44);
     auto r = righe_elenco_voci();
     QStringList ordine, tabelle;
     for (const auto& x : r)
@@ -174,7 +174,7 @@ TEST_F(Voci, ElencoPerCategoriaEPerTabella) {
 }
 
 TEST(ElencoVoci, CondominioSempliceSenzaRipartizione) {
-    CondominioProva c;
+    TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.voce("Pulizia", 1);
     const auto r = righe_elenco_voci();
@@ -184,16 +184,15 @@ TEST(ElencoVoci, CondominioSempliceSenzaRipartizione) {
 }
 
 TEST(CopiaVoci, CopiaTabelleEVociEImpostaIlContatore) {
-    CondominioProva c({1}, "001");
-    c.altro_condominio("002", "Condominio Borea");
+    TabelleProva c(senza_tabelle(condominio_semplice(1)));
+    c.altro_condominio("Condominio Borea", "002");
     {
-        const QString salva = codice_condominio;
-        codice_condominio = "002";
+        scegli_condominio_prova("002");
         c.tabella(3, "Generale", TABELLA_MILLESIMALE);
         c.tabella(12, "Scale", TABELLA_MILLESIMALE);
         c.voce("Pulizia", 12);
         c.voce("Presente", 3);
-        codice_condominio = salva;
+        scegli_condominio_prova(c.codice());
     }
     c.voce("Presente", 0, VOCE_INDIVIDUALE); // an item without a table does not prevent the copy
     const auto el = condomini_copiabili();
@@ -213,8 +212,8 @@ TEST(CopiaVoci, CopiaTabelleEVociEImpostaIlContatore) {
 }
 
 TEST(CopiaVoci, IlContatoreNonScendeEDaSorgenteVuotaVaAUno) {
-    CondominioProva c;
-    c.altro_condominio("002", "Vuoto");
+    TabelleProva c(senza_tabelle());
+    c.altro_condominio("Vuoto", "002");
     EXPECT_EQ(copia_tabelle_e_voci("002"), EsitoCopia::Copiata);
     EXPECT_EQ(c.condominio_su_file().ultima_tabella, 1);
     // Tables once issued and all deleted: the counter keeps its value.
@@ -225,11 +224,11 @@ TEST(CopiaVoci, IlContatoreNonScendeEDaSorgenteVuotaVaAUno) {
 }
 
 TEST(CopiaVoci, SorgenteNonApribileNonCopiaNulla) {
-    CondominioProva c;
-    c.altro_condominio("002", "Borea");
+    TabelleProva c(senza_tabelle());
+    c.altro_condominio("Borea", "002");
     const QString salva = codice_condominio;
     codice_condominio = "002";
-    c.voce("Pulizia", 1);
+    c.scrivi_voce("Pulizia", 1);
     codice_condominio = salva;
     ASSERT_EQ(VmxKill(nome_file("002", QString(), "tab")), 0);
     UtenteDiProva u;

@@ -13,7 +13,7 @@
 #include "campo_importo.h"
 #include "contesto.h"
 #include "libro_cassa.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
 namespace {
 QStringList riga_griglia(const QAbstractItemModel* m, int r) {
@@ -24,15 +24,18 @@ QStringList riga_griglia(const QAbstractItemModel* m, int r) {
 }
 } // namespace
 
-class LibroCassa : public TesoreriaProva {};
+class LibroCassa : public TesoreriaTest {
+protected:
+    LibroCassa() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(LibroCassa, IlLibroColSaldoProgressivo) {
     flag_euro = VALUTA_EURO;
-    saldo_precedente_cassa(-150);
-    posta("10/01/2024", "Incasso Rossi", 200, 0);
-    posta("10/01/2024", "Incasso Bianchi", 100, 0);
-    posta("15/01/2024", "Pulizie", 0, 150);
-    posta("16/01/2024", "Storno", 0, 0);
+    saldo_cassa_prova(-150);
+    posta_cassa_prova("10/01/2024", "Incasso Rossi", 200, 0);
+    posta_cassa_prova("10/01/2024", "Incasso Bianchi", 100, 0);
+    posta_cassa_prova("15/01/2024", "Pulizie", 0, 150);
+    posta_cassa_prova("16/01/2024", "Storno", 0, 0);
     VISMOVCA f;
     auto* griglia = figlio<GrigliaMovimenti>(&f, "Grid1");
     QAbstractItemModelTester tester(griglia->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -52,14 +55,14 @@ TEST_F(LibroCassa, IlLibroColSaldoProgressivo) {
     EXPECT_EQ(griglia->columnWidth(1), 4900 / 15);
 
     // A double click reloads the whole book.
-    posta("20/01/2024", "Incasso Verdi", 10, 0);
+    posta_cassa_prova("20/01/2024", "Incasso Verdi", 10, 0);
     emit griglia->doubleClicked(m->index(0, 0));
     EXPECT_EQ(m->rowCount(), 6);
     verifica_saldi();
 }
 
 TEST_F(LibroCassa, SenzaSaldoPrecedenteNienteRigaDiApertura) {
-    posta("10/01/2024", "Pulizie", 0, 30000);
+    posta_cassa_prova("10/01/2024", "Pulizie", 0, 30000);
     VISMOVCA f;
     const QAbstractItemModel* m = figlio<GrigliaMovimenti>(&f, "Grid1")->model();
     ASSERT_EQ(m->rowCount(), 1);
@@ -67,14 +70,14 @@ TEST_F(LibroCassa, SenzaSaldoPrecedenteNienteRigaDiApertura) {
 }
 
 TEST_F(LibroCassa, IlSaldoPrecedenteSpostaOgniSaldo) {
-    saldo_precedente_cassa(400);
-    posta("10/01/2024", "Incasso", 100, 0);
+    saldo_cassa_prova(400);
+    posta_cassa_prova("10/01/2024", "Incasso", 100, 0);
     VARCASSA v;
     auto* importo = figlio<campo_importo>(&v, "text1");
     EXPECT_EQ(importo->text(), "400");
     importo->setText("1.000");
     figlio<QPushButton>(&v, "command1")->click();
-    EXPECT_EQ(cassa(), (Cassa{100, 1000, 0}));
+    EXPECT_EQ(cassa_su_file(), (Cassa{100, 1000, 0}));
     VISMOVCA f;
     const QAbstractItemModel* m = figlio<GrigliaMovimenti>(&f, "Grid1")->model();
     EXPECT_EQ(m->index(0, 4).data().toString(), "1.000");
@@ -93,14 +96,14 @@ TEST_F(LibroCassa, UnRecordDiCassaIlleggibile) {
     EXPECT_EQ(u.messaggi.back().titolo, "Errore durante operazione sugli archivi");
     EXPECT_EQ(figlio<GrigliaMovimenti>(&f, "Grid1")->model()->rowCount(), 0);
     EXPECT_EQ(varia_saldo_cassa(500), EsitoTesoreria::Fallito);
-    EXPECT_EQ(conta("cas"), 0);
+    EXPECT_EQ(conta_in("cas"), 0);
 }
 
 TEST_F(LibroCassa, AnnullamentoDeiMovimenti) {
-    saldo_precedente_cassa(40);
-    const QString incasso = posta("10/01/2024", "Incasso Rossi", 100, 0);
-    posta("11/01/2024", "Pulizie", 0, 100);
-    posta("12/01/2024", "Cancelleria", 0, 10);
+    saldo_cassa_prova(40);
+    const QString incasso = posta_cassa_prova("10/01/2024", "Incasso Rossi", 100, 0);
+    posta_cassa_prova("11/01/2024", "Pulizie", 0, 100);
+    posta_cassa_prova("12/01/2024", "Cancelleria", 0, 10);
     ANNMOVCA a;
     auto* lista = figlio<QListWidget>(&a, "List1");
     ASSERT_EQ(lista->count(), 3);
@@ -116,18 +119,18 @@ TEST_F(LibroCassa, AnnullamentoDeiMovimenti) {
     lista->item(0)->setSelected(true);
     lista->item(1)->setSelected(true);
     figlio<QPushButton>(&a, "command1")->click();
-    EXPECT_EQ(cassa(), (Cassa{-10, 40, 0}));
+    EXPECT_EQ(cassa_su_file(), (Cassa{-10, 40, 0}));
     EXPECT_EQ(lista->count(), 1);
     verifica_saldi();
 
     // Failing half-way the whole "&Elimina" is undone.
-    posta("13/01/2024", "Incasso", 5, 0);
+    posta_cassa_prova("13/01/2024", "Incasso", 5, 0);
     a.riempi();
     lista->selectAll();
     vmx::VmxGuastoScrittura(3, vmx::VMX_DISCO_PIENO);
     figlio<QPushButton>(&a, "command1")->click();
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_EQ(lista->count(), 2);
-    EXPECT_EQ(cassa(), (Cassa{-5, 40, 0}));
+    EXPECT_EQ(cassa_su_file(), (Cassa{-5, 40, 0}));
     verifica_saldi();
 }

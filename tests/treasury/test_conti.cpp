@@ -19,7 +19,7 @@
 #include "conti.h"
 #include "fondi.h"
 #include "contesto.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
 namespace {
 QLineEdit* testo(QWidget* f, const char* nome) {
@@ -30,10 +30,13 @@ void clic(QWidget* f, const char* nome) {
 }
 } // namespace
 
-class ContiCorrenti : public TesoreriaProva {};
+class ContiCorrenti : public TesoreriaTest {
+protected:
+    ContiCorrenti() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(ContiCorrenti, RegistraUnContoDopoLAltroColNumeroConto) {
-    contatore("conto", 60); // persons and suppliers took numbers before
+    imposta_contatore("conto", 60); // persons and suppliers took numbers before
     REGCC f;
     testo(&f, "text1")->setText("  Banca Sella  ");
     testo(&f, "text4")->setText("IT60X0542811101000000123456");
@@ -43,7 +46,7 @@ TEST_F(ContiCorrenti, RegistraUnContoDopoLAltroColNumeroConto) {
     testo(&f, "text10")->setText("-1.500");
     clic(&f, "command1");
     EXPECT_TRUE(u.messaggi.empty());
-    const ContoCorrente c = leggi_cc("00061");
+    const ContoCorrente c = conto_su_file("00061");
     EXPECT_EQ(c.descrizione, "Banca Sella");
     EXPECT_EQ(c.numero_conto, "IT60X0542811101000000123456");
     EXPECT_EQ(c.abi, "03268");
@@ -63,7 +66,7 @@ TEST_F(ContiCorrenti, RegistraUnContoDopoLAltroColNumeroConto) {
 }
 
 TEST_F(ContiCorrenti, NomeMancanteONomeGiaRegistrato) {
-    conto("Banca Sella");
+    registra_conto_prova("Banca Sella");
     REGCC f;
     testo(&f, "text1")->setText("   ");
     clic(&f, "command1");
@@ -78,13 +81,14 @@ TEST_F(ContiCorrenti, NomeMancanteONomeGiaRegistrato) {
     clic(&f, "command1");
     EXPECT_EQ(u.testi(), QStringList({"Conto corrente già registrato", "Conto corrente già registrato"}));
     EXPECT_EQ(testo(&f, "text2")->text(), "Via Italia 2");
-    EXPECT_EQ(contatore("conto"), 51);
-    EXPECT_EQ(conta("cc"), 1);
+    EXPECT_EQ(valore_contatore("conto"), 51);
+    EXPECT_EQ(conta_in("cc"), 1);
     EXPECT_EQ(registra_conto(ContoCorrente{}), EsitoTesoreria::NomeVuoto);
 }
 
 TEST_F(ContiCorrenti, CambiareIlSaldoPrecedenteLasciaIlSaldoDellAnno) {
-    const QString codice = conto("Banca Sella", 1000, 200);
+    const QString codice = registra_conto_prova("Banca Sella", 1000);
+    versa(codice, 200);
     VARCC v;
     auto* combo = figlio<QComboBox>(&v, "combo1");
     ASSERT_EQ(voci(combo), QStringList{"Banca Sella"});
@@ -94,8 +98,8 @@ TEST_F(ContiCorrenti, CambiareIlSaldoPrecedenteLasciaIlSaldoDellAnno) {
     saldo->setText("1500");
     clic(&v, "command1");
     EXPECT_TRUE(u.messaggi.empty());
-    EXPECT_EQ(leggi_cc(codice).saldo, 200);
-    EXPECT_EQ(leggi_cc(codice).saldo_precedente, 1500);
+    EXPECT_EQ(conto_su_file(codice).saldo, 200);
+    EXPECT_EQ(conto_su_file(codice).saldo_precedente, 1500);
     EXPECT_TRUE(combo->currentText().isEmpty());
 
     VISCC s;
@@ -105,7 +109,8 @@ TEST_F(ContiCorrenti, CambiareIlSaldoPrecedenteLasciaIlSaldoDellAnno) {
 
 TEST_F(ContiCorrenti, LaSchedaInEuro) {
     flag_euro = VALUTA_EURO;
-    conto("Banca Sella", 1000.50, -200.25);
+    const QString codice = registra_conto_prova("Banca Sella", 1000.50);
+    ASSERT_EQ(registra_movimento_cc(codice, {"05/01/2024", "Prelevamento", 0, 200.25}), EsitoTesoreria::Fatto);
     VISCC s;
     scegli_voce(figlio<QComboBox>(&s, "combo1"), 0);
     EXPECT_EQ(figlio<QLabel>(&s, "Label11")->text(), "Banca Sella");
@@ -114,9 +119,9 @@ TEST_F(ContiCorrenti, LaSchedaInEuro) {
 
 // Index 1 admits equal names: every window addresses the account of the chosen position.
 TEST_F(ContiCorrenti, ConNomiUgualiOgniFinestraAgisceSulContoScelto) {
-    const QString primo = conto("Banca", 0, 0);
-    const QString secondo = conto("Banca", 0, 0);
-    const QString terzo = conto("Credito", 0, 0);
+    const QString primo = scrivi_conto("Banca");
+    const QString secondo = scrivi_conto("Banca");
+    const QString terzo = scrivi_conto("Credito");
 
     VARCC v;
     auto* combo = figlio<QComboBox>(&v, "combo1");
@@ -124,8 +129,8 @@ TEST_F(ContiCorrenti, ConNomiUgualiOgniFinestraAgisceSulContoScelto) {
     scegli_voce(combo, 1);
     testo(&v, "text2")->setText("Via del secondo");
     clic(&v, "command1");
-    EXPECT_EQ(leggi_cc(secondo).indirizzo, "Via del secondo");
-    EXPECT_TRUE(leggi_cc(primo).indirizzo.isEmpty());
+    EXPECT_EQ(conto_su_file(secondo).indirizzo, "Via del secondo");
+    EXPECT_TRUE(conto_su_file(primo).indirizzo.isEmpty());
 
     // Renamed, it takes its place in name order; the next change in the same window
     // lands on the account chosen then.
@@ -136,20 +141,20 @@ TEST_F(ContiCorrenti, ConNomiUgualiOgniFinestraAgisceSulContoScelto) {
     scegli_voce(combo, 1);
     testo(&v, "text3")->setText("Torino");
     clic(&v, "command1");
-    EXPECT_EQ(leggi_cc(terzo).citta, "Torino");
-    EXPECT_EQ(leggi_cc(primo).descrizione, "Zeta");
-    EXPECT_TRUE(leggi_cc(primo).citta.isEmpty());
-    EXPECT_TRUE(leggi_cc(secondo).citta.isEmpty());
+    EXPECT_EQ(conto_su_file(terzo).citta, "Torino");
+    EXPECT_EQ(conto_su_file(primo).descrizione, "Zeta");
+    EXPECT_TRUE(conto_su_file(primo).citta.isEmpty());
+    EXPECT_TRUE(conto_su_file(secondo).citta.isEmpty());
 
     // A name changed to another account's is refused, a change of case only is not.
     scegli_voce(combo, 2);
     testo(&v, "text1")->setText("Credito");
     clic(&v, "command1");
     EXPECT_EQ(u.testi(), QStringList{"Conto corrente già registrato"});
-    EXPECT_EQ(leggi_cc(primo).descrizione, "Zeta");
+    EXPECT_EQ(conto_su_file(primo).descrizione, "Zeta");
     testo(&v, "text1")->setText("ZETA");
     clic(&v, "command1");
-    EXPECT_EQ(leggi_cc(primo).descrizione, "ZETA");
+    EXPECT_EQ(conto_su_file(primo).descrizione, "ZETA");
 
     // The deletion takes the chosen one.
     ANNCC a;
@@ -157,13 +162,13 @@ TEST_F(ContiCorrenti, ConNomiUgualiOgniFinestraAgisceSulContoScelto) {
     ASSERT_EQ(voci(scelta), QStringList({"Banca", "Credito", "ZETA"}));
     scegli_voce(scelta, 0);
     clic(&a, "command1");
-    EXPECT_EQ(conta("cc"), 2);
-    EXPECT_EQ(leggi_cc(primo).descrizione, "ZETA");
-    EXPECT_EQ(leggi_cc(terzo).descrizione, "Credito");
+    EXPECT_EQ(conta_in("cc"), 2);
+    EXPECT_EQ(conto_su_file(primo).descrizione, "ZETA");
+    EXPECT_EQ(conto_su_file(terzo).descrizione, "Credito");
 }
 
 TEST_F(ContiCorrenti, UnContoMovimentatoNonSiCancella) {
-    const QString codice = conto("Banca Sella");
+    const QString codice = registra_conto_prova("Banca Sella");
     DatiMovimento m{"10/02/2024", "Versamento", 100, 0};
     ASSERT_EQ(registra_movimento_cc(codice, m), EsitoTesoreria::Fatto);
     {
@@ -172,7 +177,7 @@ TEST_F(ContiCorrenti, UnContoMovimentatoNonSiCancella) {
         clic(&a, "command1");
         EXPECT_EQ(u.testi(), QStringList{"Il conto corrente non può essere cancellato perchè già movimentato"});
         EXPECT_EQ(u.beep_suonati, 1);
-        EXPECT_EQ(conta("cc"), 1);
+        EXPECT_EQ(conta_in("cc"), 1);
     }
     // Once its movements are cancelled it can go.
     {
@@ -187,18 +192,19 @@ TEST_F(ContiCorrenti, UnContoMovimentatoNonSiCancella) {
     ANNCC a;
     scegli_voce(figlio<QComboBox>(&a, "combo1"), 0);
     clic(&a, "command1");
-    EXPECT_EQ(conta("cc"), 0);
+    EXPECT_EQ(conta_in("cc"), 0);
     EXPECT_EQ(a.result(), QDialog::Accepted);
 }
 
 // A posting made meanwhile (here: while the change window shows the record) stays in the balance.
 TEST_F(ContiCorrenti, UnaVariazioneNonCancellaIMovimentiRegistratiNelFrattempo) {
-    const QString codice = conto("Banca Sella", 1000, 200);
+    const QString codice = registra_conto_prova("Banca Sella", 1000);
+    versa(codice, 200);
     VARCC v;
     scegli_voce(figlio<QComboBox>(&v, "combo1"), 0);
     ASSERT_EQ(registra_movimento_cc(codice, {"10/02/2024", "Versamento", 30, 0}), EsitoTesoreria::Fatto);
     figlio<campo_importo>(&v, "text10")->setText("1500");
     clic(&v, "command1");
-    EXPECT_EQ(leggi_cc(codice).saldo, 230);
-    EXPECT_EQ(leggi_cc(codice).saldo_precedente, 1500);
+    EXPECT_EQ(conto_su_file(codice).saldo, 230);
+    EXPECT_EQ(conto_su_file(codice).saldo_precedente, 1500);
 }

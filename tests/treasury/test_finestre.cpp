@@ -6,9 +6,12 @@
 #include <QLabel>
 
 #include "finestre.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
-class FinestreTesoreria : public TesoreriaProva {};
+class FinestreTesoreria : public TesoreriaTest {
+protected:
+    FinestreTesoreria() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
     struct CasoFinestra {

@@ -15,12 +15,15 @@
 #include "campo_importo.h"
 #include "cassa.h"
 #include "fondi.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
-class Fondi : public TesoreriaProva {};
+class Fondi : public TesoreriaTest {
+protected:
+    Fondi() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(Fondi, RegistrazioneDelFondo) {
-    fondo("Fondo riserva straordinaria");
+    registra_fondo_prova("Fondo riserva straordinaria");
     REGFON f;
     auto* nome = figlio<QLineEdit>(&f, "text1");
     auto* saldo = figlio<campo_importo>(&f, "text2");
@@ -36,7 +39,7 @@ TEST_F(Fondi, RegistrazioneDelFondo) {
     esci_da(nome);
     registra->click();
     EXPECT_TRUE(u.messaggi.empty());
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva"), (Fondo{"Fondo riserva", 0, -250, 0, {}}));
+    EXPECT_EQ(fondo_su_file("Fondo riserva"), (Fondo{"Fondo riserva", 0, -250, 0, {}}));
     EXPECT_TRUE(nome->text().isEmpty());
     EXPECT_EQ(saldo->text(), "0");
 
@@ -48,14 +51,14 @@ TEST_F(Fondi, RegistrazioneDelFondo) {
     registra->click();
     EXPECT_EQ(u.testi(), QStringList({"Fondo già registrato", "Fondo già registrato"}));
     EXPECT_EQ(saldo->text(), "10");
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo_precedente, -250);
-    EXPECT_EQ(conta("fon"), 2);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo_precedente, -250);
+    EXPECT_EQ(conta_in("fon"), 2);
 }
 
 TEST_F(Fondi, VariazioneEdEliminazione) {
-    fondo("Fondo lavori", 100, 40);
-    fondo("Fondo lavori tetto");
-    fondo("Fondo spese legali");
+    registra_fondo_prova("Fondo lavori", 100);
+    registra_fondo_prova("Fondo lavori tetto");
+    registra_fondo_prova("Fondo spese legali");
     VARFON f;
     auto* combo = figlio<QComboBox>(&f, "combo1");
     auto* saldo = figlio<campo_importo>(&f, "text2");
@@ -64,7 +67,7 @@ TEST_F(Fondi, VariazioneEdEliminazione) {
     EXPECT_EQ(saldo->text(), "100");
     saldo->setText("250");
     figlio<QPushButton>(&f, "command1")->click();
-    EXPECT_EQ(leggi_fondo_file("Fondo lavori"), (Fondo{"Fondo lavori", 40, 250, 0, {}}));
+    EXPECT_EQ(fondo_su_file("Fondo lavori"), (Fondo{"Fondo lavori", 0, 250, 0, {}}));
     EXPECT_TRUE(combo->currentText().isEmpty());
 
     // A typed name that is no fund changes nothing and creates nothing.
@@ -72,7 +75,7 @@ TEST_F(Fondi, VariazioneEdEliminazione) {
     saldo->setText("5");
     figlio<QPushButton>(&f, "command1")->click();
     EXPECT_EQ(u.testi(), QStringList{"Non è stato inserito nessun fondo"});
-    EXPECT_EQ(conta("fon"), 3);
+    EXPECT_EQ(conta_in("fon"), 3);
 
     // A fund moved by a supplier payment stays; one whose name only begins it can go.
     {
@@ -86,16 +89,17 @@ TEST_F(Fondi, VariazioneEdEliminazione) {
     scegli_voce(combo, 0);
     u.risposte = {7};
     figlio<QPushButton>(&f, "Command3")->click();
-    EXPECT_EQ(conta("fon"), 3) << "answered NO";
+    EXPECT_EQ(conta_in("fon"), 3) << "answered NO";
     figlio<QPushButton>(&f, "Command3")->click();
     EXPECT_EQ(u.messaggi.back().testo, "Cancellare il fondo registrato?");
-    EXPECT_EQ(conta("fon"), 2);
+    EXPECT_EQ(conta_in("fon"), 2);
     EXPECT_EQ(voci(combo), QStringList({"Fondo lavori tetto", "Fondo spese legali"}));
 }
 
 TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
-    fondo("Fondo riserva", 0, 40);
-    contatore("mfo", 41);
+    registra_fondo_prova("Fondo riserva");
+    muovi_fondo("Fondo riserva", 40, 0);
+    imposta_contatore("mfo", 41);
     REGMOVFO f;
     auto* combo = figlio<QComboBox>(&f, "combo1");
     auto* data = figlio<campo_data>(&f, "text1");
@@ -115,7 +119,7 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     digita_voce(combo, "Fondo");
     registra->click();
     EXPECT_EQ(u.testi().back(), "Non è stato inserito nessun fondo");
-    EXPECT_EQ(contatore("mfo"), 41);
+    EXPECT_EQ(valore_contatore("mfo"), 41);
 
     // A description of blanks is a description.
     u.messaggi.clear();
@@ -124,52 +128,47 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     avere->setText("0");
     registra->click();
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo, 140);
-    EXPECT_EQ(contatore("mfo"), 42);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
+    EXPECT_EQ(valore_contatore("mfo"), 42);
     EXPECT_EQ(combo->currentText(), "Fondo riserva");
     EXPECT_EQ(data->testo(), "__/__/____");
     EXPECT_TRUE(descrizione->text().isEmpty());
 
     // The next number is taken: a thousand past it.
-    {
-        ArchivioAperto mfo(h_mfo, apri_mfo, chiudi_mfo);
-        ASSERT_EQ(VmxPut(h_mfo, "00000043", MovimentoFondo{}, 1), 0);
-    }
+    scrivi_record(nome_file_gestione("mfo"), "00000043", MovimentoFondo{});
     QString chiave;
     ASSERT_EQ(registra_movimento_fo("Fondo riserva", {"11/05/2024", "Prelievo", 0, 50}, &chiave),
               EsitoTesoreria::Fatto);
     EXPECT_EQ(chiave, "00001043");
-    EXPECT_EQ(contatore("mfo"), 1043);
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo, 90);
-    {
-        ArchivioAperto mfo(h_mfo, apri_mfo, chiudi_mfo);
-        ASSERT_EQ(VmxDelete(h_mfo, "00000043"), 0);
-    }
+    EXPECT_EQ(valore_contatore("mfo"), 1043);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 90);
+    ASSERT_TRUE(elimina_record(nome_file_gestione("mfo"), "00000043"));
 
     ANNMOVFO a;
     scegli_voce(figlio<QComboBox>(&a, "combo1"), 0);
     auto* lista = figlio<QListWidget>(&a, "List1");
-    ASSERT_EQ(lista->count(), 2);
-    EXPECT_EQ(lista->item(0)->text().size(), 92);
-    EXPECT_EQ(lista->item(0)->text().right(8), "00000042");
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->item(1)->text().size(), 92);
+    EXPECT_EQ(lista->item(1)->text().right(8), "00000042");
     // Cancelling money taken out gives it back.
-    lista->item(1)->setSelected(true);
+    lista->item(2)->setSelected(true);
     figlio<QPushButton>(&a, "command1")->click();
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo, 140);
-    ASSERT_EQ(lista->count(), 1);
-    lista->item(0)->setSelected(true);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
+    ASSERT_EQ(lista->count(), 2);
+    lista->item(1)->setSelected(true);
     u.risposte = {7};
     figlio<QPushButton>(&a, "command1")->click();
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo, 140);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
     figlio<QPushButton>(&a, "command1")->click();
-    EXPECT_EQ(leggi_fondo_file("Fondo riserva").saldo, 40);
-    EXPECT_EQ(lista->count(), 0);
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 40);
+    EXPECT_EQ(lista->count(), 1);
+    verifica_saldi();
 }
 
 // Index 3 puts "Fondo 1" + date among the keys of "Fondo 12": each list holds its own fund alone.
 TEST_F(Fondi, IMovimentiDiUnFondoSoltanto) {
-    fondo("Fondo 1");
-    fondo("Fondo 12");
+    registra_fondo_prova("Fondo 1");
+    registra_fondo_prova("Fondo 12");
     for (const auto& [nome, data] : {std::pair{"Fondo 12", "10/01/2024"}, std::pair{"Fondo 1", "20/01/2024"},
                                      std::pair{"Fondo 12", "05/02/2024"}, std::pair{"Fondo 1", "01/03/2024"}})
         ASSERT_EQ(registra_movimento_fo(nome, {data, nome, 10, 0}), EsitoTesoreria::Fatto);

@@ -13,16 +13,20 @@
 #include "conti.h"
 #include "fondi.h"
 #include "libro_cassa.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
-class Invarianti : public TesoreriaProva {};
+class Invarianti : public TesoreriaTest {
+protected:
+    Invarianti() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(Invarianti, ISaldiRestanoLaSommaDeiMovimenti) {
-    const QStringList conti = {conto("Banca", 100, 0), conto("Banca", -50, 0), conto("Posta", 0, 0)};
+    // Two of one name: each posting lands on its own account all the same.
+    const QStringList conti = {registra_conto_prova("Banca", 100), scrivi_conto("Banca"), registra_conto_prova("Posta")};
     const QStringList fondi = {"Fondo 1", "Fondo 12", "Fondo riserva"};
     for (const QString& f : fondi)
-        fondo(f, 10, 0);
-    saldo_precedente_cassa(300);
+        registra_fondo_prova(f, 10);
+    saldo_cassa_prova(300);
     std::mt19937 g(19);
     auto caso = [&](int n) { return int(g() % std::uint32_t(n)); };
     auto data = [&] { return QDate(2024, 1, 1).addDays(caso(360)).toString("dd/MM/yyyy"); };
@@ -77,7 +81,7 @@ TEST_F(Invarianti, ISaldiRestanoLaSommaDeiMovimenti) {
             esito = annulla_movimenti_fondo({una_chiave(righe_scelta_fondo(fondo_scelto))}) == EsitoTesoreria::Fatto;
             break;
         case 8: {
-            ContoCorrente c = leggi_cc(conto_scelto);
+            ContoCorrente c = conto_su_file(conto_scelto);
             c.saldo_precedente = importo() - 500;
             esito = varia_conto(conto_scelto, c) == EsitoTesoreria::Fatto;
             break;
@@ -93,7 +97,7 @@ TEST_F(Invarianti, ISaldiRestanoLaSommaDeiMovimenti) {
     }
     verifica_saldi();
     EXPECT_GT(fallite, 3) << "faults were injected";
-    EXPECT_GT(conta("mca"), 0);
-    EXPECT_GT(conta("mcc"), 2);
-    EXPECT_GT(conta("mfo"), 2);
+    EXPECT_GT(conta_in("mca"), 0);
+    EXPECT_GT(conta_in("mcc"), 2);
+    EXPECT_GT(conta_in("mfo"), 2);
 }

@@ -14,7 +14,7 @@
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "conti.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
 namespace {
 struct CampiMovimento {
@@ -32,10 +32,14 @@ CampiMovimento campi(QWidget* f) {
 }
 } // namespace
 
-class MovimentiConto : public TesoreriaProva {};
+class MovimentiConto : public TesoreriaTest {
+protected:
+    MovimentiConto() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(MovimentiConto, VersamentoPrelevamentoEAnnullamento) {
-    const QString codice = conto("Banca Sella", 0, 50);
+    const QString codice = registra_conto_prova("Banca Sella");
+    versa(codice, 50);
     REGMOVCC f;
     CampiMovimento c = campi(&f);
     EXPECT_EQ(c.data->testo(), "__/__/____") << "the date opens showing only the mask";
@@ -46,7 +50,7 @@ TEST_F(MovimentiConto, VersamentoPrelevamentoEAnnullamento) {
     c.dare->setText("100");
     c.registra->click();
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
-    EXPECT_EQ(leggi_cc(codice).saldo, 150);
+    EXPECT_EQ(conto_su_file(codice).saldo, 150);
     // Ready for the next one: only the amounts are cleared.
     EXPECT_EQ(c.dare->text(), "0");
     EXPECT_EQ(c.conto->currentText(), "Banca Sella");
@@ -58,28 +62,28 @@ TEST_F(MovimentiConto, VersamentoPrelevamentoEAnnullamento) {
     EXPECT_FALSE(figlio<QLabel>(&f, "dareLabel")->isEnabled());
     c.avere->setText("80");
     c.registra->click();
-    EXPECT_EQ(leggi_cc(codice).saldo, 70);
+    EXPECT_EQ(conto_su_file(codice).saldo, 70);
 
     ANNMOVC a;
     scegli_voce(figlio<QComboBox>(&a, "combo1"), 0);
     auto* lista = figlio<QListWidget>(&a, "List1");
-    ASSERT_EQ(lista->count(), 2);
-    EXPECT_EQ(lista->item(0)->text().left(21), "10/02/2024 Versamento");
-    lista->item(0)->setSelected(true);
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->item(1)->text().left(21), "10/02/2024 Versamento");
+    lista->item(1)->setSelected(true);
     u.risposte = {7}; // "NO": nothing happens
     figlio<QPushButton>(&a, "command1")->click();
-    EXPECT_EQ(leggi_cc(codice).saldo, 70);
+    EXPECT_EQ(conto_su_file(codice).saldo, 70);
     figlio<QPushButton>(&a, "command1")->click();
     EXPECT_EQ(u.messaggi.back().testo, "Cancellare il movimento selezionato?");
     EXPECT_EQ(u.messaggi.back().stile, 292);
-    EXPECT_EQ(leggi_cc(codice).saldo, -30);
-    ASSERT_EQ(lista->count(), 1);
-    EXPECT_TRUE(lista->item(0)->text().contains("Prelevamento"));
+    EXPECT_EQ(conto_su_file(codice).saldo, -30);
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_TRUE(lista->item(1)->text().contains("Prelevamento"));
 }
 
 TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
-    conto("Banca Sella");
-    contatore("mcc", 41);
+    registra_conto_prova("Banca Sella");
+    imposta_contatore("mcc", 41);
     struct CasoControllo {
         bool conto;
         const char* data;
@@ -111,8 +115,8 @@ TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
         EXPECT_EQ(u.beep_suonati, 1);
         EXPECT_EQ(u.messaggi.back().titolo, "Errore");
     }
-    EXPECT_EQ(contatore("mcc"), 41);
-    EXPECT_EQ(conta("mcc"), 0);
+    EXPECT_EQ(valore_contatore("mcc"), 41);
+    EXPECT_EQ(conta_in("mcc"), 0);
 
     // A typed name that is no listed account is refused before any number is taken.
     REGMOVCC f;
@@ -123,64 +127,55 @@ TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
     u.messaggi.clear();
     c.registra->click();
     EXPECT_EQ(u.testi(), QStringList{"Non è stato inserito nessun conto corrente"});
-    EXPECT_EQ(contatore("mcc"), 41);
+    EXPECT_EQ(valore_contatore("mcc"), 41);
 }
 
 TEST_F(MovimentiConto, UnaChiavePresaPassaAMilleOltre) {
-    const QString codice = conto("Banca Sella");
-    contatore("mcc", 41);
-    {
-        ArchivioAperto mcc(h_mcc, apri_mcc, chiudi_mcc);
-        MovimentoConto occupante;
-        occupante.conto = "99999";
-        ASSERT_EQ(VmxPut(h_mcc, "00000042", occupante, 1), 0);
-    }
+    const QString codice = registra_conto_prova("Banca Sella");
+    imposta_contatore("mcc", 41);
+    MovimentoConto occupante;
+    occupante.conto = "99999";
+    scrivi_record(nome_file_gestione("mcc"), "00000042", occupante);
     QString chiave;
     ASSERT_EQ(registra_movimento_cc(codice, {"10/02/2024", "Versamento", 100, 0}, &chiave), EsitoTesoreria::Fatto);
     EXPECT_EQ(chiave, "00001042");
-    EXPECT_EQ(contatore("mcc"), 1042);
-    EXPECT_EQ(leggi_cc(codice).saldo, 100);
+    EXPECT_EQ(valore_contatore("mcc"), 1042);
+    EXPECT_EQ(conto_su_file(codice).saldo, 100);
 }
 
 // A write failing half-way leaves nothing: no movement, no balance moved, no number used.
 TEST_F(MovimentiConto, UnGuastoAMetaNonLasciaNulla) {
-    const QString codice = conto("Banca Sella", 0, 50);
+    const QString codice = registra_conto_prova("Banca Sella");
+    versa(codice, 50);
     for (int n = 1; n <= 3; ++n) {
         u.messaggi.clear();
         vmx::VmxGuastoScrittura(n, vmx::VMX_ERRORE_DISCO);
         EXPECT_EQ(registra_movimento_cc(codice, {"10/02/2024", "Versamento", 100, 0}), EsitoTesoreria::Fallito) << n;
         vmx::VmxGuastoScrittura(0, 0);
         EXPECT_FALSE(u.messaggi.empty()) << n;
-        EXPECT_EQ(conta("mcc"), 0);
-        EXPECT_EQ(leggi_cc(codice).saldo, 50);
-        EXPECT_EQ(contatore("mcc"), 0);
+        EXPECT_EQ(conta_in("mcc"), 1);
+        EXPECT_EQ(conto_su_file(codice).saldo, 50);
+        EXPECT_EQ(valore_contatore("mcc"), 1);
     }
-    const QString k = posta("01/03/2024", "Incasso Rossi", 70, 0, codice);
+    const QString k = posta_cassa_prova("01/03/2024", "Incasso Rossi", 70, 0, codice);
     ASSERT_EQ(registra_movimento_cc(codice, {"10/02/2024", "Versamento", 100, 0}), EsitoTesoreria::Fatto);
     // A cancellation of two movements failing on its second leaves both.
-    QStringList chiavi;
-    {
-        ArchivioAperto mcc(h_mcc, apri_mcc, chiudi_mcc);
-        QString ci, cp;
-        MovimentoConto m;
-        while (VmxGet(h_mcc, 0, 2, QString(), ci, cp, m) == 0)
-            chiavi << cp;
-    }
-    ASSERT_EQ(chiavi.size(), 2);
+    const QStringList chiavi = chiavi_record(nome_file_gestione("mcc"));
+    ASSERT_EQ(chiavi.size(), 3);
     vmx::VmxGuastoScrittura(3, vmx::VMX_ERRORE_DISCO);
     EXPECT_EQ(annulla_movimenti_conto(chiavi), EsitoTesoreria::Fallito);
     vmx::VmxGuastoScrittura(0, 0);
-    EXPECT_EQ(conta("mcc"), 2);
-    EXPECT_EQ(leggi_cc(codice).saldo, 220);
+    EXPECT_EQ(conta_in("mcc"), 3);
+    EXPECT_EQ(conto_su_file(codice).saldo, 220);
 }
 
 // A bank movement written by an income is listed and cancelled like the others;
 // only the movement and the account's running balance go.
 TEST_F(MovimentiConto, AnnullaAncheIMovimentiDelleRegistrazioni) {
-    const QString codice = conto("Banca Sella");
-    const QString altro = conto("Banca Sella"); // same name, other code
-    posta("01/03/2024", "Incasso Rossi Mario", 70, 0, codice);
-    posta("02/03/2024", "Incasso Bianchi", 30, 0, altro);
+    const QString codice = registra_conto_prova("Banca Sella");
+    const QString altro = scrivi_conto("Banca Sella"); // same name, other code
+    posta_cassa_prova("01/03/2024", "Incasso Rossi Mario", 70, 0, codice);
+    posta_cassa_prova("02/03/2024", "Incasso Bianchi", 30, 0, altro);
     ASSERT_EQ(registra_movimento_cc(codice, {"05/03/2024", "Prelevamento", 0, 20}), EsitoTesoreria::Fatto);
     ANNMOVC a;
     scegli_voce(figlio<QComboBox>(&a, "combo1"), 0);
@@ -192,9 +187,9 @@ TEST_F(MovimentiConto, AnnullaAncheIMovimentiDelleRegistrazioni) {
     lista->selectAll();
     figlio<QPushButton>(&a, "command1")->click();
     EXPECT_EQ(lista->count(), 0);
-    EXPECT_EQ(leggi_cc(codice).saldo, 0);
-    EXPECT_EQ(leggi_cc(altro).saldo, 30);
-    EXPECT_EQ(cassa().saldo, 100) << "the cash book keeps the incomes";
-    EXPECT_EQ(conta("mca"), 2);
+    EXPECT_EQ(conto_su_file(codice).saldo, 0);
+    EXPECT_EQ(conto_su_file(altro).saldo, 30);
+    EXPECT_EQ(cassa_su_file().saldo, 100) << "the cash book keeps the incomes";
+    EXPECT_EQ(conta_in("mca"), 2);
     verifica_saldi();
 }

@@ -7,19 +7,24 @@
 #include "SITCC.h"
 #include "SITFON.h"
 #include "VSPrinter.h"
+#include "conti.h"
 #include "contesto.h"
 #include "finestra_tesoreria.h"
 #include "righe_tesoreria.h"
 #include "situazioni.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
-class Situazioni : public TesoreriaProva {};
+class Situazioni : public TesoreriaTest {
+protected:
+    Situazioni() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 TEST_F(Situazioni, ContiEFondi) {
     flag_euro = VALUTA_EURO;
-    conto("Banca Sella", 12345678.90, 0);
-    conto("Credito", 0, 0);
-    conto("Posta", 100, -250.5);
+    registra_conto_prova("Banca Sella", 12345678.90);
+    registra_conto_prova("Credito");
+    const QString posta = registra_conto_prova("Posta", 100);
+    ASSERT_EQ(registra_movimento_cc(posta, {"05/01/2024", "Prelevamento", 0, 250.5}), EsitoTesoreria::Fatto);
     SITCC f;
     const QStringList righe = righe_della_lista(figlio<QListWidget>(&f, "List1"));
     ASSERT_EQ(righe.size(), 5);
@@ -43,13 +48,12 @@ TEST_F(Situazioni, ContiEFondi) {
     // No funds: the hyphens and a zero total.
     flag_euro = VALUTA_LIRE;
     EXPECT_EQ(righe_situazione_fondi(), QStringList({QString(31, ' ') + "------------", QString(42, ' ') + "0"}));
-    fondo("Fondo lavori", 0, 0);
+    registra_fondo_prova("Fondo lavori");
     SITFON g;
     EXPECT_EQ(figlio<QListWidget>(&g, "List1")->item(0)->text(), "Fondo lavori" + QString(30, ' ') + "0");
 }
 
 TEST_F(Situazioni, LaCassaConIFondi) {
-    saldo_precedente_cassa(0);
     SITCASSA vuota;
     // A zero carried balance and a zero cash are blank in lire; receipts and payments show 0.
     EXPECT_EQ(righe_della_lista(figlio<QListWidget>(&vuota, "List1")),
@@ -57,13 +61,14 @@ TEST_F(Situazioni, LaCassaConIFondi) {
                            "Entrate" + QString(35, ' ') + "0", "Uscite" + QString(36, ' ') + "0",
                            QString(30, ' ') + " ------------", QString(43, ' ')}));
 
-    saldo_precedente_cassa(1000);
-    posta("10/01/2024", "Incasso", 500, 0);
-    posta("11/01/2024", "Pulizie", 0, 200);
+    saldo_cassa_prova(1000);
+    posta_cassa_prova("10/01/2024", "Incasso", 500, 0);
+    posta_cassa_prova("11/01/2024", "Pulizie", 0, 200);
     // Funds of 100 and -100 are both listed and both totals follow; a zero fund is left out.
-    fondo("Fondo A", 100, 0);
-    fondo("Fondo B", 0, -100);
-    fondo("Fondo C", 0, 0);
+    registra_fondo_prova("Fondo A", 100);
+    registra_fondo_prova("Fondo B");
+    muovi_fondo("Fondo B", 0, 100);
+    registra_fondo_prova("Fondo C");
     SITCASSA f;
     const QStringList righe = righe_della_lista(figlio<QListWidget>(&f, "List1"));
     ASSERT_EQ(righe.size(), 11);
@@ -77,7 +82,7 @@ TEST_F(Situazioni, LaCassaConIFondi) {
     EXPECT_EQ(righe[10], QString(30, ' ') + "        1.300");
 
     // "Aggi&orna" works it out again.
-    posta("12/01/2024", "Incasso", 50, 0);
+    posta_cassa_prova("12/01/2024", "Incasso", 50, 0);
     figlio<QPushButton>(&f, "Command2")->click();
     EXPECT_EQ(figlio<QListWidget>(&f, "List1")->item(6)->text(), QString(30, ' ') + "        1.350");
 }

@@ -16,7 +16,7 @@
 #include "contesto.h"
 #include "fondi.h"
 #include "stampe_tesoreria.h"
-#include "tesoreria_prova.h"
+#include "aiuti_tesoreria.h"
 
 namespace {
 QStringList testi(const PaginaStampa& p) {
@@ -39,7 +39,10 @@ QString data_giorno(int i) {
 }
 } // namespace
 
-class StampeTesoreria : public TesoreriaProva {};
+class StampeTesoreria : public TesoreriaTest {
+protected:
+    StampeTesoreria() : TesoreriaTest(tesoreria_in_lire()) {}
+};
 
 // 59 lines a page at righe_stampa 65 (58 under the carried balance), the heading
 // again on each page, a heading-only last page when the lines fill the page.
@@ -89,7 +92,7 @@ TEST_F(StampeTesoreria, PagineDelGiornaleEDeiMovimentiConto) {
 // The carried-balance line only when the report starts on the first day of the
 // management; earlier movements in the first balance; a zero balance left blank.
 TEST_F(StampeTesoreria, IlSaldoPrecedenteEIlPeriodo) {
-    const QString codice = conto("Banca Sella", -300, 0);
+    const QString codice = registra_conto_prova("Banca Sella", -300);
     ASSERT_EQ(registra_movimento_cc(codice, {"10/01/2024", "Versamento", 100, 0}), EsitoTesoreria::Fatto);
     ASSERT_EQ(registra_movimento_cc(codice, {"15/02/2024", "Versamento assegno", 200, 0}), EsitoTesoreria::Fatto);
     ASSERT_EQ(registra_movimento_cc(codice, {"20/03/2024", "Prelevamento", 0, 50}), EsitoTesoreria::Fatto);
@@ -128,7 +131,7 @@ TEST_F(StampeTesoreria, IlSaldoPrecedenteEIlPeriodo) {
 
 TEST_F(StampeTesoreria, IlFoglioDeiMovimentiConto) {
     flag_euro = VALUTA_EURO;
-    const QString codice = conto("Banca Sella", -300.5, 0);
+    const QString codice = registra_conto_prova("Banca Sella", -300.5);
     ASSERT_EQ(registra_movimento_cc(codice, {"10/01/2024", "Versamento", 1000.25, 0}), EsitoTesoreria::Fatto);
     F1Book b;
     riempi_foglio_movimenti_conto(b, "Banca Sella", *righe_conto(codice, {"20240101", "20241231"}));
@@ -156,7 +159,7 @@ TEST_F(StampeTesoreria, IlFoglioDeiMovimentiConto) {
 }
 
 TEST_F(StampeTesoreria, IMovimentiDelFondo) {
-    fondo("Fondo riserva", 50, 0);
+    registra_fondo_prova("Fondo riserva", 50);
     ASSERT_EQ(registra_movimento_fo("Fondo riserva", {"10/01/2024", "Quota", 100, 0}), EsitoTesoreria::Fatto);
     ASSERT_EQ(registra_movimento_fo("Fondo riserva", {"11/01/2024", "Spesa", 0, 150}), EsitoTesoreria::Fatto);
     VSPrinter s;
@@ -199,8 +202,8 @@ TEST_F(StampeTesoreria, IMovimentiDelFondo) {
 
 // The windows: dates checked by "OK", the two check boxes exclusive, a listed account only.
 TEST_F(StampeTesoreria, LeFinestreDiStampa) {
-    conto("Banca Sella", 100, 0);
-    posta("05/01/2024", "Incasso", 10, 0);
+    registra_conto_prova("Banca Sella", 100);
+    posta_cassa_prova("05/01/2024", "Incasso", 10, 0);
     STAMOVCC f;
     auto* anteprima = figlio<QCheckBox>(&f, "Check1");
     auto* foglio_el = figlio<QCheckBox>(&f, "Check3");

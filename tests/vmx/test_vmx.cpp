@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "postazione_prova.h"
 #include "vmx.h"
 
 using namespace vmx;
@@ -64,15 +64,6 @@ protected:
         Handle h = 0;
         EXPECT_EQ(VmxOpen(nome(n), 0, 3, h, "QX75RAPODLE5027046K"), VMX_OK);
         return h;
-    }
-    // Runs `f` in a child process and returns its exit code (or 128+signal).
-    static int in_figlio(const std::function<int()>& f) {
-        VmxChiudiTutto();
-        pid_t pid = fork();
-        if (pid == 0) _exit(f());
-        int st = 0;
-        waitpid(pid, &st, 0);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     }
     std::vector<std::string> chiavi(Handle h, int indice) {
         std::vector<std::string> v;
@@ -445,31 +436,18 @@ TEST_F(Vmx, BlocchiNelProcesso) {
 
 TEST_F(Vmx, BloccoContesoDaDueProcessiELiberatoAllaMorte) {
     crea_apri("A_pr", "$,&", 10);
-    int pipe_pronto[2];
-    ASSERT_EQ(pipe(pipe_pronto), 0);
-    VmxChiudiTutto();
-    pid_t figlio = fork();
-    if (figlio == 0) {
+    AltraPostazione altra([&] {
         VmxImpostaRisolutore(risolutore_prova);
         Handle h = 0;
-        if (VmxOpen(nome("A_pr"), 0, 3, h, "") || VmxLock(h, "sd")) _exit(2);
-        char c = 'x';
-        if (write(pipe_pronto[1], &c, 1) != 1) _exit(3);
-        pause(); // holds the lock until killed
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(pipe_pronto[0], &c, 1), 1);
+        return VmxOpen(nome("A_pr"), 0, 3, h, "") == VMX_OK && VmxLock(h, "sd") == VMX_OK;
+    });
+    ASSERT_TRUE(altra.pronta());
     Handle h = 0;
     ASSERT_EQ(VmxOpen(nome("A_pr"), 0, 3, h, ""), VMX_OK);
     EXPECT_EQ(VmxLock(h, "sd"), VMX_RECORD_BLOCCATO) << "answered at once, not waited";
     EXPECT_EQ(VmxLock(h, "mc"), VMX_OK);
-    kill(figlio, SIGKILL);
-    int st;
-    waitpid(figlio, &st, 0);
+    altra.termina();
     EXPECT_EQ(VmxLock(h, "sd"), VMX_OK) << "a dead process holds no lock";
-    close(pipe_pronto[0]);
-    close(pipe_pronto[1]);
 }
 
 TEST_F(Vmx, ProcessoUccisoAMetaAzione) {
@@ -535,16 +513,10 @@ TEST_F(Vmx, DueProcessiScrivonoAzioniInsieme) {
             return 0;
         };
     };
-    pid_t p1 = fork();
-    if (p1 == 0) _exit(lavoro(1)());
-    pid_t p2 = fork();
-    if (p2 == 0) _exit(lavoro(2)());
-    int s1, s2;
-    waitpid(p1, &s1, 0);
-    waitpid(p2, &s2, 0);
-    ASSERT_TRUE(WIFEXITED(s1) && WIFEXITED(s2));
-    EXPECT_EQ(WEXITSTATUS(s1), 0);
-    EXPECT_EQ(WEXITSTATUS(s2), 0);
+    const pid_t p1 = avvia_figlio(lavoro(1));
+    const pid_t p2 = avvia_figlio(lavoro(2));
+    ASSERT_EQ(attendi_figlio(p1), 0);
+    ASSERT_EQ(attendi_figlio(p2), 0);
     VmxImpostaRisolutore(risolutore_prova);
     for (const char* f : {"G_sd", "G_mc"}) {
         Handle h = 0;
@@ -557,31 +529,18 @@ TEST_F(Vmx, DueProcessiScrivonoAzioniInsieme) {
 
 TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
     crea_apri("E_sd");
-    VmxChiudiTutto();
-    int pipe_pronto[2];
-    ASSERT_EQ(pipe(pipe_pronto), 0);
-    pid_t figlio = fork();
-    if (figlio == 0) {
+    AltraPostazione altra([&] {
         VmxImpostaRisolutore(risolutore_prova);
         Handle h = 0;
-        if (VmxOpen(nome("E_sd"), 0, 3, h, "")) _exit(2);
-        char c = 'x';
-        if (write(pipe_pronto[1], &c, 1) != 1) _exit(3);
-        pause();
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(pipe_pronto[0], &c, 1), 1);
+        return VmxOpen(nome("E_sd"), 0, 3, h, "") == VMX_OK;
+    });
+    ASSERT_TRUE(altra.pronta());
     VmxImpostaRisolutore(risolutore_prova);
     EXPECT_EQ(VmxEsclusivo(nome("E_sd")), VMX_IN_USO);
-    kill(figlio, SIGKILL);
-    int st;
-    waitpid(figlio, &st, 0);
+    altra.termina();
     EXPECT_EQ(VmxEsclusivo(nome("E_sd")), VMX_OK);
     Handle h = 0;
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_IN_USO) << "held for maintenance";
     VmxRilasciaEsclusivo(nome("E_sd"));
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_OK);
-    close(pipe_pronto[0]);
-    close(pipe_pronto[1]);
 }

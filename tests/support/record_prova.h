@@ -1,0 +1,56 @@
+#pragma once
+// Records read back from the data files, and the few written straight into
+// them. A test builds its data through the layers (condominio_prova.h,
+// tabelle_prova.h), which use the program's own procedures; it writes a record
+// by hand only where no procedure can make it: a reference the program would
+// refuse (a person no longer registered, a building beyond the count), what
+// another workstation or a later subsystem leaves behind, or a damaged file.
+// Every function opens the file for the call and closes it again.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "archivi.h"
+
+// Reads the record stored under exactly `chiave`; false (rec unchanged) when there is none.
+template <class R> bool leggi_record(const QString& file, const QString& chiave, R& rec) {
+    vmx::Handle h = 0;
+    if (VmxOpen(file, 0, 3, h, password_archivi) != 0) return false;
+    QString ik, pk;
+    R letto;
+    const bool ok = VmxGet(h, 0, 1, chiave, ik, pk, letto) == 0 && pk == chiave;
+    VmxClose(h);
+    if (ok) rec = letto;
+    return ok;
+}
+
+// The record stored under `chiave`; a test failure when there is none.
+template <class R> R record_di(const QString& file, const QString& chiave) {
+    R rec;
+    EXPECT_TRUE(leggi_record(file, chiave, rec)) << file.toStdString() << " " << chiave.toStdString();
+    return rec;
+}
+
+// Writes a record under `chiave` (added or replaced); a test failure when it does not land.
+template <class R> void scrivi_record(const QString& file, const QString& chiave, const R& rec) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(VmxOpen(file, 0, 3, h, password_archivi), 0) << file.toStdString();
+    EXPECT_EQ(VmxPut(h, chiave, rec, 0), 0) << file.toStdString() << " " << chiave.toStdString();
+    VmxClose(h);
+}
+
+bool esiste_record(const QString& file, const QString& chiave);
+// Deletes one record; false when it was not there or the file does not open.
+bool elimina_record(const QString& file, const QString& chiave);
+// Number of records, -1 when the file does not open.
+std::int64_t conta_record(const QString& file);
+// Primary keys in key order, through a handle already open or a file opened for the call.
+QStringList chiavi_record(vmx::Handle h);
+QStringList chiavi_record(const QString& file);
+
+// A counter of a counters file (h_pr by default): its value, -1 when it is missing.
+std::int32_t valore_contatore(const QString& contatore, vmx::Handle h = h_pr);
+// Sets a counter as another workstation or an earlier year would have left it.
+void imposta_contatore(const QString& contatore, std::int32_t valore, vmx::Handle h = h_pr);
