@@ -121,7 +121,7 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     EXPECT_EQ(u.testi().back(), "Non è stato inserito nessun fondo");
     EXPECT_EQ(valore_contatore("mfo"), 41);
 
-    // A description of blanks is a description.
+    // With the counter at 41 the movement is number 42; a description of blanks is a description.
     u.messaggi.clear();
     scegli_voce(combo, 0);
     descrizione->setText("   ");
@@ -129,20 +129,20 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     registra->click();
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
+    EXPECT_TRUE(esiste_record(nome_file_gestione("mfo"), "00000042"));
     EXPECT_EQ(valore_contatore("mfo"), 42);
     EXPECT_EQ(combo->currentText(), "Fondo riserva");
     EXPECT_EQ(data->testo(), "__/__/____");
     EXPECT_TRUE(descrizione->text().isEmpty());
 
-    // The next number is taken: a thousand past it.
-    scrivi_record(nome_file_gestione("mfo"), "00000043", MovimentoFondo{});
+    // Number 42 taken (by another workstation): 1042, and the counter at 1042.
+    imposta_contatore("mfo", 41);
     QString chiave;
     ASSERT_EQ(registra_movimento_fo("Fondo riserva", {"11/05/2024", "Prelievo", 0, 50}, &chiave),
               EsitoTesoreria::Fatto);
-    EXPECT_EQ(chiave, "00001043");
-    EXPECT_EQ(valore_contatore("mfo"), 1043);
+    EXPECT_EQ(chiave, "00001042");
+    EXPECT_EQ(valore_contatore("mfo"), 1042);
     EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 90);
-    ASSERT_TRUE(elimina_record(nome_file_gestione("mfo"), "00000043"));
 
     ANNMOVFO a;
     scegli_voce(figlio<QComboBox>(&a, "combo1"), 0);
