@@ -23,7 +23,7 @@ REGCC::REGCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCC>())
 REGCC::~REGCC() = default;
 
 bool REGCC::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && e->type() == QEvent::FocusOut) uscita_nome();
+    if (o == ui->text1 && uscita_dal_campo(e)) uscita_nome();
     return QWidget::eventFilter(o, e);
 }
 

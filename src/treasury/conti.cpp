@@ -142,7 +142,11 @@ EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento&
         if (!azione.iniziata()) return EsitoTesoreria::Fallito;
         // The account is there before a number is taken.
         ContoCorrente c;
-        if (!leggi_esatto(h_cc, 0, codice, c)) return EsitoTesoreria::NomeVuoto;
+        if (!leggi_esatto(h_cc, 0, codice, c)) {
+            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NomeVuoto;
+            errore_archivi(5, 15, 1147);
+            return EsitoTesoreria::Fallito;
+        }
         k = prossimo_numero(QStringLiteral("mcc"), 1137);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
         rec_mcc_w = MovimentoConto{};

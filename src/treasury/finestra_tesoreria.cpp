@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -28,6 +29,12 @@ void prepara_tesoreria(QWidget* finestra) {
 
 void esc_chiude(QWidget* finestra) {
     chiudi_con_esc(finestra);
+}
+
+bool uscita_dal_campo(const QEvent* e) {
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 void rifiuta(const QString& testo, const QString& titolo) {

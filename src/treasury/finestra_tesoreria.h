@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QEvent;
 class QListWidget;
 class QWidget;
 class campo_data;
@@ -18,6 +19,9 @@ struct Periodo;
 void prepara_tesoreria(QWidget* finestra);
 // Esc closes the window.
 void esc_chiude(QWidget* finestra);
+// Whether an event is the user leaving a field: not the focus going to
+// another window (a message box) or to a menu, and coming back.
+bool uscita_dal_campo(const QEvent* e);
 // An input refusal: a beep, then the message (style 48).
 void rifiuta(const QString& testo, const QString& titolo = {});
 // An amount field that shows what was typed again in its format when it is left;

@@ -92,7 +92,11 @@ EsitoTesoreria registra_movimento_fo(const QString& nome, const DatiMovimento& m
         AzioneAtomica azione;
         if (!azione.iniziata()) return EsitoTesoreria::Fallito;
         // A movement under a name that is no fund would sit in no balance.
-        if (!fondo_presente(nome)) return EsitoTesoreria::NomeVuoto;
+        if (!fondo_presente(nome)) {
+            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NomeVuoto;
+            errore_archivi(5, 19, 2519);
+            return EsitoTesoreria::Fallito;
+        }
         k = registra_movimento_fondo(nome, m.data, m.descrizione, m.dare, m.avere, {1137, 2507, 2519, 2509});
         if (k.isEmpty() || !azione.concludi()) return EsitoTesoreria::Fallito;
     }

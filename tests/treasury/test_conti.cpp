@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,10 @@ TEST_F(ContiCorrenti, NomeMancanteONomeGiaRegistrato) {
     // the inputs stay and no number is taken.
     u.messaggi.clear();
     testo(&f, "text1")->setText(" Banca Sella ");
+    // A message box taking the focus is not leaving the field.
+    QFocusEvent altra_finestra(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(testo(&f, "text1"), &altra_finestra);
+    EXPECT_TRUE(u.messaggi.empty());
     esci_da(testo(&f, "text1"));
     testo(&f, "text2")->setText("Via Italia 2");
     clic(&f, "command1");
