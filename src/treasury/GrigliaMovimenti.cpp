@@ -2,6 +2,7 @@
 
 #include "date.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -32,12 +33,14 @@ class DelegatoDateUnite : public QStyledItemDelegate {
 public:
     DelegatoDateUnite(const ModelloMovimenti* m, QObject* padre) : QStyledItemDelegate(padre), m_(m) {}
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        const bool continua = i.column() == 0 && m_->continua_data(i.row());
-        if (continua) {
-            QStyleOptionViewItem vuoto = o;
-            initStyleOption(&vuoto, i);
-            vuoto.text.clear();
-            QStyledItemDelegate::paint(p, vuoto, QModelIndex());
+        if (i.column() == 0 && m_->continua_data(i.row())) {
+            // The cell's background and selection, without its date.
+            QStyleOptionViewItem opt = o;
+            initStyleOption(&opt, i);
+            opt.text.clear();
+            opt.features &= ~QStyleOptionViewItem::HasDisplay;
+            const QWidget* w = opt.widget;
+            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
         } else {
             QStyledItemDelegate::paint(p, o, i);
         }
@@ -113,6 +116,7 @@ GrigliaMovimenti::GrigliaMovimenti(QWidget* padre) : QTableView(padre), modello_
     verticalHeader()->hide();
     // Every row one line high: sizing rows to their contents would read the whole year.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     intestazione_movimenti();
 }
 
