@@ -1,6 +1,7 @@
 #include "installazione.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <vector>
 
 #include "archivi.h"
@@ -47,6 +48,16 @@ Parametri parametri_iniziali() {
     return p;
 }
 
+const char* const nome_primo_condominio = "Primo condominio";
+
+// "www" names the first condominium as the last one used, so that the first
+// start offers it.
+bool scrivi_www(const QString& dir) {
+    QSaveFile www(dir + "www");
+    const QByteArray riga = (QString(nome_primo_condominio) + "\r\n").toUtf8();
+    return www.open(QIODevice::WriteOnly) && www.write(riga) == riga.size() && www.commit();
+}
+
 struct FileInstallazione {
     QString base;
     std::int16_t (*crea)(const QString&);
@@ -65,7 +76,7 @@ QString primo_condominio(const QString& dir) {
         motivo = "Impossibile aprire l'archivio condo (errore " + QString::number(stato_archivi) + ")";
     } else {
         Condominio c;
-        c.descrizione = "Primo condominio";
+        c.descrizione = nome_primo_condominio;
         imposta_edifici_semplice(c, 1);
         const QString anno = QString::number(data_di_oggi().year());
         Gestione g;
@@ -168,8 +179,12 @@ bool crea_installazione(const QString& cartella, QString* errore, bool con_primo
         return rifiuta(esito.motivo + " (errore " + QString::number(esito.stato) + ")");
     // The condominium is one action of its own (its databases must be attached
     // before it begins); when it fails, the installation goes too.
-    const QString motivo = con_primo_condominio ? primo_condominio(dir) : QString();
+    QString motivo;
+    if (con_primo_condominio) {
+        motivo = scrivi_www(dir) ? primo_condominio(dir) : "Impossibile scrivere il file " + dir + "www";
+    }
     if (!motivo.isEmpty()) {
+        QFile::remove(dir + "www");
         for (const auto& f : files)
             vmx::VmxKill((dir + f.base).toStdString());
         return rifiuta(motivo);

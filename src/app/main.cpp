@@ -5,6 +5,7 @@
 #include "Splash.h"
 #include "avvio.h"
 #include "installazione.h"
+#include "prova_finestre.h"
 
 namespace {
 bool chiede_installazione(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
     QApplication::setOrganizationName("Velmora");
+    carica_traduzioni_qt();
     const QStringList args = app.arguments();
 
     imposta_cartelle_programma();
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
         dati = args[i + 1];
         if (!dati->endsWith('/')) *dati += '/';
     }
+
+    if (args.contains("--prova-finestre")) return prova_finestre(dati);
 
     auto* splash = new Splash;
     splash->show();

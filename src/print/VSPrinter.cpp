@@ -157,8 +157,24 @@ bool VSPrinter::imposta_margine_sinistro(const QString& testo) {
     return leggi_mm(testo, margine_sinistro_);
 }
 
+bool VSPrinter::documento_vuoto() const {
+    return aperto_ && pagine_.size() == 1 && pagine_.back().righe.empty();
+}
+
 void VSPrinter::imposta_orientamento(int orientamento) {
     orientamento_ = orientamento == 1 ? 1 : 0;
+    if (documento_vuoto()) orientamento_documento_ = orientamento_;
+}
+
+bool VSPrinter::imposta_carta(double larghezza_mm, double altezza_mm) {
+    // Written as a negated test so that NaN is refused too.
+    if (!(larghezza_mm > 0 && altezza_mm > 0 && larghezza_mm <= 5000 && altezza_mm <= 5000)) return false;
+    carta_ = QSizeF(larghezza_mm, altezza_mm);
+    if (documento_vuoto()) {
+        carta_documento_ = carta_;
+        y_ = mm_in_punti(margine_alto_);
+    }
+    return true;
 }
 
 void VSPrinter::imposta_dimensione(double punti) {
@@ -183,13 +199,14 @@ bool VSPrinter::azione(int codice) {
 }
 
 QSizeF VSPrinter::formato_pagina() const {
-    QSizeF a4(mm_in_punti(210), mm_in_punti(297));
-    return orientamento_documento_ == 1 ? a4.transposed() : a4;
+    const QSizeF carta(mm_in_punti(carta_documento_.width()), mm_in_punti(carta_documento_.height()));
+    return orientamento_documento_ == 1 ? carta.transposed() : carta;
 }
 
 void VSPrinter::inizia_documento() {
     pagine_.clear();
     orientamento_documento_ = orientamento_;
+    carta_documento_ = carta_;
     aperto_ = true;
     pagina_mostrata_ = 1;
     apri_pagina();
@@ -377,9 +394,12 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
 
 bool VSPrinter::stampa(QPrinter& stampante) const {
     stampante.setFullPage(true);
+    const QPageSize carta =
+        carta_documento_ == QSizeF(LARGHEZZA_A4_MM, ALTEZZA_A4_MM)
+            ? QPageSize(QPageSize::A4)
+            : QPageSize(carta_documento_, QPageSize::Millimeter, "Personalizzato", QPageSize::ExactMatch);
     stampante.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4),
-                    orientamento_documento_ == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QPageLayout(carta, orientamento_documento_ == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                     QMarginsF(0, 0, 0, 0)));
     QPainter pittore;
     if (!pittore.begin(&stampante)) return false;
@@ -412,9 +432,13 @@ bool VSPrinter::stampa_documento() {
     // The PDF printer writes every print into a file of its own.
     if (pdf_automatico_) stampante.setOutputFileName(nuovo_file_pdf());
     const bool riuscita = stampa(stampante);
-    ultimo_file_ = stampante.outputFileName();
-    if (!riuscita) messaggio("Impossibile stampare il documento", 16, "Stampa");
-    return riuscita;
+    ultimo_file_ = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
+    if (!riuscita) {
+        messaggio("Impossibile stampare il documento", 16, "Stampa");
+        return false;
+    }
+    if (!ultimo_file_.isEmpty()) mostra_file_pdf(ultimo_file_);
+    return true;
 }
 
 bool VSPrinter::dialogo_stampante(QWidget* padre) {

@@ -40,6 +40,8 @@ public:
     // Lines never come closer than this to the paper's bottom and right edges.
     static constexpr double MARGINE_BASSO_MM = 5;
     static constexpr double MARGINE_DESTRO_MM = 5;
+    static constexpr double LARGHEZZA_A4_MM = 210;
+    static constexpr double ALTEZZA_A4_MM = 297;
 
     explicit VSPrinter(QObject* padre = nullptr);
     ~VSPrinter() override;
@@ -51,9 +53,18 @@ public:
     bool imposta_margine_sinistro(const QString& testo);
     double margine_alto_mm() const { return margine_alto_; }
     double margine_sinistro_mm() const { return margine_sinistro_; }
-    // 0 portrait, 1 landscape; applies from the next document.
+    // 0 portrait, 1 landscape; applies from the next document (or to the
+    // current one while nothing is written in it).
     void imposta_orientamento(int orientamento);
     int orientamento() const { return orientamento_; }
+    // The paper: width and height in millimetres of the sheet held upright
+    // (A4, the default, is 210 × 297), turned by the landscape orientation.
+    // Applies as the orientation does; preview and print break the same pages
+    // on it. A size not above 0 or above 5000 mm is refused (false) and the
+    // paper stays.
+    bool imposta_carta(double larghezza_mm, double altezza_mm);
+    void imposta_carta_a4() { imposta_carta(LARGHEZZA_A4_MM, ALTEZZA_A4_MM); }
+    QSizeF carta_mm() const { return carta_; }
     // On: an ended document stays here for the preview. Off: ending it prints it.
     void imposta_anteprima(bool attiva) { anteprima_ = attiva; }
     bool anteprima() const { return anteprima_; }
@@ -100,7 +111,7 @@ public:
     // and the chosen printer is then the one the document prints on.
     bool dialogo_stampante(QWidget* padre);
 
-    // The paper of the current document, in points.
+    // The paper of the current document as it lies (orientation applied), in points.
     QSizeF formato_pagina() const;
     // Draws a page (from 1) with the painter's origin on the paper's top-left
     // corner, on a device of the given resolution.
@@ -108,7 +119,8 @@ public:
     // Renders the whole document; false when the printer could not be opened.
     bool stampa(QPrinter& stampante) const;
     bool esporta_pdf(const QString& percorso) const;
-    // The file the last print wrote, when it went to a PDF file.
+    // The file the last print wrote, when it went to a PDF file (the user has
+    // been told its name, and it was opened with the desktop's viewer).
     QString ultimo_file() const { return ultimo_file_; }
 
 signals:
@@ -124,8 +136,12 @@ private:
 
     double margine_alto_ = 10;
     double margine_sinistro_ = 10;
+    bool documento_vuoto() const;
+
     int orientamento_ = 0;
     int orientamento_documento_ = 0;
+    QSizeF carta_{LARGHEZZA_A4_MM, ALTEZZA_A4_MM};
+    QSizeF carta_documento_{LARGHEZZA_A4_MM, ALTEZZA_A4_MM};
     bool anteprima_ = false;
     QString carattere_ = "Courier New";
     double dimensione_ = 10;

@@ -1,6 +1,7 @@
 #pragma once
 // The preview area: the print component's shown page at its zoom, drawn by the
-// same code that prints it.
+// same code that prints it, as a sheet of paper (white, bordered, with a
+// shadow) lying on a grey desk that shows around it at every zoom.
 
 #include <QScrollArea>
 
@@ -15,6 +16,8 @@ public:
     void aggiorna();
     // The size of the shown page on screen, in pixels.
     QSize dimensione_pagina() const;
+    // Where the page lies in the scrolled area (the desk shows around it).
+    QRect area_pagina() const;
 
 private:
     class Foglio;

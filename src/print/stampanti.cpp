@@ -11,6 +11,7 @@
 
 #include "contesto.h"
 #include "date.h"
+#include "utente.h"
 
 const QString STAMPANTE_PDF = "PDF (Velmora 7)";
 
@@ -59,6 +60,16 @@ QString nuovo_file_pdf() {
     for (int n = 2; QFileInfo::exists(percorso); ++n)
         percorso = cartella + base + "_" + QString::number(n) + ".pdf";
     return percorso;
+}
+
+void mostra_file_pdf(const QString& percorso) {
+    const QString nome = QDir::toNativeSeparators(percorso);
+    if (utente().apri_esterno(percorso))
+        messaggio("Il documento è stato scritto nel file " + nome, 64, "Stampa");
+    else
+        messaggio("Il documento è stato scritto nel file " + nome +
+                      ". Nessun programma del sistema ha potuto aprirlo.",
+                  48, "Stampa");
 }
 
 QStringList caratteri_stampante() {

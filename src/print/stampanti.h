@@ -29,6 +29,10 @@ bool configura_stampante(QPrinter& stampante, const QString& nome);
 // A path for a new PDF file in the Temp folder that no file uses yet.
 QString nuovo_file_pdf();
 
+// After a print into a PDF file: opens the file with the desktop's viewer and
+// tells the user the file's name (and that no viewer opened it, when none did).
+void mostra_file_pdf(const QString& percorso);
+
 // The font families available for printing, with the names of the fonts that
 // are printed through their metric twins ("Courier New" as "Liberation Mono").
 QStringList caratteri_stampante();

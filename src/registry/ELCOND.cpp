@@ -22,10 +22,7 @@ ELCOND::ELCOND(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ELCOND>
 ELCOND::~ELCOND() = default;
 
 void ELCOND::chiudi() {
-    if (auto* sotto = parentWidget(); sotto && sotto->inherits("QMdiSubWindow"))
-        sotto->close();
-    else
-        close();
+    chiudi_finestra(this);
 }
 
 void ELCOND::carica() {

@@ -62,7 +62,7 @@ void SCELTA::completa() {
         return;
     if (!rec_condo.password.isEmpty()) {
         PASS prompt(this, rec_condo.password);
-        if (mostra_modale(prompt) != QDialog::Accepted) return;
+        if (mostra_dialogo(prompt) != QDialog::Accepted) return;
     }
     if (h_pr) scrivi_versione(h_pr);
     accept();

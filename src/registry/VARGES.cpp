@@ -55,11 +55,7 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
 VARGES::~VARGES() = default;
 
 void VARGES::chiudi() {
-    // Inside the main window the sub-window holding it closes with it.
-    if (auto* sotto = parentWidget(); sotto && sotto->inherits("QMdiSubWindow"))
-        sotto->close();
-    else
-        close();
+    chiudi_finestra(this);
 }
 
 void VARGES::registra() {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "finestra.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -33,10 +34,6 @@ public:
         return w;
     }
 };
-
-int twip(int t) {
-    return t / 15;
-}
 } // namespace
 
 bool FiltroCifre::eventFilter(QObject* o, QEvent* e) {
@@ -82,9 +79,9 @@ SchedaCondominio::SchedaCondominio(QWidget* f) : QObject(f) {
     TDBGrid1->setColumnCount(3);
     TDBGrid1->setHorizontalHeaderLabels({"", "Descrizione", "N. unità"});
     TDBGrid1->verticalHeader()->hide();
-    TDBGrid1->setColumnWidth(0, twip(600));
-    TDBGrid1->setColumnWidth(COL_NOME, twip(2500));
-    TDBGrid1->setColumnWidth(COL_UNITA, twip(1130));
+    TDBGrid1->setColumnWidth(0, twip_in_pixel(600));
+    TDBGrid1->setColumnWidth(COL_NOME, twip_in_pixel(2500));
+    TDBGrid1->setColumnWidth(COL_UNITA, twip_in_pixel(1130));
     TDBGrid1->setItemDelegate(new DelegatoEdifici(TDBGrid1));
     connect(Option1, &QRadioButton::clicked, this, [this] { scegli_semplice(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { scegli_super(); });

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "finestra.h"
 #include "ui_MESSAGG.h"
 #include "utente.h"
 
@@ -50,11 +51,6 @@ MESSAGG::Misure MESSAGG::misure(int w) {
         m.centrato = true;
     }
     return m;
-}
-
-int MESSAGG::twip_in_pixel(int twip) const {
-    int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    return qRound(twip * dpi / 1440.0);
 }
 
 MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MESSAGG>()) {

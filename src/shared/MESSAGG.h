@@ -54,7 +54,6 @@ protected:
 
 private:
     void rispondi(int risposta);
-    int twip_in_pixel(int twip) const;
 
     std::unique_ptr<Ui::MESSAGG> ui;
     int larghezza_testo_ = 0;

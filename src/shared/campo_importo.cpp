@@ -1,16 +1,23 @@
 #include "campo_importo.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QValidator>
 
 #include "formato.h"
+#include "utente.h"
 
 namespace {
 
 class ValidatoreImporto : public QValidator {
 public:
     explicit ValidatoreImporto(campo_importo* campo) : QValidator(campo), campo_(campo) {}
+    // A keystroke is refused only where the field's rules say so (a letter, a
+    // second comma, a decimal too many). A dot is never dropped, since
+    // dropping it would turn "12.50" into 1.250: a dot out of its thousands
+    // place leaves the text incomplete, and leaving the field refuses it.
     State validate(QString& testo, int&) const override {
         QString t = testo.trimmed();
         if (t.startsWith('-')) {
@@ -21,11 +28,9 @@ public:
         QString intera = virgola < 0 ? t : t.left(virgola);
         QString decimali = virgola < 0 ? QString() : t.mid(virgola + 1);
         if (virgola >= 0 && campo_->decimali() == 0) return Invalid;
-        if (decimali.size() > campo_->decimali()) return Invalid;
-        for (QChar c : intera)
+        for (QChar c : intera + decimali)
             if (!(c.isDigit() && c.unicode() < 128) && c != '.') return Invalid;
-        for (QChar c : decimali)
-            if (!(c.isDigit() && c.unicode() < 128)) return Invalid;
+        if (QString(decimali).remove('.').size() > campo_->decimali()) return Invalid;
         if (QString(intera).remove('.').size() > 14) return Invalid;
         return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
     }
@@ -85,6 +90,30 @@ int campo_importo::decimali() const {
 
 Valuta campo_importo::valore() const {
     return Valuta::da_testo(text()).value_or(Valuta());
+}
+
+bool campo_importo::valido() const {
+    return Valuta::da_testo(text()).has_value();
+}
+
+void campo_importo::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Switching to another program or opening a menu is not leaving the field.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    // Checked once the focus has settled, so that the message box never opens
+    // in the middle of a focus change.
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus() && isVisible()) verifica();
+    });
+}
+
+bool campo_importo::verifica() {
+    if (valido()) return true;
+    beep();
+    messaggio("L'importo inserito non è valido: la virgola separa i decimali, il punto soltanto le migliaia",
+              48, "Errore");
+    setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void campo_importo::imposta_valore(Valuta v) {

@@ -1,7 +1,9 @@
 #pragma once
 // The amount field every window uses: a number with a decimal comma, two
 // decimals in euro and none in lire (or as many as the window fixes); the
-// keypad's decimal key types a comma.
+// keypad's decimal key types a comma. A dot is a thousands separator only in
+// its places ("1.250,00"); a text with a dot anywhere else ("12.50") is no
+// amount: leaving the field says so and puts the focus back.
 
 #include <QLineEdit>
 
@@ -18,12 +20,21 @@ public:
     void imposta_negativi(bool ammessi) { negativi_ = ammessi; }
     bool negativi() const { return negativi_; }
 
-    // The amount typed; blank is 0.
+    // The amount typed; blank is 0, and so is a text that is no amount
+    // (valido() false), which is never read as some other amount.
     Valuta valore() const;
+    // True when the text is an amount (blank included).
+    bool valido() const;
+    // What leaving the field does: a text that is no amount is refused with a
+    // message and the focus comes back here. True when the amount passed.
+    bool verifica();
     double valore_double() const { return valore().in_double(); }
     // Shows an amount with thousands grouped and the field's decimals.
     void imposta_valore(Valuta v);
     void imposta_valore(double v) { imposta_valore(Valuta::da_double(v)); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int decimali_ = -1;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSerialPort>
 
 #include "utente.h"
@@ -23,14 +24,23 @@ std::function<void(const QString&)> stato_su_etichetta(QLabel* etichetta) {
     };
 }
 
+QString caratteri_componibili(const QString& testo) {
+    QString n;
+    for (QChar c : testo)
+        if ((c >= '0' && c <= '9') || QStringLiteral("+*#,WP").contains(c)) n += c;
+    return n;
+}
+
 QString numero_da_comporre(const QString& numero, const ImpostazioniModem& imp) {
-    QString n = numero;
-    if (!imp.prefisso.isEmpty()) {
+    QString n = caratteri_componibili(numero);
+    const QString prefisso = caratteri_componibili(imp.prefisso);
+    const QString accesso = caratteri_componibili(imp.accesso_linea);
+    if (!prefisso.isEmpty()) {
         if (imp.cifre_escluse == 0 ||
             (imp.cifre_escluse > 0 && n.left(imp.cifre_escluse) != imp.prefisso_locale))
-            n = imp.prefisso + n;
+            n = prefisso + n;
     }
-    if (!imp.accesso_linea.isEmpty()) n = imp.accesso_linea + "," + n;
+    if (!accesso.isEmpty()) n = accesso + "," + n;
     return n;
 }
 
@@ -54,6 +64,13 @@ void componi_numero(QString& numero, const ImpostazioniModem& imp, const Opzioni
     auto adesso = [&]() -> std::int64_t { return opz.orologio ? opz.orologio() : cronometro.elapsed(); };
     const std::int64_t inizio = adesso();
 
+    // What is stored may hold blanks, dots or words: only what a modem dials
+    // is sent, and a number with nothing to dial is said to be so.
+    if (!caratteri_componibili(numero).contains(QRegularExpression("[0-9]"))) {
+        beep();
+        messaggio("Il numero \"" + numero + "\" non contiene cifre da comporre", 48, "Telefono");
+        return;
+    }
     numero = numero_da_comporre(numero, imp);
     QByteArray comando = comando_modem(numero, imp);
     if (imp.porta_modem >= 1 && imp.porta_modem <= 4) porta_corrente = imp.porta_modem;
@@ -104,6 +121,7 @@ void componi_numero(QString& numero, const ImpostazioniModem& imp, const Opzioni
 #include "archivi.h"
 
 void componi_numero(QString& numero) {
-    componi_numero(numero, {rec_param.composizione, rec_param.porta_modem, rec_param.prefisso.trimmed(),
-                            rec_param.cifre_escluse, rec_param.prefisso_locale.trimmed(), rec_param.accesso_linea});
+    componi_numero(numero,
+                   {rec_param.composizione, rec_param.porta_modem, rec_param.prefisso.trimmed(),
+                    rec_param.cifre_escluse, rec_param.prefisso_locale.trimmed(), rec_param.accesso_linea});
 }

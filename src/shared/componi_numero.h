@@ -38,13 +38,21 @@ QString dispositivo_porta(int n);
 // Shows the dialler's state in a label, forgetting it once the label is gone.
 std::function<void(const QString&)> stato_su_etichetta(QLabel* etichetta);
 
-// The number as it is dialled: prefix and outside-line code applied.
+// The characters of a text that a number may hold for the modem: digits, "+",
+// "*", "#", "," (a pause), "W" (wait for the dial tone) and "P" (pulse);
+// blanks, dots, dashes, brackets and anything else of the stored text are
+// left out: "(06) 123.45-6" gives "06123456".
+QString caratteri_componibili(const QString& testo);
+
+// The number as it is dialled: only its dialable characters, with prefix and
+// outside-line code (themselves reduced to their dialable characters).
 QString numero_da_comporre(const QString& numero, const ImpostazioniModem& imp);
 // "ATDT"/"ATDP", the number, ";" and a carriage return; empty for an unknown dialling mode.
 QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp);
 
-// Dials the number; it ends up holding the number as dialled. A port that
-// cannot be opened ends it silently; a modem that never answers "OK" is hung
+// Dials the number; it ends up holding the number as dialled. A number with
+// no digit among its dialable characters is not dialled: the user is told, and the number is
+// left as it was. A port that cannot be opened ends it silently; a modem that never answers "OK" is hung
 // up after the wait without a message. The windows stay usable meanwhile.
 void componi_numero(QString& numero, const ImpostazioniModem& imp, const OpzioniModem& opz = opzioni_modem);
 

@@ -10,12 +10,19 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 
 #include "finestre.h"
+#include "popup.h"
+#include "sfondo.h"
 #include "utente.h"
 
 namespace {
 QPointer<QMdiArea> area;
+
+// Set on a window not yet in the main window that asks for the top left corner.
+constexpr const char* IN_ALTO_A_SINISTRA = "collocazioneInAltoASinistra";
 
 QWidget* principale() {
     return area ? area->window() : nullptr;
@@ -28,6 +35,25 @@ QAction* voce(const QString& chiave) {
         if (a->objectName() == chiave) return a;
     return nullptr;
 }
+
+// Esc that reaches the window, after its fields have had it (a grid cancelling
+// an edit keeps it), closes the window.
+class EscChiude : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+                chiudi_finestra(static_cast<QWidget*>(o));
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 void scrivi_etichetta(const char* nome, const QString& testo) {
     QWidget* w = principale();
@@ -52,6 +78,12 @@ void colloca_finestra_funzione(QMdiSubWindow* sotto) {
     sotto->move(x, y);
 }
 
+void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
+    applica_sfondo(finestra);
+    for (QWidget* c : campi_con_menu)
+        abilita_menu_modifica(c);
+}
+
 QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
     if (!finestra) return nullptr;
     auto* sotto = qobject_cast<QMdiSubWindow*>(finestra);
@@ -62,8 +94,14 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
         // Closing a function window ends it, so its next opening loads afresh.
         sotto->setAttribute(Qt::WA_DeleteOnClose);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
+        // A window closed by itself rather than through chiudi_finestra takes
+        // its frame with it: an empty frame would count as an open window.
+        QObject::connect(finestra, &QObject::destroyed, sotto, &QWidget::close, Qt::QueuedConnection);
         sotto->adjustSize();
-        colloca_finestra_funzione(sotto);
+        if (finestra->property(IN_ALTO_A_SINISTRA).toBool())
+            sotto->move(0, 0);
+        else
+            colloca_finestra_funzione(sotto);
     }
     if (!sotto) {
         finestra->show();
@@ -75,6 +113,14 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
     sotto->raise();
     if (sotto->mdiArea()) sotto->mdiArea()->setActiveSubWindow(sotto);
     return sotto;
+}
+
+void colloca_in_alto_a_sinistra(QWidget* finestra) {
+    if (!finestra) return;
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
+        sotto->move(0, 0);
+    else
+        finestra->setProperty(IN_ALTO_A_SINISTRA, true);
 }
 
 void colloca_dialogo(QWidget* dialogo) {
@@ -91,6 +137,39 @@ int mostra_dialogo(QDialog& dialogo) {
     colloca_dialogo(&dialogo);
     dialogo.setModal(true);
     return utente().modale(dialogo);
+}
+
+int mostra_dialogo(QWidget* finestra) {
+    if (auto* d = qobject_cast<QDialog*>(finestra)) return mostra_dialogo(*d);
+    QDialog contenitore(principale());
+    contenitore.setObjectName(finestra->objectName());
+    contenitore.setWindowTitle(finestra->windowTitle());
+    auto* l = new QVBoxLayout(&contenitore);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(finestra);
+    const int esito = mostra_dialogo(contenitore);
+    // The window outlives its holder: its caller ends it.
+    finestra->setParent(nullptr);
+    return esito;
+}
+
+bool chiudi_finestra(QWidget* finestra) {
+    if (!finestra) return true;
+    // A function window is closed through its frame, which asks the window.
+    QWidget* cornice = finestra;
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) cornice = sotto;
+    else if (!qobject_cast<QMdiSubWindow*>(finestra)) cornice = finestra->window();
+    return cornice->close();
+}
+
+void chiudi_con_esc(QWidget* finestra) {
+    finestra->installEventFilter(new EscChiude(finestra));
+}
+
+int twip_in_pixel(int twip) {
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    const double dpi = schermo && schermo->logicalDotsPerInchX() > 0 ? schermo->logicalDotsPerInchX() : 96.0;
+    return qRound(twip * dpi / 1440.0);
 }
 
 void imposta_stato_condominio(const QString& testo) {

@@ -1,10 +1,13 @@
 #pragma once
-// Where windows go and how they reach the main window. Function windows live
-// inside the main window's MDI area, centred across and one eighth of the free
-// height from the top; dialogs are modal and centred on the screen. Every
-// window uses these helpers instead of placing itself.
+// Where windows go, how they are prepared, shown and closed, and how they reach
+// the main window. Function windows live inside the main window's MDI area,
+// centred across and one eighth of the free height from the top (or at its top
+// left corner when they ask for it); dialogs are modal and centred on the
+// screen. Every window uses these helpers instead of placing, showing or
+// closing itself.
 
 #include <QString>
+#include <initializer_list>
 
 class QDialog;
 class QMdiArea;
@@ -16,17 +19,39 @@ class QWidget;
 void imposta_area_finestre(QMdiArea* area);
 QMdiArea* area_finestre();
 
+// What a window does when it loads: the parameters' background, and the edit
+// menu on the right click of each field named.
+void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu = {});
+
 // Places a function window inside the main window (wrapping it in a
-// sub-window the first time), shows it and brings it to the front. Without a
+// sub-window the first time), shows it and brings it to the front. Closing
+// it, by any means, ends the window and its sub-window together. Without a
 // main window (tests) the window is just shown. Returns the sub-window, if any.
 QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra);
 // Centres a sub-window across the area, one eighth of the free height from the top.
 void colloca_finestra_funzione(QMdiSubWindow* sotto);
+// Places a function window at the top left corner of the main window, now
+// when it is already there, otherwise when it is first shown.
+void colloca_in_alto_a_sinistra(QWidget* finestra);
 
 // Centres a top-level window on the screen.
 void colloca_dialogo(QWidget* dialogo);
 // Centres a dialog and shows it modally through the user seam; its result.
 int mostra_dialogo(QDialog& dialogo);
+// The same for any window: a plain widget is held by a dialog of its own.
+int mostra_dialogo(QWidget* finestra);
+
+// The one way of closing a window, for its buttons, its Esc and the exit: a
+// function window with the sub-window that holds it, a dialog or any other
+// window as the window it is part of. The window's own close handler runs
+// and may refuse; true when the window closed.
+bool chiudi_finestra(QWidget* finestra);
+// Esc anywhere in the window closes it through chiudi_finestra.
+void chiudi_con_esc(QWidget* finestra);
+
+// Screen pixels of a length in twips (1440 to the inch, at the screen's
+// logical resolution; 96 dots per inch when there is no screen).
+int twip_in_pixel(int twip);
 
 // The main window's parts that other subsystems write to: the status text
 // (condominium and management) and the availability of a menu item by its

@@ -1,11 +1,16 @@
 #include "formato.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "valuta.h"
 
-namespace {
+namespace formato_cpp {
 
 // An exact decimal: sign, integer digits and fraction digits.
 struct Decimale {
@@ -70,42 +75,132 @@ void arrotonda(Decimale& d, int decimali) {
     d.frazione = cifre.right(decimali);
 }
 
-bool segnaposto(QChar c) {
-    return c == '#' || c == '0';
-}
-
-QString generale(const Decimale& d) {
-    QString intera = d.intera;
-    while (intera.startsWith('0'))
-        intera.remove(0, 1);
-    QString frazione = d.frazione;
-    while (frazione.endsWith('0'))
-        frazione.chop(1);
-    if (intera.isEmpty()) intera = "0";
-    QString s = frazione.isEmpty() ? intera : intera + "," + frazione;
-    return d.negativo && s != "0" ? "-" + s : s;
-}
-
-QString applica(Decimale d, const QString& pattern) {
-    if (pattern.isEmpty() || pattern.compare("general", Qt::CaseInsensitive) == 0) {
-        arrotonda(d, 10);
-        return generale(d);
+// Multiplies by 10^n (n < 0 divides) by moving the decimal point.
+void sposta_virgola(Decimale& d, int n) {
+    for (; n > 0; --n) {
+        d.intera += d.frazione.isEmpty() ? QChar('0') : d.frazione[0];
+        if (!d.frazione.isEmpty()) d.frazione.remove(0, 1);
     }
-    // Literal text before the first and after the last digit placeholder is kept.
-    int primo = 0, ultimo = pattern.size() - 1;
-    while (primo < pattern.size() && !segnaposto(pattern[primo]) && pattern[primo] != '.')
-        ++primo;
-    while (ultimo >= 0 && !segnaposto(pattern[ultimo]) && pattern[ultimo] != '.')
-        --ultimo;
-    if (primo > ultimo) return pattern;
-    QString prima = pattern.left(primo), dopo = pattern.mid(ultimo + 1);
-    QString corpo = pattern.mid(primo, ultimo - primo + 1);
+    for (; n < 0; ++n) {
+        d.frazione.prepend(d.intera.isEmpty() ? QChar('0') : d.intera.back());
+        if (!d.intera.isEmpty()) d.intera.chop(1);
+    }
+}
 
-    int punto = corpo.indexOf('.');
-    QString p_intera = punto < 0 ? corpo : corpo.left(punto);
-    QString p_frazione = punto < 0 ? QString() : corpo.mid(punto + 1);
+bool zero(const Decimale& d) {
+    for (QChar c : d.intera + d.frazione)
+        if (c != '0') return false;
+    return true;
+}
 
-    bool raggruppa = p_intera.contains(',');
+bool segnaposto(QChar c) {
+    return c == '#' || c == '0' || c == '?';
+}
+
+// The general form: up to ten significant digits, Italian comma.
+QString forma_generale(double v) {
+    return QString::number(v, 'g', 10).replace('.', ',');
+}
+
+// Splits a pattern into its sections (positive;negative;zero) at the ";"
+// outside quotes and escapes.
+QStringList sezioni(const QString& pattern) {
+    QStringList out;
+    QString cur;
+    bool virgolette = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar ch = pattern[i];
+        if (ch == '"') virgolette = !virgolette;
+        if (ch == '\\' && i + 1 < pattern.size()) {
+            cur += ch;
+            cur += pattern[++i];
+            continue;
+        }
+        if (ch == ';' && !virgolette) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+// Which of "." and "," marks the decimals in a digit pattern. A pattern with
+// both: the last one. A separator written twice groups thousands. One written
+// once groups when it stands between a "#" and exactly three placeholders at
+// the end ("###,##0", "#.##0", "#.###"); otherwise it marks the decimals
+// ("##0.000", "0,000", "0,00").
+QChar separatore_decimale(const QString& schema) {
+    const int ultimo_punto = schema.lastIndexOf('.'), ultima_virgola = schema.lastIndexOf(',');
+    if (ultimo_punto >= 0 && ultima_virgola >= 0) return ultimo_punto > ultima_virgola ? '.' : ',';
+    const int pos = std::max(ultimo_punto, ultima_virgola);
+    if (pos < 0) return '.';
+    const QChar sep = schema[pos];
+    const QChar altro = sep == '.' ? ',' : '.';
+    if (schema.count(sep) > 1) return altro;
+    const QString dopo = schema.mid(pos + 1);
+    bool tre = dopo.size() == 3;
+    for (QChar c : dopo)
+        if (!segnaposto(c)) tre = false;
+    return tre && pos > 0 && (schema[pos - 1] == '#' || schema[pos - 1] == '?') ? altro : sep;
+}
+
+QString applica_sezione(Decimale d, const QString& sezione) {
+    // Literal text before the digits, the digit pattern, literal text after.
+    QString prima, dopo, schema;
+    bool percento = false;
+    int stato = 0; // 0 before the pattern, 1 inside, 2 after
+    auto letterale = [&](const QString& t) {
+        (stato == 0 ? prima : dopo) += t;
+        if (stato == 1) stato = 2;
+    };
+    for (int i = 0; i < sezione.size(); ++i) {
+        QChar ch = sezione[i];
+        if (ch == '"') {
+            int j = sezione.indexOf('"', i + 1);
+            if (j < 0) j = sezione.size();
+            letterale(sezione.mid(i + 1, j - i - 1));
+            i = j;
+            continue;
+        }
+        if (ch == '\\' && i + 1 < sezione.size()) {
+            letterale(sezione[++i]);
+            continue;
+        }
+        if (ch == '[') { // colours and conditions are not shown
+            int j = sezione.indexOf(']', i);
+            i = j < 0 ? sezione.size() : j;
+            continue;
+        }
+        if (ch == '_' || ch == '*') { // padding codes take one character
+            ++i;
+            continue;
+        }
+        bool separatore = (ch == '.' || ch == ',') && stato == 1;
+        if ((segnaposto(ch) && stato != 2) || separatore) {
+            stato = 1;
+            schema += ch;
+            continue;
+        }
+        if (ch == '%') percento = true;
+        letterale(ch);
+    }
+    if (schema.isEmpty()) return prima + dopo;
+    if (percento) sposta_virgola(d, 2);
+
+    const QChar dec = separatore_decimale(schema), gruppo = dec == '.' ? ',' : '.';
+    const int pos_dec = schema.indexOf(dec);
+    QString p_intera = pos_dec < 0 ? schema : schema.left(pos_dec);
+    QString p_frazione = pos_dec < 0 ? QString() : schema.mid(pos_dec + 1);
+    p_frazione.remove(gruppo);
+    // Group separators after the last integer digit scale by thousands.
+    while (p_intera.endsWith(gruppo)) {
+        p_intera.chop(1);
+        sposta_virgola(d, -3);
+    }
+    const bool raggruppa = p_intera.contains(gruppo);
     int minime_intere = 0;
     bool zero_visto = false;
     for (QChar c : p_intera) {
@@ -133,36 +228,198 @@ QString applica(Decimale d, const QString& pattern) {
 
     QString s = frazione.isEmpty() ? intera : intera + "," + frazione;
     // A value that rounds to nothing carries no sign.
-    bool zero = true;
-    for (QChar c : d.intera + d.frazione)
-        if (c != '0') zero = false;
-    if (d.negativo && !zero) s.prepend('-');
+    if (d.negativo && !zero(d)) s.prepend('-');
     return prima + s + dopo;
 }
 
-} // namespace
+// ---- dates and times: the value is a day count (1 = 1 January 1900, the
+// spreadsheets' serial date), its fraction the time of day.
+
+struct PezzoData {
+    QString codice; // "yyyy", "mm", "h", "AM/PM" ...; empty for a literal
+    QString testo;  // the literal
+};
+
+// The pieces of a date section: codes of one letter repeated, AM/PM and A/P,
+// elapsed "[h]"; quoted and escaped text, and anything else, literal.
+std::vector<PezzoData> pezzi_data(const QString& sezione) {
+    std::vector<PezzoData> pezzi;
+    auto letterale = [&](const QString& t) {
+        if (!pezzi.empty() && pezzi.back().codice.isEmpty())
+            pezzi.back().testo += t;
+        else
+            pezzi.push_back({{}, t});
+    };
+    for (int i = 0; i < sezione.size(); ++i) {
+        const QChar ch = sezione[i];
+        if (ch == '"') {
+            int j = sezione.indexOf('"', i + 1);
+            if (j < 0) j = sezione.size();
+            letterale(sezione.mid(i + 1, j - i - 1));
+            i = j;
+        } else if (ch == '\\' && i + 1 < sezione.size()) {
+            letterale(sezione[++i]);
+        } else if (ch == '[') {
+            int j = sezione.indexOf(']', i);
+            if (j < 0) j = sezione.size();
+            const QString dentro = sezione.mid(i + 1, j - i - 1).toLower();
+            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
+                dentro.count(dentro[0]) == dentro.size())
+                pezzi.push_back({"[" + dentro + "]", {}});
+            i = j;
+        } else if (sezione.mid(i, 5).compare("AM/PM", Qt::CaseInsensitive) == 0) {
+            pezzi.push_back({"AM/PM", {}});
+            i += 4;
+        } else if (sezione.mid(i, 3).compare("A/P", Qt::CaseInsensitive) == 0) {
+            pezzi.push_back({"A/P", {}});
+            i += 2;
+        } else if (QStringLiteral("dmyhs").contains(ch.toLower()) ||
+                   (ch == '0' && i > 0 && sezione[i - 1] == '.')) {
+            if (ch == '0') { // tenths of a second after "ss.": shown as 0
+                letterale("0");
+                continue;
+            }
+            int j = i;
+            while (j < sezione.size() && sezione[j].toLower() == ch.toLower())
+                ++j;
+            pezzi.push_back({sezione.mid(i, j - i).toLower(), {}});
+            i = j - 1;
+        } else if (ch == '_' || ch == '*') {
+            ++i;
+        } else {
+            letterale(ch);
+        }
+    }
+    // "m" and "mm" are minutes right after an hour or right before seconds.
+    for (std::size_t k = 0; k < pezzi.size(); ++k) {
+        QString& c = pezzi[k].codice;
+        if (c != "m" && c != "mm") continue;
+        auto vicino = [&](int passo) -> QString {
+            for (int j = int(k) + passo; j >= 0 && j < int(pezzi.size()); j += passo)
+                if (!pezzi[j].codice.isEmpty()) return pezzi[j].codice;
+            return {};
+        };
+        const QString prima = vicino(-1), dopo = vicino(1);
+        if (prima.startsWith('h') || prima.startsWith("[h") || dopo.startsWith('s'))
+            c = c == "m" ? QStringLiteral("min") : QStringLiteral("mmin");
+    }
+    return pezzi;
+}
+
+// A section that writes a date or a time rather than digits.
+bool sezione_data(const QString& sezione) {
+    for (const PezzoData& p : pezzi_data(sezione))
+        if (!p.codice.isEmpty()) return true;
+    return false;
+}
+
+QString applica_data(double seriale, const QString& sezione) {
+    if (seriale < 0 || seriale >= 2958466) return "#NUM!"; // before 1900 or after 9999
+    // Day 60 is 29 February 1900, a day that never was but the serial counts.
+    double giorni = std::floor(seriale);
+    qint64 secondi = std::llround((seriale - giorni) * 86400);
+    if (secondi >= 86400) {
+        secondi -= 86400;
+        giorni += 1;
+    }
+    const qint64 g = qint64(giorni);
+    const QDate data = g >= 61 ? QDate(1899, 12, 30).addDays(g) : QDate(1899, 12, 31).addDays(g);
+    const std::vector<PezzoData> pezzi = pezzi_data(sezione);
+    bool dodici = false;
+    for (const PezzoData& p : pezzi)
+        if (p.codice == "AM/PM" || p.codice == "A/P") dodici = true;
+    const int ore = int(secondi / 3600), minuti = int(secondi / 60 % 60), sec = int(secondi % 60);
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    auto due = [](qint64 n) { return QString::number(n).rightJustified(2, '0'); };
+    QString out;
+    for (const PezzoData& p : pezzi) {
+        const QString& c = p.codice;
+        if (c.isEmpty())
+            out += p.testo;
+        else if (c == "d")
+            out += QString::number(data.day());
+        else if (c == "dd")
+            out += due(data.day());
+        else if (c == "ddd")
+            out += it.dayName(data.dayOfWeek(), QLocale::ShortFormat);
+        else if (c.startsWith("dddd"))
+            out += it.dayName(data.dayOfWeek(), QLocale::LongFormat);
+        else if (c == "m")
+            out += QString::number(data.month());
+        else if (c == "mm")
+            out += due(data.month());
+        else if (c == "mmm")
+            out += it.monthName(data.month(), QLocale::ShortFormat);
+        else if (c == "mmmm" || c.size() > 5)
+            out += it.monthName(data.month(), QLocale::LongFormat);
+        else if (c == "mmmmm")
+            out += it.monthName(data.month(), QLocale::LongFormat).left(1).toUpper();
+        else if (c == "y" || c == "yy")
+            out += due(data.year() % 100);
+        else if (c.startsWith('y'))
+            out += QString::number(data.year());
+        else if (c == "min")
+            out += QString::number(minuti);
+        else if (c == "mmin")
+            out += due(minuti);
+        else if (c == "h" || c == "hh") {
+            int h = dodici ? (ore % 12 == 0 ? 12 : ore % 12) : ore;
+            out += c == "h" ? QString::number(h) : due(h);
+        } else if (c == "s")
+            out += QString::number(sec);
+        else if (c.startsWith('s'))
+            out += due(sec);
+        else if (c == "AM/PM")
+            out += ore < 12 ? "AM" : "PM";
+        else if (c == "A/P")
+            out += ore < 12 ? "A" : "P";
+        else if (c.startsWith("[h"))
+            out += QString::number(g * 24 + ore);
+        else if (c.startsWith("[m"))
+            out += QString::number((g * 24 + ore) * 60 + minuti);
+        else if (c.startsWith("[s"))
+            out += QString::number(qint64(seriale * 86400 + 0.5));
+    }
+    return out;
+}
+
+QString applica(Decimale d, double valore, const QString& pattern) {
+    const QStringList sez = sezioni(pattern);
+    // A section of its own for negatives shows them without their minus, for
+    // zero in place of the first.
+    QString sezione = sez[0];
+    if (d.negativo && !zero(d) && sez.size() >= 2) {
+        d.negativo = false;
+        valore = -valore;
+        sezione = sez[1];
+    } else if (zero(d) && sez.size() >= 3) {
+        sezione = sez[2];
+    }
+    if (sezione_data(sezione)) return applica_data(valore, sezione);
+    return applica_sezione(d, sezione);
+}
+
+} // namespace formato_cpp
+
+bool pattern_generale(const QString& pattern) {
+    const QString t = pattern.trimmed();
+    return t.isEmpty() || t.compare("general", Qt::CaseInsensitive) == 0 ||
+           t.compare("generale", Qt::CaseInsensitive) == 0;
+}
+
+bool pattern_data(const QString& pattern) {
+    return !pattern_generale(pattern) && formato_cpp::sezione_data(formato_cpp::sezioni(pattern)[0]);
+}
 
 QString formatta(double valore, const QString& pattern) {
-    return applica(da_double(valore), pattern);
+    if (!std::isfinite(valore)) return "#NUM!";
+    if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore);
+    return formato_cpp::applica(formato_cpp::da_double(valore), valore, pattern);
 }
 
 QString formatta(const Valuta& valore, const QString& pattern) {
-    return applica(da_valuta(valore), pattern);
-}
-
-QString foglio_in_programma(const QString& pattern) {
-    QString s = pattern;
-    for (QChar& c : s) {
-        if (c == '.')
-            c = ',';
-        else if (c == ',')
-            c = '.';
-    }
-    return s;
-}
-
-QString formatta_foglio(double valore, const QString& pattern) {
-    return formatta(valore, foglio_in_programma(pattern));
+    if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore.in_double());
+    return formato_cpp::applica(formato_cpp::da_valuta(valore), valore.in_double(), pattern);
 }
 
 QString allinea_destra(const QString& testo, int n) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 #include "contesto.h"
 
 namespace valuta_cpp {
@@ -40,6 +42,15 @@ Valuta Valuta::da_double(double v) {
     return valuta_cpp::da_decimillesimi(v * double(SCALA));
 }
 
+bool migliaia_al_loro_posto(const QString& intera) {
+    if (!intera.contains('.')) return true;
+    const QStringList gruppi = intera.split('.');
+    if (gruppi.front().isEmpty() || gruppi.front().size() > 3) return false;
+    for (qsizetype i = 1; i < gruppi.size(); ++i)
+        if (gruppi[i].size() != 3) return false;
+    return true;
+}
+
 std::optional<Valuta> Valuta::da_testo(const QString& testo) {
     QString t = testo.trimmed();
     if (t.isEmpty()) return Valuta();
@@ -53,6 +64,8 @@ std::optional<Valuta> Valuta::da_testo(const QString& testo) {
         intera = t.left(virgola);
         decimali = t.mid(virgola + 1);
     }
+    // A dot only between thousands: "12.50" is no amount at all, never 1.250.
+    if (!migliaia_al_loro_posto(intera)) return std::nullopt;
     intera.remove('.');
     if (intera.isEmpty() && decimali.isEmpty()) return std::nullopt;
     if (decimali.size() > 4 || intera.size() > 14) return std::nullopt;

@@ -39,7 +39,8 @@ public:
     // that is not finite or beyond the type's range gives 0.
     static Valuta da_double(double v);
     // Typed Italian text: "1.234,56", "-12", "0,5"; blank text is 0; nullopt
-    // when it is not a number or has more than four decimals.
+    // when it is not a number, has more than four decimals or a dot that does
+    // not stand between thousands ("12.50", "1234.567", "1.23").
     static std::optional<Valuta> da_testo(const QString& testo);
 
     constexpr std::int64_t decimillesimi() const { return n_; }
@@ -64,6 +65,10 @@ public:
     // Int(x × 10^d + 0,5) / 10^d: nearest, a half upward: 2,345 → 2,35;
     // -2,345 → -2,34; 200,5 → 201 at 0 decimals.
     Valuta arrotonda_meta_su(int decimali) const;
+    // Other Int forms are sums and these, all exact on the ten-thousandths:
+    // Int(x + 0,99) is (x + 0,99).per_difetto(0); Int((x + 999) / 1000) × 1000
+    // is (x + 999).per_difetto(-3); Int((x + 0,005) × 100) / 100 is
+    // arrotonda_meta_su(2).
 
     constexpr Valuta operator-() const { return grezzo(-n_); }
     constexpr Valuta operator+(Valuta b) const { return grezzo(n_ + b.n_); }
@@ -83,6 +88,10 @@ public:
 private:
     std::int64_t n_ = 0;
 };
+
+// True when the dots of the integer part of a typed amount stand between
+// thousands: "1.234.567" and "1234567" are, "12.50" and "1234.567" are not.
+bool migliaia_al_loro_posto(const QString& intera);
 
 // importo / totale × peso in double precision, in that order; 0 when totale
 // is 0. The share of one unit or building in a sum of weights.

@@ -7,11 +7,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "foglio_formula.h"
+#include "formato.h"
+#include "utente.h"
 
 namespace {
 
@@ -125,7 +128,11 @@ bool F1Book::imposta_formula(int r, int c, const QString& formula) {
 
 bool F1Book::imposta_digitato(int r, int c, const QString& testo) {
     if (!valida(r, c)) return false;
-    if (testo.startsWith('=') && testo.size() > 1) return imposta_formula(r, c, testo.mid(1));
+    if (testo.startsWith('=') && testo.size() > 1) {
+        if (imposta_formula(r, c, testo.mid(1))) return true;
+        imposta_testo(r, c, testo); // nothing the user typed is thrown away
+        return false;
+    }
     double v;
     if (leggi_numero_italiano(testo, v)) {
         imposta_numero(r, c, v);
@@ -177,6 +184,11 @@ double F1Book::numero(int r, int c) const {
     return v.numero ? v.valore : 0;
 }
 
+bool F1Book::mostra_numero(int r, int c) const {
+    const Cella::Tipo t = tipo(r, c);
+    return t == Cella::Numero || (t == Cella::Formula && !errore(r, c));
+}
+
 bool F1Book::errore(int r, int c) const {
     const Cella* cl = cella(r, c);
     if (!cl || cl->tipo != Cella::Formula) return false;
@@ -198,13 +210,13 @@ QString F1Book::testo(int r, int c) const {
     case Cella::Testo:
         return cl->testo;
     case Cella::Numero:
-        return formatta_numero_foglio(cl->numero, cl->stile.formato);
+        return formatta(cl->numero, cl->stile.formato);
     case Cella::Formula: {
         Calcolo k{*this, {}};
         if (!k.in_corso.insert({r, c}).second) return "#RIF!";
         auto ris = calcola_formula(cl->testo, [&k](int rr, int cc) { return k.leggi(rr, cc); });
         if (!ris.ok) return ris.errore;
-        return formatta_numero_foglio(ris.valore, cl->stile.formato);
+        return formatta(ris.valore, cl->stile.formato);
     }
     }
     return {};
@@ -219,7 +231,7 @@ QString F1Book::testo_modifica(int r, int c) const {
     case Cella::Testo:
         return cl->testo;
     case Cella::Numero:
-        return formatta_numero_foglio(cl->numero, FORMATO_GENERALE);
+        return formatta(cl->numero, FORMATO_GENERALE);
     case Cella::Formula:
         return "=" + cl->testo;
     }
@@ -824,7 +836,15 @@ QVariant F1Book::data(const QModelIndex& index, int role) const {
 
 bool F1Book::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    if (!imposta_digitato(index.row() + 1, index.column() + 1, value.toString())) return false;
+    const QString digitato = value.toString();
+    const bool letto = imposta_digitato(index.row() + 1, index.column() + 1, digitato);
     emit modificatoDallUtente();
+    // Told once the editor has closed, so the message box never opens in the
+    // middle of the view's commit.
+    if (!letto)
+        QTimer::singleShot(0, this, [digitato] {
+            beep();
+            messaggio("La formula " + digitato + " non è valida: resta nella cella come testo", 48, "Errore");
+        });
     return true;
 }

@@ -110,6 +110,7 @@ public:
     // The formula without a leading "=": false (cell unchanged) when it is not valid.
     bool imposta_formula(int r, int c, const QString& formula);
     // Reads what a user types: "=..." a formula, a number with Italian separators, else text.
+    // A formula that is not valid is kept as the text typed, and the answer is false.
     bool imposta_digitato(int r, int c, const QString& testo);
     Cella::Tipo tipo(int r, int c) const;
     double numero(int r, int c) const;          // a formula's value; 0 for text and empty cells
@@ -117,6 +118,7 @@ public:
     QString testo(int r, int c) const;          // as shown: numbers under their format
     QString testo_modifica(int r, int c) const; // as the user edits it
     bool errore(int r, int c) const;            // a formula that cannot be computed
+    bool mostra_numero(int r, int c) const;     // a number, or a formula's value: "####" when too wide
     const Cella* cella(int r, int c) const;     // null when the cell was never written
     int ultima_riga() const;                    // 0 on an empty sheet
     int ultima_colonna() const;

@@ -17,12 +17,14 @@
 #include "FOGLIO2.h"
 #include "FoglioVista.h"
 #include "contesto.h"
+#include "finestra.h"
 #include "foglio_parametri.h"
 #include "foglio_stampa.h"
 #include "foglio_xlsx.h"
 #include "fogliod1.h"
 #include "fogliod2.h"
 #include "fogliod3.h"
+#include "stampanti.h"
 #include "ui_Foglio.h"
 #include "utente.h"
 
@@ -199,7 +201,8 @@ void Foglio::salva() {
 void Foglio::stampa() {
     QPrinter stampante(QPrinter::HighResolution);
     if (!utente().scegli_stampante(stampante, this)) return;
-    stampa_foglio(libro_, stampante);
+    if (stampa_foglio(libro_, stampante) > 0 && stampante.outputFormat() == QPrinter::PdfFormat)
+        mostra_file_pdf(stampante.outputFileName());
 }
 
 void Foglio::taglia() {
@@ -326,7 +329,7 @@ Foglio& crea_se_manca() {
         if (ospita_finestra_funzione) ospita_finestra_funzione(istanza);
         // Near the top left corner of the main window, 10200 twips wide.
         QWidget* c = istanza->contenitore();
-        c->move(0, 0);
+        colloca_in_alto_a_sinistra(istanza);
         c->resize(LARGHEZZA_FINESTRA, c->height());
     }
     return *istanza;

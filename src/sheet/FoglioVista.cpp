@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,25 +12,10 @@
 
 #include "F1Book.h"
 #include "Foglio.h"
-
-void VirgolaTastierino::applica(QWidget* w) {
-    w->installEventFilter(new VirgolaTastierino(w));
-}
-
-bool VirgolaTastierino::eventFilter(QObject* obj, QEvent* ev) {
-    if (ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        if ((k->modifiers() & Qt::KeypadModifier) && k->text() == ".") {
-            QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), ",");
-            QCoreApplication::sendEvent(obj, &virgola);
-            return true;
-        }
-    }
-    return false;
-}
+#include "campo_importo.h"
 
 void prepara_campo_foglio(QLineEdit* campo) {
-    VirgolaTastierino::applica(campo);
+    applica_virgola_tastierino(campo);
     campo->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(campo, &QWidget::customContextMenuRequested, campo, [] {
         if (al_menu_modifica) al_menu_modifica();
@@ -41,13 +27,6 @@ namespace {
 class DelegatoCella : public QStyledItemDelegate {
 public:
     explicit DelegatoCella(FoglioVista* vista) : QStyledItemDelegate(vista), vista_(vista) {}
-
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        QWidget* e = QStyledItemDelegate::createEditor(padre, o, i);
-        if (e) VirgolaTastierino::applica(e);
-        return e;
-    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         // A text centred across cells: each cell it spans draws its own part of it
@@ -89,7 +68,18 @@ public:
             p->drawText(area.adjusted(2, 0, -2, 0), int(testo.displayAlignment), testo.text);
             p->restore();
         } else {
-            QStyledItemDelegate::paint(p, o, i);
+            QStyleOptionViewItem opt = o;
+            initStyleOption(&opt, i);
+            // A number too wide for its column shows "####", never a cut figure.
+            F1Book* b = vista_->libro();
+            if (b && b->mostra_numero(i.row() + 1, i.column() + 1)) {
+                const QStyle* stile = opt.widget ? opt.widget->style() : QApplication::style();
+                const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+                opt.text =
+                    numero_nella_colonna(opt.text, opt.rect.width() - 2 * margine, QFontMetricsF(opt.font));
+            }
+            (opt.widget ? opt.widget->style() : QApplication::style())
+                ->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
         }
         const QVariantList lati = i.data(F1Book::RuoloBordi).toList();
         if (lati.size() != 4) return;
@@ -143,7 +133,8 @@ FoglioVista::FoglioVista(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    VirgolaTastierino::applica(this);
+    // The keypad's decimal key types a comma here and in the cell editors.
+    applica_virgola_tastierino(this);
     // More rows as the user scrolls to the end of those shown.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (libro_ && v >= verticalScrollBar()->maximum() - 2) libro_->mostra_righe(libro_->rowCount() + 200);

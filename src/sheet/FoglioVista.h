@@ -9,17 +9,6 @@
 
 class F1Book;
 
-// The decimal key of the numeric keypad types a comma in the widget it is applied to.
-class VirgolaTastierino : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    static void applica(QWidget* w);
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-};
-
 class QLineEdit;
 // A text field of the spreadsheet's windows: keypad comma, and the edit pop-up menu on a right click.
 void prepara_campo_foglio(QLineEdit* campo);

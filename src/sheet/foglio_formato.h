@@ -5,13 +5,13 @@
 
 #include <QString>
 
+class QFontMetricsF;
+
 // The sheet's general format (also what an empty format means).
 inline const QString FORMATO_GENERALE = QStringLiteral("general");
 
-// The text of a number under an Italian format: "#.##0,00" gives "1.234,50".
-// Sections ";" (positive;negative;zero), "%", quoted literals and the "0"/"#"
-// placeholders are honoured; an unknown or empty format shows the general form.
-QString formatta_numero_foglio(double valore, const QString& formato);
+// A cell's number is shown by formatta() of formato.h, the one formatter of
+// every pattern.
 
 // Italian format <-> the format code of a workbook file (separators swapped
 // outside quoted literals; "general" <-> "General").
@@ -19,5 +19,11 @@ QString formato_per_file(const QString& formato_italiano);
 QString formato_da_file(const QString& codice_file);
 
 // A number the user typed with Italian separators ("1.234,5", "-3", "12,5%");
-// false when the text is not a number.
+// false when the text is not a number (a dot out of its thousands place, as
+// in "1.23" or "1234.567", makes it a text).
 bool leggi_numero_italiano(const QString& testo, double& valore);
+
+// A number shown in a cell of the given width (in the metrics' units): the
+// text itself when it fits, otherwise as many "#" as the width holds, as every
+// spreadsheet does; a number is never cut to another-looking figure.
+QString numero_nella_colonna(const QString& testo, double larghezza, const QFontMetricsF& fm);

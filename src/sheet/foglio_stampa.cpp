@@ -1,6 +1,7 @@
 #include "foglio_stampa.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -108,7 +109,7 @@ int stampa_foglio(const F1Book& libro, QPrinter& stampante) {
                     p.setPen(QPen(QColor(160, 160, 160), 0));
                     p.drawRect(cella);
                 }
-                const QString t = libro.testo(r, c);
+                QString t = libro.testo(r, c);
                 if (!t.isEmpty()) {
                     const FontCella f = libro.font(r, c);
                     QFont qf(f.nome);
@@ -124,7 +125,11 @@ int stampa_foglio(const F1Book& libro, QPrinter& stampante) {
                     QRectF area = cella;
                     for (int k = 1, n = libro.colonne_fra_celle(r, c); k < n && c + k <= pg.c2; ++k)
                         area.setWidth(area.width() + libro.pixel_colonna(c + k));
-                    p.drawText(area.adjusted(2, 0, -2, 0), int(a) | (st.a_capo ? Qt::TextWordWrap : 0), t);
+                    const QRectF testo = area.adjusted(2, 0, -2, 0);
+                    // As on screen: a number too wide for its column prints "####".
+                    if (libro.mostra_numero(r, c))
+                        t = numero_nella_colonna(t, testo.width(), QFontMetricsF(qf, p.device()));
+                    p.drawText(testo, int(a) | (st.a_capo ? Qt::TextWordWrap : 0), t);
                 }
                 const BordoCella* lati[4] = {&st.sinistra, &st.alto, &st.destra, &st.basso};
                 const QLineF linee[4] = {{cella.topLeft(), cella.bottomLeft()},

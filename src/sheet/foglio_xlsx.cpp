@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <freexl.h>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "F1Book.h"
 #include "foglio_formula.h"
+#include "formato.h"
 
 namespace {
 
@@ -117,12 +120,64 @@ QString sezione_centrale(const QString& s) {
     return ("&C" + s).left(255);
 }
 
+// A formula's error as the file spells it (English codes).
+QString errore_per_file(const QString& errore) {
+    if (errore == "#RIF!") return "#REF!";
+    if (errore == "#NOME?") return "#NAME?";
+    if (errore == "#DIV/0!" || errore == "#NUM!") return errore;
+    return "#VALUE!";
+}
+
+// The writing library stores a formula's text result as a string ("str");
+// an error is a value of its own kind ("e"), so that every reader shows it as
+// the error it is. The cells written with an error code are marked so.
+bool marca_errori(const QString& percorso) {
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), 0, &codice);
+    if (!z) return false;
+    const char* nome = "xl/worksheets/sheet1.xml";
+    zip_stat_t st;
+    zip_file_t* f = nullptr;
+    QByteArray xml;
+    if (zip_stat(z, nome, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && (f = zip_fopen(z, nome, 0))) {
+        xml.resize(qsizetype(st.size));
+        if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size)) xml.clear();
+        zip_fclose(f);
+    }
+    if (xml.isEmpty()) {
+        zip_discard(z);
+        return false;
+    }
+    static const QRegularExpression cella(
+        R"((<c [^>]*?) t="str">(<f>[^<]*</f><v>#(?:DIV/0!|REF!|VALUE!|NAME\?|NUM!)</v>))");
+    const QByteArray nuovo = QString::fromUtf8(xml).replace(cella, R"(\1 t="e">\2)").toUtf8();
+    void* copia = malloc(size_t(nuovo.size()));
+    if (!copia) {
+        zip_discard(z);
+        return false;
+    }
+    memcpy(copia, nuovo.constData(), size_t(nuovo.size()));
+    zip_source_t* sorgente = zip_source_buffer(z, copia, zip_uint64_t(nuovo.size()), 1);
+    if (!sorgente) {
+        free(copia);
+        zip_discard(z);
+        return false;
+    }
+    if (zip_file_add(z, nome, sorgente, ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(sorgente);
+        zip_discard(z);
+        return false;
+    }
+    return zip_close(z) == 0;
+}
+
 struct Scrittore {
     const F1Book& b;
     lxw_workbook* wb = nullptr;
     lxw_worksheet* ws = nullptr;
     QHash<QString, lxw_format*> formati;
     std::vector<QByteArray> trattenuti; // strings the library reads at close time
+    bool errori = false;                // some formula was written with its error
 
     const char* trattieni(const QString& s) {
         trattenuti.push_back(s.toUtf8());
@@ -196,9 +251,17 @@ struct Scrittore {
                 e = worksheet_write_number(ws, r, c, cl.numero, fmt);
                 break;
             case Cella::Formula:
-                // The value is stored too, so readers that do not compute see it.
-                e = worksheet_write_formula_num(ws, r, c, trattieni("=" + formula_per_file(cl.testo)), fmt,
-                                                b.numero(pos.first, pos.second));
+                // The value is stored too, so readers that do not compute see it;
+                // a formula that cannot be computed keeps its error, never a 0.
+                if (b.errore(pos.first, pos.second)) {
+                    e = worksheet_write_formula_str(
+                        ws, r, c, trattieni("=" + formula_per_file(cl.testo)), fmt,
+                        trattieni(errore_per_file(b.testo(pos.first, pos.second))));
+                    errori = true;
+                } else {
+                    e = worksheet_write_formula_num(ws, r, c, trattieni("=" + formula_per_file(cl.testo)),
+                                                    fmt, b.numero(pos.first, pos.second));
+                }
                 break;
             }
             ok = e == LXW_NO_ERROR;
@@ -229,6 +292,10 @@ struct Scrittore {
             if (errore)
                 *errore = chiusura != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(chiusura))
                                                    : QStringLiteral("scrittura delle celle non riuscita");
+            return false;
+        }
+        if (errori && !marca_errori(percorso)) {
+            if (errore) *errore = QStringLiteral("scrittura delle celle non riuscita");
             return false;
         }
         return true;
@@ -300,6 +367,31 @@ QString formato_predefinito(int id) {
         return "0.00%";
     case 11:
         return "0.00E+00";
+    // The built-in dates and times; 14 is the reader's short date, Italian here.
+    case 14:
+        return "dd/mm/yyyy";
+    case 15:
+        return "d-mmm-yy";
+    case 16:
+        return "d-mmm";
+    case 17:
+        return "mmm-yy";
+    case 18:
+        return "h:mm AM/PM";
+    case 19:
+        return "h:mm:ss AM/PM";
+    case 20:
+        return "h:mm";
+    case 21:
+        return "h:mm:ss";
+    case 22:
+        return "dd/mm/yyyy h:mm";
+    case 45:
+        return "mm:ss";
+    case 46:
+        return "[h]:mm:ss";
+    case 47:
+        return "mm:ss.0";
     case 37:
         return "#,##0 ;(#,##0)";
     case 38:
@@ -451,12 +543,16 @@ bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
         if (errore) *errore = "cartella di lavoro non valida";
         return false;
     }
-    // The first sheet and the file that holds it.
+    // The first sheet and the file that holds it; whether dates count from 1904.
     QString id_foglio;
+    bool date_1904 = false;
     {
         QXmlStreamReader x(workbook);
         while (!x.atEnd()) {
             x.readNext();
+            if (x.isStartElement() && x.name() == u"workbookPr")
+                date_1904 =
+                    x.attributes().value("date1904") == u"1" || x.attributes().value("date1904") == u"true";
             if (x.isStartElement() && x.name() == u"sheet") {
                 l.nome_foglio = x.attributes().value("name").toString();
                 for (const auto& a : x.attributes())
@@ -556,7 +652,8 @@ bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
                 double d = v.toDouble(&ok);
                 if (ok) {
                     cl.tipo = Cella::Numero;
-                    cl.numero = d;
+                    // The sheet counts dates from 1900, as most workbooks do.
+                    cl.numero = date_1904 && pattern_data(cl.stile.formato) ? d + 1462 : d;
                 }
             }
             if (!cl.vuota()) l.celle.push_back({{r, c}, cl});

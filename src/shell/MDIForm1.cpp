@@ -15,12 +15,14 @@
 #include "avvio.h"
 #include "componi_numero.h"
 #include "contesto.h"
+#include "data_backup.h"
 #include "date.h"
 #include "dati_shell.h"
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "menu_popup.h"
+#include "parametri.h"
 #include "popup.h"
 #include "utente.h"
 
@@ -46,6 +48,23 @@ QPixmap Picture1() {
         for (int c = 0; c < 4; ++c)
             g.drawRect(160 + c * 45, 130 + r * 48, 25, 30);
     return p;
+}
+
+// A button's picture, faded when the button is unavailable: the style's own
+// disabled look leaves dark pictures as they are.
+QIcon icona_pulsante(const QIcon& base, const QSize& dimensione) {
+    const QPixmap normale = base.pixmap(dimensione);
+    QPixmap spenta(normale.size());
+    spenta.setDevicePixelRatio(normale.devicePixelRatio());
+    spenta.fill(Qt::transparent);
+    QPainter g(&spenta);
+    g.setOpacity(0.3);
+    g.drawPixmap(0, 0, normale);
+    g.end();
+    QIcon icona;
+    icona.addPixmap(normale, QIcon::Normal);
+    icona.addPixmap(spenta, QIcon::Disabled);
+    return icona;
 }
 
 QString calcolatrice() {
@@ -82,7 +101,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
                                                          {9, QStyle::SP_DriveHDIcon}};
     for (const auto& [i, icona] : icone) {
         auto* b = findChild<QToolButton*>(QString("Button%1").arg(i));
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(icona_pulsante(style()->standardIcon(icona), b->iconSize()));
         connect(b, &QToolButton::clicked, this, [this, i = i] { Button_Click(i); });
     }
     ui.Label4->installEventFilter(this);
@@ -106,6 +125,7 @@ MDIForm1::~MDIForm1() {
 
 bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     crea_barra_menu(ui.Menu1);
+    segui_voci_menu();
     crea_menu_popup();
     versione_windows = leggi_versione_windows();
 
@@ -155,6 +175,19 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
         utente().clessidra(false);
     }
     return true;
+}
+
+void MDIForm1::segui_voci_menu() {
+    // A button that opens a menu item's window is available when the item is,
+    // so a window not built yet is greyed here as on the menu.
+    for (const auto& [indice, chiave] : chiavi_pulsanti) {
+        auto* b = findChild<QToolButton*>(QString("Button%1").arg(indice));
+        auto* voce = ui.Menu1->findChild<QAction*>(chiave);
+        if (!b || !voce) continue;
+        b->setEnabled(voce->isEnabled());
+        connect(voce, &QAction::changed, b, [b, voce] { b->setEnabled(voce->isEnabled()); });
+    }
+    if (auto* b = findChild<QToolButton*>("Button8")) b->setEnabled(!calcolatrice().isEmpty());
 }
 
 void MDIForm1::applica_aspetto() {
@@ -209,8 +242,9 @@ void MDIForm1::esci() {
         beep();
         if (messaggio("Le finestre non risultano tutte chiuse. Terminare Velmora 7", 292, "") != 6) return;
     }
-    // A spreadsheet with unsaved changes is asked about; kept, the program stays.
-    if (foglio_aperto() && !chiudi_foglio()) return;
+    // Each window closes through its own handler: one that keeps unsaved work
+    // open (the spreadsheet, a document) keeps the program open too.
+    if (!chiudi_tutte_le_finestre()) return;
     promemoria_backup();
     if (backup_richiesto == 1) return;
     chiusura_programma();
@@ -227,6 +261,7 @@ void MDIForm1::promemoria_backup() {
         QCoreApplication::processEvents();
         if (messaggio("L'ultimo backup degli archivi è stato effettuato il " + riga + ". Effettuarlo ora?",
                       36, "Attenzione") == 6) {
+            if (!backup_disponibile()) return;
             backup_richiesto = 1;
             apri_finestra_modeless("v11");
         }
@@ -236,9 +271,21 @@ void MDIForm1::promemoria_backup() {
     QCoreApplication::processEvents();
     if (messaggio("Il backup degli archivi non è stato mai effettuato. Effettuarlo ora?", 36, "Attenzione") ==
         6) {
+        if (!backup_disponibile()) return;
         backup_richiesto = 1;
         apri_finestra("v11", true);
     }
+}
+
+bool MDIForm1::backup_disponibile() {
+    if (voce_menu_disponibile("v11")) return true;
+    // Without a backup window there is nothing to stay open for: the user is
+    // told, and the exit goes on.
+    messaggio("Il backup degli archivi non è disponibile in questa versione del programma: per conservarne "
+              "una copia, copiare la cartella dei dati " +
+                  QDir::toNativeSeparators(cartella_dati) + " con il programma chiuso.",
+              48, "Attenzione");
+    return false;
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e) {

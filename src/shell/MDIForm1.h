@@ -39,6 +39,8 @@ protected:
 
 private:
     void disegna_sfondo();
+    void segui_voci_menu();
+    bool backup_disponibile();
     bool uscita_consentita_ = false;
     QColor colore_sfondo_;
     bool immagine_sfondo_ = false;

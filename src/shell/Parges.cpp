@@ -4,6 +4,9 @@
 
 #include <QColorDialog>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <cmath>
+#include <optional>
 
 #include "MDIForm1.h"
 #include "avvio.h"
@@ -11,6 +14,7 @@
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
+#include "parametri.h"
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
@@ -30,8 +34,14 @@ int intero(const QString& testo) {
     return t.left(i).toInt();
 }
 
-double numero(const QString& testo) {
-    return QString(testo).trimmed().replace(',', '.').toDouble();
+// A number with a decimal comma or point; blank is 0, anything else is none.
+std::optional<double> numero(const QString& testo) {
+    const QString t = QString(testo).trimmed().replace(',', '.');
+    if (t.isEmpty()) return 0.0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
 }
 
 QString testo_numero(double v) {
@@ -81,6 +91,13 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
          {ui.text200, ui.text201, ui.text400, ui.text401, ui.text402, ui.text403, ui.text50, ui.text51})
         abilita_menu_modifica(c);
     applica_virgola_tastierino(this);
+    // The number fields take digits only, the margins a decimal part too.
+    auto* cifre = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), this);
+    for (QLineEdit* c : {ui.text800, ui.text50, ui.text51, ui.text402})
+        c->setValidator(cifre);
+    auto* millimetri = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}([.,]\\d{0,2})?"), this);
+    for (QLineEdit* c : {ui.text801, ui.text802})
+        c->setValidator(millimetri);
     collega_lista(ui.text200, ui.Command6, ui.Command7, ui.List2);
     collega_lista(ui.text201, ui.Command10, ui.Command11, ui.List4);
     connect(ui.text50, &QLineEdit::editingFinished, this, [this] {
@@ -101,7 +118,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     connect(ui.Command12, &QPushButton::clicked, this,
             [this] { ui.Label32->setText(utente().file_da_aprire(this, "", "/usr/bin", "Programmi (*)")); });
     connect(ui.command1, &QPushButton::clicked, this, &Parges::command1_Click);
-    connect(ui.Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     carica();
 }
 
@@ -173,6 +190,13 @@ void Parges::command1_Click() {
         messaggio("Non è stato inserito il percorso di rete", 48, "Errore");
         return;
     }
+    const auto alto = numero(ui.text801->text()), sinistro = numero(ui.text802->text());
+    if (!alto || !sinistro) {
+        ui.TabPro1->setCurrentWidget(ui.tabStampante);
+        (alto ? ui.text802 : ui.text801)->setFocus();
+        messaggio("Il margine inserito non è valido", 48, "Errore");
+        return;
+    }
     if (intero(ui.text50->text()) < 7) ui.text50->setText("7");
 
     rec_param_w = rec_param;
@@ -210,8 +234,8 @@ void Parges::command1_Click() {
     const int righe = intero(ui.text51->text());
     w.righe_pagina = std::int16_t(righe == 0 ? 65 : righe);
     w.zoom_anteprima = ui.combo5->currentText();
-    w.margine_alto = numero(ui.text801->text());
-    w.margine_sinistro = numero(ui.text802->text());
+    w.margine_alto = *alto;
+    w.margine_sinistro = *sinistro;
     if (ui.Option110->isChecked()) w.orientamento_stampa = 0;
     if (ui.Option111->isChecked()) w.orientamento_stampa = 1;
 
@@ -243,7 +267,7 @@ void Parges::command1_Click() {
         messaggio("Non è possibile scrivere il file " + percorso_rr_scrittura(), 48, "Errore");
         return;
     }
-    close();
+    chiudi_finestra(this);
 }
 
 Parges::~Parges() {

@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "contesto.h"
 #include "dati_shell.h"
@@ -24,15 +27,6 @@ std::optional<QString> prima_riga(const QString& percorso) {
     QString riga = in.readLine();
     if (in.status() != QTextStream::Ok) return std::nullopt;
     return riga;
-}
-
-QDate come_data(const QString& testo) {
-    const QString t = testo.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        QDate d = QDate::fromString(t, formato);
-        if (d.isValid()) return d;
-    }
-    return {};
 }
 } // namespace
 
@@ -66,6 +60,15 @@ bool scrivi_rr(const QString& riga) {
 QString cartella_da_rr(const std::optional<QString>& riga) {
     if (!riga || riga->isEmpty() || *riga == "mono") return cartella_programma + "/";
     return *riga;
+}
+
+bool carica_traduzioni_qt() {
+    static QTranslator qt_italiano;
+    if (!qt_italiano.isEmpty()) return true;
+    if (!qt_italiano.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&qt_italiano);
 }
 
 void imposta_date(const QDate& oggi) {
@@ -109,19 +112,6 @@ bool controllo_stampante(const std::optional<QStringList>& font) {
     else if (!trovato)
         messaggio("Prima di effettuare una stampa selezionare il carattere di stampa", 64, "ATTENZIONE");
     return true;
-}
-
-QString percorso_bk_dat() {
-    return cartella_dati + codice_condominio + codice_gestione + "BK.DAT";
-}
-
-std::optional<qint64> eta_backup(QString* riga) {
-    auto r = prima_riga(percorso_bk_dat());
-    if (!r) return std::nullopt;
-    if (riga) *riga = *r;
-    const QDate fatto = come_data(*r), oggi = come_data(data_oggi);
-    if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
-    return fatto.daysTo(oggi);
 }
 
 void chiusura_programma() {

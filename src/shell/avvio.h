@@ -32,6 +32,11 @@ bool scrivi_rr(const QString& riga);
 // the program's folder; any other line is used unchanged.
 QString cartella_da_rr(const std::optional<QString>& riga);
 
+// Qt's own texts (the standard print, file, colour and font dialogs, the
+// standard buttons) in Italian, as the program's; false when the translation
+// files are not installed (the dialogs then stay in English).
+bool carica_traduzioni_qt();
+
 void imposta_date(const QDate& oggi);
 QString leggi_versione_windows();
 void crea_cartelle();
@@ -42,12 +47,6 @@ void copia_impostazioni_stampa();
 // The printer check: false when there is no printer (the message is shown and
 // the program must end). May switch font_stampa to "Courier New".
 bool controllo_stampante(const std::optional<QStringList>& font);
-
-// The current management's backup date file.
-QString percorso_bk_dat();
-// Days from the backup date in the file to data_oggi; nothing when the file is
-// missing, unreadable or its first line is not a date. `riga` gets the line.
-std::optional<qint64> eta_backup(QString* riga = nullptr);
 
 // Closes the two files kept open and writes "www".
 void chiusura_programma();

@@ -11,12 +11,6 @@
 
 // Opens the registry for the whole run (its failure already reported); true on status 0.
 bool apri_registro();
-// Opens param, reads record "1" into rec_param and closes it, each call
-// reported with archive 22 and the positions given.
-void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura);
-// Writes rec_param_w as record "1" (mode 0) and reads it back into
-// rec_param; false when the write failed (already reported).
-bool scrivi_parametri();
 // Closes the registry and the counters file at the exit, each reported.
 void chiudi_archivi_uscita();
 // The current condominium's name, as the choice read it.

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <map>
 #include <stdexcept>
 
@@ -49,18 +48,6 @@ QWidget* crea(const QString& chiave, QWidget* padre) {
     if (!w) throw std::runtime_error("finestra non disponibile");
     return w;
 }
-
-int mostra_modale(QWidget* w) {
-    if (auto* d = qobject_cast<QDialog*>(w)) return mostra_dialogo(*d);
-    // A plain widget registered as a dialog is held by one.
-    QDialog contenitore(padre_dialoghi());
-    contenitore.setObjectName(w->objectName());
-    contenitore.setWindowTitle(w->windowTitle());
-    auto* l = new QVBoxLayout(&contenitore);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(w);
-    return mostra_dialogo(contenitore);
-}
 } // namespace
 
 void apri_finestra(const QString& chiave, bool modale) {
@@ -71,7 +58,7 @@ void apri_finestra(const QString& chiave, bool modale) {
             // A modal window is loaded afresh each time and ends when it closes.
             QPointer<QWidget> d = crea(chiave, padre_dialoghi());
             w = d;
-            mostra_modale(d);
+            mostra_dialogo(d.data());
             delete d.data();
             return;
         }
@@ -107,6 +94,21 @@ void esegui_voce_menu(const QString& chiave) {
 QWidget* finestra_aperta(const QString& chiave) {
     auto it = aperte.find(chiave);
     return it == aperte.end() ? nullptr : it->second.data();
+}
+
+bool chiudi_tutte_le_finestre() {
+    QMdiArea* a = area_finestre();
+    QWidget* principale = a ? a->window() : nullptr;
+    if (a)
+        for (QMdiSubWindow* s : a->subWindowList())
+            if (!chiudi_finestra(s)) return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == principale || !w->isVisible()) continue;
+        const Qt::WindowType t = w->windowType();
+        if (t == Qt::Popup || t == Qt::ToolTip || t == Qt::Desktop || t == Qt::SplashScreen) continue;
+        if (!chiudi_finestra(w)) return false;
+    }
+    return true;
 }
 
 int finestre_visibili() {

@@ -25,6 +25,11 @@ bool finestre_chiuse();
 // The open instance of an item's window, if any (tests, the tool bar).
 QWidget* finestra_aperta(const QString& chiave);
 
+// Closes every window but the main window through its own close handler
+// (chiudi_finestra), hidden ones included; false, with the rest left open,
+// as soon as one refuses (a document not saved, for example).
+bool chiudi_tutte_le_finestre();
+
 // The shell's own windows join the register the subsystems fill.
 void registra_finestre_shell();
 

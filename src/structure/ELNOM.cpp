@@ -6,6 +6,7 @@
 
 #include "campi_persona.h"
 #include "elenco_nominativi.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "foglio_persone.h"
 #include "ui_ELNOM.h"
@@ -27,7 +28,7 @@ ELNOM::ELNOM(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ELNOM>())
     ui->Grid1->setModel(righe_);
     ui->Grid1->verticalHeader()->hide();
     connect(ui->command1, &QPushButton::clicked, this, &ELNOM::copia);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi();
 }
 
@@ -39,7 +40,7 @@ void ELNOM::riempi() {
     righe_->setColumnCount(7);
     for (int c = 0; c < 7; ++c) {
         righe_->setHorizontalHeaderItem(c, new QStandardItem(QString::fromUtf8(intestazioni[c])));
-        ui->Grid1->setColumnWidth(c, larghezze[c] / 15);
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     }
     ui->Grid1->clearSpans();
     QStringList lista;

@@ -31,12 +31,12 @@ REGEDIF::REGEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
     ui->TDBGrid1->setItemDelegate(delegato_);
     // The unit number stands in the row header, which never scrolls sideways.
     ui->TDBGrid1->setColumnHidden(ModelloUnitaEdificio::NUMERO, true);
-    ui->TDBGrid1->verticalHeader()->setMinimumWidth(twips(600));
+    ui->TDBGrid1->verticalHeader()->setMinimumWidth(twip_in_pixel(600));
     ui->TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     static const int larghezze[] = {600, 2200, 750, 750, 1100, 3950, 3950, 1000};
     for (int c = 1; c < ModelloUnitaEdificio::COLONNE; ++c)
-        ui->TDBGrid1->setColumnWidth(c, twips(larghezze[c]));
+        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
 
     if (rec_condo.supercondominio == 1) {
         riempi_edifici(ui->combo1, ui->Combo100, CodiceEdificio::UnitaPerEdificio);

@@ -4,6 +4,7 @@
 
 #include "archivi.h"
 #include "campi_persona.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "persone.h"
 #include "ui_REGPROP.h"
@@ -17,7 +18,7 @@ REGPROP::REGPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGPR
     indirizzo_condominio();
     ui->text1->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, &REGPROP::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 REGPROP::~REGPROP() = default;

@@ -2,6 +2,7 @@
 
 #include "campi_persona.h"
 #include "elenco_proprietari.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "foglio_persone.h"
 #include "ui_STAPROP.h"
@@ -23,7 +24,7 @@ STAPROP::STAPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STAPR
         ui->Check10->setEnabled(!on);
     });
     connect(ui->command1, &QPushButton::clicked, this, &STAPROP::produci);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 STAPROP::~STAPROP() = default;

@@ -29,7 +29,7 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(ui->Label5), static_cast<QWidget*>(ui->List1),
                        static_cast<QWidget*>(ui->command4), static_cast<QWidget*>(ui->command5)})
         w->hide();
-    resize(width(), twips(4365));
+    resize(width(), twip_in_pixel(4365));
     for (QComboBox* c : {ui->combo1, ui->combo2, ui->Combo3})
         c->setInsertPolicy(QComboBox::NoInsert);
     ui->text1->installEventFilter(this);
@@ -188,7 +188,7 @@ void SUBENTRO::registra() {
         w->show();
         w->setEnabled(true);
     }
-    resize(width(), twips(7000));
+    resize(width(), twip_in_pixel(7000));
     ui->List1->clear();
     for (const auto& r : rate_da_cedere(lato_, unita_, uscente_, data_))
         ui->List1->addItem(riga_rata(r));

@@ -6,19 +6,13 @@
 
 #include "archivi.h"
 #include "campi_persona.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "persone.h"
 #include "ui_TROVA.h"
 #include "unita_persona.h"
 
 REGISTRA_FINESTRA("h14", TROVA);
-
-namespace {
-// Widths given in twips, at 15 twips to a pixel.
-int twip(int t) {
-    return t / 15;
-}
-} // namespace
 
 TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>()) {
     ui->setupUi(this);
@@ -31,10 +25,10 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(super ? "Edificio             Unità           Scala Piano Interno"
                                : "Unità           Scala Piano Interno");
-    const int lista = twip(super ? 7215 : 4695);
+    const int lista = twip_in_pixel(super ? 7215 : 4695);
     ui->List1->resize(lista, ui->List1->height());
     ui->Label13->resize(lista, ui->Label13->height());
-    setMinimumWidth(twip(super ? 7520 : 5020));
+    setMinimumWidth(twip_in_pixel(super ? 7520 : 5020));
     resize(minimumWidth(), height());
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);
@@ -50,7 +44,7 @@ void TROVA::cerca(int posizione) {
 
 void TROVA::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        chiudi_finestra(this);
         return;
     }
     QWidget::keyPressEvent(e);

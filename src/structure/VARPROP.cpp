@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "campi_persona.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "persone.h"
 #include "ui_VARPROP.h"
@@ -22,7 +23,7 @@ VARPROP::VARPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARPR
     ui->text1->installEventFilter(this);
     connect(ui->combo1, &QComboBox::activated, this, &VARPROP::mostra_scelta);
     connect(ui->command1, &QPushButton::clicked, this, &VARPROP::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     carica_nomi();
 }
 

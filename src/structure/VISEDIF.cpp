@@ -83,8 +83,8 @@ VISEDIF::~VISEDIF() = default;
 
 void VISEDIF::prepara_colonne() {
     for (int c = 0; c < modello_->columnCount(); ++c) {
-        ui->TDBGrid1->setColumnWidth(c, twips(modello_->larghezza(c)));
-        ui->TDBGrid1Piede->setColumnWidth(c, twips(modello_->larghezza(c)));
+        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(modello_->larghezza(c)));
+        ui->TDBGrid1Piede->setColumnWidth(c, twip_in_pixel(modello_->larghezza(c)));
     }
 }
 

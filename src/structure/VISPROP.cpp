@@ -10,6 +10,7 @@
 #include "contesto.h"
 #include "date.h"
 #include "estratto_persona.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "persone.h"
 #include "ui_VISPROP.h"
@@ -62,7 +63,7 @@ void VISPROP::intestazione_griglia() {
     for (int c = 0; c < n; ++c) {
         auto* h = new QStandardItem(QString::fromUtf8(colonne[c].intestazione));
         conto_->setHorizontalHeaderItem(c, h);
-        ui->Grid1->setColumnWidth(c, colonne[c].twip / 15);
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(colonne[c].twip));
     }
 }
 
@@ -135,7 +136,7 @@ bool VISPROP::eventFilter(QObject* o, QEvent* e) {
 
 void VISPROP::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        chiudi_finestra(this);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -27,7 +27,7 @@ void prepara_griglia(QTableWidget* g) {
     g->setFont(QFont("Courier New"));
     const int larghezze[] = {1350, 4900, 1400, 1400};
     for (int c = 0; c < 4; ++c)
-        g->setColumnWidth(c, twips(larghezze[c]));
+        g->setColumnWidth(c, twip_in_pixel(larghezze[c]));
 }
 
 void riempi_griglia(QTableWidget* g, const EstrattoUnita& e) {
@@ -58,7 +58,7 @@ VISUNITA::VISUNITA(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::V
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(super ? "Edificio             Unità           Scala Piano Interno"
                                : "Unità           Scala Piano Interno");
-    ui->combo1->setFixedWidth(twips(super ? 7215 : 4695));
+    ui->combo1->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
     for (const auto& v : elenco_unita_condominio()) {
         ui->combo1->addItem(v.testo);
         ui->Combo100->addItem(v.chiave);

@@ -1,34 +1,8 @@
 #include "finestra_struttura.h"
 
 #include <QComboBox>
-#include <QMdiSubWindow>
-#include <QShortcut>
-#include <QWidget>
 
 #include "archivi.h"
-#include "sfondo.h"
-
-void prepara_finestra(QWidget* finestra) {
-    finestra->setAttribute(Qt::WA_DeleteOnClose);
-    applica_sfondo(finestra);
-}
-
-void chiudi_finestra(QWidget* finestra) {
-    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
-        sotto->close();
-    else
-        finestra->close();
-}
-
-void chiudi_con_esc(QWidget* finestra) {
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), finestra);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(esc, &QShortcut::activated, finestra, [finestra] { chiudi_finestra(finestra); });
-}
-
-int twips(int t) {
-    return t / 15;
-}
 
 void riempi_edifici(QComboBox* edifici, QComboBox* codici, CodiceEdificio cosa) {
     edifici->clear();

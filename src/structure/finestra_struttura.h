@@ -1,20 +1,15 @@
 #pragma once
-// What every window of the building structure does alike: its look when it
-// opens, closing itself (with the sub-window that holds it), Esc in the view
-// windows, the list of buildings and the twips of the column widths.
+// What the windows of the building structure do alike: the list of buildings
+// and the choice of an entry by its text. Preparing, placing and closing a
+// window are the shared window helpers'.
 
 #include <QString>
+
+#include "finestra.h"
 
 class QComboBox;
 class QWidget;
 
-// Unloaded when closed, with the background texture of the parameters.
-void prepara_finestra(QWidget* finestra);
-void chiudi_finestra(QWidget* finestra);
-// Esc closes the window.
-void chiudi_con_esc(QWidget* finestra);
-// Screen pixels of a width in twips (1440 to the inch).
-int twips(int t);
 // The buildings of the current condominium in `edifici`, and in the hidden
 // `codici` for each building either its unit count "000" or its code "00".
 enum class CodiceEdificio { UnitaPerEdificio, Codice };

@@ -11,7 +11,7 @@ std::vector<TabellaMostrata> tabelle_mostrate() {
     QString ik, pk;
     Tabella t;
     while (stato_archivi == 0 && VmxGet(h_tab, 0, 2, QString(), ik, pk, t) == 0)
-        if (t.tipo < TABELLA_PERSONE) tabelle.push_back({t.descrizione, pk.toInt()});
+        if (t.tipo < TABELLA_PERSONE) tabelle.push_back({pk.toInt(), t.descrizione});
     chiudi_tab();
     return tabelle;
 }

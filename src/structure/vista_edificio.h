@@ -8,8 +8,8 @@
 #include <vector>
 
 struct TabellaMostrata {
-    QString descrizione;
     int numero = 0;
+    QString descrizione;
 };
 
 // The tables of types 1 to 3 in key order; opens and closes "tab".

@@ -7,12 +7,13 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "finestra.h"
 #include "ModelloGriglia.h"
 #include "utente.h"
 
 namespace {
 int pixel(int twips) {
-    return std::max(12, twips / 15);
+    return std::max(12, twip_in_pixel(twips));
 }
 
 QTableView* nuova_vista(QWidget* padre, const QString& nome) {

@@ -2,6 +2,7 @@
 
 #include "campi.h"
 #include "campo_importo.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_REGSPESE.h"
@@ -18,7 +19,7 @@ REGSPESE::REGSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::REGSPESE) {
     imposta_campo(ui->text2, Valuta::intero(100));
     connect(ui->text1, &QLineEdit::editingFinished, this, &REGSPESE::lascia_descrizione);
     connect(ui->command1, &QPushButton::clicked, this, &REGSPESE::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 REGSPESE::~REGSPESE() {

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "campi.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_REGTAB.h"
@@ -26,7 +27,7 @@ REGTAB::REGTAB(QWidget* padre) : QWidget(padre), ui(new Ui::REGTAB) {
         connect(o, &QRadioButton::clicked, this, &REGTAB::tipo_cambiato);
     connect(ui->text1, &QLineEdit::editingFinished, this, &REGTAB::lascia_descrizione);
     connect(ui->command1, &QPushButton::clicked, this, &REGTAB::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     tipo_cambiato();
     carica_elenchi();
 }

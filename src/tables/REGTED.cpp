@@ -1,6 +1,7 @@
 #include "REGTED.h"
 
 #include "campo_importo.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_REGTED.h"
@@ -17,7 +18,7 @@ REGTED::REGTED(QWidget* padre) : QWidget(padre), ui(new Ui::REGTED) {
     carica_pesi(*modello, tabelle_pesi());
     ui->TDBGrid1->imposta_modello(modello, {2500});
     connect(ui->command1, &QPushButton::clicked, this, &REGTED::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 REGTED::~REGTED() {
@@ -27,5 +28,5 @@ REGTED::~REGTED() {
 void REGTED::registra() {
     ui->TDBGrid1->concludi_modifica();
     ui->TDBGrid1->setFocus();
-    if (registra_pesi(*modello)) close();
+    if (registra_pesi(*modello)) chiudi_finestra(this);
 }

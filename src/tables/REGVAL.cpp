@@ -5,6 +5,7 @@
 #include "COPIATAB.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_REGVAL.h"
@@ -37,7 +38,7 @@ REGVAL::REGVAL(QWidget* padre) : QWidget(padre), ui(new Ui::REGVAL) {
     }
     connect(ui->combo1, &QComboBox::activated, this, &REGVAL::scegli_edificio);
     connect(ui->command1, &QPushButton::clicked, this, &REGVAL::registra);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     connect(ui->Command3, &QPushButton::clicked, this, &REGVAL::copia_tabella);
 }
 
@@ -70,7 +71,7 @@ void REGVAL::registra() {
         ui->combo1->setCurrentIndex(-1);
         ui->combo1->setFocus();
     } else {
-        close();
+        chiudi_finestra(this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "campi.h"
 #include "campo_importo.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_VARSPESE.h"
@@ -17,7 +18,7 @@ VARSPESE::VARSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VARSPESE) {
     connect(ui->Combo3, &QComboBox::activated, this, &VARSPESE::scegli_voce);
     connect(ui->command1, &QPushButton::clicked, this, &VARSPESE::registra);
     connect(ui->Command3, &QPushButton::clicked, this, &VARSPESE::elimina);
-    connect(ui->Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 VARSPESE::~VARSPESE() {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "finestra.h"
 #include "Foglio.h"
 #include "ModelloTesti.h"
 #include "finestre.h"
@@ -22,7 +23,7 @@ VISSPESE::VISSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VISSPESE) {
     ui->TDBGrid1->verticalHeader()->hide();
     const int larghezze[] = {3750, 3750, 3750, 2000, 1500, 2100};
     for (int c = 0; c < 6; ++c)
-        ui->TDBGrid1->setColumnWidth(c, larghezze[c] / 15);
+        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
     righe_ = righe_elenco_voci();
     mostra(0);
     connect(ui->command1, &QPushButton::clicked, this, &VISSPESE::ordina);
@@ -74,7 +75,7 @@ void VISSPESE::copia_nel_foglio() {
 
 void VISSPESE::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape)
-        close();
+        chiudi_finestra(this);
     else
         QWidget::keyPressEvent(e);
 }

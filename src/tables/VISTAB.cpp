@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "finestra.h"
 #include "ModelloTesti.h"
 #include "finestre.h"
 #include "sfondo.h"
@@ -22,7 +23,7 @@ VISTAB::VISTAB(QWidget* padre) : QWidget(padre), ui(new Ui::VISTAB) {
     ui->Grid1->verticalHeader()->hide();
     const int larghezze[] = {3700, 1900, 10000};
     for (int c = 0; c < 3; ++c)
-        ui->Grid1->setColumnWidth(c, larghezze[c] / 15);
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
 }
 
 VISTAB::~VISTAB() {
@@ -31,7 +32,7 @@ VISTAB::~VISTAB() {
 
 void VISTAB::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape)
-        close();
+        chiudi_finestra(this);
     else
         QWidget::keyPressEvent(e);
 }

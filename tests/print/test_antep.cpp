@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -218,6 +220,42 @@ TEST_F(Anteprima, LaStampaDirettaLasciaLaFinestraNascostaPerIlProssimoReport) {
     EXPECT_EQ(prima->componente().numero_pagine(), 1);
     concludi_stampa(false);
     EXPECT_EQ(pdf_in_temp().size(), 2);
+}
+
+// At every zoom the page is a sheet of paper: grey desk all round it, a dark
+// border, white paper, and the document drawn inside it.
+TEST_F(Anteprima, LaPaginaEUnFoglioDiCartaAOgniZoom) {
+    ANTEP* a = documento(1);
+    auto* vista = a->findChild<VistaStampa*>("VSPrinter");
+    QWidget* foglio = vista->findChild<QWidget*>("foglio");
+    ASSERT_NE(foglio, nullptr);
+    for (int zoom : {25, 100, 200, 400}) {
+        a->componente().imposta_zoom(zoom);
+        const QRect carta = vista->area_pagina();
+        EXPECT_EQ(carta.size(), vista->dimensione_pagina()) << zoom;
+        const QImage img = foglio->grab().toImage();
+        ASSERT_EQ(img.size(), foglio->size()) << zoom;
+        // Desk on all four sides.
+        EXPECT_GE(carta.left(), 16) << zoom;
+        EXPECT_GE(carta.top(), 16) << zoom;
+        EXPECT_GE(img.width() - carta.right() - 1, 16) << zoom;
+        EXPECT_GE(img.height() - carta.bottom() - 1, 16) << zoom;
+        const QColor scrivania = img.pixelColor(2, 2);
+        EXPECT_LT(scrivania.lightness(), 200) << zoom;
+        EXPECT_EQ(img.pixelColor(img.width() - 3, 2), scrivania) << zoom;
+        EXPECT_EQ(img.pixelColor(2, img.height() - 3), scrivania) << zoom;
+        // The border just outside the paper, white paper just inside it.
+        const int y = carta.center().y();
+        EXPECT_EQ(img.pixelColor(carta.left() - 1, y), QColor(Qt::black)) << zoom;
+        EXPECT_EQ(img.pixelColor(carta.right() + 1, y).lightness(), 0) << zoom;
+        EXPECT_EQ(img.pixelColor(carta.left() + 1, y), QColor(Qt::white)) << zoom;
+        // Some ink of the document on the paper, none on the desk.
+        bool inchiostro = false;
+        for (int yy = carta.top(); yy <= carta.bottom() && !inchiostro; ++yy)
+            for (int xx = carta.left() + 1; xx < carta.right() && !inchiostro; ++xx)
+                inchiostro = img.pixelColor(xx, yy).lightness() < 128;
+        EXPECT_TRUE(inchiostro) << zoom;
+    }
 }
 
 TEST_F(Anteprima, IlRidimensionamentoSegueLaFinestra) {

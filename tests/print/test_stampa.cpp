@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "ANTEP.h"
@@ -286,13 +287,98 @@ TEST_F(Stampa, SenzaAnteprimaIlDocumentoVaAllaStampante) {
     EXPECT_FALSE(ANTEP::istanza()->isVisible());
     const QStringList files = pdf_in_temp();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(testo_pdf(cartella_dati + "Temp/" + files[0]).contains("Elenco fornitori"));
+    const QString file = cartella_dati + "Temp/" + files[0];
+    EXPECT_TRUE(testo_pdf(file).contains("Elenco fornitori"));
+    // The user is told where the file went, and it opens in the desktop's viewer.
+    EXPECT_EQ(ANTEP::istanza()->componente().ultimo_file(), file);
+    EXPECT_EQ(u.aperti_esterni, QStringList{file});
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Il documento è stato scritto nel file " + QDir::toNativeSeparators(file));
+    EXPECT_EQ(u.messaggi[0].stile, 64);
+    EXPECT_EQ(u.messaggi[0].titolo, "Stampa");
 
     // The next report prints into a file of its own.
     VSPrinter& t = inizia_stampa(false);
     t.scrivi("Secondo elenco");
     concludi_stampa(false);
     EXPECT_EQ(pdf_in_temp().size(), 2);
+}
+
+// A PDF that no program of the system opens is still named to the user.
+TEST_F(Stampa, UnPdfCheNessunoApreEDettoComunque) {
+    struct NessunVisore : UtenteDiProva {
+        bool apri_esterno(const QString& url) override {
+            aperti_esterni << url;
+            return false;
+        }
+    } v;
+    VSPrinter s;
+    s.inizia_documento();
+    s.scrivi("riga");
+    ASSERT_TRUE(s.fine_documento());
+    ASSERT_EQ(v.messaggi.size(), 1u);
+    EXPECT_EQ(v.messaggi[0].testo, "Il documento è stato scritto nel file " +
+                                       QDir::toNativeSeparators(s.ultimo_file()) +
+                                       ". Nessun programma del sistema ha potuto aprirlo.");
+    EXPECT_EQ(v.messaggi[0].stile, 48);
+    EXPECT_TRUE(QFile::exists(s.ultimo_file()));
+}
+
+// Paper the user sets (slips, labels): the pages break on it, and the printed
+// pages have that size, upright or turned.
+TEST_F(Stampa, CartaPersonalizzata) {
+    VSPrinter s;
+    EXPECT_EQ(s.carta_mm(), QSizeF(210, 297));
+    for (auto [l, a] : {std::pair{0.0, 100.0}, {100.0, -1.0}, {5001.0, 100.0}, {std::nan(""), 100.0}})
+        EXPECT_FALSE(s.imposta_carta(l, a)) << l << " " << a;
+    EXPECT_EQ(s.carta_mm(), QSizeF(210, 297));
+
+    s.imposta_margine_alto("10mm");
+    ASSERT_TRUE(s.imposta_carta(100, 60));
+    s.inizia_documento();
+    EXPECT_NEAR(s.formato_pagina().width(), mm(100), 0.01);
+    EXPECT_NEAR(s.formato_pagina().height(), mm(60), 0.01);
+    for (int i = 1; i <= 20; ++i)
+        s.scrivi(QString("Riga %1").arg(i));
+    // 60 mm less 10 at the top and 5 at the bottom: 45 mm of 10-point lines.
+    const double riga = s.pagine()[0].righe[0].altezza;
+    const int per_pagina = int(mm(45) / riga);
+    EXPECT_EQ(int(s.pagine()[0].righe.size()), per_pagina);
+    EXPECT_EQ(s.numero_pagine(), (20 + per_pagina - 1) / per_pagina);
+    for (const auto& pg : s.pagine())
+        for (const auto& r : pg.righe)
+            EXPECT_LE(r.y + r.altezza, mm(60 - 5) + 0.01);
+
+    const QString file = cartella.filePath("carta.pdf");
+    ASSERT_TRUE(s.esporta_pdf(file));
+    const QString info = info_pdf(file);
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page size:\s+283(\.\d+)? x 170(\.\d+)? pts)")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QString(R"(Pages:\s+%1\b)").arg(s.numero_pagine()))));
+    EXPECT_TRUE(testo_pdf(file, s.numero_pagine()).contains("Riga 20"));
+
+    // A continuous form 20000 twips wide and 5761 high, turned by the landscape orientation.
+    ASSERT_TRUE(s.imposta_carta(352.78, 101.6));
+    s.imposta_orientamento(1);
+    s.inizia_documento();
+    s.scrivi("Modulo");
+    EXPECT_NEAR(s.formato_pagina().width(), mm(101.6), 0.01);
+    EXPECT_NEAR(s.formato_pagina().height(), mm(352.78), 0.01);
+    ASSERT_TRUE(s.esporta_pdf(file));
+    EXPECT_TRUE(info_pdf(file).contains(QRegularExpression(R"(Page size:\s+288(\.\d+)? x 1000(\.\d+)? pts)")))
+        << info_pdf(file).toStdString();
+
+    // Set before anything is written, it applies to the document just started;
+    // afterwards, from the next one.
+    s.imposta_orientamento(0);
+    s.inizia_documento();
+    ASSERT_TRUE(s.imposta_carta(210, 297));
+    EXPECT_NEAR(s.formato_pagina().height(), mm(297), 0.01);
+    s.scrivi("A4");
+    s.imposta_carta(100, 100);
+    EXPECT_NEAR(s.formato_pagina().height(), mm(297), 0.01);
+    s.inizia_documento();
+    EXPECT_NEAR(s.formato_pagina().height(), mm(100), 0.01);
 }
 
 TEST_F(Stampa, LaCartellaTempScrittaInMaiuscoloEQuellaStessa) {

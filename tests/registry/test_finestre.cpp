@@ -126,6 +126,7 @@ TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
 
 TEST_F(FinestreTest, SceltaSenzaWwwEChiusuraTerminaIlProgramma) {
     crea("Aurora");
+    QFile::remove(cartella_dati + "www"); // the installation's own
     SCELTA s;
     EXPECT_EQ(u.testi(), QStringList{"Non è stato trovato il file www"});
     EXPECT_EQ(figlio<QComboBox>(s, "combo1")->currentIndex(), -1);

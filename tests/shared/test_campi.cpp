@@ -202,4 +202,68 @@ TEST(CampoImporto, ValoreEMostra) {
     flag_euro = VALUTA_EURO;
 }
 
+void digita(QWidget* w, const QString& testo) {
+    for (QChar c : testo)
+        tasto(w, c == ',' ? int(Qt::Key_Comma) : c == '.' ? int(Qt::Key_Period) : c.unicode(), QString(c));
+}
+
+// A dot is a thousands separator only in its places; typed anywhere else it
+// is kept in sight (never dropped, which would make "1234.5" read 12.345) and
+// the text is no amount at all, never another amount.
+TEST(CampoImporto, IlPuntoSoloFraLeMigliaia) {
+    flag_euro = VALUTA_EURO;
+    struct CasoPunto {
+        const char* digitato;
+        const char* mostrato;
+        const char* valore; // nullptr: no amount
+    } casi[] = {
+        {"12.50", "12.50", nullptr},
+        {"0.99", "0.99", nullptr},
+        {"1234.5", "1234.5", nullptr},
+        {"1.2345", "1.2345", nullptr},
+        {".5", ".5", nullptr},
+        {"1..000", "1..000", nullptr},
+        {"12,5.0", "12,5.0", nullptr},
+        {"1.250", "1.250", "1250"},
+        {"1.250.000,5", "1.250.000,5", "1250000,5"},
+        {"-1.234,56", "-1.234,56", "-1234,56"},
+        {"12,50", "12,50", "12,5"},
+        {"12,555", "12,55", "12,55"}, // the third decimal is refused as the field's decimals say
+        {"1234", "1234", "1234"},
+    };
+    for (const auto& c : casi) {
+        campo_importo campo;
+        digita(&campo, c.digitato);
+        EXPECT_EQ(campo.text(), c.mostrato) << c.digitato;
+        EXPECT_EQ(campo.valido(), c.valore != nullptr) << c.digitato;
+        Valuta atteso = c.valore ? *Valuta::da_testo(c.valore) : Valuta();
+        EXPECT_EQ(campo.valore(), atteso) << c.digitato;
+    }
+}
+
+TEST(CampoImporto, LasciareUnPuntoFuoriPostoRiportaIlFuoco) {
+    UtenteDiProva u;
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    entra(f.importo);
+    digita(f.importo, "12.50");
+    entra(f.b);
+    QApplication::processEvents();
+    ASSERT_EQ(u.testi(),
+              QStringList{"L'importo inserito non è valido: la virgola separa i decimali, il punto "
+                          "soltanto le migliaia"});
+    EXPECT_EQ(u.messaggi[0].stile, 48);
+    EXPECT_EQ(u.beep_suonati, 1);
+    EXPECT_TRUE(f.importo->hasFocus());
+    EXPECT_EQ(f.importo->text(), "12.50");
+
+    // Mended, it lets the focus go without a word.
+    f.importo->setText("1.250,00");
+    entra(f.b);
+    QApplication::processEvents();
+    EXPECT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.importo->valore(), Valuta::intero(1250));
+}
+
 } // namespace

@@ -41,6 +41,31 @@ TEST(Dialler, PrefissoELineaEsterna) {
     }
 }
 
+TEST(Dialler, SoloICaratteriDiUnNumero) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"(06) 123.45-6", "06123456"},
+        {"+39 06 1234567", "+39061234567"},
+        {"*31#0612345", "*31#0612345"},
+        {"0W061234,P5", "0W061234,P5"},
+        {"0w061234,p5", "0061234,5"}, // only the capitals are the modem's letters
+        {"06 1234 int. 5", "0612345"},
+        {"tel.: 06/1234;\r ATH", "061234"}, // no command of the modem gets through
+        {"non disponibile", ""},
+        {"NON DISPONIBILE", "P"}, // no digit: not dialled either
+        {"", ""},
+    };
+    for (auto [testo, atteso] : casi)
+        EXPECT_EQ(caratteri_componibili(testo), atteso) << testo;
+
+    ImpostazioniModem imp;
+    imp.prefisso = "10 88";
+    imp.cifre_escluse = 2;
+    imp.prefisso_locale = "06";
+    imp.accesso_linea = "0;";
+    EXPECT_EQ(numero_da_comporre("(02) 123", imp), "0,108802123");
+    EXPECT_EQ(numero_da_comporre("(06) 123", imp), "0,06123"); // the local prefix is read on the digits
+}
+
 TEST(Dialler, ToniImpulsi) {
     ImpostazioniModem imp;
     imp.composizione = 1;
@@ -132,7 +157,7 @@ TEST(Dialler, IlModemRispondeOK) {
         porta_chiesta = n;
         return modem.nome();
     };
-    QString numero = "0212345";
+    QString numero = "02 / 123.45";
     componi_numero(numero, impostazioni(), p.opz);
 
     EXPECT_EQ(numero, "10880212345");
@@ -178,6 +203,25 @@ TEST(Dialler, PortaChiusaNonFaNiente) {
     EXPECT_EQ(numero, "10880212345");
     EXPECT_TRUE(p.stati.isEmpty());
     EXPECT_TRUE(p.u.messaggi.empty());
+}
+
+TEST(Dialler, NumeroSenzaCifreNonSiCompone) {
+    Modem modem(true);
+    ASSERT_TRUE(modem.pronto());
+    Prova p(modem.nome());
+    bool porta_aperta = false;
+    p.opz.dispositivo = [&](int) {
+        porta_aperta = true;
+        return modem.nome();
+    };
+    QString numero = "NON DISPONIBILE";
+    componi_numero(numero, impostazioni(), p.opz);
+    EXPECT_FALSE(porta_aperta);
+    EXPECT_EQ(numero, "NON DISPONIBILE");
+    EXPECT_EQ(p.u.testi(), QStringList{"Il numero \"NON DISPONIBILE\" non contiene cifre da comporre"});
+    EXPECT_EQ(p.u.messaggi[0].stile, 48);
+    EXPECT_EQ(p.u.beep_suonati, 1);
+    EXPECT_TRUE(p.stati.isEmpty());
 }
 
 TEST(Dialler, EtichettaDiStato) {

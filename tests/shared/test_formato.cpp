@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "formato.h"
 #include "valuta.h"
 
@@ -67,17 +69,74 @@ TEST(Formatta, ValutaComeIlDouble) {
     EXPECT_EQ(formatta(Valuta::grezzo(-1), "#,###,##0.00"), "0,00");
 }
 
-TEST(Formatta, PatternDelFoglio) {
+// The spreadsheet's Italian patterns go through the same function.
+TEST(Formatta, PatternItalianiDelFoglio) {
     const CasoFormato casi[] = {
-        {1234567, "#.##0", "1.234.567"}, {1234.567, "#.##0,00", "1.234,57"},
-        {0, "#.##0,00", "0,00"},         {1.25, "0,0", "1,3"},
-        {1.25, "0,00", "1,25"},          {1.25, "0,000", "1,250"},
-        {1234, "#.###", "1.234"},        {1234.25, "#.##0,0", "1.234,3"},
-        {1234.5, "general", "1234,5"},   {7, "#", "7"},
+        {1234.5, "#.##0,00", "1.234,50"},
+        {1234567, "#.##0", "1.234.567"},
+        {1234.5, "#.##0", "1.235"},
+        {1234.567, "#.##0,00", "1.234,57"},
+        {-1234.5, "#.##0,00", "-1.234,50"},
+        {0, "#.##0,00", "0,00"},
+        {999.999, "#.##0,00", "1.000,00"},
+        {1.25, "0,0", "1,3"},
+        {0.5, "0,0", "0,5"},
+        {0.04, "0,0", "0,0"},
+        {-0.04, "0,0", "0,0"},
+        {1.25, "0,00", "1,25"},
+        {1.25, "0,000", "1,250"},
+        {7, "0,000", "7,000"},
+        {1234, "#.###", "1.234"},
+        {1234567, "#.###", "1.234.567"},
+        {1234.25, "#.##0,0", "1.234,3"},
+        {1000000, "#.##0,0", "1.000.000,0"},
+        {7, "#", "7"},
+        {0, "#", ""},
+        {0.125, "0,00%", "12,50%"},
+        {1234.5, "general", "1234,5"},
+        {1234.5, "", "1234,5"},
+        {0.1 + 0.2, "general", "0,3"},
+        {-5, "#.##0;(#.##0)", "(5)"},
+        {0, "#.##0;(#.##0);\"zero\"", "zero"},
+        {12, "\"€ \"#.##0,00", "€ 12,00"},
+        {1234567, "#.##0.", "1.235"}, // a group point at the end scales by thousands
+        {1234567, "#,##0,", "1.235"},
+        {std::nan(""), "#.##0,00", "#NUM!"},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(formatta_foglio(c.valore, c.pattern), QString(c.atteso)) << c.valore << " " << c.pattern;
-    EXPECT_EQ(foglio_in_programma("#.##0,00"), "#,##0.00");
+        EXPECT_EQ(formatta(c.valore, c.pattern), QString::fromUtf8(c.atteso)) << c.valore << " " << c.pattern;
+    EXPECT_EQ(formatta(*Valuta::da_testo("1234,5"), "#.##0,00"), "1.234,50");
+    EXPECT_EQ(formatta(*Valuta::da_testo("-0,004"), "#.##0,00"), "0,00");
+}
+
+// Dates and times of the spreadsheets: the value is the serial day number.
+TEST(Formatta, DateEOre) {
+    const CasoFormato casi[] = {
+        {40675, "dd/mm/yyyy", "12/05/2011"},
+        {40675, "d/m/yy", "12/5/11"},
+        {40675, "dd.mm.yyyy", "12.05.2011"},
+        {40675, "d mmmm yyyy", "12 maggio 2011"},
+        {40675, "ddd d mmm", "gio 12 mag"},
+        {40675, "dddd", "giovedì"},
+        {40675, "mmm-yy", "mag-11"},
+        {40675.75, "dd/mm/yyyy hh:mm", "12/05/2011 18:00"},
+        {0.5208333333, "h:mm", "12:30"},
+        {0.5208333333, "h:mm AM/PM", "12:30 PM"},
+        {0.0423611111, "hh:mm:ss", "01:01:00"},
+        {1.5, "[h]:mm", "36:00"},
+        {1, "dd/mm/yyyy", "01/01/1900"},
+        {61, "dd/mm/yyyy", "01/03/1900"}, // after the spreadsheets' 29 February 1900
+        {45658, "DD/MM/YYYY", "01/01/2025"},
+        {-1, "dd/mm/yyyy", "#NUM!"},
+        {40675, "\"Data: \"dd/mm/yyyy", "Data: 12/05/2011"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(formatta(c.valore, c.pattern), QString::fromUtf8(c.atteso)) << c.valore << " " << c.pattern;
+    EXPECT_TRUE(pattern_data("dd/mm/yyyy"));
+    EXPECT_TRUE(pattern_data("[h]:mm"));
+    EXPECT_FALSE(pattern_data("#.##0,00"));
+    EXPECT_FALSE(pattern_data("\"mq \"0"));
+    EXPECT_FALSE(pattern_data("general"));
 }
 
 TEST(CampoFisso, LeCifreNonSiTaglianoMai) {

@@ -72,6 +72,11 @@ TEST(Installazione, FornisceRegistroParametriModuliEAgenda) {
     EXPECT_EQ(rec_gg, rec_gg_w);
     EXPECT_EQ(VmxClose(h_gg), 0);
     EXPECT_TRUE(u.messaggi.empty());
+
+    // The first start offers the first condominium.
+    QFile www(inst.cartella() + "www");
+    ASSERT_TRUE(www.open(QIODevice::ReadOnly));
+    EXPECT_EQ(www.readAll(), "Primo condominio\r\n");
 }
 
 TEST(Installazione, RifiutaUnaCartellaGiaInstallata) {

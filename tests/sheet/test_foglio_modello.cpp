@@ -6,34 +6,18 @@
 #include "F1Book.h"
 #include "foglio_formato.h"
 #include "foglio_formula.h"
+#include "utente.h"
 
-TEST(FoglioFormato, NumeriConSeparatoriItaliani) {
-    struct Caso {
-        double v;
-        const char* formato;
-        const char* atteso;
-    } casi[] = {
-        {1234.5, "#.##0,00", "1.234,50"},
-        {1234.5, "#.##0", "1.235"},
-        {-1234.5, "#.##0,00", "-1.234,50"},
-        {0.5, "0,0", "0,5"},
-        {0.04, "0,0", "0,0"},
-        {-0.04, "0,0", "0,0"},
-        {3, "#", "3"},
-        {0, "#", ""},
-        {1234567, "#.###", "1.234.567"},
-        {0.125, "0,00%", "12,50%"},
-        {1234.5, "general", "1234,5"},
-        {1234.5, "", "1234,5"},
-        {7, "0,000", "7,000"},
-        {999.999, "#.##0,00", "1.000,00"},
-        {-5, "#.##0;(#.##0)", "(5)"},
-        {12, "\"€ \"#.##0,00", "€ 12,00"},
-        {1000000, "#.##0,0", "1.000.000,0"},
-    };
-    for (const auto& c : casi)
-        EXPECT_EQ(formatta_numero_foglio(c.v, c.formato), QString::fromUtf8(c.atteso))
-            << c.formato << " " << c.v;
+// The cell shows its number through the one formatter, with the cell's format.
+TEST(FoglioFormato, LaCellaMostraIlNumeroNelSuoFormato) {
+    F1Book b;
+    b.imposta_numero(1, 1, 1234.5);
+    EXPECT_EQ(b.testo(1, 1), "1234,5");
+    b.imposta_formato({1, 1, 1, 1}, "#.##0,00");
+    EXPECT_EQ(b.testo(1, 1), "1.234,50");
+    b.imposta_formato({1, 1, 1, 1}, "#.##0");
+    EXPECT_EQ(b.testo(1, 1), "1.235");
+    EXPECT_EQ(b.testo_modifica(1, 1), "1234,5");
 }
 
 TEST(FoglioFormato, CodiciDelFileESeparatori) {
@@ -51,6 +35,7 @@ TEST(FoglioFormato, CodiciDelFileESeparatori) {
     EXPECT_TRUE(leggi_numero_italiano("12,5%", v));
     EXPECT_DOUBLE_EQ(v, 0.125);
     EXPECT_FALSE(leggi_numero_italiano("1.23", v)); // not a thousands group: a text
+    EXPECT_FALSE(leggi_numero_italiano("1234.567", v));
     EXPECT_FALSE(leggi_numero_italiano("Via Roma 3", v));
     EXPECT_FALSE(leggi_numero_italiano("", v));
 }
@@ -308,9 +293,19 @@ TEST(FoglioModello, ModelloPerLaVista) {
     EXPECT_DOUBLE_EQ(v.numero(5, 1), 1234.5);
     EXPECT_TRUE(v.setData(v.index(5, 0), "2,5"));
     EXPECT_EQ(v.tipo(6, 1), Cella::Numero);
-    EXPECT_FALSE(v.setData(v.index(6, 0), "=Sum(")); // a broken formula is refused
-    EXPECT_EQ(segnali, 2);
+    // A broken formula is no formula, but what was typed stays in the cell as
+    // text, and the user is told once the editor has closed.
+    UtenteDiProva u;
+    EXPECT_TRUE(v.setData(v.index(6, 0), "=Sum(A1:"));
+    EXPECT_EQ(v.tipo(7, 1), Cella::Testo);
+    EXPECT_EQ(v.data(v.index(6, 0)).toString(), "=Sum(A1:");
+    EXPECT_EQ(v.data(v.index(6, 0), Qt::EditRole).toString(), "=Sum(A1:");
+    EXPECT_TRUE(u.messaggi.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi(), QStringList{"La formula =Sum(A1: non è valida: resta nella cella come testo"});
+    EXPECT_EQ(u.messaggi[0].stile, 48);
+    EXPECT_EQ(segnali, 3);
     // A report's writes are not the user's edits.
     v.imposta_testo(9, 9, "report");
-    EXPECT_EQ(segnali, 2);
+    EXPECT_EQ(segnali, 3);
 }

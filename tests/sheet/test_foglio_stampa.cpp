@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +32,37 @@ TEST(FoglioStampa, CodiciDiIntestazioneEPiePagina) {
     EXPECT_EQ(testo_intestazione_foglio("Pag. &P", b, 2, 5), "Pag. 2");
     EXPECT_EQ(testo_intestazione_foglio("&P di &N", b, 2, 5), "2 di 5");
     EXPECT_EQ(testo_intestazione_foglio("&CA && B", b, 1, 1), "A & B");
+}
+
+// A number wider than its column shows as many "#" as the column holds, on
+// screen and on paper; a text is never turned into "#".
+TEST(FoglioStampa, NumeriTroppoLarghiDiventanoCancelletti) {
+    QFont f("Arial");
+    f.setPointSize(10);
+    const QFontMetricsF fm(f);
+    const double cancelletto = fm.horizontalAdvance('#');
+    EXPECT_EQ(numero_nella_colonna("1.234,50", 200, fm), "1.234,50");
+    EXPECT_EQ(numero_nella_colonna("1.234.567,89", cancelletto * 5.5, fm), "#####");
+    EXPECT_EQ(numero_nella_colonna("1.234.567,89", cancelletto * 0.5, fm), "");
+
+    QTemporaryDir dir;
+    F1Book b;
+    b.imposta_numero(1, 1, 1234567.89);
+    b.imposta_formato({1, 1, 1, 1}, "#.##0,00");
+    b.imposta_testo(1, 2, "Un testo lungo che passa oltre");
+    b.imposta_numero(2, 1, 12);
+    b.imposta_formula(3, 1, "A1*1000");
+    b.imposta_larghezza_colonne(1, 1, 5 * 256);
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(dir.filePath("stretta.pdf"));
+    ASSERT_EQ(stampa_foglio(b, p), 1);
+    const QString testo = testo_pdf(dir.filePath("stretta.pdf"));
+    EXPECT_TRUE(testo.contains("###")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("1.234")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QChar(0x2026))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("12")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Un testo lungo")) << testo.toStdString();
 }
 
 TEST(FoglioStampa, PdfConIntestazioneEOrientamento) {

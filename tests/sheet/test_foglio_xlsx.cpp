@@ -55,6 +55,89 @@ out = {
 
 } // namespace
 
+// A formula that cannot be computed goes to the file with its error, which
+// every reader sees as an error, never as a 0.
+TEST(FoglioXlsx, UnErroreDiFormulaVaNelFileComeErrore) {
+    QTemporaryDir dir;
+    F1Book b;
+    b.imposta_numero(3, 8, 10);
+    ASSERT_TRUE(b.imposta_formula(1, 1, "H3/0"));
+    ASSERT_TRUE(b.imposta_formula(2, 1, "H3*2"));
+    ASSERT_TRUE(b.imposta_formula(3, 1, "Sum(A1:A2)"));
+    b.imposta_formato({1, 1, 3, 1}, "#.##0,00");
+    const QString f = dir.filePath("errore.xlsx");
+    ASSERT_TRUE(scrivi_xlsx(b, f));
+    const QString visto =
+        leggi_xlsx(
+            f,
+            R"(out = "|".join("%s %s %s" % (wv[c].data_type, wv[c].value, ws[c].value) for c in ("A1", "A2", "A3")))")
+            .toString();
+    EXPECT_EQ(visto.toStdString(), "e #DIV/0! =H3/0|n 20 =H3*2|e #VALUE! =SUM(A1:A2)");
+
+    F1Book letto;
+    ASSERT_TRUE(leggi_cartella(letto, f));
+    EXPECT_EQ(letto.formula(1, 1), "H3/0");
+    EXPECT_EQ(letto.testo(1, 1), "#DIV/0!");
+    EXPECT_EQ(letto.testo(2, 1), "20,00");
+}
+
+// Dates of a workbook written elsewhere show as dates, under the built-in
+// short date and under formats of their own.
+TEST(FoglioXlsx, LeDateDiUnFileApertoSiVedonoComeDate) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("date.xlsx");
+    ASSERT_TRUE(esegui_python(R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A1"] = datetime.datetime(2011, 5, 12)
+ws["A1"].number_format = "mm-dd-yy"
+ws["A2"] = datetime.datetime(2024, 2, 29)
+ws["A2"].number_format = "dd/mm/yyyy"
+ws["A3"] = datetime.datetime(2011, 5, 12, 18, 30)
+ws["A3"].number_format = "d mmmm yyyy h:mm"
+ws["A4"] = 1234.5
+ws["A4"].number_format = "#,##0.00"
+wb.save(sys.argv[1])
+)",
+                              {f}));
+    F1Book b;
+    ASSERT_TRUE(leggi_cartella(b, f));
+    EXPECT_EQ(b.testo(1, 1), "12/05/2011");
+    EXPECT_EQ(b.testo(2, 1), "29/02/2024");
+    EXPECT_EQ(b.testo(3, 1), "12 maggio 2011 18:30");
+    EXPECT_EQ(b.testo(4, 1), "1.234,50");
+    EXPECT_EQ(b.formato(2, 1), "dd/mm/yyyy");
+
+    // A workbook that counts its dates from 1904 shows the same dates.
+    const QString mac = dir.filePath("date1904.xlsx");
+    ASSERT_TRUE(esegui_python(R"(
+import sys, datetime, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+wb = openpyxl.Workbook()
+wb.epoch = CALENDAR_MAC_1904
+ws = wb.active
+ws["A1"] = datetime.datetime(2011, 5, 12)
+ws["A1"].number_format = "dd/mm/yyyy"
+ws["A2"] = 1234.5
+wb.save(sys.argv[1])
+)",
+                              {mac}));
+    F1Book m;
+    ASSERT_TRUE(leggi_cartella(m, mac));
+    EXPECT_EQ(m.testo(1, 1), "12/05/2011");
+    EXPECT_EQ(m.numero(2, 1), 1234.5);
+
+    // Written back, a date keeps its own dots and slashes.
+    b.imposta_formato({2, 1, 2, 1}, "dd.mm.yyyy");
+    const QString g = dir.filePath("date2.xlsx");
+    ASSERT_TRUE(scrivi_xlsx(b, g));
+    EXPECT_EQ(leggi_xlsx(g, R"(out = "%s %s" % (ws["A2"].number_format, ws["A2"].value.date()))")
+                  .toString()
+                  .toStdString(),
+              "dd.mm.yyyy 2024-02-29");
+}
+
 TEST(FoglioXlsx, UnLettoreIndipendenteVedeValoriFormatiESomma) {
     QTemporaryDir dir;
     F1Book b;

@@ -12,9 +12,11 @@
 #include "avvio.h"
 #include "contesto.h"
 #include "dati_shell.h"
+#include "data_backup.h"
 #include "finestre.h"
 #include "installazione.h"
 #include "installazione_prova.h"
+#include "parametri.h"
 #include "utente.h"
 
 inline void scrivi_file(const QString& percorso, const QString& testo) {
@@ -54,6 +56,8 @@ protected:
         cartella_impostazioni = tmp.path() + "/impostazioni";
         dati = tmp.path() + "/dati/";
         ASSERT_TRUE(crea_installazione(dati));
+        // What the exit writes is checked against no file at all.
+        QFile::remove(dati + "www");
         cartella_dati = dati;
         codice_condominio = "001";
         codice_gestione = "01";

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include "Foglio.h"
 #include "MDIForm1.h"
@@ -75,6 +76,13 @@ TEST_F(Avvio, LeDateDellAvvio) {
     EXPECT_EQ(data_oggi, "04/03/2027");
     EXPECT_EQ(maschera_data, "__/__/2027");
     EXPECT_EQ(inizio_anno, "01/01/2027");
+}
+
+TEST_F(Avvio, IDialoghiDiQtParlanoItaliano) {
+    ASSERT_TRUE(carica_traduzioni_qt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Stampa");
+    EXPECT_TRUE(carica_traduzioni_qt()); // once is enough
 }
 
 TEST_F(Avvio, LaVersioneDelSistemaNonEMaiVista) {
@@ -337,6 +345,7 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
         d->setObjectName("BACK1");
         return d;
     });
+    imposta_voce_menu("v11", true);
     // Never made: the backup window opens modally.
     u.risposte = {6};
     f->esci();
@@ -358,6 +367,38 @@ TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
     u.risposte = {7};
     f->esci();
     EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(Principale, SenzaLaFinestraDiBackupIlSiLoDiceELUscitaProsegue) {
+    FinestraProva senza("v11", {});
+    imposta_voce_menu("v11", false);
+    u.risposte = {6};
+    f->esci();
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_TRUE(u.messaggi[1].testo.startsWith("Il backup degli archivi non è disponibile"));
+    EXPECT_FALSE(u.modali.contains("BACK1"));
+    EXPECT_EQ(backup_richiesto, 0);
+    EXPECT_EQ(terminato, 1);
+}
+
+TEST_F(Principale, IPulsantiSeguonoLeLoroVociDiMenu) {
+    const std::pair<const char*, const char*> pulsanti[] = {{"Button2", "a1"},  {"Button5", "v1"},
+                                                            {"Button6", "aj2"}, {"Button3", "cj2"},
+                                                            {"Button20", "h3"}, {"Button7", "h11"},
+                                                            {"Button9", "v11"}};
+    for (auto [pulsante, chiave] : pulsanti) {
+        auto* b = f->findChild<QToolButton*>(pulsante);
+        ASSERT_NE(b, nullptr) << pulsante;
+        EXPECT_EQ(b->isEnabled(), voce_menu_disponibile(chiave)) << pulsante;
+    }
+    auto* scheda = f->findChild<QToolButton*>("Button20");
+    FinestraProva h3("h3", [](QWidget* p) -> QWidget* { return new Figlia(p); });
+    imposta_voce_menu("h3", true);
+    EXPECT_TRUE(scheda->isEnabled());
+    imposta_voce_menu("h3", false);
+    EXPECT_FALSE(scheda->isEnabled());
+    for (const char* pulsante : {"Button0", "Button1"})
+        EXPECT_TRUE(f->findChild<QToolButton*>(pulsante)->isEnabled()) << pulsante;
 }
 
 TEST_F(Principale, IlCompositoreScriveNelPannelloDiStato) {

@@ -379,6 +379,23 @@ TEST_F(Dispatcher, LaFinestraFigliaStaCentrataEAUnOttavoDelloSpazioLibero) {
     EXPECT_EQ(s->pos(), QPoint(libero.width() / 2, libero.height() / 8));
 }
 
+TEST_F(Dispatcher, UnaFinestraPuoChiedereLAngoloInAltoASinistra) {
+    principale.resize(1000, 800);
+    FinestraProva b4("b4", [](QWidget* p) -> QWidget* {
+        auto* w = new FinestraFinta(p);
+        w->setFixedSize(400, 200);
+        colloca_in_alto_a_sinistra(w); // before it is in the main window
+        return w;
+    });
+    esegui_voce_menu("b4");
+    QMdiSubWindow* s = area->subWindowList().value(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->pos(), QPoint(0, 0));
+    s->move(50, 60);
+    colloca_in_alto_a_sinistra(finestra_aperta("b4")); // and once it is there
+    EXPECT_EQ(s->pos(), QPoint(0, 0));
+}
+
 TEST_F(Dispatcher, LeVociGuardateRifiutanoConAltreFinestreAperte) {
     FinestraProva a2("a2", [](QWidget* p) -> QWidget* { return new DialogoFinto(p); });
     FinestraProva b4("b4", [](QWidget* p) -> QWidget* { return new FinestraFinta(p); });

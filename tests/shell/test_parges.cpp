@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "ABOUT.h"
@@ -178,6 +179,35 @@ TEST_F(ParametriFinestra, UnRrNonScrivibileVieneDettoELaFinestraRestaAperta) {
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_TRUE(u.messaggi[0].testo.startsWith("Non è possibile scrivere il file "));
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ParametriFinestra, IMarginiSonoNumeriELeLettereSonoRifiutate) {
+    Parges w;
+    w.show();
+    auto* alto = c<QLineEdit>(w, "text801");
+    alto->clear();
+    QTest::keyClicks(alto, "1a3,5x");
+    EXPECT_EQ(alto->text(), "13,5");
+    auto* righe = c<QLineEdit>(w, "text51");
+    righe->clear();
+    QTest::keyClicks(righe, "6o0");
+    EXPECT_EQ(righe->text(), "60");
+
+    // A text that did not come from the keys is checked when saving.
+    c<QTabWidget>(w, "TabPro1")->setCurrentIndex(0);
+    alto->setText("dieci");
+    w.command1_Click();
+    EXPECT_EQ(u.testi(), QStringList{"Il margine inserito non è valido"});
+    EXPECT_EQ(u.messaggi[0].stile, 48);
+    EXPECT_EQ(salvato().margine_alto, 12.5);
+    EXPECT_EQ(salvato().righe_pagina, 70);
+    EXPECT_EQ(c<QTabWidget>(w, "TabPro1")->currentIndex(), 1);
+    EXPECT_TRUE(w.isVisible());
+
+    alto->setText("13,5");
+    w.command1_Click();
+    EXPECT_EQ(salvato().margine_alto, 13.5);
+    EXPECT_EQ(salvato().righe_pagina, 60);
 }
 
 TEST_F(ParametriFinestra, LaDimensioneSottoSetteDiventaSetteLasciandoIlCampo) {

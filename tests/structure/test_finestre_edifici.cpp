@@ -52,17 +52,12 @@ void entra_ed_esci(QLineEdit* campo, const QString& testo) {
 }
 } // namespace
 
-TEST(FinestreEdifici, RegistrateConLeLoroChiavi) {
-    const auto& r = finestre_registrate();
-    for (const char* k : {"b1", "b3", "b4", "b5", "b6", "b7", "b8"})
-        EXPECT_TRUE(r.count(k)) << k;
-}
-
 TEST(FinestraREGEDIF, CondominioSempliceRegistraEChiude) {
     CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
     c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
     QPointer<REGEDIF> f = new REGEDIF;
+    f->setAttribute(Qt::WA_DeleteOnClose); // as the main window holds it
     EXPECT_EQ(f->windowTitle(), "Registrazione dati edificio");
     EXPECT_FALSE(trova<QComboBox>(f, "combo1")->isVisibleTo(f));
     auto* m = f->modello();
@@ -129,6 +124,7 @@ TEST(FinestraSUBPROP, DuePassiERateCedute) {
     c.scrivi_scadenza("01001", rossi, "20240314", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 100);
 
     QPointer<SUBPROP> f = new SUBPROP;
+    f->setAttribute(Qt::WA_DeleteOnClose); // as the main window holds it
     EXPECT_EQ(f->windowTitle(), "Registrazione subentro proprietario");
     auto* unita = trova<QComboBox>(f, "combo2");
     ASSERT_EQ(unita->count(), 2);
@@ -299,7 +295,7 @@ TEST(FoglioEdificio, DisposizioneDelFoglio) {
         c.scrivi_unita(QStringLiteral("010%1").arg(n, 2, 10, QChar('0')), u);
     }
     ModelloEdificio m;
-    m.imposta_tabelle({{"PROPRIETA", 1}, {"SCALE", 2}, {"ASCENSORE", 3}});
+    m.imposta_tabelle({{1, "PROPRIETA"}, {2, "SCALE"}, {3, "ASCENSORE"}});
     m.carica("01", 12);
     F1Book f;
     carica_edificio_nel_foglio(f, m, m.columnCount());

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <functional>
 
 #include "ANNPROP.h"
 #include "ANTEP.h"
@@ -66,34 +67,38 @@ protected:
     FinestrePersone() : CondominioTest(condominio_semplice(10, false)) {}
 };
 
-TEST_F(FinestrePersone, EveryWindowIsRegisteredUnderItsKey) {
-    const auto& reg = finestre_registrate();
-    for (const char* k : {"h1", "h2", "h3", "h4", "h5", "h14", "h15"})
-        EXPECT_TRUE(reg.count(k)) << k;
+// Whether the program holds these windows under their keys is the test over
+// the program binary's business (tests/app); here, their captions and controls.
+TEST_F(FinestrePersone, EveryWindowHasItsCaptionAndNamedControls) {
     struct Caso {
         const char* chiave;
+        std::function<QWidget*()> crea;
         const char* titolo;
         QStringList controlli;
     } casi[] = {
         {"h1",
+         [] { return new REGPROP; },
          "Registrazione proprietario/inquilino",
          {"TabPro1", "text1", "text5", "text9", "RichTextBox1", "command1", "Command2"}},
         {"h2",
+         [] { return new VARPROP; },
          "Variazione dati proprietario/inquilino",
          {"Label4", "combo1", "TabPro1", "text1", "command1"}},
         {"h3",
+         [] { return new VISPROP; },
          "Scheda proprietario/inquilino",
          {"Label4", "combo1", "Combo100", "TabPro1", "Label17", "Label19", "Option1", "Option2", "Grid1",
           "Label30", "Label20"}},
-        {"h4", "Annullamento nominativo", {"Label1", "combo1", "Combo100", "command1", "Command2"}},
+        {"h4", [] { return new ANNPROP; }, "Annullamento nominativo", {"Label1", "combo1", "Combo100", "command1", "Command2"}},
         {"h5",
+         [] { return new STAPROP; },
          "Stampa elenco condòmini",
          {"Check1", "check2", "Check9", "Check10", "Check11", "command1", "Picture1"}},
-        {"h14", "Ricerca unità", {"combo1", "Combo100", "Label13", "List1", "Label4"}},
-        {"h15", "Elenco generale nominativi", {"Grid1", "combo1", "command1", "Command2"}},
+        {"h14", [] { return new TROVA; }, "Ricerca unità", {"combo1", "Combo100", "Label13", "List1", "Label4"}},
+        {"h15", [] { return new ELNOM; }, "Elenco generale nominativi", {"Grid1", "combo1", "command1", "Command2"}},
     };
     for (const auto& k : casi) {
-        std::unique_ptr<QWidget> w(reg.at(k.chiave)(nullptr));
+        std::unique_ptr<QWidget> w(k.crea());
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
         for (const QString& n : k.controlli)
             EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << k.chiave << " " << n.toStdString();

@@ -40,7 +40,7 @@ TEST(VistaEdificio, RigheTotaliESubentri) {
     c.scrivi_unita("02001", unita_di_prova("ALTRO", "", "", "", rossi));
 
     ModelloEdificio m;
-    m.imposta_tabelle({{"SCALE", 2}, {"PROPRIETA", 10}});
+    m.imposta_tabelle({{2, "SCALE"}, {10, "PROPRIETA"}});
     m.carica("03", 4);
     ASSERT_EQ(m.rowCount(), 4);
     ASSERT_EQ(m.columnCount(), 9);

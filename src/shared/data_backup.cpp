@@ -1,0 +1,54 @@
+#include "data_backup.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include "archivi.h"
+#include "contesto.h"
+
+namespace {
+std::optional<QString> prima_riga_bk(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    QTextStream in(&f);
+    QString riga = in.readLine();
+    if (in.status() != QTextStream::Ok) return std::nullopt;
+    return riga;
+}
+
+QDate data_bk(const QString& testo) {
+    const QString t = testo.trimmed();
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, formato);
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+} // namespace
+
+QString percorso_bk_dat(const QString& condominio, const QString& gestione) {
+    return nome_file(condominio, gestione, "BK.DAT");
+}
+
+QString percorso_bk_dat() {
+    return percorso_bk_dat(codice_condominio, codice_gestione);
+}
+
+std::optional<qint64> eta_backup(QString* riga) {
+    const auto r = prima_riga_bk(percorso_bk_dat());
+    if (!r) return std::nullopt;
+    if (riga) *riga = *r;
+    const QDate fatto = data_bk(*r), oggi = data_bk(data_oggi);
+    if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
+    return fatto.daysTo(oggi);
+}
+
+bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data) {
+    if (!data.isValid()) return false;
+    // Written whole or not at all: a half-written date would read as never made.
+    QSaveFile f(percorso_bk_dat(condominio, gestione));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QByteArray riga = (data.toString("dd/MM/yyyy") + "\r\n").toUtf8();
+    return f.write(riga) == riga.size() && f.commit();
+}

@@ -1,0 +1,124 @@
+// The program a user starts, not the classes a test links: every window
+// written in the source tree must be in the binary, registered under its menu
+// key, and open and close from the menu there. A subsystem library left out
+// of the program's link fails here.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "tabella_menu.h"
+
+namespace {
+
+struct EsitoVoce {
+    QString finestra;
+    bool registrata = false;
+    bool disponibile = false;
+    QString esito;
+    QString messaggi;
+};
+
+QString esegui(const QStringList& argomenti, const QString& casa, int* stato) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The program's settings ("rr") stay inside the test's folder.
+    env.insert("HOME", casa);
+    env.insert("XDG_CONFIG_HOME", casa + "/config");
+    p.setProcessEnvironment(env);
+    p.start(VELMORA7_PROGRAMMA, argomenti);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    *stato = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The windows written in src/: a form's class has its own header.
+bool finestra_nei_sorgenti(const QString& nome) {
+    QDirIterator it(VELMORA7_SORGENTI, {nome + ".h"}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+// The keys the subsystems' sources register their windows under.
+QStringList chiavi_registrate_nei_sorgenti() {
+    QStringList chiavi;
+    static const QRegularExpression registra(R"(REGISTRA_FINESTRA\(\s*"([^"]+)\")");
+    QDirIterator it(VELMORA7_SORGENTI, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        auto m = registra.globalMatch(QString::fromUtf8(f.readAll()));
+        while (m.hasNext())
+            chiavi << m.next().captured(1);
+    }
+    return chiavi;
+}
+
+class Programma : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        int stato = 0;
+        const QString dati = dir.path() + "/dati";
+        const QString creazione = esegui({"--crea-installazione", dati}, dir.path(), &stato);
+        ASSERT_EQ(stato, 0) << creazione.toStdString();
+        uscita = esegui({"--dati", dati, "--prova-finestre"}, dir.path(), &stato_prova);
+        for (const QString& riga : uscita.split('\n')) {
+            const QStringList c = riga.split('\t');
+            if (c.size() < 6) continue;
+            voci[c[0]] = {c[1], c[2] == "1", c[3] == "1", c[4], c[5]};
+        }
+    }
+    QTemporaryDir dir;
+    QString uscita;
+    int stato_prova = -1;
+    std::map<QString, EsitoVoce> voci;
+};
+
+TEST_F(Programma, OgniFinestraScrittaERegistrataSiApreESiChiudeDalMenu) {
+    int finestre = 0, voci_tabella = 0;
+    for (const auto& m : tabella_menu())
+        for (const auto& v : m.voci) {
+            if (v.tipo != TipoVoce::Comando) continue;
+            ++voci_tabella;
+            const QString chiave = QString::fromUtf8(v.chiave);
+            SCOPED_TRACE(chiave.toStdString() + " " + v.finestra);
+            auto it = voci.find(chiave);
+            ASSERT_NE(it, voci.end()) << uscita.toStdString();
+            const EsitoVoce& e = it->second;
+            if (finestra_nei_sorgenti(QString::fromUtf8(v.finestra))) {
+                ++finestre;
+                EXPECT_TRUE(e.registrata) << "the window is written but the program lacks it";
+                // On a fresh installation a window may only say why it does not
+                // open (nothing to show yet); it must never fail to load.
+                EXPECT_TRUE(e.esito == "aperta" || e.esito == "solo-messaggi") << e.esito.toStdString();
+                EXPECT_FALSE(e.messaggi.contains("Impossibile caricare il modulo")) << e.messaggi.toStdString();
+            } else {
+                // A window not built yet: its item is greyed and does nothing.
+                EXPECT_FALSE(e.registrata);
+                EXPECT_FALSE(e.disponibile);
+            }
+        }
+    EXPECT_EQ(int(voci.size()), voci_tabella);
+    EXPECT_GE(finestre, 32); // the windows of subsystems 1 to 5
+    EXPECT_EQ(stato_prova, 0) << uscita.toStdString();
+}
+
+TEST_F(Programma, OgniChiaveRegistrataNeiSorgentiENelProgramma) {
+    const QStringList chiavi = chiavi_registrate_nei_sorgenti();
+    ASSERT_FALSE(chiavi.isEmpty());
+    for (const QString& k : chiavi) {
+        auto it = voci.find(k);
+        ASSERT_NE(it, voci.end()) << k.toStdString() << " is registered but has no menu item";
+        EXPECT_TRUE(it->second.registrata) << k.toStdString();
+    }
+}
+
+} // namespace

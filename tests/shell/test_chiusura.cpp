@@ -1,0 +1,166 @@
+// Closing the windows that live inside the main window: by their buttons, by
+// Esc and by the exit, each must leave no frame behind, or the guarded items
+// would then refuse to open.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "Foglio.h"
+#include "MDIForm1.h"
+#include "ambiente.h"
+#include "dispatcher.h"
+#include "finestra.h"
+#include "gestioni.h"
+#include "tabella_menu.h"
+
+namespace test_chiusura {
+
+// How each window of the main window is closed by the user besides its
+// window menu: the button that cancels it, and whether Esc closes it.
+struct ModoChiusura {
+    const char* pulsante; // nullptr: none
+    bool esc;
+};
+const std::map<QString, ModoChiusura> modi = {
+    {"b1", {nullptr, true}},     {"b3", {nullptr, true}},      {"b3a", {"Command2", false}},
+    {"b4", {"Command2", false}}, {"b5", {nullptr, true}},      {"b6", {"Command2", false}},
+    {"b7", {"Command2", false}}, {"b8", {"Command2", false}},  {"b9", {"Command2", false}},
+    {"c1", {"Command2", false}}, {"c2", {nullptr, true}},      {"c4", {"Command2", false}},
+    {"c5", {"Command2", false}}, {"c6", {"Command2", false}},  {"c7", {"Command2", false}},
+    {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
+    {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
+    {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
+};
+
+// The main window started on a fresh installation, its first condominium chosen.
+class ChiusuraFinestre : public AmbienteShell {
+protected:
+    void SetUp() override {
+        AmbienteShell::SetUp();
+        f = std::make_unique<MDIForm1>();
+        f->termina = [this] { ++terminato; };
+        ASSERT_TRUE(f->avvia(nullptr, dati));
+        Gestione letta;
+        ASSERT_EQ(applica_scelta("001", "01", letta), EsitoScelta::Fatta);
+        u.messaggi.clear();
+    }
+    void TearDown() override {
+        f.reset();
+        AmbienteShell::TearDown();
+    }
+    QMdiArea* area() const { return area_finestre(); }
+    // Lets the closing finish (deferred deletes, then the frames they close).
+    int cornici() const {
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        return int(area()->subWindowList().size());
+    }
+    QWidget* apri(const QString& chiave) {
+        esegui_voce_menu(chiave);
+        QWidget* w = finestra_aperta(chiave);
+        EXPECT_NE(w, nullptr) << chiave.toStdString();
+        EXPECT_EQ(cornici(), 1) << chiave.toStdString();
+        return w;
+    }
+    std::unique_ptr<MDIForm1> f;
+    int terminato = 0;
+};
+
+// Every window the menu opens inside the main window, as this program holds it.
+QStringList finestre_figlie() {
+    QStringList chiavi;
+    for (const auto& m : tabella_menu())
+        for (const auto& v : m.voci)
+            if (v.tipo == TipoVoce::Comando && !v.modale && voce_menu_disponibile(v.chiave)) chiavi << v.chiave;
+    return chiavi;
+}
+
+TEST_F(ChiusuraFinestre, OgniFinestraSiChiudeSenzaLasciareLaCornice) {
+    imposta_voce_menu("c4", true); // the supercondominium split opens on any condominium
+    const QStringList chiavi = finestre_figlie();
+    ASSERT_FALSE(chiavi.isEmpty());
+    for (const QString& k : chiavi) {
+        SCOPED_TRACE(k.toStdString());
+        auto modo = modi.find(k);
+        ASSERT_NE(modo, modi.end()) << "say how the window of " << k.toStdString() << " is closed";
+        if (modo->second.pulsante) {
+            QWidget* w = apri(k);
+            if (!w) continue;
+            auto* b = w->findChild<QPushButton*>(modo->second.pulsante);
+            ASSERT_NE(b, nullptr);
+            b->click();
+            EXPECT_EQ(cornici(), 0) << "button";
+        }
+        if (modo->second.esc) {
+            QWidget* w = apri(k);
+            if (!w) continue;
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+            EXPECT_EQ(cornici(), 0) << "Esc";
+        }
+        QWidget* w = apri(k);
+        if (!w) continue;
+        EXPECT_TRUE(chiudi_finestra(w));
+        EXPECT_EQ(cornici(), 0) << "chiudi_finestra";
+        // The guarded items find no window open.
+        EXPECT_TRUE(finestre_chiuse());
+    }
+    EXPECT_TRUE(u.testi().filter("Tutte le finestre").isEmpty());
+}
+
+// A window that closes itself without the shared helper takes its frame with it.
+TEST_F(ChiusuraFinestre, UnaFinestraChiusaDaSeNonLasciaLaCornice) {
+    FinestraProva b4("b4", [](QWidget* p) -> QWidget* { return new QWidget(p); });
+    QWidget* w = apri("b4");
+    ASSERT_NE(w, nullptr);
+    w->close();
+    EXPECT_EQ(cornici(), 0);
+}
+
+// A window that refuses to close (unsaved work) stays, frame and all, and
+// stops the exit; once it lets go, the exit closes it and ends the program.
+class Ostinata : public QWidget {
+public:
+    explicit Ostinata(QWidget* p = nullptr) : QWidget(p) {}
+    bool trattiene = true;
+    int richieste = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++richieste;
+        if (trattiene) e->ignore();
+    }
+};
+
+TEST_F(ChiusuraFinestre, UnaFinestraCheRifiutaFermaLUscita) {
+    FinestraProva b4("b4", [](QWidget* p) -> QWidget* { return new Ostinata(p); });
+    FinestraProva h1("h1", [](QWidget* p) -> QWidget* { return new QWidget(p); });
+    scrivi_file(percorso_bk_dat(), data_oggi + "\r\n");
+    rec_param.giorni_backup = 30;
+    auto* o = static_cast<Ostinata*>(apri("b4"));
+    esegui_voce_menu("h1");
+    ASSERT_EQ(cornici(), 2);
+
+    EXPECT_FALSE(chiudi_finestra(o));
+    EXPECT_EQ(cornici(), 2);
+
+    u.risposte = {6}; // end the program all the same
+    f->esci();
+    EXPECT_EQ(terminato, 0);
+    EXPECT_EQ(o->richieste, 2);
+    EXPECT_NE(finestra_aperta("b4"), nullptr);
+    EXPECT_FALSE(QFile::exists(dati + "www"));
+
+    o->trattiene = false;
+    u.risposte = {6};
+    f->esci();
+    EXPECT_EQ(terminato, 1);
+    EXPECT_EQ(cornici(), 0);
+    EXPECT_TRUE(QFile::exists(dati + "www"));
+}
+
+} // namespace test_chiusura
