@@ -2,6 +2,7 @@
 
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fondi.h"
@@ -15,7 +16,7 @@ ANNMOVFO::ANNMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ANN
     ui->setupUi(this);
     ui->List1->setUniformItemSizes(true);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &ANNMOVFO::scegli);
     connect(ui->command1, &QPushButton::clicked, this, &ANNMOVFO::elimina);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

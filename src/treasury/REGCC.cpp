@@ -4,7 +4,7 @@
 
 #include "campi_conto.h"
 #include "conti.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "ui_REGCC.h"

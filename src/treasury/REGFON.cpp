@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fondi.h"

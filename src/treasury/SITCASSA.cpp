@@ -1,6 +1,6 @@
 #include "SITCASSA.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "situazioni.h"

@@ -1,6 +1,6 @@
 #include "SITCC.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "situazioni.h"
@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("o9", SITCC);
 SITCC::SITCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SITCC>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->command1, &QPushButton::clicked, this, &SITCC::stampa);
     connect(ui->Command3, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     // Worked out once, as the window opens.

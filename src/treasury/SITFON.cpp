@@ -1,6 +1,6 @@
 #include "SITFON.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "situazioni.h"
@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("dj9", SITFON);
 SITFON::SITFON(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SITFON>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->command1, &QPushButton::clicked, this, &SITFON::stampa);
     connect(ui->Command3, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     // Worked out once, as the window opens.

@@ -1,6 +1,6 @@
 #include "STAMOVCA.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "stampe_tesoreria.h"

@@ -1,6 +1,6 @@
 #include "VARCASSA.h"
 
-#include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "libro_cassa.h"

@@ -2,6 +2,7 @@
 
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "formato.h"
@@ -14,7 +15,7 @@ VISCC::VISCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISCC>())
     ui->setupUi(this);
     ui->Combo100->setVisible(false);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     for (QLabel* l : ui->dati->findChildren<QLabel*>()) {
         if (!l->autoFillBackground()) continue; // captions
         l->setBackgroundRole(QPalette::Base);

@@ -1,6 +1,7 @@
 #include "VISMOVCA.h"
 
 #include "GrigliaMovimenti.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "ui_VISMOVCA.h"
@@ -11,7 +12,7 @@ REGISTRA_FINESTRA("ej1", VISMOVCA);
 VISMOVCA::VISMOVCA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISMOVCA>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->Grid1, &QAbstractItemView::doubleClicked, this, &VISMOVCA::riempi);
     riempi();
 }

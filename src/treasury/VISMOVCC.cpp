@@ -3,6 +3,7 @@
 #include "GrigliaMovimenti.h"
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "ui_VISMOVCC.h"
@@ -14,7 +15,7 @@ VISMOVCC::VISMOVCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VIS
     ui->setupUi(this);
     ui->Combo100->setVisible(false);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISMOVCC::scegli);
     riempi_scelta_conti(ui->combo1, ui->Combo100);
 }

@@ -2,6 +2,7 @@
 
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
+#include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "formato.h"
@@ -15,7 +16,7 @@ VISMOVFO::VISMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VIS
     ui->setupUi(this);
     ui->List1->setUniformItemSizes(true);
     prepara_tesoreria(this);
-    esc_chiude(this);
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISMOVFO::scegli);
     riempi_scelta_fondi(ui->combo1);
 }

@@ -6,29 +6,28 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 
-#include "campi_persona.h"
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
-#include "finestra_struttura.h"
+#include "finestra.h"
+#include "sfondo.h"
 #include "movimenti_tesoreria.h"
 #include "popup.h"
 #include "righe_tesoreria.h"
 #include "utente.h"
 
 void prepara_tesoreria(QWidget* finestra) {
-    // A modal window belongs to whoever showed it.
-    if (!qobject_cast<QDialog*>(finestra)) finestra->setAttribute(Qt::WA_DeleteOnClose);
-    applica_sfondo_persone(finestra);
+    prepara_finestra(finestra);
+    // The tab control's pages take the background too.
+    if (auto* tab = finestra->findChild<QTabWidget*>("TabPro1"); tab && stile_sfondo_parametri() > 0)
+        for (int i = 0; i < tab->count(); ++i)
+            applica_sfondo(tab->widget(i), stile_sfondo_parametri());
     applica_virgola_tastierino(finestra);
     for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
         // The line edit inside an editable choice list keeps the list's own menu.
         if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);
-}
-
-void esc_chiude(QWidget* finestra) {
-    chiudi_con_esc(finestra);
 }
 
 bool uscita_dal_campo(const QEvent* e) {
@@ -45,7 +44,10 @@ void rifiuta(const QString& testo, const QString& titolo) {
 void prepara_importo(campo_importo* campo, bool negativi) {
     campo->imposta_negativi(negativi);
     campo->imposta_valore(Valuta());
-    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] { campo->imposta_valore(campo->valore()); });
+    // A text that is no amount stays as typed, for the field's own check to refuse.
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        if (campo->valido()) campo->imposta_valore(campo->valore());
+    });
 }
 
 void escludi_a_vicenda(QCheckBox* a, QCheckBox* b) {

@@ -14,11 +14,10 @@ class campo_data;
 class campo_importo;
 struct Periodo;
 
-// Unloaded when closed (a function window); background texture (the tab control TabPro1 too); the
-// keypad's decimal key types a comma; the edit menu on every text field.
+// The window's look when it opens: the parameters' background (on the pages
+// of the tab control TabPro1 too), the keypad's decimal key typing a comma and
+// the edit menu on every text field.
 void prepara_tesoreria(QWidget* finestra);
-// Esc closes the window.
-void esc_chiude(QWidget* finestra);
 // Whether an event is the user leaving a field: not the focus going to
 // another window (a message box) or to a menu, and coming back.
 bool uscita_dal_campo(const QEvent* e);
