@@ -34,6 +34,7 @@ void REGCC::uscita_nome() {
 }
 
 void REGCC::registra() {
+    if (!importi_validi({ui->text10})) return;
     switch (registra_conto(conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");

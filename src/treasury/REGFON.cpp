@@ -31,6 +31,7 @@ bool REGFON::eventFilter(QObject* o, QEvent* e) {
 }
 
 void REGFON::registra() {
+    if (!importi_validi({ui->text2})) return;
     switch (registra_nuovo_fondo(ui->text1->text(), ui->text2->valore_double())) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");

@@ -38,7 +38,7 @@ void REGMOVCC::tipo_movimento() {
 }
 
 void REGMOVCC::registra() {
-    if (!ui->text1->concludi_uscita()) return;
+    if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;
     const int i = voce_scelta(ui->combo1);
     const QString codice = i < 0 ? QString() : ui->Combo100->itemText(i);
     const DatiMovimento m{ui->text1->testo(), ui->text2->text(), ui->text3->valore_double(),

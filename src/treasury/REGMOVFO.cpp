@@ -29,7 +29,7 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
 REGMOVFO::~REGMOVFO() = default;
 
 void REGMOVFO::registra() {
-    if (!ui->text1->concludi_uscita()) return;
+    if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;
     const QString fondo = voce_scelta(ui->combo1) < 0 ? QString() : ui->combo1->currentText();
     const DatiMovimento m{ui->text1->testo(), ui->text2->text(), ui->text3->valore_double(),
                           ui->text4->valore_double()};

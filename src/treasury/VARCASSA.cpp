@@ -21,6 +21,7 @@ VARCASSA::VARCASSA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VAR
 VARCASSA::~VARCASSA() = default;
 
 void VARCASSA::registra() {
+    if (!importi_validi({ui->text1})) return;
     // Nothing written: the amount stays for another try.
     if (varia_saldo_cassa(ui->text1->valore_double()) != EsitoTesoreria::Fatto) return;
     chiudi_finestra(this);

@@ -60,6 +60,7 @@ void VARCC::uscita_nome() {
 
 void VARCC::registra() {
     if (codice_.isEmpty() || voce_scelta(ui->combo1) < 0) return;
+    if (!importi_validi({ui->text10})) return;
     switch (varia_conto(codice_, conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");

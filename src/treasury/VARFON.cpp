@@ -35,6 +35,7 @@ void VARFON::scegli() {
 
 void VARFON::registra() {
     if (ui->combo1->currentText().trimmed().isEmpty()) return;
+    if (!importi_validi({ui->text2})) return;
     // Only a listed fund: a typed name would change nothing, or another fund.
     if (voce_scelta(ui->combo1) < 0) {
         rifiuta(fondo_mancante, "Errore");

@@ -50,6 +50,12 @@ void prepara_importo(campo_importo* campo, bool negativi) {
     });
 }
 
+bool importi_validi(std::initializer_list<campo_importo*> campi) {
+    for (campo_importo* c : campi)
+        if (!c->verifica()) return false;
+    return true;
+}
+
 void escludi_a_vicenda(QCheckBox* a, QCheckBox* b) {
     for (auto [uno, altro] : {std::pair{a, b}, std::pair{b, a}})
         QObject::connect(uno, &QCheckBox::toggled, altro, [altro = altro](bool spuntata) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class QCheckBox;
 class QEvent;
@@ -26,6 +27,9 @@ void rifiuta(const QString& testo, const QString& titolo = {});
 // An amount field that shows what was typed again in its format when it is left;
 // `negativi` whether a minus sign may be typed.
 void prepara_importo(campo_importo* campo, bool negativi);
+// Before a registration reads its amounts: a field holding a text that is no
+// amount is refused by its own check (message, focus back) and false returned.
+bool importi_validi(std::initializer_list<campo_importo*> campi);
 // "Anteprima di stampa" and "Carica dati nel foglio elettronico": ticking one
 // clears and disables the other, clearing it enables the other again.
 void escludi_a_vicenda(QCheckBox* a, QCheckBox* b);

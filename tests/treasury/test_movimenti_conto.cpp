@@ -118,6 +118,21 @@ TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
     EXPECT_EQ(valore_contatore("mcc"), 41);
     EXPECT_EQ(conta_in("mcc"), 0);
 
+    // A text that is no amount is never read as 0 or another amount.
+    {
+        REGMOVCC f;
+        CampiMovimento c = campi(&f);
+        scegli_voce(c.conto, 0);
+        c.data->setText("10/02/2024");
+        c.dare->setText("1.00,5");
+        u.messaggi.clear();
+        c.registra->click();
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi[0].testo.startsWith("L'importo inserito non è valido"));
+        EXPECT_EQ(c.dare->text(), "1.00,5");
+        EXPECT_EQ(valore_contatore("mcc"), 41);
+    }
+
     // A typed name that is no listed account is refused before any number is taken.
     REGMOVCC f;
     CampiMovimento c = campi(&f);
