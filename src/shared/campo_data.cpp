@@ -36,6 +36,7 @@ void campo_data::focusInEvent(QFocusEvent* e) {
 
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (richiamo_in_corso && richiamo_in_corso != this) {

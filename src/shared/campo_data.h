@@ -24,6 +24,9 @@ public:
     // Reports that check their dates only when run: leaving the field only
     // turns an untouched one into today's date.
     void imposta_solo_oggi(bool attiva) { solo_oggi_ = attiva; }
+    // Fields that are checked only when the window registers (or by a handler
+    // of their own) leave the text as typed when the focus goes.
+    void imposta_verifica_in_uscita(bool attiva) { verifica_in_uscita_ = attiva; }
 
     // What leaving the field does: today for an untouched field, then the
     // checks; on failure the focus comes back here. True when the date passed.
@@ -45,5 +48,6 @@ private:
     bool maschera_a_ogni_ingresso_ = false;
     bool uscita_in_sospeso_ = false;
     bool solo_oggi_ = false;
+    bool verifica_in_uscita_ = true;
     QString testo_all_ingresso_;
 };

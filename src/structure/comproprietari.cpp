@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "utente.h"
 
 QString riga_comproprietario_letta(const QString& nome, const QString& codice) {
     return nome + QString(32, ' ') + codice;
@@ -41,7 +42,40 @@ QStringList righe_comproprietari(const QString& chiave_unita) {
     return righe;
 }
 
+namespace {
+bool comproprietari_ammessi(const QString& chiave_unita, const QStringList& codici) {
+    if (chiave_unita.isEmpty()) {
+        beep();
+        messaggio("Non è stata inserita l'unità", 48, "Errore");
+        return false;
+    }
+    if (codici.size() > MAX_COMPROPRIETARI) {
+        beep();
+        return false;
+    }
+    if (QStringList(codici).removeDuplicates() != 0) {
+        messaggio("Nominativo già inserito", 48, QString());
+        return false;
+    }
+    apri_pp();
+    bool registrati = stato_archivi == 0;
+    for (const QString& codice : codici) {
+        QString ik, pk;
+        Persona p;
+        registrati = registrati && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+    }
+    stato_archivi = 0;
+    chiudi_pp();
+    if (!registrati) {
+        beep();
+        messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+    }
+    return registrati;
+}
+} // namespace
+
 bool registra_comproprietari(const QString& chiave_unita, const QStringList& codici) {
+    if (!comproprietari_ammessi(chiave_unita, codici)) return false;
     bool fatto = false;
     apri_edi();
     {

@@ -2,15 +2,6 @@
 
 #include "archivi.h"
 
-std::vector<Nominativo> persone_per_nome() {
-    std::vector<Nominativo> elenco;
-    QString ik, pk;
-    Persona p;
-    while (VmxGet(h_pp, 1, 2, QString(), ik, pk, p) == 0)
-        elenco.push_back({p.nominativo, pk});
-    return elenco;
-}
-
 QString codice_nominativo(const QString& nome) {
     if (nome.isEmpty()) return {};
     QString ik, pk;

@@ -2,8 +2,11 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
+#include "unita.h"
+#include "utente.h"
 
 std::int16_t ruolo_uscente(LatoSubentro lato) {
     return lato == LatoSubentro::Proprietario ? RUOLO_PROPRIETARIO : RUOLO_INQUILINO;
@@ -63,13 +66,45 @@ bool scrivi_campi_subentro(LatoSubentro lato, const QString& chiave_unita, std::
 
 } // namespace
 
-bool registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
-                       const QString& data_subentro, QString& uscente) {
+namespace {
+bool persona_registrata(const QString& codice) {
+    if (codice.isEmpty()) return false;
+    apri_pp();
+    QString ik, pk;
+    Persona p;
+    const bool trovata = stato_archivi == 0 && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+    stato_archivi = 0;
+    chiudi_pp();
+    return trovata;
+}
+} // namespace
+
+std::optional<CampoSubentro> verifica_subentro(LatoSubentro lato, const QString& chiave_unita,
+                                               const QString& nuovo, const QString& data_subentro) {
+    auto rifiuta = [](CampoSubentro campo, const QString& testo) {
+        beep();
+        messaggio(testo, 48, "Errore");
+        return std::optional<CampoSubentro>(campo);
+    };
+    if (chiave_unita.isEmpty()) return rifiuta(CampoSubentro::Unita, "Non è stata inserita l'unità");
+    if (!persona_registrata(nuovo))
+        return rifiuta(CampoSubentro::Persona, "Non è stato inserito il nominativo");
+    if (!data_memorizzata_valida(data_subentro) || !data_in_gestione(aaaammgg_in_data(data_subentro)))
+        return CampoSubentro::Data;
+    Unita u;
+    if (lato == LatoSubentro::Inquilino && ::leggi_unita(chiave_unita, u) && u.inquilino.isEmpty())
+        return rifiuta(CampoSubentro::Unita, "Non esiste un inquilino al quale subentrare");
+    return std::nullopt;
+}
+
+EsitoSubentro registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
+                                const QString& data_subentro, QString& uscente) {
     uscente.clear();
+    if (verifica_subentro(lato, chiave_unita, nuovo, data_subentro)) return EsitoSubentro::Rifiutato;
     QString letto;
     const bool fatto = scrivi_campi_subentro(lato, chiave_unita, 1, data_subentro, nuovo, &letto);
     if (fatto) uscente = letto;
-    return fatto;
+    return fatto ? EsitoSubentro::Registrato : EsitoSubentro::NonScritto;
 }
 
 bool cancella_subentro(LatoSubentro lato, const QString& chiave_unita) {
@@ -106,6 +141,11 @@ EsitoCessione cedi_rate(LatoSubentro lato, const QString& chiave_unita, const QS
     EsitoCessione esito;
     if (chiavi.isEmpty()) {
         esito.registrato = true;
+        return esito;
+    }
+    if (!persona_registrata(nuovo)) {
+        beep();
+        messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
         return esito;
     }
     apri_sd();

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 
 #include "F1Book.h"
 #include "archivi.h"
 #include "azione.h"
 #include "formato.h"
 #include "lettura.h"
+#include "utente.h"
 
 std::int16_t tipo_voce(bool individuale, bool accredito) {
     if (accredito) return individuale ? VOCE_ACCREDITO_INDIVIDUALE : VOCE_ACCREDITO;
@@ -32,9 +34,11 @@ const Valuta CENTO = Valuta::intero(100);
 
 std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
     if (d.descrizione.trimmed().isEmpty()) return RifiutoVoce{1, {}, {}};
-    if (!d.individuale && !d.tabella.isEmpty() && tipo_tabella(d.tabella) == TABELLA_CONTATORE)
+    // A table deleted meanwhile (at another workstation, say) is no table.
+    const std::optional<std::int16_t> tipo = d.tabella.isEmpty() ? std::nullopt : tipo_tabella(d.tabella);
+    if (!d.individuale && tipo == TABELLA_CONTATORE)
         return RifiutoVoce{2, "La spesa deve essere individuale per la tabella contatore selezionata", {}};
-    if (d.individuale && !d.tabella.isEmpty() && tipo_tabella(d.tabella) != TABELLA_CONTATORE) {
+    if (d.individuale && !d.tabella.isEmpty() && tipo != TABELLA_CONTATORE) {
         RifiutoVoce r{3,
                       "Una spesa individuale non può avere una tabella associata (ad eccezione di una "
                       "tabella contatore)",
@@ -47,11 +51,35 @@ std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
             4, "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino", {}};
     if (d.categoria.isEmpty())
         return RifiutoVoce{5, "Non è stata inserita la categoria", "Errore", FuocoRifiuto::Categoria};
-    if (!d.individuale && d.tabella.isEmpty())
+    if (!d.individuale && !tipo)
         return RifiutoVoce{6, "Non è stata inserita la tabella", "Errore", FuocoRifiuto::Tabella};
-    if (d.percentuale_proprietario + d.percentuale_inquilino != CENTO)
+    const auto quota = [](Valuta p) { return p >= Valuta() && p <= CENTO; };
+    if (!quota(d.percentuale_proprietario) || !quota(d.percentuale_inquilino) ||
+        d.percentuale_proprietario + d.percentuale_inquilino != CENTO)
         return RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
     return std::nullopt;
+}
+
+void mostra_rifiuto_voce(const RifiutoVoce& r) {
+    beep();
+    if (!r.testo.isEmpty()) messaggio(r.testo, 48, r.titolo);
+}
+
+std::optional<DatiVoce> dati_della_voce(const VoceSpesa& v) {
+    if (!std::isfinite(v.percentuale_proprietario) || !std::isfinite(v.percentuale_inquilino) ||
+        std::abs(v.percentuale_proprietario) > 1e6 || std::abs(v.percentuale_inquilino) > 1e6)
+        return std::nullopt;
+    DatiVoce d;
+    d.descrizione = v.descrizione;
+    d.categoria = v.categoria;
+    if (v.tabella != 0) d.tabella = QString::number(v.tabella).rightJustified(3, '0');
+    d.supercondominio = v.ambito == AMBITO_SUPERCONDOMINIO;
+    d.individuale = v.tipo == VOCE_INDIVIDUALE || v.tipo == VOCE_ACCREDITO_INDIVIDUALE;
+    d.accredito = v.tipo == VOCE_ACCREDITO || v.tipo == VOCE_ACCREDITO_INDIVIDUALE;
+    d.percentuale_proprietario = Valuta::da_double(v.percentuale_proprietario);
+    d.percentuale_inquilino = Valuta::da_double(v.percentuale_inquilino);
+    d.secondo_data_registrazione = v.criterio_subentro == SUBENTRO_DATA_REGISTRAZIONE;
+    return d;
 }
 
 VoceSpesa costruisci_voce(const DatiVoce& d) {
@@ -102,7 +130,23 @@ bool voce_gia_registrata(const QString& descrizione) {
 }
 
 namespace {
-EsitoVoce scrivi_voce(const VoceSpesa& v, int modo, std::int16_t posizione) {
+EsitoVoce scrivi_voce(const VoceSpesa& dati, int modo, std::int16_t posizione) {
+    // The item as a window would hold it: the same checks, and the record
+    // built from what passed them (kind, scope and rule from their choices).
+    const std::optional<DatiVoce> d = dati_della_voce(dati);
+    const std::optional<RifiutoVoce> rifiuto =
+        d ? verifica_voce(*d)
+          : RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
+    if (rifiuto || dati.tipo < VOCE_ORDINARIA || dati.tipo > VOCE_ACCREDITO_INDIVIDUALE) {
+        mostra_rifiuto_voce(rifiuto.value_or(RifiutoVoce{}));
+        return EsitoVoce::Rifiutata;
+    }
+    VoceSpesa v = costruisci_voce(*d);
+    // A change keeps the key as listed, never renamed.
+    if (modo == 2) {
+        v.descrizione = dati.descrizione;
+        v.categoria_descrizione = v.categoria.leftJustified(30, ' ', true) + v.descrizione;
+    }
     apri_spe();
     if (stato_archivi != 0) return EsitoVoce::Errore;
     EsitoVoce esito = EsitoVoce::Errore;
@@ -214,15 +258,27 @@ UsoVoce uso_voce(const QString& descrizione) {
     return illeggibile ? UsoVoce::NonVerificabile : UsoVoce::Libera;
 }
 
+const QString VOCE_IN_USO = "Non è possibile cancellare la voce di spesa indicata";
+
 bool elimina_voce(const QString& descrizione) {
+    // Every year's files are looked at before the action (none can be opened inside it).
+    if (uso_voce(descrizione) != UsoVoce::Libera) {
+        messaggio(VOCE_IN_USO, 48, QString());
+        return false;
+    }
     apri_spe();
     if (stato_archivi != 0) return false;
     bool ok = false;
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            VmxDelete(h_spe, descrizione);
-            ok = stato_archivi == 0 && azione.concludi();
+            QString ci, cp;
+            VoceSpesa letta;
+            if (VmxGet(h_spe, 0, 1, descrizione, ci, cp, letta) == 0 && cp == descrizione) {
+                VmxDelete(h_spe, descrizione);
+                ok = stato_archivi == 0 && azione.concludi();
+            }
+            stato_archivi = 0;
         }
     }
     chiudi_spe();
@@ -356,6 +412,17 @@ void rileggi_condominio() {
 } // namespace
 
 EsitoCopia copia_tabelle_e_voci(const QString& origine) {
+    // Only another condominium of the registry is a source (the window lists no other).
+    Condominio sorgente;
+    QString ci, cp;
+    const bool registrato = origine.size() == 3 && origine != codice_condominio &&
+                            VmxGet(h_condo, 0, 1, origine, ci, cp, sorgente) == 0 && cp == origine &&
+                            sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
+    stato_archivi = 0;
+    if (!registrato) {
+        beep();
+        return EsitoCopia::OrigineNonApribile;
+    }
     if (!elenco_tabelle_per_numero().empty()) {
         rileggi_condominio();
         return EsitoCopia::TabelleGiaRegistrate;

@@ -1,6 +1,5 @@
 // Apart from the unity batch of the other fixtures, so that a test program
-// links the tables subsystem's code only when it uses this layer: the
-// structure's and the tables' TabellaMostrata are still two types of one name.
+// links the tables subsystem's code only when it uses this layer.
 #include "tabelle_prova.h"
 
 #include <cmath>
@@ -50,7 +49,7 @@ DatiTabelleProva senza_tabelle(const DatiCondominioProva& condominio) {
 void registra_valori_prova(const QString& edificio, int tabella, const std::vector<double>& valori) {
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
     prepara_griglia_valori(m);
-    const auto tabelle = tabelle_valori();
+    const auto tabelle = tabelle_mostrate();
     carica_edificio(m, edificio, int(valori.size()), tabelle);
     int colonna = -1;
     for (std::size_t k = 0; k < tabelle.size(); ++k)

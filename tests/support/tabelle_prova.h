@@ -2,9 +2,8 @@
 // The layer above the condominium (see condominio_prova.h): allocation tables,
 // the units' values in them and the expense items, each registered through
 // the tables subsystem's own procedures. Their code stands in an object of its
-// own (tabelle_prova.cpp): while the structure's and the tables'
-// TabellaMostrata are two types of one name, a structure test links none of
-// it and writes its tables with the inline writers below.
+// own (tabelle_prova.cpp), linked only by the test programs that use it; a
+// structure test writes its tables with the inline writers below.
 
 #include <QStringList>
 #include <vector>
