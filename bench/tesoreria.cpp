@@ -26,7 +26,7 @@ OpzioniGrandeInstallazione opzioni() {
     OpzioniGrandeInstallazione o;
     o.condomini = 1;
     o.unita = 10;
-    o.edifici_super = 1;
+    o.edifici_super = 2;
     o.unita_per_edificio = 10;
     o.tabelle = 1;
     o.movimenti_cassa = 8000;

@@ -214,6 +214,8 @@ void VSPrinter::inizia_documento() {
 
 void VSPrinter::apri_pagina() {
     pagine_.emplace_back();
+    // Room for a page of a report's lines without growing line by line.
+    pagine_.back().righe.reserve(80);
     y_ = mm_in_punti(margine_alto_);
     emit pagina_nuova();
 }
@@ -271,7 +273,7 @@ void VSPrinter::scrivi(const QString& testo) {
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
     r.y = y_;
     y_ += r.altezza;
-    pagine_.back().righe.push_back(r);
+    pagine_.back().righe.push_back(std::move(r));
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {

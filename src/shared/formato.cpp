@@ -1,11 +1,13 @@
 #include "formato.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "valuta.h"
@@ -399,6 +401,73 @@ QString applica(Decimale d, double valore, const QString& pattern) {
     return applica_sezione(d, sezione);
 }
 
+// A currency amount under a plain digit pattern (only "#", "0" and the two
+// separators, one section): the same text as applica(), worked out on the
+// amount's integer count instead of decimal strings. Reports format thousands
+// of amounts. Nothing for any other pattern.
+struct SchemaSemplice {
+    bool semplice = false;
+    bool raggruppa = false;
+    int minime_intere = 0;
+    int massime_dec = 0;
+    int minime_dec = 0;
+};
+
+const SchemaSemplice& schema_semplice(const QString& pattern) {
+    thread_local QHash<QString, SchemaSemplice> noti;
+    auto it = noti.constFind(pattern);
+    if (it != noti.constEnd()) return *it;
+    SchemaSemplice s;
+    bool ammesso = !pattern.isEmpty();
+    for (QChar c : pattern)
+        if (c != '#' && c != '0' && c != ',' && c != '.') ammesso = false;
+    if (ammesso) {
+        const QChar dec = separatore_decimale(pattern), gruppo = dec == '.' ? ',' : '.';
+        const int pos_dec = pattern.indexOf(dec);
+        const QString p_intera = pos_dec < 0 ? pattern : pattern.left(pos_dec);
+        const QString p_frazione = pos_dec < 0 ? QString() : QString(pattern.mid(pos_dec + 1)).remove(gruppo);
+        bool zero_visto = false;
+        for (QChar c : p_intera) {
+            if (c == '0') zero_visto = true;
+            if (zero_visto && segnaposto(c)) ++s.minime_intere;
+        }
+        for (QChar c : p_frazione) {
+            ++s.massime_dec;
+            if (c == '0') s.minime_dec = s.massime_dec;
+        }
+        s.raggruppa = p_intera.contains(gruppo);
+        // Scaling by thousands and more decimals than an amount holds take the general way.
+        s.semplice = !p_intera.endsWith(gruppo) && s.massime_dec <= 4;
+    }
+    return *noti.insert(pattern, s);
+}
+
+std::optional<QString> formatta_semplice(const Valuta& v, const QString& pattern) {
+    const SchemaSemplice& s = schema_semplice(pattern);
+    if (!s.semplice) return std::nullopt;
+    const std::int64_t n = v.decimillesimi();
+    std::uint64_t q = n < 0 ? std::uint64_t(0) - std::uint64_t(n) : std::uint64_t(n);
+    std::uint64_t potenza = 1;
+    for (int i = 0; i < s.massime_dec; ++i)
+        potenza *= 10;
+    // Rounded half away from zero to the pattern's decimals.
+    const std::uint64_t unita = Valuta::SCALA / potenza;
+    q = (q + unita / 2) / unita;
+    const std::uint64_t parte_intera = q / potenza;
+    QString intera = parte_intera == 0 ? QString() : QString::number(parte_intera);
+    if (intera.size() < s.minime_intere) intera = intera.rightJustified(s.minime_intere, '0');
+    if (s.raggruppa)
+        for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
+            intera.insert(i, '.');
+    QString frazione =
+        s.massime_dec ? QString::number(q % potenza).rightJustified(s.massime_dec, '0') : QString();
+    while (frazione.size() > s.minime_dec && frazione.endsWith('0'))
+        frazione.chop(1);
+    QString testo = frazione.isEmpty() ? intera : intera + ',' + frazione;
+    if (n < 0 && q != 0) testo.prepend('-');
+    return testo;
+}
+
 } // namespace formato_cpp
 
 bool pattern_generale(const QString& pattern) {
@@ -418,6 +487,7 @@ QString formatta(double valore, const QString& pattern) {
 }
 
 QString formatta(const Valuta& valore, const QString& pattern) {
+    if (auto testo = formato_cpp::formatta_semplice(valore, pattern)) return *testo;
     if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore.in_double());
     return formato_cpp::applica(formato_cpp::da_valuta(valore), valore.in_double(), pattern);
 }

@@ -204,6 +204,11 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
         g.descrizione = "GESTIONE 2024";
         g.data_inizio = "20240101";
         g.data_fine = "20241231";
+        // Four instalments: a year is created only with its instalment plan.
+        g.numero_rate = 4;
+        for (const auto& [n, data] : {std::pair{1, "31/01/2024"}, std::pair{2, "30/04/2024"},
+                                      std::pair{3, "31/07/2024"}, std::pair{4, "31/10/2024"}})
+            g.date_rate[std::size_t(n)] = data;
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;
