@@ -75,9 +75,11 @@ void scorri_movimenti_fondo(const QString& nome, const VisitaMovimento& visita) 
 }
 
 std::vector<RigaMovimento> seleziona_movimenti(double saldo_precedente, const Periodo& periodo,
-                                               const std::function<void(const VisitaMovimento&)>& scorri) {
+                                               const std::function<void(const VisitaMovimento&)>& scorri,
+                                               std::size_t previsti) {
     std::vector<RigaMovimento> righe;
-    righe.reserve(1024);
+    // A year's cash book is thousands of lines: room for all of them at once.
+    righe.reserve(std::max<std::size_t>(previsti + 1, 64));
     Valuta saldo = Valuta::da_double(saldo_precedente);
     if (saldo != Valuta() && (periodo.dal.isEmpty() || periodo.dal == inizio_gestione)) {
         RigaMovimento r;
@@ -115,7 +117,11 @@ double saldo_precedente_cassa(std::int16_t posizione) {
 }
 
 std::vector<RigaMovimento> righe_cassa(const Periodo& periodo, std::int16_t posizione_cassa) {
-    return seleziona_movimenti(saldo_precedente_cassa(posizione_cassa), periodo, scorri_movimenti_cassa);
+    ArchivioAperto mca(h_mca, apri_mca, chiudi_mca);
+    std::int64_t movimenti = 0;
+    if (mca.ok()) vmx::VmxConta(h_mca, movimenti);
+    return seleziona_movimenti(saldo_precedente_cassa(posizione_cassa), periodo, scorri_movimenti_cassa,
+                               std::size_t(movimenti));
 }
 
 std::optional<std::vector<RigaMovimento>> righe_conto(const QString& codice, const Periodo& periodo) {

@@ -51,8 +51,10 @@ struct Periodo {
     QString dal;
     QString al;
 };
+// `previsti`, when known, is how many movements the reading may give.
 std::vector<RigaMovimento> seleziona_movimenti(double saldo_precedente, const Periodo& periodo,
-                                               const std::function<void(const VisitaMovimento&)>& scorri);
+                                               const std::function<void(const VisitaMovimento&)>& scorri,
+                                               std::size_t previsti = 0);
 
 // The carried cash balance of record "1"; when the record cannot be read the
 // data-file error is reported at `posizione` and the balance is 0.
