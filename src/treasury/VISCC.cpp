@@ -16,11 +16,7 @@ VISCC::VISCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISCC>())
     ui->Combo100->setVisible(false);
     prepara_tesoreria(this);
     chiudi_con_esc(this);
-    for (QLabel* l : ui->dati->findChildren<QLabel*>()) {
-        if (!l->autoFillBackground()) continue; // captions
-        l->setBackgroundRole(QPalette::Base);
-        l->setForegroundRole(QPalette::Text);
-    }
+    etichette_come_campi(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISCC::scegli);
     riempi_scelta_conti(ui->combo1, ui->Combo100);
 }

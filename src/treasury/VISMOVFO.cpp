@@ -17,6 +17,7 @@ VISMOVFO::VISMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VIS
     ui->List1->setUniformItemSizes(true);
     prepara_tesoreria(this);
     chiudi_con_esc(this);
+    etichette_come_campi(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISMOVFO::scegli);
     riempi_scelta_fondi(ui->combo1);
 }

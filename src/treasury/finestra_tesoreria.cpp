@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -62,6 +63,14 @@ void escludi_a_vicenda(QCheckBox* a, QCheckBox* b) {
             if (spuntata) altro->setChecked(false);
             altro->setEnabled(!spuntata);
         });
+}
+
+void etichette_come_campi(QWidget* finestra) {
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (!l->autoFillBackground()) continue; // captions
+        l->setBackgroundRole(QPalette::Base);
+        l->setForegroundRole(QPalette::Text);
+    }
 }
 
 QStringList righe_della_lista(const QListWidget* lista) {

@@ -33,6 +33,8 @@ bool importi_validi(std::initializer_list<campo_importo*> campi);
 // "Anteprima di stampa" and "Carica dati nel foglio elettronico": ticking one
 // clears and disables the other, clearing it enables the other again.
 void escludi_a_vicenda(QCheckBox* a, QCheckBox* b);
+// Labels that show values (framed, filled) take the look of entry fields.
+void etichette_come_campi(QWidget* finestra);
 // Every line of a list, in order.
 QStringList righe_della_lista(const QListWidget* lista);
 // The keys of the selected lines of a choice list, first line to last.
