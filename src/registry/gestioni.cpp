@@ -89,7 +89,7 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
         return EsitoScelta::CondominioNonTrovato;
     }
     vmx::Handle h = 0;
-    if (VmxOpen(nome_file(condominio, gestione, "ges"), 0, 3, h, password_archivi) != vmx::VMX_OK) {
+    if (apri_archivio("ges", condominio, gestione, h) != vmx::VMX_OK) {
         messaggio("Archivi non aperti", 48, "Errore");
         return EsitoScelta::GestioneNonAperta;
     }

@@ -120,8 +120,7 @@ std::vector<VoceCondominio> elenca_condomini() {
 
 bool leggi_condominio(const QString& codice, Condominio& rec) {
     if (codice.size() != 3) return false;
-    QString ik, pk;
-    return VmxGet(h_condo, 0, 1, codice, ik, pk, rec) == vmx::VMX_OK && pk == codice;
+    return VmxGetEsatto(h_condo, 0, codice, rec) == vmx::VMX_OK;
 }
 
 bool descrizione_registrata(const QString& descrizione, const QString& escluso) {

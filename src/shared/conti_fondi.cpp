@@ -6,24 +6,14 @@
 #include "archivio_aperto.h"
 
 namespace {
-// An equal read answers for a longer key that begins with the one asked: only
-// exactly this key counts.
-template <class R> bool leggi_per_chiave(vmx::Handle h, const QString& chiave, R& rec) {
+// Exactly this key; an empty one names nothing.
+template <class R> bool per_chiave(vmx::Handle h, const QString& chiave, R& rec) {
     if (chiave.isEmpty()) {
         stato_archivi = vmx::VMX_NON_TROVATO;
         return false;
     }
-    QString ci, cp;
-    R letto;
-    if (VmxGet(h, 0, 1, chiave, ci, cp, letto) != vmx::VMX_OK) return false;
-    if (cp != chiave) {
-        stato_archivi = vmx::VMX_NON_TROVATO;
-        return false;
-    }
-    rec = std::move(letto);
-    return true;
+    return VmxGetEsatto(h, 0, chiave, rec) == vmx::VMX_OK;
 }
-
 } // namespace
 
 QVector<VoceConto> elenco_conti() {
@@ -40,7 +30,7 @@ QVector<VoceConto> elenco_conti() {
 bool leggi_conto(const QString& codice, ContoCorrente& conto) {
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     if (!cc.ok()) return false;
-    return leggi_per_chiave(h_cc, codice, conto);
+    return per_chiave(h_cc, codice, conto);
 }
 
 QStringList elenco_fondi() {
@@ -57,7 +47,7 @@ QStringList elenco_fondi() {
 bool leggi_fondo(const QString& nome, Fondo& fondo) {
     ArchivioAperto fon(h_fon, apri_fon, chiudi_fon);
     if (!fon.ok()) return false;
-    return leggi_per_chiave(h_fon, nome, fondo);
+    return per_chiave(h_fon, nome, fondo);
 }
 
 void riempi_scelta_conti(QComboBox* nomi, QComboBox* codici) {

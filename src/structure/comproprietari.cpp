@@ -24,16 +24,13 @@ QStringList righe_comproprietari(const QString& chiave_unita) {
     QStringList righe;
     apri_edi();
     apri_pp();
-    QString ik, pk;
     Unita u;
-    if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, u) == 0 && pk == chiave_unita) {
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, u) == 0) {
         for (int n = 1; n <= MAX_COMPROPRIETARI; ++n) {
             const QString& codice = u.comproprietari[n];
             if (codice.isEmpty()) continue;
             Persona p;
-            QString ik2, pk2;
-            if (VmxGet(h_pp, 0, 1, codice, ik2, pk2, p) == 0 && pk2 == codice)
-                righe << riga_comproprietario_letta(p.nominativo, pk2);
+            if (VmxGetEsatto(h_pp, 0, codice, p) == 0) righe << riga_comproprietario_letta(p.nominativo, codice);
         }
     }
     stato_archivi = 0;
@@ -60,9 +57,8 @@ bool comproprietari_ammessi(const QString& chiave_unita, const QStringList& codi
     apri_pp();
     bool registrati = stato_archivi == 0;
     for (const QString& codice : codici) {
-        QString ik, pk;
         Persona p;
-        registrati = registrati && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+        registrati = registrati && VmxGetEsatto(h_pp, 0, codice, p) == 0;
     }
     stato_archivi = 0;
     chiudi_pp();
@@ -81,11 +77,9 @@ bool registra_comproprietari(const QString& chiave_unita, const QStringList& cod
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            QString ik, pk;
             // Writing without a good read would put another unit's record, or
             // a stale one, under this key.
-            if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, rec_edi) != 0 || pk != chiave_unita) {
-                if (stato_archivi == 0) stato_archivi = vmx::VMX_NON_TROVATO;
+            if (VmxGetEsatto(h_edi, 0, chiave_unita, rec_edi) != 0) {
                 errore_archivi(5, 8, 788);
             } else {
                 copia_rec_edi();

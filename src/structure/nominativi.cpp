@@ -24,10 +24,9 @@ QString NomiPersone::nome(const QString& codice) {
     if (codice.isEmpty()) return {};
     auto it = letti_.find(codice);
     if (it != letti_.end()) return it->second;
-    QString ik, pk;
     Persona p;
     QString nome;
-    if (VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice) nome = p.nominativo;
+    if (VmxGetEsatto(h_pp, 0, codice, p) == 0) nome = p.nominativo;
     letti_.emplace(codice, nome);
     return nome;
 }

@@ -30,9 +30,7 @@ namespace {
 
 // Reads the unit into rec_edi; reports a failure (operation 5) and gives false.
 bool leggi_unita(const QString& chiave_unita) {
-    QString ik, pk;
-    if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, rec_edi) == 0 && pk == chiave_unita) return true;
-    if (stato_archivi == 0) stato_archivi = vmx::VMX_NON_TROVATO;
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, rec_edi) == 0) return true;
     errore_archivi(5, 8, 789);
     return false;
 }
@@ -70,9 +68,8 @@ namespace {
 bool persona_registrata(const QString& codice) {
     if (codice.isEmpty()) return false;
     apri_pp();
-    QString ik, pk;
     Persona p;
-    const bool trovata = stato_archivi == 0 && VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice;
+    const bool trovata = stato_archivi == 0 && VmxGetEsatto(h_pp, 0, codice, p) == 0;
     stato_archivi = 0;
     chiudi_pp();
     return trovata;
@@ -153,8 +150,7 @@ EsitoCessione cedi_rate(LatoSubentro lato, const QString& chiave_unita, const QS
         AzioneAtomica azione;
         if (azione.iniziata()) {
             for (const QString& chiave : chiavi) {
-                QString ik, pk;
-                if (VmxGet(h_sd, 0, 1, chiave, ik, pk, rec_sd) != 0 || pk != chiave ||
+                if (VmxGetEsatto(h_sd, 0, chiave, rec_sd) != 0 ||
                     !rata_cedibile(lato, rec_sd, chiave_unita, uscente, data_subentro)) {
                     stato_archivi = 0;
                     esito.cambiate << chiave;

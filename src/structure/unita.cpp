@@ -62,8 +62,7 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const
 
 bool leggi_unita(const QString& chiave, Unita& u) {
     apri_edi();
-    QString ik, pk;
-    const bool letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, u) == 0 && pk == chiave;
+    const bool letta = VmxGetEsatto(h_edi, 0, chiave, u) == 0;
     stato_archivi = 0;
     chiudi_edi();
     return letta;
@@ -186,9 +185,8 @@ EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
     std::unordered_map<QString, QString> nomi_letti;
     auto codice = [&](const QString& nome, const QString& scelto) -> QString {
         if (!scelto.isEmpty()) {
-            QString ik, pk;
             Persona p;
-            if (VmxGet(h_pp, 0, 1, scelto, ik, pk, p) == 0 && pk == scelto && p.nominativo == nome)
+            if (VmxGetEsatto(h_pp, 0, scelto, p) == 0 && p.nominativo == nome)
                 return scelto;
             stato_archivi = 0;
         }

@@ -161,9 +161,8 @@ bool elimina_tabella(const QString& chiave) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             // Checked under the action: an item registered meanwhile keeps its table.
-            QString ci, cp;
             Tabella letta;
-            const bool presente = VmxGet(h_tab, 0, 1, chiave, ci, cp, letta) == 0 && cp == chiave;
+            const bool presente = VmxGetEsatto(h_tab, 0, chiave, letta) == 0;
             usata = presente && uso_tabella(chiave.toInt()) != UsoTabella::Libera;
             if (presente && !usata) {
                 VmxDelete(h_tab, chiave);
@@ -192,11 +191,10 @@ std::vector<RigaElencoTabelle> righe_elenco_tabelle() {
         RigaElencoTabelle r{t.descrizione, testo_tipo_tabella(t.tipo), QString()};
         if (t.tipo == TABELLA_MISTA) {
             apri_tab2();
-            QString ci, cp, resto;
+            QString resto;
             Tabella collegata;
             // A linked table that no longer exists leaves the description empty.
-            if (stato_archivi == 0 && VmxGet(h_tab2, 0, 1, t.tabella_resto, ci, cp, collegata) == 0 &&
-                cp == t.tabella_resto)
+            if (stato_archivi == 0 && VmxGetEsatto(h_tab2, 0, t.tabella_resto, collegata) == 0)
                 resto = collegata.descrizione;
             chiudi_tab2();
             r.mista = testo_tabella_mista(t.percentuale_fissa, resto);

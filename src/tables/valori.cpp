@@ -64,9 +64,8 @@ void carica_edificio(ModelloGriglia& m, const QString& edificio, int n,
     apri_edi();
     if (stato_archivi == 0) {
         for (int r = 1; r <= n; ++r) {
-            QString ci, cp;
             const QString chiave = chiave_unita(edificio, r);
-            if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+            if (VmxGetEsatto(h_edi, 0, chiave, rec_edi) != 0) continue;
             m.imposta_testi(r - 1, {QString::number(r), rec_edi.descrizione, rec_edi.scala, rec_edi.piano,
                                     rec_edi.interno});
             for (int k = 0; k < int(tabelle.size()); ++k)
@@ -95,10 +94,9 @@ bool registra_valori(const ModelloGriglia& m, const QString& edificio) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             for (int r = 1; r <= m.righe() && !vmx::VmxAzioneFallita(); ++r) {
-                QString ci, cp;
                 const QString chiave = chiave_unita(edificio, r);
                 // Read back now: fields other than the shown tables keep what the file holds.
-                if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+                if (VmxGetEsatto(h_edi, 0, chiave, rec_edi) != 0) continue;
                 copia_rec_edi();
                 for (int k = 0; k < m.numero_tabelle(); ++k)
                     rec_edi_w.valori_tabelle[std::size_t(m.tabelle()[std::size_t(k)].numero)] =
@@ -127,9 +125,8 @@ void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle)
     apri_ted();
     if (stato_archivi == 0) {
         for (int b = 1; b <= b_max; ++b) {
-            QString ci, cp;
             const QString chiave = codice_edificio(b);
-            if (VmxGet(h_ted, 0, 1, chiave, ci, cp, rec_ted) != 0 || cp != chiave) continue;
+            if (VmxGetEsatto(h_ted, 0, chiave, rec_ted) != 0) continue;
             for (int k = 0; k < int(tabelle.size()); ++k)
                 m.imposta_valore(b - 1, k, rec_ted.quote[std::size_t(tabelle[std::size_t(k)].numero)]);
         }

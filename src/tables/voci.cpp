@@ -21,9 +21,8 @@ namespace {
 std::optional<std::int16_t> tipo_tabella(const QString& chiave) {
     apri_tab();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     Tabella t;
-    const bool trovata = VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave;
+    const bool trovata = VmxGetEsatto(h_tab, 0, chiave, t) == 0;
     chiudi_tab();
     if (!trovata) return std::nullopt;
     return t.tipo;
@@ -115,10 +114,8 @@ QStringList elenco_voci() {
 std::optional<VoceSpesa> leggi_voce(const QString& descrizione) {
     apri_spe();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     VoceSpesa v;
-    // The equal lookup also finds a longer key beginning with the text: only the whole key counts.
-    const bool trovata = VmxGet(h_spe, 0, 1, descrizione, ci, cp, v) == 0 && cp == descrizione;
+    const bool trovata = VmxGetEsatto(h_spe, 0, descrizione, v) == 0;
     chiudi_spe();
     if (!trovata) return std::nullopt;
     return v;
@@ -155,9 +152,7 @@ EsitoVoce scrivi_voce(const VoceSpesa& dati, int modo, std::int16_t posizione) {
         if (azione.iniziata()) {
             rec_spe_w = v;
             if (modo == 2) {
-                QString ci, cp;
-                VmxGet(h_spe, 0, 1, v.descrizione, ci, cp, rec_spe);
-                if (stato_archivi == 0 && cp != v.descrizione) stato_archivi = vmx::VMX_NON_TROVATO;
+                VmxGetEsatto(h_spe, 0, v.descrizione, rec_spe);
                 errore_archivi(5, 11, posizione);
                 // The reserved fields are not the windows' to change.
                 rec_spe_w.riserva_1 = rec_spe.riserva_1;
@@ -204,7 +199,7 @@ enum class Esame { Libera, Usata, Illeggibile };
 // Scans one file of one year with `usa`; a missing file names nothing.
 template <class R, class F> Esame esamina(const QString& gestione, const QString& base, F&& usa) {
     vmx::Handle h = 0;
-    const std::int16_t st = VmxOpen(nome_file(codice_condominio, gestione, base), 0, 3, h, password_archivi);
+    const std::int16_t st = apri_archivio(base, codice_condominio, gestione, h);
     if (st == vmx::VMX_FILE_MANCANTE) return Esame::Libera;
     if (st != 0) return Esame::Illeggibile;
     R buffer{};
@@ -272,9 +267,8 @@ bool elimina_voce(const QString& descrizione) {
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            QString ci, cp;
             VoceSpesa letta;
-            if (VmxGet(h_spe, 0, 1, descrizione, ci, cp, letta) == 0 && cp == descrizione) {
+            if (VmxGetEsatto(h_spe, 0, descrizione, letta) == 0) {
                 VmxDelete(h_spe, descrizione);
                 ok = stato_archivi == 0 && azione.concludi();
             }
@@ -302,9 +296,8 @@ std::vector<RigaVoce> righe_elenco_voci() {
         QString tabella;
         if (tab_aperta) {
             const QString chiave = QString::number(v.tabella).rightJustified(3, '0');
-            QString ci, cp;
             Tabella t;
-            if (VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave) tabella = t.descrizione;
+            if (VmxGetEsatto(h_tab, 0, chiave, t) == 0) tabella = t.descrizione;
         }
         switch (v.tipo) {
         case VOCE_INDIVIDUALE:
@@ -414,9 +407,8 @@ void rileggi_condominio() {
 EsitoCopia copia_tabelle_e_voci(const QString& origine) {
     // Only another condominium of the registry is a source (the window lists no other).
     Condominio sorgente;
-    QString ci, cp;
     const bool registrato = origine.size() == 3 && origine != codice_condominio &&
-                            VmxGet(h_condo, 0, 1, origine, ci, cp, sorgente) == 0 && cp == origine &&
+                            VmxGetEsatto(h_condo, 0, origine, sorgente) == 0 &&
                             sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
     stato_archivi = 0;
     if (!registrato) {
@@ -431,12 +423,8 @@ EsitoCopia copia_tabelle_e_voci(const QString& origine) {
 
     // Both sources open, and read whole, before anything is written: a copy is all or nothing.
     vmx::Handle h_origine = 0;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "spe"), 0, 3, h_origine, password_archivi);
-    errore_archivi(2, 11, 2312);
-    if (stato_archivi != 0) return EsitoCopia::OrigineNonApribile;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "tab"), 0, 3, h_tab2, password_archivi);
-    errore_archivi(2, 6, 1312);
-    if (stato_archivi != 0) {
+    if (apri_archivio("spe", origine, QString(), h_origine, 2312) != 0) return EsitoCopia::OrigineNonApribile;
+    if (apri_archivio("tab", origine, QString(), h_tab2, 1312) != 0) {
         VmxClose(h_origine);
         return EsitoCopia::OrigineNonApribile;
     }

@@ -6,7 +6,6 @@
 #include "cassa.h"
 #include "contatori.h"
 #include "date.h"
-#include "lettura_tesoreria.h"
 
 namespace {
 constexpr int larghezza_nome_conto = 30;
@@ -31,7 +30,8 @@ bool nome_preso(const QString& nome, const QString& escluso) {
     const QString cercato = nome.left(larghezza_nome_conto);
     QString ci, cp;
     ContoCorrente c;
-    for (int op = 1; VmxGet(h_cc, 1, op, cercato, ci, cp, c) == vmx::VMX_OK && ci == cercato; op = 2)
+    for (auto st = VmxGetEsatto(h_cc, 1, cercato, ci, cp, c); st == vmx::VMX_OK && ci == cercato;
+         st = VmxGet(h_cc, 1, 2, QString(), ci, cp, c))
         if (cp != escluso) return true;
     return false;
 }
@@ -57,7 +57,7 @@ EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice) {
     {
         AzioneAtomica azione;
         if (!azione.iniziata()) return EsitoTesoreria::Fallito;
-        chiave = registra_con_conto(h_cc, rec_cc_w, 1152, &nome, &gia);
+        chiave = registra_con_conto(h_cc, rec_cc_w, {1150, 1151, 1152}, &nome, &gia);
         if (gia) return EsitoTesoreria::GiaRegistrato;
         if (chiave.isEmpty() || !azione.concludi()) return EsitoTesoreria::Fallito;
     }
@@ -74,7 +74,7 @@ EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati) {
     if (!azione.iniziata()) return EsitoTesoreria::Fallito;
     // Read again inside the action: the running balance carried over is the one
     // that postings of other workstations have left.
-    if (!leggi_esatto(h_cc, 0, codice, rec_cc)) {
+    if (VmxGetEsatto(h_cc, 0, codice, rec_cc) != vmx::VMX_OK) {
         if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NonTrovato;
         errore_archivi(5, 15, 1153);
         return EsitoTesoreria::Fallito;
@@ -93,7 +93,7 @@ namespace {
 // Whether index 1 of the open "mcc" holds a movement of the account.
 bool movimento_di(const QString& codice) {
     MovimentoConto m;
-    return leggi_esatto(h_mcc, 1, codice, m);
+    return VmxGetEsatto(h_mcc, 1, codice, m) == vmx::VMX_OK;
 }
 } // namespace
 
@@ -113,7 +113,7 @@ EsitoTesoreria annulla_conto(const QString& codice) {
     // Checked under the action's lock: a movement registered meanwhile elsewhere keeps the account.
     if (movimento_di(codice)) return EsitoTesoreria::Movimentato;
     ContoCorrente c;
-    if (!leggi_esatto(h_cc, 0, codice, c)) return EsitoTesoreria::NonTrovato;
+    if (VmxGetEsatto(h_cc, 0, codice, c) != vmx::VMX_OK) return EsitoTesoreria::NonTrovato;
     VmxDelete(h_cc, codice);
     errore_archivi(6, 15, 1154);
     return azione.concludi() ? EsitoTesoreria::Fatto : EsitoTesoreria::Fallito;
@@ -142,23 +142,16 @@ EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento&
         if (!azione.iniziata()) return EsitoTesoreria::Fallito;
         // The account is there before a number is taken.
         ContoCorrente c;
-        if (!leggi_esatto(h_cc, 0, codice, c)) {
+        if (VmxGetEsatto(h_cc, 0, codice, c) != vmx::VMX_OK) {
             if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NomeVuoto;
             errore_archivi(5, 15, 1147);
             return EsitoTesoreria::Fallito;
         }
         k = prossimo_numero(QStringLiteral("mcc"), 1137);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
-        rec_mcc_w = MovimentoConto{};
-        rec_mcc_w.conto = codice;
-        rec_mcc_w.data = data_in_aaaammgg(m.data);
-        rec_mcc_w.conto_data = codice + rec_mcc_w.data;
-        rec_mcc_w.descrizione = m.descrizione;
-        rec_mcc_w.dare = m.dare;
-        rec_mcc_w.avere = m.avere;
-        k = inserisci_con_riprova(h_mcc, 16, k, rec_mcc_w, QStringLiteral("mcc"), 1148);
+        // The movement with the duplicate-key rule, and the account's running balance.
+        k = registra_movimento_conto(codice, m.data, m.descrizione, m.dare, m.avere, k);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
-        if (!muovi_saldo_conto(codice, m.dare, m.avere, 1147, 1152)) return EsitoTesoreria::Fallito;
         if (!azione.concludi()) return EsitoTesoreria::Fallito;
     }
     if (chiave) *chiave = k;
@@ -174,7 +167,7 @@ EsitoTesoreria annulla_movimenti_conto(const QStringList& chiavi) {
     for (const QString& chiave : chiavi) {
         MovimentoConto m;
         // Removed meanwhile from another workstation: nothing to take back.
-        if (chiave.isEmpty() || !leggi_esatto(h_mcc, 0, chiave, m)) {
+        if (chiave.isEmpty() || VmxGetEsatto(h_mcc, 0, chiave, m) != vmx::VMX_OK) {
             if (stato_archivi != vmx::VMX_NON_TROVATO && !chiave.isEmpty()) {
                 errore_archivi(5, 16, 1155);
                 return EsitoTesoreria::Fallito;

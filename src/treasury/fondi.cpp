@@ -4,17 +4,16 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
-#include "lettura_tesoreria.h"
 
 namespace {
 bool fondo_presente(const QString& nome) {
     Fondo f;
-    return leggi_esatto(h_fon, 0, nome, f);
+    return VmxGetEsatto(h_fon, 0, nome, f) == vmx::VMX_OK;
 }
 
 bool movimento_del_fondo(const QString& nome) {
     MovimentoFondo m;
-    return leggi_esatto(h_mfo, 1, nome, m);
+    return VmxGetEsatto(h_mfo, 1, nome, m) == vmx::VMX_OK;
 }
 } // namespace
 
@@ -48,7 +47,7 @@ EsitoTesoreria varia_fondo(const QString& nome, double saldo_precedente) {
     if (!fon.ok()) return EsitoTesoreria::Fallito;
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoTesoreria::Fallito;
-    if (!leggi_esatto(h_fon, 0, nome, rec_fon)) {
+    if (VmxGetEsatto(h_fon, 0, nome, rec_fon) != vmx::VMX_OK) {
         if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NonTrovato;
         errore_archivi(5, 19, 2602);
         return EsitoTesoreria::Fallito;

@@ -4,7 +4,6 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
-#include "lettura_tesoreria.h"
 
 EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
     ArchivioAperto cas(h_cas, apri_cas, chiudi_cas);
@@ -12,7 +11,7 @@ EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoTesoreria::Fallito;
     // The running balance written back is the one read now, never a buffer's leftover.
-    if (!leggi_esatto(h_cas, 0, QStringLiteral("1"), rec_cas)) {
+    if (VmxGetEsatto(h_cas, 0, QStringLiteral("1"), rec_cas) != vmx::VMX_OK) {
         errore_archivi(5, 17, 2347);
         return EsitoTesoreria::Fallito;
     }

@@ -106,10 +106,8 @@ std::vector<RigaMovimento> seleziona_movimenti(double saldo_precedente, const Pe
 double saldo_precedente_cassa(std::int16_t posizione) {
     ArchivioAperto cas(h_cas, apri_cas, chiudi_cas);
     if (!cas.ok()) return 0;
-    QString ci, cp;
     Cassa c;
-    if (VmxGet(h_cas, 0, 1, QStringLiteral("1"), ci, cp, c) != vmx::VMX_OK || cp != "1") {
-        if (stato_archivi == vmx::VMX_OK) stato_archivi = vmx::VMX_NON_TROVATO;
+    if (VmxGetEsatto(h_cas, 0, QStringLiteral("1"), c) != vmx::VMX_OK) {
         errore_archivi(5, 17, posizione);
         return 0;
     }
