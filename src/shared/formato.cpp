@@ -453,19 +453,25 @@ std::optional<QString> formatta_semplice(const Valuta& v, const QString& pattern
     // Rounded half away from zero to the pattern's decimals.
     const std::uint64_t unita = Valuta::SCALA / potenza;
     q = (q + unita / 2) / unita;
-    const std::uint64_t parte_intera = q / potenza;
-    QString intera = parte_intera == 0 ? QString() : QString::number(parte_intera);
-    if (intera.size() < s.minime_intere) intera = intera.rightJustified(s.minime_intere, '0');
-    if (s.raggruppa)
-        for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
-            intera.insert(i, '.');
-    QString frazione =
-        s.massime_dec ? QString::number(q % potenza).rightJustified(s.massime_dec, '0') : QString();
-    while (frazione.size() > s.minime_dec && frazione.endsWith('0'))
-        frazione.chop(1);
-    QString testo = frazione.isEmpty() ? intera : intera + ',' + frazione;
-    if (n < 0 && q != 0) testo.prepend('-');
-    return testo;
+    // Written from the right into a buffer: one text per amount.
+    char16_t buffer[64];
+    int pos = 64;
+    std::uint64_t frazione = q % potenza;
+    int decimali = s.massime_dec;
+    while (decimali > s.minime_dec && frazione % 10 == 0) {
+        frazione /= 10;
+        --decimali;
+    }
+    for (int i = 0; i < decimali; ++i, frazione /= 10)
+        buffer[--pos] = char16_t(u'0' + frazione % 10);
+    if (decimali > 0) buffer[--pos] = u',';
+    std::uint64_t intera = q / potenza;
+    for (int cifre = 0; intera > 0 || cifre < s.minime_intere; ++cifre, intera /= 10) {
+        if (s.raggruppa && cifre > 0 && cifre % 3 == 0) buffer[--pos] = u'.';
+        buffer[--pos] = char16_t(u'0' + intera % 10);
+    }
+    if (n < 0 && q != 0) buffer[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + pos), 64 - pos);
 }
 
 } // namespace formato_cpp
@@ -499,7 +505,8 @@ QString allinea_destra(const QString& testo, int n) {
 void accoda_a_destra(QString& riga, const QString& testo, int n) {
     int eccesso = int(testo.size()) - n;
     if (eccesso <= 0) {
-        riga += allinea_destra(testo, n);
+        riga.resize(riga.size() - eccesso, ' ');
+        riga += testo;
         return;
     }
     int bianchi = 0;
