@@ -35,6 +35,11 @@ struct OpzioniGrandeInstallazione {
     int movimenti_per_conto = 0;
     int fondi = 0;
     int movimenti_per_fondo = 0;
+    // A year of the supercondominium's journal: this many movements spread over
+    // its days (expenses by table with their supplier, individual expenses,
+    // incomes), with the expense items and suppliers they name.
+    int movimenti_giornale = 0;
+    int fornitori = 40;
 };
 
 // Writes the registry records and every condominium's files (management "01").
