@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProgressBar>
 
+#include "Module3.h"
 #include "albero_cartelle.h"
 #include "archivi.h"
 #include "archivi_manutenzione.h"
@@ -16,7 +17,6 @@
 #include "gestioni.h"
 #include "lavoro.h"
 #include "masterizzatore.h"
-#include "Module3.h"
 #include "registro_condomini.h"
 #include "ui_BACK1.h"
 #include "utente.h"
@@ -62,7 +62,8 @@ BACK1::BACK1(QWidget* padre)
         repaint();
     });
     connect(CDWriterXP1, &CDWriterXP::completato, this, [this] { scrittura_completata(); });
-    connect(CDWriterXP1, &CDWriterXP::errore, this, [this](int tipo, int codice) { errore_scrittura(tipo, codice); });
+    connect(CDWriterXP1, &CDWriterXP::errore, this,
+            [this](int tipo, int codice) { errore_scrittura(tipo, codice); });
 
     // The registry's names in index order, the current condominium chosen.
     const QString corrente = rec_condo.descrizione;
@@ -140,12 +141,13 @@ void BACK1::backup() {
     }
     if (!nome_backup_valido(ui->text1->text())) {
         beep();
-        messaggio("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"", 48,
-                  "Errore");
+        messaggio(
+            "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"",
+            48, "Errore");
         ui->text1->setFocus();
         return;
     }
-    const bool cd = ui->Check4->isChecked() && ui->Check4->isVisible();
+    const bool cd = ui->Check4->isChecked() && !ui->Check4->isHidden();
     if (cd) {
         if (masterizzatore_scelto == -1) {
             messaggio("Non esiste, o non è stato selezionato, un masterizzatore supportato", 64, QString());
@@ -167,7 +169,8 @@ void BACK1::backup() {
     chiudi_registro_e_progressivi();
 
     OpzioniBackup o;
-    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()));
+    o.file = file_del_backup(cartella_dati,
+                             maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()));
     if (cd) {
         QDir().mkpath(cartella_dati + "Temp");
         archivio_cd = cartella_dati + "Temp/" + ui->text1->text();
@@ -175,7 +178,8 @@ void BACK1::backup() {
     } else {
         o.archivio = percorso_archivio(cartelle->percorso(), ui->text1->text());
     }
-    if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd) ui->Check1->setChecked(true);
+    if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd)
+        ui->Check1->setChecked(true);
     if (cd) ui->Check1->setChecked(false);
     o.multivolume = ui->Check1->isChecked();
     o.cartella_appoggio = cartella_dati + "Temp";
@@ -194,8 +198,8 @@ void BACK1::backup() {
     utente().clessidra(false);
     beep();
     if (!cd)
-        messaggio(esito == 0 ? "Operazione effettuata" : "Il backup non è stato effettuato", esito == 0 ? 64 : 48,
-                  QString());
+        messaggio(esito == 0 ? "Operazione effettuata" : "Il backup non è stato effettuato",
+                  esito == 0 ? 64 : 48, QString());
     else if (esito != 0)
         messaggio("L'operazione di compressione file non è stata effettuata. La scrittura su disco non sarà "
                   "effettuata.",

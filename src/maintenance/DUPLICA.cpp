@@ -7,6 +7,7 @@
 #include "duplicazione.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_manutenzione.h"
 #include "registro_condomini.h"
 #include "ui_DUPLICA.h"
 #include "utente.h"
@@ -26,7 +27,7 @@ DUPLICA::~DUPLICA() = default;
 
 bool DUPLICA::eventFilter(QObject* o, QEvent* e) {
     // Leaving the name for anything but "Annulla" checks it at once.
-    if (o == ui->text1 && e->type() == QEvent::FocusOut && !ui->text1->text().isEmpty() &&
+    if (o == ui->text1 && uscita_dal_campo(e) && !ui->text1->text().isEmpty() &&
         QApplication::focusWidget() != ui->Command2 && descrizione_registrata(ui->text1->text())) {
         beep();
         messaggio("Descrizione già registrata", 48, "Errore");

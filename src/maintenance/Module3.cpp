@@ -66,16 +66,22 @@ QString testo_errore_unita(int codice) {
 
 QString testo_errore_scrittura(int tipo, int codice, const QString& esteso) {
     switch (tipo) {
-    case 0: return "The read buffer could not be initialized...check your memory/disc resources.";
-    case 1: return "The write buffer could not be initialized...check your memory/disc resources.";
-    case 2: return "A file error was encountered while writing the disc.";
+    case 0:
+        return "The read buffer could not be initialized...check your memory/disc resources.";
+    case 1:
+        return "The write buffer could not be initialized...check your memory/disc resources.";
+    case 2:
+        return "A file error was encountered while writing the disc.";
     case 3:
         if (codice == 1051)
-            return "An unknown device error has occurred (" + QString::number(codice) + ").\r\nExtended Error Data - " +
-                   esteso;
+            return "An unknown device error has occurred (" + QString::number(codice) +
+                   ").\r\nExtended Error Data - " + esteso;
         return testo_errore_unita(codice);
-    case 4: return "Tracks have been added the disc image...Please add tracks and try again.";
-    case 5: return "Tracks have been added the disc image with an invalid format...Please try again.";
-    default: return "Unknown writing error.";
+    case 4:
+        return "Tracks have been added the disc image...Please add tracks and try again.";
+    case 5:
+        return "Tracks have been added the disc image with an invalid format...Please try again.";
+    default:
+        return "Unknown writing error.";
     }
 }

@@ -7,6 +7,7 @@
 #include "cambio_password.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_manutenzione.h"
 #include "ui_PASSW.h"
 #include "utente.h"
 
@@ -25,7 +26,7 @@ PASSW::PASSW(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::PASSW>())
 PASSW::~PASSW() = default;
 
 bool PASSW::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && e->type() == QEvent::FocusOut && QApplication::focusWidget() != ui->Command2)
+    if (o == ui->text1 && uscita_dal_campo(e) && QApplication::focusWidget() != ui->Command2)
         controlla_attuale();
     return QDialog::eventFilter(o, e);
 }

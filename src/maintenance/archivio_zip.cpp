@@ -34,7 +34,8 @@ struct SorgenteVoce {
     bool carica() {
         if (caricata) return true;
         if (voce->database) {
-            const std::int16_t st = vmx::VmxIstantanea(QFile::encodeName(voce->percorso).toStdString(), immagine);
+            const std::int16_t st =
+                vmx::VmxIstantanea(QFile::encodeName(voce->percorso).toStdString(), immagine);
             if (st != vmx::VMX_OK) {
                 fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ,
                          QStringLiteral("stato %1").arg(st));
@@ -106,8 +107,8 @@ zip_int64_t richiamo_sorgente(void* ud, void* data, zip_uint64_t len, zip_source
         delete s;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
         zip_error_set(&s->err, ZIP_ER_OPNOTSUPP, 0);
         return -1;
@@ -175,7 +176,8 @@ bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& vo
             errore = {13, v.percorso, QString::fromUtf8(zip_strerror(a.z))};
             return false;
         }
-        const zip_int64_t i = zip_file_add(a.z, v.nome.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t i =
+            zip_file_add(a.z, v.nome.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (i < 0) {
             zip_source_free(src);
             errore = {13, v.percorso, QString::fromUtf8(zip_strerror(a.z))};
@@ -293,7 +295,8 @@ bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QSt
     qint64 totale = 0, fatti = 0;
     for (const auto& [i, dest] : voci) {
         zip_stat_t st;
-        if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) totale += qint64(st.size);
+        if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            totale += qint64(st.size);
     }
     std::vector<char> buffer(1 << 16);
     int ultimo = -1;

@@ -16,8 +16,16 @@ const QString NOME_BACKUP_CARTELLA = QStringLiteral("Backup archivi directory Ve
 
 namespace {
 
-// The smallest volume Info-ZIP makes.
-constexpr qint64 VOLUME_MINIMO = 64 * 1024;
+// The smallest volume Info-ZIP makes is 64 KiB; see dimensione_volumi().
+constexpr qint64 VOLUME_MINIMO = 65 * 1024;
+
+// Whole KiB, never a multiple of 16 KiB: "zip -s 0" (Info-ZIP 3.0) drops data
+// when it joins volumes of such a size.
+qint64 dimensione_volumi(qint64 supporto) {
+    qint64 v = supporto / 1024 * 1024;
+    if (v % (16 * 1024) == 0) v -= 1024;
+    return std::max(v, VOLUME_MINIMO);
+}
 
 // The record library's own files, and journals, are never archived: a journal
 // belongs to a database only while its writer lives.
@@ -35,7 +43,8 @@ QStringList volumi_di(const QString& zip_diviso) {
     const QFileInfo fi(zip_diviso);
     QStringList v;
     for (int i = 1; i < 100; ++i) {
-        const QString p = fi.absolutePath() + "/" + fi.completeBaseName() + QStringLiteral(".z%1").arg(i, 2, 10, QChar('0'));
+        const QString p = fi.absolutePath() + "/" + fi.completeBaseName() +
+                          QStringLiteral(".z%1").arg(i, 2, 10, QChar('0'));
         if (!QFileInfo::exists(p)) break;
         v << p;
     }
@@ -47,16 +56,24 @@ QStringList volumi_di(const QString& zip_diviso) {
 
 QString testo_messaggio_zip(int codice, int disco) {
     switch (codice) {
-    case 0: return "Inserire il disco numero " + QString::number(disco == -1 ? 1 : disco);
-    case 2: return "Non è possibile aprire il file";
-    case 3: return "Non è possibile leggere il file";
-    case 4: return "Non è possibile scrivere il file";
+    case 0:
+        return "Inserire il disco numero " + QString::number(disco == -1 ? 1 : disco);
+    case 2:
+        return "Non è possibile aprire il file";
+    case 3:
+        return "Non è possibile leggere il file";
+    case 4:
+        return "Non è possibile scrivere il file";
     case 5:
-        return "L'unità di destinazione selezionata non è removibile (non usare l'opzione multivolume) oppure "
+        return "L'unità di destinazione selezionata non è removibile (non usare l'opzione multivolume) "
+               "oppure "
                "l'unità non è valida";
-    case 11: return "Il backup è stato annullato";
-    case 13: return "Errore non identificato";
-    default: return {};
+    case 11:
+        return "Il backup è stato annullato";
+    case 13:
+        return "Errore non identificato";
+    default:
+        return {};
     }
 }
 
@@ -108,7 +125,9 @@ QString nome_voce_backup(const QString& percorso) {
 }
 
 int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
-    const auto messaggio = [&](int codice, int disco) { return a.messaggio ? a.messaggio(codice, disco) : true; };
+    const auto messaggio = [&](int codice, int disco) {
+        return a.messaggio ? a.messaggio(codice, disco) : true;
+    };
     if (o.file.isEmpty()) return 13;
     std::vector<VoceDaArchiviare> voci;
     QStringList nomi;
@@ -121,7 +140,8 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     QString appoggio;
     QString scritto;
     if (o.multivolume) {
-        appoggio = o.cartella_appoggio + "/." + "backup-" + QString::number(QCoreApplication::applicationPid());
+        appoggio =
+            o.cartella_appoggio + "/." + "backup-" + QString::number(QCoreApplication::applicationPid());
         QDir(appoggio).removeRecursively();
         if (!QDir().mkpath(appoggio)) {
             messaggio(4, 0);
@@ -164,7 +184,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
         }
         volume = supporto.bytesAvailable() - 16 * 1024;
     }
-    volume = std::max(volume, VOLUME_MINIMO);
+    volume = dimensione_volumi(volume);
     QStringList volumi{scritto};
     if (QFileInfo(scritto).size() > volume) {
         const QString diviso = appoggio + "/volumi/" + fi.fileName();

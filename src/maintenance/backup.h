@@ -37,11 +37,11 @@ QStringList file_del_backup(const QString& cartella, const QStringList& maschere
 QString nome_voce_backup(const QString& percorso);
 
 struct OpzioniBackup {
-    QString archivio;              // path without ".zip"
-    QStringList file;              // full paths, from file_del_backup
-    bool multivolume = false;      // spanned over removable disks
-    qint64 dimensione_volume = 0;  // size of a volume; 0: the free space of the destination
-    QString cartella_appoggio;     // where a spanned archive is made first (the data folder's Temp)
+    QString archivio;             // path without ".zip"
+    QStringList file;             // full paths, from file_del_backup
+    bool multivolume = false;     // spanned over removable disks
+    qint64 dimensione_volume = 0; // size of a volume; 0: the free space of the destination
+    QString cartella_appoggio;    // where a spanned archive is made first (the data folder's Temp)
 };
 
 // What the work tells the user: per cent done, and the zip component's

@@ -8,6 +8,7 @@
 #include "cancellazione.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_manutenzione.h"
 #include "gestioni.h"
 #include "registro_condomini.h"
 #include "ui_cancella.h"
@@ -33,8 +34,7 @@ cancella::~cancella() = default;
 
 bool cancella::eventFilter(QObject* o, QEvent* e) {
     // Leaving the list shows each year with its code.
-    if (o == ui->combo1 && e->type() == QEvent::FocusOut && ui->combo1->currentIndex() >= 0 &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+    if (o == ui->combo1 && uscita_dal_campo(e) && ui->combo1->currentIndex() >= 0)
         elenca_gestioni_scelte(true);
     return QDialog::eventFilter(o, e);
 }
@@ -45,7 +45,8 @@ void cancella::elenca_gestioni_scelte(bool con_codici) {
     ui->Combo3->clear();
     if (ui->combo1->currentIndex() < 0) return;
     for (const VoceGestione& g : elenca_gestioni(ui->combo1->currentData().toString())) {
-        ui->combo2->addItem(con_codici ? g.descrizione + QString(20, ' ') + g.codice : g.descrizione, g.codice);
+        ui->combo2->addItem(con_codici ? g.descrizione + QString(20, ' ') + g.codice : g.descrizione,
+                            g.codice);
         ui->Combo3->addItem(g.codice);
     }
     if (ui->combo2->count() > 0) ui->combo2->setCurrentIndex(ui->combo2->count() - 1);

@@ -107,7 +107,8 @@ EsitoCancellazione cancella_gestione(const QString& condominio, const QString& g
     if (!fatta) {
         beep();
         messaggio("La cancellazione degli archivi non è stata effettuata" +
-                      (fallito.isEmpty() ? QString() : " (" + fallito + ")") + ": nessun archivio è stato cancellato.",
+                      (fallito.isEmpty() ? QString() : " (" + fallito + ")") +
+                      ": nessun archivio è stato cancellato.",
                   48, "Errore");
         return EsitoCancellazione::Fallita;
     }

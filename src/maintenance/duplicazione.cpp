@@ -32,15 +32,18 @@ bool copia_database(const QString& origine, const QString& destinazione, QString
     }
     const QString tmp = nome_temporaneo(destinazione);
     QFile f(tmp);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-              f.write(reinterpret_cast<const char*>(immagine.dati), immagine.dimensione) == immagine.dimensione &&
-              f.flush() && ::fsync(f.handle()) == 0;
+    bool ok =
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        f.write(reinterpret_cast<const char*>(immagine.dati), immagine.dimensione) == immagine.dimensione &&
+        f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     std::string testo;
-    ok = ok && vmx::VmxVerificaDatabase(percorso_dup(tmp), testo) == vmx::VMX_OK && rinomina(tmp, destinazione);
+    ok = ok && vmx::VmxVerificaDatabase(percorso_dup(tmp), testo) == vmx::VMX_OK &&
+         rinomina(tmp, destinazione);
     if (!ok) {
         QFile::remove(tmp);
-        errore = QFileInfo(origine).fileName() + (testo.empty() ? QString() : ": " + QString::fromStdString(testo));
+        errore = QFileInfo(origine).fileName() +
+                 (testo.empty() ? QString() : ": " + QString::fromStdString(testo));
     }
     return ok;
 }
@@ -75,7 +78,8 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
         const QString slot = trova_slot_libero();
         if (slot.isEmpty()) {
             rileggi_condominio_corrente();
-            messaggio("Non si possono aprire più condomini. Cancellare quelli inutilizzati e ripetere l'operazione.",
+            messaggio("Non si possono aprire più condomini. Cancellare quelli inutilizzati e ripetere "
+                      "l'operazione.",
                       48, QString());
             return EsitoDuplicazione::RegistroPieno;
         }
@@ -86,7 +90,8 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
             QFileInfo::exists(dest_gestione)) {
             uso.rilascia();
             if (attesa.elapsed() > vmx::VmxAttesa()) {
-                messaggio_archivi_in_uso({QFileInfo(dest_condominio).fileName(), QFileInfo(dest_gestione).fileName()});
+                messaggio_archivi_in_uso(
+                    {QFileInfo(dest_condominio).fileName(), QFileInfo(dest_gestione).fileName()});
                 return EsitoDuplicazione::Fallito;
             }
             QThread::msleep(20);
@@ -140,7 +145,8 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
             return EsitoDuplicazione::DescrizioneRegistrata;
         }
         beep();
-        messaggio("La duplicazione non è stata effettuata" + (errore.isEmpty() ? QString() : " (" + errore + ")") +
+        messaggio("La duplicazione non è stata effettuata" +
+                      (errore.isEmpty() ? QString() : " (" + errore + ")") +
                       ": nessun condominio è stato creato.",
                   48, "Errore");
         return EsitoDuplicazione::Fallito;

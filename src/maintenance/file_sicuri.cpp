@@ -20,8 +20,9 @@ QString errore_di_sistema() {
 
 QString nome_temporaneo(const QString& percorso) {
     const QFileInfo fi(percorso);
-    return fi.absolutePath() + "/." + fi.fileName() + "." + QString::number(QCoreApplication::applicationPid()) +
-           "-" + QString::number(contatore_temporanei.fetchAndAddRelaxed(1) + 1) + ".tmp";
+    return fi.absolutePath() + "/." + fi.fileName() + "." +
+           QString::number(QCoreApplication::applicationPid()) + "-" +
+           QString::number(contatore_temporanei.fetchAndAddRelaxed(1) + 1) + ".tmp";
 }
 
 bool sincronizza(const QString& percorso) {
@@ -45,8 +46,10 @@ bool scrivi_file_sicuro(const QString& percorso, const char* dati, qint64 n, QSt
     if (ok) ok = f.write(dati, n) == n && f.flush() && ::fsync(f.handle()) == 0;
     const QString e = f.errorString();
     f.close();
-    if (ok) ok = rinomina(tmp, percorso, errore);
-    else if (errore) *errore = percorso + ": " + e;
+    if (ok)
+        ok = rinomina(tmp, percorso, errore);
+    else if (errore)
+        *errore = percorso + ": " + e;
     if (!ok) {
         QFile::remove(tmp);
         return false;

@@ -4,10 +4,21 @@
 #include <QEventLoop>
 #include <QThread>
 #include <memory>
+#include <unistd.h>
+
+namespace {
+// A process forked from this one (a test's second workstation) shares its
+// parent's event-loop wake-ups: its work runs where it is called.
+const pid_t processo_avviato = ::getpid();
+
+bool in_disparte_possibile() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && ::getpid() == processo_avviato;
+}
+} // namespace
 
 void esegui_in_disparte(const std::function<void()>& lavoro) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!in_disparte_possibile()) {
         lavoro();
         return;
     }
@@ -25,7 +36,8 @@ int sul_thread_principale(const std::function<int()>& f) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) return f();
     int esito = 0;
-    QMetaObject::invokeMethod(app, [&] { esito = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&] { esito = f(); }, Qt::BlockingQueuedConnection);
     return esito;
 }
 

@@ -33,7 +33,7 @@ std::int16_t LibreriaIndiciVmx::VTMakeMap(QString& nome, std::int32_t&, std::int
 }
 
 std::int16_t LibreriaIndiciVmx::VTRebuild(QString& nome, QString& testo, std::int32_t&, std::int32_t&,
-                                         std::int32_t&) {
+                                          std::int32_t&) {
     const vmx::Posizione p = posizione_di(nome);
     std::string dettaglio;
     const std::int16_t st = vmx::VmxRicostruisci(p.database, p.tabella, dettaglio);

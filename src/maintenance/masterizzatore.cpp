@@ -106,11 +106,15 @@ bool CDWriterXP::avvia_scrittura() {
     if (!etichetta_.trimmed().isEmpty()) a << "-volid" << etichetta_.trimmed().left(32);
     if (velocita_ > 0) a << "-speed" << QString::number(velocita_) + "c";
     a << "-close" << (chiudi_ ? "on" : "off");
-    if (simulazione_) a << "-dummy" << "on";
+    if (simulazione_)
+        a << "-dummy"
+          << "on";
     for (const auto& [percorso, su_disco] : file_)
         a << "-map" << percorso << QString(su_disco).replace('\\', '/');
     a << "-commit";
-    if (espelli_) a << "-eject" << "all";
+    if (espelli_)
+        a << "-eject"
+          << "all";
     file_.clear();
     uscita_.clear();
     esteso_.clear();
@@ -153,7 +157,8 @@ void CDWriterXP::terminato(int codice, QProcess::ExitStatus stato) {
 void CDWriterXP::classifica_errore(const QString& uscita, int& tipo, int& codice, QString& esteso) {
     QStringList lamentele;
     for (const QString& r : uscita.split('\n'))
-        if (r.contains(": FAILURE :") || r.contains(": SORRY :") || r.contains(": FATAL :")) lamentele << r.trimmed();
+        if (r.contains(": FAILURE :") || r.contains(": SORRY :") || r.contains(": FATAL :"))
+            lamentele << r.trimmed();
     esteso = lamentele.isEmpty() ? uscita.trimmed().section('\n', -1) : lamentele.join(" ");
     const QString t = lamentele.join('\n');
     tipo = 3;
@@ -169,7 +174,8 @@ void CDWriterXP::classifica_errore(const QString& uscita, int& tipo, int& codice
     } else if (t.contains("free space") || t.contains("exceeds", Qt::CaseInsensitive) ||
                t.contains("not enough", Qt::CaseInsensitive)) {
         codice = 1021;
-    } else if (t.contains("closed", Qt::CaseInsensitive) || t.contains("not writeable", Qt::CaseInsensitive) ||
+    } else if (t.contains("closed", Qt::CaseInsensitive) ||
+               t.contains("not writeable", Qt::CaseInsensitive) ||
                t.contains("unsuitable", Qt::CaseInsensitive)) {
         codice = 1032;
     }

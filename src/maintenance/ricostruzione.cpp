@@ -37,7 +37,8 @@ EsitoRicostruzione esegui_corsa(bool ridotta, const std::function<void(const QSt
     const auto sul_thread = [&riga](const QString& r) {
         if (riga) sul_thread_principale_poi([riga, r] { riga(r); });
     };
-    esegui_in_disparte([&] { esito = ricostruisci_righe(cartella, condominio, gestione, ridotta, sul_thread); });
+    esegui_in_disparte(
+        [&] { esito = ricostruisci_righe(cartella, condominio, gestione, ridotta, sul_thread); });
     if (ridotta && pausa_ricostruzione_ms > 0) {
         // The list stays in view a moment before the message.
         QEventLoop attesa;
@@ -54,21 +55,24 @@ EsitoRicostruzione esegui_corsa(bool ridotta, const std::function<void(const QSt
 
 const std::vector<RigaRicostruzione>& tabella_ricostruzione() {
     static const std::vector<RigaRicostruzione> t = {
-        {"ges", 0}, {"ted", 1}, {"edi", 0}, {"tab", 1},   {"spe", 1}, {"pp", 0},  {"ff", 0},    {"bp", 0},
-        {"bs", 0},  {"mc", 0},  {"sd", 0},  {"sf", 0},    {"mra", 1}, {"cc", 0},  {"mcc", 0},   {"cas", 0},
-        {"mca", 0}, {"fon", 0}, {"mfo", 0}, {"pr", 0},    {"param", 2}, {"gg", 2}, {"condo", 2},
+        {"ges", 0}, {"ted", 1}, {"edi", 0}, {"tab", 1}, {"spe", 1},   {"pp", 0}, {"ff", 0},    {"bp", 0},
+        {"bs", 0},  {"mc", 0},  {"sd", 0},  {"sf", 0},  {"mra", 1},   {"cc", 0}, {"mcc", 0},   {"cas", 0},
+        {"mca", 0}, {"fon", 0}, {"mfo", 0}, {"pr", 0},  {"param", 2}, {"gg", 2}, {"condo", 2},
     };
     return t;
 }
 
 QString nome_file_ricostruzione(const QString& cartella, const QString& condominio, const QString& gestione,
                                 const RigaRicostruzione& riga) {
-    const QString prefisso = riga.ambito == 0 ? condominio + gestione : riga.ambito == 1 ? condominio : QString();
+    const QString prefisso = riga.ambito == 0   ? condominio + gestione
+                             : riga.ambito == 1 ? condominio
+                                                : QString();
     return cartella + prefisso + QString::fromLatin1(riga.base) + ".isd";
 }
 
-EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& condominio, const QString& gestione,
-                                      bool ridotta, const std::function<void(const QString&)>& riga) {
+EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& condominio,
+                                      const QString& gestione, bool ridotta,
+                                      const std::function<void(const QString&)>& riga) {
     EsitoRicostruzione esito;
     Righe righe{esito, riga};
     LibreriaIndici& lib = libreria_indici();
@@ -84,7 +88,7 @@ EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& co
         if (ridotta) {
             const std::int16_t st = lib.VTRebuild(nome, testo, zero, primo, secondo);
             if (st != 0 && st != 11) {
-                righe.aggiungi("ERRORE" + stato_in_riga(st) + "  su archivio " + nome);
+                righe.aggiungi("ERRORE " + stato_in_riga(st) + "  su archivio " + nome);
                 ++esito.errori;
             } else {
                 righe.aggiungi("OK archivio " + nome);
@@ -104,7 +108,7 @@ EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& co
         const bool buono = testo == BUONO;
         const bool stato_buono = st == 0 || st == 11;
         if (!stato_buono) {
-            righe.aggiungi("ERRORE" + stato_in_riga(st) + "  su archivio " + nome);
+            righe.aggiungi("ERRORE " + stato_in_riga(st) + "  su archivio " + nome);
             ++esito.errori;
         }
         if (!buono) {
@@ -124,8 +128,9 @@ void messaggio_ricostruzione(const EsitoRicostruzione& esito) {
         return;
     }
     beep();
-    QString testo = "Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e verificare se "
-                    "il problema si risolve.";
+    QString testo =
+        "Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e verificare se "
+        "il problema si risolve.";
     if (esito.unita) testo += " Verificare anche la registrazione dati edificio.";
     messaggio(testo, 64, "Attenzione");
 }

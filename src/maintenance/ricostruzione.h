@@ -22,17 +22,18 @@ QString nome_file_ricostruzione(const QString& cartella, const QString& condomin
                                 const RigaRicostruzione& riga);
 
 struct EsitoRicostruzione {
-    QStringList righe;   // the lines of the list, in order
+    QStringList righe; // the lines of the list, in order
     int errori = 0;
-    bool unita = false;  // the units' file ("edi") had a bad result text
+    bool unita = false; // the units' file ("edi") had a bad result text
 };
 
 // The file steps over every row: the main procedure (a map step before each
 // rebuild but the registry's first, one more attempt on status 1 or 4) or the
 // reduced one (one rebuild per row, no map). Each line is also handed to
 // `riga` as it is made. Touches no shared state: a worker thread may run it.
-EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& condominio, const QString& gestione,
-                                      bool ridotta, const std::function<void(const QString&)>& riga = {});
+EsitoRicostruzione ricostruisci_righe(const QString& cartella, const QString& condominio,
+                                      const QString& gestione, bool ridotta,
+                                      const std::function<void(const QString&)>& riga = {});
 
 // The closing message of a run, with its beep when there were errors.
 void messaggio_ricostruzione(const EsitoRicostruzione& esito);

@@ -85,7 +85,8 @@ std::vector<VoceGiornale> leggi_giornale(const QString& appoggio, bool* valido) 
 }
 
 // Puts back the files of the old set and removes those of the new one.
-void annulla_sostituzione(const QString& cartella, const QString& appoggio, const std::vector<VoceGiornale>& voci) {
+void annulla_sostituzione(const QString& cartella, const QString& appoggio,
+                          const std::vector<VoceGiornale>& voci) {
     for (const auto& v : voci) {
         const QString vecchio = appoggio + "/vecchi/" + v.nome;
         const QString nuovo = appoggio + "/nuovi/" + v.nome;
@@ -149,7 +150,8 @@ QString archivio_leggibile(const QString& archivio, const QString& appoggio, con
     if (esito == 0) return archivio;
     if (esito != -1) return {};
     const auto chiedi = [&](int codice, int sotto, int disco, int dischi) {
-        return sul_thread_principale([&] { return a.messaggio ? int(a.messaggio(codice, sotto, disco, dischi)) : 1; });
+        return sul_thread_principale(
+            [&] { return a.messaggio ? int(a.messaggio(codice, sotto, disco, dischi)) : 1; });
     };
     const QFileInfo fi(archivio);
     const int dischi = volumi_zip(archivio);
@@ -191,7 +193,8 @@ void sistema_ripristino_interrotto(const QString& cartella) {
     if (!QFileInfo(appoggio).isDir()) return;
     bool valido = false;
     const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
-    if (valido && !QFileInfo::exists(appoggio + "/" + COMPLETATO)) annulla_sostituzione(cartella, appoggio, voci);
+    if (valido && !QFileInfo::exists(appoggio + "/" + COMPLETATO))
+        annulla_sostituzione(cartella, appoggio, voci);
     QDir(appoggio).removeRecursively();
     sincronizza(cartella);
 }
@@ -202,14 +205,22 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     if (codice == 11) return "Il ripristino è stato annullato";
     if (codice != 13) return {};
     switch (sotto) {
-    case 2: return "Inserire il primo disco ";
-    case 3: return QStringLiteral("Inserire il disco %1. ").arg(disco);
-    case 4: return QStringLiteral("Inserire il disco %1 di %2. ").arg(disco).arg(dischi);
-    case 5: return "Disco non leggibile";
-    case 6: return "Invalido primo disco";
-    case 7: return "Inserire l'ultimo disco del set di dischi";
-    case 63: return "L'operazione è stata annullata";
-    default: return {};
+    case 2:
+        return "Inserire il primo disco ";
+    case 3:
+        return QStringLiteral("Inserire il disco %1. ").arg(disco);
+    case 4:
+        return QStringLiteral("Inserire il disco %1 di %2. ").arg(disco).arg(dischi);
+    case 5:
+        return "Disco non leggibile";
+    case 6:
+        return "Invalido primo disco";
+    case 7:
+        return "Inserire l'ultimo disco del set di dischi";
+    case 63:
+        return "L'operazione è stata annullata";
+    default:
+        return {};
     }
 }
 
@@ -271,7 +282,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     for (const auto& v : voci) {
         if (v.cartella || !v.nome.startsWith(prefisso)) continue;
         const QString nome = v.nome.mid(prefisso.size());
-        if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome) || nomi.contains(nome)) continue;
+        if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome) || nomi.contains(nome))
+            continue;
         // In place the registry copy just made stays, and the registry is kept unless asked for.
         if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
                           (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))

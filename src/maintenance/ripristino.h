@@ -48,7 +48,7 @@ enum class EsitoRipristino {
 
 struct RisultatoRipristino {
     EsitoRipristino esito = EsitoRipristino::NonEffettuato;
-    QStringList file;  // the files concerned (in use, damaged)
+    QStringList file;         // the files concerned (in use, damaged)
     QStringList ripristinati; // names restored into the destination
     QString dettaglio;
 };

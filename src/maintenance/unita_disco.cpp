@@ -24,14 +24,14 @@ bool rimovibile(const QStorageInfo& v) {
 }
 
 bool di_sistema(const QStorageInfo& v) {
-    static const QStringList tipi = {"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2",
-                                     "securityfs", "pstore", "debugfs", "tracefs", "mqueue", "overlay",
-                                     "squashfs", "autofs", "binfmt_misc", "configfs", "fusectl", "hugetlbfs",
-                                     "bpf", "efivarfs", "nsfs", "ramfs"};
+    static const QStringList tipi = {
+        "proc",     "sysfs",   "devtmpfs",  "devpts", "tmpfs",    "cgroup",   "cgroup2", "securityfs",
+        "pstore",   "debugfs", "tracefs",   "mqueue", "overlay",  "squashfs", "autofs",  "binfmt_misc",
+        "configfs", "fusectl", "hugetlbfs", "bpf",    "efivarfs", "nsfs",     "ramfs"};
     const QString r = v.rootPath();
-    return tipi.contains(QString::fromLatin1(v.fileSystemType())) || r.startsWith("/proc") || r.startsWith("/sys") ||
-           r.startsWith("/dev") || r.startsWith("/run/user") || r == "/boot" || r.startsWith("/boot/") ||
-           r.startsWith("/snap/");
+    return tipi.contains(QString::fromLatin1(v.fileSystemType())) || r.startsWith("/proc") ||
+           r.startsWith("/sys") || r.startsWith("/dev") || r.startsWith("/run/user") || r == "/boot" ||
+           r.startsWith("/boot/") || r.startsWith("/snap/");
 }
 
 } // namespace
@@ -41,7 +41,8 @@ std::vector<UnitaDisco> elenca_unita() {
     u.push_back({"Cartella personale (" + QDir::homePath() + ")", QDir::homePath(), false});
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         if (!v.isValid() || !v.isReady() || di_sistema(v)) continue;
-        const QString nome = v.displayName() == v.rootPath() ? v.rootPath() : v.rootPath() + " (" + v.displayName() + ")";
+        const QString nome =
+            v.displayName() == v.rootPath() ? v.rootPath() : v.rootPath() + " (" + v.displayName() + ")";
         u.push_back({nome, v.rootPath(), rimovibile(v)});
     }
     return u;

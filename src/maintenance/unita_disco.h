@@ -7,8 +7,8 @@
 #include <vector>
 
 struct UnitaDisco {
-    QString nome;      // as the list shows it
-    QString radice;    // its root folder
+    QString nome;   // as the list shows it
+    QString radice; // its root folder
     bool rimovibile = false;
 };
 

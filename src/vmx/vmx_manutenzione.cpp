@@ -30,7 +30,9 @@ struct Istruzione {
     explicit operator bool() const { return s != nullptr; }
 };
 
-bool esiste_file(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+bool esiste_file(const std::string& p) {
+    return ::access(p.c_str(), F_OK) == 0;
+}
 
 std::string cartella_del_database(const std::string& percorso) {
     const auto p = percorso.find_last_of('/');
@@ -50,7 +52,8 @@ std::string tra_virgolette(const std::string& s) {
 // for reading: a journal left by a crashed writer must be rolled back.
 std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (!esiste_file(percorso)) return VMX_FILE_MANCANTE;
-    const int rc = sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
     sqlite3_busy_timeout(c.db, VmxAttesa());
     return VMX_OK;
@@ -61,7 +64,9 @@ std::int16_t stato_di(int rc) {
     return st == VMX_OK ? VMX_ERRORE_DISCO : st;
 }
 
-std::string messaggio_di(sqlite3* db) { return sqlite3_errmsg(db) ? sqlite3_errmsg(db) : std::string(); }
+std::string messaggio_di(sqlite3* db) {
+    return sqlite3_errmsg(db) ? sqlite3_errmsg(db) : std::string();
+}
 
 // The rows of an integrity or quick check: "ok", or the first complaint.
 std::int16_t controllo(sqlite3* db, const std::string& sql, std::string& testo) {
@@ -89,7 +94,8 @@ struct DescrizioneFile {
 };
 
 // The data files a database describes in its catalogue.
-std::int16_t catalogo(sqlite3* db, const std::string& schema, std::vector<DescrizioneFile>& file, std::string& testo) {
+std::int16_t catalogo(sqlite3* db, const std::string& schema, std::vector<DescrizioneFile>& file,
+                      std::string& testo) {
     file.clear();
     Istruzione esiste(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'vmx_file'");
     if (!esiste || sqlite3_step(esiste.s) != SQLITE_ROW) {
@@ -178,7 +184,8 @@ std::int16_t controlla_record(sqlite3* db, const std::string& schema, const Desc
         sqlite3_reset(u.s);
         sqlite3_bind_text(u.s, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
         for (int i = 0; i < f.indici; ++i)
-            sqlite3_bind_text(u.s, i + 2, valori[size_t(i)].data(), int(valori[size_t(i)].size()), SQLITE_STATIC);
+            sqlite3_bind_text(u.s, i + 2, valori[size_t(i)].data(), int(valori[size_t(i)].size()),
+                              SQLITE_STATIC);
         rc = sqlite3_step(u.s);
         if (rc != SQLITE_DONE) {
             testo = messaggio_di(db);
@@ -203,9 +210,13 @@ Immagine& Immagine::operator=(Immagine&& o) noexcept {
     return *this;
 }
 
-Immagine::~Immagine() { sqlite3_free(dati); }
+Immagine::~Immagine() {
+    sqlite3_free(dati);
+}
 
-void VmxLiberaImmagine(unsigned char* dati) { sqlite3_free(dati); }
+void VmxLiberaImmagine(unsigned char* dati) {
+    sqlite3_free(dati);
+}
 
 std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     immagine = Immagine();
@@ -222,7 +233,8 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     if (!p) {
         // An empty file is a database of no pages.
         Istruzione pagine(c.db, "PRAGMA page_count");
-        if (pagine && sqlite3_step(pagine.s) == SQLITE_ROW && sqlite3_column_int64(pagine.s, 0) == 0) return VMX_OK;
+        if (pagine && sqlite3_step(pagine.s) == SQLITE_ROW && sqlite3_column_int64(pagine.s, 0) == 0)
+            return VMX_OK;
         return VMX_MEMORIA;
     }
     immagine.dati = p;
@@ -244,7 +256,8 @@ std::int16_t VmxVerificaDatabase(const std::string& database, std::string& testo
     std::int16_t st = apri_esistente(database, c);
     if (st) return st;
     // One read transaction: the checks see one state of the file.
-    if (sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return stato_di(sqlite3_errcode(c.db));
+    if (sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return stato_di(sqlite3_errcode(c.db));
     st = controllo(c.db, "PRAGMA integrity_check(1)", testo);
     std::vector<DescrizioneFile> file;
     if (!st) st = catalogo(c.db, "main", file, testo);
@@ -262,8 +275,8 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";
-    int rc = sqlite3_open_v2(anchor.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(anchor.c_str(), &c.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return stato_di(rc);
     sqlite3_busy_timeout(c.db, VmxAttesa());
     {
@@ -276,8 +289,9 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
             return stato_di(rc);
         }
     }
-    sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA d.journal_mode=DELETE; "
-                       "PRAGMA d.synchronous=FULL;",
+    sqlite3_exec(c.db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA d.journal_mode=DELETE; "
+                 "PRAGMA d.synchronous=FULL;",
                  nullptr, nullptr, nullptr);
     std::vector<DescrizioneFile> file;
     std::int16_t st = catalogo(c.db, "d", file, testo);

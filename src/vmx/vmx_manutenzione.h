@@ -20,7 +20,10 @@ namespace vmx {
 // The bytes of a database file as they stand between two commits.
 struct Immagine {
     Immagine() = default;
-    Immagine(Immagine&& o) noexcept : dati(o.dati), dimensione(o.dimensione) { o.dati = nullptr; o.dimensione = 0; }
+    Immagine(Immagine&& o) noexcept : dati(o.dati), dimensione(o.dimensione) {
+        o.dati = nullptr;
+        o.dimensione = 0;
+    }
     Immagine& operator=(Immagine&& o) noexcept;
     Immagine(const Immagine&) = delete;
     Immagine& operator=(const Immagine&) = delete;
