@@ -26,7 +26,7 @@ bool rimovibile(const QStorageInfo& v) {
 bool di_sistema(const QStorageInfo& v) {
     static const QStringList tipi = {
         "proc",     "sysfs",   "devtmpfs",  "devpts", "tmpfs",    "cgroup",   "cgroup2", "securityfs",
-        "pstore",   "debugfs", "tracefs",   "mqueue", "overlay",  "squashfs", "autofs",  "binfmt_misc",
+        "pstore",   "debugfs", "tracefs",   "mqueue", "squashfs", "autofs",  "binfmt_misc",
         "configfs", "fusectl", "hugetlbfs", "bpf",    "efivarfs", "nsfs",     "ramfs"};
     const QString r = v.rootPath();
     return tipi.contains(QString::fromLatin1(v.fileSystemType())) || r.startsWith("/proc") ||
