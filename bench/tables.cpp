@@ -30,7 +30,7 @@ struct Dati {
         o.tabelle = TABELLE;
         genera_grande_installazione(o);
         scegli_condominio(codice_supercondominio(o));
-        carica_edificio(valori, "01", UNITA, tabelle_valori());
+        carica_edificio(valori, "01", UNITA, tabelle_mostrate());
         carica_pesi(pesi, tabelle_pesi());
         for (int b = 0; b < EDIFICI; ++b)
             for (int k = 0; k < TABELLE; ++k)

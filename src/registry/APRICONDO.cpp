@@ -1,7 +1,9 @@
 #include "APRICONDO.h"
 
+#include "campo_data.h"
 #include "date.h"
 #include "finestre.h"
+#include "gestioni.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "righe_rate.h"
@@ -32,9 +34,11 @@ APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::A
     connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     new AlFocus(ui->text1, false, [this] { descrizione_lasciata(); });
-    // Entering a date field prefills the mask and the current year, whatever it held.
-    for (QLineEdit* d : {ui->DataInizio, ui->DataFine, ui->Text200})
-        new AlFocus(d, true, [d] { d->setText(maschera_anno()); });
+    // Masked date fields: entering an empty one prefills the current year and
+    // typing fills the mask; a date typed stays when the field is entered again.
+    // They are checked by "Registra", the first instalment's by the plan.
+    for (campo_data* d : {ui->DataInizio, ui->DataFine, ui->Text200})
+        d->imposta_verifica_in_uscita(false);
     new AlFocus(ui->Text200, false, [this] { rate_->piano(false); });
 }
 
@@ -49,26 +53,28 @@ void APRICONDO::descrizione_lasciata() {
 
 void APRICONDO::registra() {
     if (!scheda_->controlla()) return;
-    if (!controlla_periodo_gestione(ui->text500, ui->DataInizio, ui->DataFine, ui->TabPro1, TAB_GESTIONE_APRICONDO,
-                                    true))
-        return;
-    const QString inizio = ui->DataInizio->text(), fine = ui->DataFine->text();
-    if (!rate_->date_valide()) return;
-
     Gestione g;
     g.descrizione = ui->text500->text();
-    g.data_inizio = data_in_aaaammgg(inizio);
-    g.data_fine = data_in_aaaammgg(fine);
+    g.data_inizio = data_in_aaaammgg(ui->DataInizio->testo());
+    g.data_fine = data_in_aaaammgg(ui->DataFine->testo());
     g.numero_rate = std::int16_t(rate_->numero());
     for (int i = 1; i <= 12; ++i)
         g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
+    // The first management is in euro, with equal instalments.
+    if (const auto rifiuto = verifica_gestione(g, true)) {
+        mostra_rifiuto_gestione(
+            *rifiuto, {ui->text500, ui->DataInizio, ui->DataFine, nullptr, TAB_GESTIONE_APRICONDO, true},
+            *rate_);
+        return;
+    }
     if (crea_condominio(scheda_->dati(), g) != EsitoCreazione::Creato) return;
     pulisci();
 }
 
 void APRICONDO::pulisci() {
     scheda_->pulisci();
-    for (QLineEdit* e : {ui->text500, ui->DataInizio, ui->DataFine, ui->Text200})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{ui->text500, ui->DataInizio, ui->DataFine, ui->Text200})
         e->clear();
     // "Numero rate:" keeps its number; the rows are only emptied.
     for (int i = 1; i <= 12; ++i) {

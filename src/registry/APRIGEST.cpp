@@ -21,25 +21,14 @@ APRIGEST::~APRIGEST() = default;
 void APRIGEST::conferma() {
     if (!gestione_successiva_apribile()) return;
     if (messaggio("Confermare l'operazione.", 292, "Attenzione") != 6) return;
-    if (ui->text500->text().trimmed().isEmpty()) {
-        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
-        ui->text500->setFocus();
+    const QString inizio = data_in_aaaammgg(ui->DataInizio->testo()),
+                  fine = data_in_aaaammgg(ui->DataFine->testo());
+    if (const auto rifiuto = verifica_periodo_gestione(ui->text500->text(), inizio, fine)) {
+        if (rifiuto->campo == CampoGestione::Descrizione) ui->text500->setFocus();
+        if (rifiuto->campo == CampoGestione::Inizio) ui->DataInizio->setFocus();
+        if (rifiuto->campo == CampoGestione::Fine) ui->DataFine->setFocus();
         return;
     }
-    QString inizio = ui->DataInizio->testo(), fine = ui->DataFine->testo();
-    if (!data_valida(inizio)) {
-        ui->DataInizio->setFocus();
-        return;
-    }
-    if (!data_valida(fine)) {
-        ui->DataFine->setFocus();
-        return;
-    }
-    if (data_in_aaaammgg(fine) <= data_in_aaaammgg(inizio)) {
-        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
-        return;
-    }
-    if (!apri_gestione_successiva(ui->text500->text(), data_in_aaaammgg(inizio), data_in_aaaammgg(fine)))
-        return;
+    if (!apri_gestione_successiva(ui->text500->text(), inizio, fine)) return;
     accept();
 }

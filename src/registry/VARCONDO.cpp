@@ -35,14 +35,11 @@ void VARCONDO::descrizione_lasciata() {
 
 void VARCONDO::registra() {
     if (!scheda_->controlla()) return;
-    // Two condominiums under one name could no longer be told apart.
-    if (descrizione_registrata(ui->text1->text(), codice_condominio)) {
-        beep();
-        messaggio("Descrizione già registrata", 48, "Errore");
+    // Refused when another condominium took the name: the window stays on it.
+    if (salva_condominio(scheda_->dati()) == EsitoSalvataggio::Rifiutato) {
         ui->text1->setFocus();
         return;
     }
-    salva_condominio(scheda_->dati());
     mostra_stato_condominio(testo_stato(descrizione_gestione_corrente()));
     accept();
 }

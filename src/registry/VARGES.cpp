@@ -22,8 +22,10 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
     for (int i = 1; i <= 12; ++i)
         prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
-    // The previous balance is signed, with the decimals of the management's currency.
+    // The previous balance is signed, with the decimals of the management's
+    // currency: six integer digits and two decimals in euro, nine in lire.
     ui->text3->imposta_negativi(true);
+    ui->text3->imposta_cifre_intere(flag_euro == VALUTA_EURO ? 6 : 9);
     applica_virgola_tastierino(this);
 
     QString ik, pk;
@@ -59,27 +61,11 @@ void VARGES::chiudi() {
 }
 
 void VARGES::registra() {
-    if (!controlla_periodo_gestione(ui->text600, ui->text1, ui->text2, ui->TabPro1, TAB_GESTIONE_VARGES, false))
-        return;
-    const QString inizio = ui->text1->text(), fine = ui->text2->text();
-    if (!rate_->date_valide()) return;
     const int n = rate_->numero();
-    if (!ui->Check1->isChecked()) {
-        int totale = 0;
-        for (int i = 1; i <= n; ++i)
-            totale += rate_->Perc[i]->text().toInt();
-        if (totale != 100) {
-            messaggio(
-                "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a "
-                "100%",
-                48, QString());
-            return;
-        }
-    }
     Gestione g;
     g.descrizione = ui->text600->text();
-    g.data_inizio = data_in_aaaammgg(inizio);
-    g.data_fine = data_in_aaaammgg(fine);
+    g.data_inizio = data_in_aaaammgg(ui->text1->text());
+    g.data_fine = data_in_aaaammgg(ui->text2->text());
     g.numero_rate = std::int16_t(n);
     g.rate_manuali = ui->Check1->isChecked() ? 0 : 1;
     for (int i = 1; i <= 12; ++i) {
@@ -87,6 +73,12 @@ void VARGES::registra() {
         g.percentuali_rate[std::size_t(i)] = rate_->Perc[i]->text().toInt();
     }
     g.saldo_precedente = ui->text3->valore_double();
-    salva_gestione(g);
+    if (const auto rifiuto = verifica_gestione(g, flag_euro == VALUTA_EURO)) {
+        mostra_rifiuto_gestione(
+            *rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3, TAB_GESTIONE_VARGES, false}, *rate_);
+        return;
+    }
+    // A failed write has been reported and closes the window all the same.
+    if (salva_gestione(g) == EsitoSalvataggio::Rifiutato) return;
     chiudi();
 }

@@ -4,6 +4,8 @@
 
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
+#include "date.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -87,7 +89,7 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
         return EsitoScelta::CondominioNonTrovato;
     }
     vmx::Handle h = 0;
-    if (VmxOpen(nome_file(condominio, gestione, "ges"), 0, 3, h, password_archivi) != vmx::VMX_OK) {
+    if (apri_archivio("ges", condominio, gestione, h) != vmx::VMX_OK) {
         messaggio("Archivi non aperti", 48, "Errore");
         return EsitoScelta::GestioneNonAperta;
     }
@@ -121,13 +123,70 @@ QString descrizione_gestione_corrente() {
     return g.descrizione;
 }
 
-bool salva_gestione(const Gestione& dati) {
+namespace {
+std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QString& testo = {},
+                                                const QString& titolo = {}, int rata = 0) {
+    if (!testo.isEmpty()) messaggio(testo, 48, titolo);
+    return RifiutoGestione{campo, rata};
+}
+} // namespace
+
+std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizione, const QString& inizio,
+                                                         const QString& fine) {
+    if (descrizione.trimmed().isEmpty())
+        return rifiuto_gestione(CampoGestione::Descrizione,
+                                "Non è stata inserita la descrizione della gestione ");
+    if (!data_memorizzata_valida(inizio)) return rifiuto_gestione(CampoGestione::Inizio);
+    if (!data_memorizzata_valida(fine)) return rifiuto_gestione(CampoGestione::Fine);
+    if (fine <= inizio)
+        return rifiuto_gestione(CampoGestione::Nessuno,
+                                "La data di fine gestione è minore della data di inizio gestione ");
+    return std::nullopt;
+}
+
+std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro) {
+    if (auto r = verifica_periodo_gestione(g.descrizione, g.data_inizio, g.data_fine)) return r;
+    const int n = g.numero_rate;
+    if (n < 1 || n > 12)
+        return rifiuto_gestione(CampoGestione::NumeroRate,
+                                "Il numero delle rate deve essere compreso fra 1 e 12", "Errore");
+    for (int i = 1; i <= n; ++i) {
+        QString d = g.date_rate[std::size_t(i)];
+        if (!data_valida(d)) return rifiuto_gestione(CampoGestione::Rata, {}, {}, i);
+    }
+    double totale = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const double p = g.percentuali_rate[std::size_t(i)];
+        if (!numero_ammesso(p, 0, 99, 0))
+            return rifiuto_gestione(CampoGestione::Percentuali,
+                                    "Le percentuali delle rate devono essere numeri interi da 0 a 99",
+                                    "Errore");
+        if (i <= n) totale += p;
+    }
+    if (g.rate_manuali != 0 && totale != 100)
+        return rifiuto_gestione(
+            CampoGestione::Percentuali,
+            "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%");
+    const bool saldo_ammesso = euro ? numero_ammesso(g.saldo_precedente, -999999.99, 999999.99, 2)
+                                    : numero_ammesso(g.saldo_precedente, -999999999, 999999999, 0);
+    if (!saldo_ammesso)
+        return rifiuto_gestione(CampoGestione::Saldo, "Il saldo della gestione precedente non è valido",
+                                "Errore");
+    return std::nullopt;
+}
+
+EsitoSalvataggio salva_gestione(const Gestione& dati) {
     QString ik, pk;
     apri_ges();
     VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
     errore_archivi(5, 5, 85);
     // Writing over a record that could not be read would lose its flags.
     const bool letto = stato_archivi == 0;
+    // The currency is the stored one: the balance's digits follow it.
+    if (letto && verifica_gestione(dati, qRound(rec_ges.euro) == VALUTA_EURO)) {
+        chiudi_ges();
+        return EsitoSalvataggio::Rifiutato;
+    }
     bool scritto = false;
     if (letto) {
         copia_rec_ges();
@@ -154,7 +213,7 @@ bool salva_gestione(const Gestione& dati) {
     inizio_gestione = rec_ges.data_inizio;
     fine_gestione = rec_ges.data_fine;
     mostra_stato_condominio(testo_stato(rec_ges.descrizione));
-    return scritto;
+    return scritto ? EsitoSalvataggio::Salvato : EsitoSalvataggio::NonScritto;
 }
 
 Gestione gestione_successiva(const Gestione& attuale, const QString& descrizione, const QString& data_inizio,
@@ -252,6 +311,7 @@ bool gestione_successiva_apribile() {
 
 bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio,
                               const QString& data_fine) {
+    if (verifica_periodo_gestione(descrizione, data_inizio, data_fine)) return false;
     Pointer pointer;
     QString ik, pk;
     apri_ges();

@@ -4,9 +4,11 @@
 // next year. None of them needs a window.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "archivi.h"
+#include "registro_condomini.h"
 
 struct VoceGestione {
     QString codice;      // "01".."99"
@@ -27,11 +29,31 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
 // The current management's description, read from its file.
 QString descrizione_gestione_corrente();
 
+// Where a refused management record points, for a window to show the field.
+enum class CampoGestione { Nessuno, Descrizione, Inizio, Fine, NumeroRate, Rata, Percentuali, Saldo };
+struct RifiutoGestione {
+    CampoGestione campo = CampoGestione::Nessuno;
+    int rata = 0; // the instalment row 1..12 of CampoGestione::Rata
+};
+
+// The description and the period ("yyyymmdd") of a management: a description
+// that is not blank, two valid dates, the end after the start. On the first
+// refusal its message is shown (a date's by data_valida) and returned.
+std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizione, const QString& inizio,
+                                                         const QString& fine);
+// A management record before it is written, in the windows' order: the
+// period, the number of instalments (1 to 12), their dates ("dd/mm/yyyy"),
+// the percentages (whole numbers 0 to 99, totalling 100 when the amounts are
+// manual) and the previous balance (six integer digits and two decimals in
+// euro, nine digits in lire). Shows the first refusal and returns it.
+std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro);
+
 // Rewrites the current management's record "1" with the description, period,
 // previous balance and plan of `dati` (the other fields keep what is stored)
-// and brings the period and the status text up to date. False when the write
-// did not land (the user has been told).
-bool salva_gestione(const Gestione& dati);
+// and brings the period and the status text up to date. Refused, with nothing
+// written, when verifica_gestione refuses `dati`; NonScritto when the write did
+// not land (the user has been told).
+EsitoSalvataggio salva_gestione(const Gestione& dati);
 
 // The next year's records as they are carried over.
 Gestione gestione_successiva(const Gestione& attuale, const QString& descrizione, const QString& data_inizio,
@@ -50,6 +72,7 @@ bool gestione_successiva_apribile();
 // as typed, dates "yyyymmdd"), cash record and counters, and the persons,
 // units, suppliers, bank accounts and funds of the current year, as one
 // atomic action. The working context and the current year are left as they
-// are. False when nothing was made (the user has been told).
+// are. False when nothing was made: a description and period refused by
+// verifica_periodo_gestione, or a failure (the user has been told).
 bool apri_gestione_successiva(const QString& descrizione, const QString& data_inizio,
                               const QString& data_fine);

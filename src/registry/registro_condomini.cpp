@@ -4,6 +4,7 @@
 
 #include "azione.h"
 #include "contatori.h"
+#include "gestioni.h"
 #include "utente.h"
 
 namespace {
@@ -119,8 +120,7 @@ std::vector<VoceCondominio> elenca_condomini() {
 
 bool leggi_condominio(const QString& codice, Condominio& rec) {
     if (codice.size() != 3) return false;
-    QString ik, pk;
-    return VmxGet(h_condo, 0, 1, codice, ik, pk, rec) == vmx::VMX_OK && pk == codice;
+    return VmxGetEsatto(h_condo, 0, codice, rec) == vmx::VMX_OK;
 }
 
 bool descrizione_registrata(const QString& descrizione, const QString& escluso) {
@@ -161,8 +161,65 @@ void imposta_edifici_super(Condominio& rec, const std::vector<std::pair<QString,
     }
 }
 
+namespace {
+// The buildings as stored: a simple condominium always has the one building
+// "Edificio unico"; a supercondominium its rows and nothing beyond them.
+void normalizza_edifici(const Condominio& dati, Condominio& rec) {
+    if (dati.supercondominio == 0) {
+        imposta_edifici_semplice(rec, dati.unita_per_edificio[1]);
+        return;
+    }
+    std::vector<std::pair<QString, int>> edifici;
+    for (int i = 1; i <= dati.numero_edifici; ++i)
+        edifici.emplace_back(dati.nomi_edifici[std::size_t(i)], dati.unita_per_edificio[std::size_t(i)]);
+    imposta_edifici_super(rec, edifici);
+}
+} // namespace
+
+std::optional<CampoCondominio> verifica_condominio(const Condominio& dati) {
+    auto rifiuta = [](CampoCondominio campo, bool suono, const QString& testo) {
+        if (suono) beep();
+        messaggio(testo, 48, QString());
+        return std::optional<CampoCondominio>(campo);
+    };
+    if (dati.descrizione.trimmed().isEmpty())
+        return rifiuta(CampoCondominio::Descrizione, true, "Non è stata inserita la descrizione");
+    if (dati.supercondominio == 0) {
+        const int unita = dati.unita_per_edificio[1];
+        if (unita < 1 || unita > 999)
+            return rifiuta(CampoCondominio::Numero, false,
+                           "Non è stato inserito il numero delle unità immobiliari");
+        return std::nullopt;
+    }
+    const int n = dati.numero_edifici;
+    if (n < 1 || n > 99)
+        return rifiuta(CampoCondominio::Numero, false, "Non è stato inserito il numero degli edifici");
+    if (n == 1)
+        return rifiuta(CampoCondominio::Generalita, false,
+                       "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+                       "semplice ");
+    // Each test runs over every row before the next one starts.
+    for (int i = 1; i <= n; ++i)
+        if (dati.nomi_edifici[std::size_t(i)].trimmed().isEmpty())
+            return rifiuta(CampoCondominio::Edifici, true,
+                           "Non è stata inserita la descrizione di tutti gli edifici ");
+    for (int i = 1; i <= n; ++i)
+        if (dati.nomi_edifici[std::size_t(i)].size() > 15)
+            return rifiuta(CampoCondominio::Edifici, true,
+                           "La descrizione degli edifici deve essere di massimo 15 caratteri ");
+    for (int i = 1; i <= n; ++i) {
+        const int unita = dati.unita_per_edificio[std::size_t(i)];
+        if (unita < 1 || unita > 999)
+            return rifiuta(CampoCondominio::Edifici, true,
+                           "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ");
+    }
+    return std::nullopt;
+}
+
 EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione, QString* codice) {
+    if (verifica_condominio(dati)) return EsitoCreazione::Rifiutato;
     Condominio rec = dati;
+    normalizza_edifici(dati, rec);
     rec.descrizione = rec.descrizione.trimmed();
     rec.usato = 1;
     rec.attivo = 1;
@@ -173,6 +230,7 @@ EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione,
     ges.percentuali_rate.fill(0);
     ges.euro = 1.0;
     ges.saldo_precedente = ges.arrotondamento = ges.preventivo_definitivo = ges.consolidata = 0;
+    if (verifica_gestione(ges, true)) return EsitoCreazione::Rifiutato;
 
     utente().clessidra(true);
     struct Pointer {
@@ -236,7 +294,16 @@ EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione,
     return EsitoCreazione::Fallito;
 }
 
-bool salva_condominio(const Condominio& dati) {
+EsitoSalvataggio salva_condominio(const Condominio& dati) {
+    if (verifica_condominio(dati)) return EsitoSalvataggio::Rifiutato;
+    // Two condominiums under one name could no longer be told apart.
+    if (descrizione_registrata(dati.descrizione, codice_condominio)) {
+        beep();
+        messaggio("Descrizione già registrata", 48, "Errore");
+        return EsitoSalvataggio::Rifiutato;
+    }
+    Condominio edifici;
+    normalizza_edifici(dati, edifici);
     copia_rec_condo();
     rec_condo_w.descrizione = dati.descrizione.trimmed();
     rec_condo_w.indirizzo = dati.indirizzo;
@@ -244,11 +311,11 @@ bool salva_condominio(const Condominio& dati) {
     rec_condo_w.provincia = dati.provincia;
     rec_condo_w.cap = dati.cap;
     rec_condo_w.codice_fiscale = dati.codice_fiscale;
-    rec_condo_w.supercondominio = dati.supercondominio;
-    rec_condo_w.numero_edifici = dati.numero_edifici;
+    rec_condo_w.supercondominio = edifici.supercondominio;
+    rec_condo_w.numero_edifici = edifici.numero_edifici;
     for (std::size_t i = 1; i < rec_condo_w.nomi_edifici.size(); ++i) {
-        rec_condo_w.nomi_edifici[i] = dati.nomi_edifici[i];
-        rec_condo_w.unita_per_edificio[i] = dati.unita_per_edificio[i];
+        rec_condo_w.nomi_edifici[i] = edifici.nomi_edifici[i];
+        rec_condo_w.unita_per_edificio[i] = edifici.unita_per_edificio[i];
     }
     rec_condo_w.usato = 1;
     rec_condo_w.attivo = 1;
@@ -257,7 +324,7 @@ bool salva_condominio(const Condominio& dati) {
     const bool scritto = stato_archivi == 0;
     Condominio letto;
     if (leggi_condominio(codice_condominio, letto)) rec_condo = letto;
-    return scritto;
+    return scritto ? EsitoSalvataggio::Salvato : EsitoSalvataggio::NonScritto;
 }
 
 QString testo_stato(const QString& descrizione_gestione) {

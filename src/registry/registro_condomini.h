@@ -6,6 +6,7 @@
 // of its own: rec_condo changes only where a function says so.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "archivi.h"
@@ -31,14 +32,27 @@ bool descrizione_registrata(const QString& descrizione, const QString& escluso =
 // creation never meets files it did not make. Empty when the registry is full.
 QString trova_slot_libero();
 
+// Where a refused condominium record points, for a window to show the field:
+// the name (page "Generalità"), the number of units or buildings (the page and
+// the field), the page alone, or the building rows.
+enum class CampoCondominio { Descrizione, Numero, Generalita, Edifici };
+// The general data and buildings of a condominium record before it is
+// written: a name that is not blank; a simple condominium with 1 to 999
+// units; a supercondominium of 2 to 99 buildings, each with a name of at most
+// 15 characters and 1 to 999 units. Shows the first refusal's message (with
+// the beep where the windows give one) and returns it.
+std::optional<CampoCondominio> verifica_condominio(const Condominio& dati);
+
 // Creates a condominium: its registry record at a free slot, its four files,
 // and the sixteen files of management "01" with the management record, the
 // cash record and the starting counters, all as one atomic action. `dati`
 // holds the registry fields as typed (the name is trimmed here, the flags and
 // the table number are set here); `gestione` the first management's
 // description, period and plan (the rest is set here). The working context is
-// left as it is. Failures have been shown to the user when it returns.
-enum class EsitoCreazione { Creato, RegistroPieno, DescrizioneRegistrata, Fallito };
+// left as it is. Refused, with nothing written, when verifica_condominio or
+// verifica_gestione refuses the data. Failures and refusals have been shown to
+// the user when it returns.
+enum class EsitoCreazione { Creato, Rifiutato, RegistroPieno, DescrizioneRegistrata, Fallito };
 EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione, QString* codice = nullptr);
 
 // The registry record of a simple condominium with `unita` units, or of a
@@ -46,10 +60,13 @@ EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione,
 void imposta_edifici_semplice(Condominio& rec, int unita);
 void imposta_edifici_super(Condominio& rec, const std::vector<std::pair<QString, int>>& edifici);
 
+enum class EsitoSalvataggio { Salvato, Rifiutato, NonScritto };
 // Rewrites the current condominium's record from `dati` (general data and
-// buildings; password and last table number kept), reads it back into
-// rec_condo and returns whether the rewrite landed.
-bool salva_condominio(const Condominio& dati);
+// buildings; password and last table number kept) and reads it back into
+// rec_condo. Refused, with nothing written, when verifica_condominio refuses
+// `dati` or another condominium holds the name ("Descrizione già registrata");
+// NonScritto when the rewrite did not land (the user has been told).
+EsitoSalvataggio salva_condominio(const Condominio& dati);
 
 // The main window's status text for the current condominium and a management description.
 QString testo_stato(const QString& descrizione_gestione);

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "date.h"
+#include "gestioni.h"
 #include "piano_date_rate.h"
 #include "utente.h"
 
@@ -47,7 +48,8 @@ void RigheRate::imposta_righe(int n, bool percentuali) {
 }
 
 void RigheRate::piano(bool svuota) {
-    QString t = Text200->text();
+    // The text as shown: a masked field's blanks are part of it.
+    QString t = Text200->displayText();
     if (!prima_data_da_pianificare(t)) return;
     if (svuota)
         for (int i = 1; i <= 12; ++i) {
@@ -64,37 +66,32 @@ void RigheRate::piano(bool svuota) {
         Rata[i + 1]->setText(date[i]);
 }
 
-bool RigheRate::date_valide() {
-    const int n = numero();
-    for (int i = 1; i <= n && i <= 12; ++i) {
-        QString d = Rata[i]->text();
-        if (!data_valida(d)) {
-            mostra_preventivo();
-            Rata[i]->setFocus();
-            return false;
-        }
+void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate) {
+    QTabWidget* schede = rate.TabPro1;
+    switch (r.campo) {
+    case CampoGestione::Descrizione:
+        if (campi.pagina_per_descrizione) schede->setCurrentIndex(campi.pagina);
+        campi.descrizione->setFocus();
+        break;
+    case CampoGestione::Inizio:
+    case CampoGestione::Fine:
+        schede->setCurrentIndex(campi.pagina);
+        (r.campo == CampoGestione::Inizio ? campi.inizio : campi.fine)->setFocus();
+        break;
+    case CampoGestione::Saldo:
+        schede->setCurrentIndex(campi.pagina);
+        if (campi.saldo) campi.saldo->setFocus();
+        break;
+    case CampoGestione::NumeroRate:
+        rate.mostra_preventivo();
+        rate.combo1->setFocus();
+        break;
+    case CampoGestione::Rata:
+        rate.mostra_preventivo();
+        if (r.rata >= 1 && r.rata <= 12) rate.Rata[std::size_t(r.rata)]->setFocus();
+        break;
+    case CampoGestione::Nessuno:
+    case CampoGestione::Percentuali:
+        break;
     }
-    return true;
-}
-
-bool controlla_periodo_gestione(QLineEdit* descrizione, QLineEdit* inizio, QLineEdit* fine,
-                                QTabWidget* schede, int pagina, bool pagina_per_descrizione) {
-    if (descrizione->text().trimmed().isEmpty()) {
-        messaggio("Non è stata inserita la descrizione della gestione ", 48, QString());
-        if (pagina_per_descrizione) schede->setCurrentIndex(pagina);
-        descrizione->setFocus();
-        return false;
-    }
-    QString da = inizio->text(), a = fine->text();
-    for (auto [testo, campo] : {std::pair{&da, inizio}, std::pair{&a, fine}})
-        if (!data_valida(*testo)) {
-            schede->setCurrentIndex(pagina);
-            campo->setFocus();
-            return false;
-        }
-    if (data_in_aaaammgg(a) <= data_in_aaaammgg(da)) {
-        messaggio("La data di fine gestione è minore della data di inizio gestione ", 48, QString());
-        return false;
-    }
-    return true;
 }

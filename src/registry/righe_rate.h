@@ -24,9 +24,6 @@ public:
     // The date plan from "Data 1° rata:". With `svuota` every date and
     // percentage is emptied before the first date is checked.
     void piano(bool svuota);
-    // Check of dates 1..N; at the first invalid one the tab comes to the front
-    // and the focus goes to it.
-    bool date_valide();
     int numero() const;
     void mostra_preventivo();
 
@@ -39,9 +36,21 @@ public:
     std::array<QLineEdit*, 13> Perc{};
 };
 
-// The management's description and period, checked as the new-condominium and
-// the management-data windows do before a save: false on the first refusal,
-// after its message, with the focus on the field (and the page `pagina` of
-// `schede` in front for the dates, and for the description too when asked).
-bool controlla_periodo_gestione(QLineEdit* descrizione, QLineEdit* inizio, QLineEdit* fine,
-                                QTabWidget* schede, int pagina, bool pagina_per_descrizione);
+struct RifiutoGestione;
+
+// The management fields of the new-condominium and management-data windows
+// besides the plan: where a refused record sends the user.
+struct CampiGestione {
+    QLineEdit* descrizione;
+    QLineEdit* inizio;
+    QLineEdit* fine;
+    QWidget* saldo;              // none in the new-condominium window
+    int pagina;                  // the page of description, dates and balance
+    bool pagina_per_descrizione; // a missing description brings that page to the front too
+};
+
+// After verifica_gestione refused a record built from the window: the page to
+// the front and the focus on the field (an instalment's date, the number of
+// instalments, the description, a date, the balance); the focus stays where it
+// is for the period's order and the percentages.
+void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate);

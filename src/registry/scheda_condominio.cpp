@@ -170,41 +170,16 @@ QString SchedaCondominio::cella(int riga, int colonna) const {
 }
 
 bool SchedaCondominio::controlla() {
-    const int n = text10->text().toInt();
-    const bool super = Option2->isChecked();
-    auto rifiuta = [this](bool suono, const QString& testo, bool generalita, QWidget* fuoco = nullptr) {
-        if (suono) beep();
-        messaggio(testo, 48, QString());
-        if (generalita) TabPro1->setCurrentIndex(TAB_GENERALITA);
-        if (fuoco) fuoco->setFocus();
-        return false;
-    };
-    if (text1->text().trimmed().isEmpty()) return rifiuta(true, "Non è stata inserita la descrizione", true);
-    if (!super && n == 0)
-        return rifiuta(false, "Non è stato inserito il numero delle unità immobiliari", true, text10);
-    if (super && n == 0) return rifiuta(false, "Non è stato inserito il numero degli edifici", true, text10);
-    if (super && n == 1)
-        return rifiuta(false,
-                       "Un supercondominio con un solo edificio deve essere considerato come un condominio "
-                       "semplice ",
-                       true);
     // A name or count still being typed is taken first.
     if (TDBGrid1->rowCount() > 0) {
         TDBGrid1->setCurrentCell(0, COL_NOME);
         TDBGrid1->setFocus();
     }
-    if (!super) return true;
-    for (int r = 0; r < n; ++r)
-        if (cella(r, COL_NOME).isEmpty())
-            return rifiuta(true, "Non è stata inserita la descrizione di tutti gli edifici ", false);
-    for (int r = 0; r < n; ++r)
-        if (cella(r, COL_NOME).size() > 15)
-            return rifiuta(true, "La descrizione degli edifici deve essere di massimo 15 caratteri ", false);
-    for (int r = 0; r < n; ++r)
-        if (cella(r, COL_UNITA).toInt() == 0)
-            return rifiuta(
-                true, "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ", false);
-    return true;
+    const auto rifiuto = verifica_condominio(dati());
+    if (!rifiuto) return true;
+    if (*rifiuto != CampoCondominio::Edifici) TabPro1->setCurrentIndex(TAB_GENERALITA);
+    if (*rifiuto == CampoCondominio::Numero) text10->setFocus();
+    return false;
 }
 
 Condominio SchedaCondominio::dati() const {

@@ -1,6 +1,9 @@
 #include "archivi.h"
 
+#include <QAbstractEventDispatcher>
 #include <QChar>
+#include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -49,9 +52,10 @@ Fornitore rec_ff2;
 
 namespace {
 bool risolutore_installato = false;
+QPointer<QAbstractEventDispatcher> attesa_collegata; // whose waits release the read cursors
 
 void assicura_risolutore() {
-    if (!risolutore_installato) inizializza_archivi();
+    if (!risolutore_installato || !attesa_collegata) inizializza_archivi();
 }
 
 bool solo_cifre(std::string_view s) {
@@ -82,6 +86,14 @@ vmx::Posizione posizione_archivio(const std::string& nome) {
 void inizializza_archivi() {
     vmx::VmxImpostaRisolutore(posizione_archivio);
     risolutore_installato = true;
+    // Once for the window thread's event loop; none yet when there is no application.
+    QAbstractEventDispatcher* d = QCoreApplication::instance()
+                                      ? QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())
+                                      : nullptr;
+    if (d && d != attesa_collegata) {
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { vmx::VmxRilasciaLetture(); });
+        attesa_collegata = d;
+    }
 }
 
 // ------------------------------------------------------------------ names

@@ -10,13 +10,17 @@
 
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 
 #include "contesto.h"
 #include "records/records.h"
 #include "vmx.h"
 
-// Installs the mapping from data-file names to the scope databases. Start-up
-// and tests call it; the naming and open procedures call it on first use.
+// Installs the mapping from data-file names to the scope databases, and has
+// the read cursors released whenever the program waits for events (the event
+// loop going idle, a modal window's loop), so that a scan left part-way never
+// keeps other workstations from writing. Start-up and tests call it; the
+// naming and open procedures call it on first use.
 void inizializza_archivi();
 // The database and table that hold a data file: "<dir>condo" -> "<dir>condo.ISD"
 // table "condo"; "<dir>007tab" -> "<dir>007.ISD" table "tab"; "<dir>00703sd" ->
@@ -201,32 +205,78 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
     return VmxCreate(nome, R::info.lunghezza_chiave, R::info.terzo, 0, 0, QString::fromLatin1(R::info.tmpl));
 }
 
-// Reads into `rec`. The buffer changes only when the read succeeds; a stored
-// record that does not match R gives VMX_RECORD_NON_VALIDO and leaves it too.
+// ------------------------------------------------------ reads and writes
+// The one family of reads and writes of records: `rec` is a record struct of
+// records/, or a vmx::Record for a read whose record need not be decoded (only
+// its keys matter). Each leaves its status in stato_archivi.
+
+namespace archivi_dettaglio {
+// Hands a record read into the caller's buffer, which changes only when the
+// read succeeded; a stored record that does not match R answers
+// VMX_RECORD_NON_VALIDO and leaves it too.
+template <class R> std::int16_t ricevi(std::int16_t st, vmx::Record& letto, R& rec) {
+    if (st != vmx::VMX_OK) return st;
+    if constexpr (std::is_same_v<R, vmx::Record>) {
+        rec = std::move(letto);
+        return st;
+    } else {
+        R nuovo{};
+        if (!records::da_record(letto, nuovo)) return vmx::VMX_RECORD_NON_VALIDO;
+        rec = std::move(nuovo);
+        return st;
+    }
+}
+} // namespace archivi_dettaglio
+
+// The library's read (operations 0, 1, 2, 4) into `rec`.
 template <class R>
 std::int16_t VmxGet(vmx::Handle h, int indice, int operazione, const QString& valore, QString& chiave_indice,
                     QString& chiave_primaria, R& rec) {
     std::string ci = chiave_indice.toStdString();
     std::string cp = chiave_primaria.toStdString();
     vmx::Record letto;
-    std::int16_t st = vmx::VmxGet(h, indice, operazione, valore.toStdString(), ci, cp, letto);
-    if (st == vmx::VMX_OK) {
-        R nuovo{};
-        if (records::da_record(letto, nuovo))
-            rec = std::move(nuovo);
-        else
-            st = vmx::VMX_RECORD_NON_VALIDO;
-    }
+    const std::int16_t st = archivi_dettaglio::ricevi(
+        vmx::VmxGet(h, indice, operazione, valore.toStdString(), ci, cp, letto), letto, rec);
     chiave_indice = QString::fromStdString(ci);
     chiave_primaria = QString::fromStdString(cp);
     stato_archivi = st;
     return st;
 }
 
+// The record whose key in index `indice` is exactly `chiave` (for a secondary
+// index, up to the index's width). Use it wherever a record is looked up by
+// its key: operation 1 also answers with a longer key that begins with the one
+// asked ("mc" finds "mca", "Rossi" finds "Rossi Mario"), which is another
+// record. 0 found; 1 when there is none, the buffer unchanged; another status
+// on a failure. The keys of the record read come back as for VmxGet.
+template <class R>
+std::int16_t VmxGetEsatto(vmx::Handle h, int indice, const QString& chiave, QString& chiave_indice,
+                          QString& chiave_primaria, R& rec) {
+    std::string ci, cp;
+    vmx::Record letto;
+    const std::int16_t st =
+        archivi_dettaglio::ricevi(vmx::VmxGetEsatto(h, indice, chiave.toStdString(), ci, cp, letto), letto, rec);
+    if (st == vmx::VMX_OK) {
+        chiave_indice = QString::fromStdString(ci);
+        chiave_primaria = QString::fromStdString(cp);
+    }
+    stato_archivi = st;
+    return st;
+}
+// The same when the keys are not wanted back.
+template <class R> std::int16_t VmxGetEsatto(vmx::Handle h, int indice, const QString& chiave, R& rec) {
+    QString ci, cp;
+    return VmxGetEsatto(h, indice, chiave, ci, cp, rec);
+}
+
 template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, const R& rec, int modo) {
-    vmx::Record r;
-    // The field visitor is not const, but encoding only reads the fields.
-    records::in_record(const_cast<R&>(rec), r);
-    stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);
+    if constexpr (std::is_same_v<R, vmx::Record>) {
+        stato_archivi = vmx::VmxPut(h, chiave.toStdString(), rec, modo);
+    } else {
+        vmx::Record r;
+        // The field visitor is not const, but encoding only reads the fields.
+        records::in_record(const_cast<R&>(rec), r);
+        stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);
+    }
     return stato_archivi;
 }

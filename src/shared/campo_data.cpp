@@ -34,6 +34,7 @@ void campo_data::focusInEvent(QFocusEvent* e) {
 
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (richiamo_in_corso && richiamo_in_corso != this) {
@@ -62,6 +63,8 @@ bool campo_data::verifica() {
         testo_all_ingresso_ = testo();
         richiamo_in_corso = nullptr;
         emit data_rifiutata();
+    } else {
+        emit data_accettata();
     }
     return ok;
 }

@@ -18,6 +18,9 @@ public:
     // Registrations that must fall in the year also check the period on leaving.
     void imposta_controllo_gestione(bool attivo) { controllo_gestione_ = attivo; }
     bool controllo_gestione() const { return controllo_gestione_; }
+    // Fields that are checked only when the window registers (or by a handler
+    // of their own) leave the text as typed when the focus goes.
+    void imposta_verifica_in_uscita(bool attiva) { verifica_in_uscita_ = attiva; }
 
     // What leaving the field does: today for an untouched field, then the
     // checks; on failure the focus comes back here. True when the date passed.
@@ -25,6 +28,8 @@ public:
 
 signals:
     void data_rifiutata();
+    // Leaving the field (or verifica()) found the date good.
+    void data_accettata();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -32,5 +37,6 @@ protected:
 
 private:
     bool controllo_gestione_ = false;
+    bool verifica_in_uscita_ = true;
     QString testo_all_ingresso_;
 };

@@ -31,7 +31,7 @@ public:
         for (QChar c : intera + decimali)
             if (!(c.isDigit() && c.unicode() < 128) && c != '.') return Invalid;
         if (QString(decimali).remove('.').size() > campo_->decimali()) return Invalid;
-        if (QString(intera).remove('.').size() > 14) return Invalid;
+        if (QString(intera).remove('.').size() > campo_->cifre_intere()) return Invalid;
         return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
     }
 

@@ -19,6 +19,9 @@ public:
     int decimali() const;
     void imposta_negativi(bool ammessi) { negativi_ = ammessi; }
     bool negativi() const { return negativi_; }
+    // Digits allowed before the comma (14 unless the window fixes fewer).
+    void imposta_cifre_intere(int cifre) { cifre_intere_ = cifre; }
+    int cifre_intere() const { return cifre_intere_; }
 
     // The amount typed; blank is 0, and so is a text that is no amount
     // (valido() false), which is never read as some other amount.
@@ -39,6 +42,7 @@ protected:
 private:
     int decimali_ = -1;
     bool negativi_ = true;
+    int cifre_intere_ = 14;
 };
 
 // Makes the numeric keypad's decimal key type a comma everywhere in a

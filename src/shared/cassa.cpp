@@ -18,6 +18,9 @@ constexpr std::int16_t POS_NUMERO_FONDO = 1607;
 constexpr std::int16_t POS_MOVIMENTO_FONDO = 1608;
 constexpr std::int16_t POS_LETTURA_FONDO = 1609;
 constexpr std::int16_t POS_SCRITTURA_FONDO = 1610;
+constexpr std::int16_t POS_STORNO_FONDO = 1611;
+constexpr std::int16_t POS_STORNO_LETTURA_FONDO = 1612;
+constexpr std::int16_t POS_STORNO_SCRITTURA_FONDO = 1613;
 
 const QString chiave_cassa = QStringLiteral("1");
 
@@ -25,15 +28,6 @@ const QString chiave_cassa = QStringLiteral("1");
 // never recomputed must not drift away from the sum of its movements.
 double nuovo_saldo(double saldo, double dare, double avere) {
     return (Valuta::da_double(saldo) + Valuta::da_double(dare) - Valuta::da_double(avere)).in_double();
-}
-
-// An equal read by primary key; a shorter key may match a longer one that
-// begins with it, which is not the record asked for.
-template <class R> std::int16_t leggi(vmx::Handle h, const QString& chiave, R& rec) {
-    QString ci, cp;
-    VmxGet(h, 0, 1, chiave, ci, cp, rec);
-    if (stato_archivi == vmx::VMX_OK && cp != chiave) stato_archivi = vmx::VMX_NON_TROVATO;
-    return stato_archivi;
 }
 
 // The report of a read whose record may legitimately be gone: shown, but the
@@ -45,8 +39,36 @@ void segnala_mancante(std::int16_t operazione, std::int16_t archivio, std::int16
         errore_archivi(operazione, archivio, posizione);
 }
 
+// How a reversal's read went: a record already gone is reported but is no
+// failure (its registration can still be cancelled).
+enum class Lettura { trovato, mancante, fallita };
+
+template <class R>
+Lettura leggi_per_storno(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio, std::int16_t posizione) {
+    if (VmxGetEsatto(h, 0, chiave, rec) == vmx::VMX_OK) return Lettura::trovato;
+    if (stato_archivi != vmx::VMX_NON_TROVATO) {
+        errore_archivi(5, archivio, posizione);
+        return Lettura::fallita;
+    }
+    segnala_mancante(5, archivio, posizione);
+    return Lettura::mancante;
+}
+
+// Reads a movement into `rec` and deletes it: a balance changes only when its
+// movement is really gone.
+template <class R>
+Lettura togli_movimento(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio, std::int16_t posizione) {
+    const Lettura l = leggi_per_storno(h, chiave, rec, archivio, posizione);
+    if (l != Lettura::trovato) return l;
+    if (VmxDelete(h, chiave) != vmx::VMX_OK) {
+        errore_archivi(6, archivio, posizione);
+        return Lettura::fallita;
+    }
+    return Lettura::trovato;
+}
+
 bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
-    if (leggi(h_cas, chiave_cassa, rec_cas) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_cas, 0, chiave_cassa, rec_cas) != vmx::VMX_OK) {
         errore_archivi(5, 17, pos_lettura);
         return false;
     }
@@ -65,11 +87,10 @@ bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16
 // reported, and no balance to restore.
 bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
                  std::int16_t pos_scrittura, bool mancante_ammesso) {
-    if (leggi(h_cc, conto, rec_cc) != vmx::VMX_OK) {
-        if (mancante_ammesso && stato_archivi == vmx::VMX_NON_TROVATO) {
-            segnala_mancante(5, 15, pos_lettura);
-            return true;
-        }
+    if (mancante_ammesso) {
+        const Lettura l = leggi_per_storno(h_cc, conto, rec_cc, 15, pos_lettura);
+        if (l != Lettura::trovato) return l == Lettura::mancante;
+    } else if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
         errore_archivi(5, 15, pos_lettura);
         return false;
     }
@@ -84,28 +105,27 @@ bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t p
 }
 } // namespace
 
-bool registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
-                              const QString& chiave_mca) {
+QString registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
+                                 const QString& chiave_mca, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
-    if (!azione.avvia()) return false;
+    if (!azione.avvia()) return {};
     rec_mca_w = MovimentoCassa{};
     rec_mca_w.data = data_in_aaaammgg(data);
     rec_mca_w.descrizione = descrizione;
     rec_mca_w.dare = dare;
     rec_mca_w.avere = avere;
-    VmxPut(h_mca, chiave_mca, rec_mca_w, 1);
-    if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 18, POS_MOVIMENTO_CASSA);
-        return false;
-    }
-    if (!saldo_cassa(dare, avere, POS_LETTURA_CASSA, POS_SCRITTURA_CASSA)) return false;
-    return azione.concludi();
+    const QString chiave = inserisci_con_riprova(h_mca, 18, chiave_mca, rec_mca_w, QStringLiteral("mca"),
+                                                 POS_MOVIMENTO_CASSA, h_progressivi);
+    if (chiave.isEmpty()) return {};
+    if (!saldo_cassa(dare, avere, POS_LETTURA_CASSA, POS_SCRITTURA_CASSA)) return {};
+    if (!azione.concludi()) return {};
+    return chiave;
 }
 
-bool registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
-                              double dare, double avere, const QString& chiave_mcc) {
+QString registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
+                                 double dare, double avere, const QString& chiave_mcc, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
-    if (!azione.avvia()) return false;
+    if (!azione.avvia()) return {};
     rec_mcc_w = MovimentoConto{};
     rec_mcc_w.conto = conto;
     rec_mcc_w.data = data_in_aaaammgg(data);
@@ -113,30 +133,36 @@ bool registra_movimento_conto(const QString& conto, const QString& data, const Q
     rec_mcc_w.descrizione = descrizione;
     rec_mcc_w.dare = dare;
     rec_mcc_w.avere = avere;
-    VmxPut(h_mcc, chiave_mcc, rec_mcc_w, 1);
-    if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 16, POS_MOVIMENTO_CONTO);
-        return false;
-    }
-    if (!saldo_conto(conto, dare, avere, POS_LETTURA_CONTO, POS_SCRITTURA_CONTO, false)) return false;
-    return azione.concludi();
+    const QString chiave = inserisci_con_riprova(h_mcc, 16, chiave_mcc, rec_mcc_w, QStringLiteral("mcc"),
+                                                 POS_MOVIMENTO_CONTO, h_progressivi);
+    if (chiave.isEmpty()) return {};
+    if (!saldo_conto(conto, dare, avere, POS_LETTURA_CONTO, POS_SCRITTURA_CONTO, false)) return {};
+    if (!azione.concludi()) return {};
+    return chiave;
 }
 
-bool registra_cassa(const QString& data, const QString& descrizione, double dare, double avere,
-                    const QString& conto, const QString& chiave_mca, const QString& chiave_mcc) {
+std::optional<ChiaviCassa> registra_cassa(const QString& data, const QString& descrizione, double dare,
+                                          double avere, const QString& conto, const QString& chiave_mca,
+                                          const QString& chiave_mcc, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
-    if (!azione.avvia()) return false;
-    if (!registra_movimento_cassa(data, descrizione, dare, avere, chiave_mca)) return false;
-    if (!conto.isEmpty() && !registra_movimento_conto(conto, data, descrizione, dare, avere, chiave_mcc))
-        return false;
-    return azione.concludi();
+    if (!azione.avvia()) return std::nullopt;
+    ChiaviCassa chiavi;
+    chiavi.cassa = registra_movimento_cassa(data, descrizione, dare, avere, chiave_mca, h_progressivi);
+    if (chiavi.cassa.isEmpty()) return std::nullopt;
+    if (!conto.isEmpty()) {
+        chiavi.conto = registra_movimento_conto(conto, data, descrizione, dare, avere, chiave_mcc, h_progressivi);
+        if (chiavi.conto.isEmpty()) return std::nullopt;
+    }
+    if (!azione.concludi()) return std::nullopt;
+    return chiavi;
 }
 
-QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione,
-                       double importo) {
+QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo,
+                       vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
-    QString chiave = prossimo_numero(QStringLiteral("mfo"), POS_NUMERO_FONDO);
+    QString chiave = prossimo_numero(QStringLiteral("mfo"), POS_NUMERO_FONDO, BloccoProgressivo::proprio,
+                                     h_progressivi);
     if (chiave.isEmpty()) return {};
     rec_mfo_w = MovimentoFondo{};
     rec_mfo_w.fondo = fondo;
@@ -145,9 +171,10 @@ QString registra_fondo(const QString& fondo, const QString& data, const QString&
     rec_mfo_w.descrizione = descrizione;
     rec_mfo_w.dare = 0;
     rec_mfo_w.avere = importo;
-    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), POS_MOVIMENTO_FONDO);
+    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), POS_MOVIMENTO_FONDO,
+                                   h_progressivi);
     if (chiave.isEmpty()) return {};
-    if (leggi(h_fon, fondo, rec_fon) != vmx::VMX_OK) {
+    if (VmxGetEsatto(h_fon, 0, fondo, rec_fon) != vmx::VMX_OK) {
         errore_archivi(5, 19, POS_LETTURA_FONDO);
         return {};
     }
@@ -168,20 +195,11 @@ bool storna_movimento_cassa(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mca, chiave, rec_mca) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 18, p.movimento);
-            return false;
-        }
-        segnala_mancante(5, 18, p.movimento);
-        return azione.concludi();
-    }
-    // A balance changes only when its movement is really gone.
-    if (VmxDelete(h_mca, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 18, p.movimento);
+    const Lettura l = togli_movimento(h_mca, chiave, rec_mca, 18, p.movimento);
+    if (l == Lettura::fallita) return false;
+    if (l == Lettura::trovato &&
+        !saldo_cassa(rec_mca.avere, rec_mca.dare, p.lettura_saldo, p.scrittura_saldo))
         return false;
-    }
-    if (!saldo_cassa(rec_mca.avere, rec_mca.dare, p.lettura_saldo, p.scrittura_saldo)) return false;
     return azione.concludi();
 }
 
@@ -189,20 +207,11 @@ bool storna_movimento_conto(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mcc, chiave, rec_mcc) != vmx::VMX_OK) {
-        if (stato_archivi != vmx::VMX_NON_TROVATO) {
-            errore_archivi(5, 16, p.movimento);
-            return false;
-        }
-        segnala_mancante(5, 16, p.movimento);
-        return azione.concludi();
-    }
-    if (VmxDelete(h_mcc, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 16, p.movimento);
-        return false;
-    }
+    const Lettura l = togli_movimento(h_mcc, chiave, rec_mcc, 16, p.movimento);
+    if (l == Lettura::fallita) return false;
     const MovimentoConto m = rec_mcc;
-    if (!saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo, true)) return false;
+    if (l == Lettura::trovato && !saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo, true))
+        return false;
     return azione.concludi();
 }
 
@@ -210,19 +219,22 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
     if (chiave.isEmpty()) return true;
     AzioneCondivisa azione;
     if (!azione.avvia()) return false;
-    if (leggi(h_mfo, chiave, rec_mfo) != vmx::VMX_OK) return azione.concludi();
-    if (VmxDelete(h_mfo, chiave) != vmx::VMX_OK) {
-        errore_archivi(6, 20, p.movimento);
-        return false;
-    }
-    if (leggi(h_fon, rec_mfo.fondo, rec_fon) == vmx::VMX_OK) {
-        // Only what the fund posting took out comes back; its dare is not used.
-        rec_fon_w = rec_fon;
-        rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, rec_mfo.avere, 0);
-        VmxPut(h_fon, rec_mfo.fondo, rec_fon_w, 2);
-        if (stato_archivi != vmx::VMX_OK) {
-            errore_archivi(4, 19, p.scrittura_saldo);
-            return false;
+    Lettura l = togli_movimento(h_mfo, chiave, rec_mfo, 20, p.movimento);
+    if (l == Lettura::fallita) return false;
+    if (l == Lettura::trovato) {
+        const MovimentoFondo m = rec_mfo;
+        // A fund that is gone: the movement goes, no balance to restore.
+        l = leggi_per_storno(h_fon, m.fondo, rec_fon, 19, p.lettura_saldo);
+        if (l == Lettura::fallita) return false;
+        if (l == Lettura::trovato) {
+            // Only what the fund posting took out comes back; its dare is not used.
+            rec_fon_w = rec_fon;
+            rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, 0);
+            VmxPut(h_fon, m.fondo, rec_fon_w, 2);
+            if (stato_archivi != vmx::VMX_OK) {
+                errore_archivi(4, 19, p.scrittura_saldo);
+                return false;
+            }
         }
     }
     return azione.concludi();
@@ -236,6 +248,7 @@ bool storna_cassa(const Movimento& m) {
     };
     // Bank reversals of every kind report under the positions of kind 1.
     static constexpr PosizioniStorno conto{8505, 8506, 8507};
+    static constexpr PosizioniStorno fondo{POS_STORNO_FONDO, POS_STORNO_LETTURA_FONDO, POS_STORNO_SCRITTURA_FONDO};
     static constexpr Posizioni tabella[] = {
         {MOV_SPESA_DA_RIPARTIRE, {8502, 8503, 8504}, true},
         {MOV_SPESA_INDIVIDUALE, {8510, 8511, 8512}, true},
@@ -254,7 +267,7 @@ bool storna_cassa(const Movimento& m) {
     if (!azione.avvia()) return false;
     if (!storna_movimento_cassa(m.movimento_cassa, p->cassa)) return false;
     if (p->conto && !storna_movimento_conto(m.movimento_conto, conto)) return false;
-    if (m.tipo == MOV_UTILIZZO_FONDO && !storna_movimento_fondo(m.movimento_fondo)) return false;
+    if (m.tipo == MOV_UTILIZZO_FONDO && !storna_movimento_fondo(m.movimento_fondo, fondo)) return false;
     return azione.concludi();
 }
 

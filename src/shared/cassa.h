@@ -14,23 +14,42 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "archivi.h"
 
-// Cash movement under `chiave_mca` and the cash balance. `data` as typed ("dd/mm/yyyy").
-bool registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
-                              const QString& chiave_mca);
-// Bank movement of account `conto` under `chiave_mcc` and that account's balance.
-bool registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
-                              double dare, double avere, const QString& chiave_mcc);
-// Both of the above: the cash book always, the account when `conto` is not empty.
-bool registra_cassa(const QString& data, const QString& descrizione, double dare, double avere,
-                    const QString& conto, const QString& chiave_mca, const QString& chiave_mcc);
+// The movements' keys are taken by the caller from "mca" and "mcc" before it
+// writes the record that links them. Each add applies the duplicate-key rule
+// with the counters file `h_progressivi` (the current year's by default): a
+// key taken meanwhile elsewhere moves the movement to another number, so
+// store the key returned in the links, not the one passed.
+
+// Cash movement under `chiave_mca` and the cash balance. `data` as typed
+// ("dd/mm/yyyy"). The key the movement landed under; empty on a failure.
+QString registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
+                                 const QString& chiave_mca, vmx::Handle h_progressivi = h_pr);
+// Bank movement of account `conto` under `chiave_mcc` and that account's
+// balance. The key the movement landed under; empty on a failure.
+QString registra_movimento_conto(const QString& conto, const QString& data, const QString& descrizione,
+                                 double dare, double avere, const QString& chiave_mcc,
+                                 vmx::Handle h_progressivi = h_pr);
+
+// The keys a posting's movements landed under (`conto` empty without an account).
+struct ChiaviCassa {
+    QString cassa;
+    QString conto;
+};
+// Both of the above: the cash book always, the account when `conto` is not
+// empty. Nothing on a failure.
+std::optional<ChiaviCassa> registra_cassa(const QString& data, const QString& descrizione, double dare,
+                                          double avere, const QString& conto, const QString& chiave_mca,
+                                          const QString& chiave_mcc, vmx::Handle h_progressivi = h_pr);
 
 // A supplier payment of `importo` from fund `fondo`: takes an "mfo" number,
 // adds the fund movement with the duplicate-key rule and lowers the fund's
 // balance; nothing goes to the cash book. Returns the fund movement's key.
-QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo);
+QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo,
+                       vmx::Handle h_progressivi = h_pr);
 
 // Where a reversal's reports point: the read of the movement, the read and
 // the rewrite of its balance record.
@@ -47,7 +66,6 @@ struct PosizioniStorno {
 // account or fund that no longer exists: the movement goes, no balance changes.
 bool storna_movimento_cassa(const QString& chiave, PosizioniStorno posizioni = {});
 bool storna_movimento_conto(const QString& chiave, PosizioniStorno posizioni = {});
-// The fund movement's reads are not reported: a movement or fund that is gone is passed over.
 bool storna_movimento_fondo(const QString& chiave, PosizioniStorno posizioni = {});
 
 // Reverses what the registration of a journal movement posted, by its kind:

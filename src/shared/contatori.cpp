@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <limits>
 #include <optional>
 
 #include "utente.h"
@@ -13,19 +14,13 @@ int passo_ms = 50;
 
 const QString conto = QStringLiteral("conto");
 
-// Reads one counter into rec_pr. An equal read of a short value may answer
-// with a longer name that begins with it ("mc" -> "mca" when "mc" is
-// missing): that is a missing counter, not a number to use.
+// Reads one counter into rec_pr; a missing counter is reported, never
+// another counter whose name begins with it ("mca" for "mc").
 bool leggi_progressivo(vmx::Handle h, const QString& contatore, std::int16_t posizione) {
-    QString ci, cp;
-    Progressivo letto;
-    VmxGet(h, 0, 1, contatore, ci, cp, letto);
-    if (stato_archivi == vmx::VMX_OK && cp != contatore) stato_archivi = vmx::VMX_NON_TROVATO;
-    if (stato_archivi != vmx::VMX_OK) {
+    if (VmxGetEsatto(h, 0, contatore, rec_pr) != vmx::VMX_OK) {
         errore_archivi(5, 4, posizione);
         return false;
     }
-    rec_pr = letto;
     return true;
 }
 
@@ -45,35 +40,93 @@ bool scrivi_progressivo(vmx::Handle h, const QString& contatore, std::int32_t va
     return true;
 }
 
-// Read, add one (or go where `oltre` says), write, flush. A failed read or write
-// ends the numbering: going on with whatever the buffer holds would hand out
-// another counter's number.
+// Read, add `quanti` (or go where `oltre` says), write, flush: the counter's
+// new value, the last number handed out. A failed read or write ends the
+// numbering: going on with whatever the buffer holds would hand out another
+// counter's number.
 std::optional<std::int32_t>
-avanza(vmx::Handle h, const QString& contatore, std::int16_t posizione,
-       const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
+avanza(vmx::Handle h, const QString& contatore, std::int16_t posizione, std::int32_t quanti = 1,
+       const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {},
+       std::optional<std::int16_t> posizione_scrittura = std::nullopt) {
     if (!leggi_progressivo(h, contatore, posizione)) return std::nullopt;
-    std::int32_t n = rec_pr.valore + 1;
+    const std::int64_t fine = std::int64_t(rec_pr.valore) + quanti;
+    if (fine > std::numeric_limits<std::int32_t>::max()) {
+        // No key could hold the numbers: nothing is handed out.
+        stato_archivi = vmx::VMX_ARGOMENTO_NON_VALIDO;
+        errore_archivi(4, 4, posizione);
+        return std::nullopt;
+    }
+    std::int32_t n = std::int32_t(fine);
     if (oltre) {
         auto m = oltre(n);
         if (!m) return std::nullopt;
         n = *m;
     }
-    if (!scrivi_progressivo(h, contatore, n, posizione)) return std::nullopt;
+    if (!scrivi_progressivo(h, contatore, n, posizione_scrittura.value_or(posizione))) return std::nullopt;
     VmxFlush(h);
     return n;
 }
 
-QString numera(vmx::Handle h, const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco,
-               const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
+// The counter moved by `quanti` under the lock `blocco` says, inside the
+// caller's action or one of its own: the last number handed out.
+std::optional<std::int32_t>
+numera(vmx::Handle h, const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco,
+       std::int32_t quanti = 1, const std::function<std::optional<std::int32_t>(std::int32_t)>& oltre = {}) {
     AzioneCondivisa azione;
-    if (!azione.avvia()) return {};
+    if (!azione.avvia()) return std::nullopt;
     const bool proprio = blocco == BloccoProgressivo::proprio;
-    if (proprio && !blocca_progressivo(h, contatore, posizione)) return {};
-    const auto n = avanza(h, contatore, posizione, oltre);
+    if (proprio && !blocca_progressivo(h, contatore, posizione)) return std::nullopt;
+    const auto n = avanza(h, contatore, posizione, quanti, oltre);
     if (proprio) sblocca_progressivo(h, contatore);
-    if (!n) return {};
-    if (!azione.concludi()) return {};
-    return chiave_progressivo(contatore, *n);
+    if (!n) return std::nullopt;
+    if (!azione.concludi()) return std::nullopt;
+    return n;
+}
+
+// The duplicate-key rule once the number `preso` is found taken: the number
+// to add under instead, preso + 1000, never at or below what the counter has
+// handed out (its value less the `riservati` numbers that a block still holds
+// after `preso`). The counter is written to it plus `riservati`, without a
+// lock, and flushed.
+std::optional<std::int32_t> numero_dopo_collisione(vmx::Handle h, const QString& contatore, qlonglong preso,
+                                                   std::int32_t riservati, std::int16_t posizione) {
+    if (!leggi_progressivo(h, contatore, posizione)) return std::nullopt;
+    std::int64_t nuovo = preso + 1000;
+    const std::int64_t dato = std::int64_t(rec_pr.valore) - riservati;
+    if (dato >= nuovo) nuovo = dato + 1;
+    if (nuovo + riservati > std::numeric_limits<std::int32_t>::max()) {
+        stato_archivi = vmx::VMX_ARGOMENTO_NON_VALIDO;
+        errore_archivi(4, 4, posizione);
+        return std::nullopt;
+    }
+    if (!scrivi_progressivo(h, contatore, std::int32_t(nuovo + riservati), posizione)) return std::nullopt;
+    VmxFlush(h);
+    return std::int32_t(nuovo);
+}
+
+// Adds under `chiave`, numbered `numero` of `contatore`; when the key exists,
+// once more under the number the duplicate-key rule gives. The key it landed
+// under, or nothing after a reported failure.
+std::optional<QString> aggiungi_con_regola(const std::function<std::int16_t(const QString&)>& aggiungi,
+                                           std::int16_t archivio, const QString& chiave, const QString& contatore,
+                                           std::int16_t posizione, vmx::Handle h_progressivi,
+                                           std::int32_t riservati) {
+    QString k = chiave;
+    std::int16_t stato = aggiungi(k);
+    bool numerica = false;
+    const qlonglong preso = k.toLongLong(&numerica);
+    if (stato == vmx::VMX_CHIAVE_ESISTENTE && numerica) {
+        const auto nuovo = numero_dopo_collisione(h_progressivi, contatore, preso, riservati, posizione);
+        if (!nuovo) return std::nullopt;
+        k = chiave_progressivo(contatore, *nuovo);
+        stato = aggiungi(k);
+    }
+    stato_archivi = stato;
+    if (stato != vmx::VMX_OK) {
+        errore_archivi(4, archivio, posizione);
+        return std::nullopt;
+    }
+    return k;
 }
 } // namespace
 
@@ -143,21 +196,18 @@ BloccoContatore::~BloccoContatore() {
     if (preso_) sblocca_progressivo(h_, contatore_);
 }
 
-QString prossimo_numero(const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco) {
-    return prossimo_numero(h_pr, contatore, posizione, blocco);
+QString prossimo_numero(const QString& contatore, std::int16_t posizione, BloccoProgressivo blocco,
+                        vmx::Handle h_progressivi) {
+    const auto n = numera(h_progressivi, contatore, posizione, blocco);
+    return n ? chiave_progressivo(contatore, *n) : QString();
 }
 
-QString prossimo_numero(vmx::Handle h, const QString& contatore, std::int16_t posizione,
-                        BloccoProgressivo blocco) {
-    return numera(h, contatore, posizione, blocco);
-}
-
-QString prossimo_numero_ritenuta(std::int16_t posizione) {
+QString prossimo_numero_ritenuta(std::int16_t posizione, vmx::Handle h_progressivi, vmx::Handle h_ritenute) {
     // Another year's counter may have handed out the numbers above ours.
-    auto oltre = [posizione](std::int32_t n) -> std::optional<std::int32_t> {
+    auto oltre = [posizione, h_ritenute](std::int32_t n) -> std::optional<std::int32_t> {
         QString ci, cp;
         Ritenuta ultima;
-        VmxGet(h_mra, 0, 4, QString(), ci, cp, ultima);
+        VmxGet(h_ritenute, 0, 4, QString(), ci, cp, ultima);
         if (stato_archivi == vmx::VMX_NON_TROVATO) return n;
         if (stato_archivi == vmx::VMX_RECORD_NON_VALIDO) stato_archivi = vmx::VMX_OK; // only its key matters
         if (stato_archivi != vmx::VMX_OK) {
@@ -168,7 +218,9 @@ QString prossimo_numero_ritenuta(std::int16_t posizione) {
         const qlonglong k = cp.toLongLong(&ok);
         return ok && k >= n ? std::int32_t(k + 1) : n;
     };
-    return numera(h_pr, QStringLiteral("mra"), posizione, BloccoProgressivo::proprio, oltre);
+    const QString mra = QStringLiteral("mra");
+    const auto n = numera(h_progressivi, mra, posizione, BloccoProgressivo::proprio, 1, oltre);
+    return n ? chiave_progressivo(mra, *n) : QString();
 }
 
 QString inserisci_con_riprova_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
@@ -176,48 +228,66 @@ QString inserisci_con_riprova_impl(const std::function<std::int16_t(const QStrin
                                    std::int16_t posizione, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
-    QString k = chiave;
-    std::int16_t stato = aggiungi(k);
-    bool numerica = false;
-    const qlonglong preso = k.toLongLong(&numerica);
-    if (stato == vmx::VMX_CHIAVE_ESISTENTE && numerica) {
-        if (!leggi_progressivo(h_progressivi, contatore, posizione)) return {};
-        // Past the taken key by 1000, and never below what the counter already handed out.
-        std::int32_t nuovo = std::int32_t(preso + 1000);
-        if (rec_pr.valore >= nuovo) nuovo = rec_pr.valore + 1;
-        if (!scrivi_progressivo(h_progressivi, contatore, nuovo, posizione)) return {};
-        VmxFlush(h_progressivi);
-        k = chiave_progressivo(contatore, nuovo);
-        stato = aggiungi(k);
-    }
-    stato_archivi = stato;
-    if (stato != vmx::VMX_OK) {
-        errore_archivi(4, archivio, posizione);
-        return {};
-    }
-    if (!azione.concludi()) return {};
-    return k;
+    const auto k = aggiungi_con_regola(aggiungi, archivio, chiave, contatore, posizione, h_progressivi, 0);
+    if (!k || !azione.concludi()) return {};
+    return *k;
 }
 
-bool nome_registrato(vmx::Handle h, const QString& nome, int larghezza_indice) {
-    const QString cercato = larghezza_indice > 0 ? nome.left(larghezza_indice) : nome;
-    std::string ci, cp;
+// ------------------------------------------------------ blocks of numbers
+
+BloccoNumeri::BloccoNumeri(const QString& contatore, int quanti, std::int16_t posizione, BloccoProgressivo blocco,
+                           vmx::Handle h_progressivi)
+    : contatore_(contatore), posizione_(posizione), h_(h_progressivi) {
+    if (quanti <= 0) {
+        preso_ = !vmx::VmxAzioneFallita();
+        return;
+    }
+    const auto ultimo = numera(h_, contatore_, posizione_, blocco, quanti);
+    if (!ultimo) return;
+    prossimo_ = *ultimo - quanti + 1;
+    rimasti_ = quanti;
+    preso_ = true;
+}
+
+QString BloccoNumeri::prossima_chiave() {
+    if (!preso_ || rimasti_ <= 0) return {};
+    --rimasti_;
+    return chiave_progressivo(contatore_, prossimo_++);
+}
+
+QString BloccoNumeri::inserisci_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
+                                     std::int16_t archivio) {
+    const QString chiave = prossima_chiave();
+    if (chiave.isEmpty()) return {};
+    AzioneCondivisa azione;
+    if (!azione.avvia()) return {};
+    const auto k = aggiungi_con_regola(aggiungi, archivio, chiave, contatore_, posizione_, h_, rimasti_);
+    if (!k) {
+        preso_ = false; // the action has failed: nothing more of the block may land
+        rimasti_ = 0;
+        return {};
+    }
+    // After a jump the rest of the block follows the key the record landed under.
+    prossimo_ = std::int32_t(k->toLongLong() + 1);
+    if (!azione.concludi()) return {};
+    return *k;
+}
+
+bool nome_registrato(vmx::Handle h, const QString& nome) {
     vmx::Record r;
-    stato_archivi = vmx::VmxGet(h, 1, 1, cercato.toStdString(), ci, cp, r);
-    // The equal read also answers for a longer name that begins with this one.
-    return stato_archivi == vmx::VMX_OK && QString::fromStdString(ci) == cercato;
+    return VmxGetEsatto(h, 1, nome, r) == vmx::VMX_OK;
 }
 
 QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
                                 const std::function<bool()>& registrato, std::int16_t archivio,
-                                std::int16_t posizione, bool* gia_registrato) {
+                                PosizioniConto posizioni, bool* gia_registrato, vmx::Handle h_progressivi) {
     if (gia_registrato) *gia_registrato = false;
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
     for (;;) {
-        if (!blocca_progressivo(h_pr, conto, posizione)) return {};
+        if (!blocca_progressivo(h_progressivi, conto, posizioni.lettura)) return {};
         if (registrato && registrato()) {
-            sblocca_progressivo(h_pr, conto);
+            sblocca_progressivo(h_progressivi, conto);
             if (gia_registrato) *gia_registrato = true;
             if (azione.propria()) {
                 azione.concludi();
@@ -225,15 +295,15 @@ QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)
             }
             return {};
         }
-        const auto n = avanza(h_pr, conto, posizione);
-        sblocca_progressivo(h_pr, conto);
+        const auto n = avanza(h_progressivi, conto, posizioni.lettura, 1, {}, posizioni.scrittura);
+        sblocca_progressivo(h_progressivi, conto);
         if (!n) return {};
         const QString k = chiave_progressivo(conto, *n);
         const std::int16_t stato = aggiungi(k);
         if (stato == vmx::VMX_CHIAVE_ESISTENTE) continue; // taken: the next number
         stato_archivi = stato;
         if (stato != vmx::VMX_OK) {
-            errore_archivi(4, archivio, posizione);
+            errore_archivi(4, archivio, posizioni.aggiunta);
             return {};
         }
         if (!azione.concludi()) return {};

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "archivi.h"
 #include "azione.h"
@@ -49,19 +48,19 @@ enum class BloccoProgressivo {
 // outgrows the pattern keeps all its digits.
 QString chiave_progressivo(const QString& contatore, std::int32_t numero);
 
-// Takes the next number of a counter of the current management (h_pr).
+// Takes the next number of a counter. The counters file is the current
+// management's (h_pr) unless `h_progressivi` names another one open (the next
+// year's, another condominium's or year's opened with apri_archivio).
 QString prossimo_numero(const QString& contatore, std::int16_t posizione,
-                        BloccoProgressivo blocco = BloccoProgressivo::proprio);
-// The same on the counters file open in `h` (the next management's, another condominium's).
-QString prossimo_numero(vmx::Handle h, const QString& contatore, std::int16_t posizione,
-                        BloccoProgressivo blocco);
+                        BloccoProgressivo blocco = BloccoProgressivo::proprio, vmx::Handle h_progressivi = h_pr);
 
 // A withholding-tax number: the register "mra" belongs to the condominium while
 // each year numbers it from its own counter, so the number also goes past the
-// highest key already in the register (h_mra must be open). Take it inside the
+// highest key already in the register (`h_ritenute`, open). Take it inside the
 // action that adds the record: the action keeps other workstations out until
 // the record has landed.
-QString prossimo_numero_ritenuta(std::int16_t posizione);
+QString prossimo_numero_ritenuta(std::int16_t posizione, vmx::Handle h_progressivi = h_pr,
+                                 vmx::Handle h_ritenute = h_mra);
 
 // Locks one counter record, waiting while another workstation holds it: tries
 // again at a steady pace, keeping the window painted, and after the wait bound
@@ -110,8 +109,67 @@ QString inserisci_con_riprova(vmx::Handle h, std::int16_t archivio, const QStrin
                                       chiave, contatore, posizione, h_progressivi);
 }
 
+// ------------------------------------------------------ blocks of numbers
+// Many numbers of one counter in one call, for the runs that number thousands
+// of records in one action (the instalments of a budget, a metering run, a
+// consolidation): the counter is read once and moved past the whole block in
+// one write, under the lock `blocco` says, instead of once per record.
+//
+// The records are then added one by one with inserisci(), which applies the
+// duplicate-key rule. Keys and counter come out exactly as a run of `quanti`
+// prossimo_numero + inserisci_con_riprova calls would leave them: after a
+// collision on key k the record goes under k + 1000 and the rest of the block
+// follows from k + 1001. Numbers of the block left unused are skipped, like
+// those of cancelled records: ask for as many as will be added.
+//
+// Use it inside the action that adds the records (outside one, the counter
+// write commits on its own and every add is a transaction of its own), and
+// take no single number of the same counter while the block is in use.
+class BloccoNumeri {
+public:
+    // Takes `quanti` numbers (none when 0 or less). On failure preso() is false:
+    // as for prossimo_numero's empty key, the user has been told (or chose to
+    // stop waiting for the lock), no lock of ours is left, the counter is
+    // unchanged and the action in progress is cancelled.
+    BloccoNumeri(const QString& contatore, int quanti, std::int16_t posizione,
+                 BloccoProgressivo blocco = BloccoProgressivo::proprio, vmx::Handle h_progressivi = h_pr);
+
+    bool preso() const { return preso_; }
+    // Numbers not yet handed out.
+    int rimasti() const { return rimasti_; }
+
+    // Adds `rec` with mode 1 to `h` under the block's next key, with the
+    // duplicate-key rule; a failure is reported with `archivio` (and the
+    // action cancelled). Returns the key the record landed under; empty on a
+    // failure, or when the block is used up or was not taken (nothing added).
+    template <class R> QString inserisci(vmx::Handle h, std::int16_t archivio, const R& rec) {
+        return inserisci_impl([&](const QString& k) { return VmxPut(h, k, rec, 1); }, archivio);
+    }
+    // The block's next key, for a record the caller adds itself without the
+    // duplicate-key rule; empty when the block is used up or was not taken.
+    QString prossima_chiave();
+
+private:
+    QString inserisci_impl(const std::function<std::int16_t(const QString&)>& aggiungi, std::int16_t archivio);
+
+    QString contatore_;
+    std::int16_t posizione_;
+    vmx::Handle h_;
+    std::int32_t prossimo_ = 0; // the next number to hand out
+    int rimasti_ = 0;
+    bool preso_ = false;
+};
+
 // ------------------------------------------------ persons, suppliers, accounts
-// Adds a person, supplier or bank account under the next number of "conto",
+// Where the reports of a registration under "conto" point.
+struct PosizioniConto {
+    std::int16_t lettura = 0;   // the counter's read
+    std::int16_t scrittura = 0; // the counter's write
+    std::int16_t aggiunta = 0;  // the record's add
+};
+
+// Adds a person, supplier or bank account under the next number of "conto"
+// (of the counters file `h_progressivi`, the current year's by default),
 // taking the following number as long as the code is taken. With `nome`, the
 // name is first looked up in the file's first index under the counter's lock:
 // when it is registered, no number is consumed, nothing is written and the
@@ -120,29 +178,19 @@ QString inserisci_con_riprova(vmx::Handle h, std::int16_t archivio, const QStrin
 // the caller (to show once its action has ended) when it runs inside one.
 QString registra_con_conto_impl(const std::function<std::int16_t(const QString&)>& aggiungi,
                                 const std::function<bool()>& registrato, std::int16_t archivio,
-                                std::int16_t posizione, bool* gia_registrato);
+                                PosizioniConto posizioni, bool* gia_registrato, vmx::Handle h_progressivi);
 
 // Whether `nome` is the key of some record in the first index of `h` (an
 // exact match, up to the index's width).
-bool nome_registrato(vmx::Handle h, const QString& nome, int larghezza_indice);
+bool nome_registrato(vmx::Handle h, const QString& nome);
 
 template <class R>
-QString registra_con_conto(vmx::Handle h, const R& rec, std::int16_t posizione, const QString* nome = nullptr,
-                           bool* gia_registrato = nullptr) {
+QString registra_con_conto(vmx::Handle h, const R& rec, PosizioniConto posizioni, const QString* nome = nullptr,
+                           bool* gia_registrato = nullptr, vmx::Handle h_progressivi = h_pr) {
     std::function<bool()> registrato;
-    if (nome) {
-        std::vector<vmx::Campo> campi;
-        vmx::analizza_template(R::info.tmpl, campi);
-        int larghezza = 0;
-        for (const auto& c : campi)
-            if (c.larghezza_indice) {
-                larghezza = c.larghezza_indice;
-                break;
-            }
-        registrato = [h, nome, larghezza] { return nome_registrato(h, *nome, larghezza); };
-    }
+    if (nome) registrato = [h, nome] { return nome_registrato(h, *nome); };
     return registra_con_conto_impl([&](const QString& k) { return VmxPut(h, k, rec, 1); }, registrato,
-                                   R::info.archivio, posizione, gia_registrato);
+                                   R::info.archivio, posizioni, gia_registrato, h_progressivi);
 }
 
 // ------------------------------------------------------ starting values

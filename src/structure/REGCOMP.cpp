@@ -1,10 +1,10 @@
 #include "REGCOMP.h"
 
 #include "archivi.h"
+#include "campi_persona.h"
 #include "comproprietari.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
-#include "nominativi.h"
 #include "ui_REGCOMP.h"
 #include "unita.h"
 #include "utente.h"
@@ -35,14 +35,7 @@ REGCOMP::REGCOMP(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
         ui->Label1->hide();
         ui->combo1->hide();
     }
-    apri_pp();
-    for (const auto& p : persone_per_nome()) {
-        ui->Combo3->addItem(p.nome);
-        ui->Combo300->addItem(p.codice);
-    }
-    stato_archivi = 0;
-    chiudi_pp();
-    ui->Combo3->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->Combo3, ui->Combo300);
     elenca_unita();
 }
 
@@ -98,16 +91,11 @@ void REGCOMP::inserisci() {
 }
 
 void REGCOMP::registra() {
-    const QString chiave = chiave_scelta();
-    if (chiave.isEmpty()) {
-        beep();
-        messaggio("Non è stata inserita l'unità", 48, "Errore");
-        return;
-    }
     QStringList codici;
     for (int i = 0; i < ui->List1->count(); ++i)
         codici << codice_da_riga(ui->List1->item(i)->text());
-    registra_comproprietari(chiave, codici);
+    // Refused (no unit chosen, a person deleted meanwhile) or not written: the list stays.
+    if (!registra_comproprietari(chiave_scelta(), codici)) return;
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo3->setEditText(QString());
     ui->combo2->setCurrentIndex(-1);

@@ -19,10 +19,7 @@ REGEDIF::REGEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
     QStringList descrizioni;
     for (const auto& d : rec_param.descrizioni_unita)
         if (!d.isEmpty()) descrizioni << d;
-    apri_pp();
-    auto persone = persone_per_nome();
-    stato_archivi = 0;
-    chiudi_pp();
+    auto persone = elenco_persone();
     if (persone.size() > 10000) persone.resize(10000);
 
     modello_ = new ModelloUnitaEdificio(this);

@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 
 #include "archivi.h"
+#include "campi_persona.h"
 #include "date.h"
 #include "finestra_struttura.h"
-#include "nominativi.h"
 #include "ui_SUBENTRO.h"
 #include "unita.h"
 #include "utente.h"
@@ -36,14 +36,7 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     abilita_menu_modifica(ui->text1);
     ui->List1->setSelectionMode(QAbstractItemView::MultiSelection);
 
-    apri_pp();
-    for (const auto& p : persone_per_nome()) {
-        ui->Combo3->addItem(p.nome);
-        ui->Combo300->addItem(p.codice);
-    }
-    stato_archivi = 0;
-    chiudi_pp();
-    ui->Combo3->setCurrentIndex(-1);
+    riempi_scelta_persone(ui->Combo3, ui->Combo300);
 
     connect(ui->combo1, &QComboBox::activated, this, &SUBENTRO::elenca_unita);
     connect(ui->combo2, &QComboBox::activated, this, &SUBENTRO::mostra_unita);
@@ -147,34 +140,17 @@ bool SUBENTRO::eventFilter(QObject* obj, QEvent* ev) {
 
 void SUBENTRO::registra() {
     const QString chiave = chiave_scelta();
-    if (chiave.isEmpty()) {
-        beep();
-        messaggio("Non è stata inserita l'unità", 48, "Errore");
-        return;
-    }
     const QString nuovo = persona_scelta();
-    if (nuovo.isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il nominativo", 48, "Errore");
+    const QString data = data_in_aaaammgg(ui->text1->displayText());
+    if (const auto campo = verifica_subentro(lato_, chiave, nuovo, data)) {
+        if (*campo == CampoSubentro::Data) ui->text1->setFocus();
         return;
-    }
-    QString data = ui->text1->displayText();
-    if (!data_valida(data)) {
-        ui->text1->setFocus();
-        return;
-    }
-    if (lato_ == LatoSubentro::Inquilino) {
-        Unita u;
-        if (leggi_unita(chiave, u) && u.inquilino.isEmpty()) {
-            beep();
-            messaggio("Non esiste un inquilino al quale subentrare", 48, "Errore");
-            return;
-        }
     }
     unita_ = chiave;
     nuovo_ = nuovo;
-    data_ = data_in_aaaammgg(data);
-    registra_subentro(lato_, unita_, nuovo_, data_, uscente_);
+    data_ = data;
+    // Refused meanwhile (the person deleted at another workstation, say): still the first step.
+    if (registra_subentro(lato_, unita_, nuovo_, data_, uscente_) == EsitoSubentro::Rifiutato) return;
 
     // Second step, whatever became of the unit's write.
     secondo_passo_ = true;

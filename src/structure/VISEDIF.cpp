@@ -8,35 +8,13 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "foglio_edificio.h"
+#include "modello_piede.h"
 #include "ui_VISEDIF.h"
 #include "unita.h"
 #include "utente.h"
 #include "vista_edificio.h"
 
 REGISTRA_FINESTRA("b5", VISEDIF);
-
-namespace {
-// The footer row under the grid: the totals of the building's model.
-class ModelloPiede : public QAbstractTableModel {
-public:
-    explicit ModelloPiede(ModelloEdificio* m, QObject* parent) : QAbstractTableModel(parent), m_(m) {
-        connect(m, &QAbstractItemModel::modelReset, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 1; }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_->columnCount(); }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (role == Qt::DisplayRole) return m_->piede(i.column());
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_->allineamento(i.column()));
-        return {};
-    }
-
-private:
-    ModelloEdificio* m_;
-};
-} // namespace
 
 VISEDIF::VISEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::VISEDIF>()) {
     ui->setupUi(this);
@@ -93,7 +71,6 @@ void VISEDIF::carica_edificio() {
                                                            : QStringLiteral("01");
     modello_->carica(edificio, unita_);
     prepara_colonne();
-    mostrato_ = true;
     ui->TDBGrid1->setFocus();
 }
 
@@ -101,7 +78,7 @@ void VISEDIF::carica_nel_foglio() {
     utente().clessidra(true);
     if (F1Book* b = inizia_foglio_report()) {
         // Before any building is shown the grid holds its first column alone.
-        carica_edificio_nel_foglio(*b, *modello_, mostrato_ ? modello_->columnCount() : 1);
+        carica_edificio_nel_foglio(*b, *modello_, modello_->caricato() ? modello_->columnCount() : 1);
         concludi_foglio_report();
     }
     utente().clessidra(false);

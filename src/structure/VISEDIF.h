@@ -28,5 +28,4 @@ private:
     ModelloEdificio* modello_ = nullptr;
     QAbstractTableModel* piede_ = nullptr;
     int unita_ = 0;
-    bool mostrato_ = false; // a building has been shown
 };

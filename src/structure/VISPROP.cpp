@@ -19,12 +19,12 @@
 REGISTRA_FINESTRA("h3", VISPROP);
 
 namespace {
-struct Colonna {
+struct ColonnaEstratto {
     const char* intestazione;
     int twip;
     bool destra;
 };
-const Colonna colonne[9] = {{"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
+const ColonnaEstratto colonne[9] = {{"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
                             {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
                             {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "utente.h"
 
 QString riga_comproprietario_letta(const QString& nome, const QString& codice) {
     return nome + QString(32, ' ') + codice;
@@ -23,16 +24,13 @@ QStringList righe_comproprietari(const QString& chiave_unita) {
     QStringList righe;
     apri_edi();
     apri_pp();
-    QString ik, pk;
     Unita u;
-    if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, u) == 0 && pk == chiave_unita) {
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, u) == 0) {
         for (int n = 1; n <= MAX_COMPROPRIETARI; ++n) {
             const QString& codice = u.comproprietari[n];
             if (codice.isEmpty()) continue;
             Persona p;
-            QString ik2, pk2;
-            if (VmxGet(h_pp, 0, 1, codice, ik2, pk2, p) == 0 && pk2 == codice)
-                righe << riga_comproprietario_letta(p.nominativo, pk2);
+            if (VmxGetEsatto(h_pp, 0, codice, p) == 0) righe << riga_comproprietario_letta(p.nominativo, codice);
         }
     }
     stato_archivi = 0;
@@ -41,17 +39,47 @@ QStringList righe_comproprietari(const QString& chiave_unita) {
     return righe;
 }
 
+namespace {
+bool comproprietari_ammessi(const QString& chiave_unita, const QStringList& codici) {
+    if (chiave_unita.isEmpty()) {
+        beep();
+        messaggio("Non è stata inserita l'unità", 48, "Errore");
+        return false;
+    }
+    if (codici.size() > MAX_COMPROPRIETARI) {
+        beep();
+        return false;
+    }
+    if (QStringList(codici).removeDuplicates() != 0) {
+        messaggio("Nominativo già inserito", 48, QString());
+        return false;
+    }
+    apri_pp();
+    bool registrati = stato_archivi == 0;
+    for (const QString& codice : codici) {
+        Persona p;
+        registrati = registrati && VmxGetEsatto(h_pp, 0, codice, p) == 0;
+    }
+    stato_archivi = 0;
+    chiudi_pp();
+    if (!registrati) {
+        beep();
+        messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+    }
+    return registrati;
+}
+} // namespace
+
 bool registra_comproprietari(const QString& chiave_unita, const QStringList& codici) {
+    if (!comproprietari_ammessi(chiave_unita, codici)) return false;
     bool fatto = false;
     apri_edi();
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            QString ik, pk;
             // Writing without a good read would put another unit's record, or
             // a stale one, under this key.
-            if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, rec_edi) != 0 || pk != chiave_unita) {
-                if (stato_archivi == 0) stato_archivi = vmx::VMX_NON_TROVATO;
+            if (VmxGetEsatto(h_edi, 0, chiave_unita, rec_edi) != 0) {
                 errore_archivi(5, 8, 788);
             } else {
                 copia_rec_edi();

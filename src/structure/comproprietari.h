@@ -21,5 +21,7 @@ QStringList righe_comproprietari(const QString& chiave_unita);
 
 // Writes the codes into entries 1.. of the unit (the rest emptied), every
 // other field as read now. False, with nothing written, when the unit cannot
-// be read or the write fails; the user has been told.
+// be read or the write fails; the user has been told. Refused first, with the
+// window's message, for no unit, more than 50 codes, a code given twice or a
+// code of no registered person (deleted meanwhile at another workstation, say).
 bool registra_comproprietari(const QString& chiave_unita, const QStringList& codici);

@@ -93,8 +93,8 @@ bool leggi_unita(const vmx::Record& r, int i, const QString& edificio, QVector<U
 void righe_condominio(const Condominio& c, const QString& nome_condominio, const QString& codice,
                       const QString& gestione, QVector<RigaNominativo>& righe) {
     vmx::Handle pp = 0, edi = 0;
-    if (VmxOpen(nome_file(codice, gestione, "pp"), 0, 3, pp, password_archivi) != vmx::VMX_OK) return;
-    VmxOpen(nome_file(codice, gestione, "edi"), 0, 3, edi, password_archivi);
+    if (apri_archivio("pp", codice, gestione, pp) != vmx::VMX_OK) return;
+    apri_archivio("edi", codice, gestione, edi);
 
     // One pass over the units: each person's code -> the units and roles naming it,
     // in unit key order and role order.
@@ -103,12 +103,12 @@ void righe_condominio(const Condominio& c, const QString& nome_condominio, const
     QVector<UnitaElenco> unita;
     QHash<QString, QVector<int>> ruoli;
     if (edi) {
-        std::string ci, cp;
+        QString ci, cp;
         vmx::Record r;
-        while (vmx::VmxGet(edi, 0, 2, "", ci, cp, r) == vmx::VMX_OK) {
+        while (VmxGet(edi, 0, 2, QString(), ci, cp, r) == vmx::VMX_OK) {
             // Only the keys the structure counts, as a look-up by key would find them.
             if (cp.size() != 5) continue;
-            const int b = std::atoi(cp.substr(0, 2).c_str()), n = std::atoi(cp.substr(2).c_str());
+            const int b = cp.left(2).toInt(), n = cp.mid(2).toInt();
             if (b < 1 || b > edifici || n < 1 || n > c.unita_per_edificio[size_t(b)]) continue;
             const int i = unita.size();
             if (!leggi_unita(r, i, super ? c.nomi_edifici[size_t(b)] : QString(), unita, ruoli)) continue;
@@ -117,12 +117,12 @@ void righe_condominio(const Condominio& c, const QString& nome_condominio, const
     }
 
     // The name is the index's key: the records need not be decoded.
-    std::string ci, cp;
+    QString ci, cp;
     vmx::Record r;
-    while (vmx::VmxGet(pp, 1, 2, "", ci, cp, r) == vmx::VMX_OK) {
-        const auto it = ruoli.constFind(QString::fromStdString(cp));
+    while (VmxGet(pp, 1, 2, QString(), ci, cp, r) == vmx::VMX_OK) {
+        const auto it = ruoli.constFind(cp);
         if (it == ruoli.constEnd()) continue;
-        const QString nome = QString::fromStdString(ci);
+        const QString& nome = ci;
         for (int i : *it) {
             const UnitaElenco& u = unita[i];
             righe.push_back({nome, nome_condominio, u.descrizione, u.scala, u.piano, u.interno, u.edificio});
@@ -180,9 +180,9 @@ QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
     };
     QVector<Voce> lista;
     {
-        std::string ci, cp;
+        QString ci, cp;
         vmx::Record r;
-        while (vmx::VmxGet(condo, 1, 2, "", ci, cp, r) == vmx::VMX_OK) {
+        while (VmxGet(condo, 1, 2, QString(), ci, cp, r) == vmx::VMX_OK) {
             // A free slot holds no condominium: its flag "attivo" (the seventh
             // field) is read before the whole record is decoded.
             vmx::Record::Lettore l(r);
@@ -192,7 +192,7 @@ QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
             if (l.int16() == 0) continue;
             Condominio c;
             if (!records::da_record(r, c)) continue;
-            const QString codice = QString::fromStdString(cp), nome = QString::fromStdString(ci);
+            const QString codice = cp, nome = ci;
             lista.push_back({codice, nome.left(40), c});
             if (lista_condomini) *lista_condomini << nome + QString(30, QLatin1Char(' ')) + codice;
         }

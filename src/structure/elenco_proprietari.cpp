@@ -6,12 +6,12 @@
 #include "stampa_report.h"
 
 namespace {
-struct Colonna {
+struct ColonnaElenco {
     const char* intestazione; // printed heading
     int larghezza;            // printed width
     const char* foglio;       // spreadsheet heading
 };
-const Colonna colonne_elenco[9] = {
+const ColonnaElenco colonne_elenco[9] = {
     {"Cognome e nome", 31, "Cognome e nome"},
     {"Indirizzo", 31, "Indirizzo"},
     {"C.a.p.", 7, "C.a.p. "},

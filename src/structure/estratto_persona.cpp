@@ -24,10 +24,8 @@ EstrattoPersona estratto_persona(const QString& codice, const QString& fino_a) {
             r.avere = s.avere;
             e.totale += Valuta::da_double(s.dare);
             e.totale -= Valuta::da_double(s.avere);
-            QString ui, up;
             Unita u;
-            if (edi_aperto && !s.unita.isEmpty() && VmxGet(h_edi, 0, 1, s.unita, ui, up, u) == vmx::VMX_OK &&
-                up == s.unita) {
+            if (edi_aperto && !s.unita.isEmpty() && VmxGetEsatto(h_edi, 0, s.unita, u) == vmx::VMX_OK) {
                 r.unita = u.descrizione;
                 r.scala = u.scala;
                 r.piano = u.piano;

@@ -26,6 +26,32 @@ int ModelloUnitaEdificio::columnCount(const QModelIndex& parent) const {
 }
 
 namespace {
+const char* const SOLO_CIFRE = "velmora_solo_cifre";
+
+// The typing limit of a drop-down's text: typed characters beyond it are
+// dropped, while an entry chosen from the list keeps its whole text.
+class LimiteDigitazioneUnita : public QObject {
+public:
+    // Keys reach the text through the combo box too, which hands them on
+    // without the text field's own filters.
+    LimiteDigitazioneUnita(QComboBox* combo, int limite)
+        : QObject(combo), campo_(combo->lineEdit()), limite_(limite) {
+        combo->installEventFilter(this);
+        campo_->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.isEmpty() || !t[0].isPrint()) return false;
+        const qsizetype resto = campo_->text().size() - campo_->selectedText().size();
+        return resto + t.size() > limite_;
+    }
+
+private:
+    QLineEdit* campo_;
+    int limite_;
+};
+
 QString* campo(RigaUnita& r, int colonna) {
     switch (colonna) {
     case ModelloUnitaEdificio::DESCRIZIONE:
@@ -76,8 +102,9 @@ bool ModelloUnitaEdificio::setData(const QModelIndex& index, const QVariant& val
     QString* v = campo(r, c);
     if (!v) return false;
     QString testo = value.toString();
-    // A drop-down's description may be longer than what can be typed.
-    if (limite(c) && c != DESCRIZIONE) testo = testo.left(limite(c));
+    // An entry chosen from a drop-down is taken whole, even beyond what can be typed.
+    const bool tendina = c == DESCRIZIONE || c == PROPRIETARIO || c == INQUILINO;
+    if (limite(c) && !tendina) testo = testo.left(limite(c));
     *v = testo;
     // A typed name no longer carries the code of an entry chosen before.
     if (c == PROPRIETARIO) r.codice_proprietario.clear();
@@ -100,11 +127,8 @@ Qt::ItemFlags ModelloUnitaEdificio::flags(const QModelIndex& index) const {
     return f;
 }
 
-DelegatoUnita::DelegatoUnita(QStringList descrizioni, std::vector<Nominativo> persone, QObject* parent)
-    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {
-    for (const auto& p : persone_)
-        nomi_ << p.nome;
-}
+DelegatoUnita::DelegatoUnita(QStringList descrizioni, QVector<VocePersona> persone, QObject* parent)
+    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {}
 
 QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
@@ -119,14 +143,15 @@ QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem
             combo->addItems(descrizioni_);
         } else {
             for (const auto& p : persone_)
-                combo->addItem(p.nome, p.codice);
+                combo->addItem(p.nominativo, p.codice);
         }
-        if (int l = ModelloUnitaEdificio::limite(c)) combo->lineEdit()->setMaxLength(l);
+        if (int l = ModelloUnitaEdificio::limite(c)) new LimiteDigitazioneUnita(combo, l);
         return combo;
     }
     auto* campo = new QLineEdit(parent);
     if (int l = ModelloUnitaEdificio::limite(c)) campo->setMaxLength(l);
-    if (c == ModelloUnitaEdificio::PERSONE) campo->installEventFilter(const_cast<DelegatoUnita*>(this));
+    // The view filters every editor through the delegate: mark the one that takes digits only.
+    campo->setProperty(SOLO_CIFRE, c == ModelloUnitaEdificio::PERSONE);
     return campo;
 }
 
@@ -154,7 +179,7 @@ void DelegatoUnita::setModelData(QWidget* editor, QAbstractItemModel* model, con
 }
 
 bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
-    if (ev->type() == QEvent::KeyPress) {
+    if (ev->type() == QEvent::KeyPress && obj->property(SOLO_CIFRE).toBool()) {
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString t = k->text();
         const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||

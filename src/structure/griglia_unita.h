@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "nominativi.h"
+#include "persone.h"
 #include "unita.h"
 
 class ModelloUnitaEdificio : public QAbstractTableModel {
@@ -39,8 +39,8 @@ private:
 class DelegatoUnita : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    DelegatoUnita(QStringList descrizioni, std::vector<Nominativo> persone, QObject* parent = nullptr);
-    const std::vector<Nominativo>& persone() const { return persone_; }
+    DelegatoUnita(QStringList descrizioni, QVector<VocePersona> persone, QObject* parent = nullptr);
+    const QVector<VocePersona>& persone() const { return persone_; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -52,8 +52,7 @@ protected:
 
 private:
     QStringList descrizioni_;
-    std::vector<Nominativo> persone_;
-    QStringList nomi_;
+    QVector<VocePersona> persone_;
 };
 
 // Description, owner and tenant take their value from the drop-down, not

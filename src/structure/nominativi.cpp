@@ -2,15 +2,6 @@
 
 #include "archivi.h"
 
-std::vector<Nominativo> persone_per_nome() {
-    std::vector<Nominativo> elenco;
-    QString ik, pk;
-    Persona p;
-    while (VmxGet(h_pp, 1, 2, QString(), ik, pk, p) == 0)
-        elenco.push_back({p.nominativo, pk});
-    return elenco;
-}
-
 QString codice_nominativo(const QString& nome) {
     if (nome.isEmpty()) return {};
     QString ik, pk;
@@ -33,10 +24,9 @@ QString NomiPersone::nome(const QString& codice) {
     if (codice.isEmpty()) return {};
     auto it = letti_.find(codice);
     if (it != letti_.end()) return it->second;
-    QString ik, pk;
     Persona p;
     QString nome;
-    if (VmxGet(h_pp, 0, 1, codice, ik, pk, p) == 0 && pk == codice) nome = p.nominativo;
+    if (VmxGetEsatto(h_pp, 0, codice, p) == 0) nome = p.nominativo;
     letti_.emplace(codice, nome);
     return nome;
 }

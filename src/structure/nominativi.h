@@ -1,18 +1,10 @@
 #pragma once
 // Persons of the current management (file "pp") as the windows choose them:
-// by name, with the code kept apart. The file must be open in h_pp.
+// by name, with the code kept apart. The file must be open in h_pp (the
+// list of every person is elenco_persone(), persone.h).
 
 #include <QString>
 #include <unordered_map>
-#include <vector>
-
-struct Nominativo {
-    QString nome;
-    QString codice;
-};
-
-// Every person in the order of the name index.
-std::vector<Nominativo> persone_per_nome();
 
 // The code of the first person, in name order, whose name is exactly `nome`;
 // empty when there is none. A name that only begins a registered one is not

@@ -5,8 +5,6 @@
 #include "contatori.h"
 
 namespace {
-const QString conto = QStringLiteral("conto");
-constexpr int larghezza_nome = 30;
 
 // The ten fields the person windows show; the rest stays as `dest` holds it.
 void copia_campi_mostrati(const Persona& da, Persona& dest) {
@@ -22,25 +20,17 @@ void copia_campi_mostrati(const Persona& da, Persona& dest) {
     dest.note = da.note;
 }
 
-// Exact look-up on the name index of the open "pp" (an equal read also answers
-// for a longer name that begins with the one asked).
+// Exact look-up on the name index of the open "pp".
 bool cerca_nome(const QString& nome, Persona& letto, QString& codice) {
-    const QString cercato = nome.left(larghezza_nome);
-    if (cercato.isEmpty()) return false;
-    QString ci, cp;
-    Persona p;
-    if (VmxGet(h_pp, 1, 1, cercato, ci, cp, p) != vmx::VMX_OK || ci != cercato) return false;
-    letto = p;
-    codice = cp;
-    return true;
+    if (nome.isEmpty()) return false;
+    QString ci;
+    return VmxGetEsatto(h_pp, 1, nome, ci, codice, letto) == vmx::VMX_OK;
 }
 
 // Whether an index of an open file holds exactly `codice` as a key.
 bool codice_in_indice(vmx::Handle h, int indice, const QString& codice) {
-    std::string ci, cp;
     vmx::Record r;
-    const std::int16_t st = vmx::VmxGet(h, indice, 1, codice.toStdString(), ci, cp, r);
-    return st == vmx::VMX_OK && QString::fromStdString(ci) == codice;
+    return VmxGetEsatto(h, indice, codice, r) == vmx::VMX_OK;
 }
 
 bool unita_nomina(const Unita& u, const QString& codice) {
@@ -104,29 +94,14 @@ EsitoPersona registra_persona(const Persona& dati, QString* codice) {
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            for (;;) {
-                if (!blocca_progressivo(h_pr, conto, 1150)) break;
-                Persona p;
-                QString k;
-                if (cerca_nome(nome, p, k)) {
-                    sblocca_progressivo(h_pr, conto);
-                    esito = EsitoPersona::GiaRegistrato;
-                    break;
-                }
-                // A failed read of the counter ends here: the buffer may hold another counter.
-                chiave = prossimo_numero(conto, 1150, BloccoProgressivo::del_chiamante);
-                sblocca_progressivo(h_pr, conto);
-                if (chiave.isEmpty()) break;
-                VmxPut(h_pp, chiave, rec_pp_w, 1);
-                if (stato_archivi == vmx::VMX_CHIAVE_ESISTENTE) continue; // taken: the next number
-                if (stato_archivi != vmx::VMX_OK) {
-                    errore_archivi(4, 7, 1152);
-                    break;
-                }
+            // The name is checked again under the counter's lock: another
+            // workstation may have registered it since the window checked.
+            bool gia_registrato = false;
+            chiave = registra_con_conto(h_pp, rec_pp_w, {1150, 1151, 1152}, &nome, &gia_registrato);
+            if (gia_registrato)
+                esito = EsitoPersona::GiaRegistrato;
+            else if (!chiave.isEmpty() && azione.concludi())
                 esito = EsitoPersona::Fatto;
-                break;
-            }
-            if (esito == EsitoPersona::Fatto && !azione.concludi()) esito = EsitoPersona::Fallito;
         }
     }
     chiudi_pp();
@@ -194,15 +169,20 @@ bool persona_in_uso(const QString& codice) {
 
 EsitoPersona annulla_persona(const QString& codice) {
     if (codice.isEmpty()) return EsitoPersona::NomeVuoto;
-    if (persona_in_uso(codice)) return EsitoPersona::InUso;
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return EsitoPersona::Fallito;
     EsitoPersona esito = EsitoPersona::Fallito;
     {
+        // The use is checked inside the action: no other workstation can name
+        // the person between the check and the deletion.
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            VmxDelete(h_pp, codice);
-            if (stato_archivi == vmx::VMX_OK && azione.concludi()) esito = EsitoPersona::Fatto;
+            if (persona_in_uso(codice)) {
+                esito = EsitoPersona::InUso;
+            } else {
+                VmxDelete(h_pp, codice);
+                if (stato_archivi == vmx::VMX_OK && azione.concludi()) esito = EsitoPersona::Fatto;
+            }
         }
     }
     chiudi_pp();

@@ -24,9 +24,8 @@ std::vector<VoceUnita> elenco_unita_condominio() {
 namespace {
 
 bool leggi_persona(const QString& codice, PersonaScheda& p) {
-    QString ik, pk;
     Persona letta;
-    if (VmxGet(h_pp, 0, 1, codice, ik, pk, letta) == 0 && pk == codice) {
+    if (VmxGetEsatto(h_pp, 0, codice, letta) == 0) {
         p = {letta.nominativo, letta.telefono, letta.telefono2};
         return true;
     }
@@ -41,8 +40,7 @@ SchedaUnita leggi_scheda_unita(const QString& chiave) {
     SchedaUnita s;
     apri_edi();
     apri_pp();
-    QString ik, pk;
-    s.letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, s.unita) == 0 && pk == chiave;
+    s.letta = VmxGetEsatto(h_edi, 0, chiave, s.unita) == 0;
     stato_archivi = 0;
     if (s.letta) {
         const Unita& u = s.unita;

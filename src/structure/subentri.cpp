@@ -2,8 +2,11 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
+#include "unita.h"
+#include "utente.h"
 
 std::int16_t ruolo_uscente(LatoSubentro lato) {
     return lato == LatoSubentro::Proprietario ? RUOLO_PROPRIETARIO : RUOLO_INQUILINO;
@@ -27,9 +30,7 @@ namespace {
 
 // Reads the unit into rec_edi; reports a failure (operation 5) and gives false.
 bool leggi_unita(const QString& chiave_unita) {
-    QString ik, pk;
-    if (VmxGet(h_edi, 0, 1, chiave_unita, ik, pk, rec_edi) == 0 && pk == chiave_unita) return true;
-    if (stato_archivi == 0) stato_archivi = vmx::VMX_NON_TROVATO;
+    if (VmxGetEsatto(h_edi, 0, chiave_unita, rec_edi) == 0) return true;
     errore_archivi(5, 8, 789);
     return false;
 }
@@ -63,13 +64,44 @@ bool scrivi_campi_subentro(LatoSubentro lato, const QString& chiave_unita, std::
 
 } // namespace
 
-bool registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
-                       const QString& data_subentro, QString& uscente) {
+namespace {
+bool persona_registrata(const QString& codice) {
+    if (codice.isEmpty()) return false;
+    apri_pp();
+    Persona p;
+    const bool trovata = stato_archivi == 0 && VmxGetEsatto(h_pp, 0, codice, p) == 0;
+    stato_archivi = 0;
+    chiudi_pp();
+    return trovata;
+}
+} // namespace
+
+std::optional<CampoSubentro> verifica_subentro(LatoSubentro lato, const QString& chiave_unita,
+                                               const QString& nuovo, const QString& data_subentro) {
+    auto rifiuta = [](CampoSubentro campo, const QString& testo) {
+        beep();
+        messaggio(testo, 48, "Errore");
+        return std::optional<CampoSubentro>(campo);
+    };
+    if (chiave_unita.isEmpty()) return rifiuta(CampoSubentro::Unita, "Non è stata inserita l'unità");
+    if (!persona_registrata(nuovo))
+        return rifiuta(CampoSubentro::Persona, "Non è stato inserito il nominativo");
+    if (!data_memorizzata_valida(data_subentro) || !data_in_gestione(aaaammgg_in_data(data_subentro)))
+        return CampoSubentro::Data;
+    Unita u;
+    if (lato == LatoSubentro::Inquilino && ::leggi_unita(chiave_unita, u) && u.inquilino.isEmpty())
+        return rifiuta(CampoSubentro::Unita, "Non esiste un inquilino al quale subentrare");
+    return std::nullopt;
+}
+
+EsitoSubentro registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
+                                const QString& data_subentro, QString& uscente) {
     uscente.clear();
+    if (verifica_subentro(lato, chiave_unita, nuovo, data_subentro)) return EsitoSubentro::Rifiutato;
     QString letto;
     const bool fatto = scrivi_campi_subentro(lato, chiave_unita, 1, data_subentro, nuovo, &letto);
     if (fatto) uscente = letto;
-    return fatto;
+    return fatto ? EsitoSubentro::Registrato : EsitoSubentro::NonScritto;
 }
 
 bool cancella_subentro(LatoSubentro lato, const QString& chiave_unita) {
@@ -108,13 +140,17 @@ EsitoCessione cedi_rate(LatoSubentro lato, const QString& chiave_unita, const QS
         esito.registrato = true;
         return esito;
     }
+    if (!persona_registrata(nuovo)) {
+        beep();
+        messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+        return esito;
+    }
     apri_sd();
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             for (const QString& chiave : chiavi) {
-                QString ik, pk;
-                if (VmxGet(h_sd, 0, 1, chiave, ik, pk, rec_sd) != 0 || pk != chiave ||
+                if (VmxGetEsatto(h_sd, 0, chiave, rec_sd) != 0 ||
                     !rata_cedibile(lato, rec_sd, chiave_unita, uscente, data_subentro)) {
                     stato_archivi = 0;
                     esito.cambiate << chiave;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "records/Scadenza.h"
@@ -30,11 +31,21 @@ struct RataOfferta {
 bool rata_cedibile(LatoSubentro lato, const Scadenza& s, const QString& chiave_unita, const QString& uscente,
                    const QString& data_subentro);
 
+// What a takeover's registration checks first, in the window's order: a
+// unit, an incoming person who is registered, a valid date ("yyyymmdd") in
+// the management period, and for a tenant's takeover a unit with a tenant.
+// Shows the refusal's message and returns the field it concerns.
+enum class CampoSubentro { Unita, Persona, Data };
+std::optional<CampoSubentro> verifica_subentro(LatoSubentro lato, const QString& chiave_unita,
+                                               const QString& nuovo, const QString& data_subentro);
+
 // Registers the takeover on the unit (flag, date "yyyymmdd", incoming code) as
-// one action and gives back the outgoing person. False when the unit cannot be
-// read or written (the user has been told); then nothing is written.
-bool registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
-                       const QString& data_subentro, QString& uscente);
+// one action and gives back the outgoing person. Refused by verifica_subentro,
+// or not written when the unit cannot be read or written (the user has been
+// told); nothing is written then.
+enum class EsitoSubentro { Registrato, Rifiutato, NonScritto };
+EsitoSubentro registra_subentro(LatoSubentro lato, const QString& chiave_unita, const QString& nuovo,
+                                const QString& data_subentro, QString& uscente);
 
 // The instalments offered for the hand-over, in date order. Opens and closes "sd".
 std::vector<RataOfferta> rate_da_cedere(LatoSubentro lato, const QString& chiave_unita,
@@ -53,7 +64,8 @@ struct EsitoCessione {
 };
 
 // Hands the chosen instalments to the incoming person as one action. Each
-// entry is read again and handed over only while it still may be.
+// entry is read again and handed over only while it still may be. Refused,
+// with nothing handed over, when the incoming person is not registered.
 EsitoCessione cedi_rate(LatoSubentro lato, const QString& chiave_unita, const QString& uscente,
                         const QString& data_subentro, const QString& nuovo, const QStringList& chiavi);
 

@@ -1,5 +1,6 @@
 #include "unita.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "archivi.h"
@@ -61,8 +62,7 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const
 
 bool leggi_unita(const QString& chiave, Unita& u) {
     apri_edi();
-    QString ik, pk;
-    const bool letta = VmxGet(h_edi, 0, 1, chiave, ik, pk, u) == 0 && pk == chiave;
+    const bool letta = VmxGetEsatto(h_edi, 0, chiave, u) == 0;
     stato_archivi = 0;
     chiudi_edi();
     return letta;
@@ -124,26 +124,59 @@ Unita componi_unita(const QString& edificio, const RigaUnita& riga, const QStrin
     return u;
 }
 
+namespace {
+// The unit count of a building of the current condominium ("01".."99"), or
+// -1 when the code names none of its buildings.
+int unita_dell_edificio(const QString& edificio) {
+    bool numero = false;
+    const int b = edificio.toInt(&numero);
+    const int edifici = rec_condo.supercondominio != 0 ? std::clamp<int>(rec_condo.numero_edifici, 0, 99) : 1;
+    if (edificio.size() != 2 || !numero || b < 1 || b > edifici) return -1;
+    return rec_condo.unita_per_edificio[std::size_t(b)];
+}
+
+bool persone_ammesse(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (t.size() > 3) return false;
+    for (QChar c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
 EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
                                                 const std::vector<RigaUnita>& righe) {
     EsitoRegistrazioneUnita esito;
     const int n = int(righe.size());
+    // A building that is not the condominium's, or rows beyond its units: what
+    // the window's building choice gives a beep for.
+    if (n > unita_dell_edificio(edificio)) {
+        beep();
+        return esito;
+    }
+    auto rifiuta = [&esito](int r, int colonna, const QString& testo) {
+        beep();
+        messaggio(testo, 48, "Errore");
+        esito.riga = r;
+        esito.colonna = colonna;
+        return esito;
+    };
     for (int r = 0; r < n; ++r) {
         const QString numero = QString::number(r + 1);
-        if (righe[r].descrizione.isEmpty()) {
-            beep();
-            messaggio("Non è stata inserita la descrizione dell'unità " + numero, 48, "Errore");
-            esito.riga = r;
-            esito.colonna = 1;
-            return esito;
-        }
-        if (righe[r].proprietario.isEmpty()) {
-            beep();
-            messaggio("Non è stato inserito il proprietario dell'unità " + numero, 48, "Errore");
-            esito.riga = r;
-            esito.colonna = 5;
-            return esito;
-        }
+        if (righe[r].descrizione.trimmed().isEmpty())
+            return rifiuta(r, 1, "Non è stata inserita la descrizione dell'unità " + numero);
+        if (righe[r].proprietario.trimmed().isEmpty())
+            return rifiuta(r, 5, "Non è stato inserito il proprietario dell'unità " + numero);
+    }
+    // What the grid's columns let through: three digits of persons, and a
+    // staircase, floor and internal number that fit the sort key.
+    for (int r = 0; r < n; ++r) {
+        const QString numero = QString::number(r + 1);
+        if (!persone_ammesse(righe[r].persone))
+            return rifiuta(r, 7, "Il numero delle persone dell'unità " + numero + " non è valido");
+        if (righe[r].scala.size() > 5 || righe[r].piano.size() > 5 || righe[r].interno.size() > 8)
+            return rifiuta(r, 2,
+                           "La scala, il piano o l'interno dell'unità " + numero + " sono troppo lunghi");
     }
 
     apri_pp();
@@ -152,9 +185,8 @@ EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
     std::unordered_map<QString, QString> nomi_letti;
     auto codice = [&](const QString& nome, const QString& scelto) -> QString {
         if (!scelto.isEmpty()) {
-            QString ik, pk;
             Persona p;
-            if (VmxGet(h_pp, 0, 1, scelto, ik, pk, p) == 0 && pk == scelto && p.nominativo == nome)
+            if (VmxGetEsatto(h_pp, 0, scelto, p) == 0 && p.nominativo == nome)
                 return scelto;
             stato_archivi = 0;
         }

@@ -23,9 +23,8 @@ QStringList unita_della_persona(const QString& codice) {
     for (int b = 1; b <= edifici; ++b) {
         for (int n = 1; n <= rec_condo.unita_per_edificio[b]; ++n) {
             const QString chiave = chiave_unita(codice_edificio(b), n);
-            QString ci, cp;
             Unita u;
-            if (VmxGet(h_edi, 0, 1, chiave, ci, cp, u) != vmx::VMX_OK || cp != chiave) continue;
+            if (VmxGetEsatto(h_edi, 0, chiave, u) != vmx::VMX_OK) continue;
             if (!unita_nomina_persona(u, codice)) continue;
             const QString riga = super ? riga_unita(u, rec_condo.nomi_edifici[b]) : riga_unita(u);
             righe << riga + QString(30, QLatin1Char(' ')) + chiave;

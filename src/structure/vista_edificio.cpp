@@ -5,39 +5,27 @@
 #include "nominativi.h"
 #include "unita.h"
 
-std::vector<TabellaMostrata> tabelle_mostrate() {
-    std::vector<TabellaMostrata> tabelle;
-    apri_tab();
-    QString ik, pk;
-    Tabella t;
-    while (stato_archivi == 0 && VmxGet(h_tab, 0, 2, QString(), ik, pk, t) == 0)
-        if (t.tipo < TABELLA_PERSONE) tabelle.push_back({pk.toInt(), t.descrizione});
-    chiudi_tab();
-    return tabelle;
-}
-
-int larghezza_colonna_tabella(const QString& descrizione) {
-    return 140 * int(descrizione.trimmed().size());
-}
-
-ModelloEdificio::ModelloEdificio(QObject* parent) : QAbstractTableModel(parent) {}
+ModelloEdificio::ModelloEdificio(QObject* parent) : ModelloConPiede(parent) {}
 
 void ModelloEdificio::imposta_tabelle(std::vector<TabellaMostrata> tabelle) {
     beginResetModel();
     tabelle_ = std::move(tabelle);
     righe_.clear();
+    caricato_ = false;
     endResetModel();
 }
 
 void ModelloEdificio::svuota() {
     beginResetModel();
     righe_.clear();
+    caricato_ = false;
     endResetModel();
 }
 
 void ModelloEdificio::carica(const QString& edificio, int n) {
     beginResetModel();
     righe_.assign(std::max(n, 0), Riga{});
+    caricato_ = true;
     apri_edi();
     apri_pp();
     NomiPersone nomi;
@@ -88,7 +76,7 @@ QString ModelloEdificio::testo(int riga, int colonna) const {
 }
 
 QString ModelloEdificio::piede(int colonna) const {
-    if (colonna < COLONNA_PERSONE || colonna >= columnCount()) return {};
+    if (!caricato_ || colonna < COLONNA_PERSONE || colonna >= columnCount()) return {};
     double somma = 0;
     for (const Riga& r : righe_)
         if (r.presente) somma += colonna == COLONNA_PERSONE ? r.persone : r.valori[colonna - COLONNE_FISSE];

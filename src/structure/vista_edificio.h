@@ -3,22 +3,13 @@
 // of its owner and tenant, its persons and its value in each allocation table
 // of types 1 to 3, and a total under each numeric column.
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <vector>
 
-struct TabellaMostrata {
-    int numero = 0;
-    QString descrizione;
-};
+#include "modello_piede.h"
+#include "tabelle_mostrate.h"
 
-// The tables of types 1 to 3 in key order; opens and closes "tab".
-std::vector<TabellaMostrata> tabelle_mostrate();
-
-// Column width in twips of a table's column: 140 for each character of its trimmed name.
-int larghezza_colonna_tabella(const QString& descrizione);
-
-class ModelloEdificio : public QAbstractTableModel {
+class ModelloEdificio : public ModelloConPiede {
     Q_OBJECT
 public:
     static constexpr int COLONNE_FISSE = 7;
@@ -32,6 +23,8 @@ public:
     // a record gives an empty row. Opens and closes "edi" and "pp".
     void carica(const QString& edificio, int n);
     void svuota();
+    // Whether a building has been loaded since the tables were set or the grid emptied.
+    bool caricato() const { return caricato_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,8 +33,10 @@ public:
 
     // The cell's text as the grid shows it.
     QString testo(int riga, int colonna) const;
-    // The footer of a column: the sums of the persons and of each table.
-    QString piede(int colonna) const;
+    // The footer of a column: the sums of the persons and of each table, once
+    // a building has been loaded (empty before).
+    QString piede(int colonna) const override;
+    Qt::Alignment allineamento_piede(int colonna) const override { return allineamento(colonna); }
     QString intestazione(int colonna) const;
     // Width in twips.
     int larghezza(int colonna) const;
@@ -56,4 +51,5 @@ private:
     };
     std::vector<TabellaMostrata> tabelle_;
     std::vector<Riga> righe_;
+    bool caricato_ = false;
 };

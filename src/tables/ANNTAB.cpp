@@ -36,8 +36,7 @@ void ANNTAB::elimina() {
     const QString chiave = ui->Combo100->itemText(i);
     // Unless the whole item file was read, the table may be in use.
     if (uso_tabella(chiave.toInt()) != UsoTabella::Libera) {
-        beep();
-        messaggio("La tabella selezionata non si può eliminare", 48, "Attenzione");
+        mostra_rifiuto(TABELLA_IN_USO);
         return;
     }
     if (messaggio("Cancellare la tabella registrata?", 292, "Attenzione") != 6) return;

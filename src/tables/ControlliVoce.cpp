@@ -9,7 +9,6 @@
 #include "archivi.h"
 #include "campi.h"
 #include "campo_importo.h"
-#include "utente.h"
 
 void ControlliVoce::prepara() {
     const bool super = rec_condo.supercondominio != 0;
@@ -83,8 +82,7 @@ void ControlliVoce::mostra(const VoceSpesa& v) {
 bool ControlliVoce::verifica(const DatiVoce& d) {
     const auto r = verifica_voce(d);
     if (!r) return true;
-    beep();
-    if (!r->testo.isEmpty()) messaggio(r->testo, 48, r->titolo);
+    mostra_rifiuto_voce(*r);
     if (r->togli_tabella) combo2->setCurrentIndex(-1);
     if (r->fuoco == FuocoRifiuto::Categoria) combo1->setFocus();
     if (r->fuoco == FuocoRifiuto::Tabella) combo2->setFocus();

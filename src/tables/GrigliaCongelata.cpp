@@ -9,6 +9,7 @@
 
 #include "finestra.h"
 #include "ModelloGriglia.h"
+#include "modello_piede.h"
 #include "utente.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool GrigliaCongelata::eventFilter(QObject* o, QEvent* e) {
 void GrigliaCongelata::imposta_modello(ModelloGriglia* m, const std::vector<int>& larghezze_fisse) {
     modello_ = m;
     larghezze_ = larghezze_fisse;
-    pie_ = new ModelloPie(m, this);
+    pie_ = new ModelloPiede(m, this);
     sinistra_->setModel(m);
     destra_->setModel(m);
     destra_->setSelectionModel(sinistra_->selectionModel());
@@ -154,9 +155,8 @@ void GrigliaCongelata::disponi_colonne() {
     for (int c = 0; c < colonne; ++c) {
         const bool fissa = c < fisse;
         const int w =
-            fissa
-                ? pixel(larghezze_[std::size_t(c)])
-                : pixel(140 * int(modello_->tabelle()[std::size_t(c - fisse)].descrizione.trimmed().size()));
+            pixel(fissa ? larghezze_[std::size_t(c)]
+                        : larghezza_colonna_tabella(modello_->tabelle()[std::size_t(c - fisse)].descrizione));
         for (QTableView* v : {sinistra_, pie_sinistra_})
             v->setColumnHidden(c, !fissa);
         for (QTableView* v : {destra_, pie_destra_})

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class ModelloGriglia;
-class ModelloPie;
+class ModelloPiede;
 class QLineEdit;
 class QTableView;
 
@@ -50,7 +50,7 @@ private:
     void disponi_colonne();
 
     ModelloGriglia* modello_ = nullptr;
-    ModelloPie* pie_ = nullptr;
+    ModelloPiede* pie_ = nullptr;
     std::vector<int> larghezze_;
     QTableView* sinistra_;
     QTableView* destra_;

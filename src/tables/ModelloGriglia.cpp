@@ -32,12 +32,13 @@ std::optional<double> leggi_cella(const QString& testo) {
 }
 
 bool carattere_cella_ammesso(const QString& testo, QChar c) {
-    if (c.isDigit() && c.unicode() < 128) return true;
+    // Without a comma every digit is an integer one.
+    if (c.isDigit() && c.unicode() < 128) return testo.contains(',') || testo.trimmed().size() < 9;
     return c == ',' && !testo.contains(',');
 }
 
 ModelloGriglia::ModelloGriglia(const QStringList& intestazioni_fisse, QObject* padre)
-    : QAbstractTableModel(padre), fisse_(intestazioni_fisse) {
+    : ModelloConPiede(padre), fisse_(intestazioni_fisse) {
     for (int i = 0; i < fisse_.size(); ++i)
         piedi_fissi_ << QString();
 }
@@ -87,6 +88,10 @@ void ModelloGriglia::ricalcola(int k) {
 QString ModelloGriglia::piede(int colonna) const {
     if (colonna < colonne_fisse()) return piedi_fissi_.value(colonna);
     return formatta(totali_[std::size_t(colonna - colonne_fisse())], FORMATO);
+}
+
+Qt::Alignment ModelloGriglia::allineamento_piede(int colonna) const {
+    return (colonna < colonne_fisse() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
 void ModelloGriglia::imposta_piede_fisso(int colonna, const QString& testo) {
@@ -156,29 +161,4 @@ QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation o, int ruolo) c
     if (o != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 || sezione >= columnCount()) return {};
     if (sezione < colonne_fisse()) return fisse_[sezione];
     return tabelle_[std::size_t(sezione - colonne_fisse())].descrizione;
-}
-
-ModelloPie::ModelloPie(ModelloGriglia* griglia, QObject* padre)
-    : QAbstractTableModel(padre), griglia_(griglia) {
-    connect(griglia_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(griglia_, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    connect(griglia_, &ModelloGriglia::piedeCambiato, this, [this](int c) {
-        if (c < columnCount()) emit dataChanged(index(0, c), index(0, c));
-    });
-}
-
-int ModelloPie::rowCount(const QModelIndex& p) const {
-    return p.isValid() ? 0 : 1;
-}
-int ModelloPie::columnCount(const QModelIndex& p) const {
-    return p.isValid() ? 0 : griglia_->columnCount();
-}
-
-QVariant ModelloPie::data(const QModelIndex& i, int ruolo) const {
-    if (!i.isValid() || i.row() != 0 || i.column() >= columnCount()) return {};
-    if (ruolo == Qt::DisplayRole) return griglia_->piede(i.column());
-    if (ruolo == Qt::TextAlignmentRole)
-        return int((i.column() < griglia_->colonne_fisse() ? Qt::AlignLeft : Qt::AlignRight) |
-                   Qt::AlignVCenter);
-    return {};
 }

@@ -4,27 +4,27 @@
 // table. A cell is empty or holds a double (as loaded, or as typed with the
 // decimal comma); column totals are summed in fixed point.
 
-#include <QAbstractTableModel>
 #include <QBrush>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
+#include "modello_piede.h"
+#include "tabelle_mostrate.h"
 #include "valuta.h"
 
-struct TabellaMostrata {
-    int numero = 0; // position in valori_tabelle / quote
-    QString descrizione;
-};
+// A cell holds less than a billion (nine integer digits): the column totals
+// stay exact in fixed point.
+constexpr double VALORE_MASSIMO_CELLA = 1e9;
 
 // A typed cell: digits with at most one comma. Empty, a lone comma or any
 // other text is no number.
 std::optional<double> leggi_cella(const QString& testo);
-// Whether a key typed into a cell holding `testo` is accepted: digits, and a
-// comma while the text has none.
+// Whether a key typed into a cell holding `testo` is accepted: digits (nine
+// at most before the comma), and a comma while the text has none.
 bool carattere_cella_ammesso(const QString& testo, QChar c);
 
-class ModelloGriglia : public QAbstractTableModel {
+class ModelloGriglia : public ModelloConPiede {
     Q_OBJECT
 public:
     ModelloGriglia(const QStringList& intestazioni_fisse, QObject* padre = nullptr);
@@ -45,7 +45,8 @@ public:
     std::optional<double> valore(int riga, int k) const;
     Valuta totale(int k) const { return totali_[std::size_t(k)]; }
     // The footer line: a fixed column shows its own text (see imposta_piede_fisso).
-    QString piede(int colonna) const;
+    QString piede(int colonna) const override;
+    Qt::Alignment allineamento_piede(int colonna) const override;
     void imposta_piede_fisso(int colonna, const QString& testo);
     // Copies table `da` onto table `a` (0-based), cell by cell.
     void copia_colonna(int da, int a);
@@ -59,9 +60,6 @@ public:
     bool setData(const QModelIndex& i, const QVariant& v, int ruolo) override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
-
-signals:
-    void piedeCambiato(int colonna);
 
 private:
     double& cella(int riga, int k) { return valori_[std::size_t(riga) * tabelle_.size() + std::size_t(k)]; }
@@ -80,17 +78,4 @@ private:
     std::vector<Valuta> totali_;
     QBrush sfondo_fisse_;
     int centrata_ = -1;
-};
-
-// The footer line as a one-row model that follows the grid's model.
-class ModelloPie : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ModelloPie(ModelloGriglia* griglia, QObject* padre = nullptr);
-    int rowCount(const QModelIndex& p = {}) const override;
-    int columnCount(const QModelIndex& p = {}) const override;
-    QVariant data(const QModelIndex& i, int ruolo) const override;
-
-private:
-    ModelloGriglia* griglia_;
 };

@@ -46,6 +46,7 @@ void REGSPESE::registra() {
         messaggio("Spesa già registrata", 48, QString());
         ui->text1->setFocus();
         return;
+    case EsitoVoce::Rifiutata:
     case EsitoVoce::Errore:
         return;
     case EsitoVoce::Registrata:

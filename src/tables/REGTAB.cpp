@@ -89,8 +89,7 @@ void REGTAB::registra() {
     if (t.tipo == TABELLA_MISTA && riga >= 0) t.tabella_resto = chiavi_collegabili_[std::size_t(riga)];
     const auto rifiuti = verifica_tabella(t);
     if (!rifiuti.empty()) {
-        beep();
-        messaggio(rifiuti[0].testo, 48, rifiuti[0].titolo);
+        mostra_rifiuto(rifiuti[0]);
         if (rifiuti[0].testo == "Tabella già registrata") ui->text1->setFocus();
         return;
     }

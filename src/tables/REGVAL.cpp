@@ -20,7 +20,7 @@ REGVAL::REGVAL(QWidget* padre) : QWidget(padre), ui(new Ui::REGVAL) {
     applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"", "Descrizione", "Scala", "Piano", "Interno"}, this);
     prepara_griglia_valori(*modello);
-    tabelle_ = tabelle_valori();
+    tabelle_ = tabelle_mostrate();
     modello->prepara(0, tabelle_);
     ui->TDBGrid1->imposta_modello(modello, {600, 2200, 750, 750, 1100});
     const bool super = rec_condo.supercondominio != 0;

@@ -58,7 +58,7 @@ void VARSPESE::elimina() {
     if (voce.isEmpty()) return;
     // Budgets and every year's journal name items too: only an item nothing names may go.
     if (uso_voce(voce) != UsoVoce::Libera) {
-        messaggio("Non è possibile cancellare la voce di spesa indicata", 48, QString());
+        messaggio(VOCE_IN_USO, 48, QString());
         return;
     }
     if (messaggio("Cancellare la voce di spesa registrata?", 292, "Attenzione") != 6) return;

@@ -9,6 +9,7 @@
 void prepara_campo_percentuale(campo_importo* campo) {
     campo->imposta_decimali(2);
     campo->imposta_negativi(false);
+    campo->imposta_cifre_intere(3);
 }
 
 void prepara_campo_quota(QLineEdit* campo) {

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "formato.h"
 #include "lettura.h"
 #include "utente.h"
@@ -22,6 +23,17 @@ std::vector<VoceTabella> leggi_tabelle(int indice) {
     return v;
 }
 } // namespace
+
+const Rifiuto TABELLA_IN_USO{"La tabella selezionata non si può eliminare", "Attenzione"};
+
+namespace {
+const Rifiuto TABELLE_ESAURITE{"È stato raggiunto il numero massimo di tabelle (900)", "Errore"};
+}
+
+void mostra_rifiuto(const Rifiuto& r) {
+    beep();
+    if (!r.testo.isEmpty()) messaggio(r.testo, 48, r.titolo);
+}
 
 QString testo_tipo_tabella(int tipo) {
     switch (tipo) {
@@ -67,17 +79,27 @@ bool tabella_gia_registrata(const QString& descrizione) {
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
     if (t.descrizione.trimmed().isEmpty())
         return {{"Non è stata inserita la descrizione della tabella", "Errore"}};
-    // The fixed share lies above 0 and at most at 99 per cent.
-    if (t.tipo == TABELLA_MISTA &&
-        (t.percentuale_fissa <= 0 || t.percentuale_fissa > 99 || t.tabella_resto.isEmpty()))
-        return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
+    if (t.tipo < TABELLA_MILLESIMALE || t.tipo > TABELLA_MISTA)
+        return {{"Non è stato scelto il tipo della tabella", "Errore"}};
+    if (t.tipo == TABELLA_MISTA) {
+        // The fixed share lies above 0 and at most at 99 per cent; the rest goes
+        // by a table still registered (another workstation may have deleted it).
+        bool resto = false;
+        for (const auto& c : tabelle_collegabili())
+            resto = resto || c.chiave == t.tabella_resto;
+        if (!numero_ammesso(t.percentuale_fissa, 0.01, 99, 2) || !resto)
+            return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
+    }
     if (tabella_gia_registrata(t.descrizione)) return {{"Tabella già registrata", QString()}};
-    if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE)
-        return {{"È stato raggiunto il numero massimo di tabelle (900)", "Errore"}};
+    if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE) return {TABELLE_ESAURITE};
     return {};
 }
 
 QString registra_tabella(const NuovaTabella& t) {
+    if (const auto rifiuti = verifica_tabella(t); !rifiuti.empty()) {
+        mostra_rifiuto(rifiuti.front());
+        return QString();
+    }
     apri_tab();
     if (stato_archivi != 0) return QString();
     QString chiave;
@@ -114,10 +136,7 @@ QString registra_tabella(const NuovaTabella& t) {
         }
     }
     chiudi_tab();
-    if (esaurite) {
-        beep();
-        messaggio("È stato raggiunto il numero massimo di tabelle (900)", 48, "Errore");
-    }
+    if (esaurite) mostra_rifiuto(TABELLE_ESAURITE);
     return chiave;
 }
 
@@ -137,15 +156,22 @@ UsoTabella uso_tabella(int numero) {
 bool elimina_tabella(const QString& chiave) {
     apri_tab();
     if (stato_archivi != 0) return false;
-    bool ok = false;
+    bool ok = false, usata = false;
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            VmxDelete(h_tab, chiave);
-            ok = stato_archivi == 0 && azione.concludi();
+            // Checked under the action: an item registered meanwhile keeps its table.
+            Tabella letta;
+            const bool presente = VmxGetEsatto(h_tab, 0, chiave, letta) == 0;
+            usata = presente && uso_tabella(chiave.toInt()) != UsoTabella::Libera;
+            if (presente && !usata) {
+                VmxDelete(h_tab, chiave);
+                ok = stato_archivi == 0 && azione.concludi();
+            }
         }
     }
     chiudi_tab();
+    if (usata) mostra_rifiuto(TABELLA_IN_USO);
     return ok;
 }
 
@@ -165,11 +191,10 @@ std::vector<RigaElencoTabelle> righe_elenco_tabelle() {
         RigaElencoTabelle r{t.descrizione, testo_tipo_tabella(t.tipo), QString()};
         if (t.tipo == TABELLA_MISTA) {
             apri_tab2();
-            QString ci, cp, resto;
+            QString resto;
             Tabella collegata;
             // A linked table that no longer exists leaves the description empty.
-            if (stato_archivi == 0 && VmxGet(h_tab2, 0, 1, t.tabella_resto, ci, cp, collegata) == 0 &&
-                cp == t.tabella_resto)
+            if (stato_archivi == 0 && VmxGetEsatto(h_tab2, 0, t.tabella_resto, collegata) == 0)
                 resto = collegata.descrizione;
             chiudi_tab2();
             r.mista = testo_tabella_mista(t.percentuale_fissa, resto);

@@ -22,6 +22,9 @@ struct Rifiuto {
     QString testo;
     QString titolo;
 };
+void mostra_rifiuto(const Rifiuto& r);
+// Deleting a table that an expense item names (or that cannot be proved free).
+extern const Rifiuto TABELLA_IN_USO;
 
 // The type's text in the table list (type 5 reads "Contatori" there).
 QString testo_tipo_tabella(int tipo);
@@ -42,18 +45,24 @@ struct NuovaTabella {
     QString tabella_resto;        // mixed table only: the linked table's key
 };
 
-// The checks of the registration, in order; empty when the table may be registered.
+// The checks of the registration, in order; empty when the table may be
+// registered: a name that is not blank nor registered, a type 1 to 6, and
+// for a mixed table a fixed share above 0 and at most 99 with two decimals
+// and a linked table of types 1 to 3 that is registered.
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t);
 // Registers the table under ultima_tabella + 1 as one action (counter and table
 // land together or not at all). Returns the new key, or empty when nothing was
-// written (the user has been told by the data-file error report).
+// written: refused by verifica_tabella (its first refusal shown), or a
+// failure (the user has been told by the data-file error report).
 QString registra_tabella(const NuovaTabella& t);
 
 enum class UsoTabella { Libera, Usata, NonVerificabile };
 // Whether an expense item names the table; NonVerificabile when the item file
 // could not be read to its end.
 UsoTabella uso_tabella(int numero);
-// Deletes one table record; false when the deletion did not land.
+// Deletes one table record unless an expense item names it (checked again
+// inside the deletion: TABELLA_IN_USO is shown); false when nothing was
+// deleted, also for a table that is no longer there.
 bool elimina_tabella(const QString& chiave);
 
 // The third column of the table list for a mixed table.

@@ -4,32 +4,53 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "archivi.h"
 #include "azione.h"
-#include "lettura.h"
 #include "unita.h"
+#include "utente.h"
 
 namespace {
-std::vector<TabellaMostrata> tabelle_se(bool (*mostra)(std::int16_t)) {
-    std::vector<TabellaMostrata> v;
-    apri_tab();
-    if (stato_archivi != 0) return v;
-    scorri_archivio(h_tab, 0, rec_tab, [&](const Tabella& t, const QString& chiave) {
-        const int numero = chiave.toInt();
-        if (mostra(t.tipo) && numero >= 1 && numero <= 900) v.push_back({numero, t.descrizione});
-    });
-    chiudi_tab();
-    return v;
+bool tabella_con_pesi(std::int16_t tipo) {
+    return tipo >= TABELLA_MILLESIMALE && tipo <= TABELLA_MISTA && tipo != TABELLA_CONTATORE;
 }
 
+// The grid's columns and cells as a procedure may store them: every column's
+// table still registered (another workstation may have deleted it meanwhile)
+// and of the kind the grid holds, every cell empty or a finite number of at
+// least 0. `riga` names row r (1-based) in the message.
+bool griglia_ammessa(const ModelloGriglia& m, bool (*mostra)(std::int16_t),
+                     const std::function<QString(int)>& riga) {
+    const auto registrate = tabelle_mostrate(mostra);
+    for (const auto& t : m.tabelle()) {
+        const bool presente = std::any_of(registrate.begin(), registrate.end(),
+                                          [&](const TabellaMostrata& r) { return r.numero == t.numero; });
+        if (!presente) {
+            beep();
+            messaggio("La tabella " + t.descrizione.trimmed() + " non risulta registrata", 48, "Errore");
+            return false;
+        }
+    }
+    for (int r = 0; r < m.righe(); ++r)
+        for (int k = 0; k < m.numero_tabelle(); ++k) {
+            const auto v = m.valore(r, k);
+            if (v && !(std::isfinite(*v) && *v >= 0 && *v < VALORE_MASSIMO_CELLA)) {
+                beep();
+                messaggio("Il valore " + riga(r + 1) + " nella tabella " +
+                              m.tabelle()[std::size_t(k)].descrizione.trimmed() + " non è valido",
+                          48, "Errore");
+                return false;
+            }
+        }
+    return true;
+}
 } // namespace
 
-std::vector<TabellaMostrata> tabelle_valori() {
-    return tabelle_se([](std::int16_t t) { return t < TABELLA_PERSONE; });
-}
-
 std::vector<TabellaMostrata> tabelle_pesi() {
-    return tabelle_se([](std::int16_t t) { return t != TABELLA_CONTATORE; });
+    return tabelle_mostrate(tabella_con_pesi);
 }
 
 void prepara_griglia_valori(ModelloGriglia& m) {
@@ -43,9 +64,8 @@ void carica_edificio(ModelloGriglia& m, const QString& edificio, int n,
     apri_edi();
     if (stato_archivi == 0) {
         for (int r = 1; r <= n; ++r) {
-            QString ci, cp;
             const QString chiave = chiave_unita(edificio, r);
-            if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+            if (VmxGetEsatto(h_edi, 0, chiave, rec_edi) != 0) continue;
             m.imposta_testi(r - 1, {QString::number(r), rec_edi.descrizione, rec_edi.scala, rec_edi.piano,
                                     rec_edi.interno});
             for (int k = 0; k < int(tabelle.size()); ++k)
@@ -58,6 +78,15 @@ void carica_edificio(ModelloGriglia& m, const QString& edificio, int n,
 }
 
 bool registra_valori(const ModelloGriglia& m, const QString& edificio) {
+    const bool super = rec_condo.supercondominio != 0;
+    const int b = edificio.size() == 2 && edificio.toInt() > 0 ? edificio.toInt() : 0;
+    if (b < 1 || b > (super ? std::min<int>(rec_condo.numero_edifici, 99) : 1) ||
+        m.righe() > rec_condo.unita_per_edificio[std::size_t(b)]) {
+        beep();
+        return false;
+    }
+    if (!griglia_ammessa(m, tabella_con_valori, [](int r) { return QString("dell'unità %1").arg(r); }))
+        return false;
     apri_edi();
     if (stato_archivi != 0) return false;
     bool ok = false;
@@ -65,10 +94,9 @@ bool registra_valori(const ModelloGriglia& m, const QString& edificio) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             for (int r = 1; r <= m.righe() && !vmx::VmxAzioneFallita(); ++r) {
-                QString ci, cp;
                 const QString chiave = chiave_unita(edificio, r);
                 // Read back now: fields other than the shown tables keep what the file holds.
-                if (VmxGet(h_edi, 0, 1, chiave, ci, cp, rec_edi) != 0 || cp != chiave) continue;
+                if (VmxGetEsatto(h_edi, 0, chiave, rec_edi) != 0) continue;
                 copia_rec_edi();
                 for (int k = 0; k < m.numero_tabelle(); ++k)
                     rec_edi_w.valori_tabelle[std::size_t(m.tabelle()[std::size_t(k)].numero)] =
@@ -97,9 +125,8 @@ void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle)
     apri_ted();
     if (stato_archivi == 0) {
         for (int b = 1; b <= b_max; ++b) {
-            QString ci, cp;
             const QString chiave = codice_edificio(b);
-            if (VmxGet(h_ted, 0, 1, chiave, ci, cp, rec_ted) != 0 || cp != chiave) continue;
+            if (VmxGetEsatto(h_ted, 0, chiave, rec_ted) != 0) continue;
             for (int k = 0; k < int(tabelle.size()); ++k)
                 m.imposta_valore(b - 1, k, rec_ted.quote[std::size_t(tabelle[std::size_t(k)].numero)]);
         }
@@ -109,6 +136,14 @@ void carica_pesi(ModelloGriglia& m, const std::vector<TabellaMostrata>& tabelle)
 }
 
 bool registra_pesi(const ModelloGriglia& m) {
+    if (m.righe() > std::clamp<int>(rec_condo.numero_edifici, 0, 99)) {
+        beep();
+        return false;
+    }
+    if (!griglia_ammessa(m, tabella_con_pesi, [&m](int r) {
+            return "dell'edificio " + m.data(m.index(r - 1, 0), Qt::DisplayRole).toString().trimmed();
+        }))
+        return false;
     apri_ted();
     if (stato_archivi != 0) return false;
     bool ok = false;

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 
 #include "F1Book.h"
 #include "archivi.h"
 #include "azione.h"
 #include "formato.h"
 #include "lettura.h"
+#include "utente.h"
 
 std::int16_t tipo_voce(bool individuale, bool accredito) {
     if (accredito) return individuale ? VOCE_ACCREDITO_INDIVIDUALE : VOCE_ACCREDITO;
@@ -19,9 +21,8 @@ namespace {
 std::optional<std::int16_t> tipo_tabella(const QString& chiave) {
     apri_tab();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     Tabella t;
-    const bool trovata = VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave;
+    const bool trovata = VmxGetEsatto(h_tab, 0, chiave, t) == 0;
     chiudi_tab();
     if (!trovata) return std::nullopt;
     return t.tipo;
@@ -32,9 +33,11 @@ const Valuta CENTO = Valuta::intero(100);
 
 std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
     if (d.descrizione.trimmed().isEmpty()) return RifiutoVoce{1, {}, {}};
-    if (!d.individuale && !d.tabella.isEmpty() && tipo_tabella(d.tabella) == TABELLA_CONTATORE)
+    // A table deleted meanwhile (at another workstation, say) is no table.
+    const std::optional<std::int16_t> tipo = d.tabella.isEmpty() ? std::nullopt : tipo_tabella(d.tabella);
+    if (!d.individuale && tipo == TABELLA_CONTATORE)
         return RifiutoVoce{2, "La spesa deve essere individuale per la tabella contatore selezionata", {}};
-    if (d.individuale && !d.tabella.isEmpty() && tipo_tabella(d.tabella) != TABELLA_CONTATORE) {
+    if (d.individuale && !d.tabella.isEmpty() && tipo != TABELLA_CONTATORE) {
         RifiutoVoce r{3,
                       "Una spesa individuale non può avere una tabella associata (ad eccezione di una "
                       "tabella contatore)",
@@ -47,11 +50,35 @@ std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
             4, "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino", {}};
     if (d.categoria.isEmpty())
         return RifiutoVoce{5, "Non è stata inserita la categoria", "Errore", FuocoRifiuto::Categoria};
-    if (!d.individuale && d.tabella.isEmpty())
+    if (!d.individuale && !tipo)
         return RifiutoVoce{6, "Non è stata inserita la tabella", "Errore", FuocoRifiuto::Tabella};
-    if (d.percentuale_proprietario + d.percentuale_inquilino != CENTO)
+    const auto quota = [](Valuta p) { return p >= Valuta() && p <= CENTO; };
+    if (!quota(d.percentuale_proprietario) || !quota(d.percentuale_inquilino) ||
+        d.percentuale_proprietario + d.percentuale_inquilino != CENTO)
         return RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
     return std::nullopt;
+}
+
+void mostra_rifiuto_voce(const RifiutoVoce& r) {
+    beep();
+    if (!r.testo.isEmpty()) messaggio(r.testo, 48, r.titolo);
+}
+
+std::optional<DatiVoce> dati_della_voce(const VoceSpesa& v) {
+    if (!std::isfinite(v.percentuale_proprietario) || !std::isfinite(v.percentuale_inquilino) ||
+        std::abs(v.percentuale_proprietario) > 1e6 || std::abs(v.percentuale_inquilino) > 1e6)
+        return std::nullopt;
+    DatiVoce d;
+    d.descrizione = v.descrizione;
+    d.categoria = v.categoria;
+    if (v.tabella != 0) d.tabella = QString::number(v.tabella).rightJustified(3, '0');
+    d.supercondominio = v.ambito == AMBITO_SUPERCONDOMINIO;
+    d.individuale = v.tipo == VOCE_INDIVIDUALE || v.tipo == VOCE_ACCREDITO_INDIVIDUALE;
+    d.accredito = v.tipo == VOCE_ACCREDITO || v.tipo == VOCE_ACCREDITO_INDIVIDUALE;
+    d.percentuale_proprietario = Valuta::da_double(v.percentuale_proprietario);
+    d.percentuale_inquilino = Valuta::da_double(v.percentuale_inquilino);
+    d.secondo_data_registrazione = v.criterio_subentro == SUBENTRO_DATA_REGISTRAZIONE;
+    return d;
 }
 
 VoceSpesa costruisci_voce(const DatiVoce& d) {
@@ -87,10 +114,8 @@ QStringList elenco_voci() {
 std::optional<VoceSpesa> leggi_voce(const QString& descrizione) {
     apri_spe();
     if (stato_archivi != 0) return std::nullopt;
-    QString ci, cp;
     VoceSpesa v;
-    // The equal lookup also finds a longer key beginning with the text: only the whole key counts.
-    const bool trovata = VmxGet(h_spe, 0, 1, descrizione, ci, cp, v) == 0 && cp == descrizione;
+    const bool trovata = VmxGetEsatto(h_spe, 0, descrizione, v) == 0;
     chiudi_spe();
     if (!trovata) return std::nullopt;
     return v;
@@ -102,7 +127,23 @@ bool voce_gia_registrata(const QString& descrizione) {
 }
 
 namespace {
-EsitoVoce scrivi_voce(const VoceSpesa& v, int modo, std::int16_t posizione) {
+EsitoVoce scrivi_voce(const VoceSpesa& dati, int modo, std::int16_t posizione) {
+    // The item as a window would hold it: the same checks, and the record
+    // built from what passed them (kind, scope and rule from their choices).
+    const std::optional<DatiVoce> d = dati_della_voce(dati);
+    const std::optional<RifiutoVoce> rifiuto =
+        d ? verifica_voce(*d)
+          : RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
+    if (rifiuto || dati.tipo < VOCE_ORDINARIA || dati.tipo > VOCE_ACCREDITO_INDIVIDUALE) {
+        mostra_rifiuto_voce(rifiuto.value_or(RifiutoVoce{}));
+        return EsitoVoce::Rifiutata;
+    }
+    VoceSpesa v = costruisci_voce(*d);
+    // A change keeps the key as listed, never renamed.
+    if (modo == 2) {
+        v.descrizione = dati.descrizione;
+        v.categoria_descrizione = v.categoria.leftJustified(30, ' ', true) + v.descrizione;
+    }
     apri_spe();
     if (stato_archivi != 0) return EsitoVoce::Errore;
     EsitoVoce esito = EsitoVoce::Errore;
@@ -111,9 +152,7 @@ EsitoVoce scrivi_voce(const VoceSpesa& v, int modo, std::int16_t posizione) {
         if (azione.iniziata()) {
             rec_spe_w = v;
             if (modo == 2) {
-                QString ci, cp;
-                VmxGet(h_spe, 0, 1, v.descrizione, ci, cp, rec_spe);
-                if (stato_archivi == 0 && cp != v.descrizione) stato_archivi = vmx::VMX_NON_TROVATO;
+                VmxGetEsatto(h_spe, 0, v.descrizione, rec_spe);
                 errore_archivi(5, 11, posizione);
                 // The reserved fields are not the windows' to change.
                 rec_spe_w.riserva_1 = rec_spe.riserva_1;
@@ -160,7 +199,7 @@ enum class Esame { Libera, Usata, Illeggibile };
 // Scans one file of one year with `usa`; a missing file names nothing.
 template <class R, class F> Esame esamina(const QString& gestione, const QString& base, F&& usa) {
     vmx::Handle h = 0;
-    const std::int16_t st = VmxOpen(nome_file(codice_condominio, gestione, base), 0, 3, h, password_archivi);
+    const std::int16_t st = apri_archivio(base, codice_condominio, gestione, h);
     if (st == vmx::VMX_FILE_MANCANTE) return Esame::Libera;
     if (st != 0) return Esame::Illeggibile;
     R buffer{};
@@ -214,15 +253,26 @@ UsoVoce uso_voce(const QString& descrizione) {
     return illeggibile ? UsoVoce::NonVerificabile : UsoVoce::Libera;
 }
 
+const QString VOCE_IN_USO = "Non è possibile cancellare la voce di spesa indicata";
+
 bool elimina_voce(const QString& descrizione) {
+    // Every year's files are looked at before the action (none can be opened inside it).
+    if (uso_voce(descrizione) != UsoVoce::Libera) {
+        messaggio(VOCE_IN_USO, 48, QString());
+        return false;
+    }
     apri_spe();
     if (stato_archivi != 0) return false;
     bool ok = false;
     {
         AzioneAtomica azione;
         if (azione.iniziata()) {
-            VmxDelete(h_spe, descrizione);
-            ok = stato_archivi == 0 && azione.concludi();
+            VoceSpesa letta;
+            if (VmxGetEsatto(h_spe, 0, descrizione, letta) == 0) {
+                VmxDelete(h_spe, descrizione);
+                ok = stato_archivi == 0 && azione.concludi();
+            }
+            stato_archivi = 0;
         }
     }
     chiudi_spe();
@@ -246,9 +296,8 @@ std::vector<RigaVoce> righe_elenco_voci() {
         QString tabella;
         if (tab_aperta) {
             const QString chiave = QString::number(v.tabella).rightJustified(3, '0');
-            QString ci, cp;
             Tabella t;
-            if (VmxGet(h_tab, 0, 1, chiave, ci, cp, t) == 0 && cp == chiave) tabella = t.descrizione;
+            if (VmxGetEsatto(h_tab, 0, chiave, t) == 0) tabella = t.descrizione;
         }
         switch (v.tipo) {
         case VOCE_INDIVIDUALE:
@@ -356,6 +405,16 @@ void rileggi_condominio() {
 } // namespace
 
 EsitoCopia copia_tabelle_e_voci(const QString& origine) {
+    // Only another condominium of the registry is a source (the window lists no other).
+    Condominio sorgente;
+    const bool registrato = origine.size() == 3 && origine != codice_condominio &&
+                            VmxGetEsatto(h_condo, 0, origine, sorgente) == 0 &&
+                            sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
+    stato_archivi = 0;
+    if (!registrato) {
+        beep();
+        return EsitoCopia::OrigineNonApribile;
+    }
     if (!elenco_tabelle_per_numero().empty()) {
         rileggi_condominio();
         return EsitoCopia::TabelleGiaRegistrate;
@@ -364,12 +423,8 @@ EsitoCopia copia_tabelle_e_voci(const QString& origine) {
 
     // Both sources open, and read whole, before anything is written: a copy is all or nothing.
     vmx::Handle h_origine = 0;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "spe"), 0, 3, h_origine, password_archivi);
-    errore_archivi(2, 11, 2312);
-    if (stato_archivi != 0) return EsitoCopia::OrigineNonApribile;
-    stato_archivi = VmxOpen(nome_file(origine, QString(), "tab"), 0, 3, h_tab2, password_archivi);
-    errore_archivi(2, 6, 1312);
-    if (stato_archivi != 0) {
+    if (apri_archivio("spe", origine, QString(), h_origine, 2312) != 0) return EsitoCopia::OrigineNonApribile;
+    if (apri_archivio("tab", origine, QString(), h_tab2, 1312) != 0) {
         VmxClose(h_origine);
         return EsitoCopia::OrigineNonApribile;
     }

@@ -37,8 +37,15 @@ struct RifiutoVoce {
     FuocoRifiuto fuoco = FuocoRifiuto::Nessuno;
     bool togli_tabella = false; // step 3 clears the table choice
 };
-// The seven checks in order; nullopt when the item may be written.
+// The seven checks in order; nullopt when the item may be written. A chosen
+// table that is no longer registered counts as no table; each share lies in
+// 0 to 100 and the two make 100.
 std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d);
+// Beep and message of a refusal (step 1 beeps alone).
+void mostra_rifiuto_voce(const RifiutoVoce& r);
+// What a window would hold for a stored item; nullopt when a share is not a
+// finite number.
+std::optional<DatiVoce> dati_della_voce(const VoceSpesa& v);
 
 // The record as the windows write it (the scope is forced to one building
 // outside a supercondominium, read from rec_condo).
@@ -53,17 +60,22 @@ bool voce_gia_registrata(const QString& descrizione);
 // Reads one item by its exact description.
 std::optional<VoceSpesa> leggi_voce(const QString& descrizione);
 
-enum class EsitoVoce { Registrata, GiaRegistrata, Errore };
-// Adds a new item (the key must be free).
+enum class EsitoVoce { Registrata, Rifiutata, GiaRegistrata, Errore };
+// Adds a new item (the key must be free). Refused, with the window's message
+// and nothing written, when verifica_voce refuses the item as a window would
+// hold it.
 EsitoVoce registra_voce(const VoceSpesa& v);
-// Rewrites a registered item.
+// Rewrites a registered item, with the same checks.
 EsitoVoce modifica_voce(const VoceSpesa& v);
 
 enum class UsoVoce { Libera, Usata, NonVerificabile };
 // Whether any management year of the condominium names the item in its
 // journal, budget lines or extraordinary budgets.
 UsoVoce uso_voce(const QString& descrizione);
+// Deletes an item unless something names it (VOCE_IN_USO shown); false when
+// nothing was deleted, also for an item that is no longer there.
 bool elimina_voce(const QString& descrizione);
+extern const QString VOCE_IN_USO;
 
 // ---------------------------------------------------------------- list
 struct RigaVoce {
@@ -95,5 +107,6 @@ std::vector<CondominioCopiabile> condomini_copiabili();
 enum class EsitoCopia { Copiata, TabelleGiaRegistrate, OrigineNonApribile, Errore };
 // Copies every item and table of the condominium `origine` into the current
 // one, which must have no table, as one action; the table counter becomes the
-// highest copied number plus one, but never goes down.
+// highest copied number plus one, but never goes down. A code that names no
+// other active condominium of the registry is refused with a beep.
 EsitoCopia copia_tabelle_e_voci(const QString& origine);

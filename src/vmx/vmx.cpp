@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -70,7 +72,7 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
         campi.push_back(f);
         if (j == tmpl.size()) break;
     }
-    return true;
+    return !campi.empty(); // a record has at least one field
 }
 
 // -------------------------------------------------------------------- records
@@ -250,6 +252,9 @@ std::int16_t da_sqlite(int rc) {
 
 namespace {
 
+// Longer primary keys than any data file uses: a catalogue row beyond it is damaged.
+constexpr int LUNGHEZZA_CHIAVE_MASSIMA = 1000;
+
 struct Stmt {
     sqlite3_stmt* s = nullptr;
     Stmt() = default;
@@ -275,6 +280,14 @@ struct Database {
     std::string percorso;
     std::string alias;
     int riferimenti = 0;  // handles and preparations holding it attached
+    // Whether this process may remove the file once it is left without data
+    // files: it created the file itself (a creation that rolled back leaves it
+    // empty), or VmxKill dropped its last data file. Any other database is
+    // never removed, however it reads.
+    bool creato = false;
+    bool svuotato = false;
+    // A read found it damaged: nothing more is written into it by this process.
+    bool danneggiato = false;
     std::map<std::string, std::unique_ptr<Tabella>> tabelle;
 };
 
@@ -297,6 +310,7 @@ struct HandleInfo {
 struct Blocco {
     Handle h;
     std::uint64_t offset;
+    int livelli = 1; // locks taken by the same handle, each released by one unlock
 };
 
 struct Stato {
@@ -317,6 +331,8 @@ struct Stato {
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
+    bool senza_attesa = false; // the busy handler gives up at once
+    bool cursori_aperti = false; // some scan cursor may hold a read open
 };
 
 Stato& S() {
@@ -365,10 +381,52 @@ int gestore_occupato(void*, int n) {
     static auto inizio = std::chrono::steady_clock::now();
     if (n == 0) inizio = std::chrono::steady_clock::now();
     auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+    if (S().senza_attesa) return 0;
     int limite = S().in_lettura ? 50 : S().attesa_ms;
     if (passati >= limite) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(n < 10 ? 1 : 5));
     return 1;
+}
+
+// A commit over several databases writes a master journal "vmx.db-mj..."
+// beside the anchor, naming the journals of the databases it writes; a
+// process killed while committing can leave it behind. It is still needed
+// while one of those journals exists (it decides whether that database rolls
+// back), and it is in use by a live commit, which holds the anchor's write
+// lock from its start to past the master's removal. So, holding that lock
+// (without waiting for it), remove every master none of whose journals exists.
+void rimuovi_master_orfani(const std::string& cartella) {
+    auto& s = S();
+    s.senza_attesa = true;
+    const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    s.senza_attesa = false;
+    if (rc != SQLITE_OK) return; // another workstation is writing: next time
+    if (DIR* d = ::opendir(cartella.c_str())) {
+        std::vector<std::string> master;
+        while (const dirent* e = ::readdir(d))
+            if (std::string_view(e->d_name).substr(0, 9) == "vmx.db-mj") master.push_back(cartella + "/" + e->d_name);
+        ::closedir(d);
+        for (const auto& m : master) {
+            std::string testo;
+            if (FILE* f = std::fopen(m.c_str(), "rb")) {
+                char buf[4096];
+                size_t n;
+                while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) testo.append(buf, n);
+                std::fclose(f);
+            } else {
+                continue;
+            }
+            bool in_uso = false;
+            for (size_t i = 0; i < testo.size() && !in_uso;) {
+                size_t fine = testo.find('\0', i);
+                if (fine == std::string::npos) fine = testo.size();
+                if (fine > i && file_esiste(testo.substr(i, fine - i))) in_uso = true;
+                i = fine + 1;
+            }
+            if (!in_uso) ::unlink(m.c_str());
+        }
+    }
+    sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::int16_t connetti(const std::string& cartella) {
@@ -388,6 +446,7 @@ std::int16_t connetti(const std::string& cartella) {
     s.cartella_principale = cartella;
     sqlite3_busy_handler(s.db, gestore_occupato, nullptr);
     sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    rimuovi_master_orfani(cartella);
     return VMX_OK;
 }
 
@@ -419,7 +478,8 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         out = it->second.get();
         return VMX_OK;
     }
-    if (!crea && !file_esiste(percorso)) return VMX_FILE_MANCANTE;
+    const bool esisteva = file_esiste(percorso);
+    if (!crea && !esisteva) return VMX_FILE_MANCANTE;
     if (s.profondita > 0) return VMX_AZIONE_IN_CORSO;
     if (s.esclusivi.count(percorso)) return VMX_IN_USO;
     std::string cartella = cartella_di(percorso);
@@ -457,11 +517,45 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     db->percorso = percorso;
     db->alias = alias;
     db->riferimenti = 1;
+    db->creato = !esisteva;
     out = db.get();
     s.database[percorso] = std::move(db);
     return VMX_OK;
 }
 
+// What a database holds, read from its schema.
+enum class Contenuto {
+    vuoto,       // nothing at all: new, or a creation rolled back
+    nostro,      // our catalogue
+    estraneo,    // another program's database, or a schema damaged past reading
+};
+
+Contenuto contenuto(Database* db) {
+    sqlite3_stmt* st = nullptr;
+    int oggetti = -1, catalogo = 0;
+    if (sqlite3_prepare_v2(S().db,
+                           ("SELECT count(*), count(CASE WHEN type = 'table' AND name = 'vmx_file' THEN 1 END) FROM " +
+                            db->alias + ".sqlite_master")
+                               .c_str(),
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        oggetti = sqlite3_column_int(st, 0);
+        catalogo = sqlite3_column_int(st, 1);
+    }
+    sqlite3_finalize(st);
+    if (oggetti < 0) return Contenuto::estraneo;
+    if (catalogo == 1) return Contenuto::nostro;
+    if (oggetti > 0) return Contenuto::estraneo;
+    // An empty schema on a file of many pages is a damaged first page, not a new database.
+    int pagine = -1;
+    if (sqlite3_prepare_v2(S().db, ("PRAGMA " + db->alias + ".page_count").c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        pagine = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return pagine >= 0 && pagine <= 1 ? Contenuto::vuoto : Contenuto::estraneo;
+}
+
+// True only when the schema reads and holds no data file.
 bool database_vuoto(Database* db) {
     sqlite3_stmt* st = nullptr;
     bool vuoto = false;
@@ -485,13 +579,13 @@ void stacca(Database* db) {
     for (auto& h : s.handle)
         if (h.t && h.t->db == db) h.t = nullptr;
     db->tabelle.clear(); // finalizes its statements
-    bool vuoto = database_vuoto(db);
+    const bool vuoto = (db->creato || db->svuotato) && database_vuoto(db);
     esegui("DETACH DATABASE " + db->alias);
     std::string percorso = db->percorso;
     std::string cartella = cartella_di(percorso);
     int fd = fd_blocchi(cartella);
-    // An empty database left behind (a creation rolled back) is removed, unless
-    // another process still has it open.
+    // An empty database of ours left behind (a creation rolled back, the last
+    // file killed) is removed, unless another process still has it open.
     if (vuoto && fd >= 0 && blocca_byte(fd, offset_uso(percorso), F_WRLCK)) {
         ::unlink(percorso.c_str());
         ::unlink((percorso + "-journal").c_str());
@@ -530,6 +624,12 @@ sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& 
 
 std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
 
+// Remembers a database that answered as damaged, and passes the result on.
+int nota_danno(Database* db, int rc) {
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) db->danneggiato = true;
+    return rc;
+}
+
 // Loads a table's description from its database; nullptr with a status.
 Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st) {
     auto it = db->tabelle.find(nome);
@@ -541,7 +641,7 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
     if (rc != SQLITE_OK) {
         // No catalogue: either an empty new database, or not one of ours.
         sqlite3_finalize(q);
-        st = database_vuoto(db) ? VMX_FILE_MANCANTE : VMX_FILE_DANNEGGIATO;
+        st = contenuto(db) == Contenuto::vuoto ? VMX_FILE_MANCANTE : VMX_FILE_DANNEGGIATO;
         return nullptr;
     }
     sqlite3_bind_text(q, 1, nome.c_str(), -1, SQLITE_TRANSIENT);
@@ -555,10 +655,16 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
     t->db = db;
     t->nome = nome;
     t->q = db->alias + "." + quota(nome);
-    t->lunghezza_chiave = sqlite3_column_int(q, 0);
+    const bool chiave_intera = sqlite3_column_type(q, 0) == SQLITE_INTEGER;
+    const sqlite3_int64 chiave = sqlite3_column_int64(q, 0);
     std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1) : (const unsigned char*)"");
     sqlite3_finalize(q);
-    if (!analizza_template(tmpl, t->campi)) { st = VMX_FILE_DANNEGGIATO; return nullptr; }
+    // A catalogue row no creation could have written is damage, not a file to use.
+    if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA || !analizza_template(tmpl, t->campi)) {
+        st = VMX_FILE_DANNEGGIATO;
+        return nullptr;
+    }
+    t->lunghezza_chiave = int(chiave);
     for (auto& f : t->campi)
         if (f.larghezza_indice) ++t->indici;
     st = VMX_OK;
@@ -582,6 +688,7 @@ void chiudi_cursori(HandleInfo& hi) {
 
 void rilascia_letture_interno() {
     auto& s = S();
+    s.cursori_aperti = false;
     for (auto& h : s.handle) chiudi_cursori(h);
     for (auto& [p, db] : s.database)
         for (auto& [n, t] : db->tabelle)
@@ -722,11 +829,18 @@ std::int16_t VmxClose(Handle& h) {
 
 std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int, const std::string& tmpl) {
     std::vector<Campo> campi;
-    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0) return VMX_ARGOMENTO_NON_VALIDO;
+    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0 || lunghezza_chiave > LUNGHEZZA_CHIAVE_MASSIMA)
+        return VMX_ARGOMENTO_NON_VALIDO;
     Posizione pos = risolvi(nome);
     Database* db = nullptr;
     std::int16_t st = attacca(pos.database, true, db);
     if (st) return st;
+    // Our catalogue goes only into a new database or one of ours, never into
+    // another program's or a damaged one.
+    if (db->danneggiato || contenuto(db) == Contenuto::estraneo) {
+        stacca(db);
+        return VMX_FILE_DANNEGGIATO;
+    }
     {
         ScritturaSingola w;
         if (w.stato) {
@@ -779,8 +893,12 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
     return st;
 }
 
-std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
-                    std::string& pk, Record& rec) {
+namespace {
+// The exact-key read, an operation of its own inside the library.
+constexpr int OP_ESATTA = -1;
+
+std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
+                   std::string& pk, Record& rec) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* t = hi->t;
@@ -791,7 +909,7 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
     std::string ord_desc = indice ? " ORDER BY " + col + " DESC, k DESC" : " ORDER BY k DESC";
     auto& s = S();
 
-    if (operazione == 0 || operazione == 1) {
+    if (operazione == 0 || operazione == 1 || operazione == OP_ESATTA) {
         if (indice == 0 && caratteri(valore) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
         std::string v = valore;
         if (indice > 0) {
@@ -800,16 +918,18 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
                 if (f.larghezza_indice && ++n == indice) w = f.larghezza_indice;
             v = std::string(primi(valore, size_t(w)));
         }
-        sqlite3_stmt* st = prepara(t, "ge" + std::to_string(indice), sel + " WHERE " + col + " >= ?1" + ord + " LIMIT 1");
+        const bool esatta = operazione == OP_ESATTA;
+        sqlite3_stmt* st = prepara(t, (esatta ? "eq" : "ge") + std::to_string(indice),
+                                   sel + " WHERE " + col + (esatta ? " = ?1" : " >= ?1") + ord + " LIMIT 1");
         if (!st) return VMX_FILE_DANNEGGIATO;
         auto bind = [&] { sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_STATIC); };
         bind();
-        int rc = passo_lettura(st, bind);
+        int rc = nota_danno(t->db, passo_lettura(st, bind));
         std::int16_t esito;
         if (rc == SQLITE_ROW) {
             std::string k, i;
             leggi_riga(st, indice, i, k, rec);
-            bool ok = operazione == 0 || i.compare(0, v.size(), v) == 0;
+            bool ok = operazione != 1 || i.compare(0, v.size(), v) == 0;
             if (ok) {
                 pk = k;
                 ik = i;
@@ -849,14 +969,15 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
             bind();
         }
         c.indice = indice;
-        int rc = passo_lettura(st, [&] {
+        int rc = nota_danno(t->db, passo_lettura(st, [&] {
             // Contention dropped the cursor: seek again after the same keys.
             bind();
-        });
+        }));
         if (rc == SQLITE_ROW) {
             leggi_riga(st, indice, ik, pk, rec);
             hi->ultima_pk = pk;
             c.aperto = true;
+            s.cursori_aperti = true;
             c.ultima_ik = ik;
             c.ultima_pk = pk;
             c.generazione = t->generazione;
@@ -882,7 +1003,7 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
             sqlite3_bind_text(st, 2, bpk.data(), int(bpk.size()), SQLITE_STATIC);
         };
         bind();
-        int rc = passo_lettura(st, bind);
+        int rc = nota_danno(t->db, passo_lettura(st, bind));
         std::int16_t esito;
         if (rc == SQLITE_ROW) {
             leggi_riga(st, indice, ik, pk, rec);
@@ -895,6 +1016,18 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
         return esito;
     }
     return VMX_ARGOMENTO_NON_VALIDO;
+}
+} // namespace
+
+std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& ik,
+                    std::string& pk, Record& rec) {
+    if (operazione == OP_ESATTA) return VMX_ARGOMENTO_NON_VALIDO;
+    return leggi(h, indice, operazione, valore, ik, pk, rec);
+}
+
+std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& ik, std::string& pk,
+                          Record& rec) {
+    return leggi(h, indice, OP_ESATTA, valore, ik, pk, rec);
 }
 
 std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {
@@ -909,6 +1042,7 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
 
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
 
@@ -927,7 +1061,7 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
     sqlite3_bind_blob(st, 2, record.dati().data(), int(record.dati().size()), SQLITE_STATIC);
     for (int i = 0; i < t->indici; ++i)
         sqlite3_bind_text(st, i + 3, chiavi[size_t(i)].data(), int(chiavi[size_t(i)].size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st);
+    int rc = nota_danno(t->db, sqlite3_step(st));
     std::int16_t esito = da_sqlite(rc);
     if (rc == SQLITE_DONE && modo == 2 && sqlite3_changes(S().db) == 0) esito = VMX_NON_TROVATO;
     if ((rc & 0xff) == SQLITE_CONSTRAINT) esito = VMX_CHIAVE_ESISTENTE;
@@ -943,12 +1077,13 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
     sqlite3_stmt* st = prepara(t, "del", "DELETE FROM " + t->q + " WHERE k = ?1");
     if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
     sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st);
+    int rc = nota_danno(t->db, sqlite3_step(st));
     std::int16_t esito = da_sqlite(rc);
     if (rc == SQLITE_DONE && sqlite3_changes(S().db) == 0) esito = VMX_NON_TROVATO;
     sqlite3_reset(st);
@@ -975,7 +1110,13 @@ std::int16_t VmxLock(Handle h, const std::string& chiave) {
     auto& s = S();
     std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
     auto it = s.blocchi.find(id);
-    if (it != s.blocchi.end()) return it->second.h == h ? VMX_OK : VMX_RECORD_BLOCCATO;
+    if (it != s.blocchi.end()) {
+        if (it->second.h != h) return VMX_RECORD_BLOCCATO;
+        // Taken again by its holder (a registration holding "mc" takes a number of
+        // "mc"): it stays held until the outer unlock.
+        it->second.livelli++;
+        return VMX_OK;
+    }
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
     if (fd < 0) return VMX_ERRORE_DISCO;
     std::uint64_t off = offset_record(hi->t->db->percorso, hi->t->nome, chiave);
@@ -996,6 +1137,7 @@ std::int16_t VmxUnlock(Handle h, const std::string& chiave) {
     std::string id = hi->t->db->percorso + '\x1f' + hi->t->nome + '\x1f' + chiave;
     auto it = s.blocchi.find(id);
     if (it == s.blocchi.end() || it->second.h != h) return VMX_NON_TROVATO;
+    if (--it->second.livelli > 0) return VMX_OK;
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
     auto key = std::make_pair(fd, it->second.offset);
     if (--s.byte_bloccati[key] <= 0) {
@@ -1046,6 +1188,7 @@ std::int16_t VmxKill(const std::string& nome) {
             sqlite3_finalize(q);
         }
         esito = w.concludi(esito);
+        if (esito == VMX_OK) db->svuotato = true;
     }
     stacca(db); // removes the database when it is left empty
     return esito;
@@ -1064,7 +1207,7 @@ std::int16_t VmxConta(Handle h, std::int64_t& n) {
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     sqlite3_stmt* st = prepara(hi->t, "count", "SELECT count(*) FROM " + hi->t->q);
     if (!st) return VMX_FILE_DANNEGGIATO;
-    int rc = passo_lettura(st, [] {});
+    int rc = nota_danno(hi->t->db, passo_lettura(st, [] {}));
     if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
     sqlite3_reset(st);
     return rc == SQLITE_ROW ? VMX_OK : da_sqlite(rc);
@@ -1185,7 +1328,10 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database) {
     if (fd >= 0) blocca_byte(fd, offset_uso(p), F_UNLCK);
 }
 
-void VmxRilasciaLetture() { rilascia_letture_interno(); }
+void VmxRilasciaLetture() {
+    // Only a scan's cursor stays open between calls; every other read is reset at once.
+    if (S().cursori_aperti) rilascia_letture_interno();
+}
 
 void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
 void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }

@@ -47,7 +47,8 @@ struct Campo {
 };
 
 // Parses a field template ("x40$,$,%,A100$,#", or the comma-less form).
-// Returns false (and leaves `campi` empty) for a template it cannot read.
+// Returns false (and leaves `campi` empty) for a template it cannot read or
+// that describes no field.
 bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi);
 
 // ------------------------------------------------------------------ records
@@ -98,10 +99,20 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
 // 2 (next after indexKey/primaryKey; both empty = first), 4 (previous; both empty = last).
 std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& chiave_indice,
                     std::string& chiave_primaria, Record& record);
+// Reads the record whose key in index `indice` is exactly `valore`: for a
+// secondary index, its first characters up to the index's width, as the index
+// keeps them (the first such record in primary-key order). Unlike operation 1,
+// a longer key that merely begins with `valore` is another record: 1 then.
+// Keys come back and the cursor stands as after operation 1.
+std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& chiave_indice,
+                          std::string& chiave_primaria, Record& record);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);
 std::int16_t VmxBOF(Handle h, int indice);
+// A record lock belongs to the handle that took it; taken again through the
+// same handle it nests, and is released by as many unlocks (or by closing the
+// handle). Another handle or process gets VMX_RECORD_BLOCCATO at once.
 std::int16_t VmxLock(Handle h, const std::string& chiave);
 std::int16_t VmxUnlock(Handle h, const std::string& chiave);
 std::int16_t VmxFlush(Handle h);
@@ -164,8 +175,12 @@ void VmxRilasciaDatabase(const std::string& nome);
 std::int16_t VmxEsclusivo(const std::string& nome_o_database);
 void VmxRilasciaEsclusivo(const std::string& nome_o_database);
 
-// Resets every read cursor kept open between calls, so that no read lock is
-// held while the program waits for the user. Cheap; call when idle.
+// Resets every read cursor kept open between calls (a scan by operation 2
+// keeps its cursor, and with it a read of the database, until the next call),
+// so that no read lock is held while the program waits for the user and
+// another workstation can write. A scan goes on after it from where it was:
+// the next read seeks past the keys it is given. Nothing to do, and no cost,
+// when no cursor is open; call it whenever the program goes idle.
 void VmxRilasciaLetture();
 
 // ------------------------------------------------------------ configuration

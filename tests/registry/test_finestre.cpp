@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "VARCONDO.h"
 #include "VARGES.h"
 #include "contesto.h"
+#include "date.h"
 #include "elenco_condomini.h"
 #include "finestre.h"
 #include "fixture_registro.h"
@@ -239,6 +241,73 @@ TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
     EXPECT_EQ(rec_condo.descrizione, "Aurora");
 }
 
+// The dates of a new condominium are typed as in any masked date field:
+// entering an empty field prefills the year, the digits fill the mask, and a
+// date typed survives a change of tab.
+TEST_F(FinestreTest, DateDelNuovoCondominioDigitate) {
+    APRICONDO f;
+    auto entra = [](QLineEdit* campo) {
+        QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(campo, &dentro);
+    };
+    auto esci = [](QLineEdit* campo) {
+        QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(campo, &fuori);
+    };
+    auto digita = [](QLineEdit* campo, const QString& cifre) {
+        for (QChar c : cifre) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(campo, &k);
+        }
+    };
+    auto* inizio = figlio<QLineEdit>(f, "DataInizio");
+    auto* fine = figlio<QLineEdit>(f, "DataFine");
+    auto* prima_rata = figlio<QLineEdit>(f, "Text200");
+    EXPECT_EQ(inizio->displayText(), "__/__/____");
+    entra(inizio);
+    EXPECT_EQ(inizio->displayText(), maschera_anno());
+    digita(inizio, "01012025");
+    esci(inizio);
+    EXPECT_EQ(inizio->displayText(), "01/01/2025");
+    entra(fine);
+    digita(fine, "3112");
+    esci(fine); // half typed: left as it is, checked by "Registra"
+    EXPECT_EQ(fine->displayText(), "31/12/" + maschera_anno().right(4));
+    entra(fine);
+    fine->setCursorPosition(6);
+    digita(fine, "2025");
+    esci(fine);
+    // Another tab and back: the typed dates stay.
+    auto* schede = figlio<QTabWidget>(f, "TabPro1");
+    schede->setCurrentIndex(0);
+    schede->setCurrentIndex(2);
+    entra(inizio);
+    esci(inizio);
+    EXPECT_EQ(inizio->displayText(), "01/01/2025");
+    EXPECT_EQ(fine->displayText(), "31/12/2025");
+    // The first instalment's date drives the plan when it is left.
+    entra(prima_rata);
+    digita(prima_rata, "31012025");
+    esci(prima_rata);
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_2")->text(), "28/02/2025");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_12")->text(), "31/12/2025");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+
+    scrivi(f, "text1", "Borea");
+    scrivi(f, "text10", "8");
+    scrivi(f, "text500", "Prima gestione");
+    clic(f, "command1");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    Gestione g;
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.data_inizio, "20250101");
+    EXPECT_EQ(g.data_fine, "20251231");
+    EXPECT_EQ(g.date_rate[12], "31/12/2025");
+    // Cleared for the next condominium: the bare masks again.
+    EXPECT_EQ(inizio->displayText(), "__/__/____");
+    EXPECT_EQ(prima_rata->displayText(), "__/__/____");
+}
+
 TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
     APRICONDO f;
     scrivi(f, "text1", "Parco");
@@ -302,7 +371,19 @@ TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
     EXPECT_FALSE(figlio<QLineEdit>(f, "Rata_5")->isEnabled());
     scrivi(f, "text600", "Esercizio 2025");
     scrivi(f, "text2", "30/06/2026");
-    scrivi(f, "text3", "-150,25");
+    // The previous balance takes six integer digits and two decimals in euro:
+    // a seventh digit or a third decimal is not typed.
+    auto* saldo = figlio<QLineEdit>(f, "text3");
+    saldo->clear();
+    for (QChar c : QString("-1234567")) {
+        QKeyEvent k(QEvent::KeyPress, c == '-' ? Qt::Key_Minus : Qt::Key_0 + (c.unicode() - '0'),
+                    Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(saldo, &k);
+    }
+    EXPECT_EQ(saldo->text(), "-123456");
+    saldo->setText("-150,25");
+    saldo->insert("9");
+    EXPECT_EQ(saldo->text(), "-150,25");
     clic(f, "command1");
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
     EXPECT_EQ(fine_gestione, "20260630");

@@ -58,7 +58,7 @@ TEST_F(RegistroTest, SalvataggioDatiGestione) {
     d.data_fine = "20261231";
     d.saldo_precedente = -12.5;
     d.euro = 0; // never taken from the window
-    EXPECT_TRUE(salva_gestione(d));
+    EXPECT_EQ(salva_gestione(d), EsitoSalvataggio::Salvato);
     EXPECT_EQ(inizio_gestione, "20260101");
     EXPECT_EQ(fine_gestione, "20261231");
     Gestione g;

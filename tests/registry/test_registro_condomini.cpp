@@ -156,7 +156,7 @@ TEST_F(RegistroTest, CambioDatiCondominioAggiornaIlContesto) {
     imposta_edifici_semplice(nuovo, 12);
     rec_condo.password = "pbkdf2$1$x$y";
     VmxPut(h_condo, "003", rec_condo, 2);
-    EXPECT_TRUE(salva_condominio(nuovo));
+    EXPECT_EQ(salva_condominio(nuovo), EsitoSalvataggio::Salvato);
     EXPECT_EQ(rec_condo.descrizione, "Parco Nuovo");
     EXPECT_EQ(rec_condo.numero_edifici, 1);
     EXPECT_EQ(rec_condo.nomi_edifici[1], "Edificio unico");

@@ -1,8 +1,17 @@
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "archivi.h"
+#include "azione.h"
+#include "gestione_prova.h"
 #include "installazione_prova.h"
 #include "utente.h"
 
@@ -273,6 +282,20 @@ TEST(LettureScritture, UnaLetturaFallitaLasciaIlBuffer) {
     // A stored record of another type is refused and leaves the buffer too.
     EXPECT_EQ(VmxGet(h_condo, 0, 1, "001", ci, cp, rec_gg), vmx::VMX_RECORD_NON_VALIDO);
     EXPECT_EQ(rec_gg, NotaAgenda{});
+    // The exact read: "Condominio" only begins the stored name.
+    EXPECT_EQ(VmxGetEsatto(h_condo, 1, "Condominio", rec_condo), 1);
+    EXPECT_EQ(stato_archivi, 1);
+    EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
+    rec_condo = Condominio{};
+    ci = cp = "prima";
+    EXPECT_EQ(VmxGetEsatto(h_condo, 1, "Condominio Aurora", ci, cp, rec_condo), 0);
+    EXPECT_EQ(cp, "001");
+    EXPECT_EQ(ci, "Condominio Aurora");
+    EXPECT_EQ(rec_condo.nomi_edifici[1], "Edificio unico");
+    vmx::Record grezzo;
+    EXPECT_EQ(VmxGetEsatto(h_condo, 0, "001", grezzo), 0);
+    EXPECT_FALSE(grezzo.dati().empty()) << "a record read without decoding";
+    EXPECT_EQ(VmxGetEsatto(h_condo, 0, "01", grezzo), 1);
     EXPECT_TRUE(u.messaggi.empty());
 }
 
@@ -441,4 +464,98 @@ TEST(ApriArchivio, FileDiAltriCondominiEAnni) {
     EXPECT_EQ(numero_archivio("mfo"), 20);
     EXPECT_EQ(numero_archivio("boh"), 0);
     chiudi_archivi_di_prova();
+}
+
+namespace {
+using DueArchivi = GestioneProva;
+
+Scadenza scadenza_numero(int i) {
+    Scadenza s;
+    s.data = "20240115";
+    s.descrizione = QString::number(i);
+    return s;
+}
+} // namespace
+
+// A scan left part-way while the program sits idle holds no read: another
+// workstation writes at once, and the scan then goes on where it was.
+TEST_F(DueArchivi, UnaScansioneInSospesoNonFermaLeAltrePostazioni) {
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(VmxPut(h_sd, QString("%1").arg(i, 8, 10, QChar('0')), scadenza_numero(i), 1), 0);
+    int via[2];
+    ASSERT_EQ(pipe(via), 0);
+    const pid_t scrittore = avvia_figlio([&] {
+        char c;
+        if (read(via[0], &c, 1) != 1) return 9;
+        vmx::VmxImpostaAttesa(2000); // a held read would make the write fail after this
+        AzioneAtomica azione;
+        if (!azione.iniziata()) return 1;
+        if (VmxPut(h_sd, "00000011", scadenza_numero(11), 1) != 0) return 2;
+        return azione.concludi() ? 0 : 3;
+    });
+    apri_tutto();
+    QString ci, cp;
+    Scadenza s;
+    ASSERT_EQ(VmxGet(h_sd, 0, 2, QString(), ci, cp, s), 0);
+    EXPECT_EQ(cp, "00000001");
+    ASSERT_EQ(write(via[1], "x", 1), 1);
+
+    // Idle: the event loop waits for events until the other workstation is done.
+    int esito = -1;
+    QEventLoop inattivo;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, [&] {
+        int st = 0;
+        if (waitpid(scrittore, &st, WNOHANG) == scrittore) {
+            esito = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+            inattivo.quit();
+        }
+    });
+    controllo.start(5);
+    QTimer::singleShot(20000, &inattivo, &QEventLoop::quit);
+    inattivo.exec();
+    close(via[0]);
+    close(via[1]);
+    EXPECT_EQ(esito, 0) << "the other workstation's write waited for this one's scan";
+
+    ASSERT_EQ(VmxGet(h_sd, 0, 2, QString(), ci, cp, s), 0);
+    EXPECT_EQ(cp, "00000002") << "the scan goes on after the record it had reached";
+    int letti = 2;
+    while (VmxGet(h_sd, 0, 2, QString(), ci, cp, s) == 0)
+        ++letti;
+    EXPECT_EQ(letti, 11);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+// A damaged year's file is reported when it is opened and stays on disk as it was.
+TEST_F(DueArchivi, FileDanneggiatoSegnalatoEConservato) {
+    {
+        AzioneAtomica azione;
+        for (int i = 1; i <= 5000; ++i)
+            ASSERT_EQ(VmxPut(h_sd, QString("%1").arg(i, 8, 10, QChar('0')), scadenza_numero(i), 1), 0);
+        ASSERT_TRUE(azione.concludi());
+    }
+    const QString db = cartella_dati + codice_condominio + codice_gestione + ".ISD";
+    chiudi_archivi_di_prova();
+    {
+        // Two zeroed bytes in the first page: the schema reads as empty.
+        std::fstream f(db.toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(103);
+        f.write("\0\0", 2);
+    }
+    auto contenuto = [&] {
+        std::ifstream f(db.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string prima = contenuto();
+    inizializza_archivi();
+    apri_sd();
+    EXPECT_EQ(stato_archivi, vmx::VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(h_sd, 0);
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(u.messaggi.back().testo, "Errore:  23" + QString(QChar(13)) + "Operazione: apertura file" +
+                                           QChar(13) + "Archivio: scadenze" + QChar(13) + "Posizione:  1318");
+    chiudi_archivi_di_prova();
+    ASSERT_TRUE(QFile::exists(db));
+    EXPECT_TRUE(contenuto() == prima);
 }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
@@ -30,10 +32,14 @@ protected:
         AzioneAtomica azione;
         Movimento m;
         m.tipo = MOV_INCASSO;
-        m.movimento_cassa = prossimo_numero("mca", 1);
-        if (!conto.isEmpty()) m.movimento_conto = prossimo_numero("mcc", 1);
-        EXPECT_TRUE(registra_cassa("15/03/2024", "Incasso Rossi Mario", importo, 0, conto, m.movimento_cassa,
-                                   m.movimento_conto));
+        const QString mca = prossimo_numero("mca", 1);
+        const QString mcc = conto.isEmpty() ? QString() : prossimo_numero("mcc", 1);
+        const auto chiavi = registra_cassa("15/03/2024", "Incasso Rossi Mario", importo, 0, conto, mca, mcc);
+        EXPECT_TRUE(chiavi);
+        if (chiavi) {
+            m.movimento_cassa = chiavi->cassa;
+            m.movimento_conto = chiavi->conto;
+        }
         EXPECT_TRUE(azione.concludi());
         return m;
     }
@@ -77,10 +83,10 @@ TEST_F(Cassa_, PagamentoFornitoreDiDueScadenze) {
     {
         AzioneAtomica azione;
         for (double importo : {30.0, 70.0})
-            ASSERT_TRUE(
-                registra_movimento_cassa("10/04/2024", "Fattura 12", 0, importo, prossimo_numero("mca", 1)));
-        ASSERT_TRUE(
-            registra_movimento_conto("00051", "10/04/2024", "Fattura 12", 0, 100, prossimo_numero("mcc", 1)));
+            ASSERT_FALSE(
+                registra_movimento_cassa("10/04/2024", "Fattura 12", 0, importo, prossimo_numero("mca", 1)).isEmpty());
+        ASSERT_EQ(registra_movimento_conto("00051", "10/04/2024", "Fattura 12", 0, 100, prossimo_numero("mcc", 1)),
+                  "00000001");
         ASSERT_TRUE(azione.concludi());
     }
     EXPECT_EQ(movimento_cassa("00000001").avere, 30);
@@ -184,6 +190,84 @@ TEST_F(Cassa_, MovimentoGiaAnnullatoSegnalatoSenzaFermareLAnnullamento) {
     EXPECT_TRUE(testi.contains("Operazione: lettura dati")) << testi.toStdString();
     EXPECT_TRUE(testi.contains("Archivio: mov. cassa")) << testi.toStdString();
     EXPECT_TRUE(testi.contains("Posizione:  8523")) << testi.toStdString();
+}
+
+// Keys taken meanwhile under the same numbers (a movement copied in, a number
+// taken without the lock): the movements land 1000 further on, the counters
+// follow, and the keys to link are the ones returned.
+TEST_F(Cassa_, ChiaviGiaPreseSaltanoDiMille) {
+    ASSERT_EQ(VmxPut(h_mca, "00000001", MovimentoCassa{}, 1), 0);
+    ASSERT_EQ(VmxPut(h_mcc, "00000001", MovimentoConto{}, 1), 0);
+    std::optional<ChiaviCassa> chiavi;
+    {
+        AzioneAtomica azione;
+        chiavi = registra_cassa("15/03/2024", "Incasso Rossi Mario", 100, 0, "00051", prossimo_numero("mca", 1),
+                                prossimo_numero("mcc", 1));
+        EXPECT_TRUE(azione.concludi());
+    }
+    ASSERT_TRUE(chiavi);
+    EXPECT_EQ(chiavi->cassa, "00001001");
+    EXPECT_EQ(chiavi->conto, "00001001");
+    EXPECT_EQ(valore("mca"), 1001);
+    EXPECT_EQ(valore("mcc"), 1001);
+    EXPECT_EQ(movimento_cassa("00001001").dare, 100);
+    EXPECT_EQ(movimento_conto("00001001").conto, "00051");
+    EXPECT_EQ(saldo_cassa(), 100);
+    EXPECT_EQ(saldo_conto(), 100);
+    EXPECT_EQ(registra_movimento_cassa("16/03/2024", "x", 1, 0, "00001001"), "00002001");
+    EXPECT_EQ(saldo_cassa(), 101);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+// The fund movement's reversal: a movement or fund already gone is reported
+// and the cancellation goes on; a read that fails otherwise is reported and
+// stops it, leaving everything as it was.
+TEST_F(Cassa_, StornoDelFondo) {
+    struct CasoFondo {
+        const char* nome;
+        std::function<void(const QString&)> prepara;
+        bool riesce;
+        const char* archivio; // of the report; nullptr: none
+        double saldo;         // of "Fondo riserva" afterwards
+        int movimenti;        // fund movements left
+    };
+    const CasoFondo casi[] = {
+        {"in ordine", [](const QString&) {}, true, nullptr, 1000, 0},
+        {"movimento gia annullato", [](const QString& k) { VmxDelete(h_mfo, k); }, true, "mov. fondi", 750, 0},
+        {"fondo cancellato", [](const QString&) { VmxDelete(h_fon, "Fondo riserva"); }, true, "fondi", -1, 0},
+        {"movimenti illeggibili", [](const QString&) { VmxClose(h_mfo); }, false, "mov. fondi", 750, 1},
+        {"fondi illeggibili", [](const QString&) { VmxClose(h_fon); }, false, "fondi", 750, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& k : chiavi(h_mfo))
+            ASSERT_EQ(VmxDelete(h_mfo, k), 0);
+        imposta("mfo", 0);
+        ASSERT_EQ(VmxPut(h_fon, "Fondo riserva", Fondo{"Fondo riserva", 1000, 900, 0, ""}, 0), 0);
+        const QString k = registra_fondo("Fondo riserva", "20/05/2024", "Rifacimento tetto", 250);
+        ASSERT_EQ(k, "00000001");
+        c.prepara(k);
+        Movimento uso;
+        uso.tipo = MOV_UTILIZZO_FONDO;
+        uso.movimento_fondo = k;
+        {
+            AzioneAtomica azione;
+            EXPECT_EQ(storna_cassa(uso), c.riesce);
+            EXPECT_EQ(azione.concludi(), c.riesce);
+        }
+        if (!h_fon) apri_fon();
+        if (!h_mfo) apri_mfo();
+        EXPECT_EQ(chiavi(h_mfo).size(), c.movimenti);
+        if (c.saldo >= 0) EXPECT_EQ(saldo_fondo(), c.saldo);
+        const QString testi = u.testi().join("|");
+        if (c.archivio) {
+            EXPECT_TRUE(testi.contains(QString("Archivio: ") + c.archivio)) << testi.toStdString();
+            EXPECT_TRUE(testi.contains("Operazione: lettura dati")) << testi.toStdString();
+        } else {
+            EXPECT_TRUE(testi.isEmpty()) << testi.toStdString();
+        }
+        u.messaggi.clear();
+    }
 }
 
 // A partial supplier payment made from a fund keeps a cash number under which

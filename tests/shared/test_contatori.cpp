@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <numeric>
 #include <set>
 
 #include "azione.h"
@@ -54,14 +55,18 @@ TEST_F(Contatori, VariantiSenzaBloccoEConBloccoDelChiamante) {
         EXPECT_EQ(VmxLock(altro, "mc"), vmx::VMX_RECORD_BLOCCATO);
         EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::del_chiamante), "00000001");
         EXPECT_EQ(prossimo_numero("sd", 1), "00000001");
+        // A number of "mc" taken with its own lock inside the registration
+        // leaves the registration's lock in place.
+        EXPECT_EQ(prossimo_numero("mc", 1), "00000002");
+        EXPECT_EQ(VmxLock(altro, "mc"), vmx::VMX_RECORD_BLOCCATO);
         EXPECT_TRUE(azione.concludi());
     }
     EXPECT_EQ(VmxLock(altro, "mc"), 0) << "released with the registration";
-    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000002");
-    // The lock-less variant does not look at locks at all.
     EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000003");
+    // The lock-less variant does not look at locks at all.
+    EXPECT_EQ(prossimo_numero("mc", 1, BloccoProgressivo::nessuno), "00000004");
     VmxClose(altro);
-    EXPECT_EQ(valore("mc"), 3);
+    EXPECT_EQ(valore("mc"), 4);
 }
 
 TEST_F(Contatori, AttesaDelBloccoChiedeSeContinuare) {
@@ -184,9 +189,9 @@ TEST_F(Contatori, SecondaCollisioneSegnalataENienteScritto) {
 
 TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
     const QString rossi = "Rossi Mario";
-    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi), "00051");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi), "00051");
     bool gia = false;
-    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi, &gia), "");
     EXPECT_TRUE(gia);
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(u.messaggi[0].testo, "Nominativo già registrato");
@@ -195,14 +200,14 @@ TEST_F(Contatori, NominativoGiaRegistratoNonConsumaNumeri) {
     // Inside the caller's action the message is the caller's, once its action has ended.
     {
         AzioneAtomica azione;
-        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), 5, &rossi, &gia), "");
+        EXPECT_EQ(registra_con_conto(h_pp, persona(rossi), {5, 5, 5}, &rossi, &gia), "");
         EXPECT_TRUE(gia);
         EXPECT_TRUE(azione.concludi()) << "nothing failed";
     }
     EXPECT_EQ(u.messaggi.size(), 1u);
     // A name that only begins like a registered one is a different name.
     const QString breve = "Rossi";
-    EXPECT_EQ(registra_con_conto(h_pp, persona(breve), 5, &breve, &gia), "00052");
+    EXPECT_EQ(registra_con_conto(h_pp, persona(breve), {5, 5, 5}, &breve, &gia), "00052");
     EXPECT_FALSE(gia);
 }
 
@@ -210,7 +215,7 @@ TEST_F(Contatori, CodiceContoOccupatoPrendeIlSuccessivo) {
     // Codes 52 and 53 were taken elsewhere (a supplier copied in from another condominium).
     ASSERT_EQ(VmxPut(h_pp, "00051", persona("A"), 1), 0);
     ASSERT_EQ(VmxPut(h_pp, "00052", persona("B"), 1), 0);
-    EXPECT_EQ(registra_con_conto(h_pp, persona("C"), 5), "00053");
+    EXPECT_EQ(registra_con_conto(h_pp, persona("C"), {5, 5, 5}), "00053");
     EXPECT_EQ(valore("conto"), 53);
     EXPECT_TRUE(u.messaggi.empty());
 }
@@ -231,8 +236,8 @@ TEST_F(Contatori, NuovaGestione) {
         EXPECT_EQ(valore(nome, h_pr_nuova_gestione), v) << nome;
     // The current year is untouched; the next year's numbers come from its own file.
     EXPECT_EQ(valore("conto"), 180);
-    EXPECT_EQ(prossimo_numero(h_pr_nuova_gestione, "sd", 1, BloccoProgressivo::nessuno), "00000001");
-    EXPECT_EQ(prossimo_numero(h_pr_nuova_gestione, "conto", 1, BloccoProgressivo::proprio), "00281");
+    EXPECT_EQ(prossimo_numero("sd", 1, BloccoProgressivo::nessuno, h_pr_nuova_gestione), "00000001");
+    EXPECT_EQ(prossimo_numero("conto", 1, BloccoProgressivo::proprio, h_pr_nuova_gestione), "00281");
 }
 
 TEST_F(Contatori, NuovaGestioneConContatoreIlleggibileNonScriveNulla) {
@@ -301,6 +306,168 @@ TEST_F(Contatori, DuePostazioniNumeriConsecutivi) {
     for (int i = 0; i < 2 * N; ++i)
         EXPECT_EQ(k[i], chiave_progressivo("sd", i + 1));
     EXPECT_EQ(valore("sd"), 2 * N);
+}
+
+// A block of numbers gives the keys, and leaves the counter, exactly as a run
+// of single numbers with the duplicate-key rule would: each case is run both
+// ways on the same file and checked against figures worked by hand.
+TEST_F(Contatori, BloccoDiNumeriComeUnaSerieDiNumeriSingoli) {
+    struct CasoBlocco {
+        const char* nome;
+        std::int32_t contatore; // before
+        std::vector<int> occupate; // keys already in the file
+        int quanti;
+        std::vector<int> chiavi; // landed under, in order (hand-worked); on a failure, those before it
+        std::int32_t dopo;       // the counter afterwards
+        bool riesce;
+    };
+    // 11, then the 1499 numbers from 1012 on.
+    std::vector<int> lungo(1500);
+    std::iota(lungo.begin() + 1, lungo.end(), 1012);
+    lungo[0] = 11;
+    const CasoBlocco casi[] = {
+        {"senza collisioni", 0, {}, 5, {1, 2, 3, 4, 5}, 5, true},
+        {"da un contatore avanzato", 119, {}, 3, {120, 121, 122}, 122, true},
+        {"una chiave presa", 0, {3}, 5, {1, 2, 1003, 1004, 1005}, 1005, true},
+        {"la prima chiave presa", 0, {1}, 3, {1001, 1002, 1003}, 1003, true},
+        {"presa anche una chiave dopo il salto", 0, {3, 1004}, 5, {1, 2, 1003, 2004, 2005}, 2005, true},
+        {"un blocco piu lungo del salto", 10, {12}, 1500, lungo, 2510, true},
+        {"presa anche la chiave del salto", 0, {3, 1003}, 5, {1, 2}, 0, false},
+        {"nessun numero", 7, {}, 0, {}, 7, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& k : chiavi(h_sd))
+            ASSERT_EQ(VmxDelete(h_sd, k), 0);
+        imposta("sd", c.contatore);
+        for (int k : c.occupate)
+            ASSERT_EQ(VmxPut(h_sd, chiave_progressivo("sd", k), scadenza("altrove"), 1), 0);
+
+        // Single numbers, then the action is dropped: the file is as before.
+        QStringList singoli;
+        std::int32_t contatore_singoli = -1;
+        {
+            AzioneAtomica azione;
+            for (int i = 0; i < c.quanti; ++i) {
+                const QString k = inserisci_con_riprova(h_sd, 14, prossimo_numero("sd", 1), scadenza("nuova"), "sd", 2);
+                if (k.isEmpty()) break;
+                singoli << k;
+            }
+            contatore_singoli = valore("sd");
+        }
+        u.messaggi.clear();
+        ASSERT_EQ(valore("sd"), c.contatore);
+
+        QStringList dal_blocco;
+        bool concluso = false;
+        {
+            AzioneAtomica azione;
+            BloccoNumeri blocco("sd", c.quanti, 3);
+            EXPECT_TRUE(blocco.preso());
+            EXPECT_EQ(blocco.rimasti(), c.quanti);
+            for (int i = 0; i < c.quanti; ++i) {
+                const QString k = blocco.inserisci(h_sd, 14, scadenza("nuova"));
+                if (k.isEmpty()) break;
+                dal_blocco << k;
+            }
+            EXPECT_EQ(blocco.inserisci(h_sd, 14, scadenza("in piu")), "") << "the block is used up";
+            concluso = azione.concludi();
+        }
+        EXPECT_EQ(concluso, c.riesce);
+        QStringList attese;
+        for (int k : c.chiavi)
+            attese << chiave_progressivo("sd", k);
+        EXPECT_EQ(dal_blocco, attese);
+        EXPECT_EQ(singoli, attese);
+        if (c.riesce) {
+            EXPECT_EQ(valore("sd"), c.dopo);
+            EXPECT_EQ(contatore_singoli, c.dopo);
+            EXPECT_TRUE(u.messaggi.empty());
+            EXPECT_EQ(chiavi(h_sd).size(), qsizetype(c.occupate.size() + c.chiavi.size()));
+        } else {
+            // Reported, and nothing of the action landed.
+            EXPECT_EQ(valore("sd"), c.contatore);
+            EXPECT_EQ(chiavi(h_sd).size(), qsizetype(c.occupate.size()));
+            EXPECT_EQ(u.messaggi.size(), 1u) << "one report, when the action has ended";
+            EXPECT_TRUE(u.testi().join("|").contains("Archivio: scadenze"));
+        }
+    }
+}
+
+TEST_F(Contatori, BloccoDiNumeriBlocchiEAltroFile) {
+    // Another workstation holds the counter: the block waits like a single
+    // number, and giving up takes nothing.
+    vmx::Handle altro = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("pr"), 0, 3, altro, password_archivi), 0);
+    ASSERT_EQ(VmxLock(altro, "sd"), 0);
+    imposta_attesa_progressivi(20, 5);
+    u.risposte = {7};
+    {
+        AzioneAtomica azione;
+        BloccoNumeri blocco("sd", 100, 1);
+        EXPECT_FALSE(blocco.preso());
+        EXPECT_EQ(blocco.rimasti(), 0);
+        EXPECT_EQ(blocco.prossima_chiave(), "");
+        EXPECT_EQ(blocco.inserisci(h_sd, 14, scadenza("x")), "");
+        EXPECT_FALSE(azione.concludi());
+    }
+    EXPECT_EQ(valore("sd"), 0);
+    EXPECT_TRUE(chiavi(h_sd).isEmpty());
+    // Without a lock, or under the caller's, the counter is not waited for.
+    for (BloccoProgressivo b : {BloccoProgressivo::nessuno, BloccoProgressivo::del_chiamante}) {
+        BloccoNumeri blocco("sd", 2, 1, b);
+        EXPECT_TRUE(blocco.preso());
+        EXPECT_EQ(blocco.prossima_chiave(), valore("sd") == 2 ? "00000001" : "00000003");
+    }
+    EXPECT_EQ(valore("sd"), 4);
+    VmxClose(altro);
+
+    // The next year's counters: the current year's stay as they are.
+    const QString nuovo = nome_file_nuova_gestione("pr");
+    ASSERT_EQ(crea_archivio<Progressivo>(nuovo), 0);
+    ASSERT_EQ(VmxOpen(nuovo, 0, 3, h_pr_nuova_gestione, password_archivi), 0);
+    ASSERT_TRUE(scrivi_progressivi_nuovo_condominio(h_pr_nuova_gestione));
+    {
+        AzioneAtomica azione;
+        BloccoNumeri blocco("sd", 3, 1, BloccoProgressivo::nessuno, h_pr_nuova_gestione);
+        EXPECT_EQ(blocco.prossima_chiave(), "00000001");
+        EXPECT_EQ(blocco.inserisci(h_sd, 14, scadenza("a")), "00000002");
+        EXPECT_EQ(blocco.rimasti(), 1);
+        EXPECT_TRUE(azione.concludi());
+    }
+    EXPECT_EQ(valore("sd", h_pr_nuova_gestione), 3);
+    EXPECT_EQ(valore("sd"), 4);
+}
+
+// Every numbering procedure works on the counters file it is given: here a
+// year opened by name, as the supplier copy and the consolidation do.
+TEST_F(Contatori, NumeriDaIContatoriDiUnAltroAnno) {
+    ASSERT_EQ(crea_archivio<Progressivo>(nome_file(codice_condominio, "07", "pr")), 0);
+    ASSERT_EQ(crea_archivio<Persona>(nome_file(codice_condominio, "07", "pp")), 0);
+    vmx::Handle pr = 0, pp = 0;
+    ASSERT_EQ(apri_archivio("pr", codice_condominio, "07", pr), 0);
+    ASSERT_EQ(apri_archivio("pp", codice_condominio, "07", pp), 0);
+    ASSERT_TRUE(scrivi_progressivi_nuovo_condominio(pr));
+    imposta("conto", 180, pr);
+    imposta("mra", 300, pr);
+
+    const QString rossi = "Rossi Mario";
+    EXPECT_EQ(registra_con_conto(pp, persona(rossi), {5, 5, 5}, &rossi, nullptr, pr), "00181");
+    EXPECT_EQ(prossimo_numero("mc", 5, BloccoProgressivo::proprio, pr), "00000001");
+    EXPECT_EQ(prossimo_numero_ritenuta(5, pr), "00000301");
+    // A movement whose key was taken jumps on the other year's counter.
+    ASSERT_EQ(VmxPut(h_mca, "00000001", MovimentoCassa{}, 1), 0);
+    EXPECT_EQ(inserisci_con_riprova(h_mca, 18, "00000001", MovimentoCassa{}, "mca", 5, pr), "00001001");
+    EXPECT_EQ(valore("mca", pr), 1001);
+    // The current year's counters were not touched.
+    const std::pair<const char*, int> attesi[] = {{"conto", 50}, {"mc", 0}, {"mra", 0}, {"mca", 0}};
+    for (const auto& [nome, v] : attesi)
+        EXPECT_EQ(valore(nome), v) << nome;
+    EXPECT_TRUE(chiavi(h_pp).isEmpty());
+    EXPECT_EQ(chiavi(pp), QStringList{"00181"});
+    EXPECT_TRUE(u.messaggi.empty());
+    VmxClose(pr);
+    VmxClose(pp);
 }
 
 } // namespace

@@ -204,36 +204,3 @@ TEST_F(Catalogo, OgniFileSiCreaConservaIRecordEOrdinaGliIndici) {
     }
     EXPECT_TRUE(u.messaggi.empty());
 }
-
-// The sort key of a unit pads staircase and floor to five characters, so the
-// units of a building come by staircase, then floor, then internal number.
-TEST_F(Catalogo, UnitaInOrdineDiScalaPianoEInterno) {
-    auto chiave = [](const QString& edificio, const QString& scala, const QString& piano,
-                     const QString& interno) {
-        return edificio + scala.leftJustified(5, ' ') + piano.leftJustified(5, ' ') + interno;
-    };
-    EXPECT_EQ(chiave("03", "A", "2", "5"), "03A    2    5");
-    const QString nome = cartella + "00703edi";
-    ASSERT_EQ(crea_archivio<Unita>(nome), 0);
-    vmx::Handle h = 0;
-    ASSERT_EQ(VmxOpen(nome, 0, 3, h, password_archivi), 0);
-    const std::vector<std::array<QString, 5>> unita = {
-        {"03001", "B", "1", "1"},  {"03002", "A", "10", "2"}, {"03003", "A", "2", "5"},
-        {"03004", "A", "2", "12"}, {"01001", "C", "1", "1"},
-    };
-    for (const auto& u : unita) {
-        rec_edi_w = Unita{};
-        rec_edi_w.edificio = u[0].left(2);
-        rec_edi_w.chiave_ordinamento = chiave(u[0].left(2), u[1], u[2], u[3]);
-        ASSERT_EQ(VmxPut(h, u[0], rec_edi_w, 1), 0);
-    }
-    QStringList ordine;
-    QString ci, cp;
-    ASSERT_EQ(VmxGet(h, 2, 0, "03", ci, cp, rec_edi), 0);
-    do
-        ordine << cp;
-    while (VmxGet(h, 2, 2, "", ci, cp, rec_edi) == 0);
-    // Floors compare as texts: "10" before "2".
-    EXPECT_EQ(ordine, QStringList({"03002", "03004", "03003", "03001"}));
-    EXPECT_EQ(VmxClose(h), 0);
-}

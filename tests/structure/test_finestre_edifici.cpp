@@ -111,6 +111,96 @@ TEST(FinestraREGEDIF, SupercondominioSceltaEdificio) {
     EXPECT_EQ(trova<QComboBox>(&f, "combo1")->currentIndex(), -1);
 }
 
+// Entries chosen from the drop-downs are taken whole, beyond the typing limits
+// of 15 (description) and 20 (tenant) characters; typing stops at the limit.
+TEST(FinestraREGEDIF, VociSceltePiuLungheDelLimiteDiDigitazione) {
+    CondominioProva c(condominio_semplice(1, false));
+    const QString lungo = "BIANCHI ALESSANDRO MARIA", proprietario = "ROSSI MARIO";
+    const QString codice_lungo = c.persona(lungo), codice_rossi = c.persona(proprietario);
+    const Parametri parametri = rec_param;
+    rec_param.descrizioni_unita = {};
+    rec_param.descrizioni_unita[0] = "APPARTAMENTO CON GIARDINO";
+    QPointer<REGEDIF> f = new REGEDIF;
+    rec_param = parametri;
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    auto scegli_in_tendina = [&](int colonna, const char* tendina, const QString& voce) {
+        const QModelIndex i = m->index(0, colonna);
+        griglia->setCurrentIndex(i);
+        griglia->edit(i);
+        auto* combo = griglia->findChild<QComboBox*>(tendina);
+        ASSERT_NE(combo, nullptr) << tendina;
+        combo->setCurrentIndex(combo->findText(voce));
+        EXPECT_EQ(combo->currentText(), voce);
+        // Moving to another cell commits the edit.
+        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::SCALA));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    scegli_in_tendina(ModelloUnitaEdificio::DESCRIZIONE, "TDBDropDown1", "APPARTAMENTO CON GIARDINO");
+    scegli_in_tendina(ModelloUnitaEdificio::PROPRIETARIO, "TDBDropDown2", proprietario);
+    scegli_in_tendina(ModelloUnitaEdificio::INQUILINO, "TDBDropDown2", lungo);
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::DESCRIZIONE).data().toString(), "APPARTAMENTO CON GIARDINO");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::INQUILINO).data().toString(), lungo);
+
+    // Typing in the tenant's drop-down stops at 20 characters.
+    const QModelIndex inquilino = m->index(0, ModelloUnitaEdificio::INQUILINO);
+    griglia->setCurrentIndex(inquilino);
+    griglia->edit(inquilino);
+    auto* combo = griglia->findChild<QComboBox*>("TDBDropDown2");
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    // Keys come to the combo box (its focus) and to its text field.
+    for (int n = 0; n < 25; ++n) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+        QApplication::sendEvent(n % 2 ? static_cast<QWidget*>(combo) : combo->lineEdit(), &k);
+    }
+    EXPECT_EQ(combo->lineEdit()->text(), QString("X").repeated(20));
+    combo->setCurrentIndex(combo->findText(lungo)); // chosen again from the list
+    griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::SCALA));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    clic(f, "command1");
+    EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
+    const Unita u = c.leggi_unita("01001");
+    EXPECT_EQ(u.descrizione, "APPARTAMENTO CON GIARDINO"); // a new unit keeps it whole
+    EXPECT_EQ(u.proprietario, codice_rossi);
+    EXPECT_EQ(u.inquilino, codice_lungo);
+}
+
+// Typed into the grid: letters in the staircase and in the drop-downs, digits
+// alone in the persons' column.
+TEST(FinestraREGEDIF, DigitazioneNelleColonne) {
+    CondominioProva c(condominio_semplice(1, false));
+    QPointer<REGEDIF> f = new REGEDIF;
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    auto digita = [&](int colonna, const QString& testo) {
+        const QModelIndex i = m->index(0, colonna);
+        griglia->setCurrentIndex(i);
+        griglia->edit(i);
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* combo = griglia->findChild<QComboBox*>()) editor = combo->lineEdit();
+        if (!editor) editor = griglia->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        for (QChar ch : testo) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &k);
+        }
+        griglia->setCurrentIndex(m->index(0, colonna == ModelloUnitaEdificio::SCALA
+                                                 ? ModelloUnitaEdificio::PIANO
+                                                 : ModelloUnitaEdificio::SCALA));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    digita(ModelloUnitaEdificio::DESCRIZIONE, "BOX AUTO");
+    digita(ModelloUnitaEdificio::SCALA, "B");
+    digita(ModelloUnitaEdificio::PERSONE, "a4x");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::DESCRIZIONE).data().toString(), "BOX AUTO");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "B");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::PERSONE).data().toString(), "4");
+    EXPECT_EQ(c.utente.beep_suonati, 2); // the two letters in the persons' column
+    delete f;
+}
+
 TEST(FinestraSUBPROP, DuePassiERateCedute) {
     CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
@@ -325,13 +415,17 @@ TEST(FoglioEdificio, DisposizioneDelFoglio) {
 }
 
 TEST(FinestraVISEDIF, EdificioEFoglio) {
-    CondominioProva c(supercondominio({{"TORRE NORD", 2}}, false));
-    // Written straight: a structure test program links none of the tables' code while the
-    // two TabellaMostrata types stand (see tabelle_prova.cpp).
+    // A supercondominium has two buildings at least.
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 1}}, false));
+    // Written straight: the structure's tests register no tables.
     scrivi_tabella_prova(1, "PROPRIETA", TABELLA_MILLESIMALE);
     imposta_parametri_foglio({});
     VISEDIF f;
     EXPECT_EQ(f.modello()->rowCount(), 0);
+    auto* piede = trova<QTableView>(&f, "TDBGrid1Piede");
+    ASSERT_EQ(piede->model()->columnCount(), 8);
+    for (int col = 0; col < 8; ++col) // nothing to total before a building is chosen
+        EXPECT_EQ(piede->model()->index(0, col).data().toString(), "") << col;
     f.carica_nel_foglio(); // before any building is shown: the first heading alone
     ASSERT_NE(foglio_aperto(), nullptr);
     EXPECT_EQ(foglio_aperto()->libro().testo(1, 1), "Descrizione");
@@ -339,6 +433,8 @@ TEST(FinestraVISEDIF, EdificioEFoglio) {
     scegli(&f, "combo1", 0);
     EXPECT_EQ(f.modello()->rowCount(), 2);
     EXPECT_EQ(f.modello()->columnCount(), 8);
+    EXPECT_EQ(piede->model()->index(0, 6).data().toString(), "0");
+    EXPECT_EQ(piede->model()->index(0, 7).data().toString(), "0,000");
     f.carica_nel_foglio();
     EXPECT_EQ(foglio_aperto()->libro().testo(1, 8), "PROPRIETA");
     EXPECT_EQ(foglio_aperto()->libro().testo(5, 8), "0,000");

@@ -1,8 +1,12 @@
 // Registration, change and deletion of persons.
 
+#include <unistd.h>
+
+#include "azione.h"
 #include "condominio_prova.h"
 #include "contatori.h"
 #include "persone.h"
+#include "postazione_prova.h"
 
 namespace {
 Persona dati(const QString& nome) {
@@ -186,6 +190,34 @@ TEST_F(Persone, DeletionRefusedWhileNamed) {
     }
     // A code that only begins another is not a match.
     EXPECT_FALSE(persona_in_uso("0006"));
+}
+
+// Another workstation's registration, still running when the deletion is
+// asked, names the person: the deletion waits for it and then finds the
+// person in use, instead of deleting a person just named.
+TEST_F(Persone, DeletionChecksTheUseInsideItsAction) {
+    cond.persona("VERDI ANNA", "00060");
+    int pronto[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    const pid_t altra = avvia_figlio([&] {
+        vmx::Handle edi = 0;
+        if (VmxOpen(nome_file_gestione("edi"), 0, 3, edi, password_archivi)) return 2;
+        AzioneAtomica azione;
+        Unita v = unita_di_prova("Box", "A", "1", "4", "00060");
+        v.edificio = "01";
+        if (VmxPut(edi, "01002", v, 1)) return 3;
+        if (write(pronto[1], "x", 1) != 1) return 4;
+        usleep(300000); // the deletion is asked meanwhile
+        return azione.concludi() ? 0 : 5;
+    });
+    char c;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    EXPECT_EQ(annulla_persona("00060"), EsitoPersona::InUso);
+    EXPECT_EQ(attendi_figlio(altra), 0);
+    close(pronto[0]);
+    close(pronto[1]);
+    Persona p;
+    EXPECT_TRUE(cond.leggi_persona("00060", p));
 }
 
 TEST_F(Persone, ListInNameOrderWithCodes) {

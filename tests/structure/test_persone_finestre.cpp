@@ -156,6 +156,23 @@ TEST_F(FinestrePersone, RegistrationWindow) {
     EXPECT_EQ(u.messaggi.size(), 3u);
 }
 
+// Tab goes through the person's fields in their order: the fax before the
+// second telephone line, though the form lays that line out under the first.
+TEST_F(FinestrePersone, FieldsInTabOrder) {
+    REGPROP registrazione;
+    VARPROP variazione;
+    for (QWidget* f : {static_cast<QWidget*>(&registrazione), static_cast<QWidget*>(&variazione)}) {
+        QStringList ordine;
+        QWidget* w = campo(f, "text1");
+        for (int passi = 0; w && ordine.size() < 9 && passi < 200; ++passi, w = w->nextInFocusChain())
+            if (w->objectName().startsWith("text") && w->focusPolicy() & Qt::TabFocus)
+                ordine << w->objectName();
+        EXPECT_EQ(ordine, (QStringList{"text1", "text2", "text3", "text4", "text5", "text6", "text7", "text8",
+                                       "text9"}))
+            << f->objectName().toStdString();
+    }
+}
+
 TEST_F(FinestrePersone, ChangeWindow) {
     cond.persona("ROSSI MARIO", "00010");
     cond.persona("BIANCHI LUCA", "00011");
@@ -319,7 +336,8 @@ TEST_F(FinestrePersone, CardWindow) {
 }
 
 TEST_F(FinestrePersone, CardOfASupercondominiumShowsTheBuilding) {
-    ASSERT_TRUE(salva_condominio(dati_supercondominio_prova({{"Torre A", 1}, {"Torre B", 3}}, "Super")));
+    ASSERT_EQ(salva_condominio(dati_supercondominio_prova({{"Torre A", 1}, {"Torre B", 3}}, "Super")),
+              EsitoSalvataggio::Salvato);
     cond.persona("ROSSI MARIO", "00010");
     cond.scrivi_unita("02003", unita_di_prova("Attico", "A", "1", "3", "00010"));
     Scadenza s;

@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
-    ASSERT_TRUE(salva_condominio(dati_supercondominio_prova({{"Torre A", 2}, {"Torre B", 2}}, "Super")));
+    ASSERT_EQ(salva_condominio(dati_supercondominio_prova({{"Torre A", 2}, {"Torre B", 2}}, "Super")),
+              EsitoSalvataggio::Salvato);
     Unita a = unita_di_prova("Appartamento", "A", "1", "3", "00051");
     a.comproprietari[1] = "00051"; // owner and co-owner: one row
     cond.scrivi_unita("01001", a);
@@ -35,7 +36,7 @@ TEST_F(RicerchePersone, UnitsOfAPersonOncePerUnitInBuildingOrder) {
     EXPECT_TRUE(righe[1].endsWith("02002"));
     EXPECT_TRUE(unita_della_persona("00099").isEmpty());
 
-    ASSERT_TRUE(salva_condominio(dati_condominio_prova("Semplice", 2)));
+    ASSERT_EQ(salva_condominio(dati_condominio_prova("Semplice", 2)), EsitoSalvataggio::Salvato);
     const QStringList semplici = unita_della_persona("00051");
     ASSERT_EQ(semplici.size(), 1);
     EXPECT_TRUE(semplici[0].startsWith("Appartamento    A     1     3"));

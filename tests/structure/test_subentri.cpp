@@ -28,7 +28,8 @@ TEST(Subentri, RegistraECancellaICampiDellUnita) {
     SubentroProva c;
     Unita prima = c.leggi_unita("01001");
     QString uscente;
-    ASSERT_TRUE(registra_subentro(LatoSubentro::Proprietario, "01001", c.verdi, "20240315", uscente));
+    ASSERT_EQ(registra_subentro(LatoSubentro::Proprietario, "01001", c.verdi, "20240315", uscente),
+              EsitoSubentro::Registrato);
     EXPECT_EQ(uscente, c.rossi);
     Unita u = c.leggi_unita("01001");
     EXPECT_EQ(u.subentro_proprietario, 1);
@@ -37,7 +38,8 @@ TEST(Subentri, RegistraECancellaICampiDellUnita) {
     EXPECT_EQ(u.proprietario, c.rossi); // never changed by a takeover
     EXPECT_EQ(u.subentro_inquilino, 0);
 
-    ASSERT_TRUE(registra_subentro(LatoSubentro::Inquilino, "01001", c.rossi, "20240401", uscente));
+    ASSERT_EQ(registra_subentro(LatoSubentro::Inquilino, "01001", c.rossi, "20240401", uscente),
+              EsitoSubentro::Registrato);
     EXPECT_EQ(uscente, c.bianchi);
     u = c.leggi_unita("01001");
     EXPECT_EQ(u.nuovo_inquilino, c.rossi);
@@ -58,7 +60,8 @@ TEST(Subentri, RegistraECancellaICampiDellUnita) {
 TEST(Subentri, UnitaIlleggibileNessunUscente) {
     SubentroProva c;
     QString uscente = "x";
-    EXPECT_FALSE(registra_subentro(LatoSubentro::Proprietario, "01009", c.verdi, "20240315", uscente));
+    EXPECT_EQ(registra_subentro(LatoSubentro::Proprietario, "01009", c.verdi, "20240315", uscente),
+              EsitoSubentro::NonScritto);
     EXPECT_EQ(uscente, "");
     EXPECT_FALSE(c.esiste_unita("01009"));
     EXPECT_TRUE(rate_da_cedere(LatoSubentro::Proprietario, "01009", uscente, "20240315").empty());

@@ -47,6 +47,33 @@ TEST(RegistraUnita, UnitaNuoveConTuttiICampi) {
     EXPECT_EQ(box.persone, 0);
 }
 
+// The units of a building, as registered, come in the order of the sort key's
+// index: by staircase, then floor, then internal number, each compared as text.
+TEST(RegistraUnita, UnitaInOrdineDiScalaPianoEInterno) {
+    CondominioProva c(condominio_semplice(4, false));
+    c.persona("ROSSI MARIO");
+    auto in = [](const char* scala, const char* piano, const char* interno) {
+        RigaUnita r = riga("APPARTAMENTO", "ROSSI MARIO");
+        r.scala = scala;
+        r.piano = piano;
+        r.interno = interno;
+        return r;
+    };
+    ASSERT_TRUE(
+        registra_unita_edificio("01", {in("B", "1", "1"), in("A", "10", "2"), in("A", "2", "5"), in("A", "2", "12")})
+            .registrato);
+    apri_edi();
+    QStringList ordine;
+    QString ci, cp;
+    Unita u;
+    for (auto st = VmxGet(h_edi, 2, 0, "01", ci, cp, u); st == 0 && ci.startsWith("01");
+         st = VmxGet(h_edi, 2, 2, QString(), ci, cp, u))
+        ordine << cp;
+    chiudi_edi();
+    // Floors and internal numbers compare as texts: "10" before "2", "12" before "5".
+    EXPECT_EQ(ordine, QStringList({"01002", "01004", "01003", "01001"}));
+}
+
 TEST(RegistraUnita, RiscritturaTieneIDatiDelleAltreFinestreEAzzeraIConsuntivi) {
     CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");

@@ -5,8 +5,8 @@
 
 TEST(VistaEdificio, TabelleDeiPrimiTreTipiInOrdineDiChiave) {
     CondominioProva c(condominio_semplice(3, false));
-    // Written straight: a structure test program links none of the tables' code while the
-    // two TabellaMostrata types stand (see tabelle_prova.cpp).
+    // Written straight: the structure's tests register no tables (and a mixed
+    // table without its linked one is not what a registration makes).
     scrivi_tabella_prova(10, "PROPRIETA", TABELLA_MILLESIMALE);
     scrivi_tabella_prova(2, "  SCALE  ", TABELLA_PERCENTUALE);
     scrivi_tabella_prova(3, "PERSONE", TABELLA_PERSONE);
@@ -41,6 +41,9 @@ TEST(VistaEdificio, RigheTotaliESubentri) {
 
     ModelloEdificio m;
     m.imposta_tabelle({{2, "SCALE"}, {10, "PROPRIETA"}});
+    // No building shown yet: the footers stay empty, not zero.
+    for (int col = 0; col < m.columnCount(); ++col)
+        EXPECT_EQ(m.piede(col), "") << col;
     m.carica("03", 4);
     ASSERT_EQ(m.rowCount(), 4);
     ASSERT_EQ(m.columnCount(), 9);

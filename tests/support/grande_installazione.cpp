@@ -1,10 +1,15 @@
 #include "grande_installazione.h"
 
 #include "archivi.h"
+#include "condominio_prova.h"
 #include "azione.h"
 #include "contesto.h"
 #include "registro_condomini.h"
 #include "utente.h"
+
+#include <QDate>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,9 +67,69 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     return ok && VmxPut(h_pr, "conto", Progressivo{persona, ""}, 0) == 0;
 }
 
+// The supercondominium's items, suppliers and journal (see movimenti_giornale).
+bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    if (c.supercondominio != 1 || o.movimenti_giornale <= 0) return true;
+    const int voci_tabellari = std::max(1, o.tabelle);
+    for (int v = 1; v <= voci_tabellari + 2; ++v) {
+        VoceSpesa voce;
+        const bool individuale = v > voci_tabellari;
+        voce.descrizione = (individuale ? "SPESA INDIVIDUALE " : "SPESA ") + cifre(v, 2);
+        voce.categoria = "Ordinarie";
+        voce.categoria_descrizione = voce.categoria + voce.descrizione;
+        voce.ambito = std::int16_t(v % 2 ? AMBITO_EDIFICIO : AMBITO_SUPERCONDOMINIO);
+        voce.tabella = std::int16_t(individuale ? 0 : v);
+        voce.tipo = individuale ? VOCE_INDIVIDUALE : VOCE_ORDINARIA;
+        voce.percentuale_proprietario = individuale ? 50 : 100;
+        voce.percentuale_inquilino = individuale ? 50 : 0;
+        if (VmxPut(h_spe, voce.descrizione, voce, 0) != 0) return false;
+    }
+    // Supplier codes follow the persons' on the counter "conto".
+    QString ik, pk;
+    Progressivo conto;
+    if (VmxGet(h_pr, 0, 1, "conto", ik, pk, conto) != 0) return false;
+    std::vector<QString> fornitori;
+    for (int f = 1; f <= o.fornitori; ++f) {
+        Fornitore forn;
+        forn.nominativo = "FORNITORE " + cifre(f, 3);
+        fornitori.push_back(cifre(++conto.valore, 5));
+        if (VmxPut(h_ff, fornitori.back(), forn, 0) != 0) return false;
+    }
+    if (VmxPut(h_pr, "conto", conto, 0) != 0) return false;
+    const QDate inizio(2024, 1, 1);
+    const int giorni = inizio.daysTo(QDate(2024, 12, 31)) + 1;
+    for (int n = 1; n <= o.movimenti_giornale; ++n) {
+        Movimento m;
+        m.data = inizio.addDays(qint64(n - 1) * giorni / o.movimenti_giornale).toString("yyyyMMdd");
+        switch (n % 10) {
+        case 0:
+            m.tipo = MOV_INCASSO;
+            m.voce = "INCASSO";
+            m.dare = 100 + n % 400;
+            break;
+        case 1:
+        case 2:
+            m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
+            m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
+            m.avere = 10 + n % 90;
+            break;
+        default:
+            m.tipo = MOV_SPESA_DA_RIPARTIRE;
+            m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
+            if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
+            m.avere = 50 + (n % 1000) / 4.0;
+        }
+        m.voce_data = m.voce + m.data;
+        m.descrizione = "MOVIMENTO " + cifre(n, 6);
+        m.pagato = 1;
+        if (VmxPut(h_mc, cifre(n, 8), m, 0) != 0) return false;
+    }
+    return VmxPut(h_pr, "mc", Progressivo{o.movimenti_giornale, ""}, 0) == 0;
+}
+
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita};
+const Passo passi[] = {&tabelle, &persone_e_unita, &giornale};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {
@@ -130,10 +195,8 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
             imposta_edifici_semplice(c, o.unita);
             c.nomi_edifici[1] = "EDIFICIO 01";
         }
-        Gestione g;
-        g.descrizione = "GESTIONE 2024";
-        g.data_inizio = "20240101";
-        g.data_fine = "20241231";
+        // A year as the creation window takes it, with its instalment plan.
+        const Gestione g = dati_gestione_prova("GESTIONE 2024", 2024);
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;

@@ -28,6 +28,11 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    // A year of the supercondominium's journal: this many movements spread over
+    // its days (expenses by table with their supplier, individual expenses,
+    // incomes), with the expense items and suppliers they name.
+    int movimenti_giornale = 0;
+    int fornitori = 40;
 };
 
 // Writes the registry records and every condominium's files (management "01").

@@ -1,6 +1,5 @@
 // Apart from the unity batch of the other fixtures, so that a test program
-// links the tables subsystem's code only when it uses this layer: the
-// structure's and the tables' TabellaMostrata are still two types of one name.
+// links the tables subsystem's code only when it uses this layer.
 #include "tabelle_prova.h"
 
 #include <cmath>
@@ -26,7 +25,7 @@ QString registra_tabella_prova(const QString& descrizione, std::int16_t tipo, in
 }
 
 void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo, const QString& categoria,
-                         double proprietario) {
+                         double proprietario, bool supercondominio) {
     DatiVoce d;
     d.descrizione = descrizione;
     d.categoria = categoria;
@@ -35,6 +34,7 @@ void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t t
     d.accredito = tipo == VOCE_ACCREDITO || tipo == VOCE_ACCREDITO_INDIVIDUALE;
     d.percentuale_proprietario = Valuta::da_double(proprietario);
     d.percentuale_inquilino = Valuta::da_double(100 - proprietario);
+    d.supercondominio = supercondominio;
     EXPECT_EQ(registra_voce(costruisci_voce(d)), EsitoVoce::Registrata) << descrizione.toStdString();
 }
 
@@ -50,7 +50,7 @@ DatiTabelleProva senza_tabelle(const DatiCondominioProva& condominio) {
 void registra_valori_prova(const QString& edificio, int tabella, const std::vector<double>& valori) {
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
     prepara_griglia_valori(m);
-    const auto tabelle = tabelle_valori();
+    const auto tabelle = tabelle_mostrate();
     carica_edificio(m, edificio, int(valori.size()), tabelle);
     int colonna = -1;
     for (std::size_t k = 0; k < tabelle.size(); ++k)

@@ -35,7 +35,7 @@ TEST(StratiProva, CondominioTabelleValoriEVociPredefiniti) {
     // Each building's thousandths make 1000 to the thousandth.
     for (const auto& [edificio, unita] : {std::pair{"01", 3}, std::pair{"02", 2}}) {
         ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
-        carica_edificio(m, edificio, unita, tabelle_valori());
+        carica_edificio(m, edificio, unita, tabelle_mostrate());
         EXPECT_EQ(m.totale(0), Valuta::intero(1000)) << edificio;
     }
     EXPECT_DOUBLE_EQ(c.leggi_unita("01001").valori_tabelle[1], 333.334);

@@ -138,27 +138,29 @@ TEST(Tabelle, UsoNonVerificabileSenzaFileVoci) {
     EXPECT_EQ(uso_tabella(1), UsoTabella::NonVerificabile);
 }
 
-TEST(Tabelle, ElencoConTabellaMista) {
+TEST(Tabelle, ElencoConTabellaMistaETestiDeiTipi) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
     c.tabella(3, "Ascensore", TABELLA_MISTA, 30, "001");
     c.tabella(4, "Box", TABELLA_MISTA, 5.5, "001");
     c.scrivi_tabella(5, "Orfana", TABELLA_MISTA, 10, "099");
+    c.tabella(6, "Scale", TABELLA_PERCENTUALE);
+    c.tabella(7, "Superfici", TABELLA_METRI_QUADRATI);
+    c.tabella(8, "Persone", TABELLA_PERSONE);
     const auto r = righe_elenco_tabelle();
-    ASSERT_EQ(r.size(), 5u);
-    EXPECT_EQ(r[0].descrizione, "Acqua");
-    EXPECT_EQ(r[0].tipo, "Contatori");
-    EXPECT_EQ(r[0].mista, "");
+    ASSERT_EQ(r.size(), 8u);
+    // Description order; a meter table reads "Contatori" in the list.
+    const char* attese[][2] = {{"Acqua", "Contatori"},   {"Ascensore", "Mista"},
+                               {"Box", "Mista"},         {"Generale", "Millesimale"},
+                               {"Orfana", "Mista"},      {"Persone", "Persone"},
+                               {"Scale", "Percentuale"}, {"Superfici", "Metri quadrati"}};
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].descrizione, attese[i][0]);
+        EXPECT_EQ(r[i].tipo, attese[i][1]) << attese[i][0];
+        if (r[i].tipo != "Mista") EXPECT_EQ(r[i].mista, "") << attese[i][0];
+    }
     EXPECT_EQ(r[1].mista, "30,00% quota fissa, rimamente quota secondo tabella Generale");
     EXPECT_EQ(r[2].mista, "05,50% quota fissa, rimamente quota secondo tabella Generale");
-    EXPECT_EQ(r[4].descrizione, "Orfana");
     EXPECT_EQ(r[4].mista, "10,00% quota fissa, rimamente quota secondo tabella ");
-}
-
-TEST(Tabelle, TestiDeiTipi) {
-    const char* attesi[] = {"",        "Millesimale", "Percentuale", "Metri quadrati",
-                            "Persone", "Contatori",   "Mista"};
-    for (int t = 1; t <= 6; ++t)
-        EXPECT_EQ(testo_tipo_tabella(t), attesi[t]);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelloTesti.h"
+#include "modello_piede.h"
 #include "tabelle_prova.h"
 #include "utente.h"
 #include "valori.h"
@@ -64,7 +65,7 @@ TEST(ValoriUnita, TabelleMostrateInOrdineDiNumero) {
     c.tabella(5, "Mista", TABELLA_MISTA, 10, "002");
     c.tabella(6, "Superfici", TABELLA_METRI_QUADRATI);
     std::vector<int> numeri;
-    for (const auto& t : tabelle_valori())
+    for (const auto& t : tabelle_mostrate())
         numeri.push_back(t.numero);
     EXPECT_EQ(numeri, (std::vector<int>{2, 6, 9}));
     numeri.clear();
@@ -91,7 +92,7 @@ TEST(ValoriUnita, CaricaSalvaConservaIContatori) {
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     prepara_griglia_valori(m);
-    const auto tab = tabelle_valori();
+    const auto tab = tabelle_mostrate();
     carica_edificio(m, "01", 4, tab);
     ASSERT_EQ(m.rowCount(), 4);
     ASSERT_EQ(m.columnCount(), 7);
@@ -125,7 +126,7 @@ TEST(ValoriUnita, SalvataggioTuttoONiente) {
     UtenteDiProva u;
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
-    carica_edificio(m, "01", 3, tabelle_valori());
+    carica_edificio(m, "01", 3, tabelle_mostrate());
     for (int r = 0; r < 3; ++r)
         m.setData(m.index(r, 5), "10", Qt::EditRole);
     vmx::VmxGuastoScrittura(3, vmx::VMX_ERRORE_DISCO);
@@ -140,7 +141,7 @@ TEST(ValoriUnita, SalvataggioTuttoONiente) {
 TEST(ValoriUnita, EdificioSenzaUnitaETabelle) {
     TabelleProva c(senza_tabelle(condominio_semplice(2)));
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
-    carica_edificio(m, "01", 0, tabelle_valori());
+    carica_edificio(m, "01", 0, tabelle_mostrate());
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_EQ(m.columnCount(), 5);
     carica_edificio(m, "01", 2, {});
@@ -200,7 +201,7 @@ TEST(PesiEdifici, CaricaESalva) {
 
 TEST(ModelliElenco, PiedeETestiSottoIlVerificatoreDeiModelli) {
     ModelloGriglia m({"Edificio"});
-    ModelloPie pie(&m);
+    ModelloPiede pie(&m);
     QAbstractItemModelTester t1(&pie, QAbstractItemModelTester::FailureReportingMode::Fatal);
     m.imposta_piede_fisso(0, "Totali:");
     m.prepara(2, {{1, "Generale"}});

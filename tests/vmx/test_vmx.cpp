@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "postazione_prova.h"
@@ -97,6 +99,8 @@ TEST(VmxTemplate, ContaCampiETipi) {
         {"?,$", 0, 0, false},
         {"x0$", 0, 0, false},
         {"A12", 0, 0, false},
+        {"", 0, 0, false},
+        {",,", 0, 0, false},
     };
     for (const auto& c : casi) {
         std::vector<Campo> campi;
@@ -146,32 +150,132 @@ TEST_F(Vmx, ApriCreaEStatiDiFile) {
     EXPECT_EQ(fs::file_size(dir / "B.ISD"), prima);
 }
 
-TEST_F(Vmx, FileDanneggiatoDaUnoStatoNonUnCrash) {
-    Handle h = crea_apri("A_sd");
-    Azione az;
-    for (int i = 0; i < 2000; ++i)
-        ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("20240101", "00051", i, std::string(200, 'x')), 1),
-                  VMX_OK);
-    ASSERT_EQ(az.fine(), VMX_OK);
-    VmxChiudiTutto();
-    // Scribble over the middle of the database.
-    {
-        std::fstream f(dir / "A.ISD", std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(8192);
-        std::string rumore(40000, '\xA5');
-        f.write(rumore.data(), std::streamsize(rumore.size()));
+// A damaged file answers a status, and is never deleted or written over: not
+// by the open, the reads, a write, a creation into it, nor by closing it.
+TEST_F(Vmx, FileDanneggiatoRestaComEra) {
+    struct Danno {
+        const char* nome;
+        long offset;
+        std::string byte;
+        std::int16_t apertura;      // status of the open
+        std::int16_t lettura;       // status that ends a scan when the open succeeds
+    };
+    const Danno danni[] = {
+        // The count of the schema's entries: the schema reads as empty.
+        {"schema vuoto", 103, std::string(2, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
+        {"intestazione", 0, std::string(16, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
+        {"tipo della prima pagina", 100, std::string(1, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
+        {"pagine dei record", 40960, std::string(40000, '\xA5'), VMX_OK, VMX_FILE_DANNEGGIATO},
+    };
+    for (const auto& d : danni) {
+        SCOPED_TRACE(d.nome);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Handle h = crea_apri("A_sd");
+        {
+            Azione az;
+            for (int i = 0; i < 5000; ++i)
+                ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("20240101", "00051", i, std::string(100, 'x')), 1),
+                          VMX_OK);
+            ASSERT_EQ(az.fine(), VMX_OK);
+        }
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        {
+            std::fstream f(dir / "A.ISD", std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(d.offset);
+            f.write(d.byte.data(), std::streamsize(d.byte.size()));
+        }
+        auto leggi_file = [&] {
+            std::ifstream f(dir / "A.ISD", std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        const std::string prima = leggi_file();
+
+        Handle h2 = 0;
+        EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h2, ""), d.apertura);
+        if (d.apertura == VMX_OK) {
+            std::string ik, pk;
+            Record r;
+            std::int16_t st;
+            int letti = 0;
+            while ((st = VmxGet(h2, 1, 2, "", ik, pk, r)) == VMX_OK) ++letti;
+            EXPECT_EQ(st, d.lettura);
+            EXPECT_LT(letti, 5000);
+            // Once a read has met the damage, nothing more goes into the file.
+            EXPECT_EQ(VmxPut(h2, "99999999", rec_sd("20240101", "00051", 1), 1), VMX_FILE_DANNEGGIATO);
+            EXPECT_EQ(VmxDelete(h2, "10000000"), VMX_FILE_DANNEGGIATO);
+            EXPECT_EQ(VmxCreate(nome("A_mc"), 8, 0, 0, 0, TMPL), VMX_FILE_DANNEGGIATO);
+            EXPECT_EQ(VmxClose(h2), VMX_OK);
+        } else {
+            EXPECT_EQ(h2, 0);
+            EXPECT_EQ(VmxCreate(nome("A_mc"), 8, 0, 0, 0, TMPL), VMX_FILE_DANNEGGIATO) << "nothing is written into it";
+            EXPECT_FALSE(VmxEsiste(nome("A_sd")));
+        }
+        VmxChiudiTutto();
+        ASSERT_TRUE(fs::exists(dir / "A.ISD"));
+        EXPECT_TRUE(leggi_file() == prima) << "the file is left as it was";
+        EXPECT_FALSE(fs::exists(dir / "A.ISD-journal"));
     }
-    Handle h2 = 0;
-    std::int16_t st = VmxOpen(nome("A_sd"), 0, 3, h2, "");
-    if (st == VMX_OK) {
-        std::string ik, pk;
-        Record r;
-        int letti = 0;
-        while ((st = VmxGet(h2, 1, 2, "", ik, pk, r)) == VMX_OK && letti < 5000) ++letti;
-        EXPECT_NE(st, VMX_OK);
-        EXPECT_NE(VmxPut(h2, "99999999", rec_sd("20240101", "00051", 1), 1), 99);
-    } else {
-        EXPECT_TRUE(st == VMX_FILE_DANNEGGIATO || st == VMX_ERRORE_DISCO) << st;
+}
+
+namespace {
+void sql_diretto(const fs::path& db, const std::string& sql) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(c);
+}
+std::string contenuto_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+} // namespace
+
+// Another program's database is no data file of ours: refused, and our
+// catalogue is never written into it.
+TEST_F(Vmx, DatabaseEstraneoRifiutato) {
+    sql_diretto(dir / "F.ISD", "CREATE TABLE clienti(id INTEGER PRIMARY KEY, nome TEXT);"
+                               "INSERT INTO clienti(nome) VALUES('Rossi');");
+    const std::string prima = contenuto_file(dir / "F.ISD");
+    Handle h = 0;
+    EXPECT_EQ(VmxCreate(nome("F_sd"), 8, 0, 0, 0, TMPL), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxOpen(nome("F_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxKill(nome("F_sd")), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxPreparaDatabase(nome("F_sd")), VMX_OK);
+    {
+        Azione az;
+        EXPECT_EQ(VmxCreate(nome("F_sd"), 8, 0, 0, 0, TMPL), VMX_FILE_DANNEGGIATO);
+    }
+    VmxRilasciaDatabase(nome("F_sd"));
+    VmxChiudiTutto();
+    EXPECT_TRUE(contenuto_file(dir / "F.ISD") == prima);
+}
+
+// A catalogue row that no creation could have written makes the file damaged.
+TEST_F(Vmx, CatalogoDanneggiatoRifiutato) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"chiave negativa", "UPDATE vmx_file SET chiave = -8"},
+        {"chiave zero", "UPDATE vmx_file SET chiave = 0"},
+        {"chiave non numerica", "UPDATE vmx_file SET chiave = 'otto'"},
+        {"chiave enorme", "UPDATE vmx_file SET chiave = 4000000000"},
+        {"modello illeggibile", "UPDATE vmx_file SET tmpl = 'x8#'"},
+        {"modello mancante", "UPDATE vmx_file SET tmpl = NULL"},
+    };
+    for (const auto& [caso, sql] : casi) {
+        SCOPED_TRACE(caso);
+        Handle h = crea_apri("G_sd");
+        ASSERT_EQ(VmxPut(h, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        sql_diretto(dir / "G.ISD", sql);
+        const std::string prima = contenuto_file(dir / "G.ISD");
+        EXPECT_EQ(VmxOpen(nome("G_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(h, 0);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        EXPECT_TRUE(contenuto_file(dir / "G.ISD") == prima);
+        fs::remove(dir / "G.ISD");
     }
 }
 
@@ -276,6 +380,33 @@ TEST_F(Vmx, LettureEIndici) {
             EXPECT_EQ(ik, c.ik_atteso) << c.valore;
         }
     }
+    // The exact read: a key that only begins with the value is another record.
+    struct CasoEsatto {
+        int indice;
+        const char* valore;
+        std::int16_t atteso;
+        const char* pk_atteso;
+    };
+    const CasoEsatto esatti[] = {
+        {0, "00000003", VMX_OK, "00000003"},
+        {0, "0000000", VMX_NON_TROVATO, ""},
+        {0, "", VMX_NON_TROVATO, ""},
+        {0, "000000031", VMX_CHIAVE_NON_VALIDA, ""},
+        {1, "20240301", VMX_OK, "00000004"},     // duplicates: the first of them
+        {1, "20240301-altro", VMX_OK, "00000004"}, // cut to the index's width, as stored
+        {1, "2024", VMX_NON_TROVATO, ""},
+        {2, "00053", VMX_OK, "00000003"},
+        {2, "0005", VMX_NON_TROVATO, ""},
+        {3, "x", VMX_ARGOMENTO_NON_VALIDO, ""},
+    };
+    for (const auto& c : esatti) {
+        ik.clear();
+        pk.clear();
+        EXPECT_EQ(VmxGetEsatto(h, c.indice, c.valore, ik, pk, r), c.atteso) << c.indice << "/" << c.valore;
+        EXPECT_EQ(pk, c.pk_atteso) << c.indice << "/" << c.valore;
+    }
+    EXPECT_EQ(VmxGet(h, 0, -1, "00000003", ik, pk, r), VMX_ARGOMENTO_NON_VALIDO);
+
     // Operation 2 from a given position, operation 4 backwards.
     ik = "20240115";
     pk = "00000001";
@@ -428,6 +559,9 @@ TEST_F(Vmx, BlocchiNelProcesso) {
     EXPECT_EQ(VmxLock(b, "sd"), VMX_RECORD_BLOCCATO);
     EXPECT_EQ(VmxLock(b, "mc"), VMX_OK);
     EXPECT_EQ(VmxUnlock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxLock(b, "sd"), VMX_RECORD_BLOCCATO) << "taken twice: one unlock keeps it";
+    EXPECT_EQ(VmxUnlock(a, "sd"), VMX_OK);
+    EXPECT_EQ(VmxUnlock(a, "sd"), VMX_NON_TROVATO) << "no more than it was taken";
     EXPECT_EQ(VmxLock(b, "sd"), VMX_OK);
     EXPECT_EQ(VmxClose(b), VMX_OK);
     EXPECT_EQ(VmxLock(a, "sd"), VMX_OK) << "closing a handle frees its locks";
@@ -543,4 +677,46 @@ TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_IN_USO) << "held for maintenance";
     VmxRilasciaEsclusivo(nome("E_sd"));
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_OK);
+}
+
+// Master journals left beside vmx.db by processes killed while committing go
+// when a connection opens: not while another workstation is writing (its
+// commit may be using one), nor while a journal they name still exists.
+TEST_F(Vmx, MasterJournalOrfaniRimossi) {
+    crea_apri("A_sd");
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+    auto master = [&](const std::string& n, const std::vector<std::string>& journal) {
+        std::ofstream f(dir / n, std::ios::binary);
+        for (const auto& j : journal) f << (dir / j).string() << '\0';
+    };
+
+    AltraPostazione scrittore([&] {
+        VmxImpostaRisolutore(risolutore_prova);
+        Handle h = 0;
+        return VmxOpen(nome("A_sd"), 0, 3, h, "") == VMX_OK && VmxInizioAzione() == VMX_OK;
+    });
+    ASSERT_TRUE(scrittore.pronta());
+    VmxImpostaRisolutore(risolutore_prova);
+    master("vmx.db-mj01A2B3C4D", {"A.ISD-journal", "B.ISD-journal"});
+    master("vmx.db-mj05E6F7A8B", {"A.ISD-journal", "C.ISD-journal"});
+    master("vmx.db-mj0FFFFFFFF", {});
+    std::ofstream(dir / "C.ISD-journal") << "hot";
+    Handle h = 0;
+    VmxImpostaAttesa(60000);
+    EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK) << "opened without waiting for the writer";
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj01A2B3C4D")) << "another workstation is writing";
+    scrittore.termina();
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj01A2B3C4D"));
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0FFFFFFFF"));
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj05E6F7A8B")) << "the journal of C.ISD still names it";
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+    fs::remove(dir / "C.ISD-journal");
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B"));
 }
