@@ -28,7 +28,8 @@ void imposta_libreria_indici(LibreriaIndici* l) {
 
 std::int16_t LibreriaIndiciVmx::VTMakeMap(QString& nome, std::int32_t&, std::int32_t&) {
     std::string testo;
-    const std::int16_t st = vmx::VmxControlloRapido(posizione_di(nome).database, testo);
+    const vmx::Posizione p = posizione_di(nome);
+    const std::int16_t st = vmx::VmxControlloRapido(p.database, testo, p.tabella);
     return st == vmx::VMX_OCCUPATO ? 4 : st;
 }
 

@@ -1,5 +1,7 @@
 #include "vmx_manutenzione.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <unistd.h>
@@ -228,6 +230,38 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     if (!prova) return stato_di(sqlite3_errcode(c.db));
     const int rc = sqlite3_step(prova.s);
     if (rc != SQLITE_ROW) return stato_di(rc);
+    // The file's bytes are read whole through SQLite's own handle while the
+    // read transaction stands (no writer can commit meanwhile in the
+    // rollback-journal mode the library uses): a plain read, where the
+    // serialisation below goes page by page. SQLite's handle, not one of
+    // ours: closing another descriptor of the file would drop its locks.
+    Istruzione modo(c.db, "PRAGMA journal_mode");
+    const bool wal = modo && sqlite3_step(modo.s) == SQLITE_ROW &&
+                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(modo.s, 0))) == "wal";
+    Istruzione conta_pagine(c.db, "PRAGMA page_count");
+    Istruzione misura_pagina(c.db, "PRAGMA page_size");
+    sqlite3_file* file = nullptr;
+    if (!wal && conta_pagine && misura_pagina && sqlite3_step(conta_pagine.s) == SQLITE_ROW &&
+        sqlite3_step(misura_pagina.s) == SQLITE_ROW &&
+        sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods) {
+        const sqlite3_int64 totale =
+            sqlite3_column_int64(conta_pagine.s, 0) * sqlite3_column_int64(misura_pagina.s, 0);
+        if (totale == 0) return VMX_OK;
+        auto* dati = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(totale)));
+        if (!dati) return VMX_MEMORIA;
+        for (sqlite3_int64 letti = 0; letti < totale;) {
+            const int parte = int(std::min<sqlite3_int64>(totale - letti, 64 << 20));
+            if (file->pMethods->xRead(file, dati + letti, parte, letti) != SQLITE_OK) {
+                sqlite3_free(dati);
+                return VMX_ERRORE_DISCO;
+            }
+            letti += parte;
+        }
+        immagine.dati = dati;
+        immagine.dimensione = totale;
+        return VMX_OK;
+    }
     sqlite3_int64 n = 0;
     unsigned char* p = sqlite3_serialize(c.db, "main", &n, 0);
     if (!p) {
@@ -242,12 +276,20 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     return VMX_OK;
 }
 
-std::int16_t VmxControlloRapido(const std::string& database, std::string& testo) {
+std::int16_t VmxControlloRapido(const std::string& database, std::string& testo, const std::string& tabella) {
     testo.clear();
     Connessione c;
-    const std::int16_t st = apri_esistente(database, c);
+    std::int16_t st = apri_esistente(database, c);
     if (st) return st;
-    return controllo(c.db, "PRAGMA quick_check(1)", testo);
+    if (tabella.empty()) return controllo(c.db, "PRAGMA quick_check(1)", testo);
+    // One data file's check reads only its pages: a rebuild checks every
+    // file of a large year one by one.
+    std::vector<DescrizioneFile> file;
+    st = catalogo(c.db, "main", file, testo);
+    if (st) return st;
+    if (std::none_of(file.begin(), file.end(), [&](const DescrizioneFile& f) { return f.nome == tabella; }))
+        return VMX_FILE_MANCANTE;
+    return controllo(c.db, "PRAGMA quick_check(" + tra_virgolette(tabella) + ")", testo);
 }
 
 std::int16_t VmxVerificaDatabase(const std::string& database, std::string& testo) {

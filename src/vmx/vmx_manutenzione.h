@@ -46,9 +46,11 @@ void VmxLiberaImmagine(unsigned char* dati);
 // 13 when the file is missing, 23 when it is not a database.
 std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine);
 
-// A quick structural check of a database (SQLite's quick_check): 0 when
-// good; 23 with the first complaint in `testo`.
-std::int16_t VmxControlloRapido(const std::string& database, std::string& testo);
+// A quick structural check of a database (SQLite's quick_check), or of one
+// data file of it and its indexes when `tabella` is given: 0 when good; 23
+// with the first complaint in `testo`; 13 when the data file is missing.
+std::int16_t VmxControlloRapido(const std::string& database, std::string& testo,
+                                const std::string& tabella = {});
 
 // The whole check of a database file before it is trusted (a copy, a
 // restored file): SQLite's integrity check, then every data file's template,

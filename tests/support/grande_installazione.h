@@ -33,9 +33,14 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    // Management years of each condominium: "01" with the steps' records, each
+    // later one opened from the one before by the program's own procedure (its
+    // persons, units, suppliers, accounts and funds carried over).
+    int gestioni = 1;
 };
 
-// Writes the registry records and every condominium's files (management "01").
+// Writes the registry records and every condominium's files (management "01"
+// and the later years the options ask for).
 // False when a file could not be written.
 bool genera_grande_installazione(const OpzioniGrandeInstallazione& o = {});
 // The code of the supercondominium of those options.
