@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "archivi.h"
+#include "archivio_zip.h"
 #include "backup.h"
 #include "cancellazione.h"
 #include "contesto.h"
@@ -26,6 +27,7 @@
 #include "ricostruzione.h"
 #include "ripristino.h"
 #include "utente.h"
+#include "vmx_manutenzione.h"
 
 namespace {
 
@@ -139,6 +141,36 @@ void BM_BackupAnno(benchmark::State& state) {
 void BM_LibzipAnno(benchmark::State& state) {
     zip_libzip(state, false);
 }
+// Of the year's backup: the consistent images of its databases alone, and
+// the archive read back entry by entry.
+void BM_ImmaginiAnno(benchmark::State& state) {
+    if (!pronto_manutenzione(state)) return;
+    const QStringList file = file_backup(false);
+    for (auto _ : state)
+        for (const QString& f : file) {
+            vmx::Immagine im;
+            if (f.endsWith(".ISD") && vmx::VmxIstantanea(QFile::encodeName(f).toStdString(), im) != 0)
+                state.SkipWithError("immagine fallita");
+        }
+    state.SetBytesProcessed(state.iterations() * byte_di(file));
+}
+void BM_RiletturaAnno(benchmark::State& state) {
+    if (!pronto_manutenzione(state)) return;
+    OpzioniBackup o;
+    o.archivio = archivio("Rilettura");
+    o.file = file_backup(false);
+    if (esegui_backup(o, {}) != 0) state.SkipWithError("backup fallito");
+    QStringList nomi;
+    for (const QString& f : o.file)
+        nomi << nome_voce_backup(f);
+    for (auto _ : state) {
+        ErroreZip e;
+        if (!verifica_zip(o.archivio + ".zip", nomi, e)) state.SkipWithError("rilettura fallita");
+    }
+}
+BENCHMARK(BM_ImmaginiAnno)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RiletturaAnno)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_BackupCartella)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibzipCartella)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupAnno)->Unit(benchmark::kMillisecond)->Iterations(5);

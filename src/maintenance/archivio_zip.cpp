@@ -26,6 +26,7 @@ struct SorgenteVoce {
     const char* dati = nullptr;
     qint64 dimensione = 0;
     qint64 posizione = 0;
+    qint64 dimensione_letta = -1; // of the bytes read, once they have been read
     time_t mtime = 0;
 
     SorgenteVoce() { zip_error_init(&err); }
@@ -87,16 +88,19 @@ zip_int64_t richiamo_sorgente(void* ud, void* data, zip_uint64_t len, zip_source
         return n;
     }
     case ZIP_SOURCE_CLOSE:
+        s->dimensione_letta = s->dimensione;
         s->libera();
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s->err);
         if (!st) return -1;
         // The size is known only once the image is taken: taken here, as
-        // libzip asks for each entry's size just before reading it.
-        if (!s->carica()) return -1;
+        // libzip asks for each entry's size just before reading it. Asked
+        // again after the bytes were read and let go, it is the size they
+        // had: taking the image again would read the whole file once more.
+        if (s->dimensione_letta < 0 && !s->carica()) return -1;
         zip_stat_init(st);
-        st->size = zip_uint64_t(s->dimensione);
+        st->size = zip_uint64_t(s->dimensione_letta >= 0 ? s->dimensione_letta : s->dimensione);
         st->mtime = s->mtime;
         st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof(*st);
