@@ -28,6 +28,13 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    // The treasury of each year: cash movements, bank accounts with their
+    // movements each, funds with their movements each.
+    int movimenti_cassa = 0;
+    int conti = 0;
+    int movimenti_per_conto = 0;
+    int fondi = 0;
+    int movimenti_per_fondo = 0;
     // The year's plan: `rate` equal monthly instalments from January (1 to 12;
     // 0: the test year's own plan of four).
     int rate = 0;
@@ -42,6 +49,13 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
+    // The dues ledger of each year, 20 entries a unit: a previous-year balance
+    // (a credit on every tenth unit, a debt on the others), eight monthly
+    // instalments (the last four the tenant's where there is one), nine
+    // payments (the first six instalments in full, the seventh by two advances,
+    // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
+    bool scadenzario = false;
     // Management years of each condominium: "01" with the steps' records, each
     // later one opened from the one before by the program's own procedure (its
     // persons, units, suppliers, accounts and funds carried over).
