@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "condominio_prova.h"
+#include "gestioni.h"
 #include "azione.h"
 #include "contesto.h"
 #include "registro_condomini.h"
@@ -362,6 +363,13 @@ bool genera_condominio(const QString& codice, const OpzioniGrandeInstallazione& 
         ok = azione.concludi() && ok;
     }
     chiudi_file_condominio();
+    // The later years, each from the one before; the context goes back to "01".
+    for (int g = 2; ok && g <= o.gestioni; ++g) {
+        const QString anno = QString::number(2023 + g);
+        codice_gestione = cifre(g - 1, 2);
+        ok = apri_gestione_successiva("GESTIONE " + anno, anno + "0101", anno + "1231");
+    }
+    codice_gestione = "01";
     return ok;
 }
 

@@ -57,9 +57,14 @@ struct OpzioniGrandeInstallazione {
     // payments (the first six instalments in full, the seventh by two advances,
     // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
     bool scadenzario = false;
+    // Management years of each condominium: "01" with the steps' records, each
+    // later one opened from the one before by the program's own procedure (its
+    // persons, units, suppliers, accounts and funds carried over).
+    int gestioni = 1;
 };
 
-// Writes the registry records and every condominium's files (management "01").
+// Writes the registry records and every condominium's files (management "01"
+// and the later years the options ask for).
 // False when a file could not be written.
 bool genera_grande_installazione(const OpzioniGrandeInstallazione& o = {});
 // The code of the supercondominium of those options.
