@@ -1,5 +1,7 @@
 #include "VSPrinter.h"
 
+#include <optional>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 #include "stampanti.h"
 #include "utente.h"
@@ -55,6 +58,25 @@ QFont carattere_di(const RigaStampa& r) {
     f.setBold(r.grassetto);
     // Resolved for the layout resolution, so metrics match on every device.
     return QFont(f, &dispositivo_impaginazione());
+}
+
+// The metrics of the font a line is written in, kept while the font stays the
+// same: a report writes thousands of lines in one or two fonts.
+const QFontMetricsF& misure_di(const RigaStampa& r) {
+    struct Ultimo {
+        QString carattere;
+        double dimensione = 0;
+        bool grassetto = false;
+        std::optional<QFontMetricsF> misure;
+    };
+    static Ultimo u;
+    if (!u.misure || u.carattere != r.carattere || u.dimensione != r.dimensione || u.grassetto != r.grassetto) {
+        u.carattere = r.carattere;
+        u.dimensione = r.dimensione;
+        u.grassetto = r.grassetto;
+        u.misure.emplace(carattere_di(r), &dispositivo_impaginazione());
+    }
+    return *u.misure;
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -204,9 +226,16 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
-    const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
-    r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    const QFontMetricsF& misure = misure_di(r);
+    const bool a_capo = testo.contains(QChar('\n')) || testo.contains(QChar('\r'));
+    if (!a_capo && misure.horizontalAdvance(testo) <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
+        // A line that fits whole is one line: no layout needed to know it.
+        r.altezza = misure.lineSpacing() / UNITA_PER_PUNTO;
+    } else {
+        QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
+        const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
+        r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    }
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
     r.y = y_;
     y_ += r.altezza;

@@ -70,7 +70,7 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 // The supercondominium's items, suppliers and journal (see movimenti_giornale).
 bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     if (c.supercondominio != 1 || o.movimenti_giornale <= 0) return true;
-    const int voci_tabellari = std::max(1, o.tabelle);
+    const int voci_tabellari = o.voci_giornale > 2 ? o.voci_giornale - 2 : std::max(1, o.tabelle);
     for (int v = 1; v <= voci_tabellari + 2; ++v) {
         VoceSpesa voce;
         const bool individuale = v > voci_tabellari;
@@ -78,7 +78,7 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
         voce.categoria = "Ordinarie";
         voce.categoria_descrizione = voce.categoria + voce.descrizione;
         voce.ambito = std::int16_t(v % 2 ? AMBITO_EDIFICIO : AMBITO_SUPERCONDOMINIO);
-        voce.tabella = std::int16_t(individuale ? 0 : v);
+        voce.tabella = std::int16_t(individuale ? 0 : 1 + (v - 1) % std::max(1, o.tabelle));
         voce.tipo = individuale ? VOCE_INDIVIDUALE : VOCE_ORDINARIA;
         voce.percentuale_proprietario = individuale ? 50 : 100;
         voce.percentuale_inquilino = individuale ? 50 : 0;
@@ -101,7 +101,15 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     for (int n = 1; n <= o.movimenti_giornale; ++n) {
         Movimento m;
         m.data = inizio.addDays(qint64(n - 1) * giorni / o.movimenti_giornale).toString("yyyyMMdd");
-        switch (n % 10) {
+        const int caso = n % 10;
+        if (o.tutti_i_tipi && caso >= 3 && caso <= 6) {
+            // An advance, a credit by table, an individual credit, a fund use.
+            static constexpr std::int16_t altri[] = {MOV_INCASSO_ACCONTO, MOV_ACCREDITO_DA_RIPARTIRE,
+                                                     MOV_ACCREDITO_INDIVIDUALE, MOV_UTILIZZO_FONDO};
+            m.tipo = altri[caso - 3];
+            m.voce = m.tipo == MOV_UTILIZZO_FONDO ? "SPESA " + cifre(1 + n % voci_tabellari, 2) : "ACCREDITO";
+            (m.tipo == MOV_UTILIZZO_FONDO ? m.avere : m.dare) = 20 + n % 80;
+        } else switch (caso) {
         case 0:
             m.tipo = MOV_INCASSO;
             m.voce = "INCASSO";

@@ -33,6 +33,10 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    // The items that journal names (0: one per table and two individual ones),
+    // and whether it also holds advances, credits and fund uses.
+    int voci_giornale = 0;
+    bool tutti_i_tipi = false;
 };
 
 // Writes the registry records and every condominium's files (management "01").
