@@ -366,6 +366,30 @@ TEST_F(Annullamento, MovimentoDiFondoGiaAnnullato) {
     EXPECT_DOUBLE_EQ(record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva").saldo, 2000);
 }
 
+// An income whose payment entry is gone: told (archive "scadenze"), the cash
+// movement still reversed; one whose instalment is gone: told, the rest done.
+TEST_F(Annullamento, IncassoConScadenzeMancanti) {
+    for (const bool manca_pagamento : {true, false}) {
+        SCOPED_TRACE(manca_pagamento ? "pagamento mancante" : "rata mancante");
+        const QString rata = rata_saldata();
+        Movimento m;
+        m.tipo = MOV_INCASSO;
+        m.dare = 300;
+        m.scadenza = pagamento_di(rata, 300);
+        m.movimento_cassa = posta(300, 0).cassa;
+        const QString chiave = movimento(m);
+        ASSERT_TRUE(elimina_record(nome_file_gestione("sd"), manca_pagamento ? m.scadenza : rata));
+        const double cassa = spese.saldo_cassa();
+        u.messaggi.clear();
+        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamento::Annullata);
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: scadenze"));
+        EXPECT_DOUBLE_EQ(spese.saldo_cassa(), cassa - 300);
+        EXPECT_FALSE(c_e("sd", m.scadenza));
+        EXPECT_FALSE(c_e("mc", chiave));
+    }
+}
+
 // The list line: columns, blank zero amounts, the key last.
 TEST(RigaAnnullamento, Colonne) {
     const auto euro = flag_euro;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <functional>
 #include <QTemporaryDir>
 
 #include "F1Book.h"
@@ -306,6 +307,37 @@ TEST_F(StampeGiornale, SituazioneEconomica) {
     EXPECT_EQ(righe_situazione({Valuta::intero(500), {}, Valuta::intero(500)}).size(), 6);
     EXPECT_EQ(righe_situazione({}).at(2),
               "Incassi Condomini    " + QString("         0,00") + sette + "Totale Spese         " + "         0,00");
+}
+
+// A journal record that cannot be read is reported, and no report shows a
+// result made of what was read before it.
+TEST_F(StampeGiornale, GiornaleIlleggibile) {
+    scrivi_movimenti({mov("20240301", MOV_SPESA_DA_RIPARTIRE, 0, 100), mov("20240302", MOV_SPESA_DA_RIPARTIRE, 0, 5)});
+    // The second record's stored bytes damaged, as another program could leave them.
+    chiudi_archivi_di_prova();
+    ASSERT_TRUE(esegui_python("import sqlite3, sys\n"
+                              "c = sqlite3.connect(sys.argv[1])\n"
+                              "c.execute(\"update mc set r = x'00' where i1 = '20240302'\")\n"
+                              "c.commit()\n",
+                              {cartella_dati + codice_condominio + codice_gestione + ".ISD"}));
+    struct CasoIlleggibile {
+        const char* nome;
+        std::function<bool()> vuoto;
+    } casi[] = {
+        {"giornale", [] { return !giornale_del_periodo("20240101", "20241231").has_value(); }},
+        {"situazione", [] { return calcola_situazione().isEmpty(); }},
+        {"per voce", [] { return !carica_voci_per_categoria().has_value(); }},
+        {"dettaglio", [] { return !carica_movimenti_spesa().has_value(); }},
+        {"elenco", [] { return carica_giornale("").empty(); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        u.messaggi.clear();
+        EXPECT_TRUE(c.vuoto());
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_EQ(u.messaggi[0].titolo, "Errore durante operazione sugli archivi");
+        EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: movimenti spese"));
+    }
 }
 
 } // namespace test_stampe_giornale_cpp
