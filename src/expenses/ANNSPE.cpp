@@ -1,7 +1,7 @@
 #include "ANNSPE.h"
 
 #include "ModelliElenco.h"
-#include "annullamento.h"
+#include "annullamento_registrazioni.h"
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -36,7 +36,7 @@ void ANNSPE::annulla_registrazione() {
     if (messaggio(QStringLiteral("Cancellare la registrazione selezionata?"), 292, QStringLiteral("Attenzione")) !=
         6)
         return;
-    if (::annulla_registrazione(modello_->chiave(scelta.row())) != EsitoAnnullamento::Annullata) return;
+    if (::annulla_registrazione(modello_->chiave(scelta.row())) != EsitoAnnullamentoRegistrazione::Annullata) return;
     // The list again from the same date, without the line cancelled.
     ui->text1->verifica();
     ui->Command2->setFocus();

@@ -1,6 +1,6 @@
 #include "ModelliElenco.h"
 
-#include "annullamento.h"
+#include "annullamento_registrazioni.h"
 #include "date.h"
 
 ModelloElenco::ModelloElenco(const QStringList& intestazioni, const QList<int>& a_destra, QObject* padre)

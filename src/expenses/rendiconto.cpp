@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -11,6 +10,7 @@
 #include "date.h"
 #include "formato.h"
 #include "giornale.h"
+#include "ordinades.h"
 #include "lettura.h"
 #include "stampa_report.h"
 #include "utente.h"
@@ -244,14 +244,6 @@ std::optional<RigheRendiconto> carica(TipoRendiconto tipo) {
     return std::nullopt;
 }
 
-// REPORT SORT CALL POINT: the budget subsystem's stable report sort `ordinades`
-// takes this place once it is in the tree; until then the standard library's
-// stable sort on the same field lists.
-template <class Chiave> void ordina(RigheRendiconto& righe, Chiave chiave) {
-    std::stable_sort(righe.begin(), righe.end(),
-                     [&](const RigaRendiconto& a, const RigaRendiconto& b) { return chiave(a) < chiave(b); });
-}
-
 } // namespace rendiconto_cpp
 
 std::optional<RigheRendiconto> carica_voci_per_categoria() {
@@ -313,12 +305,11 @@ std::optional<RigheRendiconto> carica_movimenti_spesa() {
 }
 
 void ordina_per_tabella(RigheRendiconto& righe) {
-    rendiconto_cpp::ordina(righe, [](const RigaRendiconto& r) { return std::tie(r.gruppo, r.etichetta); });
+    ordinades(righe, [](const RigaRendiconto& r) { return QStringList{r.gruppo, r.etichetta}; });
 }
 
 void ordina_per_voce(RigheRendiconto& righe) {
-    rendiconto_cpp::ordina(righe,
-                           [](const RigaRendiconto& r) { return std::tie(r.etichetta, r.testo, r.gruppo); });
+    ordinades(righe, [](const RigaRendiconto& r) { return QStringList{r.etichetta, r.testo, r.gruppo}; });
 }
 
 QString titolo_centrato(const QString& intestazione) {

@@ -3,7 +3,7 @@
 #include <QMap>
 #include <functional>
 
-#include "annullamento.h"
+#include "annullamento_registrazioni.h"
 #include "archivi.h"
 #include "cassa.h"
 #include "contatori.h"
@@ -12,7 +12,7 @@
 #include "spese.h"
 #include "spese_prova.h"
 
-namespace test_annullamento_cpp {
+namespace test_annullamento_registrazioni_cpp {
 
 const QStringList file_annullamento = {"mc", "sd", "sf", "mca", "mcc", "cas", "cc", "mfo", "fon"};
 
@@ -251,7 +251,7 @@ TEST_F(Annullamento, TabellaDeiTipi) {
         const double cassa = spese.saldo_cassa(), conto = spese.saldo_conto("00301"), fondo = saldo_fondo();
         u.messaggi.clear();
 
-        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamento::Annullata);
+        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
         EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
         EXPECT_FALSE(c_e("mc", chiave));
         for (const auto& [file, link] : {std::pair{"sd", m.scadenza}, {"sd", m.scadenza_inquilino},
@@ -281,7 +281,7 @@ TEST_F(Annullamento, UnaUnitaDellaSpesaCollettiva) {
     const Movimento uno = spese.movimento(e.movimenti[1]);
     const Movimento altro = spese.movimento(e.movimenti[2]);
     const double cassa = spese.saldo_cassa();
-    EXPECT_EQ(annulla_registrazione(e.movimenti[1]), EsitoAnnullamento::Annullata);
+    EXPECT_EQ(annulla_registrazione(e.movimenti[1]), EsitoAnnullamentoRegistrazione::Annullata);
     EXPECT_FALSE(c_e("mc", e.movimenti[1]));
     EXPECT_FALSE(c_e("sd", uno.scadenza));
     EXPECT_FALSE(c_e("sd", uno.scadenza_inquilino));
@@ -300,7 +300,7 @@ TEST_F(Annullamento, MovimentoDiCassaGiaAnnullato) {
     const Movimento m = spese.movimento(chiave);
     ASSERT_TRUE(elimina_record(nome_file_gestione("mca"), m.movimento_cassa));
     const double cassa = spese.saldo_cassa();
-    EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamento::Annullata);
+    EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(u.messaggi[0].titolo, "Errore durante operazione sugli archivi");
     EXPECT_TRUE(u.messaggi[0].testo.contains("Operazione: lettura dati"));
@@ -317,15 +317,15 @@ TEST_F(Annullamento, NienteCambiaSeNonRiesce) {
     struct CasoFallito {
         const char* nome;
         std::function<void(Annullamento&, const Movimento&)> prepara;
-        EsitoAnnullamento esito;
+        EsitoAnnullamentoRegistrazione esito;
         const char* messaggio; // in the last box shown
     } casi[] = {
         {"scrittura fallita a metà",
          [](Annullamento&, const Movimento&) { vmx::VmxGuastoScrittura(4, vmx::VMX_ERRORE_DISCO); },
-         EsitoAnnullamento::Fallita, "La registrazione non è stata annullata"},
+         EsitoAnnullamentoRegistrazione::Fallita, "La registrazione non è stata annullata"},
         {"scadenza pagata in seguito",
          [](Annullamento& t, const Movimento& m) { t.pagamento_fornitore_successivo(m.scadenza_fornitore); },
-         EsitoAnnullamento::Rifiutata, "annullare prima quel pagamento"},
+         EsitoAnnullamentoRegistrazione::Rifiutata, "annullare prima quel pagamento"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -344,7 +344,7 @@ TEST_F(Annullamento, NienteCambiaSeNonRiesce) {
     }
     const auto prima = istantanea();
     u.messaggi.clear();
-    EXPECT_EQ(annulla_registrazione("00012345"), EsitoAnnullamento::NonTrovata);
+    EXPECT_EQ(annulla_registrazione("00012345"), EsitoAnnullamentoRegistrazione::NonTrovata);
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_EQ(istantanea(), prima);
 }
@@ -360,7 +360,7 @@ TEST_F(Annullamento, MovimentoDiFondoGiaAnnullato) {
     m.avere = 250;
     m.movimento_fondo = "00000077";
     const QString chiave = movimento(m);
-    EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamento::Annullata);
+    EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: mov. fondi"));
     EXPECT_DOUBLE_EQ(record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva").saldo, 2000);
@@ -381,7 +381,7 @@ TEST_F(Annullamento, IncassoConScadenzeMancanti) {
         ASSERT_TRUE(elimina_record(nome_file_gestione("sd"), manca_pagamento ? m.scadenza : rata));
         const double cassa = spese.saldo_cassa();
         u.messaggi.clear();
-        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamento::Annullata);
+        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
         ASSERT_EQ(u.messaggi.size(), 1u);
         EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: scadenze"));
         EXPECT_DOUBLE_EQ(spese.saldo_cassa(), cassa - 300);
@@ -407,4 +407,4 @@ TEST(RigaAnnullamento, Colonne) {
     EXPECT_EQ(chiave_riga_annullamento(lire), "00000043");
 }
 
-} // namespace test_annullamento_cpp
+} // namespace test_annullamento_registrazioni_cpp

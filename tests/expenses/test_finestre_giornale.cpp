@@ -13,7 +13,7 @@
 #include "SITECON.h"
 #include "STAGIORN.h"
 #include "STASPE.h"
-#include "annullamento.h"
+#include "annullamento_registrazioni.h"
 #include "campo_data.h"
 #include "date.h"
 #include "finestre_prova.h"

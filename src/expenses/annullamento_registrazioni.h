@@ -12,7 +12,7 @@
 
 #include "giornale.h"
 
-enum class EsitoAnnullamento {
+enum class EsitoAnnullamentoRegistrazione {
     Annullata,
     NonTrovata, // gone meanwhile (another workstation): nothing changed, nothing shown
     Rifiutata,  // a later supplier payment names its due: nothing changed, the user told
@@ -20,7 +20,7 @@ enum class EsitoAnnullamento {
 };
 
 // Cancels the movement of key `chiave`. Asks nothing: the caller has asked.
-EsitoAnnullamento annulla_registrazione(const QString& chiave);
+EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave);
 
 // The line of the cancellation list of a movement: date, description in 41,
 // "Dare" and "Avere" in 12 each (blank when zero), the kind's label, 30

@@ -1,4 +1,4 @@
-#include "annullamento.h"
+#include "annullamento_registrazioni.h"
 
 #include <cmath>
 #include <optional>
@@ -10,7 +10,7 @@
 #include "lettura.h"
 #include "utente.h"
 
-namespace annullamento_cpp {
+namespace annullamento_registrazioni_cpp {
 
 // What a kind's registration linked, and where the reports of its steps point.
 struct PassiTipo {
@@ -137,62 +137,62 @@ std::optional<bool> pagata_in_seguito(const QString& rata) {
 }
 
 // The steps of the movement's kind, inside the caller's action.
-EsitoAnnullamento annulla_in_azione(const QString& chiave) {
+EsitoAnnullamentoRegistrazione annulla_in_azione(const QString& chiave) {
     // Read again here: another workstation may have cancelled it since the list was made.
     Movimento m;
     if (VmxGetEsatto(h_mc, 0, chiave, m) != vmx::VMX_OK) {
-        if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoAnnullamento::NonTrovata;
+        if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoAnnullamentoRegistrazione::NonTrovata;
         errore_archivi(5, 27, POS_MOVIMENTO);
-        return EsitoAnnullamento::Fallita;
+        return EsitoAnnullamentoRegistrazione::Fallita;
     }
     if (const PassiTipo* p = passi_del_tipo(m.tipo)) {
         if (p->fornitore && !m.scadenza_fornitore.isEmpty()) {
             // A payment that paid this due would be left paying nothing.
             const auto pagata = pagata_in_seguito(m.scadenza_fornitore);
-            if (!pagata) return EsitoAnnullamento::Fallita;
-            if (*pagata) return EsitoAnnullamento::Rifiutata;
+            if (!pagata) return EsitoAnnullamentoRegistrazione::Fallita;
+            if (*pagata) return EsitoAnnullamentoRegistrazione::Rifiutata;
         }
         if (p->fornitore && (!elimina_collegato(h_sf, m.scadenza_fornitore, 26, p->rata) ||
                              !elimina_collegato(h_sf, m.pagamento_fornitore, 26, p->pagamento)))
-            return EsitoAnnullamento::Fallita;
-        if (!storna_cassa(m)) return EsitoAnnullamento::Fallita;
+            return EsitoAnnullamentoRegistrazione::Fallita;
+        if (!storna_cassa(m)) return EsitoAnnullamentoRegistrazione::Fallita;
         if (m.tipo == MOV_INCASSO) {
-            if (!riapri_rata(m.scadenza, p->scadenza)) return EsitoAnnullamento::Fallita;
+            if (!riapri_rata(m.scadenza, p->scadenza)) return EsitoAnnullamentoRegistrazione::Fallita;
         } else {
             if (p->scadenza && !elimina_collegato(h_sd, m.scadenza, 14, p->scadenza))
-                return EsitoAnnullamento::Fallita;
+                return EsitoAnnullamentoRegistrazione::Fallita;
             if (p->inquilino && !elimina_collegato(h_sd, m.scadenza_inquilino, 14, p->inquilino))
-                return EsitoAnnullamento::Fallita;
+                return EsitoAnnullamentoRegistrazione::Fallita;
         }
     }
     if (VmxDelete(h_mc, chiave) != vmx::VMX_OK) {
         errore_archivi(6, 27, POS_MOVIMENTO);
-        return EsitoAnnullamento::Fallita;
+        return EsitoAnnullamentoRegistrazione::Fallita;
     }
-    return EsitoAnnullamento::Annullata;
+    return EsitoAnnullamentoRegistrazione::Annullata;
 }
 
-} // namespace annullamento_cpp
+} // namespace annullamento_registrazioni_cpp
 
-EsitoAnnullamento annulla_registrazione(const QString& chiave) {
-    using namespace annullamento_cpp;
-    if (chiave.isEmpty()) return EsitoAnnullamento::NonTrovata;
+EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave) {
+    using namespace annullamento_registrazioni_cpp;
+    if (chiave.isEmpty()) return EsitoAnnullamentoRegistrazione::NonTrovata;
     ArchiviAnnullamento archivi;
-    if (!archivi.aperti()) return EsitoAnnullamento::Fallita;
-    EsitoAnnullamento esito;
+    if (!archivi.aperti()) return EsitoAnnullamentoRegistrazione::Fallita;
+    EsitoAnnullamentoRegistrazione esito;
     {
         AzioneAtomica azione;
-        if (!azione.iniziata()) return EsitoAnnullamento::Fallita;
+        if (!azione.iniziata()) return EsitoAnnullamentoRegistrazione::Fallita;
         esito = annulla_in_azione(chiave);
-        if (esito == EsitoAnnullamento::Annullata && !azione.concludi()) esito = EsitoAnnullamento::Fallita;
+        if (esito == EsitoAnnullamentoRegistrazione::Annullata && !azione.concludi()) esito = EsitoAnnullamentoRegistrazione::Fallita;
     }
     // Told once the action has ended: nothing waits for the user while the data is held.
-    if (esito == EsitoAnnullamento::Rifiutata) {
+    if (esito == EsitoAnnullamentoRegistrazione::Rifiutata) {
         beep();
         messaggio(QStringLiteral("La scadenza del fornitore di questa registrazione è stata pagata in seguito: "
                                  "annullare prima quel pagamento nelle finestre dei fornitori"),
                   48, QStringLiteral("Errore"));
-    } else if (esito == EsitoAnnullamento::Fallita) {
+    } else if (esito == EsitoAnnullamentoRegistrazione::Fallita) {
         messaggio(QStringLiteral("La registrazione non è stata annullata: nessun archivio è stato modificato"),
                   48, QStringLiteral("Errore"));
     }
