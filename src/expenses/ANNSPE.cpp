@@ -33,10 +33,11 @@ void ANNSPE::carica_registrazioni() {
 void ANNSPE::annulla_registrazione() {
     const QModelIndex scelta = ui->List1->currentIndex();
     if (!scelta.isValid() || !ui->List1->selectionModel()->isSelected(scelta)) return;
-    if (messaggio(QStringLiteral("Cancellare la registrazione selezionata?"), 292, QStringLiteral("Attenzione")) !=
-        6)
+    if (messaggio(QStringLiteral("Cancellare la registrazione selezionata?"), 292,
+                  QStringLiteral("Attenzione")) != 6)
         return;
-    if (::annulla_registrazione(modello_->chiave(scelta.row())) != EsitoAnnullamentoRegistrazione::Annullata) return;
+    if (::annulla_registrazione(modello_->chiave(scelta.row())) != EsitoAnnullamentoRegistrazione::Annullata)
+        return;
     // The list again from the same date, without the line cancelled.
     ui->text1->verifica();
     ui->Command2->setFocus();

@@ -84,8 +84,8 @@ bool elimina_collegato(vmx::Handle h, const QString& chiave, std::int16_t archiv
 // Reads a linked record into `rec`: found, gone (reported, passed over: false
 // with `ok` true) or failed (reported, `ok` false).
 template <class R>
-bool leggi_collegato(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio, std::int16_t posizione,
-                     bool& ok) {
+bool leggi_collegato(vmx::Handle h, const QString& chiave, R& rec, std::int16_t archivio,
+                     std::int16_t posizione, bool& ok) {
     ok = true;
     if (VmxGetEsatto(h, 0, chiave, rec) == vmx::VMX_OK) return true;
     if (stato_archivi == vmx::VMX_NON_TROVATO) {
@@ -184,17 +184,20 @@ EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave) {
         AzioneAtomica azione;
         if (!azione.iniziata()) return EsitoAnnullamentoRegistrazione::Fallita;
         esito = annulla_in_azione(chiave);
-        if (esito == EsitoAnnullamentoRegistrazione::Annullata && !azione.concludi()) esito = EsitoAnnullamentoRegistrazione::Fallita;
+        if (esito == EsitoAnnullamentoRegistrazione::Annullata && !azione.concludi())
+            esito = EsitoAnnullamentoRegistrazione::Fallita;
     }
     // Told once the action has ended: nothing waits for the user while the data is held.
     if (esito == EsitoAnnullamentoRegistrazione::Rifiutata) {
         beep();
-        messaggio(QStringLiteral("La scadenza del fornitore di questa registrazione è stata pagata in seguito: "
-                                 "annullare prima quel pagamento nelle finestre dei fornitori"),
-                  48, QStringLiteral("Errore"));
+        messaggio(
+            QStringLiteral("La scadenza del fornitore di questa registrazione è stata pagata in seguito: "
+                           "annullare prima quel pagamento nelle finestre dei fornitori"),
+            48, QStringLiteral("Errore"));
     } else if (esito == EsitoAnnullamentoRegistrazione::Fallita) {
-        messaggio(QStringLiteral("La registrazione non è stata annullata: nessun archivio è stato modificato"),
-                  48, QStringLiteral("Errore"));
+        messaggio(
+            QStringLiteral("La registrazione non è stata annullata: nessun archivio è stato modificato"), 48,
+            QStringLiteral("Errore"));
     }
     return esito;
 }

@@ -10,8 +10,8 @@
 #include "date.h"
 #include "formato.h"
 #include "giornale.h"
-#include "ordinades.h"
 #include "lettura.h"
+#include "ordinades.h"
 #include "stampa_report.h"
 #include "utente.h"
 
@@ -76,9 +76,10 @@ private:
 
 // The 12-character amount field: flush right, a longer figure whole.
 void campo_12(QString& riga, Valuta v) {
-    accoda_a_destra(riga, formatta(v, flag_euro == VALUTA_EURO ? QStringLiteral("####,##0.00")
-                                                               : QStringLiteral("###,###,##0")),
-                    12);
+    accoda_a_destra(
+        riga,
+        formatta(v, flag_euro == VALUTA_EURO ? QStringLiteral("####,##0.00") : QStringLiteral("###,###,##0")),
+        12);
 }
 
 QString formato_foglio() {
@@ -130,9 +131,14 @@ Valuta percorri(const RigheRendiconto& righe, Raggruppa modo, G&& gruppo, R&& ri
     return totale;
 }
 
-void stampa_righe(VSPrinter& stampa, const RigheRendiconto& righe, const QString& intestazione, Raggruppa modo) {
-    const QStringList testa = {rec_condo.descrizione, rec_condo.indirizzo, rec_condo.citta,
-                               QString(),             titolo_centrato(intestazione), QString()};
+void stampa_righe(VSPrinter& stampa, const RigheRendiconto& righe, const QString& intestazione,
+                  Raggruppa modo) {
+    const QStringList testa = {rec_condo.descrizione,
+                               rec_condo.indirizzo,
+                               rec_condo.citta,
+                               QString(),
+                               titolo_centrato(intestazione),
+                               QString()};
     auto intesta = [&] {
         for (const QString& l : testa)
             stampa.scrivi(l);
@@ -179,8 +185,8 @@ void foglio_righe(F1Book& b, const RigheRendiconto& righe, const QString& intest
         const auto it = fornitori.constFind(codice);
         if (it != fornitori.cend()) return *it;
         Fornitore f;
-        const QString nome = !codice.isEmpty() && VmxGetEsatto(h_ff, 0, codice, f) == vmx::VMX_OK ? f.nominativo
-                                                                                                  : QString();
+        const QString nome =
+            !codice.isEmpty() && VmxGetEsatto(h_ff, 0, codice, f) == vmx::VMX_OK ? f.nominativo : QString();
         stato_archivi = vmx::VMX_OK;
         fornitori.insert(codice, nome);
         return nome;
@@ -251,7 +257,9 @@ std::optional<RigheRendiconto> carica_voci_per_categoria() {
     RigheRendiconto righe;
     Archivi archivi({{apri_mc, chiudi_mc}, {apri_spe, chiudi_spe}});
     if (!archivi.aperti()) return std::nullopt;
-    if (!leggi_voci(3, [&](const VoceSpesa& v) { righe.push_back({v.categoria, v.descrizione, {}, {}, {}}); }))
+    if (!leggi_voci(3, [&](const VoceSpesa& v) {
+            righe.push_back({v.categoria, v.descrizione, {}, {}, {}});
+        }))
         return std::nullopt;
     if (!somma_spese(righe)) return std::nullopt;
     return righe;
@@ -280,11 +288,13 @@ std::optional<RigheRendiconto> carica_voci_per_tabella() {
         tabelle.insert(numero, nome);
         return nome;
     };
-    if (!leggi_voci(1, [&](const VoceSpesa& v) {
-            const QString tabella =
-                v.tipo == VOCE_INDIVIDUALE ? QStringLiteral("Spese individuali") : nome_tabella(v.tabella);
-            righe.push_back({tabella, v.descrizione, {}, tabella, {}});
-        }) ||
+    if (!leggi_voci(1,
+                    [&](const VoceSpesa& v) {
+                        const QString tabella = v.tipo == VOCE_INDIVIDUALE
+                                                    ? QStringLiteral("Spese individuali")
+                                                    : nome_tabella(v.tabella);
+                        righe.push_back({tabella, v.descrizione, {}, tabella, {}});
+                    }) ||
         !ok)
         return std::nullopt;
     if (!somma_spese(righe)) return std::nullopt;

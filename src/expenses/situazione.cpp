@@ -26,17 +26,16 @@ Valuta assoluto(Valuta v) {
 std::optional<Situazione> totali_situazione() {
     Situazione s;
     apri_mc();
-    const bool letto = stato_archivi == vmx::VMX_OK &&
-                       scorri_giornale(QString(), situazione_cpp::POS_SITUAZIONE,
-                                       [&](const Movimento& m, const QString&) {
-                                           if (m.tipo < MOV_INCASSO)
-                                               s.spese += Valuta::da_double(m.avere);
-                                           else if (m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO)
-                                               s.incassi += Valuta::da_double(m.dare);
-                                           else if (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE ||
-                                                    m.tipo == MOV_ACCREDITO_INDIVIDUALE)
-                                               s.accrediti += Valuta::da_double(m.dare);
-                                       });
+    const bool letto =
+        stato_archivi == vmx::VMX_OK &&
+        scorri_giornale(QString(), situazione_cpp::POS_SITUAZIONE, [&](const Movimento& m, const QString&) {
+            if (m.tipo < MOV_INCASSO)
+                s.spese += Valuta::da_double(m.avere);
+            else if (m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO)
+                s.incassi += Valuta::da_double(m.dare);
+            else if (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE || m.tipo == MOV_ACCREDITO_INDIVIDUALE)
+                s.accrediti += Valuta::da_double(m.dare);
+        });
     chiudi_mc();
     if (!letto) return std::nullopt;
     return s;

@@ -10,7 +10,7 @@
 #include "valuta.h"
 
 struct Situazione {
-    Valuta incassi;  // kinds 5 and 6, "Dare"
+    Valuta incassi;   // kinds 5 and 6, "Dare"
     Valuta accrediti; // kinds 7 and 8, "Dare"
     Valuta spese;     // kinds below 5, "Avere"
     Valuta risultato() const { return incassi + accrediti - spese; }

@@ -24,26 +24,28 @@ std::optional<std::vector<RigaGiornale>> giornale_del_periodo(const QString& dal
     std::vector<RigaGiornale> righe;
     apri_mc();
     // Positioned on the first date: the movements before the period are not read.
-    const bool letto = stato_archivi == vmx::VMX_OK &&
-                       scorri_giornale(dal, stampa_giornale_cpp::POS_GIORNALE,
-                                       [&](const Movimento& m, const QString& chiave) {
-                                           if (m.data > al) return false;
-                                           righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo, chiave});
-                                           return true;
-                                       });
+    const bool letto =
+        stato_archivi == vmx::VMX_OK &&
+        scorri_giornale(dal, stampa_giornale_cpp::POS_GIORNALE,
+                        [&](const Movimento& m, const QString& chiave) {
+                            if (m.data > al) return false;
+                            righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo, chiave});
+                            return true;
+                        });
     chiudi_mc();
     if (!letto) return std::nullopt;
     return righe;
 }
 
 QStringList intestazione_giornale() {
-    return {rec_condo.descrizione,
-            rec_condo.indirizzo,
-            rec_condo.citta,
-            QString(),
-            QString(30, QLatin1Char(' ')) + QStringLiteral("GIORNALE DI CONTABILITA'"),
-            QString(),
-            QStringLiteral("Data       Descrizione                                        Dare         Avere")};
+    return {
+        rec_condo.descrizione,
+        rec_condo.indirizzo,
+        rec_condo.citta,
+        QString(),
+        QString(30, QLatin1Char(' ')) + QStringLiteral("GIORNALE DI CONTABILITA'"),
+        QString(),
+        QStringLiteral("Data       Descrizione                                        Dare         Avere")};
 }
 
 QString riga_giornale(const RigaGiornale& r) {

@@ -70,7 +70,8 @@ const QFontMetricsF& misure_di(const RigaStampa& r) {
         std::optional<QFontMetricsF> misure;
     };
     static Ultimo u;
-    if (!u.misure || u.carattere != r.carattere || u.dimensione != r.dimensione || u.grassetto != r.grassetto) {
+    if (!u.misure || u.carattere != r.carattere || u.dimensione != r.dimensione ||
+        u.grassetto != r.grassetto) {
         u.carattere = r.carattere;
         u.dimensione = r.dimensione;
         u.grassetto = r.grassetto;

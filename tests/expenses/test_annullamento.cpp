@@ -70,8 +70,8 @@ public:
     }
     // An instalment of 300 of unit 01002's owner, settled.
     QString rata_saldata() {
-        return spese.scrivi_scadenza("01002", "00051", "20240301", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 300,
-                                     0, 1);
+        return spese.scrivi_scadenza("01002", "00051", "20240301", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO,
+                                     300, 0, 1);
     }
     QString pagamento_di(const QString& rata, double importo, double acconto = 0) {
         Scadenza p;
@@ -244,9 +244,9 @@ TEST_F(Annullamento, TabellaDeiTipi) {
         ASSERT_FALSE(chiave.isEmpty());
         const Movimento m = spese.movimento(chiave);
         Scadenza rata;
-        const QString chiave_rata =
-            m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO ? spese.leggi_scadenza(m.scadenza).riferimento
-                                                                   : QString();
+        const QString chiave_rata = m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO
+                                        ? spese.leggi_scadenza(m.scadenza).riferimento
+                                        : QString();
         if (!chiave_rata.isEmpty()) rata = spese.leggi_scadenza(chiave_rata);
         const double cassa = spese.saldo_cassa(), conto = spese.saldo_conto("00301"), fondo = saldo_fondo();
         u.messaggi.clear();
@@ -254,9 +254,12 @@ TEST_F(Annullamento, TabellaDeiTipi) {
         EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
         EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
         EXPECT_FALSE(c_e("mc", chiave));
-        for (const auto& [file, link] : {std::pair{"sd", m.scadenza}, {"sd", m.scadenza_inquilino},
-                                         {"sf", m.scadenza_fornitore}, {"sf", m.pagamento_fornitore},
-                                         {"mca", m.movimento_cassa}, {"mcc", m.movimento_conto},
+        for (const auto& [file, link] : {std::pair{"sd", m.scadenza},
+                                         {"sd", m.scadenza_inquilino},
+                                         {"sf", m.scadenza_fornitore},
+                                         {"sf", m.pagamento_fornitore},
+                                         {"mca", m.movimento_cassa},
+                                         {"mcc", m.movimento_conto},
                                          {"mfo", m.movimento_fondo}})
             EXPECT_FALSE(c_e(file, link)) << file << " " << link.toStdString();
         EXPECT_DOUBLE_EQ(spese.saldo_cassa(), cassa + c.atteso.cassa);
@@ -394,7 +397,8 @@ TEST_F(Annullamento, IncassoConScadenzeMancanti) {
 TEST(RigaAnnullamento, Colonne) {
     const auto euro = flag_euro;
     flag_euro = VALUTA_EURO;
-    const QString l = riga_annullamento({"20240315", "Pulizia scale", 0, 1234.5, MOV_SPESA_DA_RIPARTIRE, "00000042"});
+    const QString l =
+        riga_annullamento({"20240315", "Pulizia scale", 0, 1234.5, MOV_SPESA_DA_RIPARTIRE, "00000042"});
     flag_euro = VALUTA_LIRE;
     const QString lire = riga_annullamento({"20240315", "Incasso", 1000000, 0, MOV_INCASSO, "00000043"});
     flag_euro = euro;

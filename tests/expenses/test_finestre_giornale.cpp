@@ -47,7 +47,8 @@ TEST_F(FinestreGiornale, ControlliConNomiETesti) {
          "Annullamento registrazioni",
          {{"Label1", "Dalla data:"},
           {"text1", ""},
-          {"Label2", "Data       Descrizione                                      Dare       Avere Tipo                 "},
+          {"Label2", "Data       Descrizione                                      Dare       Avere Tipo      "
+                     "           "},
           {"List1", ""},
           {"command1", "&Elimina"},
           {"Command2", "&Annulla"}}},
@@ -96,15 +97,17 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
     const QString secondo = spesa("10/03/2024", 20);
     const QString terzo = spesa("20/03/2024", 30);
     auto w = apri<ANNSPE>("j3");
-    new QAbstractItemModelTester(w->modello(), QAbstractItemModelTester::FailureReportingMode::Warning, w.get());
+    new QAbstractItemModelTester(w->modello(), QAbstractItemModelTester::FailureReportingMode::Warning,
+                                 w.get());
     auto* data = controllo<campo_data>(w.get(), "text1");
     EXPECT_EQ(data->testo(), maschera_anno());
     EXPECT_EQ(w->modello()->rowCount(), 0);
     data->setText("05/03/2024");
     ASSERT_TRUE(data->verifica());
     ASSERT_EQ(w->modello()->rowCount(), 2);
-    EXPECT_EQ(w->modello()->index(0).data().toString(),
-              riga_annullamento({"20240310", "Spesa del 10/03/2024", 0, 20, MOV_SPESA_DA_RIPARTIRE, secondo}));
+    EXPECT_EQ(
+        w->modello()->index(0).data().toString(),
+        riga_annullamento({"20240310", "Spesa del 10/03/2024", 0, 20, MOV_SPESA_DA_RIPARTIRE, secondo}));
 
     auto* lista = controllo<QListView>(w.get(), "List1");
     controllo<QPushButton>(w.get(), "command1")->click(); // nothing chosen: nothing asked

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "F1Book.h"
 #include "VSPrinter.h"
@@ -19,8 +19,8 @@
 
 namespace test_stampe_giornale_cpp {
 
-Movimento mov(const QString& data, std::int16_t tipo, double dare, double avere, const QString& voce = "Pulizia",
-              const QString& descrizione = "Movimento") {
+Movimento mov(const QString& data, std::int16_t tipo, double dare, double avere,
+              const QString& voce = "Pulizia", const QString& descrizione = "Movimento") {
     Movimento m;
     m.data = data;
     m.tipo = tipo;
@@ -81,8 +81,8 @@ TEST_F(StampeGiornale, GiornaleAPagineDiCinquantanoveRighe) {
     mm.push_back(mov("20240311", MOV_SPESA_DA_RIPARTIRE, 0, 0, "Pulizia", "Senza importi"));
     for (int i = 0; i < 56; ++i)
         mm.push_back(mov("20240315", MOV_SPESA_DA_RIPARTIRE, 0, 10 + i));
-    mm.push_back(mov("20240320", MOV_UTILIZZO_FONDO, 0, 99.99,
-                     "Pulizia", "Una descrizione di quarantacinque caratteri!!"));
+    mm.push_back(mov("20240320", MOV_UTILIZZO_FONDO, 0, 99.99, "Pulizia",
+                     "Una descrizione di quarantacinque caratteri!!"));
     mm.push_back(mov("20240321", MOV_SPESA_DA_RIPARTIRE, 0, 5, "Pulizia", "Dopo"));
     scrivi_movimenti(mm);
 
@@ -98,10 +98,11 @@ TEST_F(StampeGiornale, GiornaleAPagineDiCinquantanoveRighe) {
     EXPECT_EQ(p1[0], "Condominio Aurora");
     EXPECT_EQ(p1[4], QString(30, ' ') + "GIORNALE DI CONTABILITA'");
     EXPECT_EQ(p1[6].size(), 80);
-    EXPECT_EQ(p1[7], "10/03/2024 " + QString("Incasso del primo giorno").leftJustified(41) + "      1.234,50" +
-                         QString(14, ' '));
+    EXPECT_EQ(p1[7], "10/03/2024 " + QString("Incasso del primo giorno").leftJustified(41) +
+                         "      1.234,50" + QString(14, ' '));
     EXPECT_EQ(p1[8], "11/03/2024 " + QString("Senza importi").leftJustified(41) + QString(28, ' '));
-    EXPECT_EQ(p1[65], "20/03/2024 Una descrizione di quarantacinque caratte" + QString(14, ' ') + "         99,99");
+    EXPECT_EQ(p1[65],
+              "20/03/2024 Una descrizione di quarantacinque caratte" + QString(14, ' ') + "         99,99");
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("giornale.pdf");
@@ -129,7 +130,8 @@ TEST_F(StampeGiornale, GiornaleNelFoglio) {
 out += "|" + ws["C4"].number_format + "|" + str(ws["A1"].font.b) + "|" + str(ws["C3"].alignment.horizontal))")
             .toString();
     EXPECT_EQ(visto.toStdString(),
-              "\"GIORNALE DI CONTABILITA'\"|'Data'|'Avere'|'10/03/2024'|'Incasso'|1234.5|None|80|#,##0.00|True|right");
+              "\"GIORNALE DI "
+              "CONTABILITA'\"|'Data'|'Avere'|'10/03/2024'|'Incasso'|1234.5|None|80|#,##0.00|True|right");
 }
 
 // The statements by category and by table on a journal of expenses and others.
@@ -195,10 +197,12 @@ TEST_F(StampeGiornale, RendicontoPerVoceEPerTabella) {
     QTemporaryDir dir;
     const QString f = dir.filePath("rendiconto.xlsx");
     ASSERT_TRUE(scrivi_xlsx(b, f));
-    const QString visto = leggi_xlsx(f, R"(out = "|".join("%s=%r" % (c, ws[c].value) for c in ("A1","A3","A4","B4","B6","A8"))
+    const QString visto =
+        leggi_xlsx(f, R"(out = "|".join("%s=%r" % (c, ws[c].value) for c in ("A1","A3","A4","B4","B6","A8"))
 out += "|" + ws["B6"].number_format + "|" + str(ws["B6"].border.top.style) + "|" + str(ws["A3"].font.b))")
-                              .toString();
-    EXPECT_EQ(visto.toStdString(), "A1='RENDICONTO SPESE'|A3='A'|A4='A'|B4=10|B6=30|A8='AB'|#,##0.00|medium|True");
+            .toString();
+    EXPECT_EQ(visto.toStdString(),
+              "A1='RENDICONTO SPESE'|A3='A'|A4='A'|B4=10|B6=30|A8='AB'|#,##0.00|medium|True");
 }
 
 // Headings, centring, the empty journal, a lire amount too wide for its field.
@@ -223,11 +227,12 @@ TEST_F(StampeGiornale, TitoloEGiornaleVuoto) {
 
 class StampeInLire : public SpeseTest {
 protected:
-    StampeInLire() : SpeseTest([] {
-        DatiSpeseProva d;
-        d.euro = false;
-        return d;
-    }()) {}
+    StampeInLire()
+        : SpeseTest([] {
+              DatiSpeseProva d;
+              d.euro = false;
+              return d;
+          }()) {}
 };
 
 TEST_F(StampeInLire, UnMiliardoStampatoIntero) {
@@ -241,7 +246,8 @@ TEST_F(StampeInLire, UnMiliardoStampatoIntero) {
     EXPECT_EQ(t.last(), "Totale" + QString(24, ' ') + "1.000.000.000");
     QTemporaryDir dir;
     ASSERT_TRUE(st->esporta_pdf(dir.filePath("r.pdf")));
-    EXPECT_TRUE(testo_pdf(dir.filePath("r.pdf")).contains(QRegularExpression("Pulizia +1\\.000\\.000\\.000")));
+    EXPECT_TRUE(
+        testo_pdf(dir.filePath("r.pdf")).contains(QRegularExpression("Pulizia +1\\.000\\.000\\.000")));
     // The journal's 14 columns hold it as specified.
     EXPECT_EQ(riga_giornale({"20240301", "X", 0, 1e9, 1, ""}).right(14), " 1.000.000.000");
 }
@@ -251,8 +257,9 @@ TEST_F(StampeInLire, UnMiliardoStampatoIntero) {
 TEST_F(StampeGiornale, DettaglioSenzaLimite) {
     std::vector<Movimento> mm;
     for (int i = 0; i < 5000; ++i)
-        mm.push_back(mov(QStringLiteral("202403%1").arg(1 + i % 28, 2, 10, QChar('0')), MOV_SPESA_DA_RIPARTIRE, 0,
-                         1, i % 2 ? "Pulizia" : "Acqua fredda", QStringLiteral("Spesa %1").arg(i % 7)));
+        mm.push_back(mov(QStringLiteral("202403%1").arg(1 + i % 28, 2, 10, QChar('0')),
+                         MOV_SPESA_DA_RIPARTIRE, 0, 1, i % 2 ? "Pulizia" : "Acqua fredda",
+                         QStringLiteral("Spesa %1").arg(i % 7)));
     scrivi_movimenti(mm);
     auto righe = carica_movimenti_spesa();
     ASSERT_TRUE(righe.has_value());
@@ -289,7 +296,8 @@ TEST_F(StampeGiornale, SituazioneEconomica) {
     const QStringList attese = {
         "                            Situazione Economica",
         "Entrate                                  Uscite   ",
-        "Incassi Condomini    " + QString("     1.000,00") + sette + "Totale Spese         " + "     1.500,00",
+        "Incassi Condomini    " + QString("     1.000,00") + sette + "Totale Spese         " +
+            "     1.500,00",
         "Accrediti            " + QString("       200,00"),
         regola + sette + regola,
         margine + "     1.200,00" + sette + margine + "     1.500,00",
@@ -305,14 +313,15 @@ TEST_F(StampeGiornale, SituazioneEconomica) {
     EXPECT_EQ(a[7], QString(41, ' ') + regola);
     EXPECT_EQ(a[8], QString(62, ' ') + "     1.000,00");
     EXPECT_EQ(righe_situazione({Valuta::intero(500), {}, Valuta::intero(500)}).size(), 6);
-    EXPECT_EQ(righe_situazione({}).at(2),
-              "Incassi Condomini    " + QString("         0,00") + sette + "Totale Spese         " + "         0,00");
+    EXPECT_EQ(righe_situazione({}).at(2), "Incassi Condomini    " + QString("         0,00") + sette +
+                                              "Totale Spese         " + "         0,00");
 }
 
 // A journal record that cannot be read is reported, and no report shows a
 // result made of what was read before it.
 TEST_F(StampeGiornale, GiornaleIlleggibile) {
-    scrivi_movimenti({mov("20240301", MOV_SPESA_DA_RIPARTIRE, 0, 100), mov("20240302", MOV_SPESA_DA_RIPARTIRE, 0, 5)});
+    scrivi_movimenti(
+        {mov("20240301", MOV_SPESA_DA_RIPARTIRE, 0, 100), mov("20240302", MOV_SPESA_DA_RIPARTIRE, 0, 5)});
     // The second record's stored bytes damaged, as another program could leave them.
     chiudi_archivi_di_prova();
     ASSERT_TRUE(esegui_python("import sqlite3, sys\n"

@@ -1,8 +1,8 @@
 #include "grande_installazione.h"
 
 #include "archivi.h"
-#include "condominio_prova.h"
 #include "azione.h"
+#include "condominio_prova.h"
 #include "contesto.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -162,24 +162,25 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
             m.tipo = altri[caso - 3];
             m.voce = m.tipo == MOV_UTILIZZO_FONDO ? "SPESA " + cifre(1 + n % voci_tabellari, 2) : "ACCREDITO";
             (m.tipo == MOV_UTILIZZO_FONDO ? m.avere : m.dare) = 20 + n % 80;
-        } else switch (caso) {
-        case 0:
-            m.tipo = MOV_INCASSO;
-            m.voce = "INCASSO";
-            m.dare = 100 + n % 400;
-            break;
-        case 1:
-        case 2:
-            m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
-            m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
-            m.avere = 10 + n % 90;
-            break;
-        default:
-            m.tipo = MOV_SPESA_DA_RIPARTIRE;
-            m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
-            if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
-            m.avere = 50 + (n % 1000) / 4.0;
-        }
+        } else
+            switch (caso) {
+            case 0:
+                m.tipo = MOV_INCASSO;
+                m.voce = "INCASSO";
+                m.dare = 100 + n % 400;
+                break;
+            case 1:
+            case 2:
+                m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
+                m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
+                m.avere = 10 + n % 90;
+                break;
+            default:
+                m.tipo = MOV_SPESA_DA_RIPARTIRE;
+                m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
+                if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
+                m.avere = 50 + (n % 1000) / 4.0;
+            }
         m.voce_data = m.voce + m.data;
         m.descrizione = "MOVIMENTO " + cifre(n, 6);
         m.pagato = 1;
