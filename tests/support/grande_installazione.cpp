@@ -1,8 +1,8 @@
 #include "grande_installazione.h"
 
 #include "archivi.h"
-#include "azione.h"
 #include "condominio_prova.h"
+#include "azione.h"
 #include "contesto.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -154,33 +154,34 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     for (int n = 1; n <= o.movimenti_giornale; ++n) {
         Movimento m;
         m.data = inizio.addDays(qint64(n - 1) * giorni / o.movimenti_giornale).toString("yyyyMMdd");
-        const int caso = n % 10;
-        if (o.tutti_i_tipi && caso >= 3 && caso <= 6) {
-            // An advance, a credit by table, an individual credit, a fund use.
+        switch (n % 10) {
+        case 0:
+            m.tipo = MOV_INCASSO;
+            m.voce = "INCASSO";
+            m.dare = 100 + n % 400;
+            break;
+        case 1:
+        case 2:
+            m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
+            m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
+            m.avere = 10 + n % 90;
+            break;
+        default:
+            m.tipo = MOV_SPESA_DA_RIPARTIRE;
+            m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
+            if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
+            m.avere = 50 + (n % 1000) / 4.0;
+        }
+        if (o.tutti_i_tipi && n % 10 >= 3 && n % 10 <= 6) {
+            // In place of some expenses: an advance, a credit by table, an individual credit, a fund use.
             static constexpr std::int16_t altri[] = {MOV_INCASSO_ACCONTO, MOV_ACCREDITO_DA_RIPARTIRE,
                                                      MOV_ACCREDITO_INDIVIDUALE, MOV_UTILIZZO_FONDO};
-            m.tipo = altri[caso - 3];
-            m.voce = m.tipo == MOV_UTILIZZO_FONDO ? "SPESA " + cifre(1 + n % voci_tabellari, 2) : "ACCREDITO";
+            m.tipo = altri[n % 10 - 3];
+            m.fornitore.clear();
+            m.dare = m.avere = 0;
+            if (m.tipo != MOV_UTILIZZO_FONDO) m.voce = "ACCREDITO";
             (m.tipo == MOV_UTILIZZO_FONDO ? m.avere : m.dare) = 20 + n % 80;
-        } else
-            switch (caso) {
-            case 0:
-                m.tipo = MOV_INCASSO;
-                m.voce = "INCASSO";
-                m.dare = 100 + n % 400;
-                break;
-            case 1:
-            case 2:
-                m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
-                m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
-                m.avere = 10 + n % 90;
-                break;
-            default:
-                m.tipo = MOV_SPESA_DA_RIPARTIRE;
-                m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
-                if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
-                m.avere = 50 + (n % 1000) / 4.0;
-            }
+        }
         m.voce_data = m.voce + m.data;
         m.descrizione = "MOVIMENTO " + cifre(n, 6);
         m.pagato = 1;
