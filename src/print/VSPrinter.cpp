@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -62,22 +63,37 @@ QFont carattere_di(const RigaStampa& r) {
 
 // The metrics of the font a line is written in, kept while the font stays the
 // same: a report writes thousands of lines in one or two fonts.
-const QFontMetricsF& misure_di(const RigaStampa& r) {
-    struct Ultimo {
-        QString carattere;
-        double dimensione = 0;
-        bool grassetto = false;
-        std::optional<QFontMetricsF> misure;
-    };
-    static Ultimo u;
+struct MisureCarattere {
+    QString carattere;
+    double dimensione = 0;
+    bool grassetto = false;
+    std::optional<QFontMetricsF> misure;
+    // A fixed-pitch font gives every Latin-1 character one advance.
+    double passo_fisso = 0;
+};
+
+const MisureCarattere& misure_di(const RigaStampa& r) {
+    static MisureCarattere u;
     if (!u.misure || u.carattere != r.carattere || u.dimensione != r.dimensione ||
         u.grassetto != r.grassetto) {
         u.carattere = r.carattere;
         u.dimensione = r.dimensione;
         u.grassetto = r.grassetto;
-        u.misure.emplace(carattere_di(r), &dispositivo_impaginazione());
+        const QFont f = carattere_di(r);
+        u.misure.emplace(f, &dispositivo_impaginazione());
+        u.passo_fisso = QFontInfo(f).fixedPitch() ? u.misure->horizontalAdvance(QChar('0')) : 0;
     }
-    return *u.misure;
+    return u;
+}
+
+// The width of a line of text (layout units).
+double larghezza_testo(const MisureCarattere& m, const QString& testo) {
+    if (m.passo_fisso > 0 && std::all_of(testo.begin(), testo.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7f &&
+                   (c.unicode() < 0x80 || c.unicode() >= 0xa0);
+        }))
+        return m.passo_fisso * double(testo.size());
+    return m.misure->horizontalAdvance(testo);
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -227,11 +243,11 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    const QFontMetricsF& misure = misure_di(r);
+    const MisureCarattere& misure = misure_di(r);
     const bool a_capo = testo.contains(QChar('\n')) || testo.contains(QChar('\r'));
-    if (!a_capo && misure.horizontalAdvance(testo) <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
+    if (!a_capo && larghezza_testo(misure, testo) <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
         // A line that fits whole is one line: no layout needed to know it.
-        r.altezza = misure.lineSpacing() / UNITA_PER_PUNTO;
+        r.altezza = misure.misure->lineSpacing() / UNITA_PER_PUNTO;
     } else {
         QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
         const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
