@@ -41,5 +41,5 @@ void SITECON::stampa() {
     QStringList righe;
     for (int i = 0; i < ui->List1->count(); ++i)
         righe << ui->List1->item(i)->text();
-    stampa_situazione(righe);
+    stampa_situazione_economica(righe);
 }

@@ -88,7 +88,7 @@ QStringList calcola_situazione() {
     return s ? righe_situazione(*s) : QStringList();
 }
 
-bool stampa_situazione(const QStringList& righe) {
+bool stampa_situazione_economica(const QStringList& righe) {
     VSPrinter& stampa = inizia_stampa(false);
     // The period of the current management, whatever management record was read last.
     const QStringList testa = {rec_condo.descrizione,

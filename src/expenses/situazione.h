@@ -24,4 +24,4 @@ QStringList righe_situazione(const Situazione& s);
 QStringList calcola_situazione();
 // Prints the heading, the period, today's date and the lines straight to the
 // printer. False when printing failed.
-bool stampa_situazione(const QStringList& righe);
+bool stampa_situazione_economica(const QStringList& righe);

@@ -1,7 +1,5 @@
 #include "VSPrinter.h"
 
-#include <optional>
-
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontInfo>
@@ -61,39 +59,43 @@ QFont carattere_di(const RigaStampa& r) {
     return QFont(f, &dispositivo_impaginazione());
 }
 
-// The metrics of the font a line is written in, kept while the font stays the
-// same: a report writes thousands of lines in one or two fonts.
-struct MisureCarattere {
-    QString carattere;
-    double dimensione = 0;
+// The font of a line resolved once for as long as lines keep it, with what a
+// fixed-pitch font needs for measuring a plain line without shaping it: a
+// year's journal is thousands of such lines.
+struct CarattereRisolto {
+    QString nome;
+    double dimensione = -1;
     bool grassetto = false;
-    std::optional<QFontMetricsF> misure;
-    // A fixed-pitch font gives every Latin-1 character one advance.
-    double passo_fisso = 0;
+    QFont font;
+    bool fisso = false;
+    double avanzamento = 0; // layout units per character
+    double passo = 0;       // line spacing, layout units
 };
 
-const MisureCarattere& misure_di(const RigaStampa& r) {
-    static MisureCarattere u;
-    if (!u.misure || u.carattere != r.carattere || u.dimensione != r.dimensione ||
-        u.grassetto != r.grassetto) {
-        u.carattere = r.carattere;
-        u.dimensione = r.dimensione;
-        u.grassetto = r.grassetto;
-        const QFont f = carattere_di(r);
-        u.misure.emplace(f, &dispositivo_impaginazione());
-        u.passo_fisso = QFontInfo(f).fixedPitch() ? u.misure->horizontalAdvance(QChar('0')) : 0;
-    }
-    return u;
+const CarattereRisolto& carattere_risolto(const RigaStampa& r) {
+    static CarattereRisolto c;
+    if (c.nome == r.carattere && c.dimensione == r.dimensione && c.grassetto == r.grassetto) return c;
+    c.nome = r.carattere;
+    c.dimensione = r.dimensione;
+    c.grassetto = r.grassetto;
+    c.font = carattere_di(r);
+    QFontMetricsF metriche(c.font, &dispositivo_impaginazione());
+    const double larghezza_m = metriche.horizontalAdvance(QChar('M'));
+    c.fisso = QFontInfo(c.font).fixedPitch() && larghezza_m == metriche.horizontalAdvance(QChar('i')) &&
+              larghezza_m == metriche.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    c.avanzamento = larghezza_m;
+    c.passo = metriche.lineSpacing();
+    return c;
 }
 
-// The width of a line of text (layout units).
-double larghezza_testo(const MisureCarattere& m, const QString& testo) {
-    if (m.passo_fisso > 0 && std::all_of(testo.begin(), testo.end(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7f &&
-                   (c.unicode() < 0x80 || c.unicode() >= 0xa0);
-        }))
-        return m.passo_fisso * double(testo.size());
-    return m.misure->horizontalAdvance(testo);
+// The width (layout units) of a line of plain Latin-1 characters in a fixed-pitch font; none otherwise.
+std::optional<double> larghezza_semplice(const CarattereRisolto& c, const QString& testo) {
+    if (!c.fisso) return std::nullopt;
+    for (QChar ch : testo) {
+        const ushort u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff) return std::nullopt;
+    }
+    return c.avanzamento * double(testo.size());
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -212,6 +214,8 @@ void VSPrinter::inizia_documento() {
 
 void VSPrinter::apri_pagina() {
     pagine_.emplace_back();
+    // Room for a page of a report's lines without growing line by line.
+    pagine_.back().righe.reserve(80);
     y_ = mm_in_punti(margine_alto_);
     emit pagina_nuova();
 }
@@ -234,6 +238,20 @@ bool VSPrinter::fine_documento() {
     return true;
 }
 
+double VSPrinter::larghezza_testo(const QString& testo) const {
+    RigaStampa r;
+    r.carattere = carattere_;
+    r.dimensione = dimensione_;
+    r.grassetto = grassetto_;
+    const CarattereRisolto& carattere = carattere_risolto(r);
+    if (const auto l = larghezza_semplice(carattere, testo)) return *l / UNITA_PER_PUNTO;
+    return QFontMetricsF(carattere.font, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
+}
+
+double VSPrinter::larghezza_riga() const {
+    return formato_pagina().width() - mm_in_punti(margine_sinistro_) - mm_in_punti(MARGINE_DESTRO_MM);
+}
+
 void VSPrinter::scrivi(const QString& testo) {
     if (!aperto_) inizia_documento();
     RigaStampa r;
@@ -243,20 +261,19 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    const MisureCarattere& misure = misure_di(r);
-    const bool a_capo = testo.contains(QChar('\n')) || testo.contains(QChar('\r'));
-    if (!a_capo && larghezza_testo(misure, testo) <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
-        // A line that fits whole is one line: no layout needed to know it.
-        r.altezza = misure.misure->lineSpacing() / UNITA_PER_PUNTO;
+    const CarattereRisolto& carattere = carattere_risolto(r);
+    const auto semplice = larghezza_semplice(carattere, testo);
+    if (semplice && *semplice <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
+        r.altezza = carattere.passo / UNITA_PER_PUNTO;
     } else {
-        QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
+        QTextLayout layout(testo_da_impaginare(testo), carattere.font, &dispositivo_impaginazione());
         const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
         r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
     }
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
     r.y = y_;
     y_ += r.altezza;
-    pagine_.back().righe.push_back(r);
+    pagine_.back().righe.push_back(std::move(r));
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {

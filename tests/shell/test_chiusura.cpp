@@ -45,6 +45,13 @@ const std::map<QString, ModoChiusura> modi = {
     {"amf3", {"Command2", false}},
     {"amf4", {"annullaButton", false}},
     {"amf5", {"annullaButton", false}},
+    // Cash book, bank accounts and funds.
+    {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
+    {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},
+    {"o9", {"Command3", true}},  {"dj2", {"Command2", false}}, {"dj3", {"Command2", false}},
+    {"dj4", {"Command2", false}}, {"dj5", {nullptr, true}},    {"dj6", {"Command2", false}},
+    {"dj7", {"Command2", true}}, {"dj9", {"Command3", true}},  {"ej1", {nullptr, true}},
+    {"ej2", {"Command2", false}}, {"ej3", {"Command2", false}}, {"ej4", {"Command3", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.
