@@ -59,6 +59,8 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
             un.interno = QString::number(u);
             un.proprietario = nuova_persona();
             if (o.persone_ogni_unita > 1 && u % o.inquilino_ogni == 0) un.inquilino = nuova_persona();
+            for (int k = 1; k <= o.comproprietari && k <= 50; ++k)
+                un.comproprietari[k] = nuova_persona();
             un.persone = u % 5;
             for (int t = 1; t <= o.tabelle; ++t)
                 un.valori_tabelle[t] = (u * 7 + t) % 100 / 10.0;
