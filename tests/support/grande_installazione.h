@@ -50,6 +50,10 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    // The items that journal names (0: one per table and two individual ones),
+    // and whether it also holds advances, credits and fund uses.
+    int voci_giornale = 0;
+    bool tutti_i_tipi = false;
     int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
     // The dues ledger of each year, 20 entries a unit: a previous-year balance
     // (a credit on every tenth unit, a debt on the others), eight monthly
