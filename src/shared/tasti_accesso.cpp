@@ -15,19 +15,23 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Shortcut) return false;
         auto* b = qobject_cast<QAbstractButton*>(o);
-        if (!b || !b->isEnabled() || b->focusPolicy() == Qt::NoFocus || b->window()->focusWidget() == b)
-            return false;
-        b->setFocus(Qt::ShortcutFocusReason);
-        // The checks that leaving a field posts run now, before the press.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!b || !b->isEnabled()) return false;
         // A refused field took the focus back: the press is dropped, as a
         // mouse press would be by the message box that opened meanwhile.
-        return b->window()->focusWidget() != b;
+        return !fuoco_prima_del_clic(b);
     }
 };
 
 } // namespace tasti_accesso_cpp
+
+bool fuoco_prima_del_clic(QAbstractButton* b) {
+    if (b->focusPolicy() == Qt::NoFocus || b->window()->focusWidget() == b) return true;
+    b->setFocus(Qt::ShortcutFocusReason);
+    // The checks that leaving a field posts run now, before the press.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return b->window()->focusWidget() == b;
+}
 
 void clic_da_tasto_di_accesso(QWidget* finestra) {
     auto* filtro = new tasti_accesso_cpp::FuocoAlPulsante(finestra);

@@ -4,7 +4,13 @@
 // left runs its leaving checks before the button's handler; when a check
 // refuses (and takes the focus back) the button is not pressed.
 
+class QAbstractButton;
 class QWidget;
+
+// Moves the focus to the button as a mouse press does and runs the checks that
+// leaving the field posts: false when a check refused and took the focus back,
+// so the press must be dropped.
+bool fuoco_prima_del_clic(QAbstractButton* b);
 
 // Applies it to every button of the window (those present when called).
 void clic_da_tasto_di_accesso(QWidget* finestra);

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "tasti_accesso.h"
+
 namespace tasti_finestre_cpp {
 
 struct Bersaglio {
@@ -94,14 +96,7 @@ private:
             return;
         }
         auto* p = static_cast<QAbstractButton*>(u.widget);
-        if (p->focusPolicy() != Qt::NoFocus && QApplication::focusWidget() != p) {
-            p->setFocus(Qt::ShortcutFocusReason);
-            // The checks that leaving a field posts run now, before the press.
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // A refused field took the focus back: the press is dropped.
-            if (QApplication::focusWidget() != p) return;
-        }
+        if (!fuoco_prima_del_clic(p)) return;
         p->click();
     }
 
