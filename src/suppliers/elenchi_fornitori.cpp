@@ -4,6 +4,7 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "archivio_aperto.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "stampa_report.h"
 
@@ -84,6 +85,7 @@ void scrivi_elenco_fornitori(VSPrinter& s, const QVector<Fornitore>& fornitori,
                              const bool (&scelte)[colonne_elenco_fornitori]) {
     using namespace elenchi_fornitori_cpp;
     const QString colonne_testata = intestazione_elenco_fornitori(scelte);
+    adatta_dimensione_a_riga(s, colonne_testata);
     testata(s, colonne_testata);
     int contatore = 7;
     for (const Fornitore& f : fornitori)

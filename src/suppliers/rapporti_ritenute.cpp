@@ -4,6 +4,7 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "archivio_aperto.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
@@ -130,7 +131,7 @@ void riempi_foglio_riepilogo(F1Book& b, const QVector<RiepilogoFornitore>& righe
     ++riga;
     for (int c = 0; c < 4; ++c)
         b.imposta_numero(riga, 10 + c, totali[c].in_double());
-    b.imposta_bordi({riga, 10, riga, 13}, 0, 0, 0, 1, 0);
+    b.imposta_bordi({riga, 10, riga, 13}, -1, -1, -1, 1, -1);
     b.imposta_formato({1, 1, riga + 1, 13}, flag_euro == 1 ? "#.##0,00" : "#.##0");
     b.adatta_colonne({1, 1, riga, 13});
     b.imposta_cella_attiva(1, 1);
@@ -190,6 +191,8 @@ QString riga_totali_certificato(const QVector<RigaCertificato>& righe) {
 
 void scrivi_certificato(VSPrinter& s, const Fornitore& f, const QVector<RigaCertificato>& righe,
                         const QStringList& note) {
+    // The 99 columns of the rows stay on one line of paper.
+    adatta_dimensione_a_riga(s, QString(99, 'X'));
     s.scrivi(QString());
     s.scrivi(rec_condo.descrizione);
     s.scrivi(rec_condo.indirizzo);
