@@ -18,6 +18,7 @@ REGFORN::REGFORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGFO
     ui->text1->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, &REGFORN::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    ui->text1->setFocus();
 }
 
 REGFORN::~REGFORN() = default;
