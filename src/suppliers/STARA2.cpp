@@ -63,13 +63,13 @@ void STARA2::stampa() {
     const bool anteprima = ui->Check1->isChecked();
     // One pass over the register for every certificate; each certificate a document of its own.
     const auto per_fornitore = registrazioni_dell_anno(ui->text1->text().trimmed());
+    if (per_fornitore.isEmpty()) return;
+    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
     for (const QString& codice : codici) {
         const auto it = per_fornitore.find(codice);
         if (it == per_fornitore.end() || it->isEmpty()) continue;
-        Fornitore f;
         // Deleted meanwhile elsewhere: the certificate carries the rows without personal data.
-        if (!leggi_fornitore(codice, f)) f = Fornitore{};
-        scrivi_certificato(inizia_stampa(anteprima), f, *it, note);
+        scrivi_certificato(inizia_stampa(anteprima), fornitori.value(codice), *it, note);
         if (!concludi_stampa(anteprima)) break;
     }
 }

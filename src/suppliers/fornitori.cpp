@@ -84,6 +84,18 @@ bool nome_fornitore_registrato(const QString& nome, const QString& escluso) {
     return ff.ok() && fornitori_cpp::nome_preso(n, escluso);
 }
 
+QHash<QString, Fornitore> fornitori_per_codice() {
+    QHash<QString, Fornitore> tutti;
+    ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);
+    if (!ff.ok()) return tutti;
+    QString ci, cp;
+    Fornitore f;
+    while (VmxGet(h_ff, 0, 2, ci, ci, cp, f) == vmx::VMX_OK)
+        tutti.insert(cp, f);
+    stato_archivi = vmx::VMX_OK;
+    return tutti;
+}
+
 bool leggi_fornitore(const QString& codice, Fornitore& fornitore) {
     if (codice.isEmpty()) return false;
     ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);

@@ -6,6 +6,7 @@
 // opens the files it needs unless they are open, and writes through one
 // atomic action.
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -30,6 +31,8 @@ QString codice_scelto(const QComboBox* nomi, const QComboBox* codici);
 // Whether a supplier other than `escluso` is registered under exactly this
 // name, leading and trailing blanks removed.
 bool nome_fornitore_registrato(const QString& nome, const QString& escluso = {});
+// Every supplier by code, read in one pass (reports over many suppliers).
+QHash<QString, Fornitore> fornitori_per_codice();
 // The supplier of exactly this code; false when there is none.
 bool leggi_fornitore(const QString& codice, Fornitore& fornitore);
 

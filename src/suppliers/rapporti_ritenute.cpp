@@ -8,21 +8,23 @@
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
+#include "fornitori.h"
 
 namespace rapporti_ritenute_cpp {
 QString formato_importi() {
     return flag_euro == 1 ? "###,##0.00" : "###,###,##0";
 }
 
-// Every registration of the register in the order of `indice`.
-template <class F> void scorri_registro(int indice, const QString& da, F&& per_ogni) {
+// The registrations in date order from the day `da` ("yyyymmdd", or a year
+// alone) while `per_ogni` answers true.
+template <class F> void scorri_registro(const QString& da, F&& per_ogni) {
     ArchivioAperto mra(h_mra, apri_mra, chiudi_mra);
     if (!mra.ok()) return;
     QString ci, cp;
     Ritenuta r;
-    for (auto st = VmxGet(h_mra, indice, 0, da, ci, cp, r); st == vmx::VMX_OK;
-         st = VmxGet(h_mra, indice, 2, QString(), ci, cp, r))
-        per_ogni(cp, r);
+    for (auto st = VmxGet(h_mra, 1, 0, da, ci, cp, r); st == vmx::VMX_OK && per_ogni(cp, r);
+         st = VmxGet(h_mra, 1, 2, QString(), ci, cp, r)) {
+    }
     stato_archivi = vmx::VMX_OK;
 }
 
@@ -47,13 +49,14 @@ ElencoRitenute elenco_ritenute(const QString& dal) {
     ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);
     const QString importi = formato_importi();
     const QString imponibile = flag_euro == 1 ? "###,##0.00" : "###,###,###";
-    scorri_registro(1, dal, [&](const QString&, const Ritenuta& r) {
+    scorri_registro(dal, [&](const QString&, const Ritenuta& r) {
         Fornitore f;
         if (!ff.ok() || VmxGetEsatto(h_ff, 0, r.fornitore, f) != vmx::VMX_OK) f = Fornitore{};
         e.righe.push_back({aaaammgg_in_data(r.data), f.nominativo, formatta(r.imponibile, imponibile),
                            formatta(r.aliquota, "#0.00"), formatta(r.ritenuta, importi),
                            formatta(r.non_soggetto, importi), formatta(r.corrisposto, importi), r.causale});
         e.totale += Valuta::da_double(r.ritenuta);
+        return true;
     });
     return e;
 }
@@ -71,23 +74,24 @@ QVector<RiepilogoFornitore> riepilogo_ritenute(const QString& anno, const QStrin
     using namespace rapporti_ritenute_cpp;
     QVector<RiepilogoFornitore> righe;
     if (anno.isEmpty()) return righe;
-    // One pass over the register, summed by supplier.
+    // One pass over the year's registrations (the date index from the year on), summed by supplier.
     QMap<QString, RiepilogoFornitore> somme;
-    scorri_registro(0, QString(), [&](const QString&, const Ritenuta& r) {
-        if (r.data.left(4) != anno) return;
+    scorri_registro(anno, [&](const QString&, const Ritenuta& r) {
+        if (r.data.left(4) != anno) return false;
         RiepilogoFornitore& s = somme[r.fornitore];
         s.corrisposto += Valuta::da_double(r.corrisposto);
         s.non_soggetto += Valuta::da_double(r.non_soggetto);
         s.imponibile += Valuta::da_double(r.imponibile);
         s.ritenuta += Valuta::da_double(r.ritenuta);
+        return true;
     });
-    ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);
+    if (somme.isEmpty()) return righe;
+    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
     for (const QString& codice : codici) {
         auto it = somme.find(codice);
         if (it == somme.end() || it->ritenuta == Valuta()) continue;
         // A supplier deleted meanwhile keeps its sums under an empty name.
-        if (!ff.ok() || VmxGetEsatto(h_ff, 0, codice, it->fornitore) != vmx::VMX_OK)
-            it->fornitore = Fornitore{};
+        it->fornitore = fornitori.value(codice);
         righe.push_back(*it);
     }
     return righe;
@@ -143,12 +147,13 @@ QMap<QString, QVector<RigaCertificato>> registrazioni_dell_anno(const QString& a
     QMap<QString, QVector<RigaCertificato>> per_fornitore;
     if (anno.size() != 4) return per_fornitore;
     // Index 1 from the year's first day: the registrations in date order, the year's alone.
-    scorri_registro(1, anno, [&](const QString&, const Ritenuta& r) {
-        if (r.data.left(4) != anno) return;
+    scorri_registro(anno, [&](const QString&, const Ritenuta& r) {
+        if (r.data.left(4) != anno) return false;
         per_fornitore[r.fornitore].push_back(
             {aaaammgg_in_data(r.data), r.causale, Valuta::da_double(r.imponibile), r.aliquota,
              Valuta::da_double(r.ritenuta), Valuta::da_double(r.non_soggetto),
              Valuta::da_double(r.corrisposto)});
+        return true;
     });
     return per_fornitore;
 }

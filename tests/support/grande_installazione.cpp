@@ -3,6 +3,7 @@
 #include "archivi.h"
 #include "azione.h"
 #include "contesto.h"
+#include "grande_installazione_fornitori.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -134,7 +135,7 @@ bool tesoreria(const Condominio&, const OpzioniGrandeInstallazione& o) {
 
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita, &tesoreria};
+const Passo passi[] = {&tabelle, &persone_e_unita, &tesoreria, &fornitori_grande_installazione};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {

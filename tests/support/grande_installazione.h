@@ -35,6 +35,12 @@ struct OpzioniGrandeInstallazione {
     int movimenti_per_conto = 0;
     int fondi = 0;
     int movimenti_per_fondo = 0;
+    // The suppliers' side (grande_installazione_fornitori.h): this many
+    // suppliers, withholding-tax registrations over the five years to 2024,
+    // and records of "sf" in the year and in a second management "02".
+    int fornitori_registro = 0;
+    int ritenute = 0;
+    int scadenze_fornitori = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01").
