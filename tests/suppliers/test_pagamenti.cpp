@@ -15,6 +15,7 @@
 #include "contatori.h"
 #include "finestre.h"
 #include "fornitori_prova.h"
+#include "libro_cassa.h"
 #include "pagamenti_fornitori.h"
 #include "scadenze_fornitori.h"
 
@@ -174,6 +175,12 @@ TEST_F(PagamentiFornitori, UnaScadenzaPagataAltroveNonSiPagaDueVolte) {
         registra_pagamento_fornitore(alfa(), {k100}, Valuta::intero(100), pagamento(FontePagamento::Contanti))
             .esito,
         EsitoPagamento::ScadenzaNonAperta);
+    // A cash movement of a payment cancelled in the cash book: every balance still its movements' net.
+    ASSERT_EQ(annulla_movimenti_cassa({chiavi_record(nome_file_gestione("mca")).first()}),
+              EsitoTesoreria::Fatto);
+    ASSERT_EQ(registra_pagamento_parziale(alfa(), scadenza_fornitore_prova(alfa(), 80), 20,
+                                          pagamento(FontePagamento::Conto, conto())),
+              EsitoPagamento::Fatto);
     verifica_saldi();
 }
 
