@@ -75,6 +75,8 @@ bool campo_data::verifica() {
         testo_all_ingresso_ = testo();
         richiamo_in_corso = nullptr;
         emit data_rifiutata();
+    } else {
+        emit data_accettata();
     }
     return ok;
 }

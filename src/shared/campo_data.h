@@ -38,6 +38,8 @@ public:
 
 signals:
     void data_rifiutata();
+    // Leaving the field (or verifica()) found the date good.
+    void data_accettata();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -90,6 +90,15 @@ Valuta Valuta::percentuale(double percento) const {
     return valuta_cpp::da_decimillesimi(double(n_) * percento / 100);
 }
 
+Valuta Valuta::percentuale_per_difetto(double percento, int decimali) const {
+    // Ten-thousandths times ten-thousandths of a per cent: the unit is 10^-10.
+    const __int128 prodotto = __int128(n_) * __int128(da_double(percento).n_);
+    const __int128 p = __int128(valuta_cpp::passo(decimali)) * 100 * SCALA;
+    __int128 q = prodotto / p;
+    if (prodotto % p != 0 && prodotto < 0) --q;
+    return grezzo(std::int64_t(q * valuta_cpp::passo(decimali)));
+}
+
 Valuta Valuta::arrotonda(int decimali) const {
     std::int64_t p = valuta_cpp::passo(decimali);
     std::int64_t a = n_ < 0 ? -n_ : n_;

@@ -54,6 +54,12 @@ public:
     Valuta diviso(double divisore) const;
     // This amount × percento / 100: 1.000,00 at 20 = 200,00.
     Valuta percentuale(double percento) const;
+    // Int(x × percento / 100 × 10^d) / 10^d on the exact decimals of both (the
+    // rate taken to four decimals), through a wide intermediate: 1,13 at 100 is
+    // 1,13 and 0,03 at 33,33 is 0,00 at 2 decimals, where a product in double or
+    // one rounded to ten-thousandths first would give 1,12 and 0,01. A share
+    // that must never exceed its exact value (the owner's part of a charge).
+    Valuta percentuale_per_difetto(double percento, int decimali) const;
 
     // Roundings to `decimali` decimals (2 the cent, 0 the unit, -3 the
     // thousand), from -6 to 4; each gives a multiple of 10^-decimali.

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMimeData>
 #include <QTimer>
 #include <algorithm>
@@ -406,12 +407,22 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
     const Intervallo iv = normale(iv0);
     const double cifra = larghezza_cifra(font_predefinito, dimensione_predefinita);
     std::map<int, int> massimo;
+    // Each font measures each distinct text once: a column of a long report
+    // repeats its dates, names and amounts thousands of times.
+    std::vector<std::pair<FontCella, QHash<QString, int>>> misurati;
+    auto larghezza = [&misurati](const FontCella& f, const QString& t) {
+        auto it = std::find_if(misurati.begin(), misurati.end(), [&f](const auto& m) { return m.first == f; });
+        if (it == misurati.end()) it = misurati.insert(misurati.end(), {f, {}});
+        auto px = it->second.constFind(t);
+        if (px == it->second.cend()) px = it->second.insert(t, QFontMetrics(font_qt(f)).horizontalAdvance(t));
+        return *px;
+    };
     for (const auto& [pos, cl] : celle_) {
         if (!iv.contiene(pos.first, pos.second) || cl.tipo == Cella::Vuota) continue;
         const QString t = testo(pos.first, pos.second);
         // Text centred across cells spreads over them: it does not widen its own column.
         if (cl.stile.orizzontale == ALLINEA_FRA_CELLE) continue;
-        int px = QFontMetrics(font_qt(font(pos.first, pos.second))).horizontalAdvance(t);
+        int px = larghezza(font(pos.first, pos.second), t);
         massimo[pos.second] = std::max(massimo[pos.second], px);
     }
     for (const auto& [c, px] : massimo)

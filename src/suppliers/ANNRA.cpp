@@ -27,7 +27,7 @@ ANNRA::ANNRA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNRA>())
 ANNRA::~ANNRA() = default;
 
 bool ANNRA::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e)) riempi_lista();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) riempi_lista();
     return QDialog::eventFilter(o, e);
 }
 

@@ -24,7 +24,7 @@ REGFORN::REGFORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGFO
 REGFORN::~REGFORN() = default;
 
 bool REGFORN::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e)) uscita_nome();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) uscita_nome();
     return QWidget::eventFilter(o, e);
 }
 

@@ -49,7 +49,7 @@ REGRA::~REGRA() = default;
 bool REGRA::eventFilter(QObject* o, QEvent* e) {
     // After the field's own handling, which shows the amount typed in its format.
     const bool res = QWidget::eventFilter(o, e);
-    if ((o == ui->text2 || o == ui->text3 || o == ui->text4) && uscita_dal_campo(e)) arrotonda_ritenuta();
+    if ((o == ui->text2 || o == ui->text3 || o == ui->text4) && uscita_dal_campo(o, e)) arrotonda_ritenuta();
     return res;
 }
 

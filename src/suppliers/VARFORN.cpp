@@ -57,8 +57,8 @@ bool VARFORN::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    if (o == ui->combo1 && uscita_dal_campo(e)) scegli();
-    if (o == ui->text1 && uscita_dal_campo(e)) uscita_nome();
+    if (o == ui->combo1 && uscita_dal_campo(o, e)) scegli();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) uscita_nome();
     return QWidget::eventFilter(o, e);
 }
 

@@ -48,7 +48,7 @@ void VISRA::intestazione() {
 }
 
 bool VISRA::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e)) riempi_griglia();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) riempi_griglia();
     return QWidget::eventFilter(o, e);
 }
 

@@ -1,5 +1,9 @@
 #include "GrigliaMovimenti.h"
 
+#include <algorithm>
+#include <QEvent>
+#include <QStyle>
+
 #include "date.h"
 
 #include <QApplication>
@@ -121,7 +125,21 @@ GrigliaMovimenti::GrigliaMovimenti(QWidget* padre) : QTableView(padre), modello_
 }
 
 void GrigliaMovimenti::intestazione_movimenti() {
-    for (int c = 0; c < 5; ++c)
-        setColumnWidth(c, colonne_movimenti[c].twip / 15);
+    // An amount column holds the widest amount of its 14 characters whole in the
+    // grid's font; what it needs beyond its width, and room for the vertical
+    // scroll bar of a long list, come out of "Descrizione".
+    const int importo = fontMetrics().horizontalAdvance("-99.999.999,99") + 8;
+    int in_piu = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 2; c < 5; ++c)
+        in_piu += std::max(0, importo - colonne_movimenti[c].twip / 15);
+    for (int c = 0; c < 5; ++c) {
+        const int w = colonne_movimenti[c].twip / 15;
+        setColumnWidth(c, c >= 2 ? std::max(w, importo) : c == 1 ? std::max(w - in_piu, w / 2) : w);
+    }
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void GrigliaMovimenti::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) intestazione_movimenti();
 }

@@ -37,6 +37,10 @@ public:
     // Row 0's headings (intestazione_movimenti) and the fixed column widths and alignments.
     void intestazione_movimenti();
 
+protected:
+    // The font set after construction (by the window's form) widens the amount columns.
+    void changeEvent(QEvent* e) override;
+
 private:
     ModelloMovimenti* modello_;
 };

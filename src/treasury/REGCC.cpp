@@ -18,12 +18,14 @@ REGCC::REGCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCC>())
     ui->text1->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, &REGCC::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    // The window opens on "Descrizione", not on the tab control's headings.
+    ui->text1->setFocus();
 }
 
 REGCC::~REGCC() = default;
 
 bool REGCC::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e)) uscita_nome();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) uscita_nome();
     return QWidget::eventFilter(o, e);
 }
 

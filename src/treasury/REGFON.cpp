@@ -22,7 +22,7 @@ REGFON::REGFON(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGFON>
 REGFON::~REGFON() = default;
 
 bool REGFON::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e) && !ui->text1->text().isEmpty() &&
+    if (o == ui->text1 && uscita_dal_campo(o, e) && !ui->text1->text().isEmpty() &&
         nome_fondo_registrato(ui->text1->text())) {
         rifiuta("Fondo già registrato");
         ui->text1->setFocus();

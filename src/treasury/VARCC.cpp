@@ -45,7 +45,7 @@ void VARCC::scegli() {
 }
 
 bool VARCC::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e)) uscita_nome();
+    if (o == ui->text1 && uscita_dal_campo(o, e)) uscita_nome();
     return QWidget::eventFilter(o, e);
 }
 

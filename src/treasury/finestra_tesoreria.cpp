@@ -1,5 +1,6 @@
 #include "finestra_tesoreria.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -31,10 +32,18 @@ void prepara_tesoreria(QWidget* finestra) {
         if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);
 }
 
-bool uscita_dal_campo(const QEvent* e) {
+bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;
     const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+    // A window closing (its frame, "&Annulla" by its key) hides the field, and
+    // a click on "&Annulla" (Command2) takes the focus first: nothing to check
+    // on the way out.
+    const auto* w = qobject_cast<const QWidget*>(campo);
+    if (!w) return true;
+    if (!w->isVisibleTo(w->window())) return false;
+    const QWidget* verso = QApplication::focusWidget();
+    return !(verso && verso->objectName() == "Command2" && verso->window() == w->window());
 }
 
 void rifiuta(const QString& testo, const QString& titolo) {

@@ -20,8 +20,9 @@ struct Periodo;
 // the edit menu on every text field.
 void prepara_tesoreria(QWidget* finestra);
 // Whether an event is the user leaving a field: not the focus going to
-// another window (a message box) or to a menu, and coming back.
-bool uscita_dal_campo(const QEvent* e);
+// another window (a message box) or to a menu, and coming back, nor the
+// field's window closing.
+bool uscita_dal_campo(const QObject* campo, const QEvent* e);
 // An input refusal: a beep, then the message (style 48).
 void rifiuta(const QString& testo, const QString& titolo = {});
 // An amount field that shows what was typed again in its format when it is left;

@@ -111,6 +111,10 @@ TEST(ValutaOperazioni, ProdottiQuozientiEPercentuali) {
         {"0,0003 at 50 %: a half, to even", v("0,0003").percentuale(50), v("0,0002")},
         {"0,0001 at 50 %: a half, to even", v("0,0001").percentuale(50), v("0")},
         {"out of range gives 0", v("1000000000").per(1e12), v("0")},
+        {"1,13 at 100 % down to cents", v("1,13").percentuale_per_difetto(100, 2), v("1,13")},
+        {"0,03 at 33,33 % down to cents", v("0,03").percentuale_per_difetto(33.33, 2), v("0")},
+        {"-0,15 at 50 % down to cents", v("-0,15").percentuale_per_difetto(50, 2), v("-0,08")},
+        {"1.001 at 50 % down to units", v("1001").percentuale_per_difetto(50, 0), v("500")},
     };
     for (const auto& c : casi)
         EXPECT_EQ(c.risultato, c.atteso) << c.nome;

@@ -33,6 +33,17 @@ const std::map<QString, ModoChiusura> modi = {
     {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
+    {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
+    {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
+    // The dues ledger.
+    {"h6", {"Command2", false}}, {"h7", {"Command2", false}},  {"h8", {"Command2", false}},
+    {"h9", {"Command2", false}}, {"h10a", {"Command3", false}}, {"h11", {"Command3", true}},
+    {"h12", {"Command2", false}}, {"h13", {"Command2", false}}, {"h16", {"Command3", false}},
+    {"amf1", {"annullaButton", false}},
+    {"amf2", {"annullaButton", false}},
+    {"amf3", {"Command2", false}},
+    {"amf4", {"annullaButton", false}},
+    {"amf5", {"annullaButton", false}},
     // Cash book, bank accounts and funds.
     {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
     {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},

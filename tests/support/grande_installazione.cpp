@@ -1,6 +1,7 @@
 #include "grande_installazione.h"
 
 #include "archivi.h"
+#include "condominio_prova.h"
 #include "azione.h"
 #include "contesto.h"
 #include "grande_installazione_fornitori.h"
@@ -8,7 +9,9 @@
 #include "utente.h"
 
 #include <QDate>
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,7 @@ bool tabelle(const Condominio&, const OpzioniGrandeInstallazione& o) {
 }
 
 bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    const bool super = c.supercondominio == 1;
     static const char* cognomi[] = {"ROSSI",  "BIANCHI", "VERDI", "ESPOSITO", "ROMANO", "COLOMBO", "RICCI",
                                     "MARINO", "GRECO",   "BRUNO", "GALLO",    "CONTI",  "DE LUCA", "MANCINI"};
     // Codes follow the counter "conto" of a new condominium (50).
@@ -63,6 +67,8 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
                 un.edificio + un.scala.leftJustified(5) + un.piano.leftJustified(5) + un.interno;
             ok = ok && VmxPut(h_edi, un.edificio + cifre(u, 3), un, 0) == 0;
         }
+    for (int i = 0; super && i < o.persone_extra_super; ++i)
+        nuova_persona();
     return ok && VmxPut(h_pr, "conto", Progressivo{persona, ""}, 0) == 0;
 }
 
@@ -133,9 +139,200 @@ bool tesoreria(const Condominio&, const OpzioniGrandeInstallazione& o) {
     return ok;
 }
 
+bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
+    if (!o.scadenzario) return true;
+    int numero = 0;
+    bool ok = true;
+    const auto scrivi = [&](Scadenza s) {
+        s.persona_data = s.persona + s.data;
+        s.unita_data = s.unita + s.data;
+        if (s.tipo != TIPO_PAGAMENTO) s.data_riferimento = s.data;
+        const QString k = cifre(++numero, 8);
+        ok = ok && VmxPut(h_sd, k, s, 0) == 0;
+        return k;
+    };
+    // The units just written, in key order.
+    QString ik, pk;
+    Unita un;
+    int n = 0;
+    while (ok && VmxGet(h_edi, 0, 2, QString(), ik, pk, un) == 0) {
+        ++n;
+        Scadenza base;
+        base.unita = pk;
+        base.persona = un.proprietario;
+        base.ruolo = RUOLO_PROPRIETARIO;
+
+        Scadenza saldo = base;
+        saldo.data = "20240101";
+        saldo.descrizione = "Saldo precedente gestione";
+        saldo.tipo = TIPO_SALDO_PREC_PROPRIETARIO;
+        (n % 10 == 0 ? saldo.avere : saldo.dare) = n % 10 == 0 ? 50 : 80;
+        scrivi(saldo);
+
+        const double importo = 100 + n % 7 * 10;
+        for (int r = 1; r <= 8; ++r) {
+            Scadenza rata = base;
+            if (r > 4 && !un.inquilino.isEmpty()) {
+                rata.persona = un.inquilino;
+                rata.ruolo = RUOLO_INQUILINO;
+            }
+            rata.data = "2024" + cifre(r, 2) + "28";
+            rata.descrizione = "Rata " + QString::number(r);
+            rata.tipo = TIPO_RATA_PREVENTIVO;
+            rata.dare = importo;
+            rata.saldata = r <= 6 ? 1 : 0;
+            const QString chiave = scrivi(rata);
+            // Six in full, then two advances on the seventh and one on the eighth.
+            const std::vector<double> pagamenti = r <= 6   ? std::vector<double>{importo}
+                                                  : r == 7 ? std::vector<double>{30, 30}
+                                                           : std::vector<double>{40};
+            for (double p : pagamenti) {
+                Scadenza pag = rata;
+                pag.data = "2024" + cifre(r + 1, 2) + "05";
+                pag.descrizione = "Pagamento rata " + QString::number(r);
+                pag.tipo = TIPO_PAGAMENTO;
+                pag.dare = 0;
+                pag.avere = p;
+                pag.saldata = 0;
+                pag.riferimento = chiave;
+                pag.acconto = r <= 6 ? 0 : 1;
+                scrivi(pag);
+            }
+        }
+        Scadenza manuale = base;
+        manuale.data = "20240615";
+        manuale.descrizione = "Spese legali";
+        manuale.tipo = TIPO_SCADENZA_MANUALE;
+        manuale.dare = 25.5;
+        scrivi(manuale);
+        Scadenza mora = base;
+        mora.data = "20240910";
+        mora.descrizione = "Interessi mora";
+        mora.tipo = TIPO_ADDEBITO_INDIVIDUALE;
+        mora.dare = 3.2;
+        mora.interessi_mora = 1;
+        scrivi(mora);
+    }
+    return ok && VmxPut(h_pr, "sd", Progressivo{numero, ""}, 0) == 0;
+}
+
+bool preventivo(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    if (o.righe_preventivo <= 0 || o.tabelle <= 0) return true;
+    bool ok = true;
+    const bool super = c.supercondominio != 0;
+    for (int t = 1; t <= o.tabelle; ++t) {
+        VoceSpesa v;
+        v.descrizione = "VOCE " + cifre(t, 3);
+        v.categoria = t % 2 ? "ORDINARIE" : "MANUTENZIONI";
+        v.categoria_descrizione = v.categoria.leftJustified(30) + v.descrizione;
+        v.ambito = super && t % 4 == 0 ? AMBITO_SUPERCONDOMINIO : AMBITO_EDIFICIO;
+        v.tabella = std::int16_t(t);
+        v.tipo = VOCE_ORDINARIA;
+        v.percentuale_proprietario = t % 3 ? 70 : 100;
+        v.percentuale_inquilino = 100 - v.percentuale_proprietario;
+        ok = ok && VmxPut(h_spe, v.descrizione, v, 0) == 0;
+    }
+    if (super)
+        for (int b = 1; b <= c.numero_edifici; ++b) {
+            RipartizioneEdificio r;
+            for (int t = 1; t <= o.tabelle; ++t)
+                r.quote[std::size_t(t)] = 10 + (b * 7 + t) % 40;
+            ok = ok && VmxPut(h_ted, cifre(b, 2), r, 0) == 0;
+        }
+    for (int i = 0; i < o.righe_preventivo; ++i) {
+        const int t = 1 + i % o.tabelle;
+        RigaPreventivo r;
+        r.descrizione = "RIGA " + cifre(i + 1, 4);
+        r.voce = "VOCE " + cifre(t, 3);
+        r.importo = 1000 + (i * 37) % 5000 + 0.5;
+        if (super && t % 4 != 0) r.edificio = cifre(1 + i % c.numero_edifici, 2);
+        ok = ok && VmxPut(h_bp, cifre(i, 5), r, 0) == 0;
+    }
+    QString ik, pk;
+    if (o.subentri_ogni <= 0) return ok;
+    // The incoming owners are new persons, numbered after the others.
+    Progressivo conto;
+    ok = ok && VmxGet(h_pr, 0, 1, "conto", ik, pk, conto) == 0;
+    for (int b = 1; b <= c.numero_edifici; ++b)
+        for (int u = o.subentri_ogni; u <= c.unita_per_edificio[b]; u += o.subentri_ogni) {
+            const QString k = cifre(b, 2) + cifre(u, 3);
+            Unita un;
+            if (VmxGet(h_edi, 0, 1, k, ik, pk, un) != 0) return false;
+            Persona p;
+            p.nominativo = "SUBENTRANTE " + cifre(++conto.valore, 5);
+            ok = ok && VmxPut(h_pp, cifre(conto.valore, 5), p, 0) == 0;
+            un.subentro_proprietario = 1;
+            un.data_subentro_proprietario = "20240701";
+            un.nuovo_proprietario = cifre(conto.valore, 5);
+            ok = ok && VmxPut(h_edi, k, un, 0) == 0;
+        }
+    return ok && VmxPut(h_pr, "conto", conto, 0) == 0;
+}
+
+// The supercondominium's items, suppliers and journal (see movimenti_giornale).
+bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    if (c.supercondominio != 1 || o.movimenti_giornale <= 0) return true;
+    const int voci_tabellari = std::max(1, o.tabelle);
+    for (int v = 1; v <= voci_tabellari + 2; ++v) {
+        VoceSpesa voce;
+        const bool individuale = v > voci_tabellari;
+        voce.descrizione = (individuale ? "SPESA INDIVIDUALE " : "SPESA ") + cifre(v, 2);
+        voce.categoria = "Ordinarie";
+        voce.categoria_descrizione = voce.categoria + voce.descrizione;
+        voce.ambito = std::int16_t(v % 2 ? AMBITO_EDIFICIO : AMBITO_SUPERCONDOMINIO);
+        voce.tabella = std::int16_t(individuale ? 0 : v);
+        voce.tipo = individuale ? VOCE_INDIVIDUALE : VOCE_ORDINARIA;
+        voce.percentuale_proprietario = individuale ? 50 : 100;
+        voce.percentuale_inquilino = individuale ? 50 : 0;
+        if (VmxPut(h_spe, voce.descrizione, voce, 0) != 0) return false;
+    }
+    // Supplier codes follow the persons' on the counter "conto".
+    QString ik, pk;
+    Progressivo conto;
+    if (VmxGet(h_pr, 0, 1, "conto", ik, pk, conto) != 0) return false;
+    std::vector<QString> fornitori;
+    for (int f = 1; f <= o.fornitori; ++f) {
+        Fornitore forn;
+        forn.nominativo = "FORNITORE " + cifre(f, 3);
+        fornitori.push_back(cifre(++conto.valore, 5));
+        if (VmxPut(h_ff, fornitori.back(), forn, 0) != 0) return false;
+    }
+    if (VmxPut(h_pr, "conto", conto, 0) != 0) return false;
+    const QDate inizio(2024, 1, 1);
+    const int giorni = inizio.daysTo(QDate(2024, 12, 31)) + 1;
+    for (int n = 1; n <= o.movimenti_giornale; ++n) {
+        Movimento m;
+        m.data = inizio.addDays(qint64(n - 1) * giorni / o.movimenti_giornale).toString("yyyyMMdd");
+        switch (n % 10) {
+        case 0:
+            m.tipo = MOV_INCASSO;
+            m.voce = "INCASSO";
+            m.dare = 100 + n % 400;
+            break;
+        case 1:
+        case 2:
+            m.tipo = n % 10 == 1 ? MOV_SPESA_INDIVIDUALE : MOV_SPESA_INDIVIDUALE_COLLETTIVA;
+            m.voce = "SPESA INDIVIDUALE " + cifre(voci_tabellari + 1, 2);
+            m.avere = 10 + n % 90;
+            break;
+        default:
+            m.tipo = MOV_SPESA_DA_RIPARTIRE;
+            m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
+            if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
+            m.avere = 50 + (n % 1000) / 4.0;
+        }
+        m.voce_data = m.voce + m.data;
+        m.descrizione = "MOVIMENTO " + cifre(n, 6);
+        m.pagato = 1;
+        if (VmxPut(h_mc, cifre(n, 8), m, 0) != 0) return false;
+    }
+    return VmxPut(h_pr, "mc", Progressivo{o.movimenti_giornale, ""}, 0) == 0;
+}
+
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita, &tesoreria, &fornitori_grande_installazione};
+const Passo passi[] = {&tabelle,  &persone_e_unita, &preventivo, &tesoreria,
+                       &giornale, &scadenze,        &fornitori_grande_installazione};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {
@@ -201,15 +398,14 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
             imposta_edifici_semplice(c, o.unita);
             c.nomi_edifici[1] = "EDIFICIO 01";
         }
-        Gestione g;
-        g.descrizione = "GESTIONE 2024";
-        g.data_inizio = "20240101";
-        g.data_fine = "20241231";
-        // Four instalments: a year is created only with its instalment plan.
-        g.numero_rate = 4;
-        for (const auto& [n, data] : {std::pair{1, "31/01/2024"}, std::pair{2, "30/04/2024"},
-                                      std::pair{3, "31/07/2024"}, std::pair{4, "31/10/2024"}})
-            g.date_rate[std::size_t(n)] = data;
+        // A year as the creation window takes it, with its instalment plan.
+        Gestione g = dati_gestione_prova("GESTIONE 2024", 2024);
+        if (o.rate > 0) {
+            g.numero_rate = std::int16_t(std::min(o.rate, 12));
+            g.date_rate = {};
+            for (int i = 1; i <= g.numero_rate; ++i)
+                g.date_rate[std::size_t(i)] = "01/" + cifre(i, 2) + "/2024";
+        }
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;

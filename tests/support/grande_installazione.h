@@ -35,6 +35,27 @@ struct OpzioniGrandeInstallazione {
     int movimenti_per_conto = 0;
     int fondi = 0;
     int movimenti_per_fondo = 0;
+    // The year's plan: `rate` equal monthly instalments from January (1 to 12;
+    // 0: the test year's own plan of four).
+    int rate = 0;
+    // The ordinary budget: one expense item per table (every fourth of
+    // supercondominium scope, split among the buildings by weights in every
+    // table), this many budget lines over them, and an owner's takeover on
+    // 1 July on every so many units (0: none).
+    int righe_preventivo = 0;
+    int subentri_ogni = 0;
+    // A year of the supercondominium's journal: this many movements spread over
+    // its days (expenses by table with their supplier, individual expenses,
+    // incomes), with the expense items and suppliers they name.
+    int movimenti_giornale = 0;
+    int fornitori = 40;
+    int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
+    // The dues ledger of each year, 20 entries a unit: a previous-year balance
+    // (a credit on every tenth unit, a debt on the others), eight monthly
+    // instalments (the last four the tenant's where there is one), nine
+    // payments (the first six instalments in full, the seventh by two advances,
+    // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
+    bool scadenzario = false;
     // The suppliers' side (grande_installazione_fornitori.h): this many
     // suppliers, withholding-tax registrations over the five years to 2024,
     // and records of "sf" in the year and in a second management "02".

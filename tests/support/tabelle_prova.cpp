@@ -25,7 +25,7 @@ QString registra_tabella_prova(const QString& descrizione, std::int16_t tipo, in
 }
 
 void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo, const QString& categoria,
-                         double proprietario) {
+                         double proprietario, bool supercondominio) {
     DatiVoce d;
     d.descrizione = descrizione;
     d.categoria = categoria;
@@ -34,6 +34,7 @@ void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t t
     d.accredito = tipo == VOCE_ACCREDITO || tipo == VOCE_ACCREDITO_INDIVIDUALE;
     d.percentuale_proprietario = Valuta::da_double(proprietario);
     d.percentuale_inquilino = Valuta::da_double(100 - proprietario);
+    d.supercondominio = supercondominio;
     EXPECT_EQ(registra_voce(costruisci_voce(d)), EsitoVoce::Registrata) << descrizione.toStdString();
 }
 

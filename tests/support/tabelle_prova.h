@@ -28,13 +28,16 @@ QString registra_tabella_prova(const QString& descrizione, std::int16_t tipo, in
 // typed into the values grid (registra_valori, one action).
 void registra_valori_prova(const QString& edificio, int tabella, const std::vector<double>& valori);
 // An item as the item window makes it (costruisci_voce, registra_voce): owner
-// `proprietario` per cent, tenant the rest; `tabella` 0 for none.
+// `proprietario` per cent, tenant the rest; `tabella` 0 for none; of
+// supercondominium scope with `supercondominio` (in a supercondominium).
 void registra_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo = VOCE_ORDINARIA,
-                         const QString& categoria = "Ordinarie", double proprietario = 100);
+                         const QString& categoria = "Ordinarie", double proprietario = 100,
+                         bool supercondominio = false);
 
 // Written as they stand, for what the registration refuses: a table whose
-// number the counter never gave, a mixed table or an item naming a table that
-// does not exist.
+// number the counter never gave, a mixed table, an item naming a table that
+// does not exist, or an individual item split between owner (`proprietario`
+// per cent) and tenant (the rest), as older years keep them.
 inline void scrivi_tabella_prova(int numero, const QString& descrizione, std::int16_t tipo, double fissa = 0,
                                  const QString& resto = {}) {
     Tabella t;
@@ -44,14 +47,16 @@ inline void scrivi_tabella_prova(int numero, const QString& descrizione, std::in
     t.tabella_resto = resto;
     scrivi_record(nome_file_condominio("tab"), chiave_tabella_prova(numero), t);
 }
-inline void scrivi_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo = VOCE_ORDINARIA) {
+inline void scrivi_voce_prova(const QString& descrizione, int tabella, std::int16_t tipo = VOCE_ORDINARIA,
+                              double proprietario = 100) {
     VoceSpesa v;
     v.descrizione = descrizione;
     v.categoria = "Ordinarie";
     v.categoria_descrizione = v.categoria.leftJustified(30) + descrizione;
     v.tabella = std::int16_t(tabella);
     v.tipo = tipo;
-    v.percentuale_proprietario = 100;
+    v.percentuale_proprietario = proprietario;
+    v.percentuale_inquilino = 100 - proprietario;
     scrivi_record(nome_file_condominio("spe"), descrizione, v);
 }
 

@@ -52,8 +52,8 @@ TesoreriaProva::TesoreriaProva(const DatiTesoreriaProva& dati) : CondominioProva
         scegli_condominio_prova(codice());
     }
     if (dati.saldo_cassa_precedente != 0) saldo_cassa_prova(dati.saldo_cassa_precedente);
-    for (const ContoProva& c : dati.conti)
+    for (const ContoTesoreriaProva& c : dati.conti)
         codici_conti << registra_conto_prova(c.nome, c.saldo_precedente);
-    for (const FondoProva& f : dati.fondi)
+    for (const FondoTesoreriaProva& f : dati.fondi)
         registra_fondo_prova(f.nome, f.saldo_precedente);
 }

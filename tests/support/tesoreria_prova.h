@@ -27,11 +27,11 @@ QString posta_cassa_prova(const QString& data, const QString& descrizione, doubl
 
 // ------------------------------------------------------------ the layer
 
-struct ContoProva {
+struct ContoTesoreriaProva {
     QString nome;
     double saldo_precedente = 0;
 };
-struct FondoProva {
+struct FondoTesoreriaProva {
     QString nome;
     double saldo_precedente = 0;
 };
@@ -42,8 +42,8 @@ struct DatiTesoreriaProva {
     // A year kept in lire, as years before the euro were (a new year is in euro).
     bool lire = false;
     double saldo_cassa_precedente = 0;
-    std::vector<ContoProva> conti;
-    std::vector<FondoProva> fondi;
+    std::vector<ContoTesoreriaProva> conti;
+    std::vector<FondoTesoreriaProva> fondi;
 };
 
 class TesoreriaProva : public CondominioProva {

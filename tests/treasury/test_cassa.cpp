@@ -1,5 +1,6 @@
 // The cash book: VISMOVCA, VARCASSA, ANNMOVCA.
 
+#include <QStyle>
 #include <QAbstractItemModelTester>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,7 +53,14 @@ TEST_F(LibroCassa, IlLibroColSaldoProgressivo) {
     EXPECT_TRUE(griglia->modello()->continua_data(2));
     EXPECT_FALSE(griglia->modello()->continua_data(3));
     EXPECT_EQ(griglia->rowSpan(1, 0), 1) << "merged by the view, not by spans";
-    EXPECT_EQ(griglia->columnWidth(1), 4900 / 15);
+    // An amount of 14 characters shows whole in the grid's own font, and the
+    // columns leave room for the vertical scroll bar inside the grid.
+    for (int c = 2; c < 5; ++c)
+        EXPECT_GT(griglia->columnWidth(c), griglia->fontMetrics().horizontalAdvance("-12.345.678,90"));
+    int larghezza = 2 * griglia->frameWidth() + griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < 5; ++c)
+        larghezza += griglia->columnWidth(c);
+    EXPECT_LE(larghezza, griglia->width());
 
     // A double click reloads the whole book.
     posta_cassa_prova("20/01/2024", "Incasso Verdi", 10, 0);

@@ -82,7 +82,7 @@ TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
     } etichette[] = {
         {"o9", "Label1", "Conto corrente                        Saldo"},
         {"dj9", "Label1", "Fondo                                 Saldo"},
-        {"ej5", "Label11", "Data" + QString(20, ' ') + "Descrizione" + QString(107, ' ') + "Dare" + QString(19, ' ') + "Avere"},
+        {"ej5", "Label11", "Data       Descrizione                                      Dare       Avere"},
         {"o3", "Label1", "Dalla data:"},
         {"dj5", "Label2", "Saldo prec.:"},
     };

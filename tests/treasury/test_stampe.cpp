@@ -34,9 +34,6 @@ QStringList righe_piene(const QString& pagina) {
     return r;
 }
 
-QString data_giorno(int i) {
-    return QDate(2024, 1, 1).addDays(i).toString("dd/MM/yyyy");
-}
 } // namespace
 
 class StampeTesoreria : public TesoreriaTest {

@@ -1,0 +1,61 @@
+#pragma once
+// The grids of the journal and expense views: rows of records under a heading
+// line, read-only. A cell's text is made when the view asks for it, so that a
+// year of movements loads at the speed of its reading.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+#include "giornale.h"
+
+class ModelloElenco : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Columns in `a_destra` are right-aligned, the others left-aligned.
+    ModelloElenco(const QStringList& intestazioni, const QList<int>& a_destra, QObject* padre);
+
+    int rowCount(const QModelIndex& p = {}) const override;
+    int columnCount(const QModelIndex& p = {}) const override;
+    QVariant data(const QModelIndex& i, int ruolo) const override;
+    QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
+
+    virtual QString testo(int riga, int colonna) const = 0;
+
+protected:
+    virtual int righe() const = 0;
+
+private:
+    QStringList intestazioni_;
+    QList<int> a_destra_;
+};
+
+// "Data", "Descrizione", "Dare", "Avere", "Tipo".
+class ModelloGiornale : public ModelloElenco {
+    Q_OBJECT
+public:
+    explicit ModelloGiornale(QObject* padre = nullptr);
+    void imposta_righe(std::vector<RigaGiornale> righe);
+    QString testo(int riga, int colonna) const override;
+
+protected:
+    int righe() const override { return int(righe_.size()); }
+
+private:
+    std::vector<RigaGiornale> righe_;
+};
+
+// "Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore".
+class ModelloSpese : public ModelloElenco {
+    Q_OBJECT
+public:
+    explicit ModelloSpese(QObject* padre = nullptr);
+    void imposta_righe(std::vector<RigaSpesa> righe);
+    QString testo(int riga, int colonna) const override;
+
+protected:
+    int righe() const override { return int(righe_.size()); }
+
+private:
+    std::vector<RigaSpesa> righe_;
+};

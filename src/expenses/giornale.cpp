@@ -1,0 +1,155 @@
+#include "giornale.h"
+
+#include <QHash>
+
+#include "F1Book.h"
+#include "Foglio.h"
+#include "archivi.h"
+#include "date.h"
+#include "formato.h"
+#include "lettura.h"
+#include "tabelle.h"
+
+namespace giornale_cpp {
+
+QString pattern_importi() {
+    return flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,###");
+}
+
+// The journal in date-index order from the first movement dated on or after
+// `dalla` (empty: from the first), f(movement) for each, until a read fails.
+template <class F> void scorri_giornale(const QString& dalla, F&& f) {
+    QString ci, cp;
+    for (int op = 0;; op = 2) {
+        if (VmxGet(h_mc, 1, op, op == 0 ? dalla : QString(), ci, cp, rec_mc) != vmx::VMX_OK) break;
+        f(rec_mc);
+    }
+    stato_archivi = vmx::VMX_OK;
+}
+
+} // namespace giornale_cpp
+
+QString etichetta_tipo(std::int16_t tipo) {
+    switch (tipo) {
+    case MOV_SPESA_DA_RIPARTIRE:
+        return QStringLiteral("Spesa da ripartire");
+    case 2:
+    case MOV_ACCREDITO_DA_RIPARTIRE:
+        return QStringLiteral("Accredito da ripartire");
+    case MOV_SPESA_INDIVIDUALE:
+    case MOV_SPESA_INDIVIDUALE_COLLETTIVA:
+        return QStringLiteral("Spesa individuale");
+    case MOV_INCASSO:
+        return QStringLiteral("Incasso");
+    case MOV_INCASSO_ACCONTO:
+        return QStringLiteral("Incasso acconto");
+    case MOV_ACCREDITO_INDIVIDUALE:
+        return QStringLiteral("Accredito individuale");
+    case MOV_UTILIZZO_FONDO:
+        return QStringLiteral("Utilizzo fondo");
+    default:
+        return QString();
+    }
+}
+
+QString importo_giornale(double importo) {
+    return importo == 0 ? QString() : formatta(importo, giornale_cpp::pattern_importi());
+}
+
+QString totale_spese(Valuta totale) {
+    return formatta(totale, giornale_cpp::pattern_importi());
+}
+
+std::vector<RigaGiornale> carica_giornale(const QString& dalla_data) {
+    std::vector<RigaGiornale> righe;
+    apri_mc();
+    if (stato_archivi == vmx::VMX_OK) {
+        giornale_cpp::scorri_giornale(dalla_data, [&](const Movimento& m) {
+            righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo});
+        });
+    }
+    chiudi_mc();
+    return righe;
+}
+
+ElencoSpese carica_spese() {
+    ElencoSpese elenco;
+    // Items, tables and suppliers are few: read once, not once per expense.
+    QHash<QString, std::int16_t> tabella_voce;
+    QHash<QString, QString> descrizione_tabella, nome_fornitore;
+    apri_spe();
+    if (stato_archivi == vmx::VMX_OK)
+        scorri_archivio(h_spe, 0, rec_spe,
+                        [&](const VoceSpesa& v, const QString& k) { tabella_voce.insert(k, v.tabella); });
+    stato_archivi = vmx::VMX_OK;
+    chiudi_spe();
+    for (const auto& t : elenco_tabelle_per_numero())
+        descrizione_tabella.insert(t.chiave, t.descrizione);
+    apri_ff();
+    if (stato_archivi == vmx::VMX_OK)
+        scorri_archivio(h_ff, 0, rec_ff, [&](const Fornitore& f, const QString& k) {
+            nome_fornitore.insert(k, f.nominativo);
+        });
+    stato_archivi = vmx::VMX_OK;
+    chiudi_ff();
+
+    apri_mc();
+    if (stato_archivi == vmx::VMX_OK) {
+        giornale_cpp::scorri_giornale(QString(), [&](const Movimento& m) {
+            if (m.tipo >= MOV_INCASSO || m.avere == 0) return;
+            RigaSpesa r{m.data, m.descrizione, m.avere, m.voce, {}, {}};
+            if (m.tipo == MOV_SPESA_INDIVIDUALE || m.tipo == MOV_SPESA_INDIVIDUALE_COLLETTIVA) {
+                r.tabella = QStringLiteral("(Spesa individuale)");
+            } else {
+                // An item that is gone has no table to show.
+                const auto v = tabella_voce.constFind(m.voce);
+                if (v != tabella_voce.cend())
+                    r.tabella = descrizione_tabella.value(QStringLiteral("%1").arg(*v, 3, 10, QChar('0')));
+            }
+            if (!m.fornitore.isEmpty()) r.fornitore = nome_fornitore.value(m.fornitore);
+            elenco.totale += Valuta::da_double(m.avere);
+            elenco.righe.push_back(std::move(r));
+        });
+    }
+    chiudi_mc();
+    return elenco;
+}
+
+void scrivi_foglio_spese(F1Book& b, const ElencoSpese& spese) {
+    b.imposta_testo(1, 1, QStringLiteral("Dettaglio spese registrate"));
+    const char* intestazioni[] = {"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"};
+    for (int c = 0; c < 6; ++c)
+        b.imposta_testo(3, c + 1, QString::fromUtf8(intestazioni[c]));
+    FontCella font;
+    font.nome = QStringLiteral("ARIAL");
+    font.dimensione = 10;
+    font.grassetto = true;
+    b.imposta_font({1, 1, 3, 6}, font);
+    b.imposta_allineamento({3, 3, 3, 3}, ALLINEA_DESTRA, false, ALLINEA_MEZZO);
+    int r = 4;
+    for (const RigaSpesa& s : spese.righe) {
+        b.imposta_testo(r, 1, aaaammgg_in_data(s.data));
+        b.imposta_testo(r, 2, s.descrizione);
+        b.imposta_numero(r, 3, s.importo);
+        b.imposta_testo(r, 4, s.voce);
+        b.imposta_testo(r, 5, s.tabella);
+        b.imposta_testo(r, 6, s.fornitore);
+        ++r;
+    }
+    b.imposta_numero(r, 3, spese.totale.in_double());
+    b.imposta_bordi({r, 3, r, 3}, -1, -1, -1, 1, -1);
+    b.imposta_formato({1, 1, r, 6},
+                      flag_euro == VALUTA_EURO ? QStringLiteral("#.##0,00") : QStringLiteral("#.##0"));
+    // The title does not widen column A.
+    b.adatta_colonne({2, 1, r, 6});
+    b.imposta_cella_attiva(1, 1);
+    b.seleziona(1, 1, 1, 1);
+}
+
+bool carica_spese_nel_foglio() {
+    F1Book* b = inizia_foglio_report();
+    if (!b) return false;
+    scrivi_foglio_spese(*b, carica_spese());
+    concludi_foglio_report();
+    return true;
+}
