@@ -2,11 +2,15 @@
 // the sheet read back from XLSX, the certificate and the list read back from PDF.
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "F1Book.h"
+#include "Foglio.h"
 #include "VSPrinter.h"
 #include "aiuti_tesoreria.h"
 #include "archivi.h"
+#include "campo_importo.h"
 #include "contesto.h"
 #include "elenchi_fornitori.h"
 #include "finestre.h"
@@ -198,4 +202,14 @@ TEST_F(RapportiFornitori, FatturatoOltreLaSoglia) {
     const QStringList gestioni = voci(figlio<QComboBox>(w.get(), "combo2"));
     ASSERT_EQ(gestioni.size(), 1);
     EXPECT_NE(gestioni[0], record_di<Gestione>(nome_file_gestione("ges"), "1").descrizione);
+    // Its dues gone: said, and no sheet built.
+    chiudi_archivi_di_prova();
+    ASSERT_EQ(VmxKill(nome_file(codice_condominio, seconda, "sf")), 0);
+    scegli_voce(figlio<QComboBox>(w.get(), "combo2"), 0);
+    figlio<campo_importo>(w.get(), "text2")->setText("100");
+    figlio<QLineEdit>(w.get(), "text1")->setText("2024");
+    figlio<QPushButton>(w.get(), "command1")->click();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith("La gestione scelta non si può leggere"));
+    EXPECT_EQ(foglio_aperto(), nullptr);
 }
