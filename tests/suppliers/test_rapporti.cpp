@@ -134,6 +134,8 @@ TEST_F(RapportiFornitori, CertificatoANovantanoveColonne) {
     EXPECT_EQ(t[26], QString(99, '-'));
     EXPECT_EQ(t.last(), "Nota cinque");
     EXPECT_EQ(t[t.size() - 5], "Nota uno");
+    if (qEnvironmentVariableIsSet("VELMORA_PDF_FORNITORI"))
+        s.esporta_pdf(qEnvironmentVariable("VELMORA_PDF_FORNITORI"));
     const QStringList pdf = pagine_pdf(s);
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_TRUE(pdf[0].contains("Manutenzione ascensore")) << pdf[0].toStdString();
