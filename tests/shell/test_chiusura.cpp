@@ -33,8 +33,10 @@ const std::map<QString, ModoChiusura> modi = {
     {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
+    {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
+    {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
     // The dues ledger.
     {"h6", {"Command2", false}}, {"h7", {"Command2", false}},  {"h8", {"Command2", false}},
     {"h9", {"Command2", false}}, {"h10a", {"Command3", false}}, {"h11", {"Command3", true}},

@@ -28,6 +28,7 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    int comproprietari = 0;       // co-owners of each unit, each a person of its own
     // The treasury of each year: cash movements, bank accounts with their
     // movements each, funds with their movements each.
     int movimenti_cassa = 0;
@@ -49,6 +50,10 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    // The items that journal names (0: one per table and two individual ones),
+    // and whether it also holds advances, credits and fund uses.
+    int voci_giornale = 0;
+    bool tutti_i_tipi = false;
     int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
     // The dues ledger of each year, 20 entries a unit: a previous-year balance
     // (a credit on every tenth unit, a debt on the others), eight monthly
@@ -56,6 +61,10 @@ struct OpzioniGrandeInstallazione {
     // payments (the first six instalments in full, the seventh by two advances,
     // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
     bool scadenzario = false;
+    // Management years of each condominium: "01" with the steps' records, each
+    // later one opened from the one before by the program's own procedure (its
+    // persons, units, suppliers, accounts and funds carried over).
+    int gestioni = 1;
     // The suppliers' side (grande_installazione_fornitori.h): this many
     // suppliers, withholding-tax registrations over the five years to 2024,
     // and records of "sf" in the year and in a second management "02".
@@ -64,7 +73,8 @@ struct OpzioniGrandeInstallazione {
     int scadenze_fornitori = 0;
 };
 
-// Writes the registry records and every condominium's files (management "01").
+// Writes the registry records and every condominium's files (management "01"
+// and the later years the options ask for).
 // False when a file could not be written.
 bool genera_grande_installazione(const OpzioniGrandeInstallazione& o = {});
 // The code of the supercondominium of those options.
