@@ -595,3 +595,13 @@ void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
     const auto v = avvisi(stato_archivi, operazione, archivio, posizione);
     sospesi.insert(sospesi.end(), v.begin(), v.end());
 }
+
+std::int16_t apri_sf_altra_gestione(const QString& gestione) {
+    if (h_sf_altra_gestione != 0) VmxClose(h_sf_altra_gestione);
+    return apri_archivio(QStringLiteral("sf"), codice_condominio, gestione, h_sf_altra_gestione);
+}
+
+void chiudi_sf_altra_gestione() {
+    if (h_sf_altra_gestione != 0) VmxClose(h_sf_altra_gestione);
+    h_sf_altra_gestione = 0;
+}

@@ -280,3 +280,10 @@ template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, con
     }
     return stato_archivi;
 }
+
+// ------------------------------------------------ another management's "sf"
+// Opens the supplier dues of management `gestione` of the current condominium
+// on h_sf_altra_gestione (the supplier lists that sum two years). Never creates
+// anything; the status, also in stato_archivi. Close with chiudi_sf_altra_gestione.
+std::int16_t apri_sf_altra_gestione(const QString& gestione);
+void chiudi_sf_altra_gestione();

@@ -53,6 +53,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"dj4", {"Command2", false}}, {"dj5", {nullptr, true}},    {"dj6", {"Command2", false}},
     {"dj7", {"Command2", true}}, {"dj9", {"Command3", true}},  {"ej1", {nullptr, true}},
     {"ej2", {"Command2", false}}, {"ej3", {"Command2", false}}, {"ej4", {"Command3", false}},
+    // Suppliers and withholding tax.
+    {"e1", {nullptr, true}},      {"e2", {"Command2", false}},  {"e3", {"Command2", false}},
+    {"e5", {"Command2", false}},  {"e7", {"Command2", false}},  {"e9", {"Command2", false}},
+    {"e10", {"Command2", false}}, {"e13", {"Command2", false}}, {"fj1", {"Command2", false}},
+    {"fj2", {nullptr, true}},     {"fj3", {"Command2", false}}, {"fj4", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -65,6 +65,12 @@ struct OpzioniGrandeInstallazione {
     // later one opened from the one before by the program's own procedure (its
     // persons, units, suppliers, accounts and funds carried over).
     int gestioni = 1;
+    // The suppliers' side (grande_installazione_fornitori.h): this many
+    // suppliers, withholding-tax registrations over the five years to 2024,
+    // and records of "sf" in the year and in a second management "02".
+    int fornitori_registro = 0;
+    int ritenute = 0;
+    int scadenze_fornitori = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01"

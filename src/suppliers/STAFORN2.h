@@ -1,0 +1,25 @@
+#pragma once
+// "Elenco fornitori con fatturato maggiore di ..": suppliers whose yearly turnover passes a threshold, into
+// the sheet.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class STAFORN2;
+}
+
+class STAFORN2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit STAFORN2(QWidget* padre = nullptr);
+    ~STAFORN2() override;
+
+    void esegui(); // command1 "OK"
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::STAFORN2> ui;
+};

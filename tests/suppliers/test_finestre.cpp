@@ -1,0 +1,153 @@
+// Every supplier window is registered under its menu key, with its caption and
+// its named controls; the report windows run their reports from their controls.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "F1Book.h"
+#include "Foglio.h"
+#include "aiuti_tesoreria.h"
+#include "campo_data.h"
+#include "finestre.h"
+#include "fornitori_prova.h"
+#include "ritenute.h"
+
+class FinestreFornitori : public FornitoriTest {};
+
+TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
+    struct CasoFinestraFornitori {
+        const char* chiave;
+        const char* titolo;
+        bool dialogo;
+        QStringList controlli;
+    } casi[] = {
+        {"e1",
+         "Scheda fornitore",
+         false,
+         {"combo1", "TabPro1", "Label17", "Label18", "Label19", "RichTextBox1", "Grid1", "Option1", "Option2",
+          "Label30", "Label20"}},
+        {"e2",
+         "Registrazione fornitore",
+         false,
+         {"TabPro1", "text1", "text2", "text3", "text4", "text5", "text6", "text7", "text8", "text9",
+          "text10", "RichTextBox1", "text201", "text202", "text203", "Option1", "Option2", "command1",
+          "Command2"}},
+        {"e3",
+         "Variazione dati fornitore",
+         false,
+         {"combo1", "TabPro1", "text1", "text10", "Option1", "command1", "Command2"}},
+        {"e4", "Annullamento fornitore", true, {"combo1", "command1", "Command2"}},
+        {"e5",
+         "Stampa fornitori",
+         false,
+         {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7", "Check8", "Check9", "Check10",
+          "Check11", "command1", "Command2"}},
+        {"e7",
+         "Elenco fornitori con fatturato maggiore di ..",
+         false,
+         {"text1", "text2", "combo2", "command1", "Command2"}},
+        {"e9",
+         "Registrazione pagamenti fornitori",
+         false,
+         {"combo1", "List1", "Label3", "Label7", "text1", "Option1", "Option2", "Option3", "Combo4",
+          "combo1F", "Label12", "text4", "command1", "Command2"}},
+        {"e10",
+         "Registrazione pagamento fornitore (pagamento parziale)",
+         false,
+         {"combo1", "List1", "text2", "text1", "Option1", "Option2", "Option3", "Combo4", "combo1F",
+          "Label12", "text4", "command1", "Command2"}},
+        {"e13",
+         "Registrazione manuale scadenza fornitore",
+         false,
+         {"combo1", "text1", "text2", "text3", "command1", "Command2"}},
+        {"fj1",
+         "Registrazione ritenuta d'acconto",
+         false,
+         {"text1", "combo1", "Combo100", "text2", "text4", "text5", "text3", "text7", "text6", "command1",
+          "Command2"}},
+        {"fj2",
+         "Visualizzazione registrazioni ritenute d'acconto",
+         false,
+         {"text1", "Grid1", "command1", "Label2", "Label3"}},
+        {"fj3", "Riepilogo ritenute d'acconto", false, {"text1", "Label1", "command1", "Command2", "Combo1"}},
+        {"fj4",
+         "Stampa certificazione ritenuta d'acconto",
+         false,
+         {"Option1", "Option2", "combo1", "text1", "text2_1", "text2_5", "Check1", "command1", "Command2"}},
+        {"fj5",
+         "Annullamento registrazione ritenuta d'acconto",
+         true,
+         {"text1", "Label2", "List1", "command1", "Command2"}},
+    };
+    const auto& registro = finestre_registrate();
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        ASSERT_TRUE(registro.count(k.chiave));
+        std::unique_ptr<QWidget> w(registro.at(k.chiave)(nullptr));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
+        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, k.dialogo);
+        for (const QString& n : k.controlli)
+            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n.toStdString();
+    }
+    struct CasoDidascaliaFornitori {
+        const char* chiave;
+        const char* controllo;
+        const char* testo;
+    } didascalie[] = {
+        {"e2", "command1", "&Registra"},
+        {"e4", "command1", "&Elimina"},
+        {"e5", "Check10", "Anteprima di stampa"},
+        {"e5", "Check11", "Carica dati nel foglio elettronico"},
+        {"e5", "Check9", "Fax"},
+        {"e9", "Option1", "Contanti"},
+        {"e9", "Option2", "Conto corrente"},
+        {"e9", "Option3", "Fondo"},
+        {"fj2", "command1", "&Copia nel foglio el."},
+        {"fj3", "command1", "OK"},
+        {"fj4", "Option1", "Singolo fornitore"},
+        {"fj4", "Option2", "Tutti i fornitori"},
+        {"e1", "Option2", "Fino ad oggi"},
+    };
+    for (const auto& d : didascalie) {
+        std::unique_ptr<QWidget> w(registro.at(d.chiave)(nullptr));
+        auto* b = w->findChild<QAbstractButton*>(d.controllo);
+        ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
+        EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
+    }
+    std::unique_ptr<QWidget> ra(registro.at("fj5")(nullptr));
+    EXPECT_EQ(ra->findChild<QLabel*>("Label2")->text(),
+              "Data       Fornitore                          Ritenuta ");
+    std::unique_ptr<QWidget> elenco(registro.at("e5")(nullptr));
+    EXPECT_TRUE(elenco->findChild<QCheckBox*>("Check1")->isChecked());
+    elenco->findChild<QCheckBox*>("Check10")->setChecked(true);
+    EXPECT_FALSE(elenco->findChild<QCheckBox*>("Check11")->isEnabled());
+}
+
+TEST_F(FinestreFornitori, ElencoRitenuteNelFoglioComeTesto) {
+    ASSERT_EQ(registra_ritenuta(forn.codici_fornitori[0], {"15/03/2024", 1000, 0, 20, "Compenso"}),
+              EsitoRitenuta::Fatto);
+    std::unique_ptr<QWidget> w(finestre_registrate().at("fj2")(nullptr));
+    figlio<campo_data>(w.get(), "text1")->setText("01/01/2024");
+    esci_da(figlio<campo_data>(w.get(), "text1"));
+    auto* griglia = figlio<QTableView>(w.get(), "Grid1")->model();
+    ASSERT_EQ(griglia->rowCount(), 1);
+    EXPECT_EQ(griglia->index(0, 1).data().toString(), "ALFA SRL");
+    EXPECT_EQ(griglia->index(0, 2).data().toString(), "1.000,00");
+    EXPECT_EQ(griglia->index(0, 3).data().toString(), "20,00");
+    EXPECT_EQ(griglia->index(0, 5).data().toString(), "0,00");
+    EXPECT_EQ(figlio<QLabel>(w.get(), "Label3")->text(), "200,00");
+    figlio<QPushButton>(w.get(), "command1")->click();
+    ASSERT_NE(foglio_aperto(), nullptr);
+    const auto c = celle_xlsx(foglio_aperto()->libro());
+    EXPECT_EQ(c.at("A1").valore.toString(), "Data");
+    EXPECT_EQ(c.at("C2").valore.toString(), "1.000,00"); // the text as shown
+    EXPECT_EQ(c.at("H2").valore.toString(), "Compenso");
+    chiudi_foglio();
+}
