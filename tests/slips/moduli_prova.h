@@ -61,3 +61,63 @@ inline QString codice(const char* c) {
 }
 
 } // namespace moduli_prova
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <memory>
+
+#include "finestre.h"
+
+namespace moduli_prova {
+
+// The window of a menu key as the dispatcher builds it, kept by the test.
+template <class W> std::unique_ptr<W> apri(const char* chiave) {
+    auto it = finestre_registrate().find(chiave);
+    EXPECT_NE(it, finestre_registrate().end()) << chiave;
+    if (it == finestre_registrate().end()) return nullptr;
+    auto* w = qobject_cast<W*>(it->second(nullptr));
+    EXPECT_NE(w, nullptr) << chiave;
+    if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return std::unique_ptr<W>(w);
+}
+
+template <class T = QWidget> T* controllo(QWidget* w, const char* nome) {
+    T* x = w->findChild<T*>(nome);
+    EXPECT_NE(x, nullptr) << nome;
+    return x;
+}
+
+inline QString didascalia(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    return {};
+}
+
+inline QStringList voci(QComboBox* l) {
+    QStringList v;
+    for (int i = 0; i < l->count(); ++i)
+        v << l->itemText(i);
+    return v;
+}
+
+// A window's controls with their captions ("" = any caption).
+struct ControlliFinestra {
+    const char* chiave;
+    const char* titolo;
+    std::vector<std::pair<const char*, const char*>> controlli;
+};
+
+inline void verifica_controlli(const ControlliFinestra& f) {
+    auto it = finestre_registrate().find(f.chiave);
+    ASSERT_NE(it, finestre_registrate().end()) << f.chiave;
+    std::unique_ptr<QWidget> w(it->second(nullptr));
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(f.titolo)) << f.chiave;
+    for (auto [nome, testo] : f.controlli) {
+        QWidget* c = w->findChild<QWidget*>(nome);
+        EXPECT_NE(c, nullptr) << f.chiave << " " << nome;
+        if (c && *testo) EXPECT_EQ(didascalia(c), QString::fromUtf8(testo)) << f.chiave << " " << nome;
+    }
+}
+
+} // namespace moduli_prova
