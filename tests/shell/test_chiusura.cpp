@@ -35,6 +35,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
+    {"amf1", {"annullaButton", false}},
+    {"amf2", {"annullaButton", false}},
+    {"amf3", {"Command2", false}},
+    {"amf4", {"annullaButton", false}},
+    {"amf5", {"annullaButton", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -67,6 +67,59 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     return ok && VmxPut(h_pr, "conto", Progressivo{persona, ""}, 0) == 0;
 }
 
+bool preventivo(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    if (o.righe_preventivo <= 0 || o.tabelle <= 0) return true;
+    bool ok = true;
+    const bool super = c.supercondominio != 0;
+    for (int t = 1; t <= o.tabelle; ++t) {
+        VoceSpesa v;
+        v.descrizione = "VOCE " + cifre(t, 3);
+        v.categoria = t % 2 ? "ORDINARIE" : "MANUTENZIONI";
+        v.categoria_descrizione = v.categoria.leftJustified(30) + v.descrizione;
+        v.ambito = super && t % 4 == 0 ? AMBITO_SUPERCONDOMINIO : AMBITO_EDIFICIO;
+        v.tabella = std::int16_t(t);
+        v.tipo = VOCE_ORDINARIA;
+        v.percentuale_proprietario = t % 3 ? 70 : 100;
+        v.percentuale_inquilino = 100 - v.percentuale_proprietario;
+        ok = ok && VmxPut(h_spe, v.descrizione, v, 0) == 0;
+    }
+    if (super)
+        for (int b = 1; b <= c.numero_edifici; ++b) {
+            RipartizioneEdificio r;
+            for (int t = 1; t <= o.tabelle; ++t)
+                r.quote[std::size_t(t)] = 10 + (b * 7 + t) % 40;
+            ok = ok && VmxPut(h_ted, cifre(b, 2), r, 0) == 0;
+        }
+    for (int i = 0; i < o.righe_preventivo; ++i) {
+        const int t = 1 + i % o.tabelle;
+        RigaPreventivo r;
+        r.descrizione = "RIGA " + cifre(i + 1, 4);
+        r.voce = "VOCE " + cifre(t, 3);
+        r.importo = 1000 + (i * 37) % 5000 + 0.5;
+        if (super && t % 4 != 0) r.edificio = cifre(1 + i % c.numero_edifici, 2);
+        ok = ok && VmxPut(h_bp, cifre(i, 5), r, 0) == 0;
+    }
+    QString ik, pk;
+    if (o.subentri_ogni <= 0) return ok;
+    // The incoming owners are new persons, numbered after the others.
+    Progressivo conto;
+    ok = ok && VmxGet(h_pr, 0, 1, "conto", ik, pk, conto) == 0;
+    for (int b = 1; b <= c.numero_edifici; ++b)
+        for (int u = o.subentri_ogni; u <= c.unita_per_edificio[b]; u += o.subentri_ogni) {
+            const QString k = cifre(b, 2) + cifre(u, 3);
+            Unita un;
+            if (VmxGet(h_edi, 0, 1, k, ik, pk, un) != 0) return false;
+            Persona p;
+            p.nominativo = "SUBENTRANTE " + cifre(++conto.valore, 5);
+            ok = ok && VmxPut(h_pp, cifre(conto.valore, 5), p, 0) == 0;
+            un.subentro_proprietario = 1;
+            un.data_subentro_proprietario = "20240701";
+            un.nuovo_proprietario = cifre(conto.valore, 5);
+            ok = ok && VmxPut(h_edi, k, un, 0) == 0;
+        }
+    return ok && VmxPut(h_pr, "conto", conto, 0) == 0;
+}
+
 // The supercondominium's items, suppliers and journal (see movimenti_giornale).
 bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     if (c.supercondominio != 1 || o.movimenti_giornale <= 0) return true;
@@ -129,7 +182,7 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita, &giornale};
+const Passo passi[] = {&tabelle, &persone_e_unita, &preventivo, &giornale};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {
@@ -196,7 +249,13 @@ bool genera_grande_installazione(const OpzioniGrandeInstallazione& o) {
             c.nomi_edifici[1] = "EDIFICIO 01";
         }
         // A year as the creation window takes it, with its instalment plan.
-        const Gestione g = dati_gestione_prova("GESTIONE 2024", 2024);
+        Gestione g = dati_gestione_prova("GESTIONE 2024", 2024);
+        if (o.rate > 0) {
+            g.numero_rate = std::int16_t(std::min(o.rate, 12));
+            g.date_rate = {};
+            for (int i = 1; i <= g.numero_rate; ++i)
+                g.date_rate[std::size_t(i)] = "01/" + cifre(i, 2) + "/2024";
+        }
         QString codice;
         if (crea_condominio(c, g, &codice) != EsitoCreazione::Creato || codice != cifre(n, 3)) return false;
         if (!genera_condominio(codice, o)) return false;

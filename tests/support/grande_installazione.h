@@ -28,6 +28,15 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    // The year's plan: `rate` equal monthly instalments from January (1 to 12;
+    // 0: the test year's own plan of four).
+    int rate = 0;
+    // The ordinary budget: one expense item per table (every fourth of
+    // supercondominium scope, split among the buildings by weights in every
+    // table), this many budget lines over them, and an owner's takeover on
+    // 1 July on every so many units (0: none).
+    int righe_preventivo = 0;
+    int subentri_ogni = 0;
     // A year of the supercondominium's journal: this many movements spread over
     // its days (expenses by table with their supplier, individual expenses,
     // incomes), with the expense items and suppliers they name.

@@ -1,0 +1,116 @@
+#pragma once
+// The allocation engine: an amount of one expense item over the units of the
+// current condominium. A supercondominium item goes first to the buildings by
+// their weights in the item's table; inside a building the amount goes to the
+// units by the table's type; each unit's share is split between owner and
+// tenant by the item's percentages and added to a pair of unit fields (the
+// accumulators) that the caller names.
+//
+// A run loads the units, tables and building weights once, allocates in
+// memory and rewrites each unit once at the end:
+//
+//     apri_edi(); apri_tab(); apri_ted();
+//     AzioneAtomica azione;                       // a run that writes is one action
+//     Ripartizione r;
+//     if (!r.carica()) ...                        // reported; nothing to write
+//     r.azzera_quote_unita({&Unita::preventivo_proprietario, &Unita::preventivo_inquilino});
+//     for (each line) r.ripartisci_importo(importo, voce, edificio, ACCUMULATORI_PREVENTIVO);
+//     r.scrivi_unita(posizione);                  // every unit once
+//     azione.concludi();
+//
+// The number types decide the last digit and follow the ledger's rules: sums
+// of values and weights, a building's part and the tenant's part are currency
+// (four decimals); the unit's share and the owner's part are doubles, added to
+// the owner field in double arithmetic; the tenant field is taken as currency,
+// the part added and stored back. The owner field comes out bit for bit as if
+// each line had read and rewritten the unit.
+//
+// The engine shows no message: ripartisci_* tell the caller when the item's
+// table is missing, and a run checks its lines before it begins (controlla_righe
+// in generazione.h), so no message box waits while the data is held.
+
+#include <QString>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+#include "records/records.h"
+#include "valuta.h"
+
+// The unit fields an allocation adds to: the owner's part (double arithmetic)
+// and the tenant's part (currency); `copia_inquilino`, when set, receives the
+// tenant's part as well (the allocation print keeps a copy of it).
+struct Accumulatori {
+    double Unita::*proprietario = nullptr;
+    double Unita::*inquilino = nullptr;
+    double Unita::*copia_inquilino = nullptr;
+};
+
+// The ordinary budget's shares.
+inline constexpr Accumulatori ACCUMULATORI_PREVENTIVO{&Unita::preventivo_proprietario,
+                                                      &Unita::preventivo_inquilino};
+// The same with the copy of the tenant's share that the allocation print per unit refills.
+inline constexpr Accumulatori ACCUMULATORI_PREVENTIVO_STAMPA{
+    &Unita::preventivo_proprietario, &Unita::preventivo_inquilino, &Unita::preventivo_inquilino_copia};
+// The working pair of the detailed print by table (and of the final accounts' table shares).
+inline constexpr Accumulatori ACCUMULATORI_TABELLE{&Unita::consuntivo_tabelle_proprietario,
+                                                   &Unita::consuntivo_tabelle_inquilino};
+
+enum class EsitoRipartizione {
+    Ripartito,        // allocated (possibly nothing: a zero sum, a meter table)
+    TabellaMancante,  // the item's table is not registered: nothing allocated
+    AmbitoSconosciuto // a scope other than building or supercondominium: nothing allocated
+};
+
+// The message of a missing table, as the engine's callers show it (beep first).
+void messaggio_tabella_mancante(const QString& voce);
+
+class Ripartizione {
+public:
+    // Loads every unit of the open h_edi in key order, every table of the open
+    // h_tab and, in a supercondominium, the weights of the open h_ted, with the
+    // current condominium (rec_condo). False when a file could not be read to
+    // its end (reported through errore_archivi, operation 5 and `posizione`).
+    bool carica(std::int16_t posizione = 0);
+    // Only the tables and the weights (a check of the lines before a run).
+    bool carica_tabelle(std::int16_t posizione = 0);
+    // The same from records already at hand (benchmarks and tests of the arithmetic).
+    void imposta(const Condominio& condominio, std::vector<std::pair<QString, Unita>> unita,
+                 std::map<int, Tabella> tabelle, std::map<int, RipartizioneEdificio> pesi);
+
+    // Sets the named fields of every unit to 0.
+    void azzera_quote_unita(std::initializer_list<double Unita::*> campi);
+
+    // By the item's scope: the supercondominium's buildings, or one building
+    // (`edificio`, "01" outside a supercondominium).
+    EsitoRipartizione ripartisci_importo(Valuta importo, const VoceSpesa& voce, const QString& edificio,
+                                         const Accumulatori& acc);
+    EsitoRipartizione ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce,
+                                                 const Accumulatori& acc);
+    EsitoRipartizione ripartisci_edificio(Valuta importo, const VoceSpesa& voce, const QString& edificio,
+                                          const Accumulatori& acc);
+
+    // Rewrites every unit once (rewrite mode), each failure reported with
+    // operation 4, archive 8 and `posizione`. False when a write failed.
+    bool scrivi_unita(std::int16_t posizione);
+
+    // The units in key order, with their keys.
+    const std::vector<std::pair<QString, Unita>>& unita() const { return unita_; }
+    std::vector<std::pair<QString, Unita>>& unita() { return unita_; }
+    // A table by number; null when it is not registered.
+    const Tabella* tabella(int numero) const;
+    const std::map<int, Tabella>& tabelle() const { return tabelle_; }
+    // A building's weight in a table (0 without a record).
+    double peso(int edificio, int tabella) const;
+    const Condominio& condominio() const { return condominio_; }
+
+private:
+    void indicizza();
+
+    Condominio condominio_;
+    std::vector<std::pair<QString, Unita>> unita_;
+    std::map<int, Tabella> tabelle_;
+    std::map<int, RipartizioneEdificio> pesi_;
+    // For each building 1..99, the position in unita_ of units 1..N (-1 when missing).
+    std::vector<std::vector<int>> per_edificio_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The detailed allocation print by table: for every unit its value in each
+// allocation table (meter tables aside) and the owner's and tenant's share of
+// the budget lines charged to that table, the unit's total and, on request,
+// the previous year's balances; under the units each table's total. Tables
+// whose total is zero leave the sheet.
+//
+// The unit fields 30 to 37 are its working storage: after a run the first two
+// hold the shares of the last table listed and the other six are 0.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "valuta.h"
+
+class F1Book;
+
+// The listed tables: every table but the meter ones, in key order.
+struct TabellaElencata {
+    QString chiave; // "001".."900"
+    QString descrizione;
+};
+
+// The previous-year balances of a unit: kinds 7 and 17 for the owner, 8 and 18 for the tenant.
+struct SaldoPrecedente {
+    Valuta proprietario;
+    Valuta inquilino;
+};
+// Every unit's balances, from one scan of the open h_sd in unit order.
+std::map<QString, SaldoPrecedente> saldi_precedenti();
+
+// Progress of a run: value and maximum (n tables × the counter "bp" + 10).
+using AvanzamentoRipartizione = std::function<void(int valore, int massimo)>;
+
+// The run into an empty sheet, as one action over the units' working fields.
+// False when the unit writes did not land (the user has been told); the sheet
+// is then left empty.
+bool ripartizione_per_tabelle(F1Book& foglio, bool saldo, const AvanzamentoRipartizione& avanzamento = {});
+
+// The run of "OK", through the spreadsheet window.
+void stampa_ripartizione_tabelle(bool saldo, const AvanzamentoRipartizione& avanzamento = {});

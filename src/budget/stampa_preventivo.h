@@ -1,0 +1,64 @@
+#pragma once
+// The budget print: every budget line with its amount, grouped by category
+// and item or by allocation table, with subtotals and a grand total, on paper
+// (fixed-pitch lines, page breaks counted against righe_stampa) or in a sheet.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class F1Book;
+class VSPrinter;
+struct Gestione;
+
+struct RigaStampaPreventivo {
+    QString categoria;
+    QString voce;
+    QString descrizione;
+    QString tabella;
+    double importo = 0;
+};
+
+// The rows of the budget, read from "bp" with their item's category and
+// table (messages for a missing item or table; such a line is listed with
+// blank columns) and sorted: by category, item and description, or by table
+// and description, each part compared on its own (ordinades). nullopt when the
+// budget has no line "00000" ("Nessun bilancio preventivo registrato" shown).
+std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_categoria();
+std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_tabella();
+
+// The heading text the window starts with: "Bilancio preventivo dal dd/mm/yyyy al dd/mm/yyyy".
+QString intestazione_preventivo(const Gestione& g);
+// The heading line: the text as typed, centred on column 40 by the length of
+// its trimmed text (halves to the even number of blanks).
+QString riga_intestazione_preventivo(const QString& testo);
+// An amount in its 12-character field: "####,##0.00" in euro, "###,###,##0" in lire.
+QString testo_importo_stampa(double importo);
+
+// The printed reports into a document already started (inizia_stampa):
+// heading, groups, subtotals, "Totale"; a new page with the heading again when
+// the body's count exceeds righe_stampa. The document is not ended here.
+void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                          const QString& intestazione);
+void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                        const QString& intestazione);
+
+// The sheet reports into an empty sheet: title, groups with their subtotals
+// under a top border, "Totale", the number format of the year's currency,
+// fitted columns, A1 active.
+void foglio_per_categoria(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
+                          const QString& intestazione);
+void foglio_per_tabella(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
+                        const QString& intestazione);
+
+// The run of "OK": no budget gives "Nessun bilancio preventivo registrato";
+// otherwise the rows are loaded and the chosen report produced, into the
+// spreadsheet window (`foglio`) or the print component (through the preview
+// when `anteprima`, else straight to the printer).
+void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio, const QString& intestazione);
+
+// The bold heading font of the budget sheets: "ARIAL" 10, bold.
+struct FontCella;
+FontCella font_titolo_foglio();
+// The number format of the budget sheets: "#.##0,00" in euro, "#.##0" in lire.
+QString formato_foglio_preventivo();
