@@ -12,14 +12,14 @@ void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura) {
     errore_archivi(3, 22, std::int16_t(pos_chiusura));
 }
 
-bool scrivi_parametri() {
+bool scrivi_parametri(int pos_scrittura, int pos_rilettura) {
     apri_param();
     VmxPut(h_param, "1", rec_param_w, 0);
     const bool scritto = stato_archivi == 0;
-    errore_archivi(4, 22, 1311);
+    errore_archivi(4, 22, pos_scrittura);
     QString chiave_indice, chiave_primaria;
     VmxGet(h_param, 0, 1, "1", chiave_indice, chiave_primaria, rec_param);
-    errore_archivi(5, 22, 1312);
+    errore_archivi(5, 22, pos_rilettura);
     chiudi_param();
     return scritto;
 }

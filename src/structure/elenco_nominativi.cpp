@@ -162,7 +162,9 @@ void ordina_per_nome(QVector<RigaNominativo>& righe) {
 } // namespace
 
 QString ultima_gestione(const QString& condominio) {
-    return ultima_gestione(condominio, nullptr);
+    // The years present are listed, not probed one name after another.
+    const QSet<QString> presenti = database_presenti();
+    return ultima_gestione(condominio, &presenti);
 }
 
 QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {

@@ -12,7 +12,8 @@
 using RigaNominativo = std::array<QString, 7>;
 
 // The latest management year of a condominium ("99" down to "01") whose file
-// "ges" opens; empty when there is none.
+// "ges" opens; empty when there is none. Only the years whose database is in
+// the data folder are tried.
 QString ultima_gestione(const QString& condominio);
 
 // The whole list, rows with equal names in the order they were found. The

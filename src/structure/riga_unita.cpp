@@ -7,9 +7,13 @@ QString riempi(const QString& testo, int n) {
 }
 
 QString riga_unita(const Unita& u) {
-    return riempi(u.descrizione, 16) + riempi(u.scala, 6) + riempi(u.piano, 6) + u.interno;
+    return riempi(u.descrizione, 16) + riferimento_unita(u);
 }
 
 QString riga_unita(const Unita& u, const QString& edificio) {
     return riempi(edificio, 21) + riga_unita(u);
+}
+
+QString riferimento_unita(const Unita& u) {
+    return riempi(u.scala, 6) + riempi(u.piano, 6) + u.interno;
 }

@@ -15,3 +15,6 @@ QString riempi(const QString& testo, int n);
 QString riga_unita(const Unita& u);
 // The unit's line with the building's name in front.
 QString riga_unita(const Unita& u, const QString& edificio);
+// The unit's reference in statements and reminders: its line without the
+// description (staircase filled to 6, floor to 6, then the internal number).
+QString riferimento_unita(const Unita& u);

@@ -35,6 +35,10 @@ const std::map<QString, ModoChiusura> modi = {
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
+    // The dues ledger.
+    {"h6", {"Command2", false}}, {"h7", {"Command2", false}},  {"h8", {"Command2", false}},
+    {"h9", {"Command2", false}}, {"h10a", {"Command3", false}}, {"h11", {"Command3", true}},
+    {"h12", {"Command2", false}}, {"h13", {"Command2", false}}, {"h16", {"Command3", false}},
     {"amf1", {"annullaButton", false}},
     {"amf2", {"annullaButton", false}},
     {"amf3", {"Command2", false}},

@@ -33,6 +33,7 @@ bool tabelle(const Condominio&, const OpzioniGrandeInstallazione& o) {
 }
 
 bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
+    const bool super = c.supercondominio == 1;
     static const char* cognomi[] = {"ROSSI",  "BIANCHI", "VERDI", "ESPOSITO", "ROMANO", "COLOMBO", "RICCI",
                                     "MARINO", "GRECO",   "BRUNO", "GALLO",    "CONTI",  "DE LUCA", "MANCINI"};
     // Codes follow the counter "conto" of a new condominium (50).
@@ -64,7 +65,86 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
                 un.edificio + un.scala.leftJustified(5) + un.piano.leftJustified(5) + un.interno;
             ok = ok && VmxPut(h_edi, un.edificio + cifre(u, 3), un, 0) == 0;
         }
+    for (int i = 0; super && i < o.persone_extra_super; ++i)
+        nuova_persona();
     return ok && VmxPut(h_pr, "conto", Progressivo{persona, ""}, 0) == 0;
+}
+
+bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
+    if (!o.scadenzario) return true;
+    int numero = 0;
+    bool ok = true;
+    const auto scrivi = [&](Scadenza s) {
+        s.persona_data = s.persona + s.data;
+        s.unita_data = s.unita + s.data;
+        if (s.tipo != TIPO_PAGAMENTO) s.data_riferimento = s.data;
+        const QString k = cifre(++numero, 8);
+        ok = ok && VmxPut(h_sd, k, s, 0) == 0;
+        return k;
+    };
+    // The units just written, in key order.
+    QString ik, pk;
+    Unita un;
+    int n = 0;
+    while (ok && VmxGet(h_edi, 0, 2, QString(), ik, pk, un) == 0) {
+        ++n;
+        Scadenza base;
+        base.unita = pk;
+        base.persona = un.proprietario;
+        base.ruolo = RUOLO_PROPRIETARIO;
+
+        Scadenza saldo = base;
+        saldo.data = "20240101";
+        saldo.descrizione = "Saldo precedente gestione";
+        saldo.tipo = TIPO_SALDO_PREC_PROPRIETARIO;
+        (n % 10 == 0 ? saldo.avere : saldo.dare) = n % 10 == 0 ? 50 : 80;
+        scrivi(saldo);
+
+        const double importo = 100 + n % 7 * 10;
+        for (int r = 1; r <= 8; ++r) {
+            Scadenza rata = base;
+            if (r > 4 && !un.inquilino.isEmpty()) {
+                rata.persona = un.inquilino;
+                rata.ruolo = RUOLO_INQUILINO;
+            }
+            rata.data = "2024" + cifre(r, 2) + "28";
+            rata.descrizione = "Rata " + QString::number(r);
+            rata.tipo = TIPO_RATA_PREVENTIVO;
+            rata.dare = importo;
+            rata.saldata = r <= 6 ? 1 : 0;
+            const QString chiave = scrivi(rata);
+            // Six in full, then two advances on the seventh and one on the eighth.
+            const std::vector<double> pagamenti = r <= 6   ? std::vector<double>{importo}
+                                                  : r == 7 ? std::vector<double>{30, 30}
+                                                           : std::vector<double>{40};
+            for (double p : pagamenti) {
+                Scadenza pag = rata;
+                pag.data = "2024" + cifre(r + 1, 2) + "05";
+                pag.descrizione = "Pagamento rata " + QString::number(r);
+                pag.tipo = TIPO_PAGAMENTO;
+                pag.dare = 0;
+                pag.avere = p;
+                pag.saldata = 0;
+                pag.riferimento = chiave;
+                pag.acconto = r <= 6 ? 0 : 1;
+                scrivi(pag);
+            }
+        }
+        Scadenza manuale = base;
+        manuale.data = "20240615";
+        manuale.descrizione = "Spese legali";
+        manuale.tipo = TIPO_SCADENZA_MANUALE;
+        manuale.dare = 25.5;
+        scrivi(manuale);
+        Scadenza mora = base;
+        mora.data = "20240910";
+        mora.descrizione = "Interessi mora";
+        mora.tipo = TIPO_ADDEBITO_INDIVIDUALE;
+        mora.dare = 3.2;
+        mora.interessi_mora = 1;
+        scrivi(mora);
+    }
+    return ok && VmxPut(h_pr, "sd", Progressivo{numero, ""}, 0) == 0;
 }
 
 bool preventivo(const Condominio& c, const OpzioniGrandeInstallazione& o) {
@@ -182,7 +262,7 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita, &preventivo, &giornale};
+const Passo passi[] = {&tabelle, &persone_e_unita, &preventivo, &giornale, &scadenze};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {

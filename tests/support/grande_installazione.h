@@ -42,6 +42,13 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
+    // The dues ledger of each year, 20 entries a unit: a previous-year balance
+    // (a credit on every tenth unit, a debt on the others), eight monthly
+    // instalments (the last four the tenant's where there is one), nine
+    // payments (the first six instalments in full, the seventh by two advances,
+    // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
+    bool scadenzario = false;
 };
 
 // Writes the registry records and every condominium's files (management "01").

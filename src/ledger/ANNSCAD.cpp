@@ -1,0 +1,45 @@
+#include "ANNSCAD.h"
+
+#include "annullamento_scadenze.h"
+#include "campi_persona.h"
+#include "finestra_struttura.h"
+#include "finestre.h"
+#include "scadenzario.h"
+#include "tasti_accesso.h"
+#include "ui_ANNSCAD.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("h10", ANNSCAD);
+
+ANNSCAD::ANNSCAD(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSCAD>()) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    clic_da_tasto_di_accesso(this);
+    // Enter has no special meaning: no button is the dialog's default.
+    for (QPushButton* b : {ui->command1, ui->Command2})
+        b->setAutoDefault(false);
+    riempi_scelta_persone(ui->combo1, ui->combo100);
+    ui->Label1->setText(intestazione_elenco_scadenze());
+    connect(ui->combo1, &QComboBox::activated, this, &ANNSCAD::elenca);
+    connect(ui->command1, &QPushButton::clicked, this, &ANNSCAD::elimina);
+    connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ANNSCAD::~ANNSCAD() = default;
+
+void ANNSCAD::elenca() {
+    if (ui->combo1->currentText().isEmpty()) return;
+    const int i = voce_scelta(ui->combo1);
+    if (i < 0) return;
+    ui->List1->clear();
+    ui->List1->addItems(righe_annullamento(ui->combo100->itemText(i)));
+}
+
+void ANNSCAD::elimina() {
+    QListWidgetItem* riga = ui->List1->currentItem();
+    if (ui->combo1->currentText().isEmpty() || !riga || !riga->isSelected()) return;
+    if (messaggio("Cancellare la scadenza selezionata?", 292, "Attenzione") != 6) return;
+    elimina_scadenza(chiave_di_riga(riga->text()));
+    elenca();
+    ui->Command2->setFocus();
+}

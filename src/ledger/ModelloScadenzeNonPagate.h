@@ -1,0 +1,24 @@
+#pragma once
+// The grid of the unpaid-dues list: a model over the rows of the list.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "scadenze_non_pagate.h"
+
+// The grid's model: 8 columns, a ninth ("Edificio") in a supercondominium.
+class ModelloScadenzeNonPagate : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModelloScadenzeNonPagate(QObject* padre = nullptr);
+    void imposta(ScadenzeNonPagate elenco);
+    const ScadenzeNonPagate& elenco() const { return elenco_; }
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+    QVariant headerData(int sezione, Qt::Orientation o, int ruolo = Qt::DisplayRole) const override;
+
+private:
+    ScadenzeNonPagate elenco_;
+};

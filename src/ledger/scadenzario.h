@@ -1,0 +1,83 @@
+#pragma once
+// What the windows and reports of the dues ledger share: the dues line of the cancellation and interest
+// lists, one pass that sums payments by the due they refer to, and the units of a run read once each.
+//
+// Each report keeps its own selection of dues (kinds, settled flag, dates,
+// which payments count): they differ on purpose, so there is no shared
+// "open dues" test here.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "archivi.h"
+#include "valuta.h"
+
+// The amount patterns of the current management's currency (flag_euro).
+QString formato_valuta(const char* lire, const char* euro);
+
+// The caption over a unit choice list, whose items are riga_unita's lines:
+// with the building column in a supercondominium.
+QString didascalia_unita();
+
+// Heading of the lists of dues of the cancellation and of the interest
+// windows, with "Edificio" in a supercondominium.
+QString intestazione_elenco_scadenze();
+// One line of those lists: date, description (40), amount right-aligned in
+// 11, staircase (6), floor (6), internal number (8), the building's name in a
+// supercondominium, then 30 blanks and the entry's key, which is always the
+// line's last 8 characters. `unita` null: the location stays blank.
+QString riga_elenco_scadenze(const Scadenza& s, const Unita* unita, Valuta importo, const QString& chiave);
+// The key a line of those lists carries.
+inline QString chiave_di_riga(const QString& riga) {
+    return riga.right(8);
+}
+
+// Sums of the credits (Scadenza.avere) that ledger entries carry towards a due
+// (Scadenza.riferimento), by the entry's person and the due's key, gathered
+// over the whole ledger in one pass: a due's payments are then found without
+// reading the person's entries again. Currency sums are exact, so the order of
+// the pass does not change them.
+class SommeRiferite {
+public:
+    void aggiungi(const QString& persona, const QString& riferimento, Valuta importo);
+    Valuta somma(const QString& persona, const QString& chiave) const;
+    bool vuote() const { return somme_.isEmpty(); }
+
+private:
+    QHash<QString, Valuta> somme_;
+};
+
+// Reads the whole ledger open in `h` in the order of index `indice` (1 the
+// date index), from its first entry to a status other than 0, handing each
+// entry and its key to `visita`; `visita` returns false to stop. Returns the
+// status that ended the reading (1 at the end of the file).
+std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
+                                const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
+
+// Reads one person's entries of the ledger open in `h` through the
+// person-and-date index, in date order, from her first to her last (or until
+// `visita` returns false).
+void scorri_persona(vmx::Handle h, const QString& persona,
+                    const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
+
+// The units of one run, each read from "edi" (open in h_edi) once by its key.
+class UnitaLette {
+public:
+    // The unit, or null when no unit has that key.
+    const Unita* unita(const QString& chiave);
+
+private:
+    // A unit record is large (its values in 900 tables): each is read into a
+    // place of its own and never copied; null for a key without a unit.
+    QHash<QString, std::shared_ptr<const Unita>> lette_;
+};
+
+// The unit of a due being listed; a unit that is missing is said (beep and
+// "Non è stato trovato il riferimento all'unità immobiliare") and gives null.
+const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave);
+
+// The building's name of a unit (Unita.edificio read as a number), for the
+// lists of a supercondominium.
+QString nome_edificio(const Unita& u);

@@ -1,0 +1,72 @@
+#pragma once
+// The unpaid-dues list: the dues of a period not yet paid, each with what is
+// still owed on it, shown in a grid, printed for a period or a single day,
+// or loaded into the spreadsheet.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "records/Scadenza.h"
+#include "scadenzario.h"
+#include "valuta.h"
+
+class F1Book;
+
+// The payments of the ledger (kind 4 with a credit) summed by the payer and
+// the due each pays, gathered in the same pass that finds the dues.
+class PagamentiScadenze {
+public:
+    // Takes an entry of the ledger; only payments count.
+    void considera(const Scadenza& s);
+    // What the person has paid on the due with that key: payments in full and
+    // advances alike; another person's payment naming the due does not count.
+    Valuta importo_pagato_scadenza(const QString& persona, const QString& chiave) const;
+
+private:
+    SommeRiferite pagati_;
+};
+
+// The due's debit less what its person has paid on it (negative when paid more).
+Valuta residuo_scadenza(const Scadenza& s, const QString& chiave, const PagamentiScadenze& pagamenti);
+
+struct RigaScadenzaNonPagata {
+    QString data;       // "dd/mm/yyyy"
+    QString nominativo; // empty when the person is not found
+    Valuta residuo;
+    QString descrizione;
+    bool unita_trovata = false;
+    QString unita, scala, piano, interno, edificio;
+};
+
+struct ScadenzeNonPagate {
+    std::vector<RigaScadenzaNonPagata> righe; // in the order of the date index
+    Valuta totale;                            // with its sign
+};
+
+// The dues dated from `dal` to `al` ("yyyymmdd", both included), of kinds 1 to
+// 8, with a debit and not settled, whose residual is not zero. The ledger is
+// read once, in the order of its date index. Opens and closes "sd", "edi" and "pp".
+ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al);
+
+// The headings of the grid's and the sheet's columns (intestazione_griglia_scadenze):
+// "Edificio" ninth in a supercondominium.
+QStringList intestazioni_scadenze();
+
+// Patterns: a residual on a row or line, and the total.
+QString formato_residuo();
+QString formato_totale_scadenze();
+
+// The printed lists: `stampa_scadenze_periodo` in date order,
+// `stampa_scadenze_giorno` (the two dates equal; `giorno` as typed) sorted by
+// name; both count their lines against righe_stampa and repeat the heading
+// on every new page. False when printing failed (the user has been told).
+bool stampa_scadenze_periodo(const QString& dal, const QString& al, bool anteprima);
+bool stampa_scadenze_giorno(const QString& giorno, bool anteprima);
+
+// Fills a sheet with the list (title, headings, rows, total) and its formats.
+void scrivi_foglio_scadenze(F1Book& b, const ScadenzeNonPagate& elenco);
+// The list in a new sheet of the spreadsheet, shown or handed to the
+// external program as the parameters say. False when the user kept a sheet
+// with unsaved changes (nothing written).
+bool carica_foglio_scadenze(const QString& dal, const QString& al);
