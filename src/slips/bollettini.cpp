@@ -1,6 +1,8 @@
 #include "bollettini.h"
 
+#include "archivi.h"
 #include "moduli.h"
+#include "scadenzario.h"
 #include "utente.h"
 
 bool modulo_riepilogo_valido(StatoModulo& s) {
@@ -38,4 +40,19 @@ void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString&
     utente().clessidra(true);
     stampa_modulo_riepilogo(s, persone, [&](StatoModulo& st) { seleziona_scadenze_periodo(st, dal, al); });
     utente().clessidra(false);
+}
+
+QStringList righe_scadenze_aperte(const QString& persona) {
+    QStringList righe;
+    apri_sd();
+    apri_edi();
+    UnitaLette unita;
+    scorri_persona(h_sd, persona, [&](const Scadenza& sc, const QString& k) {
+        if (sc.tipo >= 9 || sc.saldata != 0 || sc.dare == 0) return true;
+        righe << riga_elenco_scadenze(sc, unita_della_riga(unita, sc.unita), Valuta::da_double(sc.dare), k);
+        return true;
+    });
+    chiudi_sd();
+    chiudi_edi();
+    return righe;
 }

@@ -19,6 +19,12 @@ void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_no
 // date lies from `dal` to `al` ("yyyymmdd"); the template must hold "[50]".
 void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al, const QStringList& persone);
 
+// The open dues of a person as the rows of the slip-by-name list (date,
+// description, amount, location, then 30 blanks and the key): kinds below 9,
+// not settled, something owed, in date order. A due whose unit is missing is
+// said and listed with a blank location.
+QStringList righe_scadenze_aperte(const QString& persona);
+
 // Reads the template named in the state for a run of summary slips: false,
 // after its message, when it is missing or holds no "[50]".
 bool modulo_riepilogo_valido(StatoModulo& s);

@@ -9,6 +9,7 @@
 #include "formato.h"
 #include "importo_lettere.h"
 #include "moduli.h"
+#include "scadenzario.h"
 #include "utente.h"
 
 namespace motore_modulo {
@@ -18,12 +19,6 @@ constexpr int LARGHEZZA_MODULO_CONTINUO_TWIP = 20000;
 
 double twip_in_mm(int twip) {
     return twip * 10.0 / TWIP_PER_CM;
-}
-
-QString nome_edificio_di(const Unita& u) {
-    bool ok = false;
-    const int n = u.edificio.toInt(&ok);
-    return ok && n >= 1 && n < int(rec_condo.nomi_edifici.size()) ? rec_condo.nomi_edifici[n] : QString();
 }
 
 // The reference of a due: its key as a number, without leading zeros.
@@ -238,7 +233,7 @@ int campi_modulo(StatoModulo& s) {
     const Unita& u = s.unita;
     const Scadenza& sc = s.scadenza;
     switch (codice) {
-    case 10: accoda_testo(s, s.unita_letta ? nome_edificio_di(u) : QString(), 20); return 20;
+    case 10: accoda_testo(s, s.unita_letta ? nome_edificio(u) : QString(), 20); return 20;
     case 11: accoda_testo(s, u.descrizione, 15); return 15;
     case 12: accoda_testo(s, u.scala, 5); return 5;
     case 13: accoda_testo(s, u.piano, 5); return 5;

@@ -4,6 +4,7 @@
 
 #include "archivi.h"
 #include "ordinades.h"
+#include "scadenzario.h"
 
 namespace selezione_scadenze {
 
@@ -16,19 +17,6 @@ std::unordered_map<QString, QString> nomi_persone() {
     while (VmxGet(h_pp, 0, 2, QString(), ik, pk, p) == vmx::VMX_OK)
         nomi.emplace(pk, p.nominativo);
     return nomi;
-}
-
-// The person's entries in the person-and-date order, from her first; `visita`
-// gets each with its key. The ledger is opened for the call unless the run
-// already holds it open.
-template <class F> void scorri_persona_sd(const QString& persona, F visita) {
-    Scadenza sc;
-    QString ik, pk;
-    if (VmxGet(h_sd, 3, 1, persona, ik, pk, sc) != vmx::VMX_OK) return;
-    do {
-        if (sc.persona != persona) return;
-        visita(sc, pk);
-    } while (VmxGet(h_sd, 3, 2, QString(), ik, pk, sc) == vmx::VMX_OK);
 }
 
 class LedgerAperto {
@@ -84,18 +72,20 @@ void seleziona_scadenze(StatoModulo& s, const SceltaScadenze& scelta) {
 void seleziona_scadenze_nominativo(StatoModulo& s, const SceltaScadenze& scelta) {
     s.svuota_selezione();
     selezione_scadenze::LedgerAperto ledger;
-    selezione_scadenze::scorri_persona_sd(s.nominativo_corrente, [&](const Scadenza& sc, const QString& k) {
+    scorri_persona(h_sd, s.nominativo_corrente, [&](const Scadenza& sc, const QString& k) {
         if (scadenza_scelta(sc, scelta)) s.scadenze_selezionate.push_back(k);
+        return true;
     });
 }
 
 void seleziona_scadenze_periodo(StatoModulo& s, const QString& dal, const QString& al) {
     s.svuota_selezione();
     selezione_scadenze::LedgerAperto ledger;
-    selezione_scadenze::scorri_persona_sd(s.nominativo_corrente, [&](const Scadenza& sc, const QString& k) {
+    scorri_persona(h_sd, s.nominativo_corrente, [&](const Scadenza& sc, const QString& k) {
         if (sc.dare != 0 && sc.tipo < 9 && !sc.data_riferimento.isEmpty() && sc.data_riferimento >= dal &&
             sc.data_riferimento <= al)
             s.scadenze_selezionate.push_back(k);
+        return true;
     });
 }
 
