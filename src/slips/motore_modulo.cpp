@@ -311,3 +311,17 @@ void stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const S
     chiudi_pp();
     chiudi_edi();
 }
+
+void stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine) {
+    using namespace motore_modulo;
+    if (!prepara_stampante_modulo(s)) return;
+    apri_pp();
+    bool continua = true;
+    for (const QString& codice : persone) {
+        if (!continua) break;
+        if (!leggi(h_pp, codice, s.persona, 7, 7801)) continue;
+        continua = stampa_copie(s, routine, false);
+    }
+    if (continua && !s.pausa) s.fine_documento();
+    chiudi_pp();
+}

@@ -113,6 +113,13 @@ bool pausa_modulo();
 // read (5, 7, 7801); a unit that cannot be read (5, 8, 7802) prints blank.
 void stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza = 7800);
 
+// One slip per person of `persone` (codes, in order; a code given twice is
+// printed twice), times the copies, filled by `routine` from the person and
+// the condominium: the receipts typed by hand and the free forms. Only "pp"
+// is opened; a person who cannot be read is reported (5, 7, 7801) and gets
+// nothing.
+void stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine);
+
 // The selection of one person's dues for a summary slip: fills
 // scadenze_selezionate from the ledger, open in h_sd for the whole run.
 using SelezionePersona = std::function<void(StatoModulo&)>;
