@@ -22,6 +22,9 @@ BOLL1::BOLL1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL1>())
     gruppo_opzioni(this, {ui->Option7, ui->Option8});
     gruppo_opzioni(this, {ui->Option9, ui->Option10});
     gruppo_opzioni(this, {ui->option12, ui->Option11});
+    // The kind buttons share frames with the date choices: the defaults are set once they are grouped.
+    for (QRadioButton* o : {ui->Option1, ui->Option6, ui->Option8, ui->Option10, ui->Option11})
+        o->setChecked(true);
     ui->text6->setText(data_oggi);
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);

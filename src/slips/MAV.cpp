@@ -17,6 +17,9 @@ MAV::MAV(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::MAV>()) {
     gruppo_opzioni(this, {ui->Option5, ui->Option6});
     gruppo_opzioni(this, {ui->option7, ui->option8});
     gruppo_opzioni(this, {ui->option9, ui->option10});
+    // The kind buttons share frames with the date choices: the defaults are set once they are grouped.
+    for (QRadioButton* o : {ui->option1, ui->Option6, ui->option8, ui->option10})
+        o->setChecked(true);
     riempi_bilanci(ui->combo1);
     abilita_genere();
     for (QRadioButton* o : {ui->option1, ui->option2, ui->option4})

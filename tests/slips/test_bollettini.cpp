@@ -98,6 +98,9 @@ TEST_F(Bollettini, FinestraControlliInOrdine) {
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "combo2")), (QStringList{"Nome", "Riepilogo"}));
     EXPECT_EQ(controllo<QComboBox>(w.get(), "Combo3")->currentText(), "1");
     EXPECT_FALSE(controllo(w.get(), "text2")->isEnabled());
+    for (const char* scelto : {"Option1", "Option6", "Option8", "Option10", "Option11"})
+        EXPECT_TRUE(controllo<QRadioButton>(w.get(), scelto)->isChecked()) << scelto;
+    EXPECT_TRUE(controllo(w.get(), "text1")->isEnabled());
     // Extraordinary, only one date, no date and no budget: the date first.
     controllo<QRadioButton>(w.get(), "Option2")->setChecked(true);
     EXPECT_TRUE(controllo(w.get(), "text2")->isEnabled());

@@ -299,6 +299,10 @@ TEST_F(Mav, DataDellaCodaComeLaTestataOltreMezzanotte) {
 
 TEST_F(Mav, FinestraControlliSelezioneEDistinta) {
     auto w = apri<MAV>("g7");
+    for (const char* scelto : {"option1", "Option6", "option8", "option10"})
+        EXPECT_TRUE(controllo<QRadioButton>(w.get(), scelto)->isChecked()) << scelto;
+    EXPECT_TRUE(controllo(w.get(), "text1")->isEnabled());
+    EXPECT_FALSE(controllo(w.get(), "text5")->isEnabled());
     controllo<QRadioButton>(w.get(), "option2")->setChecked(true);
     w->conferma();
     controllo<QRadioButton>(w.get(), "option7")->setChecked(true);
