@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <unordered_map>
 
 #include "VSPrinter.h"
 #include "archivi.h"
@@ -82,6 +83,7 @@ QStringList componi(const DatiMav& d, const std::vector<Disposizione>& disp, con
 std::vector<Disposizione> leggi(const std::vector<QString>& scadenze, QStringList& illeggibili,
                                 QStringList& negative) {
     std::vector<Disposizione> disp;
+    std::unordered_map<QString, Persona> persone;
     apri_sd();
     apri_pp();
     for (const QString& k : scadenze) {
@@ -93,12 +95,19 @@ std::vector<Disposizione> leggi(const std::vector<QString>& scadenze, QStringLis
             illeggibili << QString::number(k.toLongLong());
             continue;
         }
-        if (VmxGetEsatto(h_pp, 0, x.scadenza.persona, x.persona) != vmx::VMX_OK) {
-            if (stato_archivi == vmx::VMX_OK) stato_archivi = vmx::VMX_NON_TROVATO;
-            errore_archivi(5, 7, 7801);
-            illeggibili << QString::number(k.toLongLong());
-            continue;
+        // A person's instalments come many to a file: each person is read once.
+        auto letta = persone.find(x.scadenza.persona);
+        if (letta == persone.end()) {
+            Persona p;
+            if (VmxGetEsatto(h_pp, 0, x.scadenza.persona, p) != vmx::VMX_OK) {
+                if (stato_archivi == vmx::VMX_OK) stato_archivi = vmx::VMX_NON_TROVATO;
+                errore_archivi(5, 7, 7801);
+                illeggibili << QString::number(k.toLongLong());
+                continue;
+            }
+            letta = persone.emplace(x.scadenza.persona, std::move(p)).first;
         }
+        x.persona = letta->second;
         if (x.scadenza.dare < 0) {
             negative << QString::number(k.toLongLong());
             continue;
@@ -127,6 +136,12 @@ QByteArray in_cp1252(const QString& testo) {
                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    // Most text is Latin-1 alone, where the two code pages agree.
+    if (std::all_of(testo.begin(), testo.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+        }))
+        return testo.toLatin1();
     QByteArray b;
     b.reserve(testo.size());
     for (QChar c : testo) {
@@ -189,9 +204,13 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
         messaggio("Le rate con importo negativo non sono state incluse nel file MAV: riferimento " +
                       negative.join(", "),
                   48, "");
+    const QStringList righe = mav::componi(dati, disp, creazione);
     QByteArray dati_file;
-    for (const QString& r : mav::componi(dati, disp, creazione))
-        dati_file += in_cp1252(r) + "\r\n";
+    dati_file.reserve(righe.size() * 122);
+    for (const QString& r : righe) {
+        dati_file += in_cp1252(r);
+        dati_file += "\r\n";
+    }
 
     QSaveFile f(dati.nome_file);
     if (!f.open(QIODevice::WriteOnly) || f.write(dati_file) != dati_file.size() || !f.commit()) {

@@ -130,7 +130,7 @@ bool prepara_stampante_modulo(StatoModulo& s) {
         return false;
     }
     VSPrinter& p = s.stampa();
-    p.imposta_anteprima(false);
+    p.imposta_anteprima(s.solo_documento);
     if (s.modulo.tipo == MODULO_CONTINUO) {
         s.altezza_carta_twip = int(std::lround(s.modulo.lunghezza * TWIP_PER_CM));
         s.larghezza_carta_twip = LARGHEZZA_MODULO_CONTINUO_TWIP;

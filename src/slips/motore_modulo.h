@@ -36,6 +36,7 @@ public:
     QString nome_modulo;
     QString copie = "1";       // the text of "Copie"
     bool pausa = false;        // a new form asked for before every copy
+    bool solo_documento = false; // the document is kept, not printed (benchmarks)
     QString data_emissione;    // printed by "[20]"
 
     // Selected dues (eight-digit keys of "sd") in print order, and their sort keys.
