@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -15,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 #include "stampanti.h"
 #include "utente.h"
@@ -55,6 +57,45 @@ QFont carattere_di(const RigaStampa& r) {
     f.setBold(r.grassetto);
     // Resolved for the layout resolution, so metrics match on every device.
     return QFont(f, &dispositivo_impaginazione());
+}
+
+// The font of a line resolved once for as long as lines keep it, with what a
+// fixed-pitch font needs for measuring a plain line without shaping it: a
+// year's journal is thousands of such lines.
+struct CarattereRisolto {
+    QString nome;
+    double dimensione = -1;
+    bool grassetto = false;
+    QFont font;
+    bool fisso = false;
+    double avanzamento = 0; // layout units per character
+    double passo = 0;       // line spacing, layout units
+};
+
+const CarattereRisolto& carattere_risolto(const RigaStampa& r) {
+    static CarattereRisolto c;
+    if (c.nome == r.carattere && c.dimensione == r.dimensione && c.grassetto == r.grassetto) return c;
+    c.nome = r.carattere;
+    c.dimensione = r.dimensione;
+    c.grassetto = r.grassetto;
+    c.font = carattere_di(r);
+    QFontMetricsF metriche(c.font, &dispositivo_impaginazione());
+    const double larghezza_m = metriche.horizontalAdvance(QChar('M'));
+    c.fisso = QFontInfo(c.font).fixedPitch() && larghezza_m == metriche.horizontalAdvance(QChar('i')) &&
+              larghezza_m == metriche.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    c.avanzamento = larghezza_m;
+    c.passo = metriche.lineSpacing();
+    return c;
+}
+
+// The width (layout units) of a line of plain Latin-1 characters in a fixed-pitch font; none otherwise.
+std::optional<double> larghezza_semplice(const CarattereRisolto& c, const QString& testo) {
+    if (!c.fisso) return std::nullopt;
+    for (QChar ch : testo) {
+        const ushort u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0xff) return std::nullopt;
+    }
+    return c.avanzamento * double(testo.size());
 }
 
 // Lays a paragraph out in lines of the given width (layout units); returns the line pitch.
@@ -173,6 +214,8 @@ void VSPrinter::inizia_documento() {
 
 void VSPrinter::apri_pagina() {
     pagine_.emplace_back();
+    // Room for a page of a report's lines without growing line by line.
+    pagine_.back().righe.reserve(80);
     y_ = mm_in_punti(margine_alto_);
     emit pagina_nuova();
 }
@@ -195,6 +238,20 @@ bool VSPrinter::fine_documento() {
     return true;
 }
 
+double VSPrinter::larghezza_testo(const QString& testo) const {
+    RigaStampa r;
+    r.carattere = carattere_;
+    r.dimensione = dimensione_;
+    r.grassetto = grassetto_;
+    const CarattereRisolto& carattere = carattere_risolto(r);
+    if (const auto l = larghezza_semplice(carattere, testo)) return *l / UNITA_PER_PUNTO;
+    return QFontMetricsF(carattere.font, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
+}
+
+double VSPrinter::larghezza_riga() const {
+    return formato_pagina().width() - mm_in_punti(margine_sinistro_) - mm_in_punti(MARGINE_DESTRO_MM);
+}
+
 void VSPrinter::scrivi(const QString& testo) {
     if (!aperto_) inizia_documento();
     RigaStampa r;
@@ -204,13 +261,19 @@ void VSPrinter::scrivi(const QString& testo) {
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
-    QTextLayout layout(testo_da_impaginare(testo), carattere_di(r), &dispositivo_impaginazione());
-    const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
-    r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    const CarattereRisolto& carattere = carattere_risolto(r);
+    const auto semplice = larghezza_semplice(carattere, testo);
+    if (semplice && *semplice <= std::max(1.0, larghezza) * UNITA_PER_PUNTO) {
+        r.altezza = carattere.passo / UNITA_PER_PUNTO;
+    } else {
+        QTextLayout layout(testo_da_impaginare(testo), carattere.font, &dispositivo_impaginazione());
+        const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
+        r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
+    }
     if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
     r.y = y_;
     y_ += r.altezza;
-    pagine_.back().righe.push_back(r);
+    pagine_.back().righe.push_back(std::move(r));
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {

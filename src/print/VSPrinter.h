@@ -91,6 +91,10 @@ public:
     void scrivi(const QString& testo);
     // A block of rich text (Qt's HTML subset) with its own fonts, colours and alignment.
     void scrivi_testo_ricco(const QString& html);
+    // The width in points of a text in the current font, measured as lines are
+    // laid out, and the width a line has on the current page.
+    double larghezza_testo(const QString& testo) const;
+    double larghezza_riga() const;
 
     const std::vector<PaginaStampa>& pagine() const { return pagine_; }
     int numero_pagine() const { return static_cast<int>(pagine_.size()); }

@@ -26,7 +26,9 @@ void campo_data::focusInEvent(QFocusEvent* e) {
     // the field had never been entered (the first field of a window opening).
     bool ritorno = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
     if (!ritorno || testo() == MASCHERA_VUOTA) testo_all_ingresso_ = testo();
-    if (testo() == MASCHERA_VUOTA) {
+    // A refused date called back keeps what was typed, to be mended.
+    const bool rinnova = maschera_a_ogni_ingresso_ && !ritorno && richiamo_in_corso != this;
+    if (testo() == MASCHERA_VUOTA || rinnova) {
         setText(maschera_anno());
         setCursorPosition(0);
     }
@@ -43,9 +45,18 @@ void campo_data::focusOutEvent(QFocusEvent* e) {
     }
     // Checked once the focus has settled, so that the message box never opens
     // in the middle of a focus change.
+    uscita_in_sospeso_ = true;
     QTimer::singleShot(0, this, [this] {
+        if (!uscita_in_sospeso_) return;
+        uscita_in_sospeso_ = false;
         if (!hasFocus()) verifica();
     });
+}
+
+bool campo_data::concludi_uscita() {
+    if (!uscita_in_sospeso_) return true;
+    uscita_in_sospeso_ = false;
+    return hasFocus() || verifica();
 }
 
 bool campo_data::verifica() {
@@ -54,6 +65,7 @@ bool campo_data::verifica() {
         t = oggi();
         setText(t);
     }
+    if (solo_oggi_) return true;
     bool ok = data_valida(t);
     if (t != testo()) setText(t);
     if (ok && controllo_gestione_) ok = data_in_gestione(t);

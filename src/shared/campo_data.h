@@ -18,6 +18,12 @@ public:
     // Registrations that must fall in the year also check the period on leaving.
     void imposta_controllo_gestione(bool attivo) { controllo_gestione_ = attivo; }
     bool controllo_gestione() const { return controllo_gestione_; }
+    // Windows whose every entry starts the date afresh: entering the field puts
+    // "__/__/" and the current year in it whatever it held.
+    void imposta_maschera_a_ogni_ingresso(bool attiva) { maschera_a_ogni_ingresso_ = attiva; }
+    // Reports that check their dates only when run: leaving the field only
+    // turns an untouched one into today's date.
+    void imposta_solo_oggi(bool attiva) { solo_oggi_ = attiva; }
     // Fields that are checked only when the window registers (or by a handler
     // of their own) leave the text as typed when the focus goes.
     void imposta_verifica_in_uscita(bool attiva) { verifica_in_uscita_ = attiva; }
@@ -25,6 +31,10 @@ public:
     // What leaving the field does: today for an untouched field, then the
     // checks; on failure the focus comes back here. True when the date passed.
     bool verifica();
+    // A button clicked right after leaving the field runs before the leaving's
+    // check: it calls this first, which runs a pending check now (false when
+    // the date was refused) and does nothing when none is pending.
+    bool concludi_uscita();
 
 signals:
     void data_rifiutata();
@@ -37,6 +47,9 @@ protected:
 
 private:
     bool controllo_gestione_ = false;
+    bool maschera_a_ogni_ingresso_ = false;
+    bool uscita_in_sospeso_ = false;
+    bool solo_oggi_ = false;
     bool verifica_in_uscita_ = true;
     QString testo_all_ingresso_;
 };

@@ -4,15 +4,19 @@
 
 #include "contesto.h"
 
-QString cartella_temp() {
+QString sottocartella_dati(const QString& nome_cercato) {
     QDir dati(cartella_dati.isEmpty() ? QDir::currentPath() : cartella_dati);
     // A folder spelled in another case is the same folder.
-    QString nome = "Temp";
+    QString nome = nome_cercato;
     for (const QString& voce : dati.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (voce.compare("temp", Qt::CaseInsensitive) == 0) {
+        if (voce.compare(nome_cercato, Qt::CaseInsensitive) == 0) {
             nome = voce;
             break;
         }
     dati.mkpath(nome);
     return dati.absoluteFilePath(nome) + "/";
+}
+
+QString cartella_temp() {
+    return sottocartella_dati("Temp");
 }

@@ -159,30 +159,35 @@ std::optional<ChiaviCassa> registra_cassa(const QString& data, const QString& de
 
 QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo,
                        vmx::Handle h_progressivi) {
+    return registra_movimento_fondo(fondo, data, descrizione, 0, importo,
+                                    {POS_NUMERO_FONDO, POS_MOVIMENTO_FONDO, POS_LETTURA_FONDO, POS_SCRITTURA_FONDO},
+                                    h_progressivi);
+}
+
+QString registra_movimento_fondo(const QString& fondo, const QString& data, const QString& descrizione,
+                                 double dare, double avere, PosizioniFondo p, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
-    QString chiave = prossimo_numero(QStringLiteral("mfo"), POS_NUMERO_FONDO, BloccoProgressivo::proprio,
-                                     h_progressivi);
+    QString chiave = prossimo_numero(QStringLiteral("mfo"), p.numero, BloccoProgressivo::proprio, h_progressivi);
     if (chiave.isEmpty()) return {};
     rec_mfo_w = MovimentoFondo{};
     rec_mfo_w.fondo = fondo;
     rec_mfo_w.data = data_in_aaaammgg(data);
     rec_mfo_w.fondo_data = fondo + rec_mfo_w.data;
     rec_mfo_w.descrizione = descrizione;
-    rec_mfo_w.dare = 0;
-    rec_mfo_w.avere = importo;
-    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), POS_MOVIMENTO_FONDO,
-                                   h_progressivi);
+    rec_mfo_w.dare = dare;
+    rec_mfo_w.avere = avere;
+    chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), p.movimento, h_progressivi);
     if (chiave.isEmpty()) return {};
     if (VmxGetEsatto(h_fon, 0, fondo, rec_fon) != vmx::VMX_OK) {
-        errore_archivi(5, 19, POS_LETTURA_FONDO);
+        errore_archivi(5, 19, p.lettura_saldo);
         return {};
     }
     rec_fon_w = rec_fon;
-    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, 0, importo);
+    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, dare, avere);
     VmxPut(h_fon, fondo, rec_fon_w, 2);
     if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 19, POS_SCRITTURA_FONDO);
+        errore_archivi(4, 19, p.scrittura_saldo);
         return {};
     }
     if (!azione.concludi()) return {};
@@ -227,9 +232,9 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
         l = leggi_per_storno(h_fon, m.fondo, rec_fon, 19, p.lettura_saldo);
         if (l == Lettura::fallita) return false;
         if (l == Lettura::trovato) {
-            // Only what the fund posting took out comes back; its dare is not used.
+            // What the movement put in goes out again, what it took out comes back.
             rec_fon_w = rec_fon;
-            rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, 0);
+            rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, m.dare);
             VmxPut(h_fon, m.fondo, rec_fon_w, 2);
             if (stato_archivi != vmx::VMX_OK) {
                 errore_archivi(4, 19, p.scrittura_saldo);

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "archivi.h"
+#include "conti_fondi.h" // the accounts and funds a posting names, as the windows choose them
 
 // The movements' keys are taken by the caller from "mca" and "mcc" before it
 // writes the record that links them. Each add applies the duplicate-key rule
@@ -50,6 +51,21 @@ std::optional<ChiaviCassa> registra_cassa(const QString& data, const QString& de
 // balance; nothing goes to the cash book. Returns the fund movement's key.
 QString registra_fondo(const QString& fondo, const QString& data, const QString& descrizione, double importo,
                        vmx::Handle h_progressivi = h_pr);
+
+// Where the reports of a fund movement's registration point: the counter, the
+// add of the movement, the read and the rewrite of the fund.
+struct PosizioniFondo {
+    std::int16_t numero = 0;
+    std::int16_t movimento = 0;
+    std::int16_t lettura_saldo = 0;
+    std::int16_t scrittura_saldo = 0;
+};
+// Any fund movement: an "mfo" number, the movement added with the
+// duplicate-key rule, the fund's balance changed by dare - avere. Returns the
+// key the movement landed under (empty on a failure, as above).
+QString registra_movimento_fondo(const QString& fondo, const QString& data, const QString& descrizione,
+                                 double dare, double avere, PosizioniFondo posizioni,
+                                 vmx::Handle h_progressivi = h_pr);
 
 // Where a reversal's reports point: the read of the movement, the read and
 // the rewrite of its balance record.

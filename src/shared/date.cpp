@@ -95,7 +95,11 @@ QString ggmmaaaa_in_data(const QString& data) {
 }
 
 QString aaaammgg_in_data(const QString& data) {
-    return ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(data));
+    if (data.size() != 8) return ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(data));
+    // The same moves in one text: a year's lists show thousands of dates.
+    const QChar* c = data.constData();
+    const QChar mostrata[10] = {c[6], c[7], u'/', c[4], c[5], u'/', c[0], c[1], c[2], c[3]};
+    return QString(mostrata, 10);
 }
 
 // ------------------------------------------------------------------ the clock

@@ -1,11 +1,13 @@
 #include "formato.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "valuta.h"
@@ -399,6 +401,79 @@ QString applica(Decimale d, double valore, const QString& pattern) {
     return applica_sezione(d, sezione);
 }
 
+// A currency amount under a plain digit pattern (only "#", "0" and the two
+// separators, one section): the same text as applica(), worked out on the
+// amount's integer count instead of decimal strings. Reports format thousands
+// of amounts. Nothing for any other pattern.
+struct SchemaSemplice {
+    bool semplice = false;
+    bool raggruppa = false;
+    int minime_intere = 0;
+    int massime_dec = 0;
+    int minime_dec = 0;
+};
+
+const SchemaSemplice& schema_semplice(const QString& pattern) {
+    thread_local QHash<QString, SchemaSemplice> noti;
+    auto it = noti.constFind(pattern);
+    if (it != noti.constEnd()) return *it;
+    SchemaSemplice s;
+    bool ammesso = !pattern.isEmpty();
+    for (QChar c : pattern)
+        if (c != '#' && c != '0' && c != ',' && c != '.') ammesso = false;
+    if (ammesso) {
+        const QChar dec = separatore_decimale(pattern), gruppo = dec == '.' ? ',' : '.';
+        const int pos_dec = pattern.indexOf(dec);
+        const QString p_intera = pos_dec < 0 ? pattern : pattern.left(pos_dec);
+        const QString p_frazione = pos_dec < 0 ? QString() : QString(pattern.mid(pos_dec + 1)).remove(gruppo);
+        bool zero_visto = false;
+        for (QChar c : p_intera) {
+            if (c == '0') zero_visto = true;
+            if (zero_visto && segnaposto(c)) ++s.minime_intere;
+        }
+        for (QChar c : p_frazione) {
+            ++s.massime_dec;
+            if (c == '0') s.minime_dec = s.massime_dec;
+        }
+        s.raggruppa = p_intera.contains(gruppo);
+        // Scaling by thousands and more decimals than an amount holds take the general way.
+        s.semplice = !p_intera.endsWith(gruppo) && s.massime_dec <= 4;
+    }
+    return *noti.insert(pattern, s);
+}
+
+std::optional<QString> formatta_semplice(const Valuta& v, const QString& pattern) {
+    const SchemaSemplice& s = schema_semplice(pattern);
+    if (!s.semplice) return std::nullopt;
+    const std::int64_t n = v.decimillesimi();
+    std::uint64_t q = n < 0 ? std::uint64_t(0) - std::uint64_t(n) : std::uint64_t(n);
+    std::uint64_t potenza = 1;
+    for (int i = 0; i < s.massime_dec; ++i)
+        potenza *= 10;
+    // Rounded half away from zero to the pattern's decimals.
+    const std::uint64_t unita = Valuta::SCALA / potenza;
+    q = (q + unita / 2) / unita;
+    // Written from the right into a buffer: one text per amount.
+    char16_t buffer[64];
+    int pos = 64;
+    std::uint64_t frazione = q % potenza;
+    int decimali = s.massime_dec;
+    while (decimali > s.minime_dec && frazione % 10 == 0) {
+        frazione /= 10;
+        --decimali;
+    }
+    for (int i = 0; i < decimali; ++i, frazione /= 10)
+        buffer[--pos] = char16_t(u'0' + frazione % 10);
+    if (decimali > 0) buffer[--pos] = u',';
+    std::uint64_t intera = q / potenza;
+    for (int cifre = 0; intera > 0 || cifre < s.minime_intere; ++cifre, intera /= 10) {
+        if (s.raggruppa && cifre > 0 && cifre % 3 == 0) buffer[--pos] = u'.';
+        buffer[--pos] = char16_t(u'0' + intera % 10);
+    }
+    if (n < 0 && q != 0) buffer[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + pos), 64 - pos);
+}
+
 } // namespace formato_cpp
 
 bool pattern_generale(const QString& pattern) {
@@ -418,6 +493,7 @@ QString formatta(double valore, const QString& pattern) {
 }
 
 QString formatta(const Valuta& valore, const QString& pattern) {
+    if (auto testo = formato_cpp::formatta_semplice(valore, pattern)) return *testo;
     if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore.in_double());
     return formato_cpp::applica(formato_cpp::da_valuta(valore), valore.in_double(), pattern);
 }
@@ -429,7 +505,8 @@ QString allinea_destra(const QString& testo, int n) {
 void accoda_a_destra(QString& riga, const QString& testo, int n) {
     int eccesso = int(testo.size()) - n;
     if (eccesso <= 0) {
-        riga += allinea_destra(testo, n);
+        riga.resize(riga.size() - eccesso, ' ');
+        riga += testo;
         return;
     }
     int bianchi = 0;

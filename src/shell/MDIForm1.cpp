@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "Foglio.h"
+#include "apri_voce.h"
 #include "avvio.h"
 #include "componi_numero.h"
 #include "contesto.h"
@@ -107,6 +108,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
     ui.Label4->installEventFilter(this);
     // The spreadsheet window lives inside the main window and shows the program's menus.
     ospita_finestra_funzione = [](QWidget* w) { mostra_finestra_funzione(w); };
+    // A window that opens another of its subsystem goes through the dispatcher.
+    imposta_apri_voce_menu([](const QString& chiave) { apri_finestra(chiave, false); });
     al_menu_foglio = mostra_menu_foglio;
     al_menu_modifica = mostra_menu_modifica;
     // The dialler writes its state into the status panel.
@@ -121,6 +124,7 @@ MDIForm1::~MDIForm1() {
     delete &ui;
     if (istanza == this) istanza = nullptr;
     imposta_area_finestre(nullptr);
+    imposta_apri_voce_menu(nullptr);
 }
 
 bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {

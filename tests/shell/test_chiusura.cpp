@@ -33,6 +33,7 @@ const std::map<QString, ModoChiusura> modi = {
     {"c8", {nullptr, true}},     {"c10", {"Command2", false}}, {"h1", {"Command2", false}},
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
+    {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
     // The dues ledger.
@@ -44,6 +45,13 @@ const std::map<QString, ModoChiusura> modi = {
     {"amf3", {"Command2", false}},
     {"amf4", {"annullaButton", false}},
     {"amf5", {"annullaButton", false}},
+    // Cash book, bank accounts and funds.
+    {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
+    {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},
+    {"o9", {"Command3", true}},  {"dj2", {"Command2", false}}, {"dj3", {"Command2", false}},
+    {"dj4", {"Command2", false}}, {"dj5", {nullptr, true}},    {"dj6", {"Command2", false}},
+    {"dj7", {"Command2", true}}, {"dj9", {"Command3", true}},  {"ej1", {nullptr, true}},
+    {"ej2", {"Command2", false}}, {"ej3", {"Command2", false}}, {"ej4", {"Command3", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -438,7 +438,8 @@ TEST_F(Dispatcher, LInformazioneSiApreAncheConAltreFinestreAperte) {
 TEST_F(Dispatcher, ChiaviSenzaVoceONonRegistrateNonFannoNulla) {
     for (const char* k : {"", "xx", "mf", "mfs1", "A1"})
         esegui_voce_menu(k);
-    esegui_voce_menu("o4"); // no window registered yet
+    FinestraProva ritirata("o4", {}); // an item whose window is not registered
+    esegui_voce_menu("o4");
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_TRUE(u.modali.isEmpty());
     EXPECT_TRUE(area->subWindowList().isEmpty());

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,6 +59,8 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
             un.interno = QString::number(u);
             un.proprietario = nuova_persona();
             if (o.persone_ogni_unita > 1 && u % o.inquilino_ogni == 0) un.inquilino = nuova_persona();
+            for (int k = 1; k <= o.comproprietari && k <= 50; ++k)
+                un.comproprietari[k] = nuova_persona();
             un.persone = u % 5;
             for (int t = 1; t <= o.tabelle; ++t)
                 un.valori_tabelle[t] = (u * 7 + t) % 100 / 10.0;
@@ -68,6 +71,73 @@ bool persone_e_unita(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     for (int i = 0; super && i < o.persone_extra_super; ++i)
         nuova_persona();
     return ok && VmxPut(h_pr, "conto", Progressivo{persona, ""}, 0) == 0;
+}
+
+// The cash book, the accounts and the funds, each balance the net of its
+// movements, the movements spread over the year 2024.
+bool tesoreria(const Condominio&, const OpzioniGrandeInstallazione& o) {
+    if (o.movimenti_cassa + o.conti + o.fondi == 0) return true;
+    auto data = [](int i, int n) { return QDate(2024, 1, 1).addDays(i * 365 / std::max(1, n)).toString("yyyyMMdd"); };
+    // Receipts two times in three, of varied amounts.
+    auto importi = [](int i) {
+        return i % 3 ? std::pair<double, double>{(i % 97) * 10.5 + 1, 0} : std::pair<double, double>{0, (i % 89) * 12.25 + 1};
+    };
+    bool ok = true;
+    Cassa cassa{0, 5000, 0};
+    for (int i = 0; i < o.movimenti_cassa; ++i) {
+        MovimentoCassa m;
+        m.data = data(i, o.movimenti_cassa);
+        m.descrizione = (i % 3 ? "INCASSO RATA N. " : "PAGAMENTO FATTURA N. ") + QString::number(i);
+        std::tie(m.dare, m.avere) = importi(i);
+        cassa.saldo += m.dare - m.avere;
+        ok = ok && VmxPut(h_mca, cifre(i + 1, 8), m, 0) == 0;
+    }
+    ok = ok && VmxPut(h_cas, "1", cassa, 0) == 0;
+    // Account codes follow the persons' in the counter "conto".
+    QString ci, cp;
+    Progressivo conto;
+    ok = ok && VmxGet(h_pr, 0, 1, "conto", ci, cp, conto) == 0;
+    int numero = 0;
+    for (int c = 1; c <= o.conti; ++c) {
+        ContoCorrente cc;
+        cc.descrizione = "BANCA " + cifre(c, 2);
+        cc.saldo_precedente = c * 1000;
+        const QString codice = cifre(++conto.valore, 5);
+        for (int i = 0; i < o.movimenti_per_conto; ++i) {
+            MovimentoConto m;
+            m.conto = codice;
+            m.data = data(i, o.movimenti_per_conto);
+            m.conto_data = codice + m.data;
+            m.descrizione = "MOVIMENTO " + QString::number(i);
+            std::tie(m.dare, m.avere) = importi(i + c);
+            cc.saldo += m.dare - m.avere;
+            ok = ok && VmxPut(h_mcc, cifre(++numero, 8), m, 0) == 0;
+        }
+        ok = ok && VmxPut(h_cc, codice, cc, 0) == 0;
+    }
+    const int movimenti_conto = numero;
+    numero = 0;
+    for (int f = 1; f <= o.fondi; ++f) {
+        Fondo fondo;
+        fondo.nome = "FONDO " + cifre(f, 2);
+        fondo.saldo_precedente = f * 100;
+        for (int i = 0; i < o.movimenti_per_fondo; ++i) {
+            MovimentoFondo m;
+            m.fondo = fondo.nome;
+            m.data = data(i, o.movimenti_per_fondo);
+            m.fondo_data = m.fondo + m.data;
+            m.descrizione = "QUOTA " + QString::number(i);
+            std::tie(m.dare, m.avere) = importi(i + f);
+            fondo.saldo += m.dare - m.avere;
+            ok = ok && VmxPut(h_mfo, cifre(++numero, 8), m, 0) == 0;
+        }
+        ok = ok && VmxPut(h_fon, fondo.nome, fondo, 0) == 0;
+    }
+    const std::pair<const char*, int> contatori[] = {
+        {"conto", conto.valore}, {"mca", o.movimenti_cassa}, {"mcc", movimenti_conto}, {"mfo", numero}};
+    for (const auto& [nome, valore] : contatori)
+        ok = ok && VmxPut(h_pr, nome, Progressivo{valore, {}}, 0) == 0;
+    return ok;
 }
 
 bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
@@ -262,7 +332,7 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
-const Passo passi[] = {&tabelle, &persone_e_unita, &preventivo, &giornale, &scadenze};
+const Passo passi[] = {&tabelle, &persone_e_unita, &preventivo, &tesoreria, &giornale, &scadenze};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {

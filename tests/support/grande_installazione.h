@@ -28,6 +28,14 @@ struct OpzioniGrandeInstallazione {
     int tabelle = 20;             // allocation tables of types 1 to 3 per condominium
     int persone_ogni_unita = 2;   // an owner for each unit, and with 2 a tenant …
     int inquilino_ogni = 2;       // … every so many units
+    int comproprietari = 0;       // co-owners of each unit, each a person of its own
+    // The treasury of each year: cash movements, bank accounts with their
+    // movements each, funds with their movements each.
+    int movimenti_cassa = 0;
+    int conti = 0;
+    int movimenti_per_conto = 0;
+    int fondi = 0;
+    int movimenti_per_fondo = 0;
     // The year's plan: `rate` equal monthly instalments from January (1 to 12;
     // 0: the test year's own plan of four).
     int rate = 0;

@@ -1,0 +1,86 @@
+#include "WRITE5.h"
+
+#include <QLabel>
+
+#include "VXWRITE.h"
+#include "archivi.h"
+#include "finestra.h"
+#include "ui_WRITE5.h"
+#include "utente.h"
+
+WRITE5::WRITE5(VXWRITE* vxwrite, QWidget* padre)
+    : QDialog(padre ? padre : vxwrite), ui(std::make_unique<Ui::WRITE5>()), vxwrite_(vxwrite) {
+    ui->setupUi(this);
+    prepara_finestra(this);
+    ui->Label1->setText(intestazione_destinatari(rec_condo.supercondominio == 1));
+    for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3})
+        connect(o, &QRadioButton::clicked, this, &WRITE5::scegli_destinatari);
+    connect(ui->Check1, &QCheckBox::clicked, this, &WRITE5::scegli_destinatari);
+    connect(ui->command1, &QPushButton::clicked, this, &WRITE5::stampa);
+    connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->Command3, &QPushButton::clicked, this, &WRITE5::ordina_per_nominativo);
+    connect(ui->command4, &QPushButton::clicked, this, &WRITE5::elimina_nominativi_doppi);
+    ui->Check1->setChecked(false);
+    ui->Option3->setChecked(true);
+    scegli_destinatari();
+}
+
+WRITE5::~WRITE5() = default;
+
+GruppoDestinatari WRITE5::gruppo() const {
+    if (ui->Option1->isChecked()) return GruppoDestinatari::Proprietari;
+    if (ui->Option2->isChecked()) return GruppoDestinatari::Inquilini;
+    return GruppoDestinatari::Entrambi;
+}
+
+void WRITE5::scegli_destinatari() {
+    const GruppoDestinatari g = gruppo();
+    ui->Check1->setEnabled(g != GruppoDestinatari::Inquilini);
+    ui->List2->show();
+    ui->List1->clear();
+    ui->List2->clear();
+    const QStringList righe = ::scegli_destinatari(g, ui->Check1->isChecked());
+    ui->List2->addItems(righe);
+    ui->List1->addItems(::ordina_per_nominativo(righe));
+    for (QListWidget* l : {ui->List1, ui->List2}) {
+        l->selectAll();
+        if (l->count() > 0) l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void WRITE5::doppi(QListWidget* l) {
+    QStringList righe;
+    std::vector<bool> scelte;
+    for (int i = 0; i < l->count(); ++i) {
+        righe << l->item(i)->text();
+        scelte.push_back(l->item(i)->isSelected());
+    }
+    ::elimina_nominativi_doppi(righe, scelte);
+    for (int i = 0; i < l->count(); ++i)
+        l->item(i)->setSelected(scelte[i]);
+}
+
+void WRITE5::elimina_nominativi_doppi() {
+    doppi(ui->List1);
+    doppi(ui->List2);
+}
+
+void WRITE5::ordina_per_nominativo() {
+    ui->List2->hide();
+}
+
+void WRITE5::stampa() {
+    utente().clessidra(true);
+    // The letters come out in the order of the list on view.
+    QListWidget* lista = ui->List2->isHidden() ? ui->List1 : ui->List2;
+    vxwrite_->inizia_circolari();
+    for (int i = 0; i < lista->count(); ++i) {
+        const QListWidgetItem* voce = lista->item(i);
+        if (!voce->isSelected()) continue;
+        vxwrite_->Label1()->setText(codice_destinatario(voce->text()));
+        vxwrite_->Circolare();
+    }
+    utente().clessidra(false);
+    vxwrite_->fine_circolari();
+    accept();
+}

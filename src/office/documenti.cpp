@@ -1,0 +1,360 @@
+#include "documenti.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QtEndian>
+#include <set>
+
+#include "cartelle.h"
+#include "documento_testo.h"
+
+QString percorso_documento;
+PaginaDocumento pagina_documento;
+std::int16_t flag_verbale = 0;
+QString percorso_verbale;
+
+namespace documenti {
+
+// The container of a native document: magic, version, HTML, pictures.
+const QByteArray MAGIA = "VWDOC";
+constexpr quint16 VERSIONE = 1;
+constexpr int LUNGHEZZA_PAGINA = 26;
+
+QString estensione(const QString& percorso, int n) {
+    return percorso.right(n).toUpper();
+}
+
+// The names of the pictures a document shows, in document order.
+QStringList nomi_immagini(const QTextDocument& doc) {
+    QStringList nomi;
+    std::set<QString> visti;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QString n = f.toImageFormat().name();
+            if (visti.insert(n).second) nomi << n;
+        }
+    return nomi;
+}
+
+QByteArray png(const QImage& i) {
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return dati;
+}
+
+// Qt's HTML of the document, its fields as anchors that keep their own look:
+// each field names its colour, and the anchor takes no underline of its own.
+QString html_qt(const QTextDocument& doc) {
+    std::unique_ptr<QTextDocument> copia(doc.clone());
+    QTextCursor cur(copia.get());
+    for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> da_cambiare;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat f = it.fragment().charFormat();
+            if (!e_campo(f) || f.hasProperty(QTextFormat::ForegroundBrush)) continue;
+            f.setForeground(QColor(Qt::black));
+            da_cambiare.push_back({it.fragment(), f});
+        }
+        for (const auto& [fr, f] : da_cambiare) {
+            cur.setPosition(fr.position());
+            cur.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+            cur.setCharFormat(f);
+        }
+    }
+    QString html = copia->toHtml();
+    static const QRegularExpression ancora(R"x(<a href="(campo:\d+)">)x");
+    html.replace(ancora, R"x(<a href="\1" style="text-decoration:none">)x");
+    return html;
+}
+
+QString pt(std::int32_t twip) {
+    return QString::number(twip / 20.0, 'f', 2) + "pt";
+}
+
+// A CSS length in twips; -1 when it is none.
+int lunghezza_css(const QString& valore, const QString& unita) {
+    bool ok = false;
+    const double v = valore.toDouble(&ok);
+    if (!ok) return -1;
+    const QString u = unita.toLower();
+    if (u == "pt") return qRound(v * 20);
+    if (u == "cm") return qRound(v * 1440 / 2.54);
+    if (u == "mm") return qRound(v * 144 / 2.54);
+    if (u == "in") return qRound(v * 1440);
+    if (u == "px") return qRound(v * 15);
+    return -1;
+}
+
+void leggi_pagina_css(const QString& html, PaginaRtf& p) {
+    static const QRegularExpression regola(R"(@page\s*\{([^}]*)\})", QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = regola.match(html);
+    if (!m.hasMatch()) return;
+    const QString corpo = m.captured(1);
+    static const QRegularExpression misura(R"(([0-9]+(?:\.[0-9]+)?)\s*(pt|cm|mm|in|px))",
+                                           QRegularExpression::CaseInsensitiveOption);
+    auto valori = [&](const QString& proprieta) {
+        std::vector<int> v;
+        const QRegularExpression dichiarazione("(?:^|;|\\s)" + proprieta + R"(\s*:\s*([^;]*))",
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch d = dichiarazione.match(corpo);
+        if (!d.hasMatch()) return v;
+        auto it = misura.globalMatch(d.captured(1));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch x = it.next();
+            v.push_back(lunghezza_css(x.captured(1), x.captured(2)));
+        }
+        return v;
+    };
+    const std::vector<int> dimensione = valori("size");
+    if (dimensione.size() == 2) {
+        p.larghezza = std::max(0, dimensione[0]);
+        p.altezza = std::max(0, dimensione[1]);
+    }
+    std::vector<int> m4 = valori("margin");
+    if (m4.size() == 1) m4 = {m4[0], m4[0], m4[0], m4[0]};
+    if (m4.size() == 2) m4 = {m4[0], m4[1], m4[0], m4[1]};
+    if (m4.size() == 3) m4 = {m4[0], m4[1], m4[2], m4[1]};
+    if (m4.size() == 4) {
+        p.superiore = std::max(0, m4[0]);
+        p.destro = std::max(0, m4[1]);
+        p.inferiore = std::max(0, m4[2]);
+        p.sinistro = std::max(0, m4[3]);
+    }
+    const std::pair<const char*, int*> singoli[] = {{"margin-top", &p.superiore},
+                                                    {"margin-right", &p.destro},
+                                                    {"margin-bottom", &p.inferiore},
+                                                    {"margin-left", &p.sinistro}};
+    for (auto [nome, campo] : singoli) {
+        const std::vector<int> v = valori(nome);
+        if (v.size() == 1 && v[0] >= 0) *campo = v[0];
+    }
+}
+
+QByteArray intero(std::int32_t v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+EsitoFile scrivi(const QString& percorso, const QByteArray& dati) {
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly)) return EsitoFile::NonApribile;
+    if (f.write(dati) != dati.size()) {
+        f.cancelWriting();
+        return EsitoFile::NonScrivibile;
+    }
+    return f.commit() ? EsitoFile::Fatto : EsitoFile::NonScrivibile;
+}
+
+} // namespace documenti
+
+PaginaDocumento pagina_a4() {
+    return PaginaDocumento{1440, 1440, 1440, 1440, 16837, 11906, 0};
+}
+
+std::int16_t formato_apertura(const QString& percorso) {
+    using documenti::estensione;
+    if (estensione(percorso, 3) == "KDZ" || estensione(percorso, 3) == "VER") return FORMATO_DOCUMENTO;
+    if (estensione(percorso, 3) == "RTF") return FORMATO_RTF;
+    if (estensione(percorso, 3) == "HTM" || estensione(percorso, 4) == "HTML") return FORMATO_HTML;
+    return FORMATO_TESTO;
+}
+
+std::int16_t formato_salvataggio(const QString& percorso) {
+    using documenti::estensione;
+    if (estensione(percorso, 3) == "RTF") return FORMATO_RTF;
+    if (estensione(percorso, 3) == "HTM" || estensione(percorso, 4) == "HTML") return FORMATO_HTML;
+    if (estensione(percorso, 3) == "TXT") return FORMATO_TESTO;
+    return FORMATO_DOCUMENTO;
+}
+
+QByteArray contenitore_documento(const QTextDocument& doc) {
+    QByteArray dati;
+    QDataStream s(&dati, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData(documenti::MAGIA.constData(), int(documenti::MAGIA.size()));
+    s << documenti::VERSIONE << documenti::html_qt(doc);
+    const QStringList nomi = documenti::nomi_immagini(doc);
+    s << quint32(nomi.size());
+    for (const QString& n : nomi)
+        s << n << documenti::png(immagine_documento(doc, n));
+    return dati;
+}
+
+bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc) {
+    if (!dati.startsWith(documenti::MAGIA)) return false;
+    QDataStream s(dati.mid(documenti::MAGIA.size()));
+    s.setVersion(QDataStream::Qt_6_0);
+    quint16 versione = 0;
+    QString html;
+    quint32 n = 0;
+    s >> versione >> html >> n;
+    if (s.status() != QDataStream::Ok || versione != documenti::VERSIONE) return false;
+    std::vector<std::pair<QString, QImage>> immagini;
+    for (quint32 i = 0; i < n; ++i) {
+        QString nome;
+        QByteArray b;
+        s >> nome >> b;
+        if (s.status() != QDataStream::Ok) return false;
+        QImage img;
+        img.loadFromData(b, "PNG");
+        immagini.emplace_back(nome, img);
+    }
+    for (const auto& [nome, img] : immagini)
+        doc.addResource(QTextDocument::ImageResource, QUrl(nome), img);
+    doc.setHtml(html);
+    normalizza_campi(doc);
+    return true;
+}
+
+QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p) {
+    using documenti::intero;
+    QByteArray dati = intero(INTESTAZIONE_CON_PAGINA);
+    for (std::int32_t v : {p.margine_sinistro, p.margine_superiore, p.margine_destro, p.margine_inferiore,
+                           p.altezza, p.larghezza})
+        dati += intero(v);
+    // The paper-size index is written as 0.
+    dati += QByteArray(2, '\0');
+    dati += contenitore_documento(doc);
+    return dati;
+}
+
+QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina) {
+    QString html = documenti::html_qt(doc);
+    // Pictures travel inside the file.
+    for (const QString& n : documenti::nomi_immagini(doc)) {
+        if (n.startsWith("data:")) continue;
+        const QImage img = immagine_documento(doc, n);
+        if (img.isNull()) continue;
+        const QString dati = "data:image/png;base64," + QString::fromLatin1(documenti::png(img).toBase64());
+        html.replace("src=\"" + n.toHtmlEscaped() + "\"", "src=\"" + dati + "\"");
+    }
+    if (pagina) {
+        using documenti::pt;
+        const QString regola = "@page { size: " + pt(pagina->larghezza) + " " + pt(pagina->altezza) +
+                               "; margin: " + pt(pagina->margine_superiore) + " " + pt(pagina->margine_destro) +
+                               " " + pt(pagina->margine_inferiore) + " " + pt(pagina->margine_sinistro) +
+                               "; }\n";
+        const int stile = int(html.indexOf("<style type=\"text/css\">"));
+        if (stile >= 0)
+            html.insert(stile + 23, "\n" + regola);
+        else
+            html.replace("</head>", "<style type=\"text/css\">\n" + regola + "</style></head>");
+    }
+    return html;
+}
+
+void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina) {
+    if (pagina) {
+        *pagina = {};
+        documenti::leggi_pagina_css(html, *pagina);
+    }
+    doc.setHtml(html);
+    normalizza_campi(doc);
+}
+
+QByteArray documento_in_testo(const QTextDocument& doc) {
+    QString t = senza_campi_vuoti(doc.toPlainText());
+    t.remove(QChar::ObjectReplacementCharacter);
+    t.replace(QChar::Nbsp, ' ');
+    return t.toUtf8();
+}
+
+QString testo_da_file(const QByteArray& dati) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString t = utf8.decode(dati);
+    if (!utf8.hasError()) {
+        if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+        return t;
+    }
+    return testo_1252(dati);
+}
+
+FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc) {
+    FileLetto r;
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.esito = formato == FORMATO_DOCUMENTO ? EsitoFile::NonApribile : EsitoFile::NonCaricabile;
+        return r;
+    }
+    const QByteArray dati = f.readAll();
+    f.close();
+    switch (formato) {
+    case FORMATO_DOCUMENTO: {
+        // A file too short for its header reads as header 0.
+        std::int32_t intestazione = dati.size() >= 4 ? qFromLittleEndian<std::int32_t>(dati.constData()) : 0;
+        if (verbale) intestazione = INTESTAZIONE_CON_PAGINA;
+        r.intestazione = intestazione;
+        int inizio = 0;
+        if (intestazione == INTESTAZIONE_CON_PAGINA) {
+            QByteArray record = dati.mid(4, documenti::LUNGHEZZA_PAGINA);
+            record.resize(documenti::LUNGHEZZA_PAGINA, '\0');
+            const char* c = record.constData();
+            r.pagina.margine_sinistro = qFromLittleEndian<std::int32_t>(c);
+            r.pagina.margine_superiore = qFromLittleEndian<std::int32_t>(c + 4);
+            r.pagina.margine_destro = qFromLittleEndian<std::int32_t>(c + 8);
+            r.pagina.margine_inferiore = qFromLittleEndian<std::int32_t>(c + 12);
+            r.pagina.altezza = qFromLittleEndian<std::int32_t>(c + 16);
+            r.pagina.larghezza = qFromLittleEndian<std::int32_t>(c + 20);
+            r.pagina.formato = qFromLittleEndian<std::int16_t>(c + 24);
+            inizio = 4 + documenti::LUNGHEZZA_PAGINA;
+        } else if (intestazione == INTESTAZIONE_SENZA_PAGINA) {
+            r.pagina = pagina_a4();
+            inizio = 4;
+        } else {
+            r.esito = EsitoFile::TipoErrato;
+            return r;
+        }
+        r.esito = leggi_contenitore(dati.mid(inizio), doc) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
+        return r;
+    }
+    case FORMATO_RTF:
+        r.esito = rtf_in_documento(dati, doc, &r.pagina_file) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
+        return r;
+    case FORMATO_HTML: {
+        const QStringConverter::Encoding e =
+            QStringConverter::encodingForHtml(dati).value_or(QStringConverter::Utf8);
+        QStringDecoder d(e);
+        html_in_documento(d.decode(dati), doc, &r.pagina_file);
+        r.esito = EsitoFile::Fatto;
+        return r;
+    }
+    default:
+        doc.setPlainText(testo_da_file(dati));
+        r.esito = EsitoFile::Fatto;
+        return r;
+    }
+}
+
+EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
+                           const PaginaDocumento& pagina) {
+    const PaginaRtf p{pagina.larghezza,        pagina.altezza,         pagina.margine_sinistro,
+                      pagina.margine_superiore, pagina.margine_destro, pagina.margine_inferiore};
+    switch (formato) {
+    case FORMATO_TESTO:
+        return documenti::scrivi(percorso, documento_in_testo(doc));
+    case FORMATO_RTF:
+        return documenti::scrivi(percorso, documento_in_rtf(doc, p));
+    case FORMATO_HTML:
+        return documenti::scrivi(percorso, documento_in_html(doc, &pagina).toUtf8());
+    default:
+        return documenti::scrivi(percorso, file_nativo(doc, pagina));
+    }
+}
+
+QString cartella_minute() {
+    return sottocartella_dati("Verbali");
+}

@@ -1,0 +1,192 @@
+#include "documento_testo.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QUrl>
+#include <QVariant>
+#include <QPalette>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <unordered_set>
+
+namespace documento_testo {
+const QString PREFISSO = QStringLiteral("campo:");
+} // namespace documento_testo
+
+double dpi_documento() {
+    // The resolution text layouts measure fonts at when they have no device of their own.
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+}
+
+double twip_in_unita(double twip) {
+    return twip * dpi_documento() / 1440.0;
+}
+
+double unita_in_twip(double unita) {
+    return unita * 1440.0 / dpi_documento();
+}
+
+int id_campo(const QTextCharFormat& f) {
+    if (!f.isAnchor()) return 0;
+    const QString a = f.anchorHref();
+    if (!a.startsWith(documento_testo::PREFISSO)) return 0;
+    bool ok = false;
+    const int id = a.mid(documento_testo::PREFISSO.size()).toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void segna_campo(QTextCharFormat& f, int id) {
+    f.setAnchor(true);
+    f.setAnchorHref(documento_testo::PREFISSO + QString::number(id));
+}
+
+void togli_campo(QTextCharFormat& f) {
+    f.clearProperty(QTextFormat::IsAnchor);
+    f.clearProperty(QTextFormat::AnchorHref);
+    f.clearProperty(QTextFormat::AnchorName);
+}
+
+std::vector<CampoTesto> campi_documento(const QTextDocument& doc) {
+    std::vector<CampoTesto> campi;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        CampoTesto* aperto = nullptr; // the field the previous fragment of this block belongs to
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int id = id_campo(fr.charFormat());
+            if (id && aperto && aperto->id == id && aperto->inizio + aperto->lunghezza == fr.position()) {
+                aperto->lunghezza += fr.length();
+                continue;
+            }
+            if (!id) {
+                aperto = nullptr;
+                continue;
+            }
+            campi.push_back({fr.position(), fr.length(), id});
+            aperto = &campi.back();
+        }
+    }
+    return campi;
+}
+
+QString testo_campo(const QTextDocument& doc, const CampoTesto& c) {
+    QString t;
+    t.reserve(c.lunghezza);
+    for (int i = 0; i < c.lunghezza; ++i) {
+        const QChar ch = doc.characterAt(c.inizio + i);
+        if (ch != CAMPO_VUOTO) t += ch;
+    }
+    return t;
+}
+
+int scrivi_campo(QTextDocument& doc, const CampoTesto& c, const QString& testo) {
+    QTextCursor cur(&doc);
+    cur.setPosition(c.inizio + 1);
+    const QTextCharFormat formato = cur.charFormat(); // the field's first character
+    cur.setPosition(c.inizio);
+    cur.setPosition(c.inizio + c.lunghezza, QTextCursor::KeepAnchor);
+    const QString nuovo = testo.isEmpty() ? QString(CAMPO_VUOTO) : testo;
+    cur.insertText(nuovo, formato);
+    return int(nuovo.size());
+}
+
+int nuovo_id_campo(const QTextDocument& doc) {
+    int massimo = 0;
+    for (const CampoTesto& c : campi_documento(doc))
+        massimo = std::max(massimo, c.id);
+    return massimo + 1;
+}
+
+void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
+    if (fine < 0) fine = doc.characterCount();
+    const std::vector<CampoTesto> campi = campi_documento(doc);
+    int prossimo = 1;
+    for (const CampoTesto& c : campi)
+        prossimo = std::max(prossimo, c.id + 1);
+    const QColor colore_link = QGuiApplication::palette().link().color();
+    struct Pezzo {
+        int inizio, fine;
+        QTextCharFormat formato;
+    };
+    std::vector<Pezzo> da_cambiare;
+    std::unordered_set<int> usati;
+    for (const CampoTesto& c : campi) {
+        const bool nel_tratto = c.inizio < fine && c.inizio + c.lunghezza > inizio;
+        const bool ripetuto = !usati.insert(c.id).second;
+        if (!nel_tratto && !ripetuto) continue;
+        const int id = ripetuto ? prossimo++ : c.id;
+        if (ripetuto) usati.insert(id);
+        // Each fragment keeps its own look; only the field's marks change.
+        const QTextBlock b = doc.findBlock(c.inizio);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() < c.inizio || fr.position() >= c.inizio + c.lunghezza) continue;
+            QTextCharFormat f = fr.charFormat();
+            bool cambia = ripetuto;
+            segna_campo(f, id);
+            if (nel_tratto && f.fontUnderline() && f.foreground().color() == colore_link) {
+                f.clearProperty(QTextFormat::FontUnderline);
+                f.clearProperty(QTextFormat::TextUnderlineStyle);
+                f.clearForeground();
+                cambia = true;
+            }
+            if (cambia) da_cambiare.push_back({fr.position(), fr.position() + fr.length(), f});
+        }
+    }
+    if (da_cambiare.empty()) return;
+    // One step with the edit that brought the fields in (a paste undoes whole).
+    QTextCursor cur(&doc);
+    cur.joinPreviousEditBlock();
+    for (const Pezzo& p : da_cambiare) {
+        cur.setPosition(p.inizio);
+        cur.setPosition(p.fine, QTextCursor::KeepAnchor);
+        cur.setCharFormat(p.formato);
+    }
+    cur.endEditBlock();
+}
+
+QString senza_campi_vuoti(QString testo) {
+    return testo.remove(CAMPO_VUOTO);
+}
+
+QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    immagine.save(&b, "PNG");
+    const QString nome =
+        "immagine-" + QString::fromLatin1(QCryptographicHash::hash(dati, QCryptographicHash::Sha1).toHex()) +
+        ".png";
+    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine);
+    return nome;
+}
+
+QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
+    const QVariant r = doc.resource(QTextDocument::ImageResource, QUrl(nome));
+    if (r.canConvert<QImage>()) {
+        QImage i = r.value<QImage>();
+        if (!i.isNull()) return i;
+    }
+    if (r.canConvert<QPixmap>()) {
+        const QPixmap p = r.value<QPixmap>();
+        if (!p.isNull()) return p.toImage();
+    }
+    if (r.typeId() == QMetaType::QByteArray) {
+        QImage i;
+        if (i.loadFromData(r.toByteArray())) return i;
+    }
+    if (nome.startsWith("data:")) {
+        const int virgola = nome.indexOf(',');
+        QImage i;
+        if (virgola > 0 && i.loadFromData(QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1()))) return i;
+        return {};
+    }
+    const QUrl u(nome);
+    const QString file = u.isLocalFile() ? u.toLocalFile() : nome;
+    return QImage(file);
+}

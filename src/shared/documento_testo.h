@@ -1,0 +1,71 @@
+#pragma once
+// Conventions of the program's rich-text documents (the word processor's
+// letters and minutes, the agenda's notes), shared by the editor and the file
+// readers and writers.
+//
+// Units: a document is laid out in pixels of dpi_documento() dots per inch;
+// page sizes, margins and indents convert to and from twips (1440 to the inch).
+//
+// Merge fields: a field is a run of characters marked as an anchor whose
+// address is "campo:" and the field's own id, so that two adjacent fields stay
+// two fields and a field survives the clipboard and HTML. Fields are numbered
+// from 1 in document order. A field emptied by a merge keeps one zero-width
+// space, so that it keeps its place and its number until its text comes back.
+
+#include <QChar>
+#include <QString>
+#include <vector>
+
+class QTextCharFormat;
+class QTextDocument;
+
+// ------------------------------------------------------------------ units
+double dpi_documento();
+double twip_in_unita(double twip);
+double unita_in_twip(double unita);
+
+// ------------------------------------------------------------------ fields
+// What an empty field holds.
+inline constexpr QChar CAMPO_VUOTO{0x200B};
+
+struct CampoTesto {
+    int inizio = 0;    // position of its first character in the document
+    int lunghezza = 0; // characters, at least 1
+    int id = 0;
+};
+
+// The field id of a character format, 0 when it is no field.
+int id_campo(const QTextCharFormat& f);
+inline bool e_campo(const QTextCharFormat& f) { return id_campo(f) > 0; }
+// Makes a format a field's, or plain text again.
+void segna_campo(QTextCharFormat& f, int id);
+void togli_campo(QTextCharFormat& f);
+// An id no field of the document uses.
+int nuovo_id_campo(const QTextDocument& doc);
+
+// Every field in document order (table cells included).
+std::vector<CampoTesto> campi_documento(const QTextDocument& doc);
+// A field's text as the user sees it (without the empty field's mark).
+QString testo_campo(const QTextDocument& doc, const CampoTesto& c);
+// Replaces a field's text, keeping the format of its first character; an
+// empty text leaves the empty field's mark. Returns the field's new length.
+int scrivi_campo(QTextDocument& doc, const CampoTesto& c, const QString& testo);
+
+// Makes the fields of a document read from a file or pasted whole again: each
+// run of a field gets an id of its own, and the link look (underline, link
+// colour) that HTML readers give to anchors without a style of their own is
+// taken off, in one undo step with the edit that brought them in.
+void normalizza_campi(QTextDocument& doc, int inizio = 0, int fine = -1);
+
+// A text without the marks of empty fields (for plain-text copies).
+QString senza_campi_vuoti(QString testo);
+
+// ------------------------------------------------------------------ pictures
+class QImage;
+// Adds a picture to the document's resources under a name made from its
+// content (the same picture twice is stored once) and returns the name, which
+// an image format of the document uses.
+QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine);
+// The picture a document's image format names: its resource, or a file or
+// data address the document can still load. A null image when there is none.
+QImage immagine_documento(const QTextDocument& doc, const QString& nome);

@@ -1,0 +1,40 @@
+#pragma once
+// Rich Text Format for the program's documents. The writer covers what the
+// editor makes: paragraphs (alignment, indents, spacing, tab stops, page
+// breaks), character formats (font, size, bold, italic, underline, strike-out,
+// colours, raised and lowered text), tables, pictures (PNG), merge fields as
+// RTF fields and hyperlinks, and the page (\paperw … \margb). The reader takes
+// the same back, and the common RTF of other word processors: what it does not
+// know (headers, footnotes, styles, lists, pictures other than PNG and JPEG) is
+// skipped, keeping the text.
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+
+// The page an RTF file carries, in twips; 0 for a value the file does not give.
+struct PaginaRtf {
+    int larghezza = 0;
+    int altezza = 0;
+    int sinistro = 0;
+    int superiore = 0;
+    int destro = 0;
+    int inferiore = 0;
+};
+
+// The document as RTF (plain 7-bit text), with the page when it is given
+// (values of 0 are left out).
+QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina = {});
+
+// Reads RTF into the document at the cursor, which ends after what was read;
+// the page found goes to `pagina`. False, with nothing inserted, when the data
+// is no RTF.
+bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina = nullptr);
+// Replaces the whole document with the RTF; false, with the document left as
+// it was, when the data is no RTF.
+bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina = nullptr);
+
+// Text in Windows code page 1252, as RTF and older text files carry it.
+QString testo_1252(const QByteArray& dati);

@@ -1,0 +1,146 @@
+#include "destinatari.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "archivi.h"
+#include "utente.h"
+
+namespace destinatari {
+
+// Width of each column, a blank before the next one included.
+constexpr int NOME = 31, DESCRIZIONE = 16, SCALA = 6, PIANO = 6, INTERNO = 9;
+constexpr int CHIAVE_DOPPI = 30;
+
+QString colonna(const QString& valore, int larghezza) {
+    return valore.left(larghezza - 1).leftJustified(larghezza, ' ');
+}
+
+// Persons read once per run: the same owner of many units is read once.
+class Persone {
+public:
+    // The name of a code; nullopt when the person is not in the file.
+    const std::optional<QString>& nome(const QString& codice) {
+        auto it = letti_.find(codice);
+        if (it != letti_.end()) return it->second;
+        Persona p;
+        std::optional<QString> n;
+        if (VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) n = p.nominativo;
+        return letti_.emplace(codice, n).first->second;
+    }
+
+private:
+    std::unordered_map<QString, std::optional<QString>> letti_;
+};
+
+class Costruttore {
+public:
+    Costruttore(GruppoDestinatari gruppo, bool comproprietari)
+        : gruppo_(gruppo), comproprietari_(comproprietari && gruppo != GruppoDestinatari::Inquilini) {}
+
+    QStringList costruisci() {
+        apri_edi();
+        apri_pp();
+        Unita u;
+        QString ik, pk;
+        VmxBOF(h_edi, 0);
+        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == vmx::VMX_OK)
+            unita(u);
+        chiudi_pp();
+        chiudi_edi();
+        return righe_;
+    }
+
+private:
+    void unita(const Unita& u) {
+        edificio_ = rec_condo.supercondominio == 1 ? nome_edificio(u.edificio) : QString();
+        const QString proprietario = u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario;
+        switch (gruppo_) {
+        case GruppoDestinatari::Proprietari:
+            persona(u, proprietario, true);
+            break;
+        case GruppoDestinatari::Inquilini:
+            if (u.subentro_inquilino == 1)
+                persona(u, u.nuovo_inquilino, true);
+            else if (!u.inquilino.isEmpty())
+                persona(u, u.inquilino, true);
+            else
+                persona(u, proprietario, true);
+            break;
+        case GruppoDestinatari::Entrambi:
+            persona(u, proprietario, true);
+            if (u.subentro_inquilino == 1)
+                persona(u, u.nuovo_inquilino, true);
+            else if (!u.inquilino.isEmpty())
+                persona(u, u.inquilino, true);
+            break;
+        }
+        if (comproprietari_)
+            for (int i = 1; i <= 50; ++i)
+                if (!u.comproprietari[i].isEmpty()) persona(u, u.comproprietari[i], false);
+    }
+
+    void persona(const Unita& u, const QString& codice, bool segnala) {
+        // A unit without that person has nothing to look up.
+        if (codice.isEmpty()) return;
+        const std::optional<QString>& nome = persone_.nome(codice);
+        if (!nome) {
+            if (segnala) {
+                beep();
+                messaggio("Il nominativo non risulta più registrato", 48, "Errore");
+            }
+            return;
+        }
+        if (nome->isEmpty()) return;
+        righe_ << riga_destinatario(*nome, u, edificio_, codice);
+    }
+
+    static QString nome_edificio(const QString& edificio) {
+        bool ok = false;
+        const int n = edificio.toInt(&ok);
+        return ok && n >= 1 && n < int(rec_condo.nomi_edifici.size()) ? rec_condo.nomi_edifici[n] : QString();
+    }
+
+    GruppoDestinatari gruppo_;
+    bool comproprietari_;
+    Persone persone_;
+    QString edificio_;
+    QStringList righe_;
+};
+
+} // namespace destinatari
+
+QString riga_destinatario(const QString& nominativo, const Unita& u, const QString& edificio,
+                          const QString& codice) {
+    using namespace destinatari;
+    return colonna(nominativo, NOME) + colonna(u.descrizione, DESCRIZIONE) + colonna(u.scala, SCALA) +
+           colonna(u.piano, PIANO) + colonna(u.interno, INTERNO) + edificio + QString(30, ' ') + codice;
+}
+
+QString codice_destinatario(const QString& riga) {
+    return riga.right(5);
+}
+
+QString intestazione_destinatari(bool supercondominio) {
+    const QString base = "  Nominativo                     Unità           Scala Piano Interno";
+    return supercondominio ? base + "  Edificio" : base;
+}
+
+QStringList scegli_destinatari(GruppoDestinatari gruppo, bool comproprietari) {
+    return destinatari::Costruttore(gruppo, comproprietari).costruisci();
+}
+
+QStringList ordina_per_nominativo(QStringList righe) {
+    std::stable_sort(righe.begin(), righe.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return righe;
+}
+
+void elimina_nominativi_doppi(const QStringList& righe, std::vector<bool>& selezionate) {
+    selezionate.resize(righe.size(), false);
+    std::unordered_map<QString, int> primi;
+    primi.reserve(righe.size());
+    for (int i = 0; i < int(righe.size()); ++i)
+        if (!primi.emplace(righe[i].left(destinatari::CHIAVE_DOPPI), i).second) selezionate[i] = false;
+}

@@ -1,0 +1,46 @@
+#include "REGMOVFO.h"
+
+#include "conti_fondi.h"
+#include "finestra_struttura.h"
+#include "finestra_tesoreria.h"
+#include "finestre.h"
+#include "fondi.h"
+#include "messaggi_tesoreria.h"
+#include "ui_REGMOVFO.h"
+
+REGISTRA_FINESTRA("dj4", REGMOVFO);
+
+REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMOVFO>()) {
+    ui->setupUi(this);
+    prepara_tesoreria(this);
+    prepara_importo(ui->text3, false);
+    prepara_importo(ui->text4, false);
+    ui->text1->imposta_controllo_gestione(true);
+    ui->text1->imposta_maschera_a_ogni_ingresso(true);
+    // Money put in needs no "Avere": straight on to the registration.
+    connect(ui->text3, &QLineEdit::editingFinished, this, [this] {
+        if (ui->text3->valore() != Valuta() && ui->text3->hasFocus()) ui->command1->setFocus();
+    });
+    connect(ui->command1, &QPushButton::clicked, this, &REGMOVFO::registra);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    riempi_scelta_fondi(ui->combo1);
+}
+
+REGMOVFO::~REGMOVFO() = default;
+
+void REGMOVFO::registra() {
+    if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;
+    const QString fondo = voce_scelta(ui->combo1) < 0 ? QString() : ui->combo1->currentText();
+    const DatiMovimento m{ui->text1->testo(), ui->text2->text(), ui->text3->valore_double(),
+                          ui->text4->valore_double()};
+    const EsitoTesoreria esito = registra_movimento_fo(fondo, m);
+    if (esito != EsitoTesoreria::Fatto) {
+        rifiuta_movimento(esito, "Non è stato inserito nessun fondo", ui->text1);
+        return;
+    }
+    ui->text2->clear();
+    ui->text3->imposta_valore(Valuta());
+    ui->text4->imposta_valore(Valuta());
+    ui->text1->clear();
+    ui->combo1->setFocus();
+}

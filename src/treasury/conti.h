@@ -1,0 +1,53 @@
+#pragma once
+// The register of bank accounts of the current management (file "cc") and the
+// deposits and withdrawals made on them (file "mcc"): the procedures behind the
+// account windows. An account is always addressed by its code; its name is
+// what the lists show. Each procedure opens the files it needs unless they are
+// open, and writes through one atomic action.
+
+#include <QString>
+#include <QStringList>
+
+#include "esito_tesoreria.h"
+#include "records/ContoCorrente.h"
+
+// Whether an account other than `escluso` is registered under exactly this
+// name, leading and trailing blanks removed.
+bool nome_conto_registrato(const QString& nome, const QString& escluso = {});
+
+// A new account under the next "conto" code, with running balance 0, the name
+// stored trimmed and checked again under the counter's lock. Of `dati` the
+// ten shown fields and `saldo_precedente` are taken.
+EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice = nullptr);
+
+// Rewrites the account of `codice` with the shown fields and carried balance
+// of `dati`; the running balance stays as read inside the action, so postings
+// made meanwhile are kept. A name changed to another account's is refused.
+EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati);
+
+// Whether a bank movement names the account.
+bool conto_movimentato(const QString& codice);
+// Deletes an account without movements (checked again inside the action).
+EsitoTesoreria annulla_conto(const QString& codice);
+
+// A deposit (dare) or withdrawal (avere) typed in the bank-movement window.
+struct DatiMovimento {
+    QString data; // as typed, "dd/mm/yyyy"
+    QString descrizione;
+    double dare = 0;
+    double avere = 0;
+};
+// The checks of a movement in their order, the date's last (its messages are
+// shown by the date checks themselves). Fatto when the movement may be written.
+EsitoTesoreria controlla_movimento(const DatiMovimento& m);
+
+// Registers a deposit or withdrawal on the account of `codice`: the checks, an
+// "mcc" number, the movement added with the duplicate-key rule and the
+// account's running balance moved by dare - avere, all in one action. An empty
+// or unknown code is NomeVuoto, refused before any number is taken.
+EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento& m, QString* chiave = nullptr);
+
+// Cancels the bank movements of these keys in one action, each restoring its
+// own account's running balance and nothing else; a movement already gone is
+// passed over.
+EsitoTesoreria annulla_movimenti_conto(const QStringList& chiavi);

@@ -1,0 +1,117 @@
+#include "finestra_tesoreria.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "campo_data.h"
+#include "campo_importo.h"
+#include "date.h"
+#include "finestra.h"
+#include "sfondo.h"
+#include "movimenti_tesoreria.h"
+#include "popup.h"
+#include "righe_tesoreria.h"
+#include "utente.h"
+
+void prepara_tesoreria(QWidget* finestra) {
+    prepara_finestra(finestra);
+    // The tab control's pages take the background too.
+    if (auto* tab = finestra->findChild<QTabWidget*>("TabPro1"); tab && stile_sfondo_parametri() > 0)
+        for (int i = 0; i < tab->count(); ++i)
+            applica_sfondo(tab->widget(i), stile_sfondo_parametri());
+    applica_virgola_tastierino(finestra);
+    for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
+        // The line edit inside an editable choice list keeps the list's own menu.
+        if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);
+}
+
+bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+    // A window closing (its frame, "&Annulla" by its key) hides the field, and
+    // a click on "&Annulla" (Command2) takes the focus first: nothing to check
+    // on the way out.
+    const auto* w = qobject_cast<const QWidget*>(campo);
+    if (!w) return true;
+    if (!w->isVisibleTo(w->window())) return false;
+    const QWidget* verso = QApplication::focusWidget();
+    return !(verso && verso->objectName() == "Command2" && verso->window() == w->window());
+}
+
+void rifiuta(const QString& testo, const QString& titolo) {
+    beep();
+    messaggio(testo, 48, titolo);
+}
+
+void prepara_importo(campo_importo* campo, bool negativi) {
+    campo->imposta_negativi(negativi);
+    campo->imposta_valore(Valuta());
+    // A text that is no amount stays as typed, for the field's own check to refuse.
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        if (campo->valido()) campo->imposta_valore(campo->valore());
+    });
+}
+
+bool importi_validi(std::initializer_list<campo_importo*> campi) {
+    for (campo_importo* c : campi)
+        if (!c->verifica()) return false;
+    return true;
+}
+
+void escludi_a_vicenda(QCheckBox* a, QCheckBox* b) {
+    for (auto [uno, altro] : {std::pair{a, b}, std::pair{b, a}})
+        QObject::connect(uno, &QCheckBox::toggled, altro, [altro = altro](bool spuntata) {
+            if (spuntata) altro->setChecked(false);
+            altro->setEnabled(!spuntata);
+        });
+}
+
+void etichette_come_campi(QWidget* finestra) {
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (!l->autoFillBackground()) continue; // captions
+        l->setBackgroundRole(QPalette::Base);
+        l->setForegroundRole(QPalette::Text);
+    }
+}
+
+QStringList righe_della_lista(const QListWidget* lista) {
+    QStringList righe;
+    for (int i = 0; i < lista->count(); ++i)
+        righe << lista->item(i)->text();
+    return righe;
+}
+
+QStringList chiavi_selezionate(const QListWidget* lista) {
+    QStringList chiavi;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->isSelected()) chiavi << chiave_della_riga(lista->item(i)->text());
+    return chiavi;
+}
+
+void prepara_date_stampa(campo_data* dal, campo_data* al) {
+    for (campo_data* d : {dal, al}) {
+        d->imposta_maschera_a_ogni_ingresso(true);
+        d->imposta_solo_oggi(true);
+    }
+}
+
+bool periodo_stampa(campo_data* dal, campo_data* al, Periodo& periodo) {
+    for (auto [campo, data] : {std::pair{dal, &periodo.dal}, std::pair{al, &periodo.al}}) {
+        campo->concludi_uscita();
+        QString testo = campo->testo();
+        if (!data_valida(testo)) {
+            campo->setFocus();
+            return false;
+        }
+        *data = data_in_aaaammgg(testo);
+    }
+    return true;
+}

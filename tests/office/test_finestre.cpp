@@ -1,0 +1,474 @@
+// The word processor's windows through their named controls: VXWRITE with
+// its menu, the page dialog, the preview, the table dialog, the minutes, and
+// the exit that stops at a document the user did not let go.
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextTable>
+#include <QToolButton>
+#include <set>
+
+#include "AreaPagina.h"
+#include "DialogoCerca.h"
+#include "VERB.h"
+#include "WRITE1.h"
+#include "Write4.h"
+#include "contesto.h"
+#include "dispatcher.h"
+#include "finestra.h"
+#include "frmPageDlg.h"
+#include "menu_popup.h"
+#include "popup.h"
+#include "prova_office.h"
+
+namespace {
+
+template <class T> T* ctl(QWidget* f, const char* nome) {
+    T* w = f->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+void tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& testo = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, m, testo);
+    QApplication::sendEvent(w, &e);
+}
+
+using Finestre = OfficeTest;
+
+TEST_F(Finestre, LoScrittoreHaISuoiControlliEParteVuoto) {
+    VXWRITE w;
+    EXPECT_EQ(w.windowTitle(), "VelmoraWrite");
+    const char* testi[] = {"Nuovo testo", "Apri",         "Salva",        "Stampa",      "Anteprima",
+                           "Taglia",      "Copia",        "Incolla",      "Annulla",     "Ripristina",
+                           "Colore testo", "Colore sfondo", "&Mostra/Nasconde caratteri di controllo",
+                           "Inserisce dati nei campi", "Tabella", "Bordi tabella"};
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_EQ(ctl<QToolButton>(&w, QString("CSCmdBtn%1").arg(n).toUtf8())->text(), testi[n - 1]);
+    for (const char* n : {"VisualWriter1", "VWRuler1", "VWStatusBar1", "VWButtonBar1", "Picture1", "Label1"})
+        EXPECT_NE(w.findChild<QWidget*>(n), nullptr) << n;
+    auto* zoom = ctl<QComboBox>(&w, "combo1");
+    EXPECT_EQ(zoom->count(), 12);
+    EXPECT_EQ(zoom->currentText(), "100");
+    EXPECT_EQ(w.VisualWriter1()->zoom(), 100);
+    zoom->setCurrentText("125");
+    EXPECT_EQ(w.VisualWriter1()->zoom(), 125);
+    auto* persona = ctl<QComboBox>(&w, "combo2");
+    EXPECT_EQ(persona->currentText(), "Nominativo");
+    EXPECT_EQ(persona->font().family(), "Courier New");
+    ASSERT_EQ(persona->count(), 2);
+    EXPECT_EQ(persona->itemText(0), "BIANCHI ANNA" + QString(30, ' ') + bianchi);
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(w.VisualWriter1()->tabulazione(n), 0);
+    EXPECT_TRUE(w.Label1()->isHidden());
+    EXPECT_EQ(percorso_documento, "");
+    // Delete in the person box clears the choice.
+    persona->setCurrentIndex(1);
+    tasto(persona, Qt::Key_Delete);
+    EXPECT_EQ(persona->currentText(), "");
+    EXPECT_EQ(persona->currentIndex(), -1);
+}
+
+TEST_F(Finestre, CaratteriDiControlloTastoInsEVirgolaDelTastierino) {
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    ctl<QToolButton>(&w, "CSCmdBtn13")->click();
+    EXPECT_TRUE(t->caratteri_controllo());
+    EXPECT_EQ(w.caratteri_controllo, 1);
+    EXPECT_EQ(ctl<QToolButton>(&w, "CSCmdBtn13")->property("valore").toInt(), 0);
+    ctl<QToolButton>(&w, "CSCmdBtn13")->click();
+    EXPECT_FALSE(t->caratteri_controllo());
+    EXPECT_EQ(w.caratteri_controllo, 0);
+    // The keypad's decimal key types a comma.
+    t->dai_fuoco();
+    tasto(t, Qt::Key_Period, Qt::KeypadModifier, ".");
+    EXPECT_EQ(t->documento()->toPlainText(), ",");
+    // Alt with a letter is an access key: it types nothing.
+    tasto(t, Qt::Key_A, Qt::AltModifier, "a");
+    EXPECT_EQ(t->documento()->toPlainText(), ",");
+    // A click on the blank lower part of the sheet, or beside it, leaves the
+    // caret in the text: the typing goes on.
+    w.show();
+    t->seleziona(0, 0);
+    for (const QPointF& scena : {QPointF(200, t->documento()->pageSize().height() * 0.8), QPointF(-20, 40)}) {
+        t->centerOn(scena);
+        const QPointF punto = t->mapFromScene(scena);
+        QMouseEvent clic(QEvent::MouseButtonPress, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &clic);
+        QMouseEvent rilascio(QEvent::MouseButtonRelease, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                             Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &rilascio);
+        tasto(t, Qt::Key_Z, Qt::NoModifier, "z");
+    }
+    EXPECT_EQ(t->documento()->toPlainText(), ",zz");
+    t->documento()->setPlainText(",");
+    // Insert switches to overwrite and back; the note survives "Nuovo testo".
+    VXWRITE::stato_tasto_ins = 0;
+    tasto(t, Qt::Key_Insert);
+    EXPECT_TRUE(t->sovrascrittura());
+    EXPECT_EQ(VXWRITE::stato_tasto_ins, 1);
+    t->seleziona(0, 0);
+    tasto(t, Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(t->documento()->toPlainText(), "x");
+    u.risposte = {7};
+    w.CSCmdBtn1_Click();
+    EXPECT_EQ(VXWRITE::stato_tasto_ins, 1);
+    tasto(t, Qt::Key_Insert);
+    EXPECT_FALSE(t->sovrascrittura());
+    EXPECT_EQ(VXWRITE::stato_tasto_ins, 0);
+}
+
+TEST_F(Finestre, IlMenuDelDocumento) {
+    crea_menu_popup();
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    // Every item of "Inserisci campo" inserts the field its merge fills.
+    const std::pair<const char*, const char*> campi[] = {
+        {"pop66a", "[Cognome nome]"}, {"pop66c", "[Indirizzo]"}, {"pop66d", "[Cap]"},
+        {"pop66e", "[Città]"},        {"pop66f", "[Prov.]"},     {"pop66g", "[Telefono 1]"},
+        {"pop66h", "[Telefono 2]"},   {"pop66i", "[Fax]"},       {"pop66l", "[Codice fiscale]"}};
+    QStringList attesi;
+    for (auto [chiave, testo] : campi) {
+        esegui_voce_popup(chiave);
+        attesi << QString::fromUtf8(testo);
+    }
+    EXPECT_EQ(testi_campi(*t->documento()), attesi);
+    // "Seleziona tutto", then "Copia" and "Incolla" at the end keep the fields.
+    esegui_voce_popup("pop6g");
+    EXPECT_EQ(t->lunghezza_selezione(), t->documento()->characterCount() - 1);
+    esegui_voce_popup("pop6e");
+    QTextCursor c = t->cursore();
+    c.movePosition(QTextCursor::End);
+    t->imposta_cursore(c);
+    esegui_voce_popup("pop6f");
+    EXPECT_EQ(testi_campi(*t->documento()), attesi + attesi);
+    EXPECT_EQ(int(campi_documento(*t->documento()).size()), 18); // each its own field
+    // On an empty document "Seleziona tutto" selects nothing.
+    u.risposte = {7};
+    w.CSCmdBtn1_Click();
+    esegui_voce_popup("pop6g");
+    EXPECT_EQ(t->lunghezza_selezione(), 0);
+    // A right click in the text shows the menu where the mouse is.
+    QMenu* m = menu_popup("PopMenu6");
+    ASSERT_NE(m, nullptr);
+    w.show();
+    QMouseEvent destro(QEvent::MouseButtonPress, QPointF(200, 200), t->viewport()->mapToGlobal(QPointF(200, 200)),
+                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(t->viewport(), &destro);
+    EXPECT_TRUE(m->isVisible());
+    m->hide();
+    // Elsewhere in the window it does not.
+    QMouseEvent altrove(QEvent::MouseButtonPress, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                        Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(ctl<QWidget>(&w, "Picture1"), &altrove);
+    EXPECT_FALSE(m->isVisible());
+}
+
+TEST_F(Finestre, InserisciTestoEImmagine) {
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    QFile rtf(cartella_dati + "pezzo.Rtf");
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1\\ansi {\\b grassetto} fine}");
+    rtf.close();
+    QFile txt(cartella_dati + "pezzo.doc");
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("{\\rtf1 letto come testo}");
+    txt.close();
+    u.file_scelti = {cartella_dati + "pezzo.Rtf", cartella_dati + "pezzo.doc", cartella_dati + "manca.txt"};
+    w.Inserisci_testo();
+    w.Inserisci_testo();
+    w.Inserisci_testo();
+    EXPECT_EQ(t->documento()->toPlainText(), "grassetto fine{\\rtf1 letto come testo}");
+    EXPECT_EQ(u.testi(), QStringList{"Non è possibile inserire il file: " + cartella_dati + "manca.txt"});
+    // Pictures: BMP, GIF, TIFF; a file that is no picture, or a cancel, changes nothing silently.
+    int immagini = 0;
+    for (const char* formato : {"BMP", "GIF", "TIFF"}) {
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString f = cartella_dati + "figura." + QString(formato).toLower();
+        if (QString(formato) == "GIF") {
+            // Qt writes no GIF: a one-pixel one by hand.
+            QFile g(f);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c0000000001000100000202"
+                                        "4401003b"));
+        } else {
+            ASSERT_TRUE(img.save(f, formato)) << formato;
+        }
+        u.file_scelti = {f};
+        w.vxwrite_inserisci_immagine();
+        ++immagini;
+        EXPECT_EQ(t->documento()->toPlainText().count(QChar::ObjectReplacementCharacter), immagini) << formato;
+    }
+    u.messaggi.clear();
+    u.file_scelti = {cartella_dati + "pezzo.doc", QString()};
+    w.vxwrite_inserisci_immagine();
+    w.vxwrite_inserisci_immagine();
+    EXPECT_EQ(t->documento()->toPlainText().count(QChar::ObjectReplacementCharacter), immagini);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST_F(Finestre, ColoriETrovaSostituisci) {
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    scrivi(*t->documento(), "uno due uno");
+    t->seleziona(0, 3);
+    u.su_modale = [](QDialog& d) {
+        auto* c = qobject_cast<QColorDialog*>(&d);
+        if (!c) return int(QDialog::Rejected);
+        c->setCurrentColor(Qt::red);
+        return int(QDialog::Accepted);
+    };
+    w.CSCmdBtn11_Click();
+    QTextCursor c(t->documento());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
+    u.su_modale = [](QDialog&) { return int(QDialog::Rejected); }; // a cancel changes nothing
+    t->seleziona(4, 3);
+    w.CSCmdBtn12_Click();
+    c.setPosition(5);
+    EXPECT_FALSE(c.charFormat().hasProperty(QTextFormat::BackgroundBrush));
+    // "Sostituisci": every "uno" becomes "tre".
+    u.su_modale = [](QDialog& d) {
+        d.findChild<QLineEdit*>("trovaTesto")->setText("uno");
+        d.findChild<QLineEdit*>("sostituisciTesto")->setText("tre");
+        d.findChild<QPushButton*>("sostituisciTuttoPulsante")->click();
+        return int(QDialog::Accepted);
+    };
+    w.cerca(2);
+    EXPECT_EQ(t->documento()->toPlainText(), "tre due tre");
+    EXPECT_EQ(u.testi().last(), "Sostituzioni effettuate: 2");
+    // "Trova" selects the next occurrence.
+    t->seleziona(0, 0);
+    u.su_modale = [](QDialog& d) {
+        d.findChild<QLineEdit*>("trovaTesto")->setText("due");
+        d.findChild<QPushButton*>("trovaPulsante")->click();
+        return int(QDialog::Accepted);
+    };
+    w.cerca(1);
+    EXPECT_EQ(t->inizio_selezione(), 4);
+    EXPECT_EQ(t->lunghezza_selezione(), 3);
+}
+
+TEST_F(Finestre, IlFormatoPagina) {
+    struct CasoPagina {
+        PaginaDocumento record;
+        const char *larghezza, *altezza, *scelta;
+    } casi[] = {// The stored position wins over the stored size.
+                {{1440, 1440, 1440, 1440, 15840, 12240, 0}, "21,00", "29,69", "A4"},
+                {{1440, 1440, 1440, 1440, 15840, 12240, 5}, "21,59", "27,94", "Personalizzato"}};
+    for (const CasoPagina& c : casi) {
+        pagina_documento = c.record;
+        frmPageDlg d;
+        EXPECT_EQ(d.windowTitle(), "Formato pagina");
+        EXPECT_EQ(ctl<QLineEdit>(&d, "txtPaperWidth")->text(), c.larghezza);
+        EXPECT_EQ(ctl<QLineEdit>(&d, "txtPaperHeight")->text(), c.altezza);
+        EXPECT_EQ(ctl<QComboBox>(&d, "cboPaperSize")->currentText(), c.scelta);
+        EXPECT_EQ(ctl<QLineEdit>(&d, "txtLeftMargin")->text(), "2,54");
+    }
+    frmPageDlg d;
+    auto* carta = ctl<QComboBox>(&d, "cboPaperSize");
+    carta->setCurrentText("Lettera");
+    EXPECT_EQ(ctl<QLineEdit>(&d, "txtPaperWidth")->text(), "21,59");
+    EXPECT_EQ(ctl<QLineEdit>(&d, "txtPaperHeight")->text(), "27,94");
+    // Typed 21 by 29,7 and leaving the box: "A4"; 21 by 30: "Personalizzato".
+    ctl<QLineEdit>(&d, "txtPaperWidth")->setText("21");
+    ctl<QLineEdit>(&d, "txtPaperHeight")->setText("30");
+    QFocusEvent via(QEvent::FocusOut);
+    QApplication::sendEvent(ctl<QLineEdit>(&d, "txtPaperHeight"), &via);
+    EXPECT_EQ(carta->currentText(), "Personalizzato");
+    ctl<QLineEdit>(&d, "txtPaperHeight")->setText("29,7");
+    QApplication::sendEvent(ctl<QLineEdit>(&d, "txtPaperHeight"), &via);
+    EXPECT_EQ(carta->currentText(), "A4");
+    // A margin of letters disables "OK".
+    auto* ok = ctl<QPushButton>(&d, "btnOK");
+    EXPECT_TRUE(ok->isEnabled());
+    ctl<QLineEdit>(&d, "txtTopMargin")->setText("abc");
+    EXPECT_FALSE(ok->isEnabled());
+    ctl<QLineEdit>(&d, "txtTopMargin")->setText("2");
+    ctl<QLineEdit>(&d, "txtLeftMargin")->setText("2,5");
+    ok->click();
+    EXPECT_EQ(pagina_documento, (PaginaDocumento{1418, 1134, 1440, 1440, 16834, 11907, 0}));
+    // "&Annulla" leaves the record as it was.
+    frmPageDlg e;
+    ctl<QLineEdit>(&e, "txtLeftMargin")->setText("5");
+    ctl<QPushButton>(&e, "btnCancel")->click();
+    EXPECT_EQ(pagina_documento.margine_sinistro, 1418);
+    pagina_documento = PaginaDocumento{};
+}
+
+TEST_F(Finestre, FormatoFoglioDalMenuApplicaLaPagina) {
+    VXWRITE w;
+    u.su_modale = [](QDialog& d) {
+        d.findChild<QComboBox*>("cboPaperSize")->setCurrentText("A5");
+        d.findChild<QPushButton*>("btnOK")->click();
+        return d.result();
+    };
+    w.vxwrite_dialog1();
+    EXPECT_EQ(u.modali, QStringList{"frmPageDlg"});
+    EXPECT_EQ(w.VisualWriter1()->pagina().larghezza, 8420); // 14,85 cm as shown
+    EXPECT_EQ(pagina_documento.formato, 1);
+    pagina_documento = PaginaDocumento{};
+}
+
+TEST_F(Finestre, LAnteprimaDueAllaVolta) {
+    VXWRITE w;
+    struct CasoAnteprima {
+        int pagine, massimo;
+    } casi[] = {{1, 0}, {5, 2}};
+    for (const CasoAnteprima& c : casi) {
+        SCOPED_TRACE(c.pagine);
+        w.VisualWriter1()->documento()->clear();
+        riempi_pagine(*w.VisualWriter1()->documento(), c.pagine);
+        const int zoom = w.VisualWriter1()->zoom();
+        // The place scrolled to comes back with the zoom.
+        w.show();
+        QScrollBar* verticale = w.VisualWriter1()->verticalScrollBar();
+        verticale->setValue(verticale->maximum() / 2);
+        const int scorrimento = verticale->value();
+        EXPECT_GT(scorrimento, 0);
+        {
+            WRITE1 a(&w);
+            EXPECT_EQ(a.windowTitle(), "Anteprima");
+            auto* spin = ctl<QSpinBox>(&a, "Spin");
+            EXPECT_EQ(spin->minimum(), 0);
+            EXPECT_EQ(spin->maximum(), c.massimo);
+            EXPECT_EQ(ctl<QLabel>(&a, "Label1")->text(), "Pagina  1 - 2");
+            EXPECT_EQ(ctl<AreaPagina>(&a, "Picture2")->ha_pagina(), c.pagine >= 2);
+            EXPECT_NE(w.VisualWriter1()->zoom(), zoom); // a page fits an area
+            spin->setValue(c.massimo);
+            EXPECT_EQ(ctl<AreaPagina>(&a, "Picture1")->indice(), 2 * c.massimo);
+            EXPECT_TRUE(ctl<AreaPagina>(&a, "Picture1")->ha_pagina());
+            EXPECT_FALSE(ctl<AreaPagina>(&a, "Picture2")->ha_pagina());
+            ctl<QPushButton>(&a, "Cancel")->click();
+            EXPECT_EQ(w.VisualWriter1()->zoom(), zoom);
+            EXPECT_EQ(verticale->value(), scorrimento);
+        }
+    }
+}
+
+TEST_F(Finestre, InserisciTabella) {
+    VXWRITE w;
+    {
+        Write4 d(w.VisualWriter1());
+        EXPECT_EQ(d.windowTitle(), "Inserisci tabella");
+        EXPECT_EQ(ctl<QComboBox>(&d, "combo1")->count(), 99);
+        EXPECT_EQ(ctl<QComboBox>(&d, "combo2")->count(), 19);
+        EXPECT_EQ(ctl<QComboBox>(&d, "combo1")->currentText(), "2");
+        ctl<QComboBox>(&d, "combo1")->setCurrentText("3");
+        ctl<QComboBox>(&d, "combo2")->setCurrentText("4");
+        ctl<QPushButton>(&d, "command1")->click();
+    }
+    auto tabelle = [&] {
+        std::set<QTextTable*> t;
+        for (QTextBlock b = w.VisualWriter1()->documento()->begin(); b.isValid(); b = b.next())
+            if (QTextTable* x = QTextCursor(b).currentTable()) t.insert(x);
+        return t;
+    };
+    ASSERT_EQ(tabelle().size(), 1u);
+    QTextTable* t = *tabelle().begin();
+    EXPECT_EQ(t->rows(), 3);
+    EXPECT_EQ(t->columns(), 4);
+    {
+        Write4 d(w.VisualWriter1());
+        ctl<QPushButton>(&d, "Command2")->click();
+    }
+    EXPECT_EQ(tabelle().size(), 1u);
+    // The border command switches the borders of the table at the caret.
+    w.VisualWriter1()->imposta_cursore(t->cellAt(0, 0).firstCursorPosition());
+    ctl<QToolButton>(&w, "CSCmdBtn16")->click();
+    EXPECT_EQ(t->format().border(), 0);
+    ctl<QToolButton>(&w, "CSCmdBtn16")->click();
+    EXPECT_EQ(t->format().border(), 1);
+}
+
+class Verbali : public OfficeTest {
+protected:
+    Verbali() { flag_verbale = 0; }
+    ~Verbali() override {
+        flag_verbale = 0;
+        percorso_verbale.clear();
+    }
+    void minuta(const QString& nome, const QString& testo) {
+        QTextDocument d;
+        scrivi(d, testo);
+        QFile f(cartella_minute() + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file_nativo(d, pagina_a4()));
+    }
+};
+
+TEST_F(Verbali, ElencaIVerbaliEApreQuelloScelto) {
+    minuta("Zeta.ver", "Verbale zeta");
+    minuta("alfa.VER", "Verbale alfa");
+    minuta("Beta.ver", "Verbale beta");
+    minuta("nota.txt", "non un verbale");
+    VERB v;
+    EXPECT_EQ(v.windowTitle(), "Verbali");
+    auto* lista = ctl<QListWidget>(&v, "List1");
+    QStringList nomi;
+    for (int i = 0; i < lista->count(); ++i)
+        nomi << lista->item(i)->text();
+    EXPECT_EQ(nomi, (QStringList{"alfa", "Beta", "Zeta"}));
+    EXPECT_TRUE(ctl<QListWidget>(&v, "File1")->isHidden());
+    // "OK" with nothing chosen changes nothing.
+    ctl<QPushButton>(&v, "command1")->click();
+    EXPECT_EQ(flag_verbale, 0);
+    EXPECT_EQ(VXWRITE::aperto(), nullptr);
+    // The chosen minute opens in the word processor, opened for it.
+    lista->setCurrentRow(0);
+    ctl<QPushButton>(&v, "command1")->click();
+    VXWRITE* w = VXWRITE::aperto();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->VisualWriter1()->documento()->toPlainText(), "Verbale alfa");
+    EXPECT_EQ(percorso_documento, cartella_minute() + "alfa.VER");
+    EXPECT_EQ(flag_verbale, 0);
+    // A minute saved meanwhile is listed when the window is active again.
+    minuta("Gamma.ver", "Verbale gamma");
+    QEvent attiva(QEvent::WindowActivate);
+    QApplication::sendEvent(&v, &attiva);
+    EXPECT_EQ(lista->count(), 4);
+    EXPECT_EQ(lista->item(2)->text(), "Gamma");
+    // An open document with changes is asked about first.
+    scrivi(*w->VisualWriter1()->documento(), " cambiato");
+    lista->setCurrentRow(1);
+    u.risposte = {7};
+    ctl<QPushButton>(&v, "command1")->click();
+    EXPECT_EQ(u.messaggi.back().testo, "Il testo è stato variato.\n\rVuoi salvare?");
+    EXPECT_EQ(w->VisualWriter1()->documento()->toPlainText(), "Verbale beta");
+    delete w;
+}
+
+TEST_F(Verbali, LUscitaSiFermaAUnDocumentoNonLasciato) {
+    QMdiArea area;
+    imposta_area_finestre(&area);
+    auto* w = new VXWRITE;
+    mostra_finestra_funzione(w);
+    QPointer<VXWRITE> guardia = w;
+    scrivi(*w->VisualWriter1()->documento(), "Da salvare");
+    // "SI", then the save dialog cancelled: the word processor stays, the exit stops.
+    u.risposte = {6};
+    u.file_scelti = {QString()};
+    EXPECT_FALSE(chiudi_tutte_le_finestre());
+    EXPECT_FALSE(guardia.isNull());
+    // "NO": it closes.
+    u.risposte = {7};
+    EXPECT_TRUE(chiudi_tutte_le_finestre());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guardia.isNull());
+    imposta_area_finestre(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Every treasury window is registered under its menu key, with its caption and
+// its named controls.
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+
+#include "finestre.h"
+#include "aiuti_tesoreria.h"
+
+class FinestreTesoreria : public TesoreriaTest {
+protected:
+    FinestreTesoreria() : TesoreriaTest(tesoreria_in_lire()) {}
+};
+
+TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
+    struct CasoFinestra {
+        const char* chiave;
+        const char* titolo;
+        bool dialogo;
+        QStringList controlli;
+    } casi[] = {
+        {"o1", "Registrazione movimenti conto corrente", false,
+         {"combo1", "Combo100", "Option1", "Option2", "text1", "text2", "text3", "text4", "command1", "Command2"}},
+        {"o2", "Movimenti conto corrente", false, {"Label1", "combo1", "Combo100", "Grid1"}},
+        {"o3", "Stampa movimenti conto corrente", false,
+         {"Label3", "combo1", "Combo100", "Label1", "text1", "Label2", "text2", "Check1", "Check3", "command1", "Command2"}},
+        {"o4", "Annullamento movimenti conto corrente", true, {"combo1", "Combo100", "List1", "command1", "Command2"}},
+        {"o5", "Registrazione conto corrente", false,
+         {"TabPro1", "text1", "text2", "text3", "text4", "text5", "text6", "text7", "text8", "text9", "text10",
+          "RichTextBox1", "command1", "Command2"}},
+        {"o6", "Conto corrente", false, {"combo1", "TabPro1", "RichTextBox1"}},
+        {"o7", "Variazione dati conto corrente", false, {"combo1", "Combo100", "TabPro1", "text1", "text10", "command1", "Command2"}},
+        {"o8", "Cancellazione conto corrente", true, {"combo1", "command1", "Command2"}},
+        {"o9", "Situazione conti correnti", false, {"Label1", "List1", "command1", "Command3"}},
+        {"dj2", "Registrazione fondo", false, {"text1", "text2", "command1", "Command2"}},
+        {"dj3", "Variazione fondo", false, {"combo1", "text2", "command1", "Command3", "Command2"}},
+        {"dj4", "Registrazione movimenti fondi", false, {"combo1", "text1", "text2", "text3", "text4", "command1", "Command2"}},
+        {"dj5", "Movimenti fondo", false,
+         {"combo1", "List1", "Label11", "Label7", "Label8", "Label9", "Label10"}},
+        {"dj6", "Stampa movimenti fondi", false, {"combo1", "Check1", "Check3", "command1", "Command2"}},
+        {"dj7", "Annullamento movimenti fondo", false, {"combo1", "Label11", "List1", "command1", "Command2"}},
+        {"dj9", "Situazione fondi", false, {"Label1", "List1", "command1", "Command3"}},
+        {"ej1", "Movimenti cassa", false, {"Grid1"}},
+        {"ej2", "Stampa giornale cassa", false, {"text1", "text2", "Check1", "Check3", "command1", "Command2"}},
+        {"ej3", "Saldo cassa precedente gestione", false, {"Label1", "text1", "command1", "Command2"}},
+        {"ej4", "Situazione cassa", false, {"List1", "command1", "Command2", "Command3"}},
+        {"ej5", "Annullamento movimenti cassa", true, {"Label11", "List1", "command1", "Command2"}},
+    };
+    const auto& registro = finestre_registrate();
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        ASSERT_TRUE(registro.count(k.chiave));
+        std::unique_ptr<QWidget> w(registro.at(k.chiave)(nullptr));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
+        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, k.dialogo);
+        for (const QString& n : k.controlli)
+            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n.toStdString();
+    }
+    // Captions as the program shows them.
+    struct CasoDidascalia {
+        const char* chiave;
+        const char* controllo;
+        const char* testo;
+    } didascalie[] = {
+        {"o1", "Option1", "Versamento"},      {"o1", "Option2", "Prelevamento"},   {"o1", "command1", "&Registra"},
+        {"o1", "Command2", "&Annulla"},       {"o3", "Check1", "Anteprima di stampa"},
+        {"o3", "Check3", "Carica dati nel foglio elettronico"},                    {"o4", "command1", "&Elimina"},
+        {"o8", "command1", "OK"},             {"o9", "command1", "&Stampa"},       {"dj3", "Command3", "&Elimina"},
+        {"ej4", "Command2", "Aggi&orna"},     {"ej4", "Command3", "&Annulla"},     {"ej2", "command1", "OK"},
+    };
+    for (const auto& d : didascalie) {
+        std::unique_ptr<QWidget> w(registro.at(d.chiave)(nullptr));
+        auto* b = w->findChild<QAbstractButton*>(d.controllo);
+        ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
+        EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
+    }
+    struct CasoEtichetta {
+        const char* chiave;
+        const char* controllo;
+        QString testo;
+    } etichette[] = {
+        {"o9", "Label1", "Conto corrente                        Saldo"},
+        {"dj9", "Label1", "Fondo                                 Saldo"},
+        {"ej5", "Label11", "Data       Descrizione                                      Dare       Avere"},
+        {"o3", "Label1", "Dalla data:"},
+        {"dj5", "Label2", "Saldo prec.:"},
+    };
+    for (const auto& e : etichette) {
+        std::unique_ptr<QWidget> w(registro.at(e.chiave)(nullptr));
+        auto* l = w->findChild<QLabel*>(e.controllo);
+        ASSERT_NE(l, nullptr) << e.chiave << " " << e.controllo;
+        EXPECT_EQ(l->text(), e.testo) << e.chiave;
+    }
+}
