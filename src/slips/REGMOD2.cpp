@@ -263,6 +263,9 @@ void REGMOD2::registra() {
     if (!registra_modulo(nome, m)) return;
     azzera();
     if (!esiste) ui->combo1->addItem(nome.left(40));
+    // Adding to an empty list would choose the name again.
+    ui->combo1->setCurrentIndex(-1);
+    ui->combo1->setEditText(QString());
     ui->combo1->setFocus();
 }
 

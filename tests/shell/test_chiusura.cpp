@@ -52,6 +52,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"dj4", {"Command2", false}}, {"dj5", {nullptr, true}},    {"dj6", {"Command2", false}},
     {"dj7", {"Command2", true}}, {"dj9", {"Command3", true}},  {"ej1", {nullptr, true}},
     {"ej2", {"Command2", false}}, {"ej3", {"Command2", false}}, {"ej4", {"Command3", false}},
+    // Slips, receipts and MAV.
+    {"g1", {"Command2", false}}, {"g2", {"Command2", false}},  {"g2a", {"Command2", false}},
+    {"g3", {"Command2", false}}, {"g4", {"Command2", false}},  {"g5", {"Command2", false}},
+    {"g6", {"Command2", false}}, {"g7", {"Command2", false}},  {"p1", {"Command2", false}},
+    {"p2", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -113,6 +113,7 @@ TEST_F(FinestreModuli, RegistraRicaricaESovrascrive) {
     EXPECT_EQ(m.testo[3], " ");
     EXPECT_EQ(m.grassetto[2], 1);
     EXPECT_EQ(voci(nome), QStringList{"Ricevuta"});
+    EXPECT_TRUE(nome->currentText().isEmpty());
     EXPECT_TRUE(controllo<QLineEdit>(w.get(), "RTESTA")->text().isEmpty());
 
     // Loaded again, then saved over itself: answering NO writes nothing.
