@@ -102,7 +102,8 @@ void BM_riepilogo_ogni_persona(benchmark::State& st) {
     SceltaScadenze scelta;
     scelta.tutte_le_rate = true;
     for (auto _ : st)
-        stampa_modulo_riepilogo(s, persone, [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
+        stampa_modulo_riepilogo(s, persone,
+                                [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
     st.counters["pagine"] = s.stampa().numero_pagine();
 }
 BENCHMARK(BM_riepilogo_ogni_persona)->Unit(benchmark::kMillisecond);

@@ -64,7 +64,8 @@ void BOLL1::stampa() {
         (o2 && ui->Option8->isChecked() && ui->text2->vuota()) || (o3 && ui->text4->vuota()) ||
         (o4 && ui->Option10->isChecked() && ui->text5->vuota()))
         return errore("Non è stata inserita la data");
-    if (o2 && ui->combo1->currentText().isEmpty()) return errore("Non è stato inserito il bilancio straordinario");
+    if (o2 && ui->combo1->currentText().isEmpty())
+        return errore("Non è stato inserito il bilancio straordinario");
     if (o3 && ui->text3->text().isEmpty()) return errore("Non è stata inserita la descrizione");
     if (testo_scelto(ui->combo2).isEmpty()) return errore("Non è stato scelto il modulo");
 

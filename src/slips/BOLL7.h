@@ -18,10 +18,10 @@ public:
     explicit BOLL7(QWidget* padre = nullptr);
     ~BOLL7() override;
 
-    void carica();       // an option or "Anche comproprietari" clicked
-    void ordina();       // Command3 "&Ordina per nominativo"
+    void carica();        // an option or "Anche comproprietari" clicked
+    void ordina();        // Command3 "&Ordina per nominativo"
     void elimina_doppi(); // Command4 "&Elimina nominativi doppi"
-    void stampa();       // command1 "&Stampa"
+    void stampa();        // command1 "&Stampa"
     StatoModulo& stato() { return stato_; }
 
 private:

@@ -55,6 +55,6 @@ void BOLL8::stampa() {
     QStringList persone;
     for (int i = 0; i < ui->Combo4->count(); ++i)
         persone << ui->Combo4->itemText(i);
-    stampa_riepilogo_periodo(stato_, data_in_aaaammgg(ui->text1->testo()), data_in_aaaammgg(ui->text2->testo()),
-                             persone);
+    stampa_riepilogo_periodo(stato_, data_in_aaaammgg(ui->text1->testo()),
+                             data_in_aaaammgg(ui->text2->testo()), persone);
 }

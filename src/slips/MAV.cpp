@@ -11,8 +11,8 @@ REGISTRA_FINESTRA("g7", MAV);
 
 MAV::MAV(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::MAV>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text5, ui->text4, ui->text55, ui->text6, ui->text7,
-                            ui->text100});
+    prepara_finestra(
+        this, {ui->text1, ui->text2, ui->text5, ui->text4, ui->text55, ui->text6, ui->text7, ui->text100});
     gruppo_opzioni(this, {ui->option1, ui->option2, ui->option4});
     gruppo_opzioni(this, {ui->Option5, ui->Option6});
     gruppo_opzioni(this, {ui->option7, ui->option8});
@@ -50,7 +50,8 @@ void MAV::conferma() {
         (o2 && ui->option8->isChecked() && ui->text2->vuota()) ||
         (o4 && ui->option10->isChecked() && ui->text5->vuota()))
         return errore("Non è stata inserita la data");
-    if (o2 && ui->combo1->currentText().isEmpty()) return errore("Non è stato inserito il bilancio straordinario");
+    if (o2 && ui->combo1->currentText().isEmpty())
+        return errore("Non è stato inserito il bilancio straordinario");
     if (ui->text100->text().isEmpty()) {
         errore("Non è stato inserito il nome del file");
         ui->text100->setFocus();
@@ -71,7 +72,8 @@ void MAV::conferma() {
         scelta.tutte_le_rate = ui->option9->isChecked();
         scelta.data = ui->text5->aaaammgg();
     }
-    DatiMav dati{ui->text100->text(), ui->text4->text(), ui->text55->text(), ui->text6->text(), ui->text7->text()};
+    DatiMav dati{ui->text100->text(), ui->text4->text(), ui->text55->text(), ui->text6->text(),
+                 ui->text7->text()};
     utente().clessidra(true);
     seleziona_rate_mav(stato_, scelta);
     ordina_scadenze(stato_);

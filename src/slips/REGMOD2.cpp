@@ -24,7 +24,9 @@ class LimiteRiga : public QValidator {
 public:
     using QValidator::QValidator;
     int limite = 32767;
-    State validate(QString& testo, int&) const override { return testo.size() <= limite ? Acceptable : Invalid; }
+    State validate(QString& testo, int&) const override {
+        return testo.size() <= limite ? Acceptable : Invalid;
+    }
 };
 
 namespace regmod2 {
@@ -45,9 +47,9 @@ REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     applica_virgola_tastierino(this);
     QFont fisso("Courier New", 9);
     fisso.setStyleHint(QFont::TypeWriter);
-    for (QWidget* w : {static_cast<QWidget*>(ui->List1), static_cast<QWidget*>(ui->List2),
-                       static_cast<QWidget*>(ui->Lab1), static_cast<QWidget*>(ui->LAB2),
-                       static_cast<QWidget*>(ui->RTESTA)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->List1), static_cast<QWidget*>(ui->List2), static_cast<QWidget*>(ui->Lab1),
+          static_cast<QWidget*>(ui->LAB2), static_cast<QWidget*>(ui->RTESTA)})
         w->setFont(fisso);
     // The canvas holds all 150 columns, scrolled into view.
     ui->telaWidget->resize(twip_in_pixel(17000), ui->telaWidget->sizeHint().height());
@@ -243,7 +245,8 @@ void REGMOD2::registra() {
     }
     Modulo esistente;
     const bool esiste = leggi_modulo(nome, esistente);
-    if (esiste && messaggio("Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?", 292, "") == 7)
+    if (esiste &&
+        messaggio("Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?", 292, "") == 7)
         return;
 
     Modulo m;

@@ -17,10 +17,10 @@ public:
     explicit REGMOD2(QWidget* padre = nullptr);
     ~REGMOD2() override;
 
-    void carica_modulo();                      // the name box loses the focus
-    void registra();                           // command1 "&Registra"
-    void elimina();                            // command4 "&Elimina"
-    void anteprima();                          // command6 "A&nteprima"
+    void carica_modulo();                       // the name box loses the focus
+    void registra();                            // command1 "&Registra"
+    void elimina();                             // command4 "&Elimina"
+    void anteprima();                           // command6 "A&nteprima"
     void inserisci_codice(const QString& voce); // double click on a code entry
 
     // The working copy, rows 0 to 200 (row 0 unused).

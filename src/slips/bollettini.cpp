@@ -14,9 +14,10 @@ bool modulo_riepilogo_valido(StatoModulo& s) {
     }
     if (!modulo_con_elenco(m)) {
         beep();
-        messaggio("Il modulo di stampa selezionato non include il codice [50] indispensabile per la stampa di più "
-                  "scadenze dello stesso nominativo",
-                  48, "");
+        messaggio(
+            "Il modulo di stampa selezionato non include il codice [50] indispensabile per la stampa di più "
+            "scadenze dello stesso nominativo",
+            48, "");
         return false;
     }
     return true;
@@ -27,7 +28,8 @@ void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_no
     if (piu_scadenze && !modulo_riepilogo_valido(s)) return;
     utente().clessidra(true);
     if (piu_scadenze) {
-        stampa_modulo_riepilogo(s, persone, [&](StatoModulo& st) { seleziona_scadenze_nominativo(st, scelta); });
+        stampa_modulo_riepilogo(s, persone,
+                                [&](StatoModulo& st) { seleziona_scadenze_nominativo(st, scelta); });
     } else {
         seleziona_scadenze(s, scelta);
         if (per_nominativo) ordina_scadenze(s);
@@ -36,7 +38,8 @@ void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_no
     utente().clessidra(false);
 }
 
-void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al, const QStringList& persone) {
+void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al,
+                              const QStringList& persone) {
     utente().clessidra(true);
     stampa_modulo_riepilogo(s, persone, [&](StatoModulo& st) { seleziona_scadenze_periodo(st, dal, al); });
     utente().clessidra(false);

@@ -17,7 +17,8 @@ void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_no
 
 // The summary slip: one per person of `persone` with dues whose reference
 // date lies from `dal` to `al` ("yyyymmdd"); the template must hold "[50]".
-void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al, const QStringList& persone);
+void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al,
+                              const QStringList& persone);
 
 // The open dues of a person as the rows of the slip-by-name list (date,
 // description, amount, location, then 30 blanks and the key): kinds below 9,

@@ -10,14 +10,14 @@ namespace importo_lettere {
 const std::array<QString, 100>& unita() {
     static const std::array<QString, 100> t = [] {
         std::array<QString, 100> u;
-        const char* fino_a_19[] = {"",         "un",      "due",        "tre",       "quattro",
-                                   "cinque",   "sei",     "sette",      "otto",      "nove",
-                                   "dieci",    "undici",  "dodici",     "tredici",   "quattordici",
-                                   "quindici", "sedici",  "diciassette", "diciotto", "diciannove"};
+        const char* fino_a_19[] = {"",         "un",     "due",         "tre",      "quattro",
+                                   "cinque",   "sei",    "sette",       "otto",     "nove",
+                                   "dieci",    "undici", "dodici",      "tredici",  "quattordici",
+                                   "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
         for (int i = 1; i < 20; ++i)
             u[i] = fino_a_19[i];
-        const char* decine[] = {"venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta",
-                                "novanta"};
+        const char* decine[] = {"venti",    "trenta",   "quaranta", "cinquanta",
+                                "sessanta", "settanta", "ottanta",  "novanta"};
         const char* cifre[] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
         for (int d = 2; d <= 9; ++d) {
             const QString decina = decine[d - 2];
@@ -33,8 +33,9 @@ const std::array<QString, 100>& unita() {
     return t;
 }
 
-const char* const centinaia[] = {"",           "cento",     "duecento",   "trecento",  "quattrocento",
-                                 "cinquecento", "seicento", "settecento", "ottocento", "novecento"};
+const char* const centinaia[] = {
+    "",         "cento",      "duecento",  "trecento", "quattrocento", "cinquecento",
+    "seicento", "settecento", "ottocento", "novecento"};
 
 // Billions, millions and thousands of an eleven-digit text.
 QString sopra_le_unita(const QString& d) {

@@ -62,9 +62,10 @@ QStringList componi(const DatiMav& d, const std::vector<Disposizione>& disp, con
         const QString num = cifre(++n, 7);
         const std::int64_t importo = importo_mav(x.scadenza.dare);
         totale += importo;
-        r << " 14" + num + QString(12, ' ') + data_scadenza(x.scadenza.data) + "07000" + cifre(importo, 13) + "-" +
-                 abi + cab + QString(34, ' ') + sia + "4" + QString(22, ' ') + valuta;
-        r << " 20" + num + sinistra(rec_condo.descrizione, 48) + sinistra(rec_condo.citta, 24) + QString(38, ' ');
+        r << " 14" + num + QString(12, ' ') + data_scadenza(x.scadenza.data) + "07000" + cifre(importo, 13) +
+                 "-" + abi + cab + QString(34, ' ') + sia + "4" + QString(22, ' ') + valuta;
+        r << " 20" + num + sinistra(rec_condo.descrizione, 48) + sinistra(rec_condo.citta, 24) +
+                 QString(38, ' ');
         r << " 30" + num + sinistra(x.persona.nominativo, 30) + QString(30, ' ') +
                  sinistra(x.persona.codice_fiscale, 50);
         r << " 40" + num + sinistra(x.persona.indirizzo, 30) + sinistra(x.persona.cap, 5) +
@@ -184,7 +185,8 @@ QStringList righe_mav(const DatiMav& dati, const std::vector<QString>& scadenze)
     return mav::componi(dati, mav::leggi(scadenze, illeggibili, negative), adesso().date());
 }
 
-std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QString>& scadenze, bool* scritto) {
+std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QString>& scadenze,
+                                     bool* scritto) {
     if (scritto) *scritto = false;
     // One creation date for the whole file, header and trailer alike, also
     // when the writing runs past midnight.
@@ -196,8 +198,9 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
     QStringList illeggibili, negative;
     const auto disp = mav::leggi(scadenze, illeggibili, negative);
     if (!illeggibili.isEmpty()) {
-        mav::errore("Il file MAV non è stato scritto: non è stato possibile leggere le rate con riferimento " +
-                    illeggibili.join(", "));
+        mav::errore(
+            "Il file MAV non è stato scritto: non è stato possibile leggere le rate con riferimento " +
+            illeggibili.join(", "));
         return {};
     }
     if (!negative.isEmpty())

@@ -30,7 +30,8 @@ void seleziona_rate_mav(StatoModulo& s, const SceltaScadenze& scelta);
 // Instalments with a negative amount are left out and named. Returns the
 // keys of the dispositions written, in order, or nothing when no file was
 // written (`scritto` false).
-std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QString>& scadenze, bool* scritto);
+std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QString>& scadenze,
+                                     bool* scritto);
 
 // The record lines of a file (without line ends), for what the writer writes.
 QStringList righe_mav(const DatiMav& dati, const std::vector<QString>& scadenze);

@@ -190,30 +190,64 @@ int accoda_lettere(StatoModulo& s, double importo, bool con_decimali) {
 int campi_persona(StatoModulo& s, int codice) {
     const Persona& p = s.persona;
     switch (codice) {
-    case 1: accoda_testo(s, p.nominativo, 30); return 30;
-    case 2: accoda_testo(s, p.indirizzo, 30); return 30;
-    case 3: accoda_testo(s, p.cap, 5); return 5;
-    case 4: accoda_testo(s, p.citta, 25); return 25;
-    case 5: accoda_testo(s, p.provincia, 4); return 4;
-    case 6: accoda_testo(s, p.codice_fiscale, 16); return 16;
-    case 7: accoda_testo(s, p.telefono, 15); return 15;
-    case 8: accoda_testo(s, p.telefono2, 15); return 15;
-    case 9: accoda_testo(s, p.fax, 15); return 15;
-    default: return 0;
+    case 1:
+        accoda_testo(s, p.nominativo, 30);
+        return 30;
+    case 2:
+        accoda_testo(s, p.indirizzo, 30);
+        return 30;
+    case 3:
+        accoda_testo(s, p.cap, 5);
+        return 5;
+    case 4:
+        accoda_testo(s, p.citta, 25);
+        return 25;
+    case 5:
+        accoda_testo(s, p.provincia, 4);
+        return 4;
+    case 6:
+        accoda_testo(s, p.codice_fiscale, 16);
+        return 16;
+    case 7:
+        accoda_testo(s, p.telefono, 15);
+        return 15;
+    case 8:
+        accoda_testo(s, p.telefono2, 15);
+        return 15;
+    case 9:
+        accoda_testo(s, p.fax, 15);
+        return 15;
+    default:
+        return 0;
     }
 }
 
 int campi_condominio(StatoModulo& s, int codice) {
     const Condominio& c = rec_condo;
     switch (codice) {
-    case 20: s.riga_stampa += data_emissione_stampata(s.data_emissione); return 10;
-    case 21: accoda_testo(s, c.descrizione, 40); return 40;
-    case 22: accoda_testo(s, c.indirizzo, 30); return 30;
-    case 23: accoda_testo(s, c.cap, 5); return 5;
-    case 24: accoda_testo(s, c.citta, 25); return 25;
-    case 25: accoda_testo(s, c.provincia, 4); return 4;
-    case 26: accoda_testo(s, c.codice_fiscale, 16); return 16;
-    default: return 0;
+    case 20:
+        s.riga_stampa += data_emissione_stampata(s.data_emissione);
+        return 10;
+    case 21:
+        accoda_testo(s, c.descrizione, 40);
+        return 40;
+    case 22:
+        accoda_testo(s, c.indirizzo, 30);
+        return 30;
+    case 23:
+        accoda_testo(s, c.cap, 5);
+        return 5;
+    case 24:
+        accoda_testo(s, c.citta, 25);
+        return 25;
+    case 25:
+        accoda_testo(s, c.provincia, 4);
+        return 4;
+    case 26:
+        accoda_testo(s, c.codice_fiscale, 16);
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -233,19 +267,42 @@ int campi_modulo(StatoModulo& s) {
     const Unita& u = s.unita;
     const Scadenza& sc = s.scadenza;
     switch (codice) {
-    case 10: accoda_testo(s, s.unita_letta ? nome_edificio(u) : QString(), 20); return 20;
-    case 11: accoda_testo(s, u.descrizione, 15); return 15;
-    case 12: accoda_testo(s, u.scala, 5); return 5;
-    case 13: accoda_testo(s, u.piano, 5); return 5;
-    case 14: accoda_testo(s, u.interno, 8); return 8;
-    case 15: accoda_testo(s, aaaammgg_in_data(sc.data), 10); return 10;
-    case 16: accoda_testo(s, riferimento(s.chiave_corrente), 7); return 7;
-    case 17: accoda_importo(s, sc.dare, "###,###,##0", 11); return 11;
-    case 18: accoda_importo(s, sc.dare, "###,##0.00", 10); return 10;
-    case 19: accoda_testo(s, sc.descrizione, 40); return 40;
-    case 27: return accoda_lettere(s, sc.dare, false);
-    case 28: return accoda_lettere(s, sc.dare, true);
-    default: return 0;
+    case 10:
+        accoda_testo(s, s.unita_letta ? nome_edificio(u) : QString(), 20);
+        return 20;
+    case 11:
+        accoda_testo(s, u.descrizione, 15);
+        return 15;
+    case 12:
+        accoda_testo(s, u.scala, 5);
+        return 5;
+    case 13:
+        accoda_testo(s, u.piano, 5);
+        return 5;
+    case 14:
+        accoda_testo(s, u.interno, 8);
+        return 8;
+    case 15:
+        accoda_testo(s, aaaammgg_in_data(sc.data), 10);
+        return 10;
+    case 16:
+        accoda_testo(s, riferimento(s.chiave_corrente), 7);
+        return 7;
+    case 17:
+        accoda_importo(s, sc.dare, "###,###,##0", 11);
+        return 11;
+    case 18:
+        accoda_importo(s, sc.dare, "###,##0.00", 10);
+        return 10;
+    case 19:
+        accoda_testo(s, sc.descrizione, 40);
+        return 40;
+    case 27:
+        return accoda_lettere(s, sc.dare, false);
+    case 28:
+        return accoda_lettere(s, sc.dare, true);
+    default:
+        return 0;
     }
 }
 
@@ -261,9 +318,10 @@ int campi_modulo_nominativo(StatoModulo& s) {
 }
 
 bool pausa_modulo() {
-    if (messaggio("Inserire il modulo e premere il pulsante OK. Scegliere il pulsante Annulla per terminare la "
-                  "stampa.",
-                  65, "") != 7)
+    if (messaggio(
+            "Inserire il modulo e premere il pulsante OK. Scegliere il pulsante Annulla per terminare la "
+            "stampa.",
+            65, "") != 7)
         return true;
     return messaggio("Annullare la stampa?", 292, "") != 6;
 }

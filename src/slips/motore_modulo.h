@@ -34,10 +34,10 @@ public:
 
     // What the window asks for.
     QString nome_modulo;
-    QString copie = "1";       // the text of "Copie"
-    bool pausa = false;        // a new form asked for before every copy
+    QString copie = "1";         // the text of "Copie"
+    bool pausa = false;          // a new form asked for before every copy
     bool solo_documento = false; // the document is kept, not printed (benchmarks)
-    QString data_emissione;    // printed by "[20]"
+    QString data_emissione;      // printed by "[20]"
 
     // Selected dues (eight-digit keys of "sd") in print order, and their sort keys.
     std::vector<QString> scadenze_selezionate;

@@ -44,7 +44,8 @@ bool scadenza_scelta(const Scadenza& s, const SceltaScadenze& scelta) {
         return s.tipo == TIPO_RATA_STRAORDINARIO && s.bilancio == scelta.bilancio && data;
     case GenereScadenze::Individuali:
         return s.tipo == TIPO_ADDEBITO_INDIVIDUALE &&
-               s.descrizione.trimmed().toUpper() == scelta.descrizione.trimmed().toUpper() && s.data == scelta.data;
+               s.descrizione.trimmed().toUpper() == scelta.descrizione.trimmed().toUpper() &&
+               s.data == scelta.data;
     case GenereScadenze::SaldoPrecedente:
         return (s.tipo == TIPO_SALDO_PREC_PROPRIETARIO || s.tipo == TIPO_SALDO_PREC_INQUILINO) && data;
     }

@@ -56,7 +56,8 @@ inline QStringList messaggi_senza_stampa(const UtenteScriptato& u) {
 // A field code followed by the editor's blanks.
 inline QString codice(const char* c) {
     for (const CodiceModulo& k : codici_modulo())
-        if (QString(c) == k.codice) return QString("[") + c + "]" + QString(std::max(0, k.larghezza - 4), ' ');
+        if (QString(c) == k.codice)
+            return QString("[") + c + "]" + QString(std::max(0, k.larghezza - 4), ' ');
     return {};
 }
 

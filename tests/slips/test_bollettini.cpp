@@ -57,7 +57,7 @@ TEST_F(Bollettini, OrdineNominativoMaiuscoleInnanziEUnitaAParita) {
     const QString z2 = scadenza("01002", zeta, "20240430", TIPO_RATA_PREVENTIVO, 10);
     const QString z1b = scadenza("01003", zeta, "20240131", TIPO_RATA_PREVENTIVO, 10);
     const QString z1a = scadenza("01001", zeta, "20240131", TIPO_RATA_PREVENTIVO, 10);
-    scadenza("01001", zeta, "20240131", TIPO_RATA_PREVENTIVO, 0);                   // nothing owed
+    scadenza("01001", zeta, "20240131", TIPO_RATA_PREVENTIVO, 0); // nothing owed
     const QString saldata = scadenza("01001", alfa, "20240430", TIPO_RATA_PREVENTIVO, 5, "Rata", 1);
     scadenza("01001", alfa, "20240131", TIPO_PAGAMENTO, 10);
     scadenza("01001", alfa, "20240131", TIPO_RATA_STRAORDINARIO, 10);
@@ -68,16 +68,18 @@ TEST_F(Bollettini, OrdineNominativoMaiuscoleInnanziEUnitaAParita) {
     tutte.tutte_le_rate = true;
     stampa_bollettini(s, tutte, true, false, {});
     auto rif = [](const QString& k) { return QString::number(k.toInt()); };
-    EXPECT_EQ(prime_righe(s), (QStringList{"ZETA ZENO " + rif(z1a) + " 31/01/2024", "ZETA ZENO " + rif(z1b) + " 31/01/2024",
-                                           "ZETA ZENO " + rif(z2) + " 30/04/2024", "alfa aldo " + rif(a1) + " 31/01/2024",
-                                           "alfa aldo " + rif(saldata) + " 30/04/2024"}));
+    EXPECT_EQ(prime_righe(s),
+              (QStringList{"ZETA ZENO " + rif(z1a) + " 31/01/2024", "ZETA ZENO " + rif(z1b) + " 31/01/2024",
+                           "ZETA ZENO " + rif(z2) + " 30/04/2024", "alfa aldo " + rif(a1) + " 31/01/2024",
+                           "alfa aldo " + rif(saldata) + " 30/04/2024"}));
 
     // In unit order, one instalment date only.
     SceltaScadenze gennaio;
     gennaio.data = "20240131";
     stampa_bollettini(s, gennaio, false, false, {});
-    EXPECT_EQ(prime_righe(s), (QStringList{"ZETA ZENO " + rif(z1a) + " 31/01/2024", "alfa aldo " + rif(a1) + " 31/01/2024",
-                                           "ZETA ZENO " + rif(z1b) + " 31/01/2024"}));
+    EXPECT_EQ(prime_righe(s),
+              (QStringList{"ZETA ZENO " + rif(z1a) + " 31/01/2024", "alfa aldo " + rif(a1) + " 31/01/2024",
+                           "ZETA ZENO " + rif(z1b) + " 31/01/2024"}));
 }
 
 TEST_F(Bollettini, SpeseIndividualiPerDescrizioneSenzaSpaziNeMaiuscole) {
@@ -114,8 +116,9 @@ TEST_F(Bollettini, FinestraControlliInOrdine) {
     controllo<QRadioButton>(w.get(), "Option1")->setChecked(true);
     controllo<QRadioButton>(w.get(), "option5")->setChecked(true);
     w->stampa();
-    EXPECT_EQ(u.testi(), (QStringList{"Non è stata inserita la data", "Non è stato inserito il bilancio straordinario",
-                                      "Non è stata inserita la descrizione", "Non è stato scelto il modulo"}));
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Non è stata inserita la data", "Non è stato inserito il bilancio straordinario",
+                           "Non è stata inserita la descrizione", "Non è stato scelto il modulo"}));
 
     // One slip per person needs "[50]".
     u.messaggi.clear();
@@ -123,8 +126,9 @@ TEST_F(Bollettini, FinestraControlliInOrdine) {
     controllo<QComboBox>(w.get(), "combo2")->setCurrentText("Nome");
     controllo<QCheckBox>(w.get(), "check2")->setChecked(true);
     w->stampa();
-    EXPECT_EQ(u.testi(), QStringList{"Il modulo di stampa selezionato non include il codice [50] indispensabile "
-                                     "per la stampa di più scadenze dello stesso nominativo"});
+    EXPECT_EQ(u.testi(),
+              QStringList{"Il modulo di stampa selezionato non include il codice [50] indispensabile "
+                          "per la stampa di più scadenze dello stesso nominativo"});
     EXPECT_TRUE(w->stato().documenti.isEmpty());
 
     controllo<QComboBox>(w.get(), "combo2")->setCurrentText("Riepilogo");
@@ -135,13 +139,13 @@ TEST_F(Bollettini, FinestraControlliInOrdine) {
 
 TEST_F(Bollettini, RiepilogoDelPeriodoEstremiInclusi) {
     const QString primo = scadenza("01001", zeta, "20240301", TIPO_RATA_PREVENTIVO, 10.5);
-    scadenza("01001", zeta, "20240229", TIPO_RATA_PREVENTIVO, 99);                 // the day before
+    scadenza("01001", zeta, "20240229", TIPO_RATA_PREVENTIVO, 99); // the day before
     const QString saldata = scadenza("01002", zeta, "20240315", TIPO_SCADENZA_MANUALE, 20, "Spese", 1);
     const QString ultimo = scadenza("01003", zeta, "20240331", TIPO_RATA_STRAORDINARIO, 30);
-    scadenza("01003", zeta, "20240401", TIPO_RATA_PREVENTIVO, 99);                 // the day after
-    scadenza("01001", zeta, "20240310", TIPO_PAGAMENTO, 0);                        // a payment
+    scadenza("01003", zeta, "20240401", TIPO_RATA_PREVENTIVO, 99); // the day after
+    scadenza("01001", zeta, "20240310", TIPO_PAGAMENTO, 0);        // a payment
     scadenza("01001", zeta, "20240310", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO, 60);
-    scadenza("01001", zeta, "20240310", TIPO_RATA_PREVENTIVO, 60, "Rata", 0, "");  // no reference date
+    scadenza("01001", zeta, "20240310", TIPO_RATA_PREVENTIVO, 60, "Rata", 0, ""); // no reference date
     scadenza("01001", alfa, "20240320", TIPO_RATA_PREVENTIVO, 7);
 
     StatoModulo s;

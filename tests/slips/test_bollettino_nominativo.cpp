@@ -25,8 +25,8 @@ protected:
 TEST_F(BollettinoNominativo, ElencoDelleScadenzeAperteEStampa) {
     const QString marzo = scadenza("01002", "20240331", TIPO_RATA_PREVENTIVO, 1234567.5);
     const QString gennaio = scadenza("01001", "20240131", TIPO_SCADENZA_MANUALE, 80.5);
-    scadenza("01001", "20240201", TIPO_RATA_PREVENTIVO, 10, 1);                  // settled
-    scadenza("01001", "20240202", TIPO_PAGAMENTO, 0);                            // a payment
+    scadenza("01001", "20240201", TIPO_RATA_PREVENTIVO, 10, 1);                      // settled
+    scadenza("01001", "20240202", TIPO_PAGAMENTO, 0);                                // a payment
     scadenza("01001", "20240203", TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO, 9); // absorbed
     const QString senza_unita = scadenza("09001", "20240401", TIPO_RATA_PREVENTIVO, 5);
     cond.scrivi_scadenza("01001", "00052", "20240101", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 7);
@@ -63,8 +63,8 @@ TEST_F(BollettinoNominativo, ElencoDelleScadenzeAperteEStampa) {
     ASSERT_EQ(w->stato().documenti.size(), 1);
     const auto pagine = pagine_stampate(w->stato());
     ASSERT_EQ(pagine.size(), 3u);
-    EXPECT_EQ(pagine[2][0], QString("ROSSI MARIO").leftJustified(30) + QString::number(gennaio.toInt()).leftJustified(7) +
-                                "     80,50");
+    EXPECT_EQ(pagine[2][0], QString("ROSSI MARIO").leftJustified(30) +
+                                QString::number(gennaio.toInt()).leftJustified(7) + "     80,50");
 }
 
 } // namespace test_bollettino_nominativo_cpp

@@ -27,7 +27,8 @@ TEST(ImportoLettere, TabellaDegliImporti) {
         {2500000, "duemilionicinquecentomila/000", "duemilionicinquecentomila,00"},
         {1000000000, "unmiliardo/000", "unmiliardo,00"},
         {3001001, "tremilionimille/001", "tremilionimilleuno,00"},
-        {14014014, "quattordicimilioniquattordicimila/014", "quattordicimilioniquattordicimilaquattordici,00"},
+        {14014014, "quattordicimilioniquattordicimila/014",
+         "quattordicimilioniquattordicimilaquattordici,00"},
         {91098, "novantunomila/098", "novantunomilanovantotto,00"},
         // Rounded to the cent once, then split: never "dodici,00".
         {12.996, "/013", "tredici,00"},

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 
 #include "ANTEP.h"
-#include "azione.h"
 #include "MAV.h"
+#include "azione.h"
 #include "contesto.h"
 #include "date.h"
 #include "mav.h"
@@ -29,20 +29,51 @@ struct CampoMav {
 };
 const std::map<QString, std::vector<CampoMav>>& tracciato() {
     static const std::map<QString, std::vector<CampoMav>> t = {
-        {"IM", {{1, 1, "= "}, {2, 2, "=IM"}, {4, 5, "sia"}, {9, 5, "abi"}, {14, 6, "data"}, {20, 20, "supporto"},
-                {40, 74, "blank"}, {114, 1, "valuta"}, {115, 6, "=000000"}}},
-        {"14", {{1, 1, "= "}, {4, 7, "numero"}, {11, 12, "blank"}, {23, 6, "9"}, {29, 5, "=07000"},
-                {34, 13, "9"}, {47, 1, "=-"}, {48, 5, "abi"}, {53, 5, "cab"}, {58, 34, "blank"}, {92, 5, "sia"},
-                {97, 1, "=4"}, {98, 22, "blank"}, {120, 1, "valuta"}}},
+        {"IM",
+         {{1, 1, "= "},
+          {2, 2, "=IM"},
+          {4, 5, "sia"},
+          {9, 5, "abi"},
+          {14, 6, "data"},
+          {20, 20, "supporto"},
+          {40, 74, "blank"},
+          {114, 1, "valuta"},
+          {115, 6, "=000000"}}},
+        {"14",
+         {{1, 1, "= "},
+          {4, 7, "numero"},
+          {11, 12, "blank"},
+          {23, 6, "9"},
+          {29, 5, "=07000"},
+          {34, 13, "9"},
+          {47, 1, "=-"},
+          {48, 5, "abi"},
+          {53, 5, "cab"},
+          {58, 34, "blank"},
+          {92, 5, "sia"},
+          {97, 1, "=4"},
+          {98, 22, "blank"},
+          {120, 1, "valuta"}}},
         {"20", {{4, 7, "numero"}, {11, 48, "*"}, {59, 24, "*"}, {83, 38, "blank"}}},
         {"30", {{4, 7, "numero"}, {11, 30, "*"}, {41, 30, "blank"}, {71, 50, "*"}}},
-        {"40", {{4, 7, "numero"}, {11, 30, "*"}, {41, 5, "*"}, {46, 23, "*"}, {69, 2, "*"}, {71, 50, "blank"}}},
+        {"40",
+         {{4, 7, "numero"}, {11, 30, "*"}, {41, 5, "*"}, {46, 23, "*"}, {69, 2, "*"}, {71, 50, "blank"}}},
         {"50", {{4, 7, "numero"}, {11, 40, "*"}, {51, 70, "blank"}}},
         {"51", {{4, 7, "numero"}, {11, 10, "9"}, {21, 100, "blank"}}},
         {"70", {{4, 7, "numero"}, {11, 84, "blank"}, {95, 1, "=E"}, {96, 25, "blank"}}},
-        {"EF", {{4, 5, "sia"}, {9, 5, "abi"}, {14, 6, "data"}, {20, 20, "supporto"}, {40, 6, "blank"},
-                {46, 7, "9"}, {53, 15, "9"}, {68, 15, "=000000000000000"}, {83, 7, "9"}, {90, 24, "blank"},
-                {114, 1, "valuta"}, {115, 6, "=000000"}}},
+        {"EF",
+         {{4, 5, "sia"},
+          {9, 5, "abi"},
+          {14, 6, "data"},
+          {20, 20, "supporto"},
+          {40, 6, "blank"},
+          {46, 7, "9"},
+          {53, 15, "9"},
+          {68, 15, "=000000000000000"},
+          {83, 7, "9"},
+          {90, 24, "blank"},
+          {114, 1, "valuta"},
+          {115, 6, "=000000"}}},
     };
     return t;
 }
@@ -74,8 +105,10 @@ QStringList valida_mav(const QString& file, const AttesoMav& a) {
         for (const CampoMav& c : tracciato().at(tipo)) {
             const QString v = r.mid(c.posizione - 1, c.larghezza);
             const QString regola = c.regola;
-            if (regola.startsWith('=')) EXPECT_EQ(v, regola.mid(1)) << tipo.toStdString() << " " << c.posizione;
-            if (regola == "9") EXPECT_TRUE(QRegularExpression("^\\d+$").match(v).hasMatch()) << i << " " << c.posizione;
+            if (regola.startsWith('='))
+                EXPECT_EQ(v, regola.mid(1)) << tipo.toStdString() << " " << c.posizione;
+            if (regola == "9")
+                EXPECT_TRUE(QRegularExpression("^\\d+$").match(v).hasMatch()) << i << " " << c.posizione;
             if (regola == "blank") EXPECT_EQ(v.trimmed(), "") << i << " " << c.posizione;
             if (regola == "numero") EXPECT_EQ(v.toInt(), (i - 1) / 7 + 1) << i;
             if (regola == "sia") EXPECT_EQ(v, a.sia);
@@ -141,7 +174,12 @@ protected:
         return chiavi;
     }
     AttesoMav atteso(const QString& valuta = "E") {
-        return {"   AB", "03069", "00000", data_di_oggi().toString("ddMMyy"), QString("SUPPORTO").leftJustified(20), valuta};
+        return {"   AB",
+                "03069",
+                "00000",
+                data_di_oggi().toString("ddMMyy"),
+                QString("SUPPORTO").leftJustified(20),
+                valuta};
     }
     DatiMav dati() { return {file, "AB", "3069", "xx", "SUPPORTO"}; }
     QString file;
@@ -202,7 +240,8 @@ TEST_F(Mav, LireTotaleDegliInteriScrittiEImportiNegativi) {
     auto chiavi = scrivi_file_mav(dati(), {a, neg}, &scritto);
     EXPECT_EQ(chiavi, std::vector<QString>{a});
     EXPECT_EQ(u.testi(), QStringList{"Le rate con importo negativo non sono state incluse nel file MAV: "
-                                     "riferimento " + QString::number(neg.toInt())});
+                                     "riferimento " +
+                                     QString::number(neg.toInt())});
     QStringList r = valida_mav(file, atteso("I"));
     EXPECT_EQ(r[1].mid(33, 13), "0000000150000");
     EXPECT_EQ(r[7].mid(94, 1), "E");
@@ -242,15 +281,17 @@ TEST_F(Mav, NomeCheRaggiungeUnArchivioRifiutato) {
     f.close();
     QFile::link(archivio, cartella + "Temp/collegamento.txt");
     QDir().mkpath(cartella + "Temp/sotto");
-    for (const QString& nome : {archivio, cartella + "Temp/sotto/../../" + cond.codice() + "01.ISD",
-                                cartella + "Temp/collegamento.txt", cartella + "vmx.lck", cartella + "vmx.db"}) {
+    for (const QString& nome :
+         {archivio, cartella + "Temp/sotto/../../" + cond.codice() + "01.ISD",
+          cartella + "Temp/collegamento.txt", cartella + "vmx.lck", cartella + "vmx.db"}) {
         u.messaggi.clear();
         DatiMav d = dati();
         d.nome_file = nome;
         bool scritto = true;
         EXPECT_TRUE(scrivi_file_mav(d, {k}, &scritto).empty());
         EXPECT_FALSE(scritto);
-        EXPECT_EQ(u.testi(), QStringList{"Il file indicato è un archivio del programma: scegliere un altro nome"})
+        EXPECT_EQ(u.testi(),
+                  QStringList{"Il file indicato è un archivio del programma: scegliere un altro nome"})
             << nome.toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -310,8 +351,9 @@ TEST_F(Mav, FinestraControlliSelezioneEDistinta) {
     controllo<QRadioButton>(w.get(), "option1")->setChecked(true);
     controllo<QRadioButton>(w.get(), "Option5")->setChecked(true);
     w->conferma();
-    EXPECT_EQ(u.testi(), (QStringList{"Non è stata inserita la data", "Non è stato inserito il bilancio straordinario",
-                                      "Non è stato inserito il nome del file"}));
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Non è stata inserita la data", "Non è stato inserito il bilancio straordinario",
+                           "Non è stato inserito il nome del file"}));
     u.messaggi.clear();
 
     // 60 lines a page: 56 instalments on the first, 59 on the next.
@@ -327,10 +369,11 @@ TEST_F(Mav, FinestraControlliSelezioneEDistinta) {
     EXPECT_EQ(p.pagine()[0].righe[2].testo.right(12), "DISTINTA MAV");
     EXPECT_EQ(p.pagine()[0].righe[4].testo, "N.  Nominativo                         Importo");
     // BIANCHI before ROSSI, each in the ledger's order.
-    EXPECT_EQ(p.pagine()[0].righe[5].testo, "1   " + QString("BIANCHI ANNA").leftJustified(30) + "       10,00");
+    EXPECT_EQ(p.pagine()[0].righe[5].testo,
+              "1   " + QString("BIANCHI ANNA").leftJustified(30) + "       10,00");
     EXPECT_EQ(p.pagine()[2].righe.back().testo, "Totale: 8.340,00");
-    const QStringList r = valida_mav(file, {"     ", "00000", "00000", data_di_oggi().toString("ddMMyy"),
-                                            QString(20, ' '), "E"});
+    const QStringList r = valida_mav(
+        file, {"     ", "00000", "00000", data_di_oggi().toString("ddMMyy"), QString(20, ' '), "E"});
     EXPECT_EQ(r.size(), 7 * 120 + 2);
     EXPECT_EQ(r[3].mid(10, 12), "BIANCHI ANNA");
 }

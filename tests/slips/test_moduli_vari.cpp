@@ -81,7 +81,8 @@ TEST_F(ModuliVari, MultiplaTreCopieDuePersoneUnDocumentoDiSeiPagine) {
     EXPECT_EQ(w->stato().documenti.size(), 1);
     const QString pausa =
         "Inserire il modulo e premere il pulsante OK. Scegliere il pulsante Annulla per terminare la stampa.";
-    EXPECT_EQ(messaggi_senza_stampa(u), (QStringList{pausa, "Annullare la stampa?", pausa, "Annullare la stampa?"}));
+    EXPECT_EQ(messaggi_senza_stampa(u),
+              (QStringList{pausa, "Annullare la stampa?", pausa, "Annullare la stampa?"}));
 
     // Tenants: the owner in place of a missing tenant; no co-owners.
     controllo<QRadioButton>(w.get(), "Option2")->click();

@@ -38,13 +38,12 @@ protected:
 };
 
 TEST_F(Motore, CampiDellaScadenzaNelleLoroColonne) {
-    registra_modulo_prova("Bollettino",
-                          modulo_di_prova({"Nome: " + codice("01") + "|",
-                                           "Rif. " + codice("16") + "|" + codice("15") + "|",
-                                           codice("17") + "|" + codice("18") + "|",
-                                           codice("12") + codice("13") + codice("14") + "|",
-                                           codice("20") + "|" + codice("21") + "|",
-                                           codice("50") + "|"}));
+    registra_modulo_prova(
+        "Bollettino",
+        modulo_di_prova({"Nome: " + codice("01") + "|", "Rif. " + codice("16") + "|" + codice("15") + "|",
+                         codice("17") + "|" + codice("18") + "|",
+                         codice("12") + codice("13") + codice("14") + "|",
+                         codice("20") + "|" + codice("21") + "|", codice("50") + "|"}));
     const QString chiave = dovuta(1234.5, "00000123");
     s.nome_modulo = "Bollettino";
     s.data_emissione = "05/02/2024";
@@ -54,9 +53,7 @@ TEST_F(Motore, CampiDellaScadenzaNelleLoroColonne) {
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(pagine[0],
               (QStringList{"Nome: " + QString("ROSSI MARIO").leftJustified(30) + "|",
-                           "Rif. 123    |31/01/2024|",
-                           "      1.235|  1.234,50|",
-                           "A    1    1       |",
+                           "Rif. 123    |31/01/2024|", "      1.235|  1.234,50|", "A    1    1       |",
                            "05/02/2024|" + QString("Condominio Aurora").leftJustified(40) + "|",
                            // A code the routine does not know loses its "[" only.
                            "50]" + QString(95, ' ') + "|"}));
@@ -146,8 +143,8 @@ TEST_F(Motore, PausaPrimaDiOgniCopiaEAnnullaFerma) {
     // First slip: OK three times; second: OK, then Annulla and NO (printed), then Annulla and SI.
     u.risposte = {6, 1, 6, 1, 6, 1, 6, 1, 7, 7, 1, 7, 6};
     stampa_modulo(s);
-    EXPECT_EQ(messaggi_senza_stampa(u), (QStringList{pausa, pausa, pausa, pausa, pausa, "Annullare la stampa?",
-                                                     pausa, "Annullare la stampa?"}));
+    EXPECT_EQ(messaggi_senza_stampa(u), (QStringList{pausa, pausa, pausa, pausa, pausa,
+                                                     "Annullare la stampa?", pausa, "Annullare la stampa?"}));
     // Each copy is a document of its own: five were printed.
     EXPECT_EQ(s.documenti.size(), 5);
     for (const QString& f : s.documenti)
@@ -166,7 +163,8 @@ TEST_F(Motore, ModuloContinuoDiDieciCentimetri) {
     EXPECT_EQ(s.larghezza_carta_twip, 20000);
     ASSERT_EQ(s.documenti.size(), 1);
     // 20 twips to the point.
-    EXPECT_TRUE(info_pdf(s.documenti[0]).contains(QRegularExpression("Page size:\\s+1000 x 288(\\.\\d+)? pts")))
+    EXPECT_TRUE(
+        info_pdf(s.documenti[0]).contains(QRegularExpression("Page size:\\s+1000 x 288(\\.\\d+)? pts")))
         << info_pdf(s.documenti[0]).toStdString();
 }
 
@@ -212,10 +210,11 @@ TEST_F(Motore, RiepilogoElencoTotaleERiferimentoADestra) {
     ASSERT_EQ(pagine.size(), 1u);
     const QString riga1 = "  31/01/2024   100.000 " + QString("Rata 1").leftJustified(41) +
                           QString("Appartamento 1").leftJustified(16) + "A     1           123";
-    EXPECT_EQ(pagine[0], (QStringList{"      0,00prima", QString("ROSSI MARIO").leftJustified(30), riga1,
-                                      "  31/01/2024    50.000 " + QString("Rata 2").leftJustified(41) +
-                                          QString("Appartamento 2").leftJustified(16) + "A     2           124",
-                                      "Totale 150.000,00|", "18]" + QString(6, ' ') + "|"}));
+    EXPECT_EQ(pagine[0],
+              (QStringList{"      0,00prima", QString("ROSSI MARIO").leftJustified(30), riga1,
+                           "  31/01/2024    50.000 " + QString("Rata 2").leftJustified(41) +
+                               QString("Appartamento 2").leftJustified(16) + "A     2           124",
+                           "Totale 150.000,00|", "18]" + QString(6, ' ') + "|"}));
 }
 
 } // namespace test_motore_modulo_cpp
