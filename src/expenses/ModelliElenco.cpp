@@ -1,5 +1,6 @@
 #include "ModelliElenco.h"
 
+#include "annullamento_registrazioni.h"
 #include "date.h"
 
 ModelloElenco::ModelloElenco(const QStringList& intestazioni, const QList<int>& a_destra, QObject* padre)
@@ -82,4 +83,25 @@ QString ModelloSpese::testo(int riga, int colonna) const {
     default:
         return {};
     }
+}
+
+ModelloAnnullamento::ModelloAnnullamento(QObject* padre) : QAbstractListModel(padre) {}
+
+void ModelloAnnullamento::imposta_righe(std::vector<RigaGiornale> righe) {
+    beginResetModel();
+    righe_ = std::move(righe);
+    endResetModel();
+}
+
+int ModelloAnnullamento::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : int(righe_.size());
+}
+
+QVariant ModelloAnnullamento::data(const QModelIndex& i, int ruolo) const {
+    if (!i.isValid() || i.row() >= rowCount() || ruolo != Qt::DisplayRole) return {};
+    return riga_annullamento(righe_[std::size_t(i.row())]);
+}
+
+QString ModelloAnnullamento::chiave(int riga) const {
+    return riga >= 0 && riga < rowCount() ? righe_[std::size_t(riga)].chiave : QString();
 }

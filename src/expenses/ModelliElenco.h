@@ -3,6 +3,7 @@
 // line, read-only. A cell's text is made when the view asks for it, so that a
 // year of movements loads at the speed of its reading.
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
@@ -58,4 +59,19 @@ protected:
 
 private:
     std::vector<RigaSpesa> righe_;
+};
+
+// The lines of the cancellation list, one per movement, in the fixed-pitch
+// layout of riga_annullamento; each row keeps its movement's key.
+class ModelloAnnullamento : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit ModelloAnnullamento(QObject* padre = nullptr);
+    void imposta_righe(std::vector<RigaGiornale> righe);
+    int rowCount(const QModelIndex& p = {}) const override;
+    QVariant data(const QModelIndex& i, int ruolo) const override;
+    QString chiave(int riga) const;
+
+private:
+    std::vector<RigaGiornale> righe_;
 };

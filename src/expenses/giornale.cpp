@@ -16,17 +16,6 @@ QString pattern_importi() {
     return flag_euro == VALUTA_EURO ? QStringLiteral("###,##0.00") : QStringLiteral("###,###,###");
 }
 
-// The journal in date-index order from the first movement dated on or after
-// `dalla` (empty: from the first), f(movement) for each, until a read fails.
-template <class F> void scorri_giornale(const QString& dalla, F&& f) {
-    QString ci, cp;
-    for (int op = 0;; op = 2) {
-        if (VmxGet(h_mc, 1, op, op == 0 ? dalla : QString(), ci, cp, rec_mc) != vmx::VMX_OK) break;
-        f(rec_mc);
-    }
-    stato_archivi = vmx::VMX_OK;
-}
-
 } // namespace giornale_cpp
 
 QString etichetta_tipo(std::int16_t tipo) {
@@ -60,14 +49,14 @@ QString totale_spese(Valuta totale) {
     return formatta(totale, giornale_cpp::pattern_importi());
 }
 
-std::vector<RigaGiornale> carica_giornale(const QString& dalla_data) {
+std::vector<RigaGiornale> carica_giornale(const QString& dalla_data, std::int16_t posizione) {
     std::vector<RigaGiornale> righe;
     apri_mc();
-    if (stato_archivi == vmx::VMX_OK) {
-        giornale_cpp::scorri_giornale(dalla_data, [&](const Movimento& m) {
-            righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo});
-        });
-    }
+    if (stato_archivi == vmx::VMX_OK &&
+        !scorri_giornale(dalla_data, posizione, [&](const Movimento& m, const QString& chiave) {
+            righe.push_back({m.data, m.descrizione, m.dare, m.avere, m.tipo, chiave});
+        }))
+        righe.clear();
     chiudi_mc();
     return righe;
 }
@@ -95,7 +84,7 @@ ElencoSpese carica_spese() {
 
     apri_mc();
     if (stato_archivi == vmx::VMX_OK) {
-        giornale_cpp::scorri_giornale(QString(), [&](const Movimento& m) {
+        const bool letto = scorri_giornale(QString(), 8541, [&](const Movimento& m, const QString&) {
             if (m.tipo >= MOV_INCASSO || m.avere == 0) return;
             RigaSpesa r{m.data, m.descrizione, m.avere, m.voce, {}, {}};
             if (m.tipo == MOV_SPESA_INDIVIDUALE || m.tipo == MOV_SPESA_INDIVIDUALE_COLLETTIVA) {
@@ -110,6 +99,7 @@ ElencoSpese carica_spese() {
             elenco.totale += Valuta::da_double(m.avere);
             elenco.righe.push_back(std::move(r));
         });
+        if (!letto) elenco = {};
     }
     chiudi_mc();
     return elenco;

@@ -8,9 +8,35 @@
 #include <cstdint>
 #include <vector>
 
+#include "archivi.h"
 #include "valuta.h"
 
 class F1Book;
+
+// Reads the journal, open in h_mc, in the order of its date index from the
+// first movement dated on or after `dalla` ("yyyymmdd"; empty: the first),
+// handing f each movement and its key; f may return false to stop. True when
+// the journal was read to its end (or f stopped). A read that fails is
+// reported (operation 5, archive 27, `posizione`) and gives false: what was
+// read is then no result to show.
+template <class F> bool scorri_giornale(const QString& dalla, std::int16_t posizione, F&& f) {
+    QString ci, cp;
+    for (int op = 0;; op = 2) {
+        const std::int16_t st = VmxGet(h_mc, 1, op, op == 0 ? dalla : QString(), ci, cp, rec_mc);
+        if (st == vmx::VMX_NON_TROVATO) break;
+        if (st != vmx::VMX_OK) {
+            errore_archivi(5, 27, posizione);
+            return false;
+        }
+        if constexpr (std::is_same_v<decltype(f(rec_mc, cp)), bool>) {
+            if (!f(rec_mc, cp)) break;
+        } else {
+            f(rec_mc, cp);
+        }
+    }
+    stato_archivi = vmx::VMX_OK;
+    return true;
+}
 
 // The label of a journal movement's kind; empty for a kind no window registers.
 QString etichetta_tipo(std::int16_t tipo);
@@ -25,11 +51,13 @@ struct RigaGiornale {
     double dare = 0;
     double avere = 0;
     std::int16_t tipo = 0;
+    QString chiave; // the movement's key
 };
 
 // Every movement dated on or after `dalla_data` ("yyyymmdd"), in the order of
-// the date index, to the end of the journal.
-std::vector<RigaGiornale> carica_giornale(const QString& dalla_data);
+// the date index, to the end of the journal. A journal that cannot be read is
+// reported (at `posizione`) and gives no rows.
+std::vector<RigaGiornale> carica_giornale(const QString& dalla_data, std::int16_t posizione = 8540);
 
 struct RigaSpesa {
     QString data; // "yyyymmdd"

@@ -24,6 +24,7 @@
 #include "finestre.h"
 #include "menu_popup.h"
 #include "parametri.h"
+#include "tasti_finestre.h"
 #include "popup.h"
 #include "utente.h"
 
@@ -86,6 +87,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
     istanza = this;
     setMenuBar(ui.Menu1);
     imposta_area_finestre(ui.mdiArea);
+    precedenza_tasti_finestre(this);
     termina = [this] {
         uscita_consentita_ = true;
         QCoreApplication::exit(0);

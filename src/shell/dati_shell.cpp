@@ -1,9 +1,12 @@
 #include "dati_shell.h"
 
 #include "archivi.h"
+#include "ripristino.h"
 #include "stampanti.h"
 
 bool apri_registro() {
+    // A restore a crash interrupted is completed or undone before any file is opened.
+    completa_ripristino_interrotto(cartella_dati);
     apri_condo();
     return stato_archivi == 0;
 }

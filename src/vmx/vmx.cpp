@@ -1371,3 +1371,20 @@ void VmxGuastoScrittura(int n, std::int16_t st) {
 }
 
 } // namespace vmx
+
+// ------------------------------------------------------------ for maintenance
+
+namespace vmx {
+
+bool VmxChiaviRecord(const std::vector<Campo>& campi, const Record& r, std::vector<std::string>& chiavi) {
+    std::vector<std::string_view> v;
+    const bool ok = chiavi_indice(campi, r, v);
+    chiavi.assign(v.begin(), v.end());
+    return ok;
+}
+
+std::int16_t VmxStatoSqlite(int rc) { return da_sqlite(rc); }
+
+int VmxAttesa() { return S().attesa_ms; }
+
+} // namespace vmx

@@ -204,3 +204,14 @@ void VmxChiudiTutto();
 void VmxGuastoScrittura(int n, std::int16_t s);
 
 } // namespace vmx
+
+// ------------------------------------------------------------ for maintenance
+namespace vmx {
+// Walks a record against a template: false when it does not match; otherwise
+// the secondary index keys the record gives, in index order.
+bool VmxChiaviRecord(const std::vector<Campo>& campi, const Record& r, std::vector<std::string>& chiavi);
+// The library's status for an SQLite result code.
+std::int16_t VmxStatoSqlite(int rc);
+// The bound on waiting for another workstation, in ms (VmxImpostaAttesa).
+int VmxAttesa();
+} // namespace vmx

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "condominio_prova.h"
+#include "gestioni.h"
 #include "azione.h"
 #include "contesto.h"
 #include "registro_condomini.h"
@@ -273,7 +274,7 @@ bool preventivo(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 // The supercondominium's items, suppliers and journal (see movimenti_giornale).
 bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
     if (c.supercondominio != 1 || o.movimenti_giornale <= 0) return true;
-    const int voci_tabellari = std::max(1, o.tabelle);
+    const int voci_tabellari = o.voci_giornale > 2 ? o.voci_giornale - 2 : std::max(1, o.tabelle);
     for (int v = 1; v <= voci_tabellari + 2; ++v) {
         VoceSpesa voce;
         const bool individuale = v > voci_tabellari;
@@ -281,7 +282,7 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
         voce.categoria = "Ordinarie";
         voce.categoria_descrizione = voce.categoria + voce.descrizione;
         voce.ambito = std::int16_t(v % 2 ? AMBITO_EDIFICIO : AMBITO_SUPERCONDOMINIO);
-        voce.tabella = std::int16_t(individuale ? 0 : v);
+        voce.tabella = std::int16_t(individuale ? 0 : 1 + (v - 1) % std::max(1, o.tabelle));
         voce.tipo = individuale ? VOCE_INDIVIDUALE : VOCE_ORDINARIA;
         voce.percentuale_proprietario = individuale ? 50 : 100;
         voce.percentuale_inquilino = individuale ? 50 : 0;
@@ -321,6 +322,16 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
             m.voce = "SPESA " + cifre(1 + n % voci_tabellari, 2);
             if (!fornitori.empty()) m.fornitore = fornitori[std::size_t(n) % fornitori.size()];
             m.avere = 50 + (n % 1000) / 4.0;
+        }
+        if (o.tutti_i_tipi && n % 10 >= 3 && n % 10 <= 6) {
+            // In place of some expenses: an advance, a credit by table, an individual credit, a fund use.
+            static constexpr std::int16_t altri[] = {MOV_INCASSO_ACCONTO, MOV_ACCREDITO_DA_RIPARTIRE,
+                                                     MOV_ACCREDITO_INDIVIDUALE, MOV_UTILIZZO_FONDO};
+            m.tipo = altri[n % 10 - 3];
+            m.fornitore.clear();
+            m.dare = m.avere = 0;
+            if (m.tipo != MOV_UTILIZZO_FONDO) m.voce = "ACCREDITO";
+            (m.tipo == MOV_UTILIZZO_FONDO ? m.avere : m.dare) = 20 + n % 80;
         }
         m.voce_data = m.voce + m.data;
         m.descrizione = "MOVIMENTO " + cifre(n, 6);
@@ -362,6 +373,13 @@ bool genera_condominio(const QString& codice, const OpzioniGrandeInstallazione& 
         ok = azione.concludi() && ok;
     }
     chiudi_file_condominio();
+    // The later years, each from the one before; the context goes back to "01".
+    for (int g = 2; ok && g <= o.gestioni; ++g) {
+        const QString anno = QString::number(2023 + g);
+        codice_gestione = cifre(g - 1, 2);
+        ok = apri_gestione_successiva("GESTIONE " + anno, anno + "0101", anno + "1231");
+    }
+    codice_gestione = "01";
     return ok;
 }
 

@@ -50,6 +50,10 @@ struct OpzioniGrandeInstallazione {
     // incomes), with the expense items and suppliers they name.
     int movimenti_giornale = 0;
     int fornitori = 40;
+    // The items that journal names (0: one per table and two individual ones),
+    // and whether it also holds advances, credits and fund uses.
+    int voci_giornale = 0;
+    bool tutti_i_tipi = false;
     int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
     // The dues ledger of each year, 20 entries a unit: a previous-year balance
     // (a credit on every tenth unit, a debt on the others), eight monthly
@@ -57,9 +61,14 @@ struct OpzioniGrandeInstallazione {
     // payments (the first six instalments in full, the seventh by two advances,
     // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
     bool scadenzario = false;
+    // Management years of each condominium: "01" with the steps' records, each
+    // later one opened from the one before by the program's own procedure (its
+    // persons, units, suppliers, accounts and funds carried over).
+    int gestioni = 1;
 };
 
-// Writes the registry records and every condominium's files (management "01").
+// Writes the registry records and every condominium's files (management "01"
+// and the later years the options ask for).
 // False when a file could not be written.
 bool genera_grande_installazione(const OpzioniGrandeInstallazione& o = {});
 // The code of the supercondominium of those options.

@@ -1,0 +1,44 @@
+#include "ANNSPE.h"
+
+#include "ModelliElenco.h"
+#include "annullamento_registrazioni.h"
+#include "date.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "ui_ANNSPE.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("j3", ANNSPE);
+
+ANNSPE::ANNSPE(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSPE>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text1});
+    modello_ = new ModelloAnnullamento(this);
+    ui->List1->setModel(modello_);
+    // Prefilled once; the list stays empty until the field is left.
+    ui->text1->setText(maschera_anno());
+    connect(ui->text1, &campo_data::data_accettata, this, &ANNSPE::carica_registrazioni);
+    connect(ui->command1, &QPushButton::clicked, this, &ANNSPE::annulla_registrazione);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+ANNSPE::~ANNSPE() = default;
+
+void ANNSPE::carica_registrazioni() {
+    utente().clessidra(true);
+    modello_->imposta_righe(carica_giornale(ui->text1->aaaammgg(), 8542));
+    utente().clessidra(false);
+}
+
+void ANNSPE::annulla_registrazione() {
+    const QModelIndex scelta = ui->List1->currentIndex();
+    if (!scelta.isValid() || !ui->List1->selectionModel()->isSelected(scelta)) return;
+    if (messaggio(QStringLiteral("Cancellare la registrazione selezionata?"), 292,
+                  QStringLiteral("Attenzione")) != 6)
+        return;
+    if (::annulla_registrazione(modello_->chiave(scelta.row())) != EsitoAnnullamentoRegistrazione::Annullata)
+        return;
+    // The list again from the same date, without the line cancelled.
+    ui->text1->verifica();
+    ui->Command2->setFocus();
+}

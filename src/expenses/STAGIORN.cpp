@@ -1,0 +1,63 @@
+#include "STAGIORN.h"
+
+#include <QFocusEvent>
+
+#include "date.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "stampa_giornale.h"
+#include "ui_STAGIORN.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("j2", STAGIORN);
+
+namespace stagiorn_cpp {
+// Preview and spreadsheet exclude each other.
+void escludi(QCheckBox* a, QCheckBox* b) {
+    QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) {
+        if (on) b->setChecked(false);
+        b->setEnabled(!on);
+    });
+}
+} // namespace stagiorn_cpp
+
+STAGIORN::STAGIORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STAGIORN>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text1, ui->text2});
+    // The dates are checked when "OK" is pressed; leaving an untouched field gives today.
+    for (campo_data* c : {ui->text1, ui->text2}) {
+        c->imposta_verifica_in_uscita(false);
+        c->installEventFilter(this);
+    }
+    stagiorn_cpp::escludi(ui->Check1, ui->Check3);
+    stagiorn_cpp::escludi(ui->Check3, ui->Check1);
+    connect(ui->command1, &QPushButton::clicked, this, &STAGIORN::esegui);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+STAGIORN::~STAGIORN() = default;
+
+bool STAGIORN::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && (o == ui->text1 || o == ui->text2)) {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        auto* c = static_cast<campo_data*>(o);
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
+            (c->testo() == maschera_anno() || c->testo() == QLatin1String("__/__/____")))
+            c->setText(oggi());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void STAGIORN::esegui() {
+    for (campo_data* c : {ui->text1, ui->text2}) {
+        QString t = c->testo();
+        if (!data_valida(t)) {
+            c->setFocus();
+            return;
+        }
+    }
+    if (ui->Check3->isChecked())
+        carica_giornale_foglio(ui->text1->aaaammgg(), ui->text2->aaaammgg());
+    else
+        stampa_giornale(ui->text1->aaaammgg(), ui->text2->aaaammgg(), ui->Check1->isChecked());
+}

@@ -1,0 +1,111 @@
+#include "BACK2.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+#include "SCANN2.h"
+#include "archivi.h"
+#include "archivi_manutenzione.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "finestre_manutenzione.h"
+#include "ripristino.h"
+#include "ui_BACK2.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("v12", BACK2);
+
+BACK2::BACK2(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::BACK2>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text2});
+    connect(ui->command1, &QPushButton::clicked, this, [this] {
+        ui->text1->setText(utente().file_da_aprire(this, QString(), QString(), "Backup(*.zip)"));
+    });
+    connect(ui->Option1, &QRadioButton::clicked, this, [this] { ui->text2->setEnabled(false); });
+    connect(ui->Option2, &QRadioButton::clicked, this, [this] { ui->text2->setEnabled(true); });
+    connect(ui->command4, &QPushButton::clicked, this, [this] {
+        SCANN2 scelta(this);
+        mostra_dialogo(scelta);
+        ui->text2->setText(cartella_scelta);
+    });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { ripristino(); });
+    connect(ui->Command3, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+BACK2::~BACK2() = default;
+
+void BACK2::ripristino() {
+    if (ui->text1->text().isEmpty()) {
+        beep();
+        ui->text1->setFocus();
+        return;
+    }
+    const bool altrove = ui->Option2->isChecked();
+    if (altrove && ui->text2->text().isEmpty()) {
+        beep();
+        messaggio("Non è stato indicato il percorso alternativo", 48, QString());
+        return;
+    }
+    if (altrove && !QFileInfo(ui->text2->text()).isDir()) {
+        beep();
+        return;
+    }
+    in_corso_ = true;
+    chiudi_registro_e_progressivi();
+    utente().clessidra(true);
+    RisultatoRipristino r;
+    // Without the registry copy nothing is extracted.
+    if (copia_registro(cartella_dati)) {
+        OpzioniRipristino o;
+        o.archivio = ui->text1->text();
+        o.cartella_dati = cartella_dati;
+        o.destinazione = altrove ? ui->text2->text() : QString();
+        o.registro = ui->Check1->isChecked();
+        AvanzamentoRipristino a;
+        a.percentuale = avanzamento_su(ui->ProgressBar1);
+        a.messaggio = [](int codice, int sotto, int disco, int dischi) {
+            return messaggio_componente(testo_messaggio_unzip(codice, sotto, disco, dischi), TITOLO_UNZIP,
+                                        codice == 13 && sotto >= 2 && sotto <= 4);
+        };
+        r = ripristina(o, a);
+    } else {
+        r.dettaglio = "tmpcondo";
+    }
+    utente().clessidra(false);
+    switch (r.esito) {
+    case EsitoRipristino::InUso:
+        messaggio_archivi_in_uso(r.file);
+        break;
+    case EsitoRipristino::Rifiutato:
+        messaggio("Il file di backup contiene nomi di file non ammessi (percorsi assoluti, \"..\" o "
+                  "collegamenti): " +
+                      r.file.mid(0, 5).join(", "),
+                  48, "Errore");
+        break;
+    case EsitoRipristino::Danneggiato:
+        messaggio("Archivi danneggiati nel file di backup: " + r.file.join(", "), 48, "Errore");
+        break;
+    default:
+        break;
+    }
+    beep();
+    if (r.esito == EsitoRipristino::Effettuato)
+        messaggio("Ripristino effettuato", 64, QString());
+    else
+        messaggio("Il ripristino non è stato effettuato", 48, QString());
+    riapri_registro_e_progressivi();
+    in_corso_ = false;
+    chiudi_finestra(this);
+}
+
+void BACK2::closeEvent(QCloseEvent* e) {
+    if (in_corso_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void BACK2::reject() {
+    if (!in_corso_) QDialog::reject();
+}

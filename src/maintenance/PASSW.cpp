@@ -1,0 +1,64 @@
+#include "PASSW.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "archivi.h"
+#include "cambio_password.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "finestre_manutenzione.h"
+#include "ui_PASSW.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("v10", PASSW);
+
+PASSW::PASSW(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::PASSW>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    abilita_nuova(false);
+    ui->text1->installEventFilter(this);
+    ui->text1->setFocus();
+    connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+PASSW::~PASSW() = default;
+
+bool PASSW::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->text1 && uscita_dal_campo(e) && QApplication::focusWidget() != ui->Command2)
+        controlla_attuale();
+    return QDialog::eventFilter(o, e);
+}
+
+void PASSW::abilita_nuova(bool si) {
+    for (QWidget* w : {static_cast<QWidget*>(ui->Label2), static_cast<QWidget*>(ui->text2),
+                       static_cast<QWidget*>(ui->Label3), static_cast<QWidget*>(ui->text3),
+                       static_cast<QWidget*>(ui->command1)})
+        w->setEnabled(si);
+}
+
+void PASSW::controlla_attuale() {
+    const QString& memorizzata = rec_condo.password;
+    if (!memorizzata.isEmpty() && ui->text1->text().isEmpty()) return;
+    if (!password_attuale_accettata(ui->text1->text(), memorizzata)) {
+        beep();
+        ui->text1->clear();
+        // After the focus has finished moving away.
+        QTimer::singleShot(0, ui->text1, [t = ui->text1] { t->setFocus(); });
+        return;
+    }
+    abilita_nuova(true);
+    ui->text2->setFocus();
+}
+
+void PASSW::conferma() {
+    if (ui->text2->text() != ui->text3->text()) {
+        beep();
+        messaggio("La nuova password e la conferma password non sono uguali", 48, QString());
+        ui->text2->setFocus();
+        return;
+    }
+    salva_password(ui->text2->text());
+    chiudi_finestra(this);
+}

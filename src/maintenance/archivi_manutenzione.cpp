@@ -1,0 +1,88 @@
+#include "archivi_manutenzione.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "archivi.h"
+#include "contesto.h"
+#include "utente.h"
+#include "vmx.h"
+
+const QStringList& file_di_gestione() {
+    static const QStringList f = {"ges", "edi", "pp",  "ff",  "bp",  "bs",  "mc", "sd",
+                                  "sf",  "cc",  "mcc", "mca", "fon", "mfo", "pr", "cas"};
+    return f;
+}
+
+const QStringList& file_di_condominio() {
+    static const QStringList f = {"ted", "tab", "spe", "mra"};
+    return f;
+}
+
+QString database_condominio(const QString& condominio) {
+    return cartella_dati + condominio + ".ISD";
+}
+
+QString database_gestione(const QString& condominio, const QString& gestione) {
+    return cartella_dati + condominio + gestione + ".ISD";
+}
+
+bool UsoEsclusivo::prendi(const QStringList& database) {
+    in_uso_.clear();
+    QStringList presi;
+    for (const QString& d : database) {
+        if (presi_.contains(d)) continue;
+        if (vmx::VmxEsclusivo(QFile::encodeName(d).toStdString()) == vmx::VMX_OK)
+            presi << d;
+        else
+            in_uso_ << QFileInfo(d).fileName();
+    }
+    presi_ << presi;
+    if (in_uso_.isEmpty()) return true;
+    for (const QString& d : presi) {
+        vmx::VmxRilasciaEsclusivo(QFile::encodeName(d).toStdString());
+        presi_.removeAll(d);
+    }
+    return false;
+}
+
+void UsoEsclusivo::rilascia() {
+    for (const QString& d : presi_)
+        vmx::VmxRilasciaEsclusivo(QFile::encodeName(d).toStdString());
+    presi_.clear();
+}
+
+bool liberi(const QStringList& database, QStringList* in_uso) {
+    UsoEsclusivo uso;
+    const bool ok = uso.prendi(database);
+    if (in_uso) *in_uso = uso.in_uso();
+    return ok;
+}
+
+void messaggio_archivi_in_uso(const QStringList& nomi) {
+    beep();
+    messaggio("Archivi in uso su un'altra postazione: " + nomi.join(", ") +
+                  ". Chiudere il programma sulle altre postazioni e ripetere l'operazione.",
+              48, "Attenzione");
+}
+
+void chiudi_registro_e_progressivi() {
+    VmxClose(h_condo);
+    errore_archivi(3, 3, 85);
+    VmxClose(h_pr);
+    errore_archivi(3, 4, 89);
+}
+
+void riapri_registro_e_progressivi() {
+    VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+    errore_archivi(2, 4, 1302);
+    apri_condo();
+    QString ik, pk;
+    VmxGet(h_condo, 0, 1, codice_condominio, ik, pk, rec_condo);
+    errore_archivi(5, 3, 1309);
+}
+
+void rileggi_condominio_corrente() {
+    QString ik, pk;
+    VmxGet(h_condo, 0, 1, codice_condominio, ik, pk, rec_condo);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the maintenance procedures share: the data files of a condominium and
+// of a management year as the windows list them, the databases that hold
+// them, and the "in use" check that keeps maintenance from touching what
+// another workstation has open.
+
+#include <QString>
+#include <QStringList>
+
+// The sixteen files of a management year, in the deletion's order.
+const QStringList& file_di_gestione();
+// The four files of a condominium.
+const QStringList& file_di_condominio();
+
+// The database file of a condominium ("<dir>007.ISD") or of one of its years ("<dir>00703.ISD").
+QString database_condominio(const QString& condominio);
+QString database_gestione(const QString& condominio, const QString& gestione);
+
+// Takes databases for exclusive use (none of them attached by any other
+// process) and keeps them until it ends. The names of those in use are kept.
+class UsoEsclusivo {
+public:
+    UsoEsclusivo() = default;
+    ~UsoEsclusivo() { rilascia(); }
+    UsoEsclusivo(const UsoEsclusivo&) = delete;
+    UsoEsclusivo& operator=(const UsoEsclusivo&) = delete;
+    // True when every database was taken; otherwise none is held.
+    bool prendi(const QStringList& database);
+    void rilascia();
+    // The databases found in use (file names), after a refusal.
+    const QStringList& in_uso() const { return in_uso_; }
+
+private:
+    QStringList presi_, in_uso_;
+};
+
+// Whether none of the databases is attached by another process now (taken
+// and released at once).
+bool liberi(const QStringList& database, QStringList* in_uso = nullptr);
+
+// "Archivi in uso su un'altra postazione: …" with the file names, and what the user can do.
+void messaggio_archivi_in_uso(const QStringList& nomi);
+
+// The registry and the current year's counters file, closed for the time of a
+// backup, a restore or a rebuild (each close reported), and opened again with
+// the current condominium's record read back into rec_condo.
+void chiudi_registro_e_progressivi();
+void riapri_registro_e_progressivi();
+// Reads the current condominium's record back into rec_condo (after reads of
+// other slots through it), its status kept and not reported.
+void rileggi_condominio_corrente();

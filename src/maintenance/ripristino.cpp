@@ -1,0 +1,342 @@
+#include "ripristino.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include "archivi_manutenzione.h"
+#include "archivio_zip.h"
+#include "backup.h"
+#include "file_sicuri.h"
+#include "lavoro.h"
+#include "vmx.h"
+#include "vmx_manutenzione.h"
+
+const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
+std::function<void(int)> dopo_rinomina_ripristino;
+
+namespace {
+
+const QString CARTELLA_APPOGGIO = QStringLiteral(".ripristino");
+const QString GIORNALE = QStringLiteral("giornale");
+const QString COMPLETATO = QStringLiteral("completato");
+// The lock that keeps two restores of one folder apart (a name in the
+// library's "in use" marks, no database).
+const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
+
+bool e_database_restore(const QString& nome) {
+    return nome.endsWith(".isd", Qt::CaseInsensitive);
+}
+
+// Files a restore never writes: the library's own, journals, hidden names.
+bool escluso_dal_ripristino(const QString& nome) {
+    const QString n = nome.toLower();
+    return n == "vmx.db" || n == "vmx.lck" || n.endsWith("-journal") || n.startsWith('.');
+}
+
+bool nome_ostile(const QString& nome) {
+    if (nome.isEmpty() || nome.startsWith('/') || nome.startsWith('\\')) return true;
+    if (nome.size() > 1 && nome[1] == ':') return true; // a drive letter
+    for (const QString& parte : nome.split(QRegularExpression("[/\\\\]")))
+        if (parte == "..") return true;
+    return false;
+}
+
+// The folder takes part in the library's locks only when it is a data folder.
+bool cartella_di_dati(const QString& cartella) {
+    return QFileInfo::exists(cartella + "vmx.lck");
+}
+
+std::string percorso_std(const QString& p) {
+    return QFile::encodeName(p).toStdString();
+}
+
+// ------------------------------------------------------------ the journal
+
+struct VoceGiornale {
+    char tipo; // 'N' new file, 'S' replaced file, 'R' removed companion (a journal)
+    QString nome;
+};
+
+bool scrivi_giornale(const QString& appoggio, const std::vector<VoceGiornale>& voci) {
+    QByteArray testo = "VELMORA-RIPRISTINO 1\n";
+    for (const auto& v : voci)
+        testo += QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8() + '\n';
+    return scrivi_file_sicuro(appoggio + "/" + GIORNALE, testo.constData(), testo.size());
+}
+
+std::vector<VoceGiornale> leggi_giornale(const QString& appoggio, bool* valido) {
+    std::vector<VoceGiornale> voci;
+    QFile f(appoggio + "/" + GIORNALE);
+    *valido = false;
+    if (!f.open(QIODevice::ReadOnly)) return voci;
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    if (righe.isEmpty() || righe[0] != "VELMORA-RIPRISTINO 1") return voci;
+    for (int i = 1; i < righe.size(); ++i) {
+        if (righe[i].size() < 3 || righe[i][1] != '\t') continue;
+        voci.push_back({righe[i][0], QString::fromUtf8(righe[i].mid(2))});
+    }
+    *valido = true;
+    return voci;
+}
+
+// Puts back the files of the old set and removes those of the new one.
+void annulla_sostituzione(const QString& cartella, const QString& appoggio,
+                          const std::vector<VoceGiornale>& voci) {
+    for (const auto& v : voci) {
+        const QString vecchio = appoggio + "/vecchi/" + v.nome;
+        const QString nuovo = appoggio + "/nuovi/" + v.nome;
+        const QString dest = cartella + v.nome;
+        if (v.tipo == 'N') {
+            // Moved in when it is no longer among the staged files.
+            if (!QFileInfo::exists(nuovo) && QFileInfo::exists(dest)) QFile::remove(dest);
+        } else if (QFileInfo::exists(vecchio)) {
+            rinomina(vecchio, dest);
+        }
+    }
+    sincronizza(cartella);
+}
+
+bool sostituisci(const QString& cartella, const QString& appoggio, const QStringList& nomi, QString& errore) {
+    std::vector<VoceGiornale> voci;
+    for (const QString& n : nomi) {
+        voci.push_back({QFileInfo::exists(cartella + n) ? 'S' : 'N', n});
+        // A journal left beside a database belongs to the old file: it goes with it.
+        if (QFileInfo::exists(cartella + n + "-journal")) voci.push_back({'R', n + "-journal"});
+    }
+    if (!QDir().mkpath(appoggio + "/vecchi") || !scrivi_giornale(appoggio, voci)) {
+        errore = "giornale del ripristino non scritto";
+        return false;
+    }
+    int rinomine = 0;
+    const auto passo = [&] {
+        ++rinomine;
+        if (dopo_rinomina_ripristino) dopo_rinomina_ripristino(rinomine);
+    };
+    bool ok = true;
+    for (const auto& v : voci) {
+        if (v.tipo != 'N') {
+            ok = rinomina(cartella + v.nome, appoggio + "/vecchi/" + v.nome, &errore);
+            if (!ok) break;
+            passo();
+        }
+        if (v.tipo != 'R') {
+            ok = rinomina(appoggio + "/nuovi/" + v.nome, cartella + v.nome, &errore);
+            if (!ok) break;
+            passo();
+        }
+    }
+    if (ok) ok = sincronizza(cartella);
+    if (ok) ok = scrivi_file_sicuro(appoggio + "/" + COMPLETATO, "1", 1);
+    if (!ok) {
+        annulla_sostituzione(cartella, appoggio, voci);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ reading the archive
+
+// A readable archive: the one named, or its volumes copied into the staging
+// folder and joined by Info-ZIP ("zip -s 0"). Empty after a failure or a cancel.
+QString archivio_leggibile(const QString& archivio, const QString& appoggio, const AvanzamentoRipristino& a,
+                           bool& annullato, QString& errore) {
+    std::vector<VoceZip> voci;
+    const int esito = elenca_zip(archivio, voci, &errore);
+    if (esito == 0) return archivio;
+    if (esito != -1) return {};
+    const auto chiedi = [&](int codice, int sotto, int disco, int dischi) {
+        return sul_thread_principale(
+            [&] { return a.messaggio ? int(a.messaggio(codice, sotto, disco, dischi)) : 1; });
+    };
+    const QFileInfo fi(archivio);
+    const int dischi = volumi_zip(archivio);
+    if (dischi < 2) return {};
+    const QString volumi = appoggio + "/volumi";
+    QDir().mkpath(volumi);
+    // The last volume is at hand (it was named); each other one is asked for
+    // when it is not beside it.
+    if (!QFile::copy(archivio, volumi + "/" + fi.fileName())) return {};
+    for (int d = 1; d < dischi; ++d) {
+        const QString nome = fi.completeBaseName() + QStringLiteral(".z%1").arg(d, 2, 10, QChar('0'));
+        const QString p = fi.absolutePath() + "/" + nome;
+        // A user who keeps answering "OK" without the disk is asked a bounded number of times.
+        for (int richieste = 0; !QFileInfo::exists(p); ++richieste) {
+            if (richieste == 20 || !chiedi(13, 4, d, dischi)) {
+                chiedi(13, 63, 0, 0);
+                annullato = true;
+                return {};
+            }
+        }
+        if (!QFile::copy(p, volumi + "/" + nome)) {
+            chiedi(13, 5, d, dischi);
+            return {};
+        }
+    }
+    const QString unito = appoggio + "/unito.zip";
+    QProcess zip;
+    zip.start("zip", {"-q", "-s", "0", volumi + "/" + fi.fileName(), "--out", unito});
+    if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
+        errore = QString::fromLocal8Bit(zip.readAllStandardError());
+        return {};
+    }
+    return unito;
+}
+
+// Settles what a crash left in the staging folder; the caller holds the folder's restore lock.
+void sistema_ripristino_interrotto(const QString& cartella) {
+    const QString appoggio = cartella + CARTELLA_APPOGGIO;
+    if (!QFileInfo(appoggio).isDir()) return;
+    bool valido = false;
+    const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
+    if (valido && !QFileInfo::exists(appoggio + "/" + COMPLETATO))
+        annulla_sostituzione(cartella, appoggio, voci);
+    QDir(appoggio).removeRecursively();
+    sincronizza(cartella);
+}
+
+} // namespace
+
+QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
+    if (codice == 11) return "Il ripristino è stato annullato";
+    if (codice != 13) return {};
+    switch (sotto) {
+    case 2:
+        return "Inserire il primo disco ";
+    case 3:
+        return QStringLiteral("Inserire il disco %1. ").arg(disco);
+    case 4:
+        return QStringLiteral("Inserire il disco %1 di %2. ").arg(disco).arg(dischi);
+    case 5:
+        return "Disco non leggibile";
+    case 6:
+        return "Invalido primo disco";
+    case 7:
+        return "Inserire l'ultimo disco del set di dischi";
+    case 63:
+        return "L'operazione è stata annullata";
+    default:
+        return {};
+    }
+}
+
+bool copia_registro(const QString& cartella_dati) {
+    vmx::Immagine immagine;
+    if (vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine) != vmx::VMX_OK) return false;
+    return scrivi_file_sicuro(cartella_dati + "tmpcondo.ISD", reinterpret_cast<const char*>(immagine.dati),
+                              immagine.dimensione);
+}
+
+RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
+    RisultatoRipristino r;
+    const bool sul_posto = o.destinazione.isEmpty();
+    QString cartella = sul_posto ? o.cartella_dati : o.destinazione;
+    if (!cartella.endsWith('/')) cartella += '/';
+    const bool con_blocchi = cartella_di_dati(cartella);
+
+    UsoEsclusivo blocco;
+    // One restore of a folder at a time; one left half-way by a crash is settled first.
+    if (con_blocchi && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
+        r.esito = EsitoRipristino::InUso;
+        r.file << BLOCCO_RIPRISTINO;
+        return r;
+    }
+    sistema_ripristino_interrotto(cartella);
+    const QString appoggio = cartella + CARTELLA_APPOGGIO;
+    QDir(appoggio).removeRecursively();
+    if (!QDir().mkpath(appoggio + "/nuovi")) {
+        r.dettaglio = appoggio;
+        return r;
+    }
+    struct Pulizia {
+        QString cartella;
+        ~Pulizia() { QDir(cartella).removeRecursively(); }
+    } pulizia{appoggio};
+
+    // The archive: its volumes joined when it spans several disks.
+    QString leggibile, errore;
+    bool annullato = false;
+    esegui_in_disparte([&] { leggibile = archivio_leggibile(o.archivio, appoggio, a, annullato, errore); });
+    if (leggibile.isEmpty()) {
+        r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
+        r.dettaglio = errore;
+        return r;
+    }
+    std::vector<VoceZip> voci;
+    if (elenca_zip(leggibile, voci, &r.dettaglio) != 0) return r;
+    for (const auto& v : voci)
+        if (nome_ostile(v.nome) || v.collegamento) {
+            r.esito = EsitoRipristino::Rifiutato;
+            r.file << v.nome;
+        }
+    if (r.esito == EsitoRipristino::Rifiutato) return r;
+
+    // The entries stored under the data folder's own path, each once.
+    const QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
+    std::vector<std::pair<qint64, QString>> da_estrarre;
+    QStringList nomi;
+    for (const auto& v : voci) {
+        if (v.cartella || !v.nome.startsWith(prefisso)) continue;
+        const QString nome = v.nome.mid(prefisso.size());
+        if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome) || nomi.contains(nome))
+            continue;
+        // In place the registry copy just made stays, and the registry is kept unless asked for.
+        if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
+                          (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))
+            continue;
+        nomi << nome;
+        da_estrarre.push_back({v.indice, appoggio + "/nuovi/" + nome});
+    }
+    if (nomi.isEmpty()) return r;
+
+    // Nothing is replaced under a workstation that has it open.
+    QStringList database;
+    for (const QString& n : nomi)
+        if (e_database_restore(n)) database << cartella + n;
+    UsoEsclusivo esclusivi;
+    if (con_blocchi && !esclusivi.prendi(database)) {
+        r.esito = EsitoRipristino::InUso;
+        r.file = esclusivi.in_uso();
+        return r;
+    }
+
+    bool estratti = false;
+    QStringList danneggiati;
+    esegui_in_disparte([&] {
+        estratti = estrai_zip(leggibile, da_estrarre, a.percentuale, errore);
+        if (!estratti) return;
+        for (const QString& n : nomi) {
+            if (!e_database_restore(n)) continue;
+            std::string testo;
+            if (vmx::VmxVerificaDatabase(percorso_std(appoggio + "/nuovi/" + n), testo) != vmx::VMX_OK)
+                danneggiati << n + ": " + QString::fromStdString(testo);
+        }
+    });
+    if (!estratti) {
+        r.dettaglio = errore;
+        return r;
+    }
+    if (!danneggiati.isEmpty()) {
+        r.esito = EsitoRipristino::Danneggiato;
+        r.file = danneggiati;
+        return r;
+    }
+    if (!sostituisci(cartella, appoggio, nomi, r.dettaglio)) return r;
+    r.esito = EsitoRipristino::Effettuato;
+    r.ripristinati = nomi;
+    return r;
+}
+
+void completa_ripristino_interrotto(const QString& cartella_arg) {
+    QString cartella = cartella_arg;
+    if (!cartella.endsWith('/')) cartella += '/';
+    if (!QFileInfo(cartella + CARTELLA_APPOGGIO).isDir()) return;
+    // A restore running at another workstation holds this lock: its folder stays.
+    UsoEsclusivo blocco;
+    if (cartella_di_dati(cartella) && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) return;
+    sistema_ripristino_interrotto(cartella);
+}

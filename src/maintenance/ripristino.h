@@ -1,0 +1,68 @@
+#pragma once
+// The restore without its window. An archive is read and its entries checked
+// (absolute names, "..", links: the archive is refused); the entries stored
+// under the data folder's path are extracted into a staging folder beside
+// their destination and every database among them is checked; only then are
+// they swapped in by renames, the replaced files kept until the last rename.
+// A journal written before the first rename lets an interrupted swap be
+// completed or undone: the folder ends with the whole old set or the whole
+// new one. Every database the restore replaces is taken for exclusive use, so
+// none is replaced under a workstation that has it open.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// Title of the messages of the unzip component, and their texts by code and
+// sub-code, the disk numbers filled in.
+extern const QString TITOLO_UNZIP;
+QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
+
+// The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
+// of "condo.ISD". False when it could not be made.
+bool copia_registro(const QString& cartella_dati);
+
+struct OpzioniRipristino {
+    QString archivio;      // the archive as named (the last volume of a spanned one)
+    QString cartella_dati; // the data folder, ending with "/": entries are selected by its path
+    QString destinazione;  // empty: the data folder itself; otherwise another folder, flat
+    bool registro = true;  // the registry of the archive replaces the current one (in place)
+};
+
+// What the work tells the user: per cent done, and the unzip component's
+// messages (code, sub-code, disk, disks), whose answer is false when the user cancels.
+struct AvanzamentoRipristino {
+    std::function<void(int)> percentuale;
+    std::function<bool(int codice, int sotto, int disco, int dischi)> messaggio;
+};
+
+enum class EsitoRipristino {
+    Effettuato,
+    NonEffettuato, // the archive could not be read, held nothing for this folder, or a file failed
+    Rifiutato,     // hostile entry names
+    Danneggiato,   // a database of the archive did not pass its check
+    InUso,         // databases in use at another workstation
+    Annullato,     // the user stopped it at a disk prompt
+};
+
+struct RisultatoRipristino {
+    EsitoRipristino esito = EsitoRipristino::NonEffettuato;
+    QStringList file;         // the files concerned (in use, damaged)
+    QStringList ripristinati; // names restored into the destination
+    QString dettaglio;
+};
+
+// Runs the whole restore on the calling (user-interface) thread, the long
+// steps on a worker thread. The caller has closed its own handles on the
+// destination's databases; nothing is shown here but the disk prompts.
+RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a);
+
+// Completes (when its last rename was done) or undoes a restore a crash
+// interrupted in `cartella`, and clears its staging folder. Run before the
+// data files are opened; a restore running at another workstation is left alone.
+void completa_ripristino_interrotto(const QString& cartella);
+
+// For tests: called after each rename of the swap with its count, so that a
+// test can end the process there as a crash would.
+extern std::function<void(int)> dopo_rinomina_ripristino;

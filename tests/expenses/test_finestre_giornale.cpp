@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ANNSPE.h"
+#include "ModelliElenco.h"
+#include "SITECON.h"
+#include "STAGIORN.h"
+#include "STASPE.h"
+#include "annullamento_registrazioni.h"
+#include "campo_data.h"
+#include "date.h"
+#include "finestre_prova.h"
+#include "record_prova.h"
+#include "spese.h"
+#include "spese_prova.h"
+
+namespace test_finestre_giornale_cpp {
+
+using namespace finestre_prova;
+
+class FinestreGiornale : public SpeseTest {
+protected:
+    QString spesa(const char* data, int importo) {
+        Spesa s;
+        s.data = data;
+        s.voce = "Pulizia";
+        s.descrizione = QStringLiteral("Spesa del %1").arg(data);
+        s.importo = Valuta::intero(importo);
+        return registra_spesa(s).movimenti.value(0);
+    }
+};
+
+TEST_F(FinestreGiornale, ControlliConNomiETesti) {
+    struct CasoControlli {
+        const char* chiave;
+        const char* titolo;
+        std::vector<std::pair<const char*, const char*>> controlli;
+    } casi[] = {
+        {"j3",
+         "Annullamento registrazioni",
+         {{"Label1", "Dalla data:"},
+          {"text1", ""},
+          {"Label2", "Data       Descrizione                                      Dare       Avere Tipo      "
+                     "           "},
+          {"List1", ""},
+          {"command1", "&Elimina"},
+          {"Command2", "&Annulla"}}},
+        {"j2",
+         "Stampa giornale di contabilità",
+         {{"Label1", "Dalla data:"},
+          {"text1", ""},
+          {"Label2", "Alla data:"},
+          {"text2", ""},
+          {"Check1", "Anteprima di stampa"},
+          {"Check3", "Carica dati nel foglio elettronico"},
+          {"command1", "OK"},
+          {"Command2", "&Annulla"}}},
+        {"aj8",
+         "Stampa rendiconto spese",
+         {{"Label1", "Intestazione"},
+          {"text1", ""},
+          {"Option1", "Voce di spesa"},
+          {"Option2", "Tabella"},
+          {"check2", "Rendiconto dettagliato "},
+          {"Check1", "Anteprima di stampa"},
+          {"Check3", "Carica dati nel foglio elettronico"},
+          {"command1", "OK"},
+          {"Command2", "&Annulla"},
+          {"Image1", ""}}},
+        {"j4",
+         "Situazione economica",
+         {{"List1", ""}, {"command1", "&Stampa"}, {"Command2", "Aggi&orna"}, {"Command3", "&Annulla"}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        auto w = apri<QWidget>(c.chiave);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titolo));
+        for (const auto& [nome, testo] : c.controlli) {
+            QWidget* x = controllo(w.get(), nome);
+            if (x && *testo) EXPECT_EQ(testo_di(x), QString::fromUtf8(testo)) << nome;
+        }
+    }
+}
+
+// The list from the typed date (a date without movements starts at the next
+// one), "NO" changes nothing, "SI" cancels and reloads from the same date.
+TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
+    spesa("01/03/2024", 10);
+    const QString secondo = spesa("10/03/2024", 20);
+    const QString terzo = spesa("20/03/2024", 30);
+    auto w = apri<ANNSPE>("j3");
+    new QAbstractItemModelTester(w->modello(), QAbstractItemModelTester::FailureReportingMode::Warning,
+                                 w.get());
+    auto* data = controllo<campo_data>(w.get(), "text1");
+    EXPECT_EQ(data->testo(), maschera_anno());
+    EXPECT_EQ(w->modello()->rowCount(), 0);
+    data->setText("05/03/2024");
+    ASSERT_TRUE(data->verifica());
+    ASSERT_EQ(w->modello()->rowCount(), 2);
+    EXPECT_EQ(
+        w->modello()->index(0).data().toString(),
+        riga_annullamento({"20240310", "Spesa del 10/03/2024", 0, 20, MOV_SPESA_DA_RIPARTIRE, secondo}));
+
+    auto* lista = controllo<QListView>(w.get(), "List1");
+    controllo<QPushButton>(w.get(), "command1")->click(); // nothing chosen: nothing asked
+    EXPECT_TRUE(u.messaggi.empty());
+    lista->setCurrentIndex(w->modello()->index(0));
+    u.risposte = {7};
+    controllo<QPushButton>(w.get(), "command1")->click();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Cancellare la registrazione selezionata?");
+    EXPECT_EQ(u.messaggi[0].stile, 292);
+    EXPECT_EQ(u.messaggi[0].titolo, "Attenzione");
+    EXPECT_TRUE(esiste_record(nome_file_gestione("mc"), secondo));
+
+    u.risposte = {6};
+    controllo<QPushButton>(w.get(), "command1")->click();
+    EXPECT_FALSE(esiste_record(nome_file_gestione("mc"), secondo));
+    ASSERT_EQ(w->modello()->rowCount(), 1);
+    EXPECT_EQ(w->modello()->chiave(0), terzo);
+    EXPECT_EQ(data->testo(), "05/03/2024");
+}
+
+// Preview and spreadsheet exclude each other; untouched dates fail at "OK".
+TEST_F(FinestreGiornale, StagiornCaselleEDate) {
+    auto w = apri<STAGIORN>("j2");
+    auto* anteprima = controllo<QCheckBox>(w.get(), "Check1");
+    auto* foglio = controllo<QCheckBox>(w.get(), "Check3");
+    anteprima->click();
+    EXPECT_FALSE(foglio->isEnabled());
+    anteprima->click();
+    EXPECT_TRUE(foglio->isEnabled());
+    foglio->click();
+    EXPECT_FALSE(anteprima->isEnabled());
+    EXPECT_FALSE(anteprima->isChecked());
+    controllo<QPushButton>(w.get(), "command1")->click();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "La data inserita non è valida");
+}
+
+// The detailed statement ticks the spreadsheet and keeps the item grouping.
+TEST_F(FinestreGiornale, StaspeDettaglio) {
+    auto w = apri<STASPE>("aj8");
+    EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), "RENDICONTO SPESE");
+    auto* tabella = controllo<QRadioButton>(w.get(), "Option2");
+    tabella->setChecked(true);
+    controllo<QCheckBox>(w.get(), "Check1")->click();
+    controllo<QCheckBox>(w.get(), "check2")->click();
+    EXPECT_TRUE(controllo<QRadioButton>(w.get(), "Option1")->isChecked());
+    EXPECT_FALSE(tabella->isEnabled());
+    EXPECT_TRUE(controllo<QCheckBox>(w.get(), "Check3")->isChecked());
+    EXPECT_FALSE(controllo<QCheckBox>(w.get(), "Check1")->isChecked());
+    controllo<QCheckBox>(w.get(), "check2")->click();
+    EXPECT_TRUE(tabella->isEnabled());
+    EXPECT_TRUE(controllo<QCheckBox>(w.get(), "Check3")->isChecked());
+}
+
+// Computed when shown; a registration made meanwhile shows after "Aggi&orna".
+TEST_F(FinestreGiornale, SiteconAggiorna) {
+    spesa("01/03/2024", 10);
+    auto w = apri<SITECON>("j4");
+    w->calcola_situazione();
+    auto* lista = controllo<QListWidget>(w.get(), "List1");
+    ASSERT_EQ(lista->count(), 9);
+    EXPECT_TRUE(lista->item(6)->text().startsWith("Disavanzo di gestione"));
+    spesa("02/03/2024", 5);
+    EXPECT_TRUE(lista->item(6)->text().endsWith("10,00"));
+    controllo<QPushButton>(w.get(), "Command2")->click();
+    EXPECT_TRUE(lista->item(6)->text().endsWith("15,00"));
+}
+
+} // namespace test_finestre_giornale_cpp

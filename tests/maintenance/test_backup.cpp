@@ -1,0 +1,450 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "BACK1.h"
+#include "Module3.h"
+#include "albero_cartelle.h"
+#include "archivi.h"
+#include "backup.h"
+#include "contesto.h"
+#include "data_backup.h"
+#include "fixture_manutenzione.h"
+#include "masterizzatore.h"
+
+namespace {
+
+QStringList nomi_di(const QStringList& percorsi) {
+    QStringList n;
+    for (const QString& p : percorsi)
+        n << QFileInfo(p).fileName();
+    return n;
+}
+
+QStringList voci_attese(const QString& cartella, const QStringList& nomi) {
+    QStringList v;
+    for (const QString& n : nomi)
+        v << nome_voce_backup(cartella + n);
+    return v;
+}
+
+class Backup : public ManutenzioneTest {
+protected:
+    Backup() {
+        // A second year, another condominium, a water-tariff file and the year's old date file.
+        EXPECT_FALSE(apri_gestione_successiva_prova().isEmpty());
+        EXPECT_FALSE(cond.altro_condominio("Condominio Borea").isEmpty());
+        apri_param2();
+        chiudi_param2();
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "01/02/2025\r\n");
+        scrivi_tutto(cartella_dati + "tmpcondo.ISD", leggi_tutto(cartella_dati + "condo.ISD"));
+        EXPECT_TRUE(destinazione.isValid());
+    }
+    QString archivio(const QString& nome = "Prova") const { return destinazione.path() + "/" + nome; }
+    int backup(const QString& nome, bool tutto, QStringList* messaggi = nullptr, bool multivolume = false,
+               qint64 volume = 0) {
+        OpzioniBackup o;
+        o.archivio = archivio(nome);
+        o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", tutto));
+        o.multivolume = multivolume;
+        o.dimensione_volume = volume;
+        o.cartella_appoggio = cartella_dati + "Temp";
+        AvanzamentoBackup a;
+        a.messaggio = [messaggi](int codice, int disco) {
+            if (messaggi) *messaggi << testo_messaggio_zip(codice, disco);
+            return true;
+        };
+        return esegui_backup(o, a);
+    }
+    QTemporaryDir destinazione;
+};
+
+} // namespace
+
+TEST_F(Backup, LeMaschereScelgonoIFileDellAnnoODellaCartella) {
+    scrivi_tutto(cartella_dati + "00101.ISD-journal", "");
+    scrivi_tutto(cartella_dati + "00102bk.dat", "x");
+    struct CasoMaschere {
+        bool tutto;
+        QStringList attesi;
+    };
+    const CasoMaschere casi[] = {
+        // The year's database and every file of its code, case ignored; never a journal.
+        {false, {"00101.ISD", "00101BK.DAT", "001.ISD", "gg.ISD", "param.ISD", "condo.ISD"}},
+        {true,
+         {"001.ISD", "00101.ISD", "00102.ISD", "002.ISD", "00201.ISD", "condo.ISD", "gg.ISD", "modulo.ISD",
+          "param.ISD", "param2.ISD", "tmpcondo.ISD"}},
+    };
+    for (const auto& c : casi) {
+        QStringList trovati =
+            nomi_di(file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", c.tutto)));
+        if (c.tutto) trovati.sort(Qt::CaseInsensitive);
+        QStringList attesi = c.attesi;
+        if (c.tutto) attesi.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(trovati, attesi);
+    }
+}
+
+TEST_F(Backup, NomePredefinitoECaratteriVietati) {
+    EXPECT_EQ(nome_backup_predefinito("Aurora", "  Gestione ordinaria dell'anno 2025"),
+              "Backup Aurora Gestione ordinaria");
+    EXPECT_EQ(nome_backup_predefinito("Aurora", "  Gestione ordinaria dell'anno 2025", true),
+              "Backup Aurora   Gestione ordinaria dell'anno 2025");
+    for (const char* nome : {"Backup.1", "a\"b", "a*b", "a?b", "a<b", "a>b", "a/b", "a|b"})
+        EXPECT_FALSE(nome_backup_valido(nome)) << nome;
+    for (const char* nome : {"Backup 2025", "C:\\Backup", "Copia: marzo"})
+        EXPECT_TRUE(nome_backup_valido(nome)) << nome;
+    EXPECT_EQ(percorso_archivio("/media/chiave", "B"), "/media/chiave/B");
+    EXPECT_EQ(percorso_archivio("/", "B"), "/B");
+}
+
+TEST_F(Backup, LArchivioDellAnnoSiLeggeConUnzipEConservaIlVecchioBkDat) {
+    ASSERT_EQ(backup("Anno", false), 0);
+    const QString zip = archivio("Anno") + ".zip";
+    const Uscita t = esegui_programma("unzip", {"-t", zip});
+    EXPECT_EQ(t.stato, 0) << t.testo.toStdString();
+    QStringList voci = voci_zipinfo(zip);
+    QStringList attese = voci_attese(
+        cartella_dati, {"00101.ISD", "00101BK.DAT", "001.ISD", "gg.ISD", "param.ISD", "condo.ISD"});
+    voci.sort();
+    attese.sort();
+    EXPECT_EQ(voci, attese);
+    EXPECT_FALSE(voci.join(' ').contains("param2")) << "the year's backup carries no water tariffs";
+    EXPECT_FALSE(voci.join(' ').contains("modulo"));
+    EXPECT_EQ(voce_unzip(zip, nome_voce_backup(cartella_dati + "00101BK.DAT")), "01/02/2025\r\n");
+    // Each database as stored is a sound database.
+    QTemporaryDir estratti;
+    const Uscita x = esegui_programma("unzip", {"-j", "-q", zip, "-d", estratti.path()});
+    ASSERT_EQ(x.stato, 0) << x.testo.toStdString();
+    for (const char* db : {"00101.ISD", "001.ISD", "condo.ISD"})
+        EXPECT_EQ(integrita_sqlite(estratti.path() + "/" + db), "ok") << db;
+    EXPECT_EQ(nominativo_persona("001", "01", "00051"), "ROSSI MARIO");
+}
+
+TEST_F(Backup, LArchivioDellaCartellaPortaTmpcondoParam2EModulo) {
+    ASSERT_EQ(backup("Tutto", true), 0);
+    const QString zip = archivio("Tutto") + ".zip";
+    EXPECT_EQ(esegui_programma("unzip", {"-t", zip}).stato, 0);
+    const QStringList voci = voci_zipinfo(zip);
+    for (const char* n : {"tmpcondo.ISD", "param2.ISD", "modulo.ISD", "00201.ISD", "00102.ISD"})
+        EXPECT_TRUE(voci.contains(nome_voce_backup(cartella_dati + n))) << n;
+    EXPECT_FALSE(voci.join(' ').contains("BK.DAT")) << "text files are not record files";
+    // Python's reader agrees.
+    QString uscita;
+    ASSERT_TRUE(esegui_python("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); print(z.testzip()); "
+                              "print(len(z.namelist()))",
+                              {zip}, &uscita));
+    EXPECT_EQ(uscita.split('\n').value(0), "None");
+    EXPECT_EQ(uscita.split('\n').value(1).toInt(), voci.size());
+}
+
+TEST_F(Backup, UnBackupFallitoLasciaIlVecchioArchivioENessunTemporaneo) {
+    ASSERT_EQ(backup("Tutto", true), 0);
+    const QString zip = archivio("Tutto") + ".zip";
+    const QByteArray vecchio = leggi_tutto(zip);
+    // A record file that is not a database cannot be archived from a snapshot.
+    scrivi_tutto(cartella_dati + "00501.ISD", "questo non e' un database, e' abbastanza lungo da sembrarlo");
+    QStringList messaggi;
+    EXPECT_EQ(backup("Tutto", true, &messaggi), 3);
+    EXPECT_EQ(messaggi, QStringList{"Non è possibile leggere il file"});
+    EXPECT_EQ(leggi_tutto(zip), vecchio);
+    EXPECT_EQ(QDir(destinazione.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tutto.zip"});
+}
+
+TEST_F(Backup, IlMultivolumeChiedeOgniDiscoEZipLoRiunisce) {
+    // A year's file of its own that does not compress, so that the archive spans.
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
+    QStringList messaggi;
+    ASSERT_EQ(backup("Dischi", false, &messaggi, true, 100 * 1024), 0);
+    const QStringList volumi = QDir(destinazione.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(volumi.size(), 3) << volumi.join(' ').toStdString();
+    EXPECT_EQ(volumi.last(), "Dischi.zip");
+    EXPECT_EQ(volumi.first(), "Dischi.z01");
+    QStringList attesi;
+    for (int i = 1; i <= volumi.size(); ++i)
+        attesi << "Inserire il disco numero " + QString::number(i);
+    EXPECT_EQ(messaggi, attesi);
+    for (const QString& v : volumi)
+        EXPECT_LE(QFileInfo(destinazione.path() + "/" + v).size(), 100 * 1024) << v.toStdString();
+    const QString unito = destinazione.path() + "/unito.zip";
+    const Uscita z = esegui_programma("zip", {"-s", "0", archivio("Dischi") + ".zip", "--out", unito});
+    ASSERT_EQ(z.stato, 0) << z.testo.toStdString();
+    const Uscita t = esegui_programma("unzip", {"-t", unito});
+    EXPECT_EQ(t.stato, 0) << t.testo.toStdString();
+    EXPECT_EQ(voce_unzip(unito, nome_voce_backup(cartella_dati + "00101XX.bin")), casuali(200 * 1024));
+}
+
+TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
+    OpzioniBackup o;
+    o.archivio = archivio("Dischi");
+    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
+    o.multivolume = true;
+    o.dimensione_volume = 64 * 1024;
+    o.cartella_appoggio = cartella_dati + "Temp";
+    QStringList messaggi;
+    AvanzamentoBackup a;
+    a.messaggio = [&](int codice, int disco) {
+        messaggi << testo_messaggio_zip(codice, disco);
+        return disco != 2;
+    };
+    EXPECT_EQ(esegui_backup(o, a), 11);
+    EXPECT_EQ(messaggi.last(), "Il backup è stato annullato");
+    EXPECT_TRUE(QDir(cartella_dati + "Temp")
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
+TEST_F(Backup, TestiDelComponenteZip) {
+    struct CasoZip {
+        int codice, disco;
+        const char* testo;
+    };
+    const CasoZip casi[] = {
+        {0, -1, "Inserire il disco numero 1"},
+        {0, 3, "Inserire il disco numero 3"},
+        {2, 0, "Non è possibile aprire il file"},
+        {5, 0,
+         "L'unità di destinazione selezionata non è removibile (non usare l'opzione multivolume) oppure "
+         "l'unità "
+         "non è valida"},
+        {11, 0, "Il backup è stato annullato"},
+        {13, 0, "Errore non identificato"},
+        {7, 0, ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(testo_messaggio_zip(c.codice, c.disco), QString::fromUtf8(c.testo)) << c.codice;
+    EXPECT_EQ(TITOLO_ZIP, "Velmora");
+}
+
+// ------------------------------------------------------------ the window
+
+namespace {
+class FinestraBackup : public Backup {
+protected:
+    FinestraBackup() { qputenv("VELMORA_MASTERIZZATORI", ""); }
+    void imposta_cartella(BACK1& w, const QString& cartella) {
+        ASSERT_TRUE(w.cartelle->imposta_percorso(cartella));
+    }
+};
+} // namespace
+
+TEST_F(FinestraBackup, AllAperturaIlCondominioCorrenteELUltimaGestione) {
+    BACK1 w;
+    EXPECT_EQ(w.windowTitle(), "Backup archivi");
+    EXPECT_EQ(controllo<QComboBox>(w, "combo1")->currentText(), "Condominio Aurora");
+    EXPECT_EQ(controllo<QComboBox>(w, "combo1")->count(), 2);
+    ASSERT_EQ(controllo<QComboBox>(w, "combo2")->count(), 2);
+    EXPECT_EQ(
+        controllo<QComboBox>(w, "Combo100")->itemText(controllo<QComboBox>(w, "combo2")->currentIndex()),
+        "02");
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->text(),
+              nome_backup_predefinito("Condominio Aurora", controllo<QComboBox>(w, "combo2")->currentText()));
+    EXPECT_EQ(w.cartelle->percorso(), QDir::homePath());
+    EXPECT_FALSE(controllo<QComboBox>(w, "cboDevices")->isEnabled());
+    controllo<QCheckBox>(w, "Check3")->click();
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->text(), "Backup archivi directory Velmora");
+    controllo<QCheckBox>(w, "Check3")->click();
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->text(),
+              "Backup Condominio Aurora " + controllo<QComboBox>(w, "combo2")->currentText());
+    controllo<QCheckBox>(w, "Check1")->setChecked(true);
+    controllo<QCheckBox>(w, "Check4")->click();
+    EXPECT_TRUE(controllo<QComboBox>(w, "cboDevices")->isEnabled());
+    EXPECT_FALSE(controllo<QComboBox>(w, "Drive1")->isEnabled());
+    EXPECT_FALSE(controllo<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_FALSE(controllo<QCheckBox>(w, "Check1")->isEnabled());
+    controllo<QCheckBox>(w, "Check4")->click();
+    EXPECT_TRUE(controllo<QCheckBox>(w, "Check1")->isEnabled());
+    EXPECT_TRUE(controllo<QTreeView>(w, "Dir1")->isEnabled());
+}
+
+TEST_F(FinestraBackup, UnaUnitaRimovibileSpuntaMultivolume) {
+    BACK1 w;
+    controllo<QComboBox>(w, "Drive1")->addItem("A:", QVariantList{destinazione.path(), true});
+    controllo<QComboBox>(w, "Drive1")->addItem("Z:", QVariantList{"/non/esiste", true});
+    emit controllo<QComboBox>(w, "Drive1")->activated(controllo<QComboBox>(w, "Drive1")->count() - 1);
+    EXPECT_FALSE(controllo<QCheckBox>(w, "Check1")->isChecked()) << "a drive that cannot be read is refused";
+    EXPECT_NE(controllo<QComboBox>(w, "Drive1")->currentText(), "Z:");
+    emit controllo<QComboBox>(w, "Drive1")->activated(controllo<QComboBox>(w, "Drive1")->count() - 2);
+    EXPECT_TRUE(controllo<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_EQ(w.cartelle->percorso(), QDir::cleanPath(destinazione.path()));
+}
+
+TEST_F(FinestraBackup, NomeVuotoOConCaratteriVietati) {
+    BACK1 w;
+    controllo<QLineEdit>(w, "text1")->clear();
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.beep_suonati, 1);
+    EXPECT_TRUE(u.messaggi.empty());
+    controllo<QLineEdit>(w, "text1")->setText("Backup.zip");
+    controllo<QPushButton>(w, "command1")->click();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(
+        u.messaggi[0].testo,
+        "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
+    EXPECT_EQ(u.messaggi[0].titolo, "Errore");
+    EXPECT_TRUE(QDir(destinazione.path()).isEmpty());
+}
+
+TEST_F(FinestraBackup, UnAltroCondominioScriveLaDataNelBkDatDellaGestioneCorrente) {
+    QFile::remove(cartella_dati + "00101BK.DAT");
+    BACK1 w;
+    controllo<QComboBox>(w, "combo1")
+        ->setCurrentIndex(controllo<QComboBox>(w, "combo1")->findText("Condominio Borea"));
+    ASSERT_EQ(controllo<QComboBox>(w, "combo2")->count(), 1);
+    imposta_cartella(w, destinazione.path());
+    controllo<QLineEdit>(w, "text1")->setText("Borea");
+    controllo<QPushButton>(w, "command1")->click();
+    ASSERT_EQ(u.testi(), QStringList{"Operazione effettuata"});
+    EXPECT_EQ(u.beep_suonati, 1);
+    EXPECT_TRUE(voci_zipinfo(destinazione.path() + "/Borea.zip")
+                    .contains(nome_voce_backup(cartella_dati + "00201.ISD")));
+    EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "14/03/2025\r\n");
+    EXPECT_FALSE(QFileInfo::exists(percorso_bk_dat("002", "01")));
+    // Registry, counters file and working record back in place.
+    EXPECT_NE(h_condo, 0);
+    EXPECT_NE(h_pr, 0);
+    EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
+    EXPECT_EQ(controllo<QProgressBar>(w, "ProgressBar1")->value(), 0);
+}
+
+TEST_F(FinestraBackup, UnBackupFallitoNonScriveIlBkDat) {
+    QFile::remove(cartella_dati + "00101BK.DAT");
+    BACK1 w;
+    imposta_cartella(w, destinazione.path());
+    controllo<QLineEdit>(w, "text1")->setText("Prova");
+    QDir(destinazione.path()).mkdir("Prova.zip"); // the archive's name taken by a folder
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi().last(), "Il backup non è stato effettuato");
+    EXPECT_FALSE(QFileInfo::exists(percorso_bk_dat("001", "01")));
+    EXPECT_NE(h_condo, 0);
+    EXPECT_NE(h_pr, 0);
+}
+
+// ------------------------------------------------------------ the CD
+
+TEST_F(FinestraBackup, SuCdUnImmagineLeggibileDaIsoinfo) {
+    const QString iso = destinazione.path() + "/disco.iso";
+    qputenv("VELMORA_MASTERIZZATORI", ("stdio:" + iso).toUtf8());
+    BACK1 w;
+    qputenv("VELMORA_MASTERIZZATORI", "");
+    ASSERT_EQ(controllo<QComboBox>(w, "cboDevices")->count(), 1);
+    EXPECT_EQ(w.masterizzatore_scelto, 0);
+    EXPECT_EQ(controllo<QComboBox>(w, "cboDevices")->itemText(0),
+              "stdio:" + iso + ": xorriso Immagine disco");
+    EXPECT_EQ(controllo<QComboBox>(w, "cboWriteSpeed")->itemText(0), "Default")
+        << "an image file has no speeds";
+    controllo<QCheckBox>(w, "Check4")->click();
+    controllo<QLineEdit>(w, "text1")->setText("Backup CD");
+    controllo<QLineEdit>(w, "text90")->setText("VELMORA");
+    QSignalSpy fatto(w.CDWriterXP1, &CDWriterXP::completato);
+    controllo<QPushButton>(w, "command1")->click();
+    ASSERT_TRUE(fatto.wait(30000) || fatto.count() == 1) << u.testi().join(" | ").toStdString();
+    EXPECT_EQ(u.testi(), QStringList{"Operazione di scrittura su CD completata"});
+    EXPECT_TRUE(controllo<QPushButton>(w, "command1")->isEnabled());
+    EXPECT_TRUE(controllo<QPushButton>(w, "Command2")->isEnabled());
+    EXPECT_TRUE(controllo<QLabel>(w, "Label50")->text().isEmpty());
+    // The staging archive stays in the data folder's Temp.
+    EXPECT_TRUE(QFileInfo::exists(cartella_dati + "Temp/Backup CD.zip"));
+    const Uscita l = esegui_programma("isoinfo", {"-l", "-J", "-i", iso});
+    EXPECT_TRUE(l.testo.contains("Backup CD.zip")) << l.testo.toStdString();
+    const Uscita d = esegui_programma("isoinfo", {"-d", "-i", iso});
+    EXPECT_TRUE(d.testo.contains("Volume id: VELMORA")) << d.testo.toStdString();
+    // The disc's file is the archive.
+    QTemporaryDir letto;
+    esegui_programma(
+        "xorriso", {"-osirrox", "on", "-indev", iso, "-extract", "/Backup CD.zip", letto.path() + "/b.zip"});
+    EXPECT_EQ(leggi_tutto(letto.path() + "/b.zip"), leggi_tutto(cartella_dati + "Temp/Backup CD.zip"));
+    EXPECT_EQ(esegui_programma("unzip", {"-t", letto.path() + "/b.zip"}).stato, 0);
+    EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "14/03/2025\r\n");
+}
+
+TEST_F(FinestraBackup, SenzaMasterizzatoreNienteCd) {
+    BACK1 w;
+    controllo<QCheckBox>(w, "Check4")->click();
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non esiste, o non è stato selezionato, un masterizzatore supportato"});
+    EXPECT_FALSE(
+        QFileInfo::exists(cartella_dati + "Temp/" + controllo<QLineEdit>(w, "text1")->text() + ".zip"));
+}
+
+TEST_F(FinestraBackup, UnErroreDelMasterizzatoreMostraIlSuoTesto) {
+    qputenv("VELMORA_MASTERIZZATORI", "stdio:/non/esiste/disco.iso");
+    BACK1 w;
+    qputenv("VELMORA_MASTERIZZATORI", "");
+    controllo<QCheckBox>(w, "Check4")->click();
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Inserire un CD registrabile prima di proseguire"});
+    // Writing onto it all the same: the failure comes back as a device error.
+    QSignalSpy errore(w.CDWriterXP1, &CDWriterXP::errore);
+    w.archivio_cd = cartella_dati + "Temp/nulla";
+    w.avvia_scrittura_cd();
+    ASSERT_TRUE(errore.wait(30000) || errore.count() == 1);
+    EXPECT_EQ(errore[0][0].toInt(), 3);
+    EXPECT_EQ(errore[0][1].toInt(), 1002);
+    EXPECT_EQ(u.messaggi.back().testo, "The drive is not ready (1002).");
+    EXPECT_EQ(u.messaggi.back().titolo, "Operazione di scrittura non effettuata causa errore");
+    EXPECT_TRUE(controllo<QPushButton>(w, "command1")->isEnabled());
+}
+
+TEST(Masterizzatore, VelocitaDallaMassima) {
+    struct CasoVelocita {
+        int massima;
+        QStringList attese;
+    };
+    const CasoVelocita casi[] = {
+        {48, {"48x", "44x", "40x", "36x", "32x", "28x", "24x", "20x", "16x", "12x", "8x", "4x", "2x", "1x"}},
+        {10, {"10x", "6x", "2x", "1x"}},
+        {3, {"3x", "2x", "1x"}},
+        {0, {"Default"}},
+        {-1, {"Default"}},
+    };
+    for (const auto& c : casi) {
+        QStringList v;
+        for (const auto& [testo, valore] : elenco_velocita(c.massima))
+            v << testo;
+        EXPECT_EQ(v, c.attese) << c.massima;
+    }
+    EXPECT_EQ(elenco_velocita(48).front().second, 48);
+}
+
+TEST(Masterizzatore, TestiDegliErrori) {
+    EXPECT_EQ(testo_errore_unita(1002), "The drive is not ready (1002).");
+    EXPECT_EQ(testo_errore_unita(1053), "A seek command was interrupted by another command (1053).");
+    EXPECT_EQ(testo_errore_unita(999), " (999).");
+    EXPECT_EQ(testo_errore_scrittura(3, 1002), "The drive is not ready (1002).");
+    EXPECT_EQ(testo_errore_scrittura(3, 1051, "no media"),
+              "An unknown device error has occurred (1051).\r\nExtended Error Data - no media");
+    EXPECT_EQ(testo_errore_scrittura(2, 0), "A file error was encountered while writing the disc.");
+    EXPECT_EQ(testo_errore_scrittura(9, 0), "Unknown writing error.");
+}
+
+TEST(Masterizzatore, LeLamenteleDiXorrisoDiventanoTipiECodici) {
+    struct CasoXorriso {
+        const char* uscita;
+        int tipo, codice;
+    };
+    const CasoXorriso casi[] = {
+        {"xorriso : FAILURE : Cannot acquire drive 'stdio:/x'", 3, 1002},
+        {"xorriso : FAILURE : Cannot determine attributes of source file '/x' : No such file", 2, 0},
+        {"libburn : SORRY : No media detected in drive", 3, 1033},
+        {"xorriso : FAILURE : Image size exceeds free space on media", 3, 1021},
+        {"xorriso : FAILURE : something else entirely", 3, 1051},
+    };
+    for (const auto& c : casi) {
+        int tipo = -1, codice = 0;
+        QString esteso;
+        CDWriterXP::classifica_errore(c.uscita, tipo, codice, esteso);
+        EXPECT_EQ(tipo, c.tipo) << c.uscita;
+        if (c.tipo == 3) EXPECT_EQ(codice, c.codice) << c.uscita;
+        EXPECT_FALSE(esteso.isEmpty());
+    }
+}

@@ -1,0 +1,161 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "DUPLICA.h"
+#include "archivi.h"
+#include "cancellazione.h"
+#include "contesto.h"
+#include "duplicazione.h"
+#include "fixture_manutenzione.h"
+#include "gestioni.h"
+#include "password.h"
+#include "postazione_prova.h"
+#include "registro_condomini.h"
+
+namespace {
+
+class Duplicazione : public ManutenzioneTest {
+protected:
+    bool esiste(const QString& db) const { return QFileInfo::exists(cartella_dati + db); }
+    QStringList file_nascosti() const {
+        return QDir(cartella_dati).entryList({".*.tmp"}, QDir::Files | QDir::Hidden);
+    }
+};
+
+} // namespace
+
+TEST_F(Duplicazione, LoSlotMaiUsatoVinceSuQuelloLiberato) {
+    // 002 released by the deletion of its last year; 003 and 004 in use; 005 never used.
+    for (const char* n : {"Borea", "Cirro", "Dorica"})
+        cond.altro_condominio(n);
+    ASSERT_EQ(cancella_gestione("002", "01"), EsitoCancellazione::Cancellata);
+    QString codice;
+    ASSERT_EQ(duplica_condominio("  Aurora bis ", &codice), EsitoDuplicazione::Duplicato);
+    EXPECT_EQ(codice, "005");
+    Condominio nuovo, corrente;
+    ASSERT_TRUE(leggi_condominio("005", nuovo));
+    ASSERT_TRUE(leggi_condominio("001", corrente));
+    EXPECT_EQ(nuovo.descrizione, "Aurora bis");
+    EXPECT_EQ(nuovo.usato, 1);
+    EXPECT_EQ(nuovo.attivo, 1);
+    nuovo.descrizione = corrente.descrizione;
+    EXPECT_EQ(nuovo, corrente) << "every other field is the current condominium's";
+    EXPECT_TRUE(esiste("005.ISD"));
+    EXPECT_TRUE(esiste("00501.ISD"));
+    EXPECT_TRUE(file_nascosti().isEmpty());
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "00501.ISD"), "ok");
+    // The working context stays; the counters file is open again.
+    EXPECT_EQ(codice_condominio, "001");
+    EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
+    EXPECT_NE(h_pr, 0);
+}
+
+TEST_F(Duplicazione, LAnnoCorrenteDiventaLAnnoUnoDelNuovo) {
+    ASSERT_EQ(apri_gestione_successiva_prova(), "02");
+    ASSERT_TRUE(scegli_condominio_prova("001", "02"));
+    ASSERT_EQ(apri_gestione_successiva_prova(), "03");
+    ASSERT_TRUE(scegli_condominio_prova("001", "03"));
+    const QString persona = cond.persona("GIALLI ROSA");
+    QString codice;
+    ASSERT_EQ(duplica_condominio("Aurora copia", &codice), EsitoDuplicazione::Duplicato);
+    std::vector<QString> anni;
+    for (const auto& g : elenca_gestioni(codice))
+        anni.push_back(g.codice);
+    EXPECT_EQ(anni, std::vector<QString>{"01"});
+    EXPECT_EQ(nominativo_persona(codice, "01", persona), "GIALLI ROSA");
+    EXPECT_EQ(nominativo_persona("001", "01", persona), "");
+    // The copy opens under its new name, with its year "01".
+    Gestione g;
+    ASSERT_EQ(applica_scelta(codice, "01", g), EsitoScelta::Fatta);
+    EXPECT_EQ(rec_condo.descrizione, "Aurora copia");
+    EXPECT_EQ(g.descrizione, elenca_gestioni("001").back().descrizione);
+}
+
+TEST_F(Duplicazione, LaCopiaChiedeLaStessaPassword) {
+    Condominio c = rec_condo;
+    c.password = codifica_password("segreta", 1000);
+    ASSERT_EQ(VmxPut(h_condo, "001", c, 2), 0);
+    rec_condo = c;
+    QString codice;
+    ASSERT_EQ(duplica_condominio("Aurora riservata", &codice), EsitoDuplicazione::Duplicato);
+    Condominio nuovo;
+    ASSERT_TRUE(leggi_condominio(codice, nuovo));
+    EXPECT_TRUE(verifica_password("segreta", nuovo.password));
+}
+
+TEST_F(Duplicazione, UnaCopiaFallitaNonRegistraNulla) {
+    // A damaged index in the current year: the copy does not pass its check.
+    chiudi_archivi_di_prova();
+    guasta_indice(cartella_dati + "00101.ISD", "pp");
+    riapri_contesto();
+    EXPECT_EQ(duplica_condominio("Aurora bis"), EsitoDuplicazione::Fallito);
+    EXPECT_TRUE(u.testi().last().startsWith("La duplicazione non è stata effettuata"))
+        << u.testi().last().toStdString();
+    EXPECT_FALSE(esiste("002.ISD"));
+    EXPECT_FALSE(esiste("00201.ISD"));
+    EXPECT_TRUE(file_nascosti().isEmpty());
+    EXPECT_FALSE(descrizione_registrata("Aurora bis"));
+    EXPECT_EQ(trova_slot_libero(), "002");
+    EXPECT_NE(h_pr, 0);
+}
+
+TEST_F(Duplicazione, UnNomeGiaRegistratoERifiutato) {
+    EXPECT_EQ(duplica_condominio("  Condominio Aurora  "), EsitoDuplicazione::DescrizioneRegistrata);
+    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+    EXPECT_FALSE(esiste("002.ISD"));
+}
+
+TEST_F(Duplicazione, DueProcessiInsiemePrendonoDueSlot) {
+    const auto duplica = [](const QString& nome) {
+        return [nome] {
+            riapri_contesto();
+            return duplica_condominio(nome) == EsitoDuplicazione::Duplicato ? 0 : 1;
+        };
+    };
+    const pid_t a = avvia_figlio(duplica("Copia A"));
+    const pid_t b = avvia_figlio(duplica("Copia B"));
+    EXPECT_EQ(attendi_figlio(a), 0);
+    EXPECT_EQ(attendi_figlio(b), 0);
+    riapri_contesto();
+    QStringList registrati;
+    for (const auto& c : elenca_condomini())
+        registrati << c.codice + " " + c.descrizione;
+    registrati.sort();
+    ASSERT_EQ(registrati.size(), 3) << registrati.join(", ").toStdString();
+    EXPECT_TRUE(registrati[1].startsWith("002 Copia ")) << registrati.join(", ").toStdString();
+    EXPECT_TRUE(registrati[2].startsWith("003 Copia "));
+    for (const char* db : {"002.ISD", "00201.ISD", "003.ISD", "00301.ISD"})
+        EXPECT_EQ(integrita_sqlite(cartella_dati + db), "ok") << db;
+}
+
+TEST_F(Duplicazione, LaFinestra) {
+    DUPLICA w;
+    EXPECT_EQ(w.windowTitle(), "Duplicazione condominio");
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->text(), "COPIA");
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->maxLength(), 40);
+    // Leaving the name checks it.
+    controllo<QLineEdit>(w, "text1")->setText("Condominio Aurora");
+    QFocusEvent via(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(controllo<QLineEdit>(w, "text1"), &via);
+    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+    u.messaggi.clear();
+    controllo<QLineEdit>(w, "text1")->clear();
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stata inserita la descrizione"});
+    u.messaggi.clear();
+    controllo<QLineEdit>(w, "text1")->setText("Aurora due");
+    u.risposte = {7};
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Confermare l'operazione ?"});
+    EXPECT_FALSE(esiste("002.ISD"));
+    u.messaggi.clear();
+    w.show();
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList({"Confermare l'operazione ?", "Operazione effettuata"}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(descrizione_registrata("Aurora due"));
+    EXPECT_EQ(u.clessidra_livello, 0);
+}

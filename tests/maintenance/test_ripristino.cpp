@@ -1,0 +1,331 @@
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <unistd.h>
+
+#include "BACK2.h"
+#include "SCANN2.h"
+#include "albero_cartelle.h"
+#include "archivi.h"
+#include "backup.h"
+#include "contesto.h"
+#include "fixture_manutenzione.h"
+#include "postazione_prova.h"
+#include "registro_condomini.h"
+#include "ripristino.h"
+
+namespace {
+
+QByteArray impronta(const QString& file) {
+    return QCryptographicHash::hash(leggi_tutto(file), QCryptographicHash::Sha256);
+}
+
+class Ripristino : public ManutenzioneTest {
+protected:
+    Ripristino() {
+        EXPECT_TRUE(altrove.isValid());
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "01/02/2025\r\n");
+    }
+    // The year's archive, then the year's data changed afterwards.
+    QString archivio_dell_anno(bool tutto = false) {
+        OpzioniBackup o;
+        o.archivio = altrove.path() + "/Anno";
+        o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", tutto));
+        EXPECT_EQ(esegui_backup(o, {}), 0);
+        return o.archivio + ".zip";
+    }
+    void cambia_dopo_il_backup() {
+        cond.persona("VERDI LUCA");
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+    }
+    RisultatoRipristino ripristina_qui(const QString& zip, bool registro = true, const QString& dest = {}) {
+        VmxClose(h_condo);
+        VmxClose(h_pr);
+        OpzioniRipristino o;
+        o.archivio = zip;
+        o.cartella_dati = cartella_dati;
+        o.registro = registro;
+        o.destinazione = dest;
+        AvanzamentoRipristino a;
+        a.messaggio = [this](int codice, int sotto, int disco, int dischi) {
+            richieste << testo_messaggio_unzip(codice, sotto, disco, dischi);
+            return risposta_dischi;
+        };
+        RisultatoRipristino r = ripristina(o, a);
+        riapri_contesto();
+        return r;
+    }
+    // An archive made by Python with the entries given (name, bytes), and links.
+    QString archivio_python(const QString& nome, const QStringList& voci, const QString& collegamento = {}) {
+        const QString zip = altrove.path() + "/" + nome;
+        QString script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n";
+        for (const QString& v : voci)
+            script += "z.writestr(" + QString("'%1'").arg(v) + ", b'dati')\n";
+        if (!collegamento.isEmpty())
+            script += "i=zipfile.ZipInfo('" + collegamento +
+                      "')\ni.external_attr=(0o120777<<16)\n"
+                      "z.writestr(i,'/etc/passwd')\n";
+        script += "z.close()\n";
+        EXPECT_TRUE(esegui_python(script, {zip}));
+        return zip;
+    }
+    QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+
+    QTemporaryDir altrove;
+    QStringList richieste;
+    bool risposta_dischi = true;
+};
+
+} // namespace
+
+TEST_F(Ripristino, SulPostoTornanoIDatiEIlBkDatDelBackup) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QString nuova = cond.persona("NERI PAOLO");
+    ASSERT_EQ(nominativo_persona("001", "01", nuova), "NERI PAOLO");
+    const RisultatoRipristino r = ripristina_qui(zip);
+    ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    EXPECT_EQ(nominativo_persona("001", "01", nuova), "");
+    EXPECT_EQ(nominativo_persona("001", "01", "00051"), "ROSSI MARIO");
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+}
+
+TEST_F(Ripristino, SenzaCheck1IlRegistroRestaQuelloAttuale) {
+    const QString zip = archivio_dell_anno();
+    const QString borea = cond.altro_condominio("Condominio Borea");
+    ASSERT_FALSE(borea.isEmpty());
+    struct CasoRegistro {
+        bool registro;
+        bool borea_registrato;
+    };
+    // Unticked first: the registry stays; ticked: the archive's, without Borea.
+    for (const CasoRegistro c : {CasoRegistro{false, true}, CasoRegistro{true, false}}) {
+        ASSERT_EQ(ripristina_qui(zip, c.registro).esito, EsitoRipristino::Effettuato);
+        Condominio letto;
+        ASSERT_TRUE(leggi_condominio(borea, letto));
+        EXPECT_EQ(letto.descrizione == "Condominio Borea", c.borea_registrato) << c.registro;
+    }
+}
+
+TEST_F(Ripristino, AltroveIFileArrivanoPianiELaCartellaDatiNonCambia) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QByteArray prima = impronta(cartella_dati + "00101.ISD");
+    QTemporaryDir dest;
+    const RisultatoRipristino r = ripristina_qui(zip, false, dest.path());
+    ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
+    trovati.sort();
+    EXPECT_EQ(trovati,
+              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    EXPECT_EQ(leggi_tutto(dest.path() + "/00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
+}
+
+TEST_F(Ripristino, ArchiviOstiliORifiutatiSenzaToccareNulla) {
+    const QByteArray prima = impronta(cartella_dati + "condo.ISD");
+    struct CasoOstile {
+        QStringList voci;
+        QString collegamento;
+        EsitoRipristino esito;
+    };
+    const CasoOstile casi[] = {
+        {{voce("condo.ISD"), nome_voce_backup(cartella_dati) + "/../fuori.ISD"},
+         {},
+         EsitoRipristino::Rifiutato},
+        {{voce("condo.ISD"), "/etc/velmora.ISD"}, {}, EsitoRipristino::Rifiutato},
+        {{voce("condo.ISD")}, voce("gg.ISD"), EsitoRipristino::Rifiutato},
+        // Nothing stored under this data folder's path.
+        {{"altra/cartella/condo.ISD"}, {}, EsitoRipristino::NonEffettuato},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        const QString zip = archivio_python("ostile" + QString::number(++n) + ".zip", c.voci, c.collegamento);
+        EXPECT_EQ(ripristina_qui(zip).esito, c.esito) << n;
+        EXPECT_EQ(impronta(cartella_dati + "condo.ISD"), prima) << n;
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + "gg.ISD") &&
+                     QFileInfo(cartella_dati + "gg.ISD").isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(cartella_dati).dir().absolutePath() + "/fuori.ISD"));
+}
+
+TEST_F(Ripristino, UnDatabaseDannegiatoNellArchivioNonSostituisceNulla) {
+    const QByteArray prima = impronta(cartella_dati + "00101.ISD");
+    const QString zip = archivio_python("danneggiato.zip", {voce("00101.ISD"), voce("001.ISD")});
+    const RisultatoRipristino r = ripristina_qui(zip);
+    EXPECT_EQ(r.esito, EsitoRipristino::Danneggiato);
+    EXPECT_EQ(r.file.size(), 2);
+    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
+}
+
+TEST_F(Ripristino, UnAnnoInUsoAltroveERifiutato) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QByteArray prima = impronta(cartella_dati + "00101.ISD");
+    AltraPostazione altra([] {
+        apri_condo();
+        vmx::Handle h = 0;
+        return VmxOpen(nome_file("001", "01", "pp"), 0, 3, h, password_archivi) == 0;
+    });
+    ASSERT_TRUE(altra.pronta());
+    const RisultatoRipristino r = ripristina_qui(zip);
+    EXPECT_EQ(r.esito, EsitoRipristino::InUso);
+    EXPECT_TRUE(r.file.contains("00101.ISD")) << r.file.join(' ').toStdString();
+    EXPECT_TRUE(r.file.contains("condo.ISD")) << "the other workstation holds the registry too";
+    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
+    altra.termina();
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+}
+
+TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    // The old set, and the new one as the archive holds it.
+    std::map<QString, QByteArray> vecchi, nuovi;
+    for (const QString& n : nomi) {
+        vecchi[n] = impronta(cartella_dati + n);
+        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    }
+    // Each file is replaced by two renames (the old one out, the new one in); after
+    // the twelfth the journal is completed.
+    for (int fermata : {1, 2, 5, 8, 11, 12}) {
+        const int esito = in_figlio([&] {
+            apri_condo();
+            dopo_rinomina_ripristino = [fermata](int n) {
+                if (n == fermata) ::kill(::getpid(), SIGKILL);
+            };
+            ripristina_qui(zip);
+            return 0;
+        });
+        ASSERT_EQ(esito, 128 + SIGKILL) << fermata;
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino")) << fermata;
+        completa_ripristino_interrotto(cartella_dati);
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        int come_vecchi = 0, come_nuovi = 0;
+        for (const QString& n : nomi) {
+            const QByteArray h = impronta(cartella_dati + n);
+            if (h == vecchi[n]) ++come_vecchi;
+            if (h == nuovi[n]) ++come_nuovi;
+            if (n.endsWith(".ISD")) EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+        }
+        EXPECT_TRUE(come_vecchi == int(nomi.size()) || come_nuovi == int(nomi.size()))
+            << "stopped after rename " << fermata << ": " << come_vecchi << " old, " << come_nuovi << " new";
+        riapri_contesto();
+    }
+}
+
+TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
+    OpzioniBackup o;
+    o.archivio = altrove.path() + "/Dischi";
+    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
+    o.multivolume = true;
+    o.dimensione_volume = 64 * 1024;
+    o.cartella_appoggio = cartella_dati + "Temp";
+    ASSERT_EQ(esegui_backup(o, {}), 0);
+    QFile::remove(cartella_dati + "00101XX.bin");
+    // The second volume is on another disk: asked for, then refused.
+    QTemporaryDir disco2;
+    ASSERT_TRUE(QFile::rename(altrove.path() + "/Dischi.z02", disco2.path() + "/Dischi.z02"));
+    risposta_dischi = false;
+    EXPECT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Annullato);
+    ASSERT_GE(richieste.size(), 2);
+    EXPECT_TRUE(richieste[0].startsWith("Inserire il disco 2 di ")) << richieste[0].toStdString();
+    EXPECT_EQ(richieste[1], "L'operazione è stata annullata");
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101XX.bin"));
+    // Back beside the others: joined and restored.
+    ASSERT_TRUE(QFile::rename(disco2.path() + "/Dischi.z02", altrove.path() + "/Dischi.z02"));
+    richieste.clear();
+    ASSERT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Effettuato);
+    EXPECT_TRUE(richieste.isEmpty());
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), casuali(150 * 1024));
+}
+
+TEST_F(Ripristino, TestiDelComponenteUnzip) {
+    EXPECT_EQ(testo_messaggio_unzip(13, 3, 2), "Inserire il disco 2. ");
+    EXPECT_EQ(testo_messaggio_unzip(13, 4, 2, 5), "Inserire il disco 2 di 5. ");
+    EXPECT_EQ(testo_messaggio_unzip(13, 7), "Inserire l'ultimo disco del set di dischi");
+    EXPECT_EQ(testo_messaggio_unzip(11, 0), "Il ripristino è stato annullato");
+    EXPECT_EQ(testo_messaggio_unzip(13, 99), "");
+    EXPECT_EQ(TITOLO_UNZIP, "Velmora 7");
+}
+
+// ------------------------------------------------------------ the windows
+
+TEST_F(Ripristino, LaFinestraRipristinaEChiude) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    BACK2 w;
+    EXPECT_EQ(w.windowTitle(), "Ripristino archivi");
+    EXPECT_TRUE(controllo<QRadioButton>(w, "Option1")->isChecked());
+    EXPECT_TRUE(controllo<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_FALSE(controllo<QLineEdit>(w, "text2")->isEnabled());
+    u.file_scelti.push_back({});
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_TRUE(controllo<QLineEdit>(w, "text1")->text().isEmpty());
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.beep_suonati, 1);
+    EXPECT_TRUE(u.messaggi.empty());
+    u.file_scelti.push_back(zip);
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->text(), zip);
+    w.show();
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Ripristino effettuato"});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_NE(h_condo, 0);
+    EXPECT_NE(h_pr, 0);
+    EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
+    // The registry copy was made.
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "tmpcondo.ISD"), "ok");
+}
+
+TEST_F(Ripristino, LaDirectoryAlternativaVaIndicata) {
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(altrove.path() + "/nessuno.zip");
+    controllo<QRadioButton>(w, "Option2")->click();
+    EXPECT_TRUE(controllo<QLineEdit>(w, "text2")->isEnabled());
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stato indicato il percorso alternativo"});
+    controllo<QLineEdit>(w, "text2")->setText(altrove.path() + "/non-esiste");
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.messaggi.size(), 1u) << "a folder that does not exist only beeps";
+    EXPECT_EQ(u.beep_suonati, 2);
+    // SCANN2 gives its folder, or nothing after "Annulla".
+    u.su_modale = [this](QDialog& d) {
+        auto* s = dynamic_cast<SCANN2*>(&d);
+        if (!s) return 0;
+        s->cartelle->imposta_percorso(altrove.path());
+        controllo<QPushButton>(*s, "command1")->click();
+        return 1;
+    };
+    controllo<QPushButton>(w, "command4")->click();
+    EXPECT_EQ(controllo<QLineEdit>(w, "text2")->text(), QDir::cleanPath(altrove.path()));
+    u.su_modale = [](QDialog& d) {
+        if (auto* s = dynamic_cast<SCANN2*>(&d)) controllo<QPushButton>(*s, "Command2")->click();
+        return 0;
+    };
+    controllo<QPushButton>(w, "command4")->click();
+    EXPECT_TRUE(controllo<QLineEdit>(w, "text2")->text().isEmpty());
+    EXPECT_TRUE(cartella_scelta.isEmpty());
+}
+
+TEST_F(Ripristino, UnArchivioIllegibileNonRipristinaNulla) {
+    scrivi_tutto(altrove.path() + "/rotto.zip", "PK questo non e' un archivio");
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(altrove.path() + "/rotto.zip");
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Il ripristino non è stato effettuato"});
+    EXPECT_NE(h_condo, 0);
+}
