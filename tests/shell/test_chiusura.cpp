@@ -58,6 +58,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"e5", {"Command2", false}},  {"e7", {"Command2", false}},  {"e9", {"Command2", false}},
     {"e10", {"Command2", false}}, {"e13", {"Command2", false}}, {"fj1", {"Command2", false}},
     {"fj2", {nullptr, true}},     {"fj3", {"Command2", false}}, {"fj4", {"Command2", false}},
+    // Slips, receipts and MAV.
+    {"g1", {"Command2", false}}, {"g2", {"Command2", false}},  {"g2a", {"Command2", false}},
+    {"g3", {"Command2", false}}, {"g4", {"Command2", false}},  {"g5", {"Command2", false}},
+    {"g6", {"Command2", false}}, {"g7", {"Command2", false}},  {"p1", {"Command2", false}},
+    {"p2", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -1,0 +1,87 @@
+#include "BOLL3.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QRegularExpressionValidator>
+
+#include "contesto.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "finestre_moduli.h"
+#include "ricevute.h"
+#include "ui_BOLL3.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("g3", BOLL3);
+
+BOLL3::BOLL3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL3>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text2, ui->text6});
+    ui->text6->imposta_modo(DataModulo::Emissione);
+    ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,8}"), this));
+    QFont fisso("Courier New");
+    fisso.setStyleHint(QFont::TypeWriter);
+    for (QLabel* l : {ui->Label3, ui->Label5, ui->Label8, ui->Label9, ui->Label12})
+        l->setFont(fisso);
+    ui->text6->setText(data_oggi);
+    if (rec_condo.supercondominio == 0) {
+        ui->Label7->hide();
+        ui->Label8->hide();
+    }
+    riempi_moduli(ui->combo2);
+    riempi_copie(ui->Combo3);
+    ui->text2->installEventFilter(this);
+    connect(ui->command1, &QPushButton::clicked, this, &BOLL3::stampa);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+BOLL3::~BOLL3() = default;
+
+bool BOLL3::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == ui->text2) {
+        if (evento->type() == QEvent::FocusIn) svuota();
+        if (evento->type() == QEvent::FocusOut) cerca();
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+qint64 BOLL3::riferimento() const {
+    return ui->text2->text().toLongLong();
+}
+
+void BOLL3::svuota() {
+    for (QLabel* l : {ui->Label3, ui->Label5, ui->Label8, ui->Label9, ui->Label12})
+        l->clear();
+}
+
+void BOLL3::cerca() {
+    if (riferimento() == 0) return;
+    const RiferimentoTrovato t = cerca_riferimento(riferimento());
+    if (!t.trovato) {
+        ui->text2->setFocus();
+        return;
+    }
+    ui->Label3->setText(t.nominativo);
+    ui->Label5->setText(t.posizione);
+    ui->Label8->setText(t.edificio);
+    ui->Label9->setText(t.descrizione);
+    ui->Label12->setText(t.importo);
+}
+
+void BOLL3::stampa() {
+    if (riferimento() == 0) return;
+    if (testo_scelto(ui->combo2).isEmpty()) {
+        beep();
+        messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        return;
+    }
+    stato_.nome_modulo = testo_scelto(ui->combo2);
+    stato_.copie = ui->Combo3->currentText();
+    stato_.data_emissione = ui->text6->testo();
+    utente().clessidra(true);
+    stampa_ricevuta(stato_, riferimento());
+    utente().clessidra(false);
+    svuota();
+    ui->text2->setText("0");
+    ui->text2->setFocus();
+}

@@ -1,0 +1,52 @@
+#include "DataModulo.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
+#include "date.h"
+
+namespace data_modulo {
+const QString MASCHERA_VUOTA = "__/__/____";
+bool ritorno(QFocusEvent* e) {
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+} // namespace data_modulo
+
+DataModulo::DataModulo(QWidget* padre) : QLineEdit(padre) {
+    setInputMask("99/99/9999;_");
+}
+
+bool DataModulo::vuota() const {
+    const QString t = testo();
+    return t.trimmed().isEmpty() || t == data_modulo::MASCHERA_VUOTA || t == maschera_anno();
+}
+
+QString DataModulo::aaaammgg() const {
+    return vuota() ? QString() : data_in_aaaammgg(testo());
+}
+
+void DataModulo::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (data_modulo::ritorno(e) || modo_ == Emissione) return;
+    setText(maschera_anno());
+    setCursorPosition(0);
+}
+
+void DataModulo::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (data_modulo::ritorno(e) || modo_ == Periodo) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!hasFocus()) verifica();
+    });
+}
+
+bool DataModulo::verifica() {
+    if (modo_ == Selezione && vuota()) {
+        clear();
+        return true;
+    }
+    QString t = testo();
+    const bool ok = data_valida(t);
+    if (!ok) setFocus(Qt::OtherFocusReason);
+    return ok;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the slip, receipt and MAV windows fill and arrange alike.
+
+#include <QString>
+#include <initializer_list>
+
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+// The names of every template, in key order; none chosen.
+void riempi_moduli(QComboBox* lista);
+// "1" to "9", the first chosen.
+void riempi_copie(QComboBox* lista);
+// The names of the extraordinary budgets in name order; none chosen.
+void riempi_bilanci(QComboBox* lista);
+// Makes the buttons one exclusive group, whatever frame each stands in.
+void gruppo_opzioni(QWidget* padre, std::initializer_list<QAbstractButton*> pulsanti);
+// The list's text when something is chosen or typed in it.
+QString testo_scelto(const QComboBox* lista);

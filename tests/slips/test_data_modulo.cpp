@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+
+#include "DataModulo.h"
+#include "date.h"
+#include "utente.h"
+
+namespace test_data_modulo_cpp {
+
+void entra(DataModulo& d) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&d, &e);
+}
+
+TEST(DataModulo, SelezionePeriodoEdEmissione) {
+    UtenteDiProva u;
+    DataModulo selezione;
+    selezione.setText("05/03/2024");
+    // Entering resets the field to the prefill, whatever it held.
+    entra(selezione);
+    EXPECT_EQ(selezione.testo(), maschera_anno());
+    EXPECT_TRUE(selezione.vuota());
+    // Left untouched it is emptied, not today.
+    EXPECT_TRUE(selezione.verifica());
+    EXPECT_EQ(selezione.testo(), "__/__/____");
+    EXPECT_EQ(selezione.aaaammgg(), "");
+    selezione.setText("31/02/2024");
+    EXPECT_FALSE(selezione.verifica());
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    selezione.setText("29/02/2024");
+    EXPECT_TRUE(selezione.verifica());
+    EXPECT_EQ(selezione.aaaammgg(), "20240229");
+
+    DataModulo periodo;
+    periodo.imposta_modo(DataModulo::Periodo);
+    periodo.setText("01/03/2024");
+    entra(periodo);
+    EXPECT_EQ(periodo.testo(), maschera_anno());
+
+    // The issue date of receipts: no prefill, and a bare mask is refused.
+    u.messaggi.clear();
+    DataModulo emissione;
+    emissione.imposta_modo(DataModulo::Emissione);
+    entra(emissione);
+    EXPECT_EQ(emissione.testo(), "__/__/____");
+    EXPECT_FALSE(emissione.verifica());
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    emissione.setText("12/12/2026");
+    EXPECT_TRUE(emissione.verifica());
+}
+
+} // namespace test_data_modulo_cpp

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "BOLL6.h"
+#include "BOLL7.h"
+#include "moduli_prova.h"
+
+namespace test_moduli_vari_cpp {
+
+using namespace moduli_prova;
+
+class ModuliVari : public CondominioTest {
+protected:
+    ModuliVari() { registra_modulo_prova("Lettera", modulo_di_prova({"Gentile " + codice("01")})); }
+    QStringList scelte(QListWidget* l) {
+        QStringList s;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->isSelected()) s << l->item(i)->text().left(30).trimmed();
+        return s;
+    }
+};
+
+TEST_F(ModuliVari, SingolaSenzaNomeNonFaNullaPoiStampa) {
+    auto w = apri<BOLL6>("g5");
+    w->stampa();
+    EXPECT_TRUE(u.testi().isEmpty());
+    auto* nomi = controllo<QComboBox>(w.get(), "combo1");
+    nomi->setCurrentIndex(nomi->findText("BIANCHI ANNA"));
+    w->stampa();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stato inserito il modulo di stampa"});
+    controllo<QComboBox>(w.get(), "Combo2")->setCurrentText("Lettera");
+    controllo<QComboBox>(w.get(), "Combo3")->setCurrentText("2");
+    w->stampa();
+    ASSERT_EQ(w->stato().documenti.size(), 1);
+    const auto pagine = pagine_stampate(w->stato());
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[1][0].trimmed(), "Gentile BIANCHI ANNA");
+}
+
+TEST_F(ModuliVari, MultiplaTreCopieDuePersoneUnDocumentoDiSeiPagine) {
+    auto w = apri<BOLL7>("g6");
+    auto* l2 = controllo<QListWidget>(w.get(), "List2");
+    auto* l1 = controllo<QListWidget>(w.get(), "List1");
+    // Both: unit after unit, the owner then the tenant.
+    EXPECT_EQ(scelte(l2), (QStringList{"ROSSI MARIO", "ROSSI MARIO", "BIANCHI ANNA", "ROSSI MARIO"}));
+    EXPECT_FALSE(l2->isHidden());
+    EXPECT_TRUE(l1->isHidden());
+
+    w->elimina_doppi();
+    EXPECT_EQ(scelte(l2), (QStringList{"ROSSI MARIO", "BIANCHI ANNA"}));
+    controllo<QComboBox>(w.get(), "Combo2")->setCurrentText("Lettera");
+    controllo<QComboBox>(w.get(), "Combo3")->setCurrentText("3");
+    w->stampa();
+    ASSERT_EQ(w->stato().documenti.size(), 1);
+    QStringList prime;
+    for (const QStringList& p : pagine_stampate(w->stato()))
+        prime << p[0].trimmed();
+    EXPECT_EQ(prime, (QStringList{"Gentile ROSSI MARIO", "Gentile ROSSI MARIO", "Gentile ROSSI MARIO",
+                                  "Gentile BIANCHI ANNA", "Gentile BIANCHI ANNA", "Gentile BIANCHI ANNA"}));
+
+    // Sorted by name: the sorted list's choice counts, which the removal made too.
+    w->ordina();
+    EXPECT_EQ(scelte(l1), (QStringList{"BIANCHI ANNA", "ROSSI MARIO"}));
+    l1->item(1)->setSelected(false);
+    controllo<QComboBox>(w.get(), "Combo3")->setCurrentText("1");
+    w->stampa();
+    EXPECT_EQ(pagine_stampate(w->stato()).size(), 1u);
+
+    // Owners only, then with the pause: "Annulla" and "NO" prints, "Annulla" and "SI" stops.
+    controllo<QRadioButton>(w.get(), "Option1")->click();
+    EXPECT_FALSE(l2->isHidden());
+    EXPECT_EQ(scelte(l2).size(), 3);
+    controllo<QCheckBox>(w.get(), "Check1")->setChecked(true);
+    w->stato().documenti.clear();
+    u.messaggi.clear();
+    u.risposte = {7, 7, 1, 7, 6};
+    w->stampa();
+    EXPECT_EQ(w->stato().documenti.size(), 1);
+    const QString pausa =
+        "Inserire il modulo e premere il pulsante OK. Scegliere il pulsante Annulla per terminare la stampa.";
+    EXPECT_EQ(messaggi_senza_stampa(u),
+              (QStringList{pausa, "Annullare la stampa?", pausa, "Annullare la stampa?"}));
+
+    // Tenants: the owner in place of a missing tenant; no co-owners.
+    controllo<QRadioButton>(w.get(), "Option2")->click();
+    EXPECT_FALSE(controllo(w.get(), "Check2")->isEnabled());
+    EXPECT_EQ(scelte(l2), (QStringList{"ROSSI MARIO", "BIANCHI ANNA", "ROSSI MARIO"}));
+}
+
+} // namespace test_moduli_vari_cpp
