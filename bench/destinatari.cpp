@@ -53,10 +53,10 @@ BENCHMARK(BM_destinatari_entrambi_comproprietari)->Unit(benchmark::kMillisecond)
 // Every `limite` records of a file in key order, starting over at its end.
 std::int64_t leggi_in_giro(vmx::Handle h, std::int64_t limite) {
     std::int64_t letti = 0;
-    std::string i, p;
     vmx::Record r;
     while (letti < limite) {
-        vmx::VmxBOF(h, 0);
+        // Empty keys: the next read is the first record.
+        std::string i, p;
         std::int64_t giro = 0;
         while (letti < limite && vmx::VmxGet(h, 0, 2, "", i, p, r) == 0)
             ++letti, ++giro;
