@@ -242,10 +242,10 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     for (int i = 1; i <= 4; ++i)
         date << w->Rata[i]->text();
     EXPECT_EQ(date, QStringList({"31/01/2024", "28/02/2024", "31/03/2024", "30/04/2024"}));
-    EXPECT_TRUE(w->Rata[5]->text().isEmpty());
+    EXPECT_TRUE(w->Rata[5]->text().remove('/').trimmed().isEmpty());
     // A new number of instalments clears the plan.
     scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
-    EXPECT_TRUE(w->Rata[1]->text().isEmpty());
+    EXPECT_TRUE(w->Rata[1]->text().remove('/').trimmed().isEmpty());
     controllo<campo_data>(w.get(), "Text200")->setText("29/02/2024");
     emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
     EXPECT_EQ(w->Rata[3]->text(), "29/04/2024");

@@ -154,6 +154,7 @@ TEST_F(RegistroStraordinari, RegistraAzzeraPianoERiserve) {
 TEST_F(RegistroStraordinari, DefinitivoRichiamatoMaNonRegistrato) {
     scrivi_bilancio_prova("Tetto", {{"Pulizia", 100}, {"Ascensore", 40}}, 1);
     auto w = apri<REGSTRA>("bmf1");
+    w->show();
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo3")), QStringList({"Tetto"}));
     controllo<QComboBox>(w.get(), "Combo3")->setEditText("Tetto");
     emit controllo<QComboBox>(w.get(), "Combo3")->lineEdit()->editingFinished();
@@ -162,7 +163,7 @@ TEST_F(RegistroStraordinari, DefinitivoRichiamatoMaNonRegistrato) {
     controllo<QPushButton>(w.get(), "Command3")->click();
     EXPECT_EQ(u.testi(), QStringList({definitivo_msg}));
     EXPECT_EQ(u.beep_suonati, 1);
-    EXPECT_TRUE(w->isVisible() || !w->isHidden());
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->linee().size(), 2u);
     EXPECT_EQ(leggi_bilancio_prova("Tetto").definitivo, 1);
 }

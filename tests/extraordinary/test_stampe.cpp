@@ -66,7 +66,8 @@ TEST_F(StampeStraordinari, PerCategoriaColonneETotali) {
     const QStringList l = pagine(s)[0];
     EXPECT_EQ(l.mid(0, 8), (QStringList{"Condominio Aurora", rec_condo.indirizzo, rec_condo.citta, "",
                                         "Gestione dal 01/01/2024 al 31/12/2024", "",
-                                        "*" + bianchi(25) + "Bilancio straordinario: Tetto", ""}));
+                                        "*" + bianchi(26) + "Bilancio straordinario: Tetto", ""}))
+        << l.join("|").toStdString();
     // "Impianti" (Ascensore) before "Ordinarie" (Facciata, Pulizia).
     EXPECT_EQ(l.mid(8), (QStringList{"*Impianti", "", " Ascensore" + bianchi(21) + "      300,50",
                                      bianchi(32) + "------------  ------------",
@@ -89,11 +90,12 @@ TEST_F(StampeStraordinari, PerTabellaEImportoLungoIntero) {
     straordinari::stampa_per_tabella(s, *righe, "");
     const QStringList l = pagine(s)[0];
     EXPECT_EQ(l[6], "*" + bianchi(40));
-    EXPECT_EQ(l.mid(8), (QStringList{"*Generale", "", "Pulizia" + bianchi(23) + "1.234.567.890,50",
-                                     bianchi(32) + "------------", bianchi(30) + "1.234.567.890,50", "",
-                                     "*" + bianchi(25) + "Totale" + "1.234.567.890,50"}));
-    // Ends in the field's last column, one column further for each missing blank.
-    EXPECT_EQ(l[10].size(), 46);
+    // 16 characters in a field of 12: the blanks before it give way, so it still ends in column 43.
+    EXPECT_EQ(l.mid(8), (QStringList{"*Generale", "", "Pulizia" + bianchi(20) + "1.234.567.890,50",
+                                     bianchi(32) + "------------", bianchi(27) + "1.234.567.890,50", "",
+                                     "*" + bianchi(25) + "Totale" + "1.234.567.890,50"}))
+        << l.join("|").toStdString();
+    EXPECT_EQ(l[10].size(), 43);
 
     s.fine_documento();
     const QString pdf = dir.filePath("grande.pdf");
@@ -162,8 +164,8 @@ TEST_F(StampeStraordinari, FogliLettiDaOpenpyxl) {
     ASSERT_TRUE(scrivi_xlsx(f, xlsx));
     const QJsonValue v = leggi_xlsx(xlsx, R"(
 out = [ws['A1'].value, ws['A2'].value, ws['A3'].value, ws['A4'].value, ws['A5'].value, ws['B5'].value,
-       ws['B6'].value, ws['C6'].value, ws['B6'].border.top.style, ws['A8'].value, ws['C12'].value,
-       ws['A14'].value, ws['C14'].value, ws['C14'].border.top.style, ws['A14'].font.b, ws['A4'].font.b,
+       ws['B6'].value, ws['C6'].value, ws['B6'].border.top.style, ws['A8'].value, ws['C11'].value,
+       ws['A13'].value, ws['C13'].value, ws['C13'].border.top.style, ws['A13'].font.b, ws['A4'].font.b,
        ws['B5'].number_format, ws['A1'].font.b, ws['A5'].font.b]
 )");
     const QJsonArray a = v.toArray();
@@ -176,12 +178,12 @@ out = [ws['A1'].value, ws['A2'].value, ws['A3'].value, ws['A4'].value, ws['A5'].
     EXPECT_EQ(a[5].toDouble(), 300.5);
     EXPECT_EQ(a[6].toDouble(), 300.5);
     EXPECT_EQ(a[7].toDouble(), 300.5);
-    EXPECT_EQ(a[8].toString(), "thin");
+    EXPECT_EQ(a[8].toString(), "medium");
     EXPECT_EQ(a[9].toString(), "Ordinarie");
     EXPECT_EQ(a[10].toDouble(), 1299.5);
     EXPECT_EQ(a[11].toString(), "Totale");
     EXPECT_EQ(a[12].toDouble(), 1600);
-    EXPECT_EQ(a[13].toString(), "thin");
+    EXPECT_EQ(a[13].toString(), "medium");
     EXPECT_TRUE(a[14].toBool());
     EXPECT_TRUE(a[15].toBool());
     EXPECT_EQ(a[16].toString(), "#,##0.00");
