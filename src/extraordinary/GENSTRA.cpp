@@ -1,6 +1,6 @@
 #include "GENSTRA.h"
 
-#include <QDoubleValidator>
+#include <QRegularExpressionValidator>
 
 #include "campo_data.h"
 #include "contesto.h"
@@ -20,10 +20,9 @@ GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
         Label[i] = findChild<QLabel*>(QStringLiteral("Label_%1").arg(i));
         Rata[i] = findChild<campo_data*>(QStringLiteral("Rata_%1").arg(i));
         Perc[i] = findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
-        auto* v = new QDoubleValidator(0, 100, 2, Perc[i]);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        v->setLocale(QLocale::c());
-        Perc[i]->setValidator(v);
+        // A percentage with up to two decimals, after a comma or a point.
+        Perc[i]->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,3}([.,]\\d{0,2})?")), Perc[i]));
         // Dates are checked by the run, each in turn.
         Rata[i]->imposta_verifica_in_uscita(false);
     }
