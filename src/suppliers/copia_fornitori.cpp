@@ -93,7 +93,9 @@ QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, cons
             log << "Aggiornato: " + s.nominativo;
         }
     }
-    if (!azione.concludi()) return {"Operazione non eseguita: nessun fornitore registrato"};
+    if (!azione.concludi())
+        return {operazione == OperazioneCopia::Copia ? "Operazione non eseguita: nessun fornitore registrato"
+                                                     : "Operazione non eseguita: nessun fornitore aggiornato"};
     return log;
 }
 

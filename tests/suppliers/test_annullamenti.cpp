@@ -280,3 +280,93 @@ TEST_F(AnnullamentiFornitori, UnGuastoNellAnnullamentoNonLasciaNulla) {
     }
     verifica_saldi();
 }
+
+TEST_F(AnnullamentiFornitori, LaFinestraDelPagamentoParziale) {
+    const QString due = scadenza_fornitore_prova(alfa(), 1000);
+    QString contanti, banca, fondo;
+    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Contanti), &contanti),
+              EsitoPagamento::Fatto);
+    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &banca),
+              EsitoPagamento::Fatto);
+    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100,
+                                          pagato_con(FontePagamento::Fondo, {}, "Fondo riserva"), &fondo),
+              EsitoPagamento::Fatto);
+    const QString intera = scadenza_fornitore_prova(alfa(), 40);
+    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {intera}, Valuta::intero(40), pagato_con(FontePagamento::Contanti))
+                  .esito,
+              EsitoPagamento::Fatto);
+    const QString altro = scadenza_fornitore_prova(beta(), 50);
+    ASSERT_EQ(registra_pagamento_parziale(beta(), altro, 10, pagato_con(FontePagamento::Contanti)),
+              EsitoPagamento::Fatto);
+    const double cassa0 = cassa_su_file().saldo, conto0 = conto_su_file(conto()).saldo,
+                 fondo0 = fondo_su_file("Fondo riserva").saldo;
+
+    auto w = finestra("e12");
+    EXPECT_EQ(w->windowTitle(), "Annullamento registrazione pagamento parziale fornitore");
+    auto* combo1 = figlio<QComboBox>(w.get(), "combo1");
+    auto* lista = figlio<QListWidget>(w.get(), "List1");
+    auto* elimina = figlio<QPushButton>(w.get(), "command1");
+    EXPECT_EQ(lista->count(), 0);
+    elimina->click(); // no supplier: nothing asked
+    EXPECT_TRUE(u.messaggi.empty());
+
+    ASSERT_EQ(voci(combo1).value(0), "ALFA SRL");
+    scegli_voce(combo1, 0);
+    // Only ALFA's partial payments, never its payment in full nor BETA's.
+    const QStringList righe = righe_della_lista(lista);
+    ASSERT_EQ(righe, elenca_pagamenti_parziali(alfa()));
+    QStringList chiavi;
+    for (const QString& r : righe)
+        chiavi << chiave_di_riga(r);
+    chiavi.sort();
+    EXPECT_EQ(chiavi, (QStringList{contanti, banca, fondo}));
+    EXPECT_TRUE(righe[0].startsWith("15/03/2024 Acconto" + QString(34, ' ') + "      100,00"))
+        << righe[0].toStdString();
+    elimina->click(); // no row selected: nothing asked
+    EXPECT_TRUE(u.messaggi.empty());
+
+    const auto scegli_riga = [&](const QString& chiave) {
+        for (int i = 0; i < lista->count(); ++i)
+            if (chiave_di_riga(lista->item(i)->text()) == chiave) lista->setCurrentRow(i);
+    };
+    // "NO" changes nothing; "SI" reverses the bank payment from the cash and the account.
+    scegli_riga(banca);
+    u.risposte = {7};
+    elimina->click();
+    EXPECT_EQ(u.testi(), QStringList{"Cancellare il pagamento selezionato?"});
+    EXPECT_TRUE(sf_esiste(banca));
+    EXPECT_EQ(lista->count(), 3);
+    u.messaggi.clear();
+    scegli_riga(banca);
+    elimina->click();
+    EXPECT_EQ(u.testi(), QStringList{"Cancellare il pagamento selezionato?"});
+    EXPECT_FALSE(sf_esiste(banca));
+    EXPECT_EQ(cassa_su_file().saldo, cassa0 + 100);
+    EXPECT_EQ(conto_su_file(conto()).saldo, conto0 + 100);
+    EXPECT_EQ(lista->count(), 2);
+
+    // From a fund: cancelled and committed, the missing cash movement reported afterwards.
+    u.messaggi.clear();
+    scegli_riga(fondo);
+    elimina->click();
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_EQ(u.messaggi[1].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_TRUE(u.messaggi[1].testo.contains("8502")) << u.messaggi[1].testo.toStdString();
+    EXPECT_FALSE(sf_esiste(fondo));
+    EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, fondo0);
+    EXPECT_EQ(cassa_su_file().saldo, cassa0 + 100);
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(chiave_di_riga(lista->item(0)->text()), contanti);
+
+    // Cancelled meanwhile at another workstation: the row's payment is gone,
+    // no movement is followed, the list shows the file again.
+    lista->setCurrentRow(0);
+    ASSERT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamento::Fatto);
+    const double cassa1 = cassa_su_file().saldo;
+    u.messaggi.clear();
+    elimina->click();
+    EXPECT_EQ(u.testi(), QStringList{"Cancellare il pagamento selezionato?"});
+    EXPECT_EQ(cassa_su_file().saldo, cassa1);
+    EXPECT_EQ(lista->count(), 0);
+    verifica_saldi();
+}

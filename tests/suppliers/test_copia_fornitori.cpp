@@ -122,6 +122,18 @@ TEST_F(CopiaFornitori, CopiaEAggiornaPerNomeEsatto) {
     EXPECT_TRUE(fallita.last().startsWith("Operazione non eseguita"));
     EXPECT_EQ(fornitori_di(bianchi, "01").size(), 4u);
     u.messaggi.clear();
+    // An update that fails is logged as such, nothing of the year rewritten.
+    sorgente.citta = "Torino";
+    vmx::VmxGuastoScrittura(2, 14);
+    EXPECT_EQ(copia_fornitori_in_gestione({sorgente, con_saldo("Edil Nord", 0)}, {bianchi, "B", "01", "G"},
+                                          OperazioneCopia::Aggiorna),
+              QStringList{"Operazione non eseguita: nessun fornitore aggiornato"});
+    vmx::VmxGuastoScrittura(0, 0);
+    EXPECT_EQ(fornitori_di(bianchi, "01").at("ALFA SRL").second.citta, "Milano");
+    u.messaggi.clear();
+    // The log's names: 30 characters of the condominium's, 20 of the year's.
+    EXPECT_EQ(testata_gestione_copia({"", QString(35, 'N'), "01", "Gestione 2024 lunghissima"}),
+              "Condominio: " + QString(30, 'N') + " gestione: Gestione 2024 lunghi");
 }
 
 TEST_F(CopiaFornitori, LaFinestra) {
@@ -137,4 +149,46 @@ TEST_F(CopiaFornitori, LaFinestra) {
     EXPECT_EQ(fornitori_di(bianchi, "03").size(), 4u);
     EXPECT_TRUE(figlio<QTextEdit>(w.get(), "text3")->toPlainText().contains("Registrato: ALFA SRL"));
     EXPECT_EQ(codice_condominio, corrente);
+}
+
+TEST_F(CopiaFornitori, CodiceOccupatoEProgressiviIlleggibili) {
+    const auto contatore = [&](const QString& gestione) {
+        vmx::Handle h = 0;
+        apri_archivio("pr", bianchi, gestione, h);
+        const std::int32_t v = valore_contatore("conto", h);
+        VmxClose(h);
+        return v;
+    };
+    // The next two codes of year 01 are taken by records written without the counter.
+    const std::int32_t conto01 = contatore("01");
+    vmx::Handle h = 0;
+    ASSERT_EQ(apri_archivio("ff", bianchi, "01", h), vmx::VMX_OK);
+    for (int i : {1, 2})
+        ASSERT_EQ(VmxPut(h, chiave_progressivo("conto", conto01 + i), con_saldo("Occupante " + QString::number(i), 0), 1),
+                  vmx::VMX_OK);
+    VmxClose(h);
+    // Year 03's counters hold no "conto".
+    ASSERT_EQ(apri_archivio("pr", bianchi, "03", h), vmx::VMX_OK);
+    ASSERT_EQ(VmxDelete(h, "conto"), vmx::VMX_OK);
+    VmxClose(h);
+    const auto prima03 = fornitori_di(bianchi, "03");
+
+    const QString log = copia_fornitori(OperazioneCopia::Copia);
+    // A taken code takes the next number, as often as needed.
+    const auto b01 = fornitori_di(bianchi, "01");
+    EXPECT_EQ(b01.at("ALFA SRL").first, chiave_progressivo("conto", conto01 + 3));
+    EXPECT_EQ(b01.at("Occupante 1").first, chiave_progressivo("conto", conto01 + 1));
+    EXPECT_EQ(contatore("01"), conto01 + 5);
+    EXPECT_TRUE(log.contains("Registrato: Edil Nord\n"));
+    // Year 03 whole or nothing: nothing written, the user told by the log and the report box.
+    const auto dopo03 = fornitori_di(bianchi, "03");
+    EXPECT_EQ(dopo03.size(), prima03.size());
+    const QString parte03 = log.mid(log.indexOf(" gestione: ", log.indexOf("Registrato: Edil Nord")));
+    EXPECT_TRUE(parte03.contains("Operazione non eseguita")) << log.toStdString();
+    EXPECT_FALSE(parte03.contains("Registrato: ")) << log.toStdString();
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(u.messaggi.back().titolo, "Errore durante operazione sugli archivi");
+    // The run went on past the failure: the condominium after it is still logged.
+    EXPECT_TRUE(log.endsWith("Condominio: CONDOMINIO VUOTO nessuna gestione\n  \n")) << log.toStdString();
+    u.messaggi.clear();
 }
