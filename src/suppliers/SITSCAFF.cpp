@@ -1,8 +1,8 @@
 #include "SITSCAFF.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStandardItemModel>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -32,11 +32,53 @@ void oggi_se_vuota(campo_data* campo) {
 }
 } // namespace sitscaff_cpp
 
+// The grid over the list itself: a cell's text is made when it is shown, so a
+// list of thousands of dues fills at once.
+class GrigliaScadenzeFornitori : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void imposta(ElencoScadenzeNonPagate elenco) {
+        beginResetModel();
+        elenco_ = std::move(elenco);
+        endResetModel();
+    }
+    const ElencoScadenzeNonPagate& elenco() const { return elenco_; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : elenco_.righe.size(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex& i, int ruolo) const override {
+        if (!i.isValid()) return {};
+        if (ruolo == Qt::TextAlignmentRole)
+            return QVariant::fromValue(
+                (sitscaff_cpp::colonne[i.column()].destra ? Qt::AlignRight : Qt::AlignLeft) |
+                Qt::AlignVCenter);
+        if (ruolo != Qt::DisplayRole) return {};
+        const ScadenzaNonPagata& r = elenco_.righe[i.row()];
+        switch (i.column()) {
+        case 0:
+            return aaaammgg_in_data(r.data);
+        case 1:
+            return r.nominativo;
+        case 2:
+            return r.residuo == Valuta() ? QString() : importo_scadenza_non_pagata(r.residuo);
+        default:
+            return r.descrizione;
+        }
+    }
+    QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override {
+        if (o != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 || sezione >= 4) return {};
+        return testate_[sezione];
+    }
+
+private:
+    ElencoScadenzeNonPagate elenco_;
+    const QStringList testate_ = celle_scadenze_non_pagate({}).first();
+};
+
 SITSCAFF::SITSCAFF(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SITSCAFF>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
     etichette_come_campi(this);
-    griglia_ = new QStandardItemModel(this);
+    griglia_ = new GrigliaScadenzeFornitori(this);
     ui->Grid1->setModel(griglia_);
     ui->Grid1->verticalHeader()->hide();
     ui->Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,33 +99,17 @@ SITSCAFF::SITSCAFF(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SIT
 SITSCAFF::~SITSCAFF() = default;
 
 void SITSCAFF::intestazione_griglia() {
-    using namespace sitscaff_cpp;
-    griglia_->clear();
-    griglia_->setColumnCount(4);
-    const QStringList testate = celle_scadenze_non_pagate({}).first();
-    for (int c = 0; c < 4; ++c) {
-        griglia_->setHorizontalHeaderItem(c, new QStandardItem(testate[c]));
-        ui->Grid1->setColumnWidth(c, twip_in_pixel(colonne[c].twip));
-    }
+    griglia_->imposta({});
+    for (int c = 0; c < 4; ++c)
+        ui->Grid1->setColumnWidth(c, twip_in_pixel(sitscaff_cpp::colonne[c].twip));
 }
 
 void SITSCAFF::carica_scadenze_aperte() {
-    using namespace sitscaff_cpp;
     utente().clessidra(true);
     intestazione_griglia();
-    const ElencoScadenzeNonPagate elenco =
-        scadenze_non_pagate_fornitori(data_in_aaaammgg(ui->text1->testo()), data_in_aaaammgg(ui->text2->testo()));
-    const QVector<QStringList> celle = celle_scadenze_non_pagate(elenco);
-    for (int r = 1; r < celle.size(); ++r) {
-        QList<QStandardItem*> riga;
-        for (int c = 0; c < 4; ++c) {
-            auto* it = new QStandardItem(celle[r][c]);
-            it->setTextAlignment((colonne[c].destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            riga << it;
-        }
-        griglia_->appendRow(riga);
-    }
-    ui->Label20->setText(totale_scadenze_non_pagate(elenco.totale));
+    griglia_->imposta(scadenze_non_pagate_fornitori(data_in_aaaammgg(ui->text1->testo()),
+                                                    data_in_aaaammgg(ui->text2->testo())));
+    ui->Label20->setText(totale_scadenze_non_pagate(griglia_->elenco().totale));
     utente().clessidra(false);
 }
 
@@ -121,20 +147,15 @@ void SITSCAFF::stampa() {
     // Dates never checked would print whatever they convert to.
     if (!date_valide()) return;
     const bool anteprima = ui->Check1->isChecked();
-    const ElencoScadenzeNonPagate elenco =
-        scadenze_non_pagate_fornitori(data_in_aaaammgg(ui->text1->testo()), data_in_aaaammgg(ui->text2->testo()));
+    const ElencoScadenzeNonPagate elenco = scadenze_non_pagate_fornitori(
+        data_in_aaaammgg(ui->text1->testo()), data_in_aaaammgg(ui->text2->testo()));
     stampa_scadenze_non_pagate(inizia_stampa(anteprima), elenco);
     concludi_stampa(anteprima);
 }
 
 void SITSCAFF::carica_nel_foglio() {
-    QVector<QStringList> celle{celle_scadenze_non_pagate({}).first()};
-    for (int r = 0; r < griglia_->rowCount(); ++r) {
-        QStringList riga;
-        for (int c = 0; c < 4; ++c)
-            riga << griglia_->index(r, c).data().toString();
-        celle.push_back(riga);
-    }
+    // The grid as it was last filled, not the file again.
+    const QVector<QStringList> celle = celle_scadenze_non_pagate(griglia_->elenco());
     utente().clessidra(true);
     if (F1Book* b = inizia_foglio_report()) {
         carica_scadenze_nel_foglio(*b, celle);

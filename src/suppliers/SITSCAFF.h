@@ -8,7 +8,7 @@
 namespace Ui {
 class SITSCAFF;
 }
-class QStandardItemModel;
+class GrigliaScadenzeFornitori;
 
 class SITSCAFF : public QWidget {
     Q_OBJECT
@@ -30,5 +30,5 @@ private:
     bool date_valide();
 
     std::unique_ptr<Ui::SITSCAFF> ui;
-    QStandardItemModel* griglia_ = nullptr;
+    GrigliaScadenzeFornitori* griglia_ = nullptr;
 };

@@ -73,8 +73,8 @@ QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, cons
             if (trovato != codici.constEnd()) continue;
             bool gia = false;
             // The other year's counter under its lock; a code already taken takes the next one.
-            const QString codice = registra_con_conto(ff.h, fornitore_copiato(s), {8601, 8602, 8603}, &s.nominativo, &gia,
-                                                      pr.h);
+            const QString codice =
+                registra_con_conto(ff.h, fornitore_copiato(s), {8601, 8602, 8603}, &s.nominativo, &gia, pr.h);
             if (!codice.isEmpty())
                 log << "Registrato: " + s.nominativo;
             else if (gia)
@@ -94,12 +94,14 @@ QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, cons
         }
     }
     if (!azione.concludi())
-        return {operazione == OperazioneCopia::Copia ? "Operazione non eseguita: nessun fornitore registrato"
-                                                     : "Operazione non eseguita: nessun fornitore aggiornato"};
+        return {operazione == OperazioneCopia::Copia
+                    ? "Operazione non eseguita: nessun fornitore registrato"
+                    : "Operazione non eseguita: nessun fornitore aggiornato"};
     return log;
 }
 
-QString copia_fornitori(OperazioneCopia operazione, const std::function<bool(const GestioneAltrui&)>& conferma) {
+QString copia_fornitori(OperazioneCopia operazione,
+                        const std::function<bool(const GestioneAltrui&)>& conferma) {
     const QVector<Fornitore> sorgente = fornitori_in_ordine();
     QVector<VoceCondominio> altri;
     for (const VoceCondominio& c : elenca_condomini())

@@ -26,6 +26,14 @@ Valuta somma_pagamenti_parziali(const QString& fornitore, const QString& chiave)
     return somma;
 }
 
+namespace scadenze_non_pagate_fornitori_cpp {
+void somma_se_parziale(PagamentiParziali& somme, const ScadenzaFornitore& p) {
+    const qint64 numero = static_cast<qint64>(p.scadenza_pagata);
+    if (pagamento_parziale_di(p, p.fornitore, numero))
+        somme[{p.fornitore, numero}] += Valuta::da_double(p.dare);
+}
+} // namespace scadenze_non_pagate_fornitori_cpp
+
 PagamentiParziali pagamenti_parziali_per_scadenza() {
     PagamentiParziali somme;
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
@@ -33,10 +41,8 @@ PagamentiParziali pagamenti_parziali_per_scadenza() {
     QString ci, cp;
     ScadenzaFornitore p;
     for (auto st = VmxGet(h_sf, 0, 0, QString(), ci, cp, p); st == vmx::VMX_OK;
-         st = VmxGet(h_sf, 0, 2, QString(), ci, cp, p)) {
-        const qint64 numero = static_cast<qint64>(p.scadenza_pagata);
-        if (pagamento_parziale_di(p, p.fornitore, numero)) somme[{p.fornitore, numero}] += Valuta::da_double(p.dare);
-    }
+         st = VmxGet(h_sf, 0, 2, QString(), ci, cp, p))
+        scadenze_non_pagate_fornitori_cpp::somma_se_parziale(somme, p);
     stato_archivi = vmx::VMX_OK;
     return somme;
 }
@@ -45,22 +51,29 @@ ElencoScadenzeNonPagate scadenze_non_pagate_fornitori(const QString& dal, const 
     ElencoScadenzeNonPagate elenco;
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     if (!sf.ok()) return elenco;
-    const PagamentiParziali parziali = pagamenti_parziali_per_scadenza();
-    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
+    // One pass in date order: the dues of the range are kept, and every partial
+    // payment, whatever its date, summed under its supplier and due number.
+    PagamentiParziali parziali;
+    std::vector<ScadenzaNonPagata> dovute;
     QString ci, cp;
     ScadenzaFornitore s;
-    // From the first date: the date index is in order, so the scan ends past the last one.
-    for (auto st = VmxGet(h_sf, 1, 0, dal, ci, cp, s); st == vmx::VMX_OK && s.data <= al;
+    for (auto st = VmxGet(h_sf, 1, 0, QString(), ci, cp, s); st == vmx::VMX_OK;
          st = VmxGet(h_sf, 1, 2, QString(), ci, cp, s)) {
-        if (s.data < dal || s.avere == 0 || s.pagata != 0) continue;
-        const Valuta residuo = Valuta::da_double(s.avere) - parziali.value({s.fornitore, cp.toLongLong()});
-        if (residuo == Valuta()) continue;
-        const auto f = fornitori.constFind(s.fornitore);
-        elenco.righe.push_back(
-            {cp, s.data, s.fornitore, f == fornitori.constEnd() ? QString() : f->nominativo, s.descrizione, residuo});
-        elenco.totale += residuo;
+        scadenze_non_pagate_fornitori_cpp::somma_se_parziale(parziali, s);
+        if (s.data >= dal && s.data <= al && s.avere != 0 && s.pagata == 0)
+            dovute.push_back({cp, s.data, s.fornitore, {}, s.descrizione, Valuta::da_double(s.avere)});
     }
     stato_archivi = vmx::VMX_OK;
+    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
+    elenco.righe.reserve(static_cast<qsizetype>(dovute.size()));
+    for (ScadenzaNonPagata& d : dovute) {
+        d.residuo -= parziali.value({d.fornitore, d.chiave.toLongLong()});
+        if (d.residuo == Valuta()) continue;
+        const auto f = fornitori.constFind(d.fornitore);
+        if (f != fornitori.constEnd()) d.nominativo = f->nominativo;
+        elenco.totale += d.residuo;
+        elenco.righe.push_back(std::move(d));
+    }
     return elenco;
 }
 
@@ -94,7 +107,8 @@ void stampa_scadenze_non_pagate(VSPrinter& s, const ElencoScadenzeNonPagate& ele
     scadenze_non_pagate_fornitori_cpp::testata(s);
     int contatore = 7;
     for (const ScadenzaNonPagata& r : elenco.righe)
-        if (scrivi_riga_contata(s, riga_scadenza_non_pagata(r), contatore, 7)) scadenze_non_pagate_fornitori_cpp::testata(s);
+        if (scrivi_riga_contata(s, riga_scadenza_non_pagata(r), contatore, 7))
+            scadenze_non_pagate_fornitori_cpp::testata(s);
     s.scrivi("");
     s.scrivi("Totale: " + totale_scadenze_non_pagate(elenco.totale));
 }
@@ -103,7 +117,8 @@ QVector<QStringList> celle_scadenze_non_pagate(const ElencoScadenzeNonPagate& el
     QVector<QStringList> celle{{"Data", "Fornitore", "Importo", "Descrizione"}};
     for (const ScadenzaNonPagata& r : elenco.righe)
         celle.push_back({aaaammgg_in_data(r.data), r.nominativo,
-                         r.residuo == Valuta() ? QString() : importo_scadenza_non_pagata(r.residuo), r.descrizione});
+                         r.residuo == Valuta() ? QString() : importo_scadenza_non_pagata(r.residuo),
+                         r.descrizione});
     return celle;
 }
 

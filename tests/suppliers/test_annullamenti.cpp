@@ -104,8 +104,9 @@ TEST_F(AnnullamentiFornitori, IlSecondoSaldoChiedeConferma) {
     const std::int64_t n = conta_in("sf");
     u.risposte = {7};
     figlio<QPushButton>(w.get(), "command1")->click();
-    ASSERT_EQ(u.testi(),
-              QStringList{"Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?"});
+    ASSERT_EQ(
+        u.testi(),
+        QStringList{"Risulta già registrato il saldo della precedente gestione. Registrare lo stesso?"});
     EXPECT_EQ(u.messaggi[0].stile, 292);
     EXPECT_EQ(conta_in("sf"), n);
     EXPECT_EQ(text2->text(), "Saldo precedente gestione"); // the fields as they were
@@ -137,7 +138,8 @@ TEST_F(AnnullamentiFornitori, ScadenzeAperteENeEliminaUna) {
     ASSERT_EQ(registra_saldo_precedente_fornitore(alfa(), {"01/01/2024", "Saldo", 200}, true, &saldo),
               EsitoSaldoPrecedente::Fatto);
     const QString pagata = scadenza_fornitore_prova(alfa(), 30, "11/01/2024");
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {pagata}, Valuta::intero(30), pagato_con(FontePagamento::Contanti))
+    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {pagata}, Valuta::intero(30),
+                                           pagato_con(FontePagamento::Contanti))
                   .esito,
               EsitoPagamento::Fatto);
     QString acconto;
@@ -148,8 +150,8 @@ TEST_F(AnnullamentiFornitori, ScadenzeAperteENeEliminaUna) {
     // The positive balance under "Dare", the due under "Avere"; paid dues and payments never.
     const QStringList righe = elenca_scadenze_aperte_fornitore(alfa());
     ASSERT_EQ(righe.size(), 2);
-    EXPECT_EQ(righe[0], "01/01/2024 " + QString("Saldo").leftJustified(41) + "      200,00" + QString(12, ' ') +
-                            QString(10, ' ') + saldo);
+    EXPECT_EQ(righe[0], "01/01/2024 " + QString("Saldo").leftJustified(41) + "      200,00" +
+                            QString(12, ' ') + QString(10, ' ') + saldo);
     EXPECT_EQ(righe[1], "10/01/2024 " + QString("Fattura 1").leftJustified(41) + QString(12, ' ') +
                             "    1.000,00" + QString(10, ' ') + due);
 
@@ -178,7 +180,8 @@ TEST_F(AnnullamentiFornitori, ScadenzeAperteENeEliminaUna) {
 TEST_F(AnnullamentiFornitori, PagamentoInteroAnnullatoRiapreLaScadenza) {
     const QString due = scadenza_fornitore_prova(alfa(), 300, "10/01/2024", "Fattura 7");
     const QString parz_due = scadenza_fornitore_prova(alfa(), 90);
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {due}, Valuta::intero(300), pagato_con(FontePagamento::Conto, conto()))
+    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {due}, Valuta::intero(300),
+                                           pagato_con(FontePagamento::Conto, conto()))
                   .esito,
               EsitoPagamento::Fatto);
     ASSERT_EQ(registra_pagamento_parziale(alfa(), parz_due, 10, pagato_con(FontePagamento::Contanti)),
@@ -217,8 +220,9 @@ TEST_F(AnnullamentiFornitori, PagamentiParzialiStornatiDallaCassaEDalConto) {
     QString contanti, banca, fondo;
     ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Contanti), &contanti),
               EsitoPagamento::Fatto);
-    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &banca),
-              EsitoPagamento::Fatto);
+    ASSERT_EQ(
+        registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &banca),
+        EsitoPagamento::Fatto);
     ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100,
                                           pagato_con(FontePagamento::Fondo, {}, "Fondo riserva"), &fondo),
               EsitoPagamento::Fatto);
@@ -249,10 +253,12 @@ TEST_F(AnnullamentiFornitori, PagamentiParzialiStornatiDallaCassaEDalConto) {
 TEST_F(AnnullamentiFornitori, UnGuastoNellAnnullamentoNonLasciaNulla) {
     const QString due = scadenza_fornitore_prova(alfa(), 500);
     QString parziale;
-    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &parziale),
-              EsitoPagamento::Fatto);
+    ASSERT_EQ(
+        registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &parziale),
+        EsitoPagamento::Fatto);
     const QString pagata = scadenza_fornitore_prova(alfa(), 40);
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {pagata}, Valuta::intero(40), pagato_con(FontePagamento::Contanti))
+    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {pagata}, Valuta::intero(40),
+                                           pagato_con(FontePagamento::Contanti))
                   .esito,
               EsitoPagamento::Fatto);
     const QString intero = chiave_di_riga(elenca_pagamenti(alfa())[0]);
@@ -286,13 +292,15 @@ TEST_F(AnnullamentiFornitori, LaFinestraDelPagamentoParziale) {
     QString contanti, banca, fondo;
     ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Contanti), &contanti),
               EsitoPagamento::Fatto);
-    ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &banca),
-              EsitoPagamento::Fatto);
+    ASSERT_EQ(
+        registra_pagamento_parziale(alfa(), due, 100, pagato_con(FontePagamento::Conto, conto()), &banca),
+        EsitoPagamento::Fatto);
     ASSERT_EQ(registra_pagamento_parziale(alfa(), due, 100,
                                           pagato_con(FontePagamento::Fondo, {}, "Fondo riserva"), &fondo),
               EsitoPagamento::Fatto);
     const QString intera = scadenza_fornitore_prova(alfa(), 40);
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {intera}, Valuta::intero(40), pagato_con(FontePagamento::Contanti))
+    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {intera}, Valuta::intero(40),
+                                           pagato_con(FontePagamento::Contanti))
                   .esito,
               EsitoPagamento::Fatto);
     const QString altro = scadenza_fornitore_prova(beta(), 50);

@@ -14,7 +14,8 @@
 
 namespace test_copia_fornitori {
 // Another year's suppliers by name.
-std::map<QString, std::pair<QString, Fornitore>> fornitori_di(const QString& condominio, const QString& gestione) {
+std::map<QString, std::pair<QString, Fornitore>> fornitori_di(const QString& condominio,
+                                                              const QString& gestione) {
     std::map<QString, std::pair<QString, Fornitore>> tutti;
     vmx::Handle h = 0;
     if (apri_archivio("ff", condominio, gestione, h) != vmx::VMX_OK) return tutti;
@@ -85,11 +86,11 @@ TEST_F(CopiaFornitori, CopiaEAggiornaPerNomeEsatto) {
     for (const char* n : {"ALFA SRL", "BETA SNC", "Edil Nord"})
         codici << b01.at(n).first;
     codici.sort();
-    EXPECT_EQ(codici, (QStringList{chiave_progressivo("conto", conto01 + 1), chiave_progressivo("conto", conto01 + 2),
-                                   chiave_progressivo("conto", conto01 + 3)}));
+    EXPECT_EQ(codici,
+              (QStringList{chiave_progressivo("conto", conto01 + 1), chiave_progressivo("conto", conto01 + 2),
+                           chiave_progressivo("conto", conto01 + 3)}));
     EXPECT_EQ(fornitori_di(bianchi, "03").size(), 1u); // answered "NO"
-    EXPECT_TRUE(log.startsWith("Condominio: CONDOMINIO BIANCHI DAL NOME MO gestione: "))
-        << log.toStdString();
+    EXPECT_TRUE(log.startsWith("Condominio: CONDOMINIO BIANCHI DAL NOME MO gestione: ")) << log.toStdString();
     EXPECT_TRUE(log.contains("Registrato: Edil Nord\n"));
     EXPECT_TRUE(log.contains("Condominio: CONDOMINIO VUOTO nessuna gestione\n"));
 
@@ -104,8 +105,8 @@ TEST_F(CopiaFornitori, CopiaEAggiornaPerNomeEsatto) {
     sorgente.citta = "Milano";
     EXPECT_EQ(fornitore_aggiornato(a, sorgente).saldo, 42);
     EXPECT_EQ(fornitore_aggiornato(a, sorgente).citta, "Milano");
-    const QStringList righe = copia_fornitori_in_gestione({sorgente, con_saldo("Edil Nord", 0)},
-                                                          {bianchi, "B", "01", "Gestione"}, OperazioneCopia::Aggiorna);
+    const QStringList righe = copia_fornitori_in_gestione(
+        {sorgente, con_saldo("Edil Nord", 0)}, {bianchi, "B", "01", "Gestione"}, OperazioneCopia::Aggiorna);
     EXPECT_EQ(righe, (QStringList{"Aggiornato: ALFA SRL", "Aggiornato: Edil Nord"}));
     const auto dopo = fornitori_di(bianchi, "01");
     EXPECT_EQ(dopo.at("ALFA SRL").first, b01.at("ALFA SRL").first);
@@ -115,8 +116,8 @@ TEST_F(CopiaFornitori, CopiaEAggiornaPerNomeEsatto) {
 
     // Copying again adds nothing; a failed write leaves the year as it was, logged.
     vmx::VmxGuastoScrittura(1, 14);
-    const QStringList fallita = copia_fornitori_in_gestione({con_saldo("Nuovo", 0)}, {bianchi, "B", "01", "G"},
-                                                            OperazioneCopia::Copia);
+    const QStringList fallita = copia_fornitori_in_gestione(
+        {con_saldo("Nuovo", 0)}, {bianchi, "B", "01", "G"}, OperazioneCopia::Copia);
     vmx::VmxGuastoScrittura(0, 0);
     ASSERT_FALSE(fallita.isEmpty());
     EXPECT_TRUE(fallita.last().startsWith("Operazione non eseguita"));
@@ -164,7 +165,8 @@ TEST_F(CopiaFornitori, CodiceOccupatoEProgressiviIlleggibili) {
     vmx::Handle h = 0;
     ASSERT_EQ(apri_archivio("ff", bianchi, "01", h), vmx::VMX_OK);
     for (int i : {1, 2})
-        ASSERT_EQ(VmxPut(h, chiave_progressivo("conto", conto01 + i), con_saldo("Occupante " + QString::number(i), 0), 1),
+        ASSERT_EQ(VmxPut(h, chiave_progressivo("conto", conto01 + i),
+                         con_saldo("Occupante " + QString::number(i), 0), 1),
                   vmx::VMX_OK);
     VmxClose(h);
     // Year 03's counters hold no "conto".
