@@ -128,6 +128,25 @@ void BM_SITSCAFF_Grezzo(benchmark::State& s) {
 }
 BENCHMARK(BM_SITSCAFF_Grezzo)->Unit(benchmark::kMillisecond);
 
+// The same scan of "sf" read into its record type, without any work.
+void BM_SITSCAFF_SoloLettura(benchmark::State& s) {
+    if (!pronto(s, false)) return;
+    std::int64_t n = 0;
+    for (auto _ : s) {
+        n = 0;
+        vmx::Handle h = 0;
+        VmxOpen(nome_file_gestione("sf"), 0, 3, h, password_archivi);
+        QString ci, cp;
+        ScadenzaFornitore r;
+        for (auto st = VmxGet(h, 1, 0, QString(), ci, cp, r); st == 0;
+             st = VmxGet(h, 1, 2, QString(), ci, cp, r))
+            ++n;
+        VmxClose(h);
+    }
+    s.counters["record"] = static_cast<double>(n);
+}
+BENCHMARK(BM_SITSCAFF_SoloLettura)->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------------ copy
 
 struct GestioneDiCopia {

@@ -49,6 +49,7 @@ PagamentiParziali pagamenti_parziali_per_scadenza() {
 
 ElencoScadenzeNonPagate scadenze_non_pagate_fornitori(const QString& dal, const QString& al) {
     ElencoScadenzeNonPagate elenco;
+    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     if (!sf.ok()) return elenco;
     // One pass in date order: the dues of the range are kept, and every partial
@@ -64,7 +65,6 @@ ElencoScadenzeNonPagate scadenze_non_pagate_fornitori(const QString& dal, const 
             dovute.push_back({cp, s.data, s.fornitore, {}, s.descrizione, Valuta::da_double(s.avere)});
     }
     stato_archivi = vmx::VMX_OK;
-    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
     elenco.righe.reserve(static_cast<qsizetype>(dovute.size()));
     for (ScadenzaNonPagata& d : dovute) {
         d.residuo -= parziali.value({d.fornitore, d.chiave.toLongLong()});
