@@ -60,6 +60,7 @@ const std::map<QString, ModoChiusura> modi = {
     {"e1", {nullptr, true}},      {"e2", {"Command2", false}},  {"e3", {"Command2", false}},
     {"e5", {"Command2", false}},  {"e7", {"Command2", false}},  {"e9", {"Command2", false}},
     {"e10", {"Command2", false}}, {"e13", {"Command2", false}}, {"fj1", {"Command2", false}},
+    {"e14", {"Command2", false}}, {"e6", {"Command2", false}},  {"e8", {"Command3", true}},
     {"fj2", {nullptr, true}},     {"fj3", {"Command2", false}}, {"fj4", {"Command2", false}},
     // Slips, receipts and MAV.
     {"g1", {"Command2", false}}, {"g2", {"Command2", false}},  {"g2a", {"Command2", false}},
