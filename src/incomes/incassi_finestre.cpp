@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,12 +151,6 @@ ScadenzeAperte::ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientr
     c_.lista->setFont(fisso);
     c_.intestazione->setFont(fisso);
     c_.intestazione->setText(intestazione_incassi(rec_condo.supercondominio == 1, rientro));
-    // The heading's leading blanks stand over the list's frame and margin:
-    // the lines start the rest further in, so that each heading stands over its column.
-    const int margine = c_.lista->frameWidth() + 3;
-    const int rientro_px = QFontMetrics(fisso).horizontalAdvance(QString(rientro, QChar(' '))) - margine;
-    if (rientro_px > 0)
-        c_.lista->setStyleSheet(QStringLiteral("QListWidget { padding-left: %1px; }").arg(rientro_px));
     c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     connect(c_.nomi, &QComboBox::activated, this, &ScadenzeAperte::carica);
     if (c_.selezionato) connect(c_.lista, &QListWidget::itemSelectionChanged, this, &ScadenzeAperte::somma);
