@@ -67,6 +67,9 @@ const std::map<QString, ModoChiusura> modi = {
     {"g3", {"Command2", false}}, {"g4", {"Command2", false}},  {"g5", {"Command2", false}},
     {"g6", {"Command2", false}}, {"g7", {"Command2", false}},  {"p1", {"Command2", false}},
     {"p2", {"Command2", false}},
+    // Incomes and credits.
+    {"cj2", {"Command2", false}}, {"cj2a", {"Command2", false}}, {"cj3", {"Command2", false}},
+    {"cj3a", {"Command2", false}}, {"cj4", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.
