@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -200,6 +201,9 @@ void AGENDA::cerca(bool avanti) {
     if (!senza_giorno) {
         ui->CSCalendar1->setSelectedDate(data_seriale(e.giorno));
         ui->CSCalendar1->showSelectedDate();
+        // A day outside the bar's range stops at its end: that must not move
+        // the calendar off the hit, or the note would be written under that end.
+        const QSignalBlocker quieta(ui->HPScroll);
         ui->HPScroll->setValue(e.giorno);
     }
     carica(e.nota.testo_rtf);

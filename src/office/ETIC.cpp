@@ -172,7 +172,7 @@ void ETIC::scegli_carattere() {
     QFontDialog d(carattere_, this);
     d.setObjectName("CommonDialog1");
     // A cancel keeps the font the labels had.
-    if (utente().modale(d) == QDialog::Accepted) carattere_ = d.selectedFont();
+    if (utente().modale(d) == QDialog::Accepted) carattere_ = d.currentFont();
     mostra_carattere();
 }
 
