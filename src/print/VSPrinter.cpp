@@ -417,16 +417,31 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
                        c.rettangolo.width() * UNITA_PER_PUNTO, c.rettangolo.height() * UNITA_PER_PUNTO);
         if (c.bordo) pittore.drawRect(r);
         if (c.testo.isEmpty()) continue;
-        static constexpr Qt::Alignment verticale[3] = {Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter};
         static constexpr Qt::Alignment orizzontale[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        // The text is laid out from the cell's exact corner, so a label's first
-        // line starts where its rectangle starts; what does not fit is cut.
+        // Laid out at the layout resolution like every line, so the label's
+        // text has its point size on screen, on paper and in a PDF alike; the
+        // first line starts at the cell's exact corner, and what does not fit
+        // is cut.
+        QTextLayout layout(testo_da_impaginare(c.testo), QFont(c.carattere, &dispositivo_impaginazione()),
+                           &dispositivo_impaginazione());
+        QTextOption opzioni(orizzontale[c.allineamento % 3]);
+        opzioni.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opzioni);
+        const double passo = QFontMetricsF(layout.font(), &dispositivo_impaginazione()).lineSpacing();
+        layout.beginLayout();
+        double altezza = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(r.width());
+            l.setPosition(QPointF(0, altezza));
+            altezza += passo;
+        }
+        layout.endLayout();
+        const int verticale = c.allineamento / 3; // 0 top, 1 bottom, 2 middle
+        const double y = verticale == 0 ? r.top() : verticale == 1 ? r.bottom() - altezza
+                                                                   : r.top() + (r.height() - altezza) / 2;
         pittore.save();
         pittore.setClipRect(r);
-        pittore.setFont(QFont(c.carattere, &dispositivo_impaginazione()));
-        QString testo = c.testo;
-        testo.replace("\r\n", "\n").replace('\r', '\n');
-        pittore.drawText(r, int(verticale[c.allineamento / 3] | orizzontale[c.allineamento % 3]), testo);
+        layout.draw(&pittore, QPointF(r.left(), y));
         pittore.restore();
     }
     pittore.restore();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -220,11 +222,44 @@ TEST(FogliEtichette, GeometriaLettaDalPdf) {
     ASSERT_TRUE(p.esporta_pdf(pdf));
     EXPECT_TRUE(info_pdf(pdf).contains(QRegularExpression("Pages:\\s+3\\b")));
     const QString xhtml = testo_pdf(pdf, 1, true);
-    const auto m = QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>L8</word>)re").match(xhtml);
+    const auto m =
+        QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">L8</word>)re")
+            .match(xhtml);
     ASSERT_TRUE(m.hasMatch()) << xhtml.toStdString();
     const double mm = 25.4 / 72;
     EXPECT_NEAR(m.captured(1).toDouble() * mm, 70, 1);
     EXPECT_NEAR(m.captured(2).toDouble() * mm, 74, 1.5);
+    // The text keeps its 10 points.
+    EXPECT_NEAR(m.captured(3).toDouble() - m.captured(2).toDouble(), 10, 2.5);
+}
+
+// On a screen's resolution too (the preview) a label's text keeps its point
+// size: at 96 dpi the capitals of 10 points stand about 9 pixels tall.
+TEST(FogliEtichette, IlTestoHaLaSuaDimensioneSulloSchermo) {
+    VSPrinter p;
+    LayoutEtichette l = griglia(1, 1);
+    imposta_foglio_etichette(p, l, true);
+    ASSERT_TRUE(stampa_etichette(p, l, {"MMMM"}));
+    const double dpi = 96;
+    QImage img(300, 160, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    {
+        QPainter q(&img);
+        p.disegna_pagina(q, 1, dpi);
+    }
+    int primo = -1, ultimo = -1, destra = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (primo < 0) primo = y;
+                ultimo = y;
+                destra = std::max(destra, x);
+            }
+    ASSERT_GE(primo, 0);
+    EXPECT_NEAR(ultimo - primo + 1, 9, 3);
+    EXPECT_NEAR(destra, 4 * 6, 8); // four characters of a 6-pixel pitch
 }
 
 TEST(TestiEtichette, RigheDiFornitoreEIndirizzo) {
