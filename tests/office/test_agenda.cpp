@@ -46,6 +46,8 @@ TEST_F(NoteAgenda, RicercaAvantiEIndietro) {
     nota(D + 5, "rossi altrui", "bianchi");
     nota(D + 20, "Chiamare ROSSI");
     nota(D + 30, "nulla");
+    nota(D + 40, "Verifica della Città");
+    nota(D + 50, "perché ROSSI no");
     struct Caso {
         int da;
         const char* testo;
@@ -57,7 +59,9 @@ TEST_F(NoteAgenda, RicercaAvantiEIndietro) {
         {D, "rossi", true, true, D + 20, 9},   // the day shown and other users are skipped
         {D, "rossi", false, true, D - 10, 13}, // "rossi" finds "Rossi"
         {D - 10, "rossi", false, false, 0, 0},
-        {D + 20, "rossi", true, false, 0, 0},
+        {D + 40, "rossi", true, true, D + 50, 7}, // counted in characters, not bytes
+        {D + 30, "CITTÀ", true, true, D + 40, 15},
+        {D + 50, "rossi", true, false, 0, 0},
         {D, "", true, false, 0, 0},
         {D + 3, "rossi", false, true, D, 0}, // from a day without a note
     };
