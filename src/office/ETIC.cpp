@@ -1,6 +1,7 @@
 #include "ETIC.h"
 
 #include <QFontDialog>
+#include <QTabBar>
 
 #include "VSPrinter.h"
 #include "archivi.h"
@@ -8,6 +9,7 @@
 #include "destinatari.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "sfondo.h"
 #include "ui_ETIC.h"
 #include "utente.h"
 
@@ -40,6 +42,16 @@ ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), s
     ui->combo1->setCurrentIndex(6);
     ui->List1->hide();
     ui->List3->hide();
+    // With a texture the tabs take it too, and the tab control its own shade.
+    if (const int stile = stile_sfondo_parametri(); stile >= 1 && stile <= 3) {
+        for (QWidget* w : {static_cast<QWidget*>(ui->TabPro1), ui->tabEtichette, ui->tabNominativi})
+            applica_sfondo(w, stile);
+        static const QColor tinta[] = {QColor(215, 240, 247), QColor(195, 229, 247), QColor(224, 224, 224)};
+        QPalette p = ui->TabPro1->tabBar()->palette();
+        p.setColor(QPalette::Button, tinta[stile - 1]);
+        p.setColor(QPalette::Window, tinta[stile - 1]);
+        ui->TabPro1->tabBar()->setPalette(p);
+    }
     for (QRadioButton* o : {ui->Option8, ui->Option9, ui->Option10, ui->Option11})
         connect(o, &QRadioButton::clicked, this, &ETIC::scegli_foglio);
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->option12})
