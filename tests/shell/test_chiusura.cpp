@@ -34,6 +34,8 @@ const std::map<QString, ModoChiusura> modi = {
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
+    // Labels and agenda.
+    {"v3", {"command5", true}}, {"v1", {nullptr, true}}, {"v5", {nullptr, true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
     {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
