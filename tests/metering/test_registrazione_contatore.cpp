@@ -277,4 +277,45 @@ TEST_F(RegistrazioneContatore, UnitaSparitaELetturaZero) {
     EXPECT_EQ(spese.leggi_unita("01002").valori_tabelle[2], 0);
 }
 
+// The water window: the bill total is charged, the tariff stored before the
+// zero test, a negative consumption refused, "NO" at the question writes nothing.
+TEST_F(RegistrazioneContatore, FinestraAcqua) {
+    struct CasoAcqua {
+        const char* nome;
+        double consumo, totale;
+        int risposta;
+        bool registrata, tariffa_salvata;
+        const char* messaggio;
+    } casi[] = {
+        {"consumo negativo", -2, 5, 6, false, false, "Non possono essere registrati consumi negativi"},
+        {"totale zero", 0, 0, 6, false, true, nullptr},
+        {"risposta NO", 3, 5, 7, false, true, "Confermare l'operazione?"},
+        {"registrata", 3, 5, 6, true, true, "Confermare l'operazione?"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        u.messaggi.clear();
+        u.risposte = {c.risposta};
+        auto righe = righe_lette({3});
+        righe[0].importo = Valuta::da_double(c.consumo);
+        righe[0].totale = Valuta::da_double(c.totale);
+        bool salvata = false;
+        OpzioniRegistrazioneContatore o{true, [&salvata] { salvata = true; }};
+        SpesaContatore s = spesa();
+        const EsitoSpesa e = registra_spesa_contatore(s, righe, o);
+        EXPECT_EQ(e.registrata, c.registrata);
+        EXPECT_EQ(salvata, c.tariffa_salvata);
+        if (c.messaggio) {
+            ASSERT_EQ(u.messaggi.size(), 1u);
+            EXPECT_EQ(u.messaggi[0].testo, QString::fromUtf8(c.messaggio));
+        } else {
+            EXPECT_TRUE(u.messaggi.empty());
+        }
+        EXPECT_EQ(spese.chiavi("mc").size(), c.registrata ? 1 : 0);
+        if (c.registrata) {
+            EXPECT_DOUBLE_EQ(spese.movimento(e.movimenti[0]).avere, 5);
+        }
+    }
+}
+
 } // namespace test_registrazione_contatore_cpp
