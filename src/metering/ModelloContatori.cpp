@@ -38,14 +38,25 @@ void ModelloContatori::aggiorna_tutto() {
 }
 
 void ModelloContatori::ricalcola_riga(RigaContatore& r) const {
-    if (acqua_) r.importo = Valuta::da_double(r.consumo());
-    else r.importo = importo_contatore(r, prezzo_);
+    if (acqua_)
+        r.importo = Valuta::da_double(r.consumo());
+    else
+        r.importo = importo_contatore(r, prezzo_);
 }
 
 void ModelloContatori::imposta_prezzo(Valuta prezzo, bool tutte_le_righe) {
     prezzo_ = prezzo;
     for (auto& r : righe_)
         if (tutte_le_righe || r.attuale.value_or(0) != 0) r.importo = prezzo_.per(r.consumo());
+    aggiorna_tutto();
+}
+
+void ModelloContatori::azzera_precedenti() {
+    for (auto& r : righe_) {
+        if (!r.attuale) continue; // no item chosen: the cells stay empty
+        r.precedente = 0.0;
+        r.importo = acqua_ ? Valuta::da_double(r.consumo()) : prezzo_.per(r.consumo());
+    }
     aggiorna_tutto();
 }
 
@@ -71,26 +82,43 @@ int ModelloContatori::columnCount(const QModelIndex& p) const {
 QString ModelloContatori::testo(const RigaContatore& r, int c) const {
     using namespace modello_contatori_cpp;
     switch (c) {
-    case 0: return r.edificio;
-    case 1: return r.descrizione;
-    case 2: return r.scala;
-    case 3: return r.piano;
-    case 4: return r.interno;
-    case 5: return r.locatario;
-    case 6: return lettura(r.precedente);
-    case 7: return lettura(r.attuale);
+    case 0:
+        return r.edificio;
+    case 1:
+        return r.descrizione;
+    case 2:
+        return r.scala;
+    case 3:
+        return r.piano;
+    case 4:
+        return r.interno;
+    case 5:
+        return r.locatario;
+    case 6:
+        return lettura(r.precedente);
+    case 7:
+        return lettura(r.attuale);
     case 8:
         if (!r.importo) return {};
         return acqua_ ? formatta(*r.importo, QStringLiteral("###,##0")) : importo(r.importo);
-    case 9: return r.unita;
-    case 10: return r.persona;
-    case 11: return importo(r.importo_consumo);
-    case 12: return importo(r.quota_fissa);
-    case 13: return importo(r.accessorie_1);
-    case 14: return importo(r.accessorie_2);
-    case 15: return importo(r.subtotale);
-    case 16: return importo(r.iva);
-    case 17: return importo(r.totale);
+    case 9:
+        return r.unita;
+    case 10:
+        return r.persona;
+    case 11:
+        return importo(r.importo_consumo);
+    case 12:
+        return importo(r.quota_fissa);
+    case 13:
+        return importo(r.accessorie_1);
+    case 14:
+        return importo(r.accessorie_2);
+    case 15:
+        return importo(r.subtotale);
+    case 16:
+        return importo(r.iva);
+    case 17:
+        return importo(r.totale);
     }
     return {};
 }
@@ -138,9 +166,10 @@ Qt::ItemFlags ModelloContatori::flags(const QModelIndex& i) const {
 
 QVariant ModelloContatori::headerData(int s, Qt::Orientation o, int ruolo) const {
     if (o != Qt::Horizontal || ruolo != Qt::DisplayRole) return QAbstractTableModel::headerData(s, o, ruolo);
-    static const char* const nomi[] = {"Edificio", "Descrizione", "Scala", "Piano", "Interno", "Locatario",
-                                       "Preced.", "Attuale", "Importo", "", "", "Importo consumo",
-                                       "Quota fissa", "", "", "Totale", "Iva", "Totale"};
+    static const char* const nomi[] = {
+        "Edificio", "Descrizione", "Scala", "Piano", "Interno",         "Locatario",   "Preced.",
+        "Attuale",  "Importo",     "",      "",      "Importo consumo", "Quota fissa", "",
+        "",         "Totale",      "Iva",   "Totale"};
     if (s == 8 && acqua_) return QStringLiteral("Consumo");
     if (s == 13) return accessorie_1_;
     if (s == 14) return accessorie_2_;
@@ -156,14 +185,30 @@ QString ModelloContatori::piede(int c) const {
     for (const auto& r : righe_) {
         std::optional<Valuta> v;
         switch (c) {
-        case 8: v = r.importo; break;
-        case 11: v = r.importo_consumo; break;
-        case 12: v = r.quota_fissa; break;
-        case 13: v = r.accessorie_1; break;
-        case 14: v = r.accessorie_2; break;
-        case 15: v = r.subtotale; break;
-        case 16: v = r.iva; break;
-        case 17: v = r.totale; break;
+        case 8:
+            v = r.importo;
+            break;
+        case 11:
+            v = r.importo_consumo;
+            break;
+        case 12:
+            v = r.quota_fissa;
+            break;
+        case 13:
+            v = r.accessorie_1;
+            break;
+        case 14:
+            v = r.accessorie_2;
+            break;
+        case 15:
+            v = r.subtotale;
+            break;
+        case 16:
+            v = r.iva;
+            break;
+        case 17:
+            v = r.totale;
+            break;
         }
         if (v) {
             presente = true;

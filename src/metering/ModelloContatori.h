@@ -26,6 +26,10 @@ public:
     // The meter window's price per consumption unit: rows with a reading are recomputed.
     void imposta_prezzo(Valuta prezzo, bool tutte_le_righe = false);
     Valuta prezzo() const { return prezzo_; }
+    // "A&zzera prec.": every previous reading of a chosen item 0, column 8
+    // recomputed in every such row (the meter window's amount whatever the
+    // current reading, the water window's consumption).
+    void azzera_precedenti();
     // "&Precedente": whether column 6 can be edited.
     void sblocca_precedente(bool sbloccata);
     bool precedente_sbloccata() const { return precedente_sbloccata_; }

@@ -213,7 +213,7 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         esito.campo = CampoSpesa::Data;
         return esito;
     }
-    if (s.pagamento == Pagamento::ContoCorrente && s.nome_conto.isEmpty() && s.conto.isEmpty()) {
+    if (s.pagamento == Pagamento::ContoCorrente && s.conto.isEmpty()) {
         c.rifiuta(CampoSpesa::Conto, "Non è stato inserito il conto corrente");
         return esito;
     }
@@ -229,7 +229,8 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         c.rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", false);
         return esito;
     }
-    if (opzioni.acqua && messaggio(QStringLiteral("Confermare l'operazione?"), 292, QStringLiteral("Attenzione")) != 6)
+    if (opzioni.acqua &&
+        messaggio(QStringLiteral("Confermare l'operazione?"), 292, QStringLiteral("Attenzione")) != 6)
         return esito;
 
     utente().clessidra(true);
@@ -238,7 +239,8 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         ArchiviContatore archivi(!s.fornitore.isEmpty());
         if (archivi.aperti()) {
             AzioneAtomica azione;
-            if (azione.iniziata() && scrivi(s, righe, opzioni.acqua, tabella, totale, esito) && azione.concludi())
+            if (azione.iniziata() && scrivi(s, righe, opzioni.acqua, tabella, totale, esito) &&
+                azione.concludi())
                 esito.registrata = true;
         }
     }

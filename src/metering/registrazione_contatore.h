@@ -21,9 +21,7 @@ struct SpesaContatore {
     QString fornitore; // supplier code, empty for none
     Pagamento pagamento = Pagamento::NonPagato;
     QString descrizione_pagamento;
-    QString conto; // bank account code, with Pagamento::ContoCorrente
-    // The account's name as shown: a refusal asks for an account when it is empty.
-    QString nome_conto;
+    QString conto; // bank account code, with Pagamento::ContoCorrente; refused when empty
 };
 
 struct OpzioniRegistrazioneContatore {

@@ -3,12 +3,32 @@
 #include <algorithm>
 
 #include "archivi.h"
+#include "lettura.h"
 
 QString persona_addebitata(const Unita& u) {
     const QString inquilino = u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino;
     if (!inquilino.isEmpty()) return inquilino + QLatin1Char('2');
     const QString proprietario = u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario;
     return proprietario + QLatin1Char('1');
+}
+
+QStringList voci_contatore() {
+    QStringList voci;
+    apri_spe();
+    const bool spe = stato_archivi == vmx::VMX_OK;
+    apri_tab();
+    if (spe && stato_archivi == vmx::VMX_OK)
+        scorri_archivio(h_spe, 1, rec_spe, [&voci](const VoceSpesa& v, const QString&) {
+            if (v.tipo != VOCE_INDIVIDUALE) return;
+            Tabella t;
+            const QString chiave = QStringLiteral("%1").arg(v.tabella, 3, 10, QChar('0'));
+            if (VmxGetEsatto(h_tab, 0, chiave, t) == vmx::VMX_OK && t.tipo == TABELLA_CONTATORE)
+                voci << v.descrizione;
+        });
+    stato_archivi = vmx::VMX_OK;
+    chiudi_tab();
+    chiudi_spe();
+    return voci;
 }
 
 std::vector<RigaContatore> carica_righe_contatore() {

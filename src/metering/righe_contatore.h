@@ -6,6 +6,7 @@
 // choice, the recomputations and the registration run without a window.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct RigaContatore {
 // after a takeover), else the owner (likewise); the code followed by the role
 // digit, as column 10 holds it.
 QString persona_addebitata(const Unita& u);
+
+// The meter items offered by both windows, in description order: items of
+// kind VOCE_INDIVIDUALE whose table exists and is of type TABELLA_CONTATORE.
+QStringList voci_contatore();
 
 // The rows of the current condominium, read from "edi" and "pp" (opened and
 // closed here). A unit number without a unit record is left out, so that no

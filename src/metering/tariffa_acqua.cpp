@@ -33,7 +33,12 @@ Scaglioni scaglioni(const ParametriAcqua& t) {
     s.hi[1] = t.limite_fascia1;
     s.lo = {0, 0, t.inizio_fascia2, t.inizio_fascia3, t.inizio_fascia4, t.inizio_fascia5, t.inizio_fascia6};
     s.hi = {0, t.limite_fascia1, t.limite_fascia2, t.limite_fascia3, t.limite_fascia4, t.limite_fascia5, 0};
-    s.p = {0, t.prezzo_fascia1, t.prezzo_fascia2, t.prezzo_fascia3, t.prezzo_fascia4, t.prezzo_fascia5,
+    s.p = {0,
+           t.prezzo_fascia1,
+           t.prezzo_fascia2,
+           t.prezzo_fascia3,
+           t.prezzo_fascia4,
+           t.prezzo_fascia5,
            t.prezzo_fascia6};
     return s;
 }
@@ -150,7 +155,8 @@ bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcq
     }
     if (gruppo2 && flag_attivo(t.accessorie2_minimo_attivo) && t.accessorie2_valori_4 == 0)
         return rifiuta(minimo_acc);
-    if (flag_attivo(t.iva_attiva) && t.aliquota_iva == 0) return rifiuta("Non è stata inserita l'aliquota iva");
+    if (flag_attivo(t.iva_attiva) && t.aliquota_iva == 0)
+        return rifiuta("Non è stata inserita l'aliquota iva");
 
     for (auto& r : righe) {
         const Valuta c = r.importo.value_or(Valuta());
@@ -166,16 +172,18 @@ bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcq
         if (minimo && t.consumo_minimo > 0 && c.in_double() < t.consumo_minimo)
             a = prodotto(t.prezzo_fascia1, t.consumo_minimo);
         r.importo_consumo = a;
-        r.accessorie_1 = gruppo1 ? accessorie(c, a, t.accessorie1_modo, t.accessorie1_valori_1,
-                                              t.accessorie1_valori_2, t.accessorie1_valori_3,
-                                              flag_attivo(t.accessorie1_minimo_attivo), t.accessorie1_valori_4,
-                                              flag_attivo(t.accessorie1_fisso_attivo), t.accessorie1_valori_5)
-                                 : Valuta();
-        r.accessorie_2 = gruppo2 ? accessorie(c, a, t.accessorie2_modo, t.accessorie2_valori_1,
-                                              t.accessorie2_valori_2, t.accessorie2_valori_3,
-                                              flag_attivo(t.accessorie2_minimo_attivo), t.accessorie2_valori_4,
-                                              flag_attivo(t.accessorie2_fisso_attivo), t.accessorie2_valori_5)
-                                 : Valuta();
+        r.accessorie_1 = gruppo1
+                             ? accessorie(c, a, t.accessorie1_modo, t.accessorie1_valori_1,
+                                          t.accessorie1_valori_2, t.accessorie1_valori_3,
+                                          flag_attivo(t.accessorie1_minimo_attivo), t.accessorie1_valori_4,
+                                          flag_attivo(t.accessorie1_fisso_attivo), t.accessorie1_valori_5)
+                             : Valuta();
+        r.accessorie_2 = gruppo2
+                             ? accessorie(c, a, t.accessorie2_modo, t.accessorie2_valori_1,
+                                          t.accessorie2_valori_2, t.accessorie2_valori_3,
+                                          flag_attivo(t.accessorie2_minimo_attivo), t.accessorie2_valori_4,
+                                          flag_attivo(t.accessorie2_fisso_attivo), t.accessorie2_valori_5)
+                             : Valuta();
         ricalcola_totali(r, t, euro);
     }
     return true;

@@ -31,7 +31,10 @@ TEST(ModelloContatori, LetturaDigitataRicalcolaSoloLaRiga) {
         const char* testo;
         bool accettata;
         QString importo;
-    } casi[] = {{"14", true, "6,00"}, {"1,5", false, "6,00"}, {"-3", false, "6,00"}, {"0", true, "0,00"},
+    } casi[] = {{"14", true, "6,00"},
+                {"1,5", false, "6,00"},
+                {"-3", false, "6,00"},
+                {"0", true, "0,00"},
                 {"8", true, "-3,00"}};
     for (const auto& c : casi) {
         EXPECT_EQ(m.setData(m.index(1, 7), QString(c.testo)), c.accettata) << c.testo;

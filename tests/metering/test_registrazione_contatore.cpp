@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "contatori.h"
+#include "contatori_prova.h"
 #include "record_prova.h"
 #include "registrazione_contatore.h"
 #include "righe_contatore.h"
@@ -10,7 +11,7 @@
 
 namespace test_registrazione_contatore_cpp {
 
-class RegistrazioneContatore : public SpeseTest {
+class RegistrazioneContatore : public ContatoriTest {
 protected:
     // The rows as the meter window shows them after choosing "Acqua fredda"
     // (table 2), with readings typed and amounts at 1,50 a unit.
@@ -30,15 +31,6 @@ protected:
         s.voce = "Acqua fredda";
         s.descrizione = "Acqua primo trimestre";
         return s;
-    }
-    // The meter's last readings of units 01001.. as an earlier registration left them.
-    void letture_iniziali(const std::vector<double>& v) {
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const QString chiave = QStringLiteral("0100%1").arg(i + 1);
-            Unita unita = spese.leggi_unita(chiave);
-            unita.valori_tabelle[2] = v[i];
-            scrivi_record(nome_file_gestione("edi"), chiave, unita);
-        }
     }
 };
 
@@ -110,7 +102,6 @@ TEST_F(RegistrazioneContatore, MovimentiAddebitiEPagamenti) {
         s.pagamento = c.pagamento;
         s.descrizione_pagamento = pagato ? " Pagamento acqua " : "";
         s.conto = banca ? "00301" : "";
-        s.nome_conto = banca ? "Banca del Borgo" : "";
         const EsitoSpesa e = registra_spesa_contatore(s, righe);
         ASSERT_TRUE(e.registrata);
         EXPECT_TRUE(u.messaggi.empty());

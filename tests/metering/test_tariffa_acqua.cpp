@@ -74,7 +74,8 @@ TEST_F(CalcoloAcqua, IncongruenzeEOpzioni) {
         void (*cambia)(ParametriAcqua&);
         const char* messaggio;
     } casi[] = {
-        {"L1 = 0", [](ParametriAcqua& t) { t.limite_fascia1 = 0; }, "Ci sono incongruenze nella tabella scaglioni"},
+        {"L1 = 0", [](ParametriAcqua& t) { t.limite_fascia1 = 0; },
+         "Ci sono incongruenze nella tabella scaglioni"},
         {"fascia 2 da 101 a 100", [](ParametriAcqua& t) { t.limite_fascia2 = 100; },
          "Ci sono incongruenze nella tabella scaglioni"},
         {"consumo minimo 0", [](ParametriAcqua& t) { t.consumo_minimo_attivo = 1; },
@@ -109,28 +110,36 @@ TEST_F(CalcoloAcqua, AccessorieMinimoEIva) {
         void (*cambia)(ParametriAcqua&);
         double accessorie;
     } casi[] = {
-        {"80 % del consumo a 0,50", [](ParametriAcqua& t) {
+        {"80 % del consumo a 0,50",
+         [](ParametriAcqua& t) {
              t.accessorie1_valori_1 = 80;
              t.accessorie1_valori_3 = 0.5;
-         }, 40},
-        {"10 % dell'importo", [](ParametriAcqua& t) {
+         },
+         40},
+        {"10 % dell'importo",
+         [](ParametriAcqua& t) {
              t.accessorie1_modo = 2;
              t.accessorie1_valori_2 = 10;
-         }, 45},
-        {"con minimo 50", [](ParametriAcqua& t) {
+         },
+         45},
+        {"con minimo 50",
+         [](ParametriAcqua& t) {
              t.accessorie1_modo = 2;
              t.accessorie1_valori_2 = 10;
              t.accessorie1_minimo_attivo = 1;
              t.accessorie1_valori_4 = 50;
-         }, 50},
-        {"con minimo e fisso 5", [](ParametriAcqua& t) {
+         },
+         50},
+        {"con minimo e fisso 5",
+         [](ParametriAcqua& t) {
              t.accessorie1_modo = 2;
              t.accessorie1_valori_2 = 10;
              t.accessorie1_minimo_attivo = 1;
              t.accessorie1_valori_4 = 50;
              t.accessorie1_fisso_attivo = 1;
              t.accessorie1_valori_5 = 5;
-         }, 55},
+         },
+         55},
     };
     for (const auto& c : casi) {
         ParametriAcqua t = tariffa_base();
@@ -172,7 +181,7 @@ TEST_F(CalcoloAcqua, QuotaFissa) {
         const char* nome;
         double modo, solo_consumo;
         bool euro;
-        double quota; // of a consuming row
+        double quota;       // of a consuming row
         double quota_ferma; // of the row at 0
     } casi[] = {
         {"singolo", 1, 0, true, 100, 100},

@@ -35,6 +35,7 @@ const std::map<QString, ModoChiusura> modi = {
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
+    {"aj5", {"Command2", false}}, {"aj6", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
     {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
     // The dues ledger.

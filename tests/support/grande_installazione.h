@@ -77,6 +77,9 @@ struct OpzioniGrandeInstallazione {
     int fornitori_registro = 0;
     int ritenute = 0;
     int scadenze_fornitori = 0;
+    // Metered consumption (grande_installazione_contatori.h): a meter table,
+    // its individual item and every unit's last reading.
+    bool contatori = false;
 };
 
 // Writes the registry records and every condominium's files (management "01"

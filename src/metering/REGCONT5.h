@@ -1,0 +1,49 @@
+#pragma once
+// "Gestione spese consumo acqua": every unit with the person who pays its
+// water and the last reading of the chosen meter; the tariff of the tab
+// "Parametri" prices each consumption ("&Calcola", "&Inserisci "), the tab
+// "Stampa" shapes the bills, and "&Registra" stores the tariff and charges
+// each unit's total. The window stays open after a registration.
+
+#include <QWidget>
+#include <memory>
+
+#include "records/ParametriAcqua.h"
+
+namespace Ui {
+class REGCONT5;
+}
+class FinestraContatori;
+
+class REGCONT5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit REGCONT5(QWidget* padre = nullptr);
+    ~REGCONT5() override;
+
+    FinestraContatori* contatori() const { return contatori_; }
+    // The tariff as the tab "Parametri" (and the notes of the tab "Stampa") hold it.
+    ParametriAcqua parametri() const;
+    void mostra_parametri(const ParametriAcqua& p);
+
+    void calcola();   // Command10 "&Calcola"
+    void inserisci(); // command5 "&Inserisci "
+    void registra();  // command1 "&Registra"
+
+private:
+    void nomi_accessorie(bool all_apertura);
+    void abilita_gruppo(int gruppo);
+    void azzera_precedenti();
+    // Whether the amounts are those of the readings, item and tariff shown.
+    bool importi_aggiornati() const;
+    void importi_calcolati();
+
+    std::unique_ptr<Ui::REGCONT5> ui;
+    FinestraContatori* contatori_ = nullptr;
+    // The tariff of the last "&Calcola" or "&Inserisci ", while the readings
+    // and the item are still those it priced.
+    bool calcolati_ = false;
+    ParametriAcqua tariffa_calcolata_;
+    // Registered: nothing more until the item is chosen again.
+    bool registrata_ = false;
+};
