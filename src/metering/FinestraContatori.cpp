@@ -87,6 +87,7 @@ FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* fi
     c_.piede->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c_.piede->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c_.piede->setFocusPolicy(Qt::NoFocus);
+    c_.piede->verticalHeader()->setDefaultSectionSize(c_.griglia->verticalHeader()->defaultSectionSize());
     c_.piede->setFixedHeight(c_.griglia->verticalHeader()->defaultSectionSize() + 2 * c_.piede->frameWidth());
     connect(c_.griglia->horizontalHeader(), &QHeaderView::sectionResized, c_.piede,
             [p = c_.piede](int col, int, int w) { p->setColumnWidth(col, w); });

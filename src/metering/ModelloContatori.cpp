@@ -181,8 +181,9 @@ QString ModelloContatori::piede(int c) const {
     using namespace modello_contatori_cpp;
     if (c != 8 && !(acqua_ && c >= 11 && c <= 17)) return {};
     Valuta somma;
-    bool presente = false;
+    bool presente = false, letture = false;
     for (const auto& r : righe_) {
+        letture = letture || r.letta;
         std::optional<Valuta> v;
         switch (c) {
         case 8:
@@ -215,8 +216,9 @@ QString ModelloContatori::piede(int c) const {
             somma += *v;
         }
     }
-    // Empty until a first amount is computed, as the cells are.
-    if (!presente || (c == 8 && !acqua_ && somma == Valuta())) return {};
+    // Empty until a first amount is computed, as the cells are; the item's
+    // choice empties column 8's until a reading is typed.
+    if (!presente || (c == 8 && !letture && somma == Valuta())) return {};
     return formatta(somma, c == 8 && acqua_ ? QStringLiteral("###,##0") : formato_importo());
 }
 

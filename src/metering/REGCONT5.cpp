@@ -136,7 +136,7 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     contatori_ = new FinestraContatori(FinestraContatori::di(*ui), true, this);
     contatori_->carica();
     if (const auto p = carica_parametri_acqua()) mostra_parametri(*p);
-    nomi_accessorie(true);
+    nomi_accessorie(0);
     // Both groups open unticked, whatever the last save ticked.
     for (QCheckBox* c : {ui->check2, ui->Check7}) {
         c->setChecked(true);
@@ -154,8 +154,8 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->Check7, &QCheckBox::toggled, this, [this] { abilita_gruppo(2); });
     abilita_gruppo(1);
     abilita_gruppo(2);
-    for (QLineEdit* nome : {ui->text10, ui->text20})
-        connect(nome, &QLineEdit::editingFinished, this, [this] { nomi_accessorie(false); });
+    connect(ui->text10, &QLineEdit::editingFinished, this, [this] { nomi_accessorie(1); });
+    connect(ui->text20, &QLineEdit::editingFinished, this, [this] { nomi_accessorie(2); });
     connect(ui->Command10, &QPushButton::clicked, this, &REGCONT5::calcola);
     connect(ui->command5, &QPushButton::clicked, this, &REGCONT5::inserisci);
     connect(ui->command1, &QPushButton::clicked, this, &REGCONT5::registra);
@@ -197,14 +197,14 @@ void REGCONT5::mostra_parametri(const ParametriAcqua& p) {
         findChild<QLineEdit*>(c.controllo)->setText(p.*c.campo);
 }
 
-void REGCONT5::nomi_accessorie(bool all_apertura) {
+void REGCONT5::nomi_accessorie(int gruppo) {
     contatori_->modello()->imposta_nomi_accessorie(ui->text10->text(), ui->text20->text());
     // A name left empty shows on its tick only at the opening.
-    auto didascalia = [all_apertura](const QString& nome) {
-        return nome.isEmpty() && all_apertura ? QStringLiteral("(spese accessorie)") : nome;
+    auto didascalia = [gruppo](const QString& nome) {
+        return nome.isEmpty() && gruppo == 0 ? QStringLiteral("(spese accessorie)") : nome;
     };
-    ui->Check14->setText(didascalia(ui->text10->text()));
-    ui->Check13->setText(didascalia(ui->text20->text()));
+    if (gruppo != 2) ui->Check14->setText(didascalia(ui->text10->text()));
+    if (gruppo != 1) ui->Check13->setText(didascalia(ui->text20->text()));
 }
 
 void REGCONT5::abilita_gruppo(int gruppo) {

@@ -31,7 +31,9 @@ public:
     void registra();  // command1 "&Registra"
 
 private:
-    void nomi_accessorie(bool all_apertura);
+    // The names on the grid's columns 13 and 14 and on the bill's ticks: at
+    // the opening (0) or when the first or second name is left (1, 2).
+    void nomi_accessorie(int gruppo);
     void abilita_gruppo(int gruppo);
     void azzera_precedenti();
     // Whether the amounts are those of the readings, item and tariff shown.

@@ -27,6 +27,9 @@ using namespace finestre_prova;
 class FinestreContatori : public ContatoriTest {
 protected:
     static QTableView* griglia(QWidget* w) { return controllo<QTableView>(w, "TDBGrid1"); }
+    static QString piede(QWidget* w, int colonna) {
+        return controllo<QTableView>(w, "TDBGrid1Piede")->model()->index(0, colonna).data().toString();
+    }
     static QString cella(QWidget* w, int riga, int colonna) {
         return griglia(w)->model()->index(riga, colonna).data().toString();
     }
@@ -190,8 +193,7 @@ TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
     EXPECT_EQ(cella(w.get(), 0, 8), "7,50");
     digita(w.get(), 1, 7, "0");
     EXPECT_EQ(cella(w.get(), 1, 8), "0,00");
-    EXPECT_EQ(controllo<QTableView>(w.get(), "TDBGrid1Piede")->model()->index(0, 8).data().toString(),
-              "7,50");
+    EXPECT_EQ(piede(w.get(), 8), "7,50");
 
     // A new price: only the row with a reading.
     prezzo->setText("2,00");
@@ -296,6 +298,7 @@ TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
     controllo<QLineEdit>(w.get(), "text10")->clear();
     emit controllo<QLineEdit>(w.get(), "text10")->editingFinished();
     EXPECT_EQ(testo_di(controllo(w.get(), "Check14")), "");
+    EXPECT_EQ(testo_di(controllo(w.get(), "Check13")), "(spese accessorie)");
     EXPECT_EQ(griglia(w.get())->model()->headerData(13, Qt::Horizontal).toString(), "");
 }
 
@@ -312,6 +315,7 @@ TEST_F(FinestreContatori, Regcont5RegistraSoloImportiRicalcolati) {
     w->show();
     QApplication::setActiveWindow(w.get());
     scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    EXPECT_EQ(piede(w.get(), 8), ""); // emptied by the choice
     controllo<QLineEdit>(w.get(), "text2")->setText("Acqua 2024");
     controllo<campo_data>(w.get(), "text1")->setText("15/03/2024");
     digita(w.get(), 0, 7, "45");
@@ -387,7 +391,7 @@ TEST_F(FinestreContatori, Regcont5RegistraSoloImportiRicalcolati) {
     clicca(w.get(), "Command3");
     EXPECT_EQ(cella(w.get(), 1, 6), "0");
     EXPECT_EQ(cella(w.get(), 1, 8), "58");
-    EXPECT_EQ(controllo<QTableView>(w.get(), "TDBGrid1Piede")->model()->index(0, 8).data().toString(), "58");
+    EXPECT_EQ(piede(w.get(), 8), "58");
 }
 
 // A mistyped reading below the previous one, billed at the minimum: refused.
