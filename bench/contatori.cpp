@@ -158,7 +158,7 @@ void BM_Registrazione(benchmark::State& state) {
 BENCHMARK(BM_Registrazione)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same records written in one action: each unit's movement and charge,
-// the unit rewritten with its reading, the counters, the cash and bank
+// the unit read and rewritten with its reading, the counters, the cash and bank
 // movements and balances once.
 void BM_Registrazione_Grezzo(benchmark::State& state) {
     if (!prepara(state)) return;
@@ -176,9 +176,7 @@ void BM_Registrazione_Grezzo(benchmark::State& state) {
     m.descrizione = "Acqua primo semestre";
     Scadenza sd;
     sd.descrizione = m.descrizione;
-    std::vector<Unita> letti(std::size_t(unita.size()));
-    for (qsizetype i = 0; i < unita.size(); ++i)
-        VmxGetEsatto(h_edi, 0, unita[i], letti[std::size_t(i)]);
+    Unita u;
     for (auto _ : state) {
         vmx::Azione a;
         for (qsizetype i = 0; i < unita.size(); ++i) {
@@ -188,9 +186,10 @@ void BM_Registrazione_Grezzo(benchmark::State& state) {
             sd.movimento = k;
             VmxPut(h_mc, k, m, 1);
             VmxPut(h_sd, k, sd, 1);
-            Unita& u = letti[std::size_t(i)];
+            // A unit is rewritten only just after being read.
+            VmxGetEsatto(h_edi, 0, unita[i], u);
             u.valori_tabelle[std::size_t(opzioni().tabelle + 1)] += 1;
-            VmxPut(h_edi, unita[i], u, 0);
+            VmxPut(h_edi, unita[i], u, 2);
         }
         for (const char* contatore : {"mc", "sd", "mca", "mcc"})
             VmxPut(h_pr, contatore, Progressivo{base, ""}, 0);
