@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -238,6 +239,18 @@ TEST_F(Bollette, StampaSuPdf) {
     ASSERT_TRUE(stampa_bollette(righe, o));
     EXPECT_TRUE(info_pdf(ANTEP::istanza()->componente().ultimo_file())
                     .contains(QRegularExpression("Pages:\\s+6\\n")));
+    // "Anteprima": the preview is shown modally with the document; nothing goes to the printer.
+    o.anteprima = true;
+    int pagine_viste = 0;
+    utente.su_modale = [&](QDialog& d) {
+        if (auto* a = qobject_cast<ANTEP*>(&d)) pagine_viste = a->componente().numero_pagine();
+        return 0;
+    };
+    ASSERT_TRUE(stampa_bollette_due_per_foglio(righe, o));
+    EXPECT_EQ(pagine_viste, 3);
+    EXPECT_EQ(utente.modali.size(), 1);
+    EXPECT_EQ(QDir(cartella_dati + "Temp").entryList({"*.pdf"}, QDir::Files).size(), 2);
+    EXPECT_EQ(utente.clessidra_livello, 0);
     if (qEnvironmentVariableIsSet("VELMORA_PDF_BOLLETTE"))
         QFile::copy(file, qEnvironmentVariable("VELMORA_PDF_BOLLETTE"));
 }
