@@ -5,10 +5,12 @@
 
 #include "FinestraContatori.h"
 #include "ModelloContatori.h"
+#include "bollette.h"
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "contesto.h"
 #include "date.h"
+#include "esportazioni_contatori.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "tariffa_acqua.h"
@@ -159,6 +161,8 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->Command10, &QPushButton::clicked, this, &REGCONT5::calcola);
     connect(ui->command5, &QPushButton::clicked, this, &REGCONT5::inserisci);
     connect(ui->command1, &QPushButton::clicked, this, &REGCONT5::registra);
+    connect(ui->command6, &QPushButton::clicked, this, &REGCONT5::copia);
+    connect(ui->command7, &QPushButton::clicked, this, &REGCONT5::stampa);
     connect(ui->command4, &QPushButton::clicked, contatori_, &FinestraContatori::commuta_precedente);
     connect(ui->Command3, &QPushButton::clicked, this, &REGCONT5::azzera_precedenti);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -268,4 +272,40 @@ void REGCONT5::registra() {
     const EsitoSpesa esito = registra_spesa_contatore(s, contatori_->modello()->righe(), o);
     if (contatori_->mostra_esito(esito, s)) return;
     if (esito.registrata) registrata_ = true;
+}
+
+OpzioniBollette REGCONT5::opzioni_bollette() const {
+    OpzioniBollette o;
+    o.intestazione = ui->text500->text();
+    o.intestazione_condominio = ui->Check20->isChecked();
+    o.lettura_precedente = ui->Check19->isChecked();
+    o.lettura_attuale = ui->Check18->isChecked();
+    o.consumo = ui->Check17->isChecked();
+    o.importo_consumo = ui->Check16->isChecked();
+    o.quota_fissa = ui->Check15->isChecked();
+    o.accessorie_1 = ui->Check14->isChecked();
+    o.nome_accessorie_1 = ui->Check14->text();
+    o.accessorie_2 = ui->Check13->isChecked();
+    o.nome_accessorie_2 = ui->Check13->text();
+    o.totale_importi = ui->Check12->isChecked();
+    o.iva = ui->Check10->isChecked();
+    o.totale = ui->Check11->isChecked();
+    for (QLineEdit* nota : {ui->note1, ui->note2, ui->note3, ui->note4, ui->note5})
+        o.note << nota->text();
+    o.anteprima = ui->Check21->isChecked();
+    return o;
+}
+
+void REGCONT5::stampa() {
+    contatori_->concludi_modifica();
+    const auto& righe = contatori_->modello()->righe();
+    if (ui->Check22->isChecked())
+        stampa_bollette_due_per_foglio(righe, opzioni_bollette());
+    else
+        stampa_bollette(righe, opzioni_bollette());
+}
+
+void REGCONT5::copia() {
+    contatori_->concludi_modifica();
+    esporta_consumi(contatori_->modello()->righe(), ui->text10->text(), ui->text20->text());
 }

@@ -14,6 +14,7 @@ namespace Ui {
 class REGCONT5;
 }
 class FinestraContatori;
+struct OpzioniBollette;
 
 class REGCONT5 : public QWidget {
     Q_OBJECT
@@ -29,6 +30,10 @@ public:
     void calcola();   // Command10 "&Calcola"
     void inserisci(); // command5 "&Inserisci "
     void registra();  // command1 "&Registra"
+    void stampa();    // command7 "&Stampa": the bills
+    void copia();     // command6 "C&opia": the rows into the spreadsheet
+    // The parts of the bill ticked on the tab "Stampa", its heading and notes.
+    OpzioniBollette opzioni_bollette() const;
 
 private:
     // The names on the grid's columns 13 and 14 and on the bill's ticks: at

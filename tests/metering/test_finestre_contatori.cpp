@@ -8,7 +8,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ANTEP.h"
+#include "F1Book.h"
 #include "FinestraContatori.h"
+#include "Foglio.h"
 #include "ModelloContatori.h"
 #include "REGCONT.h"
 #include "REGCONT5.h"
@@ -417,6 +420,52 @@ TEST_F(FinestreContatori, Regcont5ConsumoNegativoRifiutato) {
     EXPECT_EQ(u.testi(), QStringList{"Non possono essere registrati consumi negativi"});
     EXPECT_TRUE(spese.chiavi("mc").isEmpty());
     EXPECT_EQ(spese.leggi_unita("01001").valori_tabelle[2], 40);
+}
+
+// "&Stampa" and "C&opia" take the rows as priced and the tab "Stampa" as
+// ticked: the heading, the parts left out, the group's name, two to a sheet.
+TEST_F(FinestreContatori, Regcont5StampaECopia) {
+    ParametriAcqua t;
+    t.limite_fascia1 = 100;
+    t.prezzo_fascia1 = 2;
+    t.nome_accessorie1 = "Depurazione";
+    ASSERT_TRUE(salva_parametri_acqua(t));
+    auto w = apri<REGCONT5>("aj6");
+    w->show();
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    for (int r = 0; r < 3; ++r)
+        digita(w.get(), r, 7, QString::number(10 * (r + 1)));
+    clicca(w.get(), "Command10");
+    controllo<QLineEdit>(w.get(), "text500")->setText("Bolletta primo trimestre");
+    controllo<QAbstractButton>(w.get(), "Check19")->click(); // no previous reading
+    controllo<QAbstractButton>(w.get(), "Check21")->click(); // preview
+    controllo<QAbstractButton>(w.get(), "Check22")->click(); // two to a sheet
+    std::vector<QStringList> pagine;
+    u.su_modale = [&](QDialog& d) {
+        if (auto* a = qobject_cast<ANTEP*>(&d))
+            for (const auto& p : a->componente().pagine()) {
+                pagine.emplace_back();
+                for (const auto& r : p.righe)
+                    pagine.back() << r.testo;
+            }
+        return 0;
+    };
+    clicca(w.get(), "command7");
+    ASSERT_EQ(pagine.size(), 2u); // three bills, two to a sheet
+    EXPECT_TRUE(pagine[0].contains("  Bolletta primo trimestre"));
+    EXPECT_TRUE(pagine[0].contains("  Locatario: BIANCHI ANNA"));
+    EXPECT_FALSE(pagine[0].filter("Lettura precedente").size());
+    EXPECT_EQ(pagine[0].filter("Lettura attuale").size(), 2);
+    EXPECT_EQ(pagine[0].filter("Depurazione:").size(), 2);
+
+    clicca(w.get(), "command6");
+    ASSERT_NE(foglio_aperto(), nullptr);
+    const F1Book& b = foglio_aperto()->libro();
+    EXPECT_EQ(b.testo(3, 11), "Depurazione");
+    EXPECT_EQ(b.ultima_riga(), 6);
+    EXPECT_EQ(b.numero(5, 8), 20); // the second unit's consumption
+    foglio_aperto()->modificato = 0;
+    chiudi_foglio();
 }
 
 } // namespace test_finestre_contatori_cpp
