@@ -39,6 +39,12 @@ QWidget* DelegatoCella::createEditor(QWidget* padre, const QStyleOptionViewItem&
     return ed;
 }
 
+void DelegatoCella::setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const {
+    auto* ed = qobject_cast<QLineEdit*>(editor);
+    if (solo_digitati_ && ed && !ed->isModified()) return;
+    QStyledItemDelegate::setModelData(editor, m, i);
+}
+
 void DelegatoCella::concludi_modifica() {
     if (!editor_) return;
     QLineEdit* ed = editor_;
@@ -57,7 +63,7 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
         if (!t.isEmpty() && t[0].isPrint()) {
             QString resto = ed->text();
             if (ed->hasSelectedText()) resto.remove(ed->selectionStart(), ed->selectedText().size());
-            if (!carattere_cella_ammesso(resto, t[0])) {
+            if (!(ammesso_ ? ammesso_(resto, t[0]) : carattere_cella_ammesso(resto, t[0]))) {
                 beep();
                 return true;
             }

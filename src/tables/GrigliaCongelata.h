@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
 
 class ModelloGriglia;
 class ModelloPiede;
@@ -13,7 +14,8 @@ class QLineEdit;
 class QTableView;
 
 // Edits a value cell: digits and one comma; the keypad's decimal key types a
-// comma; any other character is refused with a beep.
+// comma; any other character is refused with a beep. A grid of other values
+// gives the characters it takes instead.
 class DelegatoCella : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,12 +23,21 @@ public:
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     // Commits the edit in progress, if any.
     void concludi_modifica();
+    // Whether character `c` may join the text `testo` of the cell being edited.
+    using CarattereAmmesso = std::function<bool(const QString& testo, QChar c)>;
+    void imposta_caratteri(CarattereAmmesso ammesso) { ammesso_ = std::move(ammesso); }
+    // Whether an editor that only opened, its text not typed into, commits
+    // nothing (a grid whose every commit counts as the user's entry).
+    void imposta_solo_testi_digitati(bool solo) { solo_digitati_ = solo; }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     mutable QPointer<QLineEdit> editor_;
+    CarattereAmmesso ammesso_;
+    bool solo_digitati_ = false;
 };
 
 class GrigliaCongelata : public QWidget {

@@ -102,18 +102,8 @@ TEST_F(FinestreSpese, ControlliConNomiETesti) {
           {"command1", "&Carica nel foglio elettronico"},
           {"Command2", "&Annulla"}}},
     };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.chiave);
-        auto it = finestre_registrate().find(caso.chiave);
-        ASSERT_NE(it, finestre_registrate().end());
-        std::unique_ptr<QWidget> w(it->second(nullptr));
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        EXPECT_EQ(w->windowTitle(), caso.titolo);
-        for (const auto& [nome, testo] : caso.controlli) {
-            QWidget* x = controllo(w.get(), nome);
-            if (x && *testo) EXPECT_EQ(testo_di(x), QString::fromUtf8(testo)) << nome;
-        }
-    }
+    for (const auto& caso : casi)
+        verifica_controlli(caso.chiave, caso.titolo, caso.controlli);
 }
 
 // Opening fills the lists; a simple condominium hides the building; the

@@ -37,6 +37,7 @@ const std::map<QString, ModoChiusura> modi = {
     // Labels and agenda.
     {"v3", {"command5", true}}, {"v1", {nullptr, true}}, {"v5", {nullptr, true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
+    {"aj5", {"Command2", false}}, {"aj6", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
     {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
     // The dues ledger.

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "finestre.h"
 
@@ -41,6 +43,20 @@ inline QStringList voci(QComboBox* l) {
     for (int i = 0; i < l->count(); ++i)
         v << l->itemText(i);
     return v;
+}
+
+// The window of a menu key opens with its title and every control named,
+// each with its caption where one is given ("" = any).
+inline void verifica_controlli(const char* chiave, const char* titolo,
+                               const std::vector<std::pair<const char*, const char*>>& controlli) {
+    SCOPED_TRACE(chiave);
+    auto w = apri<QWidget>(chiave);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(titolo));
+    for (const auto& [nome, testo] : controlli) {
+        QWidget* x = controllo(w.get(), nome);
+        if (x && *testo) EXPECT_EQ(testo_di(x), QString::fromUtf8(testo)) << nome;
+    }
 }
 
 // Chooses an entry as the user does: the list's choice and its signal.

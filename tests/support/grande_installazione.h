@@ -89,6 +89,9 @@ struct OpzioniGrandeInstallazione {
     int scadenze_aperte_fornitori = 0;
     int pagamenti_parziali_fornitori = 0;
     int fornitori_solo_nel_primo = 0;
+    // Metered consumption (grande_installazione_contatori.h): a meter table,
+    // its individual item and every unit's last reading.
+    bool contatori = false;
 };
 
 // Writes the registry records and every condominium's files (management "01"

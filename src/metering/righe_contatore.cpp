@@ -1,0 +1,85 @@
+#include "righe_contatore.h"
+
+#include <algorithm>
+
+#include "archivi.h"
+#include "lettura.h"
+
+QString persona_addebitata(const Unita& u) {
+    const QString inquilino = u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino;
+    if (!inquilino.isEmpty()) return inquilino + QLatin1Char('2');
+    const QString proprietario = u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario;
+    return proprietario + QLatin1Char('1');
+}
+
+QStringList voci_contatore() {
+    QStringList voci;
+    apri_spe();
+    const bool spe = stato_archivi == vmx::VMX_OK;
+    apri_tab();
+    if (spe && stato_archivi == vmx::VMX_OK)
+        scorri_archivio(h_spe, 1, rec_spe, [&voci](const VoceSpesa& v, const QString&) {
+            if (v.tipo != VOCE_INDIVIDUALE) return;
+            Tabella t;
+            const QString chiave = QStringLiteral("%1").arg(v.tabella, 3, 10, QChar('0'));
+            if (VmxGetEsatto(h_tab, 0, chiave, t) == vmx::VMX_OK && t.tipo == TABELLA_CONTATORE)
+                voci << v.descrizione;
+        });
+    stato_archivi = vmx::VMX_OK;
+    chiudi_tab();
+    chiudi_spe();
+    return voci;
+}
+
+std::vector<RigaContatore> carica_righe_contatore() {
+    std::vector<RigaContatore> righe;
+    apri_edi();
+    apri_pp();
+    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    for (int b = 1; b <= edifici; ++b) {
+        const int n = std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999);
+        for (int i = 1; i <= n; ++i) {
+            const QString chiave = QStringLiteral("%1%2").arg(b, 2, 10, QChar('0')).arg(i, 3, 10, QChar('0'));
+            Unita u;
+            if (VmxGetEsatto(h_edi, 0, chiave, u) != vmx::VMX_OK) continue;
+            RigaContatore r;
+            r.edificio = rec_condo.nomi_edifici[std::size_t(b)];
+            r.descrizione = u.descrizione;
+            r.scala = u.scala;
+            r.piano = u.piano;
+            r.interno = u.interno;
+            r.unita = chiave;
+            r.persona = persona_addebitata(u);
+            Persona p;
+            if (VmxGetEsatto(h_pp, 0, r.persona.left(5), p) == vmx::VMX_OK) r.locatario = p.nominativo;
+            righe.push_back(std::move(r));
+        }
+    }
+    stato_archivi = vmx::VMX_OK;
+    chiudi_pp();
+    chiudi_edi();
+    return righe;
+}
+
+void scegli_voce_contatore(std::vector<RigaContatore>& righe, int tabella) {
+    const std::size_t slot = std::size_t(std::clamp(tabella, 0, 900));
+    apri_edi();
+    for (auto& r : righe) {
+        Unita u;
+        r.precedente = VmxGetEsatto(h_edi, 0, r.unita, u) == vmx::VMX_OK ? u.valori_tabelle[slot] : 0.0;
+        r.attuale = 0.0;
+        r.letta = false;
+        r.importo = Valuta();
+    }
+    stato_archivi = vmx::VMX_OK;
+    chiudi_edi();
+}
+
+Valuta importo_contatore(const RigaContatore& r, Valuta prezzo) {
+    if (r.attuale.value_or(0) == 0) return Valuta();
+    return prezzo.per(r.consumo());
+}
+
+Valuta importo_da_registrare(const RigaContatore& r, bool acqua) {
+    return (acqua ? r.totale : r.importo).value_or(Valuta());
+}
