@@ -46,6 +46,9 @@ const std::map<QString, ModoChiusura> modi = {
     {"amf3", {"Command2", false}},
     {"amf4", {"annullaButton", false}},
     {"amf5", {"annullaButton", false}},
+    // Final accounts.
+    {"cmf1", {"Command2", false}},
+    {"cmf2", {"Command2", false}},
     // Cash book, bank accounts and funds.
     {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
     {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},

@@ -77,6 +77,13 @@ struct OpzioniGrandeInstallazione {
     int fornitori_registro = 0;
     int ritenute = 0;
     int scadenze_fornitori = 0;
+    // The final accounts (grande_installazione_consuntivo.h): a journal of this
+    // many movements on the supercondominium's units and persons, of which
+    // `spese_consuntivo` expenses by table (every fourth item of
+    // supercondominium scope), the rest incomes, individual expenses and
+    // credits, credits by table and fund uses. 0: none.
+    int movimenti_consuntivo = 0;
+    int spese_consuntivo = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01"
