@@ -225,9 +225,19 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
     return EsitoRipartizione::Ripartito;
 }
 
+namespace ripartizione_cpp {
+// A "yyyymmdd" date, read without the cost of a format parse (a run reads one per share at a takeover).
+QDate data_aaaammgg(const QString& testo) {
+    if (testo.size() != 8) return {};
+    bool a = false, m = false, g = false;
+    const QDate d(testo.left(4).toInt(&a), testo.mid(4, 2).toInt(&m), testo.right(2).toInt(&g));
+    return a && m && g ? d : QDate();
+}
+} // namespace ripartizione_cpp
+
 int giorni_periodo(const QString& inizio, const QString& fine) {
-    const QDate a = QDate::fromString(inizio, QStringLiteral("yyyyMMdd"));
-    const QDate b = QDate::fromString(fine, QStringLiteral("yyyyMMdd"));
+    const QDate a = data_aaaammgg(inizio);
+    const QDate b = data_aaaammgg(fine);
     if (!a.isValid() || !b.isValid()) return 1;
     return int(a.daysTo(b)) + 1;
 }
@@ -244,8 +254,8 @@ void dividi_parte(Unita& u, double parte, bool doppio, double Unita::*attuale, d
             aggiungi_valuta(u.*campo, Valuta::da_double(parte));
     };
     if (s.criterio == SUBENTRO_PRO_RATA) {
-        const QDate inizio = QDate::fromString(s.inizio_gestione, QStringLiteral("yyyyMMdd"));
-        const QDate subentro = QDate::fromString(data_subentro, QStringLiteral("yyyyMMdd"));
+        const QDate inizio = data_aaaammgg(s.inizio_gestione);
+        const QDate subentro = data_aaaammgg(data_subentro);
         // A takeover without a readable date leaves the whole part to the incoming person.
         const double d = inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
         const double p = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;

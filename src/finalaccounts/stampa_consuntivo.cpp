@@ -5,6 +5,7 @@
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
@@ -157,6 +158,8 @@ void foglio_consuntivo(F1Book& f, const DatiConsuntivo& d, const QString& intest
 void stampa_consuntivo(VSPrinter& s, const DatiConsuntivo& d, const QString& intestazione, bool subentro) {
     const bool super = d.condominio.supercondominio == 1;
     const QString titolo = riga_intestazione_preventivo(intestazione);
+    // The 98 columns stay on one line of paper.
+    adatta_dimensione_a_riga(s, INTESTAZIONE_2);
     auto grassetto = [&](bool b) { s.imposta_grassetto(b); };
 
     s.scrivi(d.condominio.descrizione);
