@@ -42,6 +42,11 @@ void ripartisci_tabelle(Ripartizione& r, DatiConsuntivoDettagliato& d, const std
     for (const Movimento& m : spese)
         if (const VoceSpesa* v = voci.voce(m.voce)) per_tabella[v->tabella].emplace_back(&m, v);
     const bool super = r.condominio().supercondominio != 0;
+    // The person rows' share fields, walked once for every table.
+    std::vector<std::pair<const Unita*, double Unita::*>> campi;
+    for (const auto& [chiave, u] : r.unita())
+        for (const RigaConsuntivo& riga : righe_unita(u, saldo_unita(d.dati, chiave), d.subentro, false))
+            campi.emplace_back(&u, riga.campo_tabelle);
     d.quote.clear();
     for (const TabellaElencata& t : d.tabelle) {
         r.azzera_quote_unita(CAMPI_TABELLE_CONSUNTIVO);
@@ -53,9 +58,9 @@ void ripartisci_tabelle(Ripartizione& r, DatiConsuntivoDettagliato& d, const std
                                      ACCUMULATORI_SPESE_CONSUNTIVO, d.subentro ? &s : nullptr);
             }
         std::vector<double> quote;
-        for (const auto& [chiave, u] : r.unita())
-            for (const RigaConsuntivo& riga : righe_unita(u, saldo_unita(d.dati, chiave), d.subentro, false))
-                quote.push_back(u.*riga.campo_tabelle);
+        quote.reserve(campi.size());
+        for (const auto& [u, campo] : campi)
+            quote.push_back(u->*campo);
         d.quote.push_back(std::move(quote));
         if (passo) passo();
     }

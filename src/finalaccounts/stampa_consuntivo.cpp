@@ -149,7 +149,7 @@ void foglio_consuntivo(F1Book& f, const DatiConsuntivo& d, const QString& intest
     f.imposta_numero(riga, 10, totali.saldo().in_double());
     f.imposta_testo(riga, 1, QStringLiteral("Totali"));
 
-    f.imposta_formato({1, 1, riga + 1, 11}, formato_foglio_preventivo());
+    formato_celle_scritte(f, {1, 1, riga + 1, 11}, formato_foglio_preventivo());
     f.adatta_colonne({2, 1, riga, 11});
     f.imposta_cella_attiva(1, 1);
     f.seleziona(1, 1, 1, 1);
