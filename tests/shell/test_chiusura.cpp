@@ -46,6 +46,9 @@ const std::map<QString, ModoChiusura> modi = {
     {"amf3", {"Command2", false}},
     {"amf4", {"annullaButton", false}},
     {"amf5", {"annullaButton", false}},
+    // Extraordinary budgets.
+    {"bmf1", {"command4", false}}, {"bmf2", {"Command2", false}}, {"bmf3", {"Command2", false}},
+    {"bmf4", {"Command2", false}},
     // Final accounts.
     {"cmf1", {"Command2", false}},
     {"cmf2", {"Command2", false}},

@@ -77,6 +77,11 @@ struct OpzioniGrandeInstallazione {
     int fornitori_registro = 0;
     int ritenute = 0;
     int scadenze_fornitori = 0;
+    // The extraordinary budgets (grande_installazione_straordinari.h): a budget
+    // "STRAORDINARIO" of this many lines (at most 20) over items of its own,
+    // and an incoming tenant on every so many units that have a tenant (0: none).
+    int righe_straordinario = 0;
+    int subentri_inquilino_ogni = 0;
     // The final accounts (grande_installazione_consuntivo.h): a journal of this
     // many movements on the supercondominium's units and persons, of which
     // `spese_consuntivo` expenses by table (every fourth item of
