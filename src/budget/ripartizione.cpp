@@ -1,5 +1,7 @@
 #include "ripartizione.h"
 
+#include <QDate>
+
 #include "archivi.h"
 #include "lettura.h"
 #include "unita.h"
@@ -122,20 +124,23 @@ void Ripartizione::azzera_quote_unita(std::initializer_list<double Unita::*> cam
 }
 
 EsitoRipartizione Ripartizione::ripartisci_importo(Valuta importo, const VoceSpesa& voce,
-                                                   const QString& edificio, const Accumulatori& acc) {
+                                                   const QString& edificio, const Accumulatori& acc,
+                                                   const SubentroRipartizione* subentro) {
     switch (voce.ambito) {
     case AMBITO_SUPERCONDOMINIO:
-        return ripartisci_supercondominio(importo, voce, acc);
+        return ripartisci_supercondominio(importo, voce, acc, subentro);
     case AMBITO_EDIFICIO:
         return ripartisci_edificio(importo, voce,
-                                   condominio_.supercondominio == 0 ? QStringLiteral("01") : edificio, acc);
+                                   condominio_.supercondominio == 0 ? QStringLiteral("01") : edificio, acc,
+                                   subentro);
     default:
         return EsitoRipartizione::AmbitoSconosciuto;
     }
 }
 
 EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce,
-                                                           const Accumulatori& acc) {
+                                                           const Accumulatori& acc,
+                                                           const SubentroRipartizione* subentro) {
     const int edifici = std::clamp<int>(condominio_.numero_edifici, 0, 99);
     std::vector<double> pesi;
     for (int b = 1; b <= edifici; ++b)
@@ -144,14 +149,15 @@ EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const
     const std::vector<Valuta> parti = ripartisci_per_pesi(importo, pesi);
     EsitoRipartizione esito = EsitoRipartizione::Ripartito;
     for (int b = 1; b <= edifici; ++b)
-        if (ripartisci_edificio(parti[std::size_t(b - 1)], voce, codice_edificio(b), acc) ==
+        if (ripartisci_edificio(parti[std::size_t(b - 1)], voce, codice_edificio(b), acc, subentro) ==
             EsitoRipartizione::TabellaMancante)
             esito = EsitoRipartizione::TabellaMancante;
     return esito;
 }
 
 EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSpesa& voce,
-                                                    const QString& edificio, const Accumulatori& acc) {
+                                                    const QString& edificio, const Accumulatori& acc,
+                                                    const SubentroRipartizione* subentro) {
     const Tabella* tab = tabella(voce.tabella);
     if (!tab) return EsitoRipartizione::TabellaMancante;
     const std::size_t t = std::size_t(voce.tabella);
@@ -214,11 +220,68 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
             proprietario = parte_percentuale(q, voce.percentuale_proprietario);
             inquilino = parte_percentuale_valuta(q, voce.percentuale_inquilino);
         }
-        u.*acc.proprietario += proprietario;
-        aggiungi_valuta(u.*acc.inquilino, inquilino);
-        if (acc.copia_inquilino) aggiungi_valuta(u.*acc.copia_inquilino, inquilino);
+        accumula_quote(u, proprietario, inquilino, acc, subentro);
     }
     return EsitoRipartizione::Ripartito;
+}
+
+namespace ripartizione_cpp {
+// A "yyyymmdd" date, read without the cost of a format parse (a run reads one per share at a takeover).
+QDate data_aaaammgg(const QString& testo) {
+    if (testo.size() != 8) return {};
+    bool a = false, m = false, g = false;
+    const QDate d(testo.left(4).toInt(&a), testo.mid(4, 2).toInt(&m), testo.right(2).toInt(&g));
+    return a && m && g ? d : QDate();
+}
+} // namespace ripartizione_cpp
+
+int giorni_periodo(const QString& inizio, const QString& fine) {
+    const QDate a = data_aaaammgg(inizio);
+    const QDate b = data_aaaammgg(fine);
+    if (!a.isValid() || !b.isValid()) return 1;
+    return int(a.daysTo(b)) + 1;
+}
+
+namespace ripartizione_cpp {
+// One role's part split at a takeover; `doppio` adds the whole part in double
+// arithmetic (the owner's), otherwise as currency.
+void dividi_parte(Unita& u, double parte, bool doppio, double Unita::*attuale, double Unita::*uscente,
+                  const QString& data_subentro, const SubentroRipartizione& s) {
+    auto intera = [&](double Unita::*campo) {
+        if (doppio)
+            u.*campo += parte;
+        else
+            aggiungi_valuta(u.*campo, Valuta::da_double(parte));
+    };
+    if (s.criterio == SUBENTRO_PRO_RATA) {
+        const QDate inizio = data_aaaammgg(s.inizio_gestione);
+        const QDate subentro = data_aaaammgg(data_subentro);
+        // A takeover without a readable date leaves the whole part to the incoming person.
+        const double d = inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
+        const double p = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;
+        const Valuta uscita = Valuta::da_double(parte / p * d);
+        const Valuta resto = Valuta::da_double(parte - uscita.in_double());
+        aggiungi_valuta(u.*attuale, resto);
+        aggiungi_valuta(u.*uscente, uscita);
+    } else if (s.criterio == SUBENTRO_DATA_REGISTRAZIONE) {
+        intera(s.data_movimento >= data_subentro ? attuale : uscente);
+    }
+}
+} // namespace ripartizione_cpp
+
+void accumula_quote(Unita& u, double proprietario, Valuta inquilino, const Accumulatori& acc,
+                    const SubentroRipartizione* subentro) {
+    if (subentro && acc.proprietario_uscente && u.subentro_proprietario == 1)
+        dividi_parte(u, proprietario, true, acc.proprietario, acc.proprietario_uscente,
+                     u.data_subentro_proprietario, *subentro);
+    else
+        u.*acc.proprietario += proprietario;
+    if (subentro && acc.inquilino_uscente && u.subentro_inquilino == 1)
+        dividi_parte(u, inquilino.in_double(), false, acc.inquilino, acc.inquilino_uscente,
+                     u.data_subentro_inquilino, *subentro);
+    else
+        aggiungi_valuta(u.*acc.inquilino, inquilino);
+    if (acc.copia_inquilino) aggiungi_valuta(u.*acc.copia_inquilino, inquilino);
 }
 
 bool Ripartizione::scrivi_unita(std::int16_t posizione) {

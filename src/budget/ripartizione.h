@@ -39,12 +39,42 @@
 
 // The unit fields an allocation adds to: the owner's part (double arithmetic)
 // and the tenant's part (currency); `copia_inquilino`, when set, receives the
-// tenant's part as well (the allocation print keeps a copy of it).
+// tenant's part as well (the allocation print keeps a copy of it). The
+// outgoing persons' fields receive their part when the allocation is given a
+// takeover split (SubentroRipartizione).
 struct Accumulatori {
     double Unita::*proprietario = nullptr;
     double Unita::*inquilino = nullptr;
     double Unita::*copia_inquilino = nullptr;
+    double Unita::*proprietario_uscente = nullptr;
+    double Unita::*inquilino_uscente = nullptr;
 };
+
+// The split of a unit's parts between the outgoing and the incoming person of
+// a role whose takeover is registered (the unit's flag of that role at 1), by
+// the item's rule:
+// - SUBENTRO_PRO_RATA: D = days from the first day of the management to the
+//   takeover date, P = the management's days (both ends counted); the
+//   outgoing part X = part / P × D in double precision taken as currency, the
+//   incoming person gets part − X as currency (the takeover day is theirs);
+// - SUBENTRO_DATA_REGISTRAZIONE: the whole part to the incoming person when
+//   the movement is dated on or after the takeover, else to the outgoing one;
+// - any other rule: the part of that role is booked nowhere.
+// Parts of the split are currency, added as such; a part that goes whole to
+// one person keeps its arithmetic (the owner's in double).
+struct SubentroRipartizione {
+    QString inizio_gestione;  // "yyyymmdd"
+    int giorni_gestione = 1;  // P
+    QString data_movimento;   // "yyyymmdd"
+    std::int16_t criterio = SUBENTRO_PRO_RATA;
+};
+// P: the days from the first to the last day, both counted ("yyyymmdd"); 1 when either is not a date.
+int giorni_periodo(const QString& inizio, const QString& fine);
+
+// Adds one unit's owner and tenant parts to the accumulators: to the current
+// persons' fields, or, given a split, between current and outgoing persons.
+void accumula_quote(Unita& u, double proprietario, Valuta inquilino, const Accumulatori& acc,
+                    const SubentroRipartizione* subentro = nullptr);
 
 // The ordinary budget's shares.
 inline constexpr Accumulatori ACCUMULATORI_PREVENTIVO{&Unita::preventivo_proprietario,
@@ -83,12 +113,16 @@ public:
 
     // By the item's scope: the supercondominium's buildings, or one building
     // (`edificio`, "01" outside a supercondominium).
+    // With `subentro` each unit's parts are split between outgoing and incoming persons.
     EsitoRipartizione ripartisci_importo(Valuta importo, const VoceSpesa& voce, const QString& edificio,
-                                         const Accumulatori& acc);
+                                         const Accumulatori& acc,
+                                         const SubentroRipartizione* subentro = nullptr);
     EsitoRipartizione ripartisci_supercondominio(Valuta importo, const VoceSpesa& voce,
-                                                 const Accumulatori& acc);
+                                                 const Accumulatori& acc,
+                                                 const SubentroRipartizione* subentro = nullptr);
     EsitoRipartizione ripartisci_edificio(Valuta importo, const VoceSpesa& voce, const QString& edificio,
-                                          const Accumulatori& acc);
+                                          const Accumulatori& acc,
+                                          const SubentroRipartizione* subentro = nullptr);
 
     // Rewrites every unit once (rewrite mode), each failure reported with
     // operation 4, archive 8 and `posizione`. False when a write failed.

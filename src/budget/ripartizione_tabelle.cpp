@@ -21,15 +21,6 @@ struct RigaDiTabella {
     VoceSpesa voce;
 };
 
-// The value of a unit in a listed table, as text.
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
-    if (t.tipo == TABELLA_PERSONE) return formatta(u.persone, QStringLiteral("##0"));
-    int colonna = numero;
-    if (t.tipo == TABELLA_MISTA) colonna = t.tabella_resto.trimmed().toInt();
-    const double v = colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
-    return formatta(v, QStringLiteral("##0.000"));
-}
-
 // The sheet of one run: its layout follows the units and the listed tables.
 class FoglioTabelle {
 public:
@@ -64,9 +55,18 @@ private:
     bool saldo_;
     int ultima_intestazione_;
 };
-// The number format of an area, given to the cells the report wrote there: the
-// sheet keeps a format per cell, and the area's empty cells (most of a sheet of
-// thousands of units) would cost far more memory and time than the report itself.
+} // namespace ripartizione_tabelle_cpp
+
+using namespace ripartizione_tabelle_cpp;
+
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
+    if (t.tipo == TABELLA_PERSONE) return formatta(u.persone, QStringLiteral("##0"));
+    int colonna = numero;
+    if (t.tipo == TABELLA_MISTA) colonna = t.tabella_resto.trimmed().toInt();
+    const double v = colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
+    return formatta(v, QStringLiteral("##0.000"));
+}
+
 void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& formato) {
     std::vector<Intervallo> tratti;
     for (const auto& [pos, cella] : f.celle()) {
@@ -79,18 +79,18 @@ void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& for
     for (const Intervallo& t : tratti)
         f.imposta_formato(t, formato);
 }
-} // namespace ripartizione_tabelle_cpp
 
-using namespace ripartizione_tabelle_cpp;
-
-std::map<QString, SaldoPrecedente> saldi_precedenti() {
+std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& del_precedente) {
     std::map<QString, SaldoPrecedente> saldi;
     scorri_archivio(h_sd, 5, rec_sd, [&](const Scadenza& s, const QString&) {
         Valuta* v = nullptr;
-        if (s.tipo == TIPO_SALDO_PREC_PROPRIETARIO || s.tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO)
-            v = &saldi[s.unita].proprietario;
-        else if (s.tipo == TIPO_SALDO_PREC_INQUILINO || s.tipo == TIPO_SALDO_PREC_INQUILINO + TIPO_ASSORBITO)
-            v = &saldi[s.unita].inquilino;
+        if (s.tipo == TIPO_SALDO_PREC_PROPRIETARIO || s.tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO) {
+            SaldoPrecedente& u = saldi[s.unita];
+            v = del_precedente && del_precedente(s, true) ? &u.proprietario_uscente : &u.proprietario;
+        } else if (s.tipo == TIPO_SALDO_PREC_INQUILINO || s.tipo == TIPO_SALDO_PREC_INQUILINO + TIPO_ASSORBITO) {
+            SaldoPrecedente& u = saldi[s.unita];
+            v = del_precedente && del_precedente(s, false) ? &u.inquilino_uscente : &u.inquilino;
+        }
         if (v) *v = Valuta::da_double(v->in_double() + (s.dare - s.avere));
     });
     stato_archivi = 0;

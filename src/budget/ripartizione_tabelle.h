@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "records/records.h"
 #include "valuta.h"
 
 class F1Book;
@@ -23,13 +24,29 @@ struct TabellaElencata {
     QString descrizione;
 };
 
-// The previous-year balances of a unit: kinds 7 and 17 for the owner, 8 and 18 for the tenant.
+// The previous-year balances of a unit: kinds 7 and 17 for the owner, 8 and 18
+// for the tenant; with a takeover split, the outgoing persons' part apart.
 struct SaldoPrecedente {
     Valuta proprietario;
     Valuta inquilino;
+    Valuta proprietario_uscente;
+    Valuta inquilino_uscente;
 };
+// Whether a counted entry belongs to the outgoing person of its role (the
+// takeover split); without one every entry is the unit's current person's.
+using SaldoDelPrecedente = std::function<bool(const Scadenza& s, bool proprietario)>;
+// The value of a unit in a listed table, as its value cell shows it: "##0.000"
+// of its value in the table (in the rest table for a mixed table), "##0" of
+// its persons for a persons table.
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t);
+// The number format of an area, given to the cells a report wrote there: the
+// sheet keeps a format per cell, and the area's empty cells (most of a sheet of
+// thousands of units) would cost far more memory and time than the report itself.
+struct Intervallo;
+void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& formato);
+
 // Every unit's balances, from one scan of the open h_sd in unit order.
-std::map<QString, SaldoPrecedente> saldi_precedenti();
+std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& del_precedente = {});
 
 // Progress of a run: value and maximum (n tables × the counter "bp" + 10).
 using AvanzamentoRipartizione = std::function<void(int valore, int massimo)>;

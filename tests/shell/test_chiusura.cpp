@@ -52,6 +52,9 @@ const std::map<QString, ModoChiusura> modi = {
     // Extraordinary budgets.
     {"bmf1", {"command4", false}}, {"bmf2", {"Command2", false}}, {"bmf3", {"Command2", false}},
     {"bmf4", {"Command2", false}},
+    // Final accounts.
+    {"cmf1", {"Command2", false}},
+    {"cmf2", {"Command2", false}},
     // Cash book, bank accounts and funds.
     {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
     {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},

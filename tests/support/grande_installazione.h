@@ -92,6 +92,13 @@ struct OpzioniGrandeInstallazione {
     // Metered consumption (grande_installazione_contatori.h): a meter table,
     // its individual item and every unit's last reading.
     bool contatori = false;
+    // The final accounts (grande_installazione_consuntivo.h): a journal of this
+    // many movements on the supercondominium's units and persons, of which
+    // `spese_consuntivo` expenses by table (every fourth item of
+    // supercondominium scope), the rest incomes, individual expenses and
+    // credits, credits by table and fund uses. 0: none.
+    int movimenti_consuntivo = 0;
+    int spese_consuntivo = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01"
