@@ -1,7 +1,8 @@
 // Slips and MAV over a supercondominium of 2,000 units (20 buildings of 100),
 // an owner and a tenant for each unit (4,000 persons) and a year's ledger of
-// 20 entries a unit (40,000): the selection of every ordinary instalment with
-// its sort by name, the summary slip of every person (document only), the MAV
+// 50 entries a unit (100,000: twelve instalments, 24,000 dues, each paid by
+// three advances): the selection of every ordinary instalment with its sort
+// by name, the summary slip of every person (document only), the MAV
 // file of 10,000 instalments; each against the raw cost of reading the same
 // records through the record library.
 #include <benchmark/benchmark.h>
@@ -29,8 +30,10 @@ OpzioniGrandeInstallazione opzioni() {
     o.unita_per_edificio = 100;
     o.inquilino_ogni = 1;
     o.tabelle = 3;
-    o.rate = 8;
+    o.rate = 12;
     o.scadenzario = true;
+    o.rate_scadenzario = 12;
+    o.acconti_per_rata = 3;
     return o;
 }
 

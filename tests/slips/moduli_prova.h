@@ -63,44 +63,17 @@ inline QString codice(const char* c) {
 
 } // namespace moduli_prova
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <memory>
 
 #include "finestre.h"
+#include "finestre_prova.h"
 
 namespace moduli_prova {
 
-// The window of a menu key as the dispatcher builds it, kept by the test.
-template <class W> std::unique_ptr<W> apri(const char* chiave) {
-    auto it = finestre_registrate().find(chiave);
-    EXPECT_NE(it, finestre_registrate().end()) << chiave;
-    if (it == finestre_registrate().end()) return nullptr;
-    auto* w = qobject_cast<W*>(it->second(nullptr));
-    EXPECT_NE(w, nullptr) << chiave;
-    if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
-    return std::unique_ptr<W>(w);
-}
-
-template <class T = QWidget> T* controllo(QWidget* w, const char* nome) {
-    T* x = w->findChild<T*>(nome);
-    EXPECT_NE(x, nullptr) << nome;
-    return x;
-}
-
-inline QString didascalia(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    return {};
-}
-
-inline QStringList voci(QComboBox* l) {
-    QStringList v;
-    for (int i = 0; i < l->count(); ++i)
-        v << l->itemText(i);
-    return v;
-}
+using finestre_prova::apri;
+using finestre_prova::controllo;
+using finestre_prova::voci;
+inline QString didascalia(QWidget* w) { return finestre_prova::testo_di(w); }
 
 // A window's controls with their captions ("" = any caption).
 struct ControlliFinestra {

@@ -173,7 +173,9 @@ bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
         scrivi(saldo);
 
         const double importo = 100 + n % 7 * 10;
-        for (int r = 1; r <= 8; ++r) {
+        const bool acconti = o.acconti_per_rata > 0;
+        const int rate = acconti ? std::clamp(o.rate_scadenzario, 1, 12) : 8;
+        for (int r = 1; r <= rate; ++r) {
             Scadenza rata = base;
             if (r > 4 && !un.inquilino.isEmpty()) {
                 rata.persona = un.inquilino;
@@ -183,22 +185,24 @@ bool scadenze(const Condominio&, const OpzioniGrandeInstallazione& o) {
             rata.descrizione = "Rata " + QString::number(r);
             rata.tipo = TIPO_RATA_PREVENTIVO;
             rata.dare = importo;
-            rata.saldata = r <= 6 ? 1 : 0;
+            rata.saldata = acconti ? (r < rate ? 1 : 0) : (r <= 6 ? 1 : 0);
             const QString chiave = scrivi(rata);
             // Six in full, then two advances on the seventh and one on the eighth.
-            const std::vector<double> pagamenti = r <= 6   ? std::vector<double>{importo}
-                                                  : r == 7 ? std::vector<double>{30, 30}
-                                                           : std::vector<double>{40};
+            std::vector<double> pagamenti = r <= 6   ? std::vector<double>{importo}
+                                            : r == 7 ? std::vector<double>{30, 30}
+                                                     : std::vector<double>{40};
+            if (acconti)
+                pagamenti.assign(std::size_t(o.acconti_per_rata - (r == rate ? 1 : 0)), importo / o.acconti_per_rata);
             for (double p : pagamenti) {
                 Scadenza pag = rata;
-                pag.data = "2024" + cifre(r + 1, 2) + "05";
+                pag.data = r < 12 ? "2024" + cifre(r + 1, 2) + "05" : QString("20241231");
                 pag.descrizione = "Pagamento rata " + QString::number(r);
                 pag.tipo = TIPO_PAGAMENTO;
                 pag.dare = 0;
                 pag.avere = p;
                 pag.saldata = 0;
                 pag.riferimento = chiave;
-                pag.acconto = r <= 6 ? 0 : 1;
+                pag.acconto = acconti ? (o.acconti_per_rata > 1 ? 1 : 0) : (r <= 6 ? 0 : 1);
                 scrivi(pag);
             }
         }

@@ -61,6 +61,12 @@ struct OpzioniGrandeInstallazione {
     // payments (the first six instalments in full, the seventh by two advances,
     // the eighth by one), a manual due and a late-interest charge. Off: no ledger.
     bool scadenzario = false;
+    // A larger ledger: with `acconti_per_rata` above 0, `rate_scadenzario`
+    // monthly instalments (1 to 12) each paid by that many equal advances, the
+    // last instalment by one fewer (left open), the rest as above: 12 and 3
+    // give 50 entries a unit. 0: the 20 entries above.
+    int rate_scadenzario = 8;
+    int acconti_per_rata = 0;
     // Management years of each condominium: "01" with the steps' records, each
     // later one opened from the one before by the program's own procedure (its
     // persons, units, suppliers, accounts and funds carried over).

@@ -1,7 +1,6 @@
 #pragma once
-// Driving the expense windows in tests: opened through the register as the
-// dispatcher opens them, controls found by name, choices made as the user
-// makes them.
+// Driving windows in tests: opened through the register as the dispatcher
+// opens them, controls found by name, choices made as the user makes them.
 
 #include <gtest/gtest.h>
 
