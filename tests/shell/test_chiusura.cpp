@@ -65,6 +65,8 @@ const std::map<QString, ModoChiusura> modi = {
     {"p2", {"Command2", false}},
     // Incomes and credits.
     {"cj2", {"Command2", false}},
+    {"cj5", {"Command2", true}}, {"bj2", {"Command2", false}}, {"bj3", {"Command2", false}},
+    {"bj4", {"Command2", true}}, {"bj5", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -6,6 +6,7 @@
 #include "azione.h"
 #include "contesto.h"
 #include "grande_installazione_fornitori.h"
+#include "grande_installazione_incassi.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -349,7 +350,8 @@ bool giornale(const Condominio& c, const OpzioniGrandeInstallazione& o) {
 using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
 const Passo passi[] = {&tabelle,  &persone_e_unita, &preventivo, &tesoreria,
-                       &giornale, &scadenze,        &fornitori_grande_installazione};
+                       &giornale, &scadenze,        &fornitori_grande_installazione,
+                       &incassi_grande_installazione};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {
