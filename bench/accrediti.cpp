@@ -24,8 +24,8 @@ namespace {
 OpzioniGrandeInstallazione opzioni() {
     OpzioniGrandeInstallazione o;
     o.condomini = 0;
-    o.edifici_super = 1;
-    o.unita_per_edificio = 500;
+    o.edifici_super = 2;
+    o.unita_per_edificio = 250;
     o.persone_ogni_unita = 2;
     o.inquilino_ogni = 1; // an owner and a tenant for each unit: 1,000 persons
     o.rate_incassi = 12000;
@@ -47,6 +47,10 @@ struct Ambiente {
             genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
         flag_euro = VALUTA_EURO;
         imposta_utente(&utente_);
+        // The font database loads on the first text measured, once per program: not part of any run.
+        F1Book b;
+        b.imposta_testo(1, 1, "0");
+        b.adatta_colonne({1, 1, 1, 1});
     }
     std::unique_ptr<QApplication> app;
     std::unique_ptr<InstallazioneProva> installazione;

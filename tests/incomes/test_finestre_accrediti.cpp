@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 #include "ANTEP.h"
 #include "F1Book.h"
@@ -351,17 +352,17 @@ TEST_F(FinestreAccrediti, VisaccrEVisinc) {
     accredito("01/03/2024", "30,5");
     accredito("02/03/2024", "40");
     auto w = apri<VISACCR>("bj4");
+    auto* griglia_accrediti = controllo<QTableView>(w.get(), "Grid1");
     new QAbstractItemModelTester(w->modello(), QAbstractItemModelTester::FailureReportingMode::Warning, w.get());
     w->carica_griglia_accrediti();
-    auto* griglia = controllo<QTableView>(w.get(), "Grid1");
     EXPECT_EQ(w->modello()->rowCount(), 4);
-    EXPECT_EQ(griglia->rowSpan(0, 0), 3);
-    EXPECT_EQ(griglia->rowSpan(3, 0), 1);
-    EXPECT_EQ(griglia->rowSpan(0, 1), 1);
+    EXPECT_EQ(griglia_accrediti->rowSpan(0, 0), 3);
+    EXPECT_EQ(griglia_accrediti->rowSpan(3, 0), 1);
+    EXPECT_EQ(griglia_accrediti->rowSpan(0, 1), 1);
     EXPECT_EQ(w->modello()->index(2, 2).data().toString(), "30,50");
     EXPECT_EQ(w->modello()->index(0, 4).data().toString(), "Generale");
     EXPECT_EQ(controllo<QLabel>(w.get(), "Label2")->text(), "100,50");
-    EXPECT_EQ(griglia->font().family(), "Courier New");
+    EXPECT_EQ(griglia_accrediti->font().family(), "Courier New");
 
     auto v = apri<VISINC>("cj5");
     new QAbstractItemModelTester(v->modello(), QAbstractItemModelTester::FailureReportingMode::Warning, v.get());
@@ -369,6 +370,29 @@ TEST_F(FinestreAccrediti, VisaccrEVisinc) {
     EXPECT_EQ(v->modello()->rowCount(), 0);
     EXPECT_EQ(v->modello()->columnCount(), 8);
     EXPECT_EQ(controllo<QLabel>(v.get(), "Label2")->text(), "0,00");
+
+    // Receipts as the income windows leave them: two of a day, one of the next.
+    for (const auto& [chiave, data, importo] : {std::tuple{"00000101", "20240305", 80.0},
+                                                 std::tuple{"00000102", "20240305", 20.5},
+                                                 std::tuple{"00000103", "20240306", 100.0}}) {
+        Movimento m;
+        m.data = data;
+        m.tipo = MOV_INCASSO;
+        m.dare = importo;
+        m.persona = "00051";
+        m.unita = "01001";
+        m.descrizione = "Incasso ROSSI MARIO";
+        scrivi_record(nome_file_gestione("mc"), chiave, m);
+    }
+    v->carica_griglia_incassi();
+    auto* griglia = controllo<QTableView>(v.get(), "Grid1");
+    ASSERT_EQ(v->modello()->rowCount(), 3);
+    EXPECT_EQ(griglia->rowSpan(0, 0), 2);
+    EXPECT_EQ(griglia->rowSpan(2, 0), 1);
+    EXPECT_EQ(v->modello()->index(1, 2).data().toString(), "20,50");
+    EXPECT_EQ(v->modello()->index(0, 3).data().toString(), "ROSSI MARIO");
+    EXPECT_EQ(v->modello()->index(0, 4).data().toString(), "Appartamento 1");
+    EXPECT_EQ(controllo<QLabel>(v.get(), "Label2")->text(), "200,50");
 }
 
 // A journal that cannot be read is reported and shows no list and no total.
