@@ -82,8 +82,9 @@ std::map<QString, QString> nominativi() {
     return nomi;
 }
 
-void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>& unita, const Gestione& g,
-                         const ColonneRipartizione& colonne, const std::map<QString, QString>& nomi) {
+void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>& unita,
+                         const SchemaRipartizioneUnita& s, const ColonneRipartizione& colonne,
+                         const std::map<QString, QString>& nomi) {
     int larghezza = 0;
     for (bool c : colonne)
         larghezza += c ? 1 : 0;
@@ -104,7 +105,7 @@ void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>
     };
     const bool super = rec_condo.supercondominio != 0;
 
-    f.imposta_testo(1, 1, rec_condo.descrizione + "   " + intestazione_preventivo(g));
+    f.imposta_testo(1, 1, s.titolo);
     int r = 3;
     QString edificio = QStringLiteral("01");
     if (super) {
@@ -125,12 +126,17 @@ void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>
             intestazioni(r);
             grassetto(r - 1, r);
         }
-        const Valuta rata_p = rata_ripartizione(u.preventivo_proprietario, g);
-        const Valuta rata_i = rata_ripartizione(u.preventivo_inquilino, g);
+        const double quota_p = u.*s.quote.proprietario;
+        const double quota_i = u.*s.quote.inquilino;
+        const Valuta rata_p = s.rata ? s.rata(quota_p) : Valuta();
+        const Valuta rata_i = s.rata ? s.rata(quota_i) : Valuta();
         ++r;
         // The owner is looked up whether or not its column is shown.
-        const QString proprietario = nome(u.proprietario);
-        const QString inquilino = u.inquilino.isEmpty() ? QString() : nome(u.inquilino);
+        const QString& codice_p =
+            s.subentranti && u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario;
+        const QString& codice_i = s.subentranti && u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino;
+        const QString proprietario = nome(codice_p);
+        const QString inquilino = codice_i.isEmpty() ? QString() : nome(codice_i);
         int c = 0;
         for (int k = 0; k < NUMERO_COLONNE_RIPARTIZIONE; ++k) {
             if (!colonne[std::size_t(k)]) continue;
@@ -155,13 +161,13 @@ void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>
                 f.imposta_testo(r, c, inquilino);
                 break;
             case COL_IMPORTO_PROPRIETARIO:
-                f.imposta_numero(r, c, u.preventivo_proprietario);
+                f.imposta_numero(r, c, quota_p);
                 break;
             case COL_IMPORTO_INQUILINO:
-                f.imposta_numero(r, c, u.preventivo_inquilino);
+                f.imposta_numero(r, c, quota_i);
                 break;
             case COL_NUMERO_RATE:
-                f.imposta_numero(r, c, g.numero_rate);
+                f.imposta_numero(r, c, s.numero_rate);
                 break;
             case COL_RATA_PROPRIETARIO:
                 f.imposta_numero(r, c, rata_p.in_double());
@@ -181,6 +187,15 @@ void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>
     }
     f.imposta_cella_attiva(1, 1);
     f.seleziona(1, 1, 1, 1);
+}
+
+void foglio_ripartizione(F1Book& f, const std::vector<std::pair<QString, Unita>>& unita, const Gestione& g,
+                         const ColonneRipartizione& colonne, const std::map<QString, QString>& nomi) {
+    SchemaRipartizioneUnita s;
+    s.titolo = rec_condo.descrizione + "   " + intestazione_preventivo(g);
+    s.numero_rate = g.numero_rate;
+    s.rata = [&g](double quota) { return rata_ripartizione(quota, g); };
+    foglio_ripartizione(f, unita, s, colonne, nomi);
 }
 
 void stampa_ripartizione(const ColonneRipartizione& colonne) {

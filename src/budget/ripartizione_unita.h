@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "records/records.h"
+#include "ripartizione.h"
 #include "valuta.h"
 
 class F1Book;
@@ -58,6 +60,21 @@ std::map<QString, QString> nominativi();
 // shows "Un nominativo non risulta più registrato" and an empty name.
 void foglio_ripartizione(F1Book& foglio, const std::vector<std::pair<QString, Unita>>& unita,
                          const Gestione& g, const ColonneRipartizione& colonne,
+                         const std::map<QString, QString>& nomi);
+
+// What a sheet per unit shows besides the units, for the budget whose shares
+// it lists: the title, the unit fields of the shares, the number of
+// instalments, one instalment of a share, and whether a registered takeover
+// names the incoming owner or tenant in place of the current one.
+struct SchemaRipartizioneUnita {
+    QString titolo;
+    Accumulatori quote = ACCUMULATORI_PREVENTIVO;
+    double numero_rate = 0;
+    std::function<Valuta(double quota)> rata;
+    bool subentranti = false;
+};
+void foglio_ripartizione(F1Book& foglio, const std::vector<std::pair<QString, Unita>>& unita,
+                         const SchemaRipartizioneUnita& schema, const ColonneRipartizione& colonne,
                          const std::map<QString, QString>& nomi);
 
 // The run of "OK": the allocation, then the sheet through the spreadsheet window.

@@ -88,21 +88,4 @@ QStringList calcola_situazione() {
     return s ? righe_situazione(*s) : QStringList();
 }
 
-bool stampa_situazione_economica(const QStringList& righe) {
-    VSPrinter& stampa = inizia_stampa(false);
-    // The period of the current management, whatever management record was read last.
-    const QStringList testa = {rec_condo.descrizione,
-                               rec_condo.indirizzo,
-                               rec_condo.citta,
-                               QString(),
-                               QStringLiteral("Gestione dal ") + aaaammgg_in_data(inizio_gestione) +
-                                   QStringLiteral(" al ") + aaaammgg_in_data(fine_gestione),
-                               QString(),
-                               QString(),
-                               QStringLiteral("Data: ") + oggi(),
-                               QString(),
-                               QString()};
-    for (const QString& l : testa + righe)
-        stampa.scrivi(l);
-    return concludi_stampa(false);
-}
+bool stampa_situazione_economica(const QStringList& righe) { return stampa_situazione(righe); }

@@ -7,6 +7,7 @@
 namespace Ui {
 class REGINC;
 }
+class RiferimentoIncasso;
 
 class REGINC : public QWidget {
     Q_OBJECT
@@ -17,12 +18,7 @@ public:
     void cerca();    // leaving the reference
     void registra(); // command1 "&Registra"
 
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
 private:
-    void svuota();
-    qint64 riferimento() const;
-
     std::unique_ptr<Ui::REGINC> ui;
+    RiferimentoIncasso* riferimento_;
 };

@@ -1,10 +1,14 @@
 #pragma once
 // The slips printed at an income, straight to the printer through a template
 // of the file "modulo": the reference income's slip of the paid entry, and the
-// manual income's receipt of each paid instalment.
+// manual income's receipt of each paid instalment. A person (or unit) that
+// cannot be read is reported and prints blank: the income is registered, so
+// its slip is printed all the same, never with another person's address.
 
 #include <QString>
+#include <QStringList>
 
+#include "incassi.h"
 #include "motore_modulo.h"
 
 // Whether the template chosen for an income's slip can be used, checked
@@ -22,3 +26,12 @@ void stampa_bollettino_incasso(StatoModulo& s, const QString& chiave, const QStr
 // the amount paid, the instalment's description, the income date.
 void stampa_ricevuta_incasso(StatoModulo& s, const QString& persona, double importo, const QString& descrizione,
                              const QString& data);
+
+// The manual income with its receipts: each entry of `chiavi`, in that order,
+// paid as registra_incassi_selezionati pays it but as an action of its own,
+// committed before its receipt prints. A data-file failure stops the run
+// (`registrati` false; what was paid before it stays paid, with its receipt);
+// entries settled or deleted meanwhile are skipped and named at the end.
+EsitoIncassiSelezionati registra_incassi_con_ricevute(StatoModulo& s, const QStringList& chiavi,
+                                                      const QString& data, const QString& nominativo,
+                                                      const QString& conto);

@@ -24,6 +24,7 @@ bool scrivi_incasso(const Incasso& in, RisultatoIncasso& r) {
         return false;
     }
     const Scadenza dovuta = rec_sd;
+    r.dovuta = dovuta;
     if (!scadenza_incassabile(dovuta)) {
         r.esito = EsitoIncasso::GiaPagata;
         return false;
@@ -172,6 +173,11 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
 
 RisultatoIncasso registra_incasso(const Incasso& incasso, bool avvisa) {
     RisultatoIncasso r;
+    if (incasso.tipo == MOV_INCASSO_ACCONTO && !(incasso.importo > 0)) {
+        beep();
+        messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QString());
+        return r;
+    }
     ArchiviIncasso archivi;
     if (!archivi.aperti()) return r;
     {
@@ -274,13 +280,28 @@ EsitoIncassiSelezionati registra_incassi_selezionati(const QStringList& chiavi, 
         if (!azione.concludi()) return EsitoIncassiSelezionati{};
     }
     e.registrati = true;
-    if (!e.saltati.empty()) {
-        QStringList nomi;
-        for (const auto& s : e.saltati) nomi << s.chiave;
-        beep();
-        messaggio(QString::fromUtf8("Le scadenze seguenti risultano già pagate o non più registrate e non sono "
-                                    "state incassate: ") + nomi.join(QStringLiteral(", ")),
-                  48, QString());
-    }
+    avvisa_incassi_saltati(e.saltati);
     return e;
+}
+
+void avvisa_incassi_saltati(const std::vector<IncassoSaltato>& saltati) {
+    if (saltati.empty()) return;
+    QStringList nomi;
+    for (const auto& s : saltati) nomi << s.chiave;
+    beep();
+    messaggio(QString::fromUtf8("Le scadenze seguenti risultano già pagate o non più registrate e non sono "
+                                "state incassate: ") + nomi.join(QStringLiteral(", ")),
+              48, QString());
+}
+
+RisultatoIncasso registra_acconto(const QString& chiave, const QString& data, double importo,
+                                  const QString& descrizione, const QString& conto) {
+    Incasso in;
+    in.chiave = chiave;
+    in.data = data;
+    in.descrizione = descrizione;
+    in.tipo = MOV_INCASSO_ACCONTO;
+    in.importo = importo;
+    in.conto = conto;
+    return registra_incasso(in);
 }

@@ -81,6 +81,7 @@ struct RisultatoIncasso {
     QString pagamento;   // the payment entry's key
     QString cassa;       // the cash movement's key
     QString banca;       // the bank movement's key; empty without an account
+    Scadenza dovuta;     // the paid entry as read inside the action
 };
 
 // Registers one payment. Joins the caller's atomic action (several payments as
@@ -89,6 +90,14 @@ struct RisultatoIncasso {
 // (ArchiviIncasso) before the action begins. With `avvisa` false a refused
 // entry is not shown: the caller names it (the manual windows skip and list).
 RisultatoIncasso registra_incasso(const Incasso& incasso, bool avvisa = true);
+
+// An advance of `importo` on the open entry `chiave`: the payment entry with
+// the typed description and the marker `acconto` 1, a journal movement of kind
+// MOV_INCASSO_ACCONTO, the cash and bank postings; the entry itself is not
+// written. An amount that is not above zero is refused ("Non è stato inserito
+// l'importo"): a negative advance would be a charge posted as a receipt.
+RisultatoIncasso registra_acconto(const QString& chiave, const QString& data, double importo,
+                                  const QString& descrizione, const QString& conto);
 
 // The files of a registration, open from before the caller's action to after
 // it; files a caller up the stack holds open stay as they are.
@@ -147,3 +156,5 @@ EsitoIncassiSelezionati registra_incassi_selezionati(const QStringList& chiavi, 
                                                      const QString& nominativo, const QString& conto);
 // The movements' text of a manual income.
 QString descrizione_incasso_manuale(const QString& nominativo);
+// Names to the user the entries of a selection that were not paid.
+void avvisa_incassi_saltati(const std::vector<IncassoSaltato>& saltati);

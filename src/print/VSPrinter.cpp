@@ -232,7 +232,7 @@ bool VSPrinter::fine_documento() {
     if (!aperto_) return true;
     aperto_ = false;
     // A page break as the last step would only print a blank sheet.
-    if (pagine_.size() > 1 && pagine_.back().righe.empty()) pagine_.pop_back();
+    if (pagine_.size() > 1 && pagine_.back().righe.empty() && pagine_.back().celle.empty()) pagine_.pop_back();
     emit documento_finito();
     if (!anteprima_) return stampa_documento();
     return true;
@@ -274,6 +274,27 @@ void VSPrinter::scrivi(const QString& testo) {
     r.y = y_;
     y_ += r.altezza;
     pagine_.back().righe.push_back(std::move(r));
+}
+
+bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi) {
+    if (t.colonne <= 0 || t.righe <= 0 || t.allineamento < 0 || t.allineamento > 8) return false;
+    if (testi.size() > qint64(t.colonne) * t.righe) return false;
+    if (!aperto_) inizia_documento();
+    auto& celle = pagine_.back().celle;
+    const int totale = t.bordi ? t.colonne * t.righe : int(testi.size());
+    for (int i = 0; i < totale; ++i) {
+        const int r = i / t.colonne;
+        const int c = i % t.colonne;
+        CellaStampa cella;
+        cella.rettangolo = QRectF((t.sinistra_twip + c * t.larghezza_twip) / 20, (t.alto_twip + r * t.altezza_twip) / 20,
+                                  t.larghezza_twip / 20, t.altezza_twip / 20);
+        cella.testo = i < testi.size() ? testi[i] : QString();
+        cella.carattere = t.carattere;
+        cella.allineamento = t.allineamento;
+        cella.bordo = t.bordi;
+        celle.push_back(std::move(cella));
+    }
+    return true;
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {
@@ -390,6 +411,38 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
         QTextLayout layout(testo_da_impaginare(r.testo), carattere_di(r), &dispositivo_impaginazione());
         impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
         layout.draw(&pittore, posizione);
+    }
+    for (const CellaStampa& c : pagine_[pagina - 1].celle) {
+        const QRectF r(c.rettangolo.x() * UNITA_PER_PUNTO, c.rettangolo.y() * UNITA_PER_PUNTO,
+                       c.rettangolo.width() * UNITA_PER_PUNTO, c.rettangolo.height() * UNITA_PER_PUNTO);
+        if (c.bordo) pittore.drawRect(r);
+        if (c.testo.isEmpty()) continue;
+        static constexpr Qt::Alignment orizzontale[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        // Laid out at the layout resolution like every line, so the label's
+        // text has its point size on screen, on paper and in a PDF alike; the
+        // first line starts at the cell's exact corner, and what does not fit
+        // is cut.
+        QTextLayout layout(testo_da_impaginare(c.testo), QFont(c.carattere, &dispositivo_impaginazione()),
+                           &dispositivo_impaginazione());
+        QTextOption opzioni(orizzontale[c.allineamento % 3]);
+        opzioni.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opzioni);
+        const double passo = QFontMetricsF(layout.font(), &dispositivo_impaginazione()).lineSpacing();
+        layout.beginLayout();
+        double altezza = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(r.width());
+            l.setPosition(QPointF(0, altezza));
+            altezza += passo;
+        }
+        layout.endLayout();
+        const int verticale = c.allineamento / 3; // 0 top, 1 bottom, 2 middle
+        const double y = verticale == 0 ? r.top() : verticale == 1 ? r.bottom() - altezza
+                                                                   : r.top() + (r.height() - altezza) / 2;
+        pittore.save();
+        pittore.setClipRect(r);
+        layout.draw(&pittore, QPointF(r.left(), y));
+        pittore.restore();
     }
     pittore.restore();
 }

@@ -3,9 +3,12 @@
 // of placed lines, and renders them with QPainter on a printer, a PDF file or
 // the preview. Building a document needs fonts but no display.
 
+#include <QFont>
 #include <QObject>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -27,8 +30,35 @@ struct RigaStampa {
     double inizio_ricco = 0;              // ... of which this page shows the part from here (points)
 };
 
+// One cell of a table, placed on its page: a label of a label sheet.
+struct CellaStampa {
+    QRectF rettangolo; // points from the paper's top-left corner
+    QString testo;     // its lines split at carriage returns
+    QFont carattere;
+    int allineamento = 6; // as TabellaStampa::allineamento
+    bool bordo = false;
+};
+
 struct PaginaStampa {
     std::vector<RigaStampa> righe;
+    std::vector<CellaStampa> celle;
+};
+
+// A table of fixed column widths and row heights, its first cell at the given
+// distances from the paper's left and top edges; lengths in twips (1440 an inch).
+struct TabellaStampa {
+    int colonne = 0;
+    int righe = 0;
+    double sinistra_twip = 0;
+    double alto_twip = 0;
+    double larghezza_twip = 0; // of every column
+    double altezza_twip = 0;   // of every row
+    // The text's place in every cell: 0 top left, 1 top centred, 2 top right,
+    // 3 bottom left, 4 bottom centred, 5 bottom right, 6 middle left,
+    // 7 middle centred, 8 middle right.
+    int allineamento = 6;
+    bool bordi = false;
+    QFont carattere{"Courier New", 10};
 };
 
 class VSPrinter : public QObject {
@@ -89,6 +119,11 @@ public:
     // One paragraph in the current font (an empty text gives an empty line); a
     // paragraph wider than the page wraps, and a full page continues on a new one.
     void scrivi(const QString& testo);
+    // One sheet of a table on the current page: the texts fill its cells row by
+    // row from the top, each row left to right; cells without a text stay
+    // empty. Refused (false, nothing written) without rows or columns, with an
+    // alignment outside 0 to 8 or with more texts than cells.
+    bool scrivi_tabella(const TabellaStampa& tabella, const QStringList& testi);
     // A block of rich text (Qt's HTML subset) with its own fonts, colours and alignment.
     void scrivi_testo_ricco(const QString& html);
     // The width in points of a text in the current font, measured as lines are

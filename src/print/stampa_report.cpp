@@ -3,6 +3,7 @@
 #include "ANTEP.h"
 #include "VSPrinter.h"
 #include "contesto.h"
+#include "date.h"
 #include "parametri_stampa.h"
 #include "utente.h"
 
@@ -40,4 +41,24 @@ bool concludi_stampa(bool anteprima) {
     } else
         finestra->componente().imposta_anteprima(false);
     return stampato;
+}
+
+void scrivi_situazione(VSPrinter& stampa, const QStringList& righe) {
+    stampa.scrivi(rec_condo.descrizione);
+    stampa.scrivi(rec_condo.indirizzo);
+    stampa.scrivi(rec_condo.citta);
+    stampa.scrivi(QString());
+    stampa.scrivi("Gestione dal " + aaaammgg_in_data(inizio_gestione) + " al " + aaaammgg_in_data(fine_gestione));
+    stampa.scrivi(QString());
+    stampa.scrivi(QString());
+    stampa.scrivi("Data: " + oggi());
+    stampa.scrivi(QString());
+    stampa.scrivi(QString());
+    for (const QString& r : righe)
+        stampa.scrivi(r);
+}
+
+bool stampa_situazione(const QStringList& righe) {
+    scrivi_situazione(inizia_stampa(false), righe);
+    return concludi_stampa(false);
 }

@@ -3,6 +3,7 @@
 // body lines against righe_stampa, and end with the preview or the printer.
 
 #include <QString>
+#include <QStringList>
 
 class VSPrinter;
 
@@ -21,3 +22,10 @@ bool scrivi_riga_contata(VSPrinter& stampa, const QString& testo, int& contatore
 // to the printer and preview mode is switched off. False when printing failed
 // (the user has been told).
 bool concludi_stampa(bool anteprima);
+
+// A situation statement (cash, accounts, funds, the economic situation): the
+// condominium's name and address, the management's period, today's date, then
+// the rows as they stand.
+void scrivi_situazione(VSPrinter& stampa, const QStringList& righe);
+// The same straight to the printer; false when printing failed.
+bool stampa_situazione(const QStringList& righe);

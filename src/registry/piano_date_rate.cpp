@@ -1,25 +1,13 @@
 #include "piano_date_rate.h"
 
-#include "contesto.h"
+#include <QDate>
 
-QStringList piano_date_rate(const QString& prima_data, int numero_rate) {
-    int passo = 0;
-    switch (numero_rate) {
-    case 12:
-        passo = 1;
-        break;
-    case 6:
-        passo = 2;
-        break;
-    case 4:
-        passo = 3;
-        break;
-    case 3:
-        passo = 4;
-        break;
-    default:
-        return {};
-    }
+#include "contesto.h"
+#include "valuta.h"
+
+namespace piano_date_rate_cpp {
+// N dates at `passo` months from the first, each day taken from the first.
+QStringList date_a_passo(const QString& prima_data, int numero_rate, int passo) {
     const int giorno = prima_data.left(2).toInt();
     int mese = prima_data.mid(3, 2).toInt();
     int anno = prima_data.right(4).toInt();
@@ -41,7 +29,56 @@ QStringList piano_date_rate(const QString& prima_data, int numero_rate) {
     }
     return date;
 }
+} // namespace piano_date_rate_cpp
+
+using namespace piano_date_rate_cpp;
+
+QStringList piano_date_rate(const QString& prima_data, int numero_rate) {
+    switch (numero_rate) {
+    case 12:
+        return date_a_passo(prima_data, numero_rate, 1);
+    case 6:
+        return date_a_passo(prima_data, numero_rate, 2);
+    case 4:
+        return date_a_passo(prima_data, numero_rate, 3);
+    case 3:
+        return date_a_passo(prima_data, numero_rate, 4);
+    default:
+        return {};
+    }
+}
+
+QStringList piano_date_mensile(const QString& prima_data, int numero_rate) {
+    if (numero_rate < 1 || numero_rate > 12) return {};
+    if (prima_data.size() != 10 || !QDate::fromString(prima_data, QStringLiteral("dd/MM/yyyy")).isValid())
+        return {};
+    return date_a_passo(prima_data, numero_rate, 1);
+}
 
 bool prima_data_da_pianificare(const QString& testo) {
     return !testo.isEmpty() && testo != "__/__/____" && testo != maschera_data;
+}
+
+bool verifica_percentuali_rate(const std::vector<double>& percentuali) {
+    constexpr std::int64_t UNO = Valuta::intero(1).decimillesimi();
+    std::int64_t passo = 0; // the running total, a whole number after each addition
+    Valuta esatta;
+    for (double p : percentuali) {
+        const Valuta v = Valuta::da_double(p);
+        esatta += v;
+        const std::int64_t t = passo * UNO + v.decimillesimi();
+        // Nearest whole number, halves to the even one (on exact ten-thousandths).
+        std::int64_t q = t / UNO, r = t % UNO;
+        if (r < 0) {
+            r += UNO;
+            --q;
+        }
+        if (r * 2 > UNO || (r * 2 == UNO && q % 2 != 0)) ++q;
+        passo = q;
+    }
+    return passo == 100 && esatta == Valuta::intero(100);
+}
+
+QString messaggio_percentuali_rate() {
+    return QStringLiteral("La somma delle percentuali delle rate inserite manualmente non è uguale a 100%");
 }

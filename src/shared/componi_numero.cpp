@@ -47,7 +47,9 @@ QString numero_da_comporre(const QString& numero, const ImpostazioniModem& imp) 
 QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp) {
     QByteArray tipo = imp.composizione == 1 ? "ATDT" : imp.composizione == 2 ? "ATDP" : "";
     if (tipo.isEmpty()) return {};
-    return tipo + numero.toLatin1() + ";\r";
+    // Whatever the caller hands over, a ";" or a line end of a stored number
+    // never reaches the modem as a command of its own.
+    return tipo + caratteri_componibili(numero).toLatin1() + ";\r";
 }
 
 namespace {

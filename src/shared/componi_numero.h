@@ -47,7 +47,8 @@ QString caratteri_componibili(const QString& testo);
 // The number as it is dialled: only its dialable characters, with prefix and
 // outside-line code (themselves reduced to their dialable characters).
 QString numero_da_comporre(const QString& numero, const ImpostazioniModem& imp);
-// "ATDT"/"ATDP", the number, ";" and a carriage return; empty for an unknown dialling mode.
+// "ATDT"/"ATDP", the number's dialable characters, ";" and a carriage return;
+// empty for an unknown dialling mode.
 QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp);
 
 // Dials the number; it ends up holding the number as dialled. A number with

@@ -115,16 +115,8 @@ void riempi_foglio_elenco_fornitori(F1Book& b, const QVector<Fornitore>& fornito
 
 QVector<VoceGestione> gestioni_del_condominio(const QString& esclusa) {
     QVector<VoceGestione> elenco;
-    for (int i = 1; i <= 99; ++i) {
-        const QString codice = QString("%1").arg(i, 2, 10, QChar('0'));
-        if (codice == esclusa) continue;
-        vmx::Handle h = 0;
-        if (apri_archivio("ges", codice_condominio, codice, h) != vmx::VMX_OK) continue;
-        Gestione g;
-        if (VmxGetEsatto(h, 0, "1", g) == vmx::VMX_OK) elenco.push_back({codice, g.descrizione});
-        VmxClose(h);
-    }
-    stato_archivi = vmx::VMX_OK;
+    for (const VoceGestione& g : elenca_gestioni(codice_condominio))
+        if (g.codice != esclusa) elenco.push_back(g);
     return elenco;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "gestioni.h"
 #include "records/Fornitore.h"
 #include "valuta.h"
 
@@ -28,12 +29,8 @@ void scrivi_elenco_fornitori(VSPrinter& stampa, const QVector<Fornitore>& fornit
 void riempi_foglio_elenco_fornitori(F1Book& b, const QVector<Fornitore>& fornitori,
                                     const bool (&scelte)[colonne_elenco_fornitori]);
 
-// The management years of the condominium that have files, code by
-// description, in code order; `esclusa` left out.
-struct VoceGestione {
-    QString codice;
-    QString descrizione;
-};
+// The management years of the current condominium that have files, in code
+// order; `esclusa` left out.
 QVector<VoceGestione> gestioni_del_condominio(const QString& esclusa = {});
 
 // What is owed to each supplier in calendar year `anno` (the "avere" of every

@@ -40,9 +40,8 @@ bool scadenza_aperta(const ScadenzaFornitore& s) {
     return s.pagata == 0 && s.avere != 0;
 }
 
-namespace scadenze_fornitori_cpp {
-// Every record of the supplier in the order of its date index, while `per_ogni` answers true.
-template <class F> void scorri_fornitore(const QString& fornitore, F&& per_ogni) {
+void scorri_fornitore(const QString& fornitore,
+                      const std::function<bool(const QString&, const ScadenzaFornitore&)>& per_ogni) {
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     if (!sf.ok() || fornitore.isEmpty()) return;
     QString ci, cp;
@@ -53,11 +52,10 @@ template <class F> void scorri_fornitore(const QString& fornitore, F&& per_ogni)
         if (!per_ogni(cp, s)) break;
     stato_archivi = vmx::VMX_OK;
 }
-} // namespace scadenze_fornitori_cpp
 
 QVector<ScadenzaAperta> scadenze_aperte(const QString& fornitore) {
     QVector<ScadenzaAperta> elenco;
-    scadenze_fornitori_cpp::scorri_fornitore(fornitore, [&](const QString& k, const ScadenzaFornitore& s) {
+    scorri_fornitore(fornitore, [&](const QString& k, const ScadenzaFornitore& s) {
         if (scadenza_aperta(s)) elenco.push_back({k, s});
         return true;
     });
@@ -73,7 +71,7 @@ QString riga_scadenza(const ScadenzaAperta& s) {
 
 ContoFornitore conto_fornitore(const QString& fornitore, const QString& fino_a) {
     ContoFornitore conto;
-    scadenze_fornitori_cpp::scorri_fornitore(fornitore, [&](const QString&, const ScadenzaFornitore& s) {
+    scorri_fornitore(fornitore, [&](const QString&, const ScadenzaFornitore& s) {
         if (!fino_a.isEmpty() && s.data > fino_a) return false;
         conto.righe.push_back({s.data, s.descrizione, s.dare, s.avere});
         conto.saldo += Valuta::da_double(s.dare) - Valuta::da_double(s.avere);

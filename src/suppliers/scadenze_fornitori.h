@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "records/ScadenzaFornitore.h"
 #include "valuta.h"
@@ -29,6 +30,11 @@ enum class EsitoScadenza {
 // window's order; the date is checked against the management here too.
 EsitoScadenza registra_scadenza_fornitore(const QString& fornitore, const DatiScadenza& dati,
                                           QString* chiave = nullptr);
+
+// Every record of the supplier in the order of its supplier-and-date index
+// (its key and record), while `per_ogni` answers true; opens "sf" unless open.
+void scorri_fornitore(const QString& fornitore,
+                      const std::function<bool(const QString&, const ScadenzaFornitore&)>& per_ogni);
 
 // Whether a record is an open due: unpaid, with something owed, whatever its kind.
 bool scadenza_aperta(const ScadenzaFornitore& s);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include "stampa_report.h"
+
 class VSPrinter;
 
 // One row per account (or fund) in name order: the name in 31 characters and
@@ -17,7 +19,4 @@ QStringList righe_situazione_fondi();
 // listed, the hyphens and the cash plus the funds.
 QStringList calcola_situazione_cassa();
 
-// The header of a situation print and the rows under it.
-void scrivi_situazione(VSPrinter& stampa, const QStringList& righe);
-// Prints the rows straight to the printer; false when printing failed.
-bool stampa_situazione(const QStringList& righe);
+// Their print: scrivi_situazione / stampa_situazione (stampa_report.h).

@@ -1,29 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "annullamento_registrazioni.h"
-#include "archivi.h"
-#include "contatori.h"
 #include "incassi.h"
-#include "record_prova.h"
-#include "scadenzario_prova.h"
+#include "incassi_prova.h"
 
 namespace test_incassi_cpp {
 
-// The ledger layer with a bank account and cash in hand.
-class IncassiTest : public ScadenzarioTest {
+class IncassiTest : public incassi_prova::IncassiProva {
 protected:
-    void SetUp() override {
-        ContoCorrente c;
-        c.descrizione = "Banca del Borgo";
-        c.saldo = c.saldo_precedente = 1000;
-        scrivi_record(nome_file_gestione("cc"), "00301", c);
-        scrivi_record(nome_file_gestione("cas"), "1", Cassa{500, 500, 0});
-    }
-    static double saldo_cassa() { return record_di<Cassa>(nome_file_gestione("cas"), "1").saldo; }
-    static double saldo_conto() { return record_di<ContoCorrente>(nome_file_gestione("cc"), "00301").saldo; }
-    static Scadenza scadenza(const QString& k) { return record_di<Scadenza>(nome_file_gestione("sd"), k); }
-    static QStringList chiavi(const QString& f) { return chiavi_record(nome_file_gestione(f)); }
-
     static Incasso incasso(const QString& chiave, const QString& conto = {}) {
         Incasso in;
         in.chiave = chiave;
@@ -174,7 +158,7 @@ TEST_F(IncassiTest, ChiaveGiornaleOccupata) {
     EXPECT_EQ(record_di<Movimento>(nome_file_gestione("mc"), r.movimento).scadenza, r.pagamento);
 }
 
-// Settled meanwhile, gone, or not open for an advance: nothing is written.
+// Settled meanwhile, gone, not open for an advance, or an advance below zero: nothing is written.
 TEST_F(IncassiTest, ScadenzaNonPiuIncassabile) {
     ASSERT_EQ(registra_incasso(incasso(cond.k.rata_rossi_3)).esito, EsitoIncasso::Registrato);
     struct CasoRifiuto {
@@ -186,6 +170,8 @@ TEST_F(IncassiTest, ScadenzaNonPiuIncassabile) {
         {"acconto su saldata", acconto(cond.k.rata_rossi_3, 10), EsitoIncasso::GiaPagata},
         {"credito", incasso(cond.k.credito_bianchi), EsitoIncasso::GiaPagata},
         {"sparita", incasso("00099999"), EsitoIncasso::NonTrovata},
+        // A negative advance would be a charge posted as a receipt.
+        {"acconto negativo", acconto(cond.k.rata_rossi_2, -10), EsitoIncasso::Fallito},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -245,20 +231,35 @@ TEST_F(IncassiTest, DueAccontiPoiIncasso) {
     EXPECT_DOUBLE_EQ(saldo_cassa(), cassa + 300);
 }
 
-// Registering and cancelling an income or an advance gives back every record and balance.
+// Registering and cancelling an income (kind 5) or an advance (kind 6), of
+// an instalment, a manual due or a previous-year balance, with or without an
+// account, gives back every record and balance.
 TEST_F(IncassiTest, AndataERitornoConAnnullamento) {
-    for (const bool con_acconto : {false, true}) {
-        SCOPED_TRACE(con_acconto ? "acconto" : "incasso");
-        const QString k = cond.k.rata_verdi_2;
-        const Scadenza prima = scadenza(k);
+    struct CasoRitorno {
+        const char* nome;
+        QString chiave;
+        bool acconto;
+        QString conto;
+    } casi[] = {
+        {"rata, conto", cond.k.rata_verdi_2, false, "00301"},
+        {"scadenza manuale, cassa", cond.k.manuale, false, ""},
+        {"saldo precedente, conto", cond.k.saldo_rossi, false, "00301"},
+        {"acconto, conto", cond.k.rata_verdi_2, true, "00301"},
+        {"acconto, cassa", cond.k.rata_bianchi_1, true, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Scadenza prima = scadenza(c.chiave);
         const auto sd = chiavi("sd"), mc = chiavi("mc"), mca = chiavi("mca"), mcc = chiavi("mcc");
         const double cassa = saldo_cassa(), conto = saldo_conto();
-        Incasso in = con_acconto ? acconto(k, 40) : incasso(k);
-        in.conto = "00301";
+        Incasso in = c.acconto ? acconto(c.chiave, 40) : incasso(c.chiave);
+        in.conto = c.conto;
         const RisultatoIncasso r = registra_incasso(in);
         ASSERT_EQ(r.esito, EsitoIncasso::Registrato);
+        ASSERT_EQ(record_di<Movimento>(nome_file_gestione("mc"), r.movimento).tipo,
+                  c.acconto ? MOV_INCASSO_ACCONTO : MOV_INCASSO);
         ASSERT_EQ(annulla_registrazione(r.movimento), EsitoAnnullamentoRegistrazione::Annullata);
-        EXPECT_EQ(scadenza(k), prima);
+        EXPECT_EQ(scadenza(c.chiave), prima);
         EXPECT_EQ(chiavi("sd"), sd);
         EXPECT_EQ(chiavi("mc"), mc);
         EXPECT_EQ(chiavi("mca"), mca);

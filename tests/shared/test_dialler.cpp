@@ -1,13 +1,9 @@
 #include <QApplication>
 #include <QLabel>
-#include <QSocketNotifier>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <memory>
-#include <poll.h>
-#include <unistd.h>
 
 #include "componi_numero.h"
+#include "modem_prova.h"
 #include "utente.h"
 
 namespace {
@@ -72,6 +68,8 @@ TEST(Dialler, ToniImpulsi) {
     EXPECT_EQ(comando_modem("0612345", imp), QByteArray("ATDT0612345;\r"));
     imp.composizione = 2;
     EXPECT_EQ(comando_modem("0612345", imp), QByteArray("ATDP0612345;\r"));
+    // A stored ";" or line end never reaches the modem as a command of its own.
+    EXPECT_EQ(comando_modem("06 12;\r\nATH0;ATZ (345)", imp), QByteArray("ATDP06120345;\r"));
     imp.composizione = 0;
     EXPECT_EQ(comando_modem("0612345", imp), QByteArray());
     EXPECT_EQ(dispositivo_porta(1), qEnvironmentVariableIsSet("VELMORA_COM1")
@@ -79,53 +77,7 @@ TEST(Dialler, ToniImpulsi) {
                                         : QString("/dev/ttyS0"));
 }
 
-// A pseudo-terminal playing the modem: it records what the program sends and,
-// when told to, answers "OK" to a dial command.
-class Modem {
-public:
-    explicit Modem(bool risponde) : risponde_(risponde) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        nome_ = QString::fromLocal8Bit(ptsname(master_));
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { leggi(); });
-    }
-    ~Modem() {
-        notifier_.reset();
-        if (master_ >= 0) close(master_);
-    }
-    bool pronto() const { return !nome_.isEmpty(); }
-    QString nome() const { return nome_; }
-
-    // Everything received, waiting up to a second for `fine` to arrive.
-    QByteArray ricevuto(const QByteArray& fine) {
-        for (int i = 0; i < 100 && !ricevuto_.contains(fine); ++i) {
-            pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 10) > 0) leggi();
-        }
-        return ricevuto_;
-    }
-
-private:
-    void leggi() {
-        char buf[256];
-        ssize_t n;
-        while ((n = read(master_, buf, sizeof buf)) > 0)
-            ricevuto_.append(buf, n);
-        if (risponde_ && !risposto_ && ricevuto_.contains("ATD") && ricevuto_.contains("\r")) {
-            risposto_ = true;
-            const char ok[] = "\r\nOK\r\n";
-            (void)!write(master_, ok, sizeof ok - 1);
-        }
-    }
-    bool risponde_;
-    bool risposto_ = false;
-    int master_ = -1;
-    QString nome_;
-    QByteArray ricevuto_;
-    std::unique_ptr<QSocketNotifier> notifier_;
-};
+using Modem = ModemProva;
 
 struct Prova {
     UtenteDiProva u;

@@ -43,10 +43,13 @@ protected:
         f.reset();
         AmbienteShell::TearDown();
     }
+    // The stand-in window stays registered for this test only: the next tests
+    // open the real one under the same key.
     void apri_figlia() {
-        registra_finestra("b4", [](QWidget* p) -> QWidget* { return new Figlia(p); });
+        figlia = std::make_unique<FinestraProva>("b4", [](QWidget* p) -> QWidget* { return new Figlia(p); });
         esegui_voce_menu("b4");
     }
+    std::unique_ptr<FinestraProva> figlia;
     std::unique_ptr<MDIForm1> f;
     int terminato = 0;
 };
@@ -218,12 +221,12 @@ TEST_F(Principale, FinestreChiuseContaLeFinestreVisibili) {
 
 TEST_F(Principale, IPulsantiCondominioEBackupSonoGuardati) {
     u.modali.clear(); // the start-up's own choice, when the registry is linked
-    registra_finestra("a1", [](QWidget* p) -> QWidget* {
+    FinestraProva a1("a1", [](QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
         d->setObjectName("SCELTA");
         return d;
     });
-    registra_finestra("v11", [](QWidget* p) -> QWidget* {
+    FinestraProva v11("v11", [](QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
         d->setObjectName("BACK1");
         return d;
@@ -240,7 +243,7 @@ TEST_F(Principale, IPulsantiCondominioEBackupSonoGuardati) {
 }
 
 TEST_F(Principale, IlPulsanteSchedaApreLaStessaFinestraDelMenu) {
-    registra_finestra("h3", [](QWidget* p) -> QWidget* { return new Figlia(p); });
+    FinestraProva h3("h3", [](QWidget* p) -> QWidget* { return new Figlia(p); });
     f->Button_Click(20);
     QWidget* w = finestra_aperta("h3");
     ASSERT_NE(w, nullptr);
@@ -340,7 +343,7 @@ TEST_F(Principale, IlPromemoriaDelBackup) {
 
 TEST_F(Principale, AccettareIlBackupFermaLUscitaEApreIlBackup) {
     u.modali.clear(); // the start-up's own choice, when the registry is linked
-    registra_finestra("v11", [](QWidget* p) -> QWidget* {
+    FinestraProva v11("v11", [](QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
         d->setObjectName("BACK1");
         return d;

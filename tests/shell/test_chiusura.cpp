@@ -34,6 +34,8 @@ const std::map<QString, ModoChiusura> modi = {
     {"h2", {"Command2", false}}, {"h3", {nullptr, true}},      {"h5", {"Command2", false}},
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
+    // Labels and agenda.
+    {"v3", {"command5", true}}, {"v1", {nullptr, true}}, {"v5", {nullptr, true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
     {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
@@ -46,6 +48,9 @@ const std::map<QString, ModoChiusura> modi = {
     {"amf3", {"Command2", false}},
     {"amf4", {"annullaButton", false}},
     {"amf5", {"annullaButton", false}},
+    // Extraordinary budgets.
+    {"bmf1", {"command4", false}}, {"bmf2", {"Command2", false}}, {"bmf3", {"Command2", false}},
+    {"bmf4", {"Command2", false}},
     // Cash book, bank accounts and funds.
     {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
     {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},
@@ -57,6 +62,7 @@ const std::map<QString, ModoChiusura> modi = {
     {"e1", {nullptr, true}},      {"e2", {"Command2", false}},  {"e3", {"Command2", false}},
     {"e5", {"Command2", false}},  {"e7", {"Command2", false}},  {"e9", {"Command2", false}},
     {"e10", {"Command2", false}}, {"e13", {"Command2", false}}, {"fj1", {"Command2", false}},
+    {"e14", {"Command2", false}}, {"e6", {"Command2", false}},  {"e8", {"Command3", true}},
     {"fj2", {nullptr, true}},     {"fj3", {"Command2", false}}, {"fj4", {"Command2", false}},
     // Slips, receipts and MAV.
     {"g1", {"Command2", false}}, {"g2", {"Command2", false}},  {"g2a", {"Command2", false}},
@@ -64,7 +70,8 @@ const std::map<QString, ModoChiusura> modi = {
     {"g6", {"Command2", false}}, {"g7", {"Command2", false}},  {"p1", {"Command2", false}},
     {"p2", {"Command2", false}},
     // Incomes and credits.
-    {"cj2", {"Command2", false}},
+    {"cj2", {"Command2", false}}, {"cj2a", {"Command2", false}}, {"cj3", {"Command2", false}},
+    {"cj3a", {"Command2", false}}, {"cj4", {"Command2", false}},
     {"cj5", {"Command2", true}}, {"bj2", {"Command2", false}}, {"bj3", {"Command2", false}},
     {"bj4", {"Command2", true}}, {"bj5", {"Command2", false}},
 };

@@ -5,8 +5,10 @@
 #include "gestioni.h"
 #include "azione.h"
 #include "contesto.h"
+#include "grande_installazione_bilanci_fornitori.h"
 #include "grande_installazione_fornitori.h"
 #include "grande_installazione_incassi.h"
+#include "grande_installazione_straordinari.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -351,6 +353,7 @@ using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 // In order: a step may use the records of the steps before it.
 const Passo passi[] = {&tabelle,  &persone_e_unita, &preventivo, &tesoreria,
                        &giornale, &scadenze,        &fornitori_grande_installazione,
+                       &straordinari_grande_installazione, &bilanci_fornitori_grande_installazione,
                        &incassi_grande_installazione};
 
 // Every file of the current condominium and of its year, in the shared handles.

@@ -54,7 +54,7 @@ struct OpzioniGrandeInstallazione {
     // and whether it also holds advances, credits and fund uses.
     int voci_giornale = 0;
     bool tutti_i_tipi = false;
-    int persone_extra_super = 0;  // persons of the supercondominium without a unit (former owners)
+    int persone_extra_super = 0; // persons of the supercondominium without a unit (former owners)
     // The dues ledger of each year, 20 entries a unit: a previous-year balance
     // (a credit on every tenth unit, a debt on the others), eight monthly
     // instalments (the last four the tenant's where there is one), nine
@@ -77,6 +77,18 @@ struct OpzioniGrandeInstallazione {
     int fornitori_registro = 0;
     int ritenute = 0;
     int scadenze_fornitori = 0;
+    // The extraordinary budgets (grande_installazione_straordinari.h): a budget
+    // "STRAORDINARIO" of this many lines (at most 20) over items of its own,
+    // and an incoming tenant on every so many units that have a tenant (0: none).
+    int righe_straordinario = 0;
+    int subentri_inquilino_ogni = 0;
+    // The supplier balances' side (grande_installazione_bilanci_fornitori.h):
+    // this many open dues of the year with this many partial payments spread
+    // over them, and this many of the suppliers above kept by condominium
+    // "001" alone (the last in code order leave every other one).
+    int scadenze_aperte_fornitori = 0;
+    int pagamenti_parziali_fornitori = 0;
+    int fornitori_solo_nel_primo = 0;
     // The incomes' side (grande_installazione_incassi.h), on the
     // supercondominium: this many instalments of its owners and tenants, and a
     // journal of `movimenti_incassi` movements of which `incassi_giornale`

@@ -1,0 +1,280 @@
+// The unpaid supplier dues over 30,000 supplier-due records (500 suppliers,
+// open dues with 15,000 partial payments), beside one raw scan of "sf" by date
+// and one read of "ff"; and the supplier copy over 200 condominiums of five
+// years each, whose 300 suppliers every other condominium lacks 100 of,
+// beside the raw reads of every other "ff" and adds of the same records.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSet>
+#include <memory>
+
+#include "SITSCAFF.h"
+#include "archivi.h"
+#include "azione.h"
+#include "contesto.h"
+#include "copia_fornitori.h"
+#include "gestioni.h"
+#include "grande_installazione.h"
+#include "installazione_prova.h"
+#include "registro_condomini.h"
+#include "scadenze_non_pagate_fornitori.h"
+
+namespace {
+
+OpzioniGrandeInstallazione opzioni_minime() {
+    OpzioniGrandeInstallazione o;
+    o.unita = 4;
+    o.edifici_super = 2;
+    o.unita_per_edificio = 2;
+    o.tabelle = 1;
+    return o;
+}
+
+OpzioniGrandeInstallazione opzioni_scadenze() {
+    OpzioniGrandeInstallazione o = opzioni_minime();
+    o.condomini = 1;
+    o.fornitori_registro = 500;
+    o.scadenze_fornitori = 5000; // dues, a third paid in full beside their payments
+    o.scadenze_aperte_fornitori = 10000;
+    o.pagamenti_parziali_fornitori = 15000;
+    return o;
+}
+
+OpzioniGrandeInstallazione opzioni_copia() {
+    OpzioniGrandeInstallazione o = opzioni_minime();
+    o.condomini = 199; // and the supercondominium: 200
+    o.gestioni = 5;
+    o.fornitori_registro = 300;
+    o.fornitori_solo_nel_primo = 100;
+    return o;
+}
+
+// One installation at a time: the benchmarks of one kind run together.
+struct AmbienteBilanci {
+    explicit AmbienteBilanci(const OpzioniGrandeInstallazione& o) {
+        installazione = std::make_unique<InstallazioneProva>(false);
+        pronto = genera_grande_installazione(o) && scegli_condominio("001");
+        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+    }
+    std::unique_ptr<InstallazioneProva> installazione;
+    bool pronto = false;
+};
+
+std::unique_ptr<QApplication> app;
+std::unique_ptr<AmbienteBilanci> ambiente_corrente;
+bool ambiente_di_copia = false;
+
+AmbienteBilanci* ambiente(bool copia) {
+    static int argc = 1;
+    static char nome[] = "bench_bilanci_fornitori";
+    static char* argv[] = {nome, nullptr};
+    if (!app) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    if (!ambiente_corrente || ambiente_di_copia != copia) {
+        ambiente_corrente.reset();
+        ambiente_corrente = std::make_unique<AmbienteBilanci>(copia ? opzioni_copia() : opzioni_scadenze());
+        ambiente_di_copia = copia;
+    }
+    return ambiente_corrente.get();
+}
+
+bool pronto(benchmark::State& s, bool copia) {
+    if (!ambiente(copia)->pronto) s.SkipWithError("installazione non generata");
+    return ambiente(copia)->pronto;
+}
+
+// ------------------------------------------------------------ unpaid dues
+
+void BM_SITSCAFF_Elenco(benchmark::State& s) {
+    if (!pronto(s, false)) return;
+    int righe = 0;
+    for (auto _ : s)
+        righe = scadenze_non_pagate_fornitori("20240101", "20241231").righe.size();
+    s.counters["scadenze"] = righe;
+}
+BENCHMARK(BM_SITSCAFF_Elenco)->Unit(benchmark::kMillisecond);
+
+// The window's grid and total, as "Alla data:" refills them.
+void BM_SITSCAFF_Griglia(benchmark::State& s) {
+    if (!pronto(s, false)) return;
+    SITSCAFF w;
+    for (auto _ : s)
+        w.carica_scadenze_aperte();
+}
+BENCHMARK(BM_SITSCAFF_Griglia)->Unit(benchmark::kMillisecond);
+
+// One scan of "sf" in date order and one read of "ff".
+void BM_SITSCAFF_Grezzo(benchmark::State& s) {
+    if (!pronto(s, false)) return;
+    std::int64_t n = 0;
+    for (auto _ : s) {
+        n = 0;
+        for (const auto& [base, indice] : {std::pair{"sf", 1}, std::pair{"ff", 0}}) {
+            vmx::Handle h = 0;
+            VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
+            std::string ci, cp;
+            vmx::Record r;
+            for (auto st = vmx::VmxGet(h, indice, 0, "", ci, cp, r); st == 0;
+                 st = vmx::VmxGet(h, indice, 2, "", ci, cp, r))
+                ++n;
+            VmxClose(h);
+        }
+    }
+    s.counters["record"] = static_cast<double>(n);
+}
+BENCHMARK(BM_SITSCAFF_Grezzo)->Unit(benchmark::kMillisecond);
+
+// The same scan of "sf" read into its record type, without any work.
+void BM_SITSCAFF_SoloLettura(benchmark::State& s) {
+    if (!pronto(s, false)) return;
+    std::int64_t n = 0;
+    for (auto _ : s) {
+        n = 0;
+        vmx::Handle h = 0;
+        VmxOpen(nome_file_gestione("sf"), 0, 3, h, password_archivi);
+        QString ci, cp;
+        ScadenzaFornitore r;
+        for (auto st = VmxGet(h, 1, 0, QString(), ci, cp, r); st == 0;
+             st = VmxGet(h, 1, 2, QString(), ci, cp, r))
+            ++n;
+        VmxClose(h);
+    }
+    s.counters["record"] = static_cast<double>(n);
+}
+BENCHMARK(BM_SITSCAFF_SoloLettura)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ copy
+
+struct GestioneDiCopia {
+    QString condominio, gestione;
+};
+std::vector<GestioneDiCopia> altre_gestioni() {
+    std::vector<GestioneDiCopia> v;
+    for (const VoceCondominio& c : elenca_condomini())
+        if (c.codice != codice_condominio)
+            for (const VoceGestione& g : elenca_gestioni(c.codice))
+                v.push_back({c.codice, g.codice});
+    return v;
+}
+
+// The names condominium "001" alone has.
+QVector<Fornitore> solo_nel_primo() {
+    QSet<QString> altrove;
+    vmx::Handle h = 0;
+    const GestioneDiCopia g = altre_gestioni().front();
+    apri_archivio("ff", g.condominio, g.gestione, h);
+    QString ci, cp;
+    Fornitore f;
+    for (auto st = VmxGet(h, 0, 0, QString(), ci, cp, f); st == 0; st = VmxGet(h, 0, 2, QString(), ci, cp, f))
+        altrove.insert(f.nominativo);
+    VmxClose(h);
+    QVector<Fornitore> mancanti;
+    vmx::Handle mio = 0;
+    apri_archivio("ff", codice_condominio, "01", mio);
+    for (auto st = VmxGet(mio, 0, 0, QString(), ci, cp, f); st == 0;
+         st = VmxGet(mio, 0, 2, QString(), ci, cp, f))
+        if (!altrove.contains(f.nominativo)) mancanti.push_back(f);
+    VmxClose(mio);
+    return mancanti;
+}
+
+// Takes the copied suppliers out again, so that every round copies the same.
+void togli_copiati(const QVector<Fornitore>& mancanti) {
+    QSet<QString> nomi;
+    for (const Fornitore& f : mancanti)
+        nomi.insert(f.nominativo);
+    for (const GestioneDiCopia& g : altre_gestioni()) {
+        vmx::Handle h = 0;
+        apri_archivio("ff", g.condominio, g.gestione, h);
+        QStringList via;
+        QString ci, cp;
+        Fornitore f;
+        for (auto st = VmxGet(h, 0, 0, QString(), ci, cp, f); st == 0;
+             st = VmxGet(h, 0, 2, QString(), ci, cp, f))
+            if (nomi.contains(f.nominativo)) via << cp;
+        vmx::Azione a;
+        for (const QString& k : via)
+            VmxDelete(h, k);
+        a.fine();
+        VmxClose(h);
+    }
+}
+
+void BM_COPIAFF_Copia(benchmark::State& s) {
+    if (!pronto(s, true)) return;
+    const QVector<Fornitore> mancanti = solo_nel_primo();
+    int righe = 0;
+    for (auto _ : s) {
+        const QString log = copia_fornitori(OperazioneCopia::Copia);
+        righe = log.count("Registrato: ");
+        s.PauseTiming();
+        togli_copiati(mancanti);
+        s.ResumeTiming();
+    }
+    s.counters["gestioni"] = static_cast<double>(altre_gestioni().size());
+    s.counters["aggiunti"] = righe;
+}
+BENCHMARK(BM_COPIAFF_Copia)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every other "ff" read once and the same records added under codes past the
+// highest, one action per year.
+void BM_COPIAFF_Grezzo(benchmark::State& s) {
+    if (!pronto(s, true)) return;
+    const QVector<Fornitore> mancanti = solo_nel_primo();
+    std::int64_t aggiunti = 0;
+    for (auto _ : s) {
+        aggiunti = 0;
+        for (const GestioneDiCopia& g : altre_gestioni()) {
+            vmx::Handle h = 0;
+            apri_archivio("ff", g.condominio, g.gestione, h);
+            QSet<QString> presenti;
+            QString ci, cp, ultimo;
+            Fornitore f;
+            for (auto st = VmxGet(h, 0, 0, QString(), ci, cp, f); st == 0;
+                 st = VmxGet(h, 0, 2, QString(), ci, cp, f)) {
+                presenti.insert(f.nominativo.trimmed());
+                ultimo = cp;
+            }
+            vmx::Azione a;
+            int codice = ultimo.toInt();
+            for (const Fornitore& m : mancanti)
+                if (!presenti.contains(m.nominativo.trimmed()) &&
+                    VmxPut(h, QStringLiteral("%1").arg(++codice, 5, 10, QChar('0')), m, 1) == 0)
+                    ++aggiunti;
+            a.fine();
+            VmxClose(h);
+        }
+        s.PauseTiming();
+        togli_copiati(mancanti);
+        s.ResumeTiming();
+    }
+    s.counters["aggiunti"] = static_cast<double>(aggiunti);
+}
+BENCHMARK(BM_COPIAFF_Grezzo)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The update rewrites the 200 shared suppliers of every other year.
+void BM_COPIAFF_Aggiorna(benchmark::State& s) {
+    if (!pronto(s, true)) return;
+    int righe = 0;
+    for (auto _ : s)
+        righe = copia_fornitori(OperazioneCopia::Aggiorna).count("Aggiornato: ");
+    s.counters["aggiornati"] = righe;
+}
+BENCHMARK(BM_COPIAFF_Aggiorna)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The installation and the application go before the libraries' own state does.
+    ambiente_corrente.reset();
+    app.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "GENSTRA.h"
+
+#include <QRegularExpressionValidator>
+
+#include "campo_data.h"
+#include "contesto.h"
+#include "date.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "generazione_straordinaria.h"
+#include "piano_date_rate.h"
+#include "ui_GENSTRA.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("bmf2", GENSTRA);
+
+GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
+    ui->setupUi(this);
+    for (int i = 1; i <= 12; ++i) {
+        Label[i] = findChild<QLabel*>(QStringLiteral("Label_%1").arg(i));
+        Rata[i] = findChild<campo_data*>(QStringLiteral("Rata_%1").arg(i));
+        Perc[i] = findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
+        // A percentage with up to two decimals, after a comma or a point.
+        Perc[i]->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,3}([.,]\\d{0,2})?")), Perc[i]));
+        // Dates are checked by the run, each in turn.
+        Rata[i]->imposta_verifica_in_uscita(false);
+    }
+    prepara_finestra(this, {ui->Text200});
+    ui->Text200->imposta_verifica_in_uscita(false);
+    for (int i = 1; i <= 12; ++i)
+        ui->combo1->addItem(QString::number(i));
+    ui->Check1->setText(flag_euro == VALUTA_EURO ? QStringLiteral("Arrotonda importi ad 1 Euro")
+                                                 : QStringLiteral("Arrotonda importi alle 1000 Lire"));
+    ui->combo2->addItems(nomi_bilanci_straordinari());
+    ui->combo2->setCurrentIndex(-1);
+    ui->combo1->setCurrentIndex(0);
+    imposta_righe();
+
+    connect(ui->combo1, &QComboBox::activated, this, &GENSTRA::imposta_righe);
+    connect(ui->Check3, &QCheckBox::clicked, this, &GENSTRA::rate_uguali);
+    connect(ui->Text200, &QLineEdit::editingFinished, this, &GENSTRA::piano_date);
+    connect(ui->combo2, &QComboBox::activated, this, &GENSTRA::scelta_bilancio);
+    connect(ui->command1, &QPushButton::clicked, this, &GENSTRA::genera);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+GENSTRA::~GENSTRA() {
+    delete ui;
+}
+
+int GENSTRA::numero() const {
+    return ui->combo1->currentText().toInt();
+}
+
+void GENSTRA::imposta_righe() {
+    const int n = numero();
+    const bool percentuali = !ui->Check3->isChecked();
+    for (int i = 1; i <= 12; ++i) {
+        const bool attiva = i <= n;
+        Label[i]->setText(attiva ? QString::number(i) : QString());
+        Rata[i]->clear();
+        Rata[i]->setEnabled(attiva);
+        Perc[i]->setText("0");
+        Perc[i]->setEnabled(attiva && percentuali);
+    }
+}
+
+void GENSTRA::rate_uguali() {
+    const bool uguali = ui->Check3->isChecked();
+    for (int i = 1; i <= 12; ++i) {
+        if (uguali) Perc[i]->setText("0");
+        Perc[i]->setEnabled(!uguali && i <= numero());
+    }
+}
+
+void GENSTRA::piano_date() {
+    QString t = ui->Text200->displayText();
+    if (!prima_data_da_pianificare(t)) return;
+    for (int i = 1; i <= 12; ++i) {
+        Rata[i]->clear();
+        Perc[i]->setText("0");
+    }
+    if (!data_valida(t)) {
+        ui->Text200->setFocus();
+        return;
+    }
+    const QStringList date = piano_date_mensile(t, numero());
+    for (int i = 0; i < date.size(); ++i)
+        Rata[i + 1]->setText(date[i]);
+}
+
+void GENSTRA::scelta_bilancio() {
+    const auto b = leggi_bilancio_straordinario(ui->combo2->currentText());
+    if (b && b->definitivo == 1) {
+        beep();
+        messaggio("Il bilancio straordinario è stato già generato in modo definitivo", 48, "Attenzione");
+        ui->command1->setEnabled(false);
+        return;
+    }
+    ui->command1->setEnabled(true);
+}
+
+void GENSTRA::genera() {
+    if (ui->combo2->currentText().trimmed().isEmpty()) return;
+    PianoRate p;
+    p.numero_rate = numero();
+    p.percentuali = !ui->Check3->isChecked();
+    p.arrotondamento = ui->Check1->isChecked() ? 1 : 0;
+    for (int i = 1; i <= p.numero_rate; ++i) {
+        p.date[std::size_t(i)] = Rata[i]->displayText();
+        p.percentuali_rate[std::size_t(i)] = Perc[i]->text().replace(',', '.').toDouble();
+    }
+    int rata_errata = 0;
+    if (!verifica_piano_straordinario(p, &rata_errata)) {
+        if (rata_errata > 0) Rata[rata_errata]->setFocus();
+        return;
+    }
+    if (genera_bilancio_straordinario(ui->combo2->currentText(), p, ui->check2->isChecked()) ==
+        EsitoGenerazione::Effettuata)
+        chiudi_finestra(this);
+}

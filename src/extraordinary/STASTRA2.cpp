@@ -1,0 +1,41 @@
+#include "STASTRA2.h"
+
+#include "bilanci_straordinari.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "stampa_straordinario.h"
+#include "ui_STASTRA2.h"
+
+REGISTRA_FINESTRA("bmf3", STASTRA2);
+
+STASTRA2::STASTRA2(QWidget* padre) : QWidget(padre), ui(new Ui::STASTRA2) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text1});
+    ui->combo2->addItems(nomi_bilanci_straordinari());
+    ui->combo2->setCurrentIndex(-1);
+    connect(ui->combo2, &QComboBox::activated, this, [this] {
+        if (!ui->combo2->currentText().isEmpty())
+            ui->text1->setText(straordinari::intestazione_straordinario(ui->combo2->currentText()));
+    });
+    // At most one of preview and spreadsheet.
+    connect(ui->Check1, &QCheckBox::clicked, this, [this](bool spuntata) {
+        if (spuntata) ui->Check3->setChecked(false);
+        ui->Check3->setEnabled(!spuntata);
+    });
+    connect(ui->Check3, &QCheckBox::clicked, this, [this](bool spuntata) {
+        if (spuntata) ui->Check1->setChecked(false);
+        ui->Check1->setEnabled(!spuntata);
+    });
+    connect(ui->command1, &QPushButton::clicked, this, &STASTRA2::stampa);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+STASTRA2::~STASTRA2() {
+    delete ui;
+}
+
+void STASTRA2::stampa() {
+    straordinari::stampa_bilancio_straordinario(ui->combo2->currentText(), ui->Option1->isChecked(),
+                                                ui->Check1->isChecked(), ui->Check3->isChecked(),
+                                                ui->text1->text());
+}

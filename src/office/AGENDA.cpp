@@ -1,0 +1,247 @@
+#include "AGENDA.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QFontDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "VSPrinter.h"
+#include "agenda.h"
+#include "archivi.h"
+#include "contesto.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "icone_strumenti.h"
+#include "popup.h"
+#include "rtf.h"
+#include "ui_AGENDA.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("v1", AGENDA);
+
+namespace agenda_finestra {
+
+const char* const MESI[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                            "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+
+// The calendar's month names in capitals, as the month button and its menu show them.
+void nomi_mesi(QCalendarWidget* c) {
+    auto* mese = c->findChild<QToolButton*>("qt_calendar_monthbutton");
+    if (!mese) return;
+    const int m = c->monthShown();
+    mese->setText(MESI[m - 1]);
+    if (QMenu* menu = mese->menu()) {
+        const auto azioni = menu->actions();
+        for (int i = 0; i < azioni.size() && i < 12; ++i)
+            azioni[i]->setText(MESI[i]);
+    }
+}
+
+// Qt's font dialog with a colour of its own beside it.
+class DialogoFontColore : public QDialog {
+public:
+    DialogoFontColore(const QFont& f, const QColor& colore, QWidget* padre) : QDialog(padre), colore_(colore) {
+        setObjectName("CommonDialog1");
+        setWindowTitle("Font e colore");
+        font_ = new QFontDialog(f, this);
+        font_->setOptions(QFontDialog::NoButtons);
+        font_->setWindowFlags(Qt::Widget);
+        auto* pulsante = new QPushButton("Colore...", this);
+        pulsante->setObjectName("coloreButton");
+        auto* bottoni = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(font_);
+        l->addWidget(pulsante);
+        l->addWidget(bottoni);
+        connect(pulsante, &QPushButton::clicked, this, [this] {
+            QColorDialog d(colore_, this);
+            if (utente().modale(d) == QDialog::Accepted) colore_ = d.selectedColor();
+        });
+        connect(bottoni, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(bottoni, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+    QFont carattere() const { return font_->currentFont(); }
+    QColor colore() const { return colore_; }
+    QFontDialog* font_;
+
+private:
+    QColor colore_;
+};
+
+} // namespace agenda_finestra
+
+using namespace agenda_finestra;
+
+AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>()) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text1});
+    chiudi_con_esc(this);
+    QCalendarWidget* c = ui->CSCalendar1;
+    c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    c->setFirstDayOfWeek(Qt::Sunday);
+    c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    c->setDateRange(data_seriale(1), data_seriale(2958465));
+    nomi_mesi(c);
+    connect(c, &QCalendarWidget::currentPageChanged, this, [c] { nomi_mesi(c); });
+    ui->HPScroll->setRange(PRIMO_GIORNO, ULTIMO_GIORNO);
+    ui->HPScroll->setSingleStep(30);
+    ui->HPScroll->setPageStep(30);
+    const struct {
+        QToolButton* b;
+        const char* testo;
+    } pulsanti[] = {{ui->XPButton203, "Aa"}, {ui->XPButton201, "\u21e4"}, {ui->XPButton202, "\u2194"},
+                    {ui->XPButton204, "\u21e5"}, {ui->XPButton207, "\u25cf"}, {ui->XPButton2013, "\u25c0"},
+                    {ui->XPButton2012, "\u25b6"}};
+    for (const auto& p : pulsanti)
+        p.b->setText(QString::fromUtf8(p.testo));
+    ui->XPButton206->setIcon(icona_strumento(4));
+
+    c->setSelectedDate(QDate::currentDate());
+    apri_gg();
+    giorno_corrente_ = giorno_seriale(QDate::currentDate());
+    NotaAgenda n;
+    carica(leggi_nota(giorno_corrente_, nome_utente, n) ? n.testo_rtf : QString());
+    ui->HPScroll->setValue(giorno_corrente_);
+
+    connect(c, &QCalendarWidget::selectionChanged, this, &AGENDA::cambio_giorno);
+    connect(ui->HPScroll, &QScrollBar::valueChanged, this,
+            [this](int giorno) { ui->CSCalendar1->setSelectedDate(data_seriale(giorno)); });
+    connect(ui->RichTextBox1, &QTextEdit::textChanged, this, [this] {
+        if (caricamento_) return;
+        modificata_ = true;
+        registragg();
+    });
+    ui->RichTextBox1->installEventFilter(this);
+    ui->RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->RichTextBox1, &QWidget::customContextMenuRequested, this, [] { mostra_menu_modifica(); });
+    connect(ui->XPButton201, &QToolButton::clicked, this, [this] { allinea(Qt::AlignLeft); });
+    connect(ui->XPButton202, &QToolButton::clicked, this, [this] { allinea(Qt::AlignHCenter); });
+    connect(ui->XPButton204, &QToolButton::clicked, this, [this] { allinea(Qt::AlignRight); });
+    connect(ui->XPButton203, &QToolButton::clicked, this, &AGENDA::font_e_colore);
+    connect(ui->XPButton206, &QToolButton::clicked, this, &AGENDA::stampa);
+    connect(ui->XPButton207, &QToolButton::clicked, this, &AGENDA::data_odierna);
+    connect(ui->XPButton2012, &QToolButton::clicked, this, [this] { cerca(true); });
+    connect(ui->XPButton2013, &QToolButton::clicked, this, [this] { cerca(false); });
+}
+
+AGENDA::~AGENDA() {
+    if (!chiusa_) chiudi_gg();
+}
+
+void AGENDA::carica(const QString& rtf) {
+    caricamento_ = true;
+    ui->RichTextBox1->setReadOnly(false);
+    if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), *ui->RichTextBox1->document()))
+        ui->RichTextBox1->clear();
+    caricamento_ = false;
+    modificata_ = false;
+}
+
+void AGENDA::registragg() {
+    // A note shown read-only (a hit without a day) is never written.
+    if (!modificata_ || ui->RichTextBox1->isReadOnly()) return;
+    NotaAgenda n;
+    n.testo = ui->RichTextBox1->toPlainText();
+    n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
+    // A failed write keeps the change pending, so the next change writes again.
+    if (scrivi_nota(giorno_corrente_, nome_utente, n) == vmx::VMX_OK) modificata_ = false;
+}
+
+void AGENDA::cambio_giorno() {
+    giorno_corrente_ = giorno_seriale(ui->CSCalendar1->selectedDate());
+    NotaAgenda n;
+    carica(leggi_nota(giorno_corrente_, nome_utente, n) ? n.testo_rtf : QString());
+}
+
+void AGENDA::data_odierna() {
+    ui->CSCalendar1->setSelectedDate(QDate::currentDate());
+    ui->CSCalendar1->showSelectedDate();
+    ui->HPScroll->setValue(giorno_seriale(QDate::currentDate()));
+}
+
+void AGENDA::allinea(Qt::Alignment allineamento) {
+    ui->RichTextBox1->setAlignment(allineamento);
+    modificata_ = true;
+    registragg();
+}
+
+void AGENDA::font_e_colore() {
+    QTextEdit* e = ui->RichTextBox1;
+    const QTextCharFormat f = e->currentCharFormat();
+    DialogoFontColore d(f.font(), f.foreground().color(), this);
+    if (utente().modale(d) != QDialog::Accepted) return;
+    QTextCharFormat nuovo;
+    nuovo.setFont(d.carattere());
+    nuovo.setForeground(d.colore());
+    e->mergeCurrentCharFormat(nuovo);
+    modificata_ = true;
+    registragg();
+}
+
+void AGENDA::cerca(bool avanti) {
+    const QString testo = ui->text1->text();
+    if (testo.isEmpty()) return;
+    const EsitoRicercaAgenda e =
+        cerca_agenda(giorno_seriale(ui->CSCalendar1->selectedDate()), nome_utente, testo, avanti);
+    if (!e.trovato) {
+        beep();
+        messaggio("Fine ricerca", 64, "Agenda");
+        return;
+    }
+    const bool senza_giorno = e.giorno <= 0;
+    if (!senza_giorno) {
+        ui->CSCalendar1->setSelectedDate(data_seriale(e.giorno));
+        ui->CSCalendar1->showSelectedDate();
+        // A day outside the bar's range stops at its end: that must not move
+        // the calendar off the hit, or the note would be written under that end.
+        const QSignalBlocker quieta(ui->HPScroll);
+        ui->HPScroll->setValue(e.giorno);
+    }
+    carica(e.nota.testo_rtf);
+    // A note without a day cannot be shown on the calendar: it is shown but never written under the day shown.
+    ui->RichTextBox1->setReadOnly(senza_giorno);
+    QTextCursor c(ui->RichTextBox1->document());
+    c.setPosition(e.inizio);
+    c.setPosition(std::min(e.inizio + int(testo.size()), ui->RichTextBox1->document()->characterCount() - 1),
+                  QTextCursor::KeepAnchor);
+    ui->RichTextBox1->setTextCursor(c);
+}
+
+void AGENDA::stampa() {
+    VSPrinter p;
+    p.imposta_carattere(font_stampa);
+    p.imposta_dimensione(dimensione_font);
+    p.imposta_anteprima(false);
+    p.inizia_documento();
+    p.imposta_grassetto(true);
+    p.scrivi(QString());
+    p.scrivi("Data: " + ui->CSCalendar1->selectedDate().toString("dd/MM/yyyy"));
+    p.scrivi(QString());
+    p.imposta_grassetto(false);
+    if (!ui->RichTextBox1->toPlainText().isEmpty()) p.scrivi_testo_ricco(ui->RichTextBox1->toHtml());
+    p.fine_documento();
+}
+
+bool AGENDA::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->RichTextBox1) {
+        if (e->type() == QEvent::FocusIn) giorno_corrente_ = giorno_seriale(ui->CSCalendar1->selectedDate());
+        if (e->type() == QEvent::FocusOut) registragg();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void AGENDA::closeEvent(QCloseEvent* e) {
+    registragg();
+    chiudi_gg();
+    chiusa_ = true;
+    QWidget::closeEvent(e);
+}

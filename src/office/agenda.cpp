@@ -1,0 +1,112 @@
+#include "agenda.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "archivi.h"
+
+int giorno_seriale(const QDate& data) {
+    return int(data.toJulianDay() - 2415019);
+}
+
+QDate data_seriale(int giorno) {
+    return QDate::fromJulianDay(qint64(giorno) + 2415019);
+}
+
+QString chiave_agenda(int giorno, const QString& utente) {
+    return QString("%1").arg(giorno, 8, 10, QChar('0')) + utente;
+}
+
+void apri_gg() {
+    stato_archivi = VmxOpen(nome_file_installazione("gg"), 0, 3, h_gg, password_archivi);
+    errore_archivi(2, 21, 1291);
+}
+
+void chiudi_gg() {
+    if (h_gg == 0) return;
+    stato_archivi = VmxClose(h_gg);
+    h_gg = 0;
+    errore_archivi(3, 21, 1293);
+}
+
+bool leggi_nota(int giorno, const QString& utente, NotaAgenda& nota) {
+    if (h_gg == 0) return false;
+    return VmxGetEsatto(h_gg, 0, chiave_agenda(giorno, utente), nota) == vmx::VMX_OK;
+}
+
+std::int16_t scrivi_nota(int giorno, const QString& utente, const NotaAgenda& nota) {
+    if (nota.testo.isEmpty()) return vmx::VMX_OK;
+    if (h_gg == 0) {
+        // The file never opened: the error box at every change, as at opening.
+        stato_archivi = vmx::VMX_FILE_MANCANTE;
+    } else {
+        VmxPut(h_gg, chiave_agenda(giorno, utente), nota, 0);
+    }
+    const std::int16_t esito = stato_archivi;
+    errore_archivi(4, 21, 1289);
+    return esito;
+}
+
+namespace agenda_ricerca {
+
+bool solo_ascii(std::string_view t) {
+    for (unsigned char c : t)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+char minuscola(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Where a lowercase ASCII text first occurs in an ASCII text, case ignored; -1 when nowhere.
+int cerca_ascii(std::string_view testo, std::string_view ago) {
+    const auto i = std::search(testo.begin(), testo.end(), ago.begin(), ago.end(),
+                               [](char a, char b) { return minuscola(a) == b; });
+    return i == testo.end() ? -1 : int(i - testo.begin());
+}
+
+std::string_view senza_spazi(std::string_view t) {
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
+} // namespace agenda_ricerca
+
+EsitoRicercaAgenda cerca_agenda(int giorno_mostrato, const QString& utente, const QString& testo, bool avanti) {
+    using namespace agenda_ricerca;
+    EsitoRicercaAgenda esito;
+    if (h_gg == 0 || testo.isEmpty()) return esito;
+    std::string ik = chiave_agenda(giorno_mostrato, utente).toStdString();
+    std::string pk = ik;
+    const std::string proprio = utente.toStdString();
+    const std::string ago = testo.toLower().toStdString();
+    const bool ago_ascii = solo_ascii(testo.toStdString());
+    vmx::Record r;
+    // The scan reads each note's plain text alone, without converting it when
+    // both texts are plain ASCII, and decodes a whole note only for a hit: a
+    // search runs over every day of the agenda.
+    while (vmx::VmxGet(h_gg, 0, avanti ? 2 : 4, "", ik, pk, r) == vmx::VMX_OK) {
+        if (pk.size() < 8 || senza_spazi(std::string_view(pk).substr(8)) != proprio) continue;
+        vmx::Record::Lettore l(r);
+        const std::string_view t = l.testo();
+        if (!l.ok()) break; // a note that cannot be read ends the scan
+        const int dove = ago_ascii && solo_ascii(t)
+                             ? cerca_ascii(t, ago)
+                             : int(QString::fromUtf8(t.data(), qsizetype(t.size())).indexOf(testo, 0, Qt::CaseInsensitive));
+        if (dove < 0) continue;
+        NotaAgenda nota;
+        if (!records::da_record(r, nota)) break;
+        esito.trovato = true;
+        esito.giorno = std::atoi(pk.substr(0, 8).c_str());
+        esito.nota = nota;
+        esito.inizio = dove;
+        break;
+    }
+    stato_archivi = 0;
+    return esito;
+}

@@ -1,0 +1,222 @@
+// The label window and the agenda driven through their named controls.
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "AGENDA.h"
+#include "ETIC.h"
+#include "agenda.h"
+#include "archivi.h"
+#include "campo_importo.h"
+#include "contesto.h"
+#include "prova_office.h"
+
+namespace test_finestre_etichette {
+
+template <class T> T* c(QWidget& w, const char* nome) {
+    T* t = w.findChild<T*>(nome);
+    EXPECT_TRUE(t) << nome;
+    return t;
+}
+
+using FinestraEtichette = OfficeTest;
+
+TEST_F(FinestraEtichette, AperturaEControlliDiStampaInOrdine) {
+    ETIC w;
+    EXPECT_EQ(c<QLabel>(w, "Label2")->text(), "Courier New  10");
+    EXPECT_EQ(c<QComboBox>(w, "combo1")->currentIndex(), 6);
+    EXPECT_EQ(c<QComboBox>(w, "combo1")->count(), 9);
+    EXPECT_FALSE(c<QTabWidget>(w, "TabPro1")->isTabEnabled(1));
+    EXPECT_FALSE(c<campo_importo>(w, "text25")->isEnabled());
+
+    // Custom height 0 and text7 0: nothing happens, the number is tested first.
+    c<QRadioButton>(w, "Option11")->click();
+    c<QPushButton>(w, "command4")->click();
+    EXPECT_TRUE(u.messaggi.empty());
+    c<campo_importo>(w, "text7")->setText("2");
+    struct Caso {
+        const char* campo;
+        const char* valore;
+        const char* messaggio;
+    } casi[] = {{nullptr, nullptr, "Non è stato inserita l'altezza del foglio personalizzato"},
+                {"text25", "300", "Non è stato inserito il numero di colonne"},
+                {"text1", "3", "Non è stato inserito il numero di righe"}};
+    for (const Caso& k : casi) {
+        if (k.campo) c<campo_importo>(w, k.campo)->setText(k.valore);
+        c<QPushButton>(w, "command4")->click();
+        ASSERT_FALSE(u.messaggi.empty());
+        EXPECT_EQ(u.messaggi.back().testo, k.messaggio);
+        EXPECT_EQ(u.messaggi.back().stile, 48);
+    }
+    // "A4" after a custom height sets it back to 0 and disables it.
+    c<QRadioButton>(w, "Option8")->click();
+    EXPECT_EQ(w.layout().altezza_foglio, 0);
+    EXPECT_FALSE(c<campo_importo>(w, "text25")->isEnabled());
+    // "Condomini" enables the names' tab and sets one label per name.
+    c<QRadioButton>(w, "Option2")->click();
+    EXPECT_TRUE(c<QTabWidget>(w, "TabPro1")->isTabEnabled(1));
+    EXPECT_EQ(c<QLabel>(w, "Label13")->text(), "Numero per nominativo:");
+    EXPECT_EQ(w.layout().colonne, 3);
+}
+
+using FinestraAgenda = OfficeTest;
+
+TEST_F(FinestraAgenda, GiorniNoteEScorrimento) {
+    AGENDA w;
+    auto* cal = c<QCalendarWidget>(w, "CSCalendar1");
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    auto* barra = c<QScrollBar>(w, "HPScroll");
+    EXPECT_EQ(barra->minimum(), 34700);
+    EXPECT_EQ(barra->maximum(), 55153);
+    EXPECT_EQ(cal->firstDayOfWeek(), Qt::Sunday);
+
+    cal->setSelectedDate(QDate(2007, 3, 5));
+    EXPECT_EQ(w.giorno_corrente(), giorno_seriale(QDate(2007, 3, 5)));
+    nota->setPlainText("Chiamare Rossi");
+    cal->setSelectedDate(QDate(2007, 3, 6));
+    EXPECT_TRUE(nota->toPlainText().isEmpty());
+    // A day only looked at is not written.
+    NotaAgenda n;
+    EXPECT_FALSE(leggi_nota(giorno_seriale(QDate(2007, 3, 6)), nome_utente, n));
+    cal->setSelectedDate(QDate(2007, 3, 5));
+    EXPECT_EQ(nota->toPlainText(), "Chiamare Rossi");
+    // A cleared note comes back.
+    nota->clear();
+    cal->setSelectedDate(QDate(2007, 3, 6));
+    cal->setSelectedDate(QDate(2007, 3, 5));
+    EXPECT_EQ(nota->toPlainText(), "Chiamare Rossi");
+
+    // The scroll bar steps 30 days from its own value, not from the day chosen.
+    const int prima = barra->value();
+    barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(barra->value(), prima + 30);
+    EXPECT_EQ(cal->selectedDate(), data_seriale(prima + 30));
+
+    // Search: "rossi" finds "Rossi" from another day; nothing further gives "Fine ricerca".
+    c<QLineEdit>(w, "text1")->setText("rossi");
+    c<QToolButton>(w, "XPButton2013")->click();
+    EXPECT_EQ(cal->selectedDate(), QDate(2007, 3, 5));
+    EXPECT_EQ(nota->textCursor().selectedText(), "Rossi");
+    c<QToolButton>(w, "XPButton2013")->click();
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(u.messaggi.back().testo, "Fine ricerca");
+    EXPECT_EQ(u.messaggi.back().titolo, "Agenda");
+}
+
+TEST_F(FinestraAgenda, StampaLaData) {
+    AGENDA w;
+    c<QCalendarWidget>(w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    c<QToolButton>(w, "XPButton206")->click();
+    ASSERT_EQ(u.pdf().size(), 1);
+    EXPECT_TRUE(testo_pdf(u.pdf().front()).contains("Data: 05/03/2007"));
+}
+
+// A note found before the calendar's first day (day part 0) is shown read-only
+// and never written under the day shown; a hit before the scroll bar's range
+// keeps the calendar on the hit, and what is typed goes under that day.
+TEST_F(FinestraAgenda, RisultatiFuoriDalCalendarioEDallaBarra) {
+    AGENDA w;
+    auto* cal = c<QCalendarWidget>(w, "CSCalendar1");
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    NotaAgenda n;
+    n.testo = "antico Rossi";
+    n.testo_rtf = "{\\rtf1 antico Rossi}";
+    ASSERT_EQ(scrivi_nota(0, nome_utente, n), 0);
+    n.testo = "anni novanta";
+    n.testo_rtf = "{\\rtf1 anni novanta}";
+    const int d1990 = giorno_seriale(QDate(1990, 6, 1));
+    ASSERT_EQ(scrivi_nota(d1990, nome_utente, n), 0);
+
+    cal->setSelectedDate(QDate(1980, 1, 1));
+    c<QLineEdit>(w, "text1")->setText("antico");
+    c<QToolButton>(w, "XPButton2013")->click();
+    EXPECT_EQ(cal->selectedDate(), QDate(1980, 1, 1));
+    EXPECT_EQ(nota->toPlainText(), "antico Rossi");
+    EXPECT_TRUE(nota->isReadOnly());
+    nota->setPlainText("cambiata");
+    w.registragg();
+    EXPECT_FALSE(leggi_nota(giorno_seriale(QDate(1980, 1, 1)), nome_utente, n));
+    ASSERT_TRUE(leggi_nota(0, nome_utente, n));
+    EXPECT_EQ(n.testo, "antico Rossi");
+
+    c<QLineEdit>(w, "text1")->setText("novanta");
+    c<QToolButton>(w, "XPButton2012")->click();
+    EXPECT_EQ(cal->selectedDate(), QDate(1990, 6, 1));
+    EXPECT_EQ(w.giorno_corrente(), d1990);
+    EXPECT_FALSE(nota->isReadOnly());
+    EXPECT_EQ(c<QScrollBar>(w, "HPScroll")->value(), 34700);
+    nota->setPlainText("anni novanta, rivista");
+    ASSERT_TRUE(leggi_nota(d1990, nome_utente, n));
+    EXPECT_EQ(n.testo, "anni novanta, rivista");
+    EXPECT_TRUE(n.testo_rtf.startsWith("{\\rtf")) << n.testo_rtf.toStdString();
+    EXPECT_FALSE(leggi_nota(34700, nome_utente, n));
+}
+
+// A note only looked at is never written back: closing the window leaves the
+// newer text another workstation wrote meanwhile.
+TEST_F(FinestraAgenda, UnaNotaSoloGuardataNonSiRiscrive) {
+    const int giorno = giorno_seriale(QDate(2007, 3, 5));
+    auto w = std::make_unique<AGENDA>();
+    NotaAgenda n;
+    n.testo = "prima";
+    n.testo_rtf = "{\\rtf1 prima}";
+    ASSERT_EQ(scrivi_nota(giorno, nome_utente, n), 0);
+    c<QCalendarWidget>(*w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    EXPECT_EQ(c<QTextEdit>(*w, "RichTextBox1")->toPlainText(), "prima");
+    n.testo = "dopo, altrove";
+    n.testo_rtf = "{\\rtf1 dopo, altrove}";
+    ASSERT_EQ(scrivi_nota(giorno, nome_utente, n), 0);
+    w->close();
+    w.reset();
+    apri_gg();
+    ASSERT_TRUE(leggi_nota(giorno, nome_utente, n));
+    EXPECT_EQ(n.testo, "dopo, altrove");
+    chiudi_gg();
+}
+
+// "Font e colore" applies the dialog's values on OK only: a cancel leaves a
+// selection of mixed formatting as it was.
+TEST_F(FinestraAgenda, FontEColoreSoloConOK) {
+    AGENDA w;
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    c<QCalendarWidget>(w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    nota->setHtml("<b>grassetto</b> normale");
+    nota->selectAll();
+    auto scegli = [](int esito) {
+        return [esito](QDialog& d) {
+            auto* f = d.findChild<QFontDialog*>();
+            EXPECT_TRUE(f);
+            if (f) f->setCurrentFont(QFont("Liberation Serif", 20));
+            return esito;
+        };
+    };
+    auto grassetti = [&] {
+        QTextCursor k(nota->document());
+        k.setPosition(2);
+        const bool primo = k.charFormat().fontWeight() == QFont::Bold;
+        k.setPosition(14);
+        return std::make_pair(primo, k.charFormat().fontWeight() == QFont::Bold);
+    };
+    u.su_modale = scegli(QDialog::Rejected);
+    c<QToolButton>(w, "XPButton203")->click();
+    EXPECT_EQ(u.modali.last(), "CommonDialog1");
+    EXPECT_EQ(grassetti(), std::make_pair(true, false));
+    QTextCursor k(nota->document());
+    k.setPosition(14);
+    EXPECT_NE(k.charFormat().font().pointSize(), 20);
+    u.su_modale = scegli(QDialog::Accepted);
+    c<QToolButton>(w, "XPButton203")->click();
+    k.setPosition(14);
+    EXPECT_EQ(k.charFormat().font().pointSize(), 20);
+    EXPECT_EQ(k.charFormat().font().family(), "Liberation Serif");
+}
+
+} // namespace test_finestre_etichette
