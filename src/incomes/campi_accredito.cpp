@@ -29,11 +29,6 @@ std::optional<QString> codice_in_elenco(const QComboBox* lista, const QComboBox*
     return codici->itemText(i);
 }
 
-void togli_scelta(QComboBox* lista) {
-    lista->setCurrentIndex(-1);
-    if (lista->isEditable()) lista->setEditText(QString());
-}
-
 void canc_toglie_testo(QComboBox* lista) {
     lista->installEventFilter(new campi_accredito_cpp::FiltroCancTesto(lista));
 }
