@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -435,14 +436,29 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
         if (px == tabella.cend()) px = tabella.insert(t, QFontMetrics(font_qt(f)).horizontalAdvance(t));
         return *px;
     };
+    // Amounts repeat too: each value formatted once per format (by its bits,
+    // so that -0 keeps its own text).
+    QString formato_numeri;
+    QHash<quint64, QString> numeri;
+    auto testo_della_cella = [&](const Cella& cl, int r, int c) -> QString {
+        if (cl.tipo == Cella::Testo) return cl.testo;
+        if (cl.tipo != Cella::Numero) return testo(r, c);
+        if (cl.stile.formato != formato_numeri) {
+            formato_numeri = cl.stile.formato;
+            numeri.clear();
+        }
+        const quint64 bit = std::bit_cast<quint64>(cl.numero);
+        auto it = numeri.constFind(bit);
+        if (it == numeri.cend()) it = numeri.insert(bit, formatta(cl.numero, cl.stile.formato));
+        return *it;
+    };
     // The cells are kept in row order: only the rows of the range are visited.
     for (auto it = celle_.lower_bound({iv.r1, 0}); it != celle_.end() && it->first.first <= iv.r2; ++it) {
         const auto& [pos, cl] = *it;
         if (pos.second < iv.c1 || pos.second > iv.c2 || cl.tipo == Cella::Vuota) continue;
         // Text centred across cells spreads over them: it does not widen its own column.
         if (cl.stile.orizzontale == ALLINEA_FRA_CELLE) continue;
-        const int px = larghezza(font_della_cella(&cl),
-                                 cl.tipo == Cella::Testo ? cl.testo : testo(pos.first, pos.second));
+        const int px = larghezza(font_della_cella(&cl), testo_della_cella(cl, pos.first, pos.second));
         int& m = massimo[pos.second];
         m = std::max(m, px);
     }
