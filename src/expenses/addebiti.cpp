@@ -32,8 +32,16 @@ PersoneUnita persone_alla_data(const Unita& u, const QString& data) {
                                      : u.proprietario;
     const QString inquilino =
         u.subentro_inquilino == 1 && u.data_subentro_inquilino <= data ? u.nuovo_inquilino : u.inquilino;
-    if (leggi_nominativo(proprietario, p.nome_proprietario)) p.proprietario = proprietario;
-    if (!inquilino.isEmpty() && leggi_nominativo(inquilino, p.nome_inquilino)) p.inquilino = inquilino;
+    if (leggi_nominativo(proprietario, p.nome_proprietario))
+        p.proprietario = proprietario;
+    else
+        p.mancante = true;
+    if (!inquilino.isEmpty()) {
+        if (leggi_nominativo(inquilino, p.nome_inquilino))
+            p.inquilino = inquilino;
+        else
+            p.mancante = true;
+    }
     return p;
 }
 

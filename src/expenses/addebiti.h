@@ -19,6 +19,9 @@ struct PersoneUnita {
     QString nome_proprietario;
     QString inquilino;
     QString nome_inquilino;
+    // A person the unit names for a side at the date could not be read (the
+    // message has been shown): that side's code is empty all the same.
+    bool mancante = false;
 
     bool con_inquilino() const { return !inquilino.isEmpty(); }
 };

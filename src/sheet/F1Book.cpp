@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -81,7 +82,8 @@ F1Book::F1Book(QObject* parent) : QAbstractTableModel(parent) {}
 
 Cella& F1Book::prendi(int r, int c) {
     assicura_righe(r);
-    return celle_[{r, c}];
+    // Reports write their cells row by row, each after the last: tried at the end first.
+    return celle_.try_emplace(celle_.end(), std::pair{r, c})->second;
 }
 
 void F1Book::pulisci(int r, int c) {
@@ -100,7 +102,7 @@ void F1Book::imposta_testo(int r, int c, const QString& testo) {
     cl.tipo = testo.isEmpty() ? Cella::Vuota : Cella::Testo;
     cl.testo = testo;
     cl.numero = 0;
-    pulisci(r, c);
+    if (testo.isEmpty()) pulisci(r, c);
     cambiato(r, c, r, c);
 }
 
@@ -257,11 +259,19 @@ int F1Book::ultima_colonna() const {
 
 template <class F> void F1Book::per_ogni_cella(const Intervallo& iv0, F f) {
     const Intervallo iv = normale(iv0);
-    for (int r = iv.r1; r <= iv.r2; ++r)
+    // Row by row, each cell found or made right after the one before: a range
+    // of a long report costs no search per cell.
+    auto dopo = celle_.lower_bound({iv.r1, iv.c1});
+    for (int r = iv.r1; r <= iv.r2; ++r) {
+        assicura_righe(r);
         for (int c = iv.c1; c <= iv.c2; ++c) {
-            f(prendi(r, c), r, c);
-            pulisci(r, c);
+            const auto it = celle_.try_emplace(dopo, std::pair{r, c});
+            f(it->second, r, c);
+            dopo = std::next(it);
+            // A cell left holding nothing is dropped.
+            if (it->second.vuota()) celle_.erase(it);
         }
+    }
     cambiato(iv.r1, iv.c1, iv.r2, iv.c2);
 }
 
@@ -287,7 +297,10 @@ void F1Book::imposta_grassetto(const Intervallo& iv, bool grassetto) {
 }
 
 FontCella F1Book::font(int r, int c) const {
-    const Cella* cl = cella(r, c);
+    return font_della_cella(cella(r, c));
+}
+
+FontCella F1Book::font_della_cella(const Cella* cl) const {
     FontCella f = cl ? cl->stile.font : FontCella{};
     if (f.nome.isEmpty()) f.nome = font_predefinito;
     if (f.dimensione <= 0) f.dimensione = dimensione_predefinita;
@@ -408,22 +421,46 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
     const double cifra = larghezza_cifra(font_predefinito, dimensione_predefinita);
     std::map<int, int> massimo;
     // Each font measures each distinct text once: a column of a long report
-    // repeats its dates, names and amounts thousands of times.
+    // repeats its dates, names and amounts thousands of times. Cells mostly
+    // share one font, so the last font's table is tried first.
     std::vector<std::pair<FontCella, QHash<QString, int>>> misurati;
-    auto larghezza = [&misurati](const FontCella& f, const QString& t) {
-        auto it = std::find_if(misurati.begin(), misurati.end(), [&f](const auto& m) { return m.first == f; });
-        if (it == misurati.end()) it = misurati.insert(misurati.end(), {f, {}});
-        auto px = it->second.constFind(t);
-        if (px == it->second.cend()) px = it->second.insert(t, QFontMetrics(font_qt(f)).horizontalAdvance(t));
+    std::size_t ultimo = 0;
+    auto larghezza = [&misurati, &ultimo](const FontCella& f, const QString& t) {
+        if (ultimo >= misurati.size() || !(misurati[ultimo].first == f)) {
+            auto it = std::find_if(misurati.begin(), misurati.end(), [&f](const auto& m) { return m.first == f; });
+            if (it == misurati.end()) it = misurati.insert(misurati.end(), {f, {}});
+            ultimo = std::size_t(it - misurati.begin());
+        }
+        QHash<QString, int>& tabella = misurati[ultimo].second;
+        auto px = tabella.constFind(t);
+        if (px == tabella.cend()) px = tabella.insert(t, QFontMetrics(font_qt(f)).horizontalAdvance(t));
         return *px;
     };
-    for (const auto& [pos, cl] : celle_) {
-        if (!iv.contiene(pos.first, pos.second) || cl.tipo == Cella::Vuota) continue;
-        const QString t = testo(pos.first, pos.second);
+    // Amounts repeat too: each value formatted once per format (by its bits,
+    // so that -0 keeps its own text).
+    QString formato_numeri;
+    QHash<quint64, QString> numeri;
+    auto testo_della_cella = [&](const Cella& cl, int r, int c) -> QString {
+        if (cl.tipo == Cella::Testo) return cl.testo;
+        if (cl.tipo != Cella::Numero) return testo(r, c);
+        if (cl.stile.formato != formato_numeri) {
+            formato_numeri = cl.stile.formato;
+            numeri.clear();
+        }
+        const quint64 bit = std::bit_cast<quint64>(cl.numero);
+        auto it = numeri.constFind(bit);
+        if (it == numeri.cend()) it = numeri.insert(bit, formatta(cl.numero, cl.stile.formato));
+        return *it;
+    };
+    // The cells are kept in row order: only the rows of the range are visited.
+    for (auto it = celle_.lower_bound({iv.r1, 0}); it != celle_.end() && it->first.first <= iv.r2; ++it) {
+        const auto& [pos, cl] = *it;
+        if (pos.second < iv.c1 || pos.second > iv.c2 || cl.tipo == Cella::Vuota) continue;
         // Text centred across cells spreads over them: it does not widen its own column.
         if (cl.stile.orizzontale == ALLINEA_FRA_CELLE) continue;
-        int px = larghezza(font(pos.first, pos.second), t);
-        massimo[pos.second] = std::max(massimo[pos.second], px);
+        const int px = larghezza(font_della_cella(&cl), testo_della_cella(cl, pos.first, pos.second));
+        int& m = massimo[pos.second];
+        m = std::max(m, px);
     }
     for (const auto& [c, px] : massimo)
         larghezze_[c] = std::min(65535, int(std::ceil((px + 8) * 256.0 / cifra)));

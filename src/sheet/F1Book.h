@@ -223,6 +223,7 @@ signals:
 private:
     Cella& prendi(int r, int c);
     void pulisci(int r, int c); // drops a cell that holds nothing
+    FontCella font_della_cella(const Cella* cl) const; // with the defaults filled in
     void cambiato(int r1, int c1, int r2, int c2);
     void cambiato_tutto();
     void assicura_righe(int r);

@@ -76,6 +76,8 @@ const std::map<QString, ModoChiusura> modi = {
     // Incomes and credits.
     {"cj2", {"Command2", false}}, {"cj2a", {"Command2", false}}, {"cj3", {"Command2", false}},
     {"cj3a", {"Command2", false}}, {"cj4", {"Command2", false}},
+    {"cj5", {"Command2", true}}, {"bj2", {"Command2", false}}, {"bj3", {"Command2", false}},
+    {"bj4", {"Command2", true}}, {"bj5", {"Command2", false}},
 };
 
 // The main window started on a fresh installation, its first condominium chosen.

@@ -9,6 +9,7 @@
 #include "grande_installazione_contatori.h"
 #include "grande_installazione_fornitori.h"
 #include "grande_installazione_consuntivo.h"
+#include "grande_installazione_incassi.h"
 #include "grande_installazione_straordinari.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -355,7 +356,7 @@ using Passo = bool (*)(const Condominio&, const OpzioniGrandeInstallazione&);
 const Passo passi[] = {&tabelle,  &persone_e_unita, &preventivo, &tesoreria,
                        &giornale, &scadenze,        &fornitori_grande_installazione,
                        &straordinari_grande_installazione, &bilanci_fornitori_grande_installazione,
-                       &contatori_grande_installazione,    &consuntivo_grande_installazione};
+                       &contatori_grande_installazione,    &consuntivo_grande_installazione, &incassi_grande_installazione};
 
 // Every file of the current condominium and of its year, in the shared handles.
 void apri_file_condominio() {

@@ -99,6 +99,15 @@ struct OpzioniGrandeInstallazione {
     // credits, credits by table and fund uses. 0: none.
     int movimenti_consuntivo = 0;
     int spese_consuntivo = 0;
+    // The incomes' side (grande_installazione_incassi.h), on the
+    // supercondominium: this many instalments of its owners and tenants, and a
+    // journal of `movimenti_incassi` movements of which `incassi_giornale`
+    // receipts paying the first instalments and `accrediti_giornale` credits,
+    // the rest expenses. 0: none.
+    int rate_incassi = 0;
+    int movimenti_incassi = 0;
+    int incassi_giornale = 0;
+    int accrediti_giornale = 0;
 };
 
 // Writes the registry records and every condominium's files (management "01"

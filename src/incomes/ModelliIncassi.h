@@ -1,0 +1,39 @@
+#pragma once
+// The grids of the income details and of the credits list: rows of records
+// under a heading line, read-only, each cell's text made when the view asks.
+
+#include <vector>
+
+#include "ModelliElenco.h"
+#include "elenchi_incassi.h"
+
+// "Data", "Descrizione", "Importo", "Nominativo", "Unità", "Scala", "Piano",
+// "Interno", and "Edificio" in a supercondominium.
+class ModelloIncassi : public ModelloElenco {
+    Q_OBJECT
+public:
+    explicit ModelloIncassi(bool supercondominio, QObject* padre = nullptr);
+    void imposta_righe(std::vector<RigaIncasso> righe);
+    QString testo(int riga, int colonna) const override;
+
+protected:
+    int righe() const override { return int(righe_.size()); }
+
+private:
+    std::vector<RigaIncasso> righe_;
+};
+
+// "Data", "Descrizione", "Importo", "Voce di spesa", "Tabella".
+class ModelloAccrediti : public ModelloElenco {
+    Q_OBJECT
+public:
+    explicit ModelloAccrediti(QObject* padre = nullptr);
+    void imposta_righe(std::vector<RigaAccredito> righe);
+    QString testo(int riga, int colonna) const override;
+
+protected:
+    int righe() const override { return int(righe_.size()); }
+
+private:
+    std::vector<RigaAccredito> righe_;
+};
