@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "accrediti.h"
+#include "annullamento_registrazioni.h"
 #include "archivi.h"
 #include "contatori.h"
 #include "date.h"
@@ -490,6 +491,30 @@ TEST_F(AccreditiTest, UnCondominioSempliceNonHaEdificio) {
     const EsitoAccredito e = registra_accredito(a);
     ASSERT_TRUE(e.registrato);
     EXPECT_EQ(spese.movimento(e.movimento).edificio, "");
+}
+
+// Registering and cancelling a credit by table (kind 7) or an individual one
+// (kind 8), on either cash side, gives back every record and the cash balance.
+TEST_F(AccreditiTest, AndataERitornoConAnnullamento) {
+    for (const bool individuale : {false, true})
+        for (const bool uscita : {false, true}) {
+            SCOPED_TRACE(std::string(individuale ? "individuale" : "tabellare") + (uscita ? ", in avere" : ", in dare"));
+            const auto mc = spese.chiavi("mc"), sd = spese.chiavi("sd"), mca = spese.chiavi("mca");
+            const double cassa = spese.saldo_cassa();
+            Accredito a = accredito(individuale ? "Rimborso 60" : "Interessi attivi");
+            a.in_uscita = uscita;
+            const EsitoAccredito e =
+                individuale ? registra_accredito_individuale(a, QString("01002")) : registra_accredito(a);
+            ASSERT_TRUE(e.registrato);
+            ASSERT_EQ(spese.movimento(e.movimento).tipo,
+                      individuale ? MOV_ACCREDITO_INDIVIDUALE : MOV_ACCREDITO_DA_RIPARTIRE);
+            ASSERT_NE(spese.chiavi("mc"), mc);
+            ASSERT_EQ(annulla_registrazione(e.movimento), EsitoAnnullamentoRegistrazione::Annullata);
+            EXPECT_EQ(spese.chiavi("mc"), mc);
+            EXPECT_EQ(spese.chiavi("sd"), sd);
+            EXPECT_EQ(spese.chiavi("mca"), mca);
+            EXPECT_EQ(spese.saldo_cassa(), cassa);
+        }
 }
 
 } // namespace test_accrediti_cpp
