@@ -28,10 +28,12 @@ std::optional<VoceSpesa> voce_ordinaria(const QString& descrizione) {
 }
 
 std::optional<RifiutoLinea> verifica(const RichiestaVirtuale& r, const std::optional<VoceSpesa>& voce) {
-    if (r.importo == Valuta()) return RifiutoLinea{"Non è stato inserito l'importo", CampoLinea::Importo, true};
+    if (r.importo == Valuta())
+        return RifiutoLinea{"Non è stato inserito l'importo", CampoLinea::Importo, true};
     if (!voce) return RifiutoLinea{"Non è stata inserita la voce di spesa", CampoLinea::Voce, false};
     const int b = r.edificio.toInt();
-    const bool edificio_valido = r.edificio.size() == 2 && b >= 1 && b <= std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    const bool edificio_valido =
+        r.edificio.size() == 2 && b >= 1 && b <= std::clamp<int>(rec_condo.numero_edifici, 0, 99);
     if (rec_condo.supercondominio != 0 && voce->ambito == AMBITO_EDIFICIO && !edificio_valido)
         return RifiutoLinea{"Non è stato inserito l'edificio", CampoLinea::Edificio, true};
     return std::nullopt;

@@ -175,8 +175,8 @@ DatiUtilizzo dati_utilizzo_preventivo(const AvanzamentoStatistica& avanzamento) 
 }
 
 void foglio_utilizzo_preventivo(F1Book& f, const DatiUtilizzo& d) {
-    const char* intestazioni[] = {"Voce di spesa", "Importo preventivo", "Importo speso", "% utilizzo assoluta",
-                                  "% utilizzo relativa"};
+    const char* intestazioni[] = {"Voce di spesa", "Importo preventivo", "Importo speso",
+                                  "% utilizzo assoluta", "% utilizzo relativa"};
     for (int c = 1; c <= 5; ++c)
         f.imposta_testo(2, c, QString::fromUtf8(intestazioni[c - 1]));
     auto numero = [&](int r, int c, std::optional<double> v) {

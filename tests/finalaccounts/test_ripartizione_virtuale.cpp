@@ -122,16 +122,17 @@ TEST(RipartizioneVirtuale, Rifiuti) {
     };
     const Caso casi[] = {
         {"importo 0", 0, "Pulizia", "", false, "Non è stato inserito l'importo", CampoLinea::Importo, true},
-        {"importo 0 prima della voce", 0, "", "", false, "Non è stato inserito l'importo", CampoLinea::Importo, true},
+        {"importo 0 prima della voce", 0, "", "", false, "Non è stato inserito l'importo",
+         CampoLinea::Importo, true},
         {"voce vuota", 10, "", "", false, "Non è stata inserita la voce di spesa", CampoLinea::Voce, false},
-        {"voce inesistente", 10, "Pulizi", "", false, "Non è stata inserita la voce di spesa", CampoLinea::Voce,
-         false},
+        {"voce inesistente", 10, "Pulizi", "", false, "Non è stata inserita la voce di spesa",
+         CampoLinea::Voce, false},
         {"voce individuale", 10, "Acqua fredda", "", false, "Non è stata inserita la voce di spesa",
          CampoLinea::Voce, false},
         {"semplice senza edificio", 10, "Pulizia", "", false, nullptr, CampoLinea::Nessuno, false},
         {"negativo", -10, "Pulizia", "", false, nullptr, CampoLinea::Nessuno, false},
-        {"edificio mancante", 10, "Pulizia", "", true, "Non è stato inserito l'edificio", CampoLinea::Edificio,
-         true},
+        {"edificio mancante", 10, "Pulizia", "", true, "Non è stato inserito l'edificio",
+         CampoLinea::Edificio, true},
         {"edificio oltre il numero", 10, "Pulizia", "03", true, "Non è stato inserito l'edificio",
          CampoLinea::Edificio, true},
         {"edificio scelto", 10, "Pulizia", "02", true, nullptr, CampoLinea::Nessuno, false},
@@ -177,7 +178,8 @@ TEST(RipartizioneVirtuale, TabellaMancanteAvvisataPrimaDellAzione) {
     ASSERT_TRUE(ripartizione_virtuale(richiesta(100, "Sparita super")));
     imposta_utente(&c.utente);
     // Once per building the allocation visits, none of them while the data is held.
-    EXPECT_EQ(u.testi(), QStringList({"Sparita super" + TABELLA_MANCANTE, "Sparita super" + TABELLA_MANCANTE}));
+    EXPECT_EQ(u.testi(),
+              QStringList({"Sparita super" + TABELLA_MANCANTE, "Sparita super" + TABELLA_MANCANTE}));
     EXPECT_EQ(u.in_azione, std::vector<bool>({false, false}));
     EXPECT_EQ(u.beep_suonati, 2);
     // The units are still cleared, nothing allocated.

@@ -50,8 +50,8 @@ QStringList ricalcolato_da_libreoffice(const F1Book& f) {
     EXPECT_TRUE(scrivi_xlsx(f, xlsx));
     const QString profilo = QString::fromLatin1(QUrl::fromLocalFile(dir.filePath("profilo")).toEncoded());
     QProcess p;
-    p.start("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to", "csv", "--outdir",
-                            dir.path(), xlsx});
+    p.start("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to", "csv",
+                            "--outdir", dir.path(), xlsx});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "libreoffice did not run: " << p.errorString().toStdString();
         return {};
@@ -77,7 +77,7 @@ struct SpeseEsempio : ConsuntivoProva {
         movimento(MOV_INCASSO, "Pulizia", 100, 0);
         movimento(MOV_ACCREDITO_DA_RIPARTIRE, "Pulizia", 40, 0);
         movimento(MOV_UTILIZZO_FONDO, "Pulizia", 0, 70);
-        movimento(MOV_ACCREDITO_DA_RIPARTIRE, "Rimborso", 0, 5);   // a credit kind: not counted
+        movimento(MOV_ACCREDITO_DA_RIPARTIRE, "Rimborso", 0, 5);        // a credit kind: not counted
         movimento(MOV_SPESA_DA_RIPARTIRE, "Non più registrata", 0, 15); // counted nowhere
         imposta_contatore("mc", 8);
     }
@@ -265,8 +265,8 @@ TEST(UtilizzoPreventivo, VociNellOrdineDelPreventivoEPercentualiRelative) {
 
     F1Book f;
     foglio_utilizzo_preventivo(f, d);
-    const char* intestazioni[] = {"Voce di spesa", "Importo preventivo", "Importo speso", "% utilizzo assoluta",
-                                  "% utilizzo relativa"};
+    const char* intestazioni[] = {"Voce di spesa", "Importo preventivo", "Importo speso",
+                                  "% utilizzo assoluta", "% utilizzo relativa"};
     for (int col = 1; col <= 5; ++col) {
         EXPECT_EQ(f.testo(2, col), QString::fromUtf8(intestazioni[col - 1]));
         EXPECT_TRUE(f.font(2, col).grassetto);
@@ -298,7 +298,8 @@ TEST(UtilizzoPreventivo, VociNellOrdineDelPreventivoEPercentualiRelative) {
     const QString file = dir.filePath("utilizzo.xlsx");
     ASSERT_TRUE(scrivi_xlsx(f, file));
     const QJsonArray a =
-        leggi_xlsx(file, "out = [ws['A3'].value, ws['E3'].value, ws['E3'].number_format, ws['C5'].value]").toArray();
+        leggi_xlsx(file, "out = [ws['A3'].value, ws['E3'].value, ws['E3'].number_format, ws['C5'].value]")
+            .toArray();
     EXPECT_EQ(a.at(0).toString(), "Pulizia");
     EXPECT_NEAR(a.at(1).toDouble(), 1.2, 1e-12);
     EXPECT_EQ(a.at(2).toString(), "##0%");
