@@ -155,6 +155,16 @@ EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const
     return esito;
 }
 
+int Ripartizione::edifici_ripartiti(const VoceSpesa& voce) const {
+    if (voce.ambito == AMBITO_EDIFICIO) return 1;
+    if (voce.ambito != AMBITO_SUPERCONDOMINIO) return 0;
+    const int edifici = std::clamp<int>(condominio_.numero_edifici, 0, 99);
+    std::vector<double> pesi;
+    for (int b = 1; b <= edifici; ++b)
+        pesi.push_back(peso(b, voce.tabella));
+    return somma_pesi(pesi) == Valuta() ? 0 : edifici;
+}
+
 EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSpesa& voce,
                                                     const QString& edificio, const Accumulatori& acc,
                                                     const SubentroRipartizione* subentro) {

@@ -124,6 +124,13 @@ public:
                                           const Accumulatori& acc,
                                           const SubentroRipartizione* subentro = nullptr);
 
+    // How many building allocations an amount of the item makes: 1 for a
+    // building item, every building for a supercondominium item whose weights
+    // add up to more than 0, none otherwise. A caller that warns of a missing
+    // table before its run shows the message that many times, as the engine
+    // meets the table once per building.
+    int edifici_ripartiti(const VoceSpesa& voce) const;
+
     // Rewrites every unit once (rewrite mode), each failure reported with
     // operation 4, archive 8 and `posizione`. False when a write failed.
     bool scrivi_unita(std::int16_t posizione);

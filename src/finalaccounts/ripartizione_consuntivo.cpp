@@ -61,23 +61,12 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
     VociMovimenti voci;
     // The item names in journal order, gathered first: no message while the journal is read.
     std::vector<QString> mancanti;
-    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
     Movimento m;
     scorri_archivio(h_mc, 0, m, [&](const Movimento& mov, const QString&) {
         if (!da_ripartire(mov, opzioni)) return;
         const VoceSpesa* v = voci.voce(mov.voce);
         if (!v || r.tabella(v->tabella)) return;
-        int volte = 0;
-        if (v->ambito == AMBITO_EDIFICIO)
-            volte = 1;
-        else if (v->ambito == AMBITO_SUPERCONDOMINIO) {
-            // The engine visits every building when the weights add up to more than 0.
-            std::vector<double> pesi;
-            for (int b = 1; b <= edifici; ++b)
-                pesi.push_back(r.peso(b, v->tabella));
-            if (somma_pesi(pesi) != Valuta()) volte = edifici;
-        }
-        for (int i = 0; i < volte; ++i)
+        for (int i = r.edifici_ripartiti(*v); i > 0; --i)
             mancanti.push_back(mov.voce);
     });
     chiudi_ted();

@@ -55,6 +55,9 @@ const std::map<QString, ModoChiusura> modi = {
     // Final accounts.
     {"cmf1", {"Command2", false}},
     {"cmf2", {"Command2", false}},
+    {"aj9", {"Command2", false}},
+    {"gj1", {"Command2", false}},
+    {"gj2", {"Command2", false}},
     // Cash book, bank accounts and funds.
     {"o1", {"Command2", false}}, {"o2", {nullptr, true}},      {"o3", {"Command2", false}},
     {"o5", {"Command2", false}}, {"o6", {nullptr, true}},      {"o7", {"Command2", false}},

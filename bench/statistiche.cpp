@@ -1,0 +1,172 @@
+// The what-if allocation and the two expense statistics on the final
+// accounts' large case: a supercondominium of 30 buildings × 100 units, 40
+// tables, a budget of 40 lines and a journal of 60,000 movements. The what-if
+// allocation of a supercondominium item against reading every unit and
+// writing each once in one action; the statistics, sheet included, against
+// one scan of the journal and the budget lines.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+#include "F1Book.h"
+#include "archivi.h"
+#include "contesto.h"
+#include "gestioni.h"
+#include "grande_installazione.h"
+#include "installazione_prova.h"
+#include "lettura.h"
+#include "ripartizione_virtuale.h"
+#include "statistiche.h"
+#include "utente.h"
+
+namespace {
+[[noreturn]] void fallito_statistiche(const char* passo) {
+    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
+    std::abort();
+}
+
+struct DatiStatisticheBench {
+    InstallazioneProva installazione{false};
+    UtenteScriptato utente;
+    OpzioniGrandeInstallazione o;
+    QString voce_super; // an ordinary item of supercondominium scope
+    DatiStatisticheBench() {
+        o.condomini = 0;
+        o.edifici_super = 30;
+        o.unita_per_edificio = 100;
+        o.tabelle = 40;
+        o.persone_ogni_unita = 2;
+        o.inquilino_ogni = 1;
+        o.righe_preventivo = 40;
+        o.subentri_ogni = 25;
+        o.movimenti_consuntivo = 60000;
+        o.spese_consuntivo = 10000;
+        if (!genera_grande_installazione(o)) fallito_statistiche("genera_grande_installazione");
+        imposta_utente(&utente);
+        Gestione g;
+        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
+            fallito_statistiche("applica_scelta");
+        apri_spe();
+        VoceSpesa v;
+        scorri_archivio(h_spe, 0, v, [&](const VoceSpesa& x, const QString&) {
+            if (voce_super.isEmpty() && x.tipo == VOCE_ORDINARIA && x.ambito == AMBITO_SUPERCONDOMINIO)
+                voce_super = x.descrizione;
+        });
+        chiudi_spe();
+        if (voce_super.isEmpty()) fallito_statistiche("nessuna voce del supercondominio");
+    }
+};
+
+DatiStatisticheBench& dati_statistiche() {
+    static auto d = std::make_unique<DatiStatisticheBench>();
+    return *d;
+}
+
+std::int64_t scorri_grezzo(vmx::Handle h, int indice) {
+    std::int64_t n = 0;
+    std::string ci, cp;
+    vmx::Record r;
+    vmx::VmxBOF(h, indice);
+    while (vmx::VmxGet(h, indice, 2, "", ci, cp, r) == 0)
+        ++n;
+    return n;
+}
+
+void BM_RipartizioneVirtualeGrezzo(benchmark::State& s) {
+    dati_statistiche();
+    apri_edi();
+    std::size_t n = 0;
+    for (auto _ : s) {
+        vmx::Azione a;
+        std::vector<std::pair<std::string, vmx::Record>> unita;
+        std::string ci, cp;
+        vmx::Record r;
+        vmx::VmxBOF(h_edi, 0);
+        while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
+            unita.emplace_back(cp, r);
+        for (const auto& [k, u] : unita)
+            vmx::VmxPut(h_edi, k, u, 2);
+        if (a.fine() != 0) s.SkipWithError("scrittura fallita");
+        n = unita.size();
+    }
+    s.counters["unita"] = double(n);
+    chiudi_edi();
+}
+BENCHMARK(BM_RipartizioneVirtualeGrezzo)->Unit(benchmark::kMillisecond);
+
+void BM_RipartizioneVirtuale(benchmark::State& s) {
+    DatiStatisticheBench& d = dati_statistiche();
+    for (auto _ : s) {
+        const auto r = ripartizione_virtuale({Valuta::intero(123456), d.voce_super, {}});
+        if (!r) s.SkipWithError("ripartizione fallita");
+        benchmark::DoNotOptimize(r->unita.size());
+    }
+}
+BENCHMARK(BM_RipartizioneVirtuale)->Unit(benchmark::kMillisecond);
+
+// The allocation with its sheet, names read from "pp".
+void BM_RipartizioneVirtualeFoglio(benchmark::State& s) {
+    DatiStatisticheBench& d = dati_statistiche();
+    for (auto _ : s) {
+        const auto r = ripartizione_virtuale({Valuta::intero(123456), d.voce_super, {}});
+        if (!r) s.SkipWithError("ripartizione fallita");
+        F1Book f;
+        apri_pp();
+        foglio_ripartizione_virtuale(f, "Ripartizione spesa", *r);
+        chiudi_pp();
+        benchmark::DoNotOptimize(f.ultima_riga());
+    }
+}
+BENCHMARK(BM_RipartizioneVirtualeFoglio)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticheGrezzo(benchmark::State& s) {
+    dati_statistiche();
+    apri_mc();
+    apri_bp();
+    std::int64_t mc = 0, bp = 0;
+    for (auto _ : s) {
+        mc = scorri_grezzo(h_mc, 1);
+        bp = scorri_grezzo(h_bp, 0);
+    }
+    s.counters["movimenti"] = double(mc);
+    s.counters["righe"] = double(bp);
+    chiudi_bp();
+    chiudi_mc();
+}
+BENCHMARK(BM_StatisticheGrezzo)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticaSpese(benchmark::State& s) {
+    dati_statistiche();
+    for (auto _ : s) {
+        F1Book f;
+        foglio_statistica_spese(f, totali_spese_per_voce());
+        benchmark::DoNotOptimize(f.ultima_riga());
+    }
+}
+BENCHMARK(BM_StatisticaSpese)->Unit(benchmark::kMillisecond);
+
+void BM_UtilizzoPreventivo(benchmark::State& s) {
+    dati_statistiche();
+    for (auto _ : s) {
+        F1Book f;
+        foglio_utilizzo_preventivo(f, dati_utilizzo_preventivo());
+        benchmark::DoNotOptimize(f.ultima_riga());
+    }
+}
+BENCHMARK(BM_UtilizzoPreventivo)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// The sheet measures its texts with the application's fonts.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

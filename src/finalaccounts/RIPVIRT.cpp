@@ -1,0 +1,93 @@
+#include "RIPVIRT.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+
+#include "ListaRicaricata.h"
+#include "campi_spesa.h"
+#include "campo_importo.h"
+#include "contesto.h"
+#include "finestra.h"
+#include "finestra_struttura.h"
+#include "finestre.h"
+#include "ripartizione_virtuale.h"
+#include "ui_RIPVIRT.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("aj9", RIPVIRT);
+
+RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
+    ui->setupUi(this);
+    prepara_finestra(this, {ui->text3});
+    applica_virgola_tastierino(this);
+    super_ = rec_condo.supercondominio != 0;
+
+    riempi_voci();
+    ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    riempi_edifici(ui->combo2, ui->Combo200, CodiceEdificio::Codice);
+    ui->combo2->setCurrentIndex(-1);
+    canc_toglie_scelta(ui->combo2);
+    if (!super_)
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->combo2, ui->Label9, ui->Label6, ui->Label7})
+            w->hide();
+
+    // Items registered meanwhile in another window appear when the list is opened.
+    connect(ui->combo1, &ListaRicaricata::apertura, this, &RIPVIRT::riempi_voci);
+    connect(ui->combo1, &QComboBox::activated, this, &RIPVIRT::scelta_voce);
+    connect(ui->combo1->lineEdit(), &QLineEdit::editingFinished, this, &RIPVIRT::scelta_voce);
+    connect(ui->command1, &QPushButton::clicked, this, &RIPVIRT::esegui);
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+}
+
+RIPVIRT::~RIPVIRT() {
+    delete ui;
+}
+
+void RIPVIRT::riempi_voci() {
+    // The item chosen stays chosen when it is still offered.
+    const QString scelta = ui->combo1->currentText();
+    ui->combo1->clear();
+    ui->combo1->addItems(voci_ordinarie());
+    ui->combo1->setCurrentIndex(ui->combo1->findText(scelta, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void RIPVIRT::scelta_voce() {
+    const QString voce = ui->combo1->currentText();
+    // Leaving the field again on the same item shows nothing anew.
+    if (voce.isEmpty() || voce == voce_mostrata_) return;
+    voce_mostrata_ = voce;
+    ui->Label4->clear();
+    ui->Label6->clear();
+    const DatiVoceLinea d = dati_voce_linea(voce);
+    if (!d.trovata) return;
+    if (!d.tabella_trovata) {
+        beep();
+        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
+    }
+    ui->Label4->setText(d.tabella);
+    if (!super_) return;
+    ui->Label6->setText(d.ripartizione);
+    const bool edificio = d.voce.ambito == AMBITO_EDIFICIO;
+    ui->combo2->setEnabled(edificio);
+    ui->Label9->setEnabled(edificio);
+    if (!edificio) ui->combo2->setCurrentIndex(-1);
+}
+
+void RIPVIRT::esegui() {
+    RichiestaVirtuale r;
+    r.importo = ui->text3->valore();
+    r.voce = ui->combo1->currentText();
+    const int b = voce_scelta(ui->combo2);
+    if (super_ && ui->combo2->isEnabled() && b >= 0) r.edificio = ui->Combo200->itemText(b);
+    if (const auto rifiuto = verifica_ripartizione_virtuale(r)) {
+        mostra_rifiuto_virtuale(*rifiuto);
+        QWidget* fuoco = rifiuto->campo == CampoLinea::Importo ? static_cast<QWidget*>(ui->text3)
+                         : rifiuto->campo == CampoLinea::Voce  ? static_cast<QWidget*>(ui->combo1)
+                                                               : static_cast<QWidget*>(ui->combo2);
+        fuoco->setFocus();
+        return;
+    }
+    const QString titolo = "Ripartizione spesa: " + r.voce + "  Tabella: " + ui->Label4->text() +
+                           "  Importo: " + ui->text3->text();
+    esegui_ripartizione_virtuale(r, titolo);
+}
