@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "CONSOL.h"
 #include "consolidamento.h"
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QComboBox>
+#include <QLabel>
+#include "campo_data.h"
+#include "piano_date_rate.h"
 #include "consuntivo_prova.h"
 #include "record_prova.h"
 
@@ -275,4 +282,91 @@ TEST_F(Consolidamento, UnGuastoAllaQuintaScadenzaLasciaIDueAnniComeErano) {
     EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
     EXPECT_EQ(c.leggi_unita("01001"), unita);
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+}
+
+namespace test_consolidamento_cpp {
+QStringList testi_da(const UtenteScriptato& u, std::size_t da) {
+    QStringList t;
+    for (std::size_t i = da; i < u.messaggi.size(); ++i)
+        t << u.messaggi[i].testo;
+    return t;
+}
+} // namespace test_consolidamento_cpp
+
+TEST(ConsolFinestra, SenzaGestioneSuccessivaSiFermaAlSecondoControllo) {
+    ConsuntivoProva c(dati(2024, 1));
+    CONSOL w;
+    w.conferma();
+    ASSERT_EQ(c.utente.messaggi.size(), 1u);
+    EXPECT_EQ(c.utente.messaggi[0].testo, "Gli archivi della gestione successiva non sono stati aperti.");
+    EXPECT_EQ(c.utente.messaggi[0].stile, 48);
+    EXPECT_EQ(c.utente.messaggi[0].titolo, "Errore");
+}
+
+TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
+    CONSOL w;
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi ad 1 Euro");
+    EXPECT_TRUE(w.findChild<QCheckBox*>("Check4")->isHidden());
+    EXPECT_EQ(w.findChild<QComboBox*>("combo2")->count(), 0); // no supplier registered, only their dues
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo3")->count(), 2);
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo3")->itemText(0), "Banca Due" + QString(30, ' ') + "00061");
+    EXPECT_TRUE(w.findChild<QComboBox*>("Combo3")->isHidden());
+
+    // A new count empties the plan.
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
+    w.findChild<campo_data*>("Text200")->setText("31/01/2025");
+    w.piano_date();
+    EXPECT_EQ(w.Rata[3]->text(), "31/03/2025");
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(1);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_FALSE(w.Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
+    EXPECT_EQ(w.Label[3]->text(), "");
+
+    // A bad date stops at check 4.
+    w.Rata[1]->setText("31/02/2025");
+    w.Rata[2]->setText("28/02/2025");
+    std::size_t da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da), QStringList{"La data inserita non è valida"});
+
+    // Percentages short of 100 stop at check 5.
+    w.Rata[1]->setText("31/01/2025");
+    w.findChild<QCheckBox*>("Check3")->click();
+    EXPECT_TRUE(w.Perc[2]->isEnabled());
+    w.Perc[1]->setText("50,4");
+    w.Perc[2]->setText("49,5");
+    da = u.messaggi.size();
+    w.conferma();
+    ASSERT_EQ(testi_da(u, da), QStringList{messaggio_percentuali_rate()});
+    EXPECT_EQ(u.messaggi.back().titolo, "");
+
+    // A "NO" to check 6 writes nothing.
+    w.Perc[1]->setText("50,5");
+    u.risposte = {7};
+    da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da),
+              QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione."});
+    EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+
+    // Then the run, "Operazione effettuata" after it landed.
+    da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da),
+              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 1.0);
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 380);
+    EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 5); // 200 (2), 250 (2), the credit
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // A second run asks check 1 first.
+    CONSOL w2;
+    u.risposte = {7};
+    da = u.messaggi.size();
+    w2.conferma();
+    ASSERT_EQ(u.messaggi.size(), da + 1);
+    EXPECT_EQ(u.messaggi.back().titolo, "ATTENZIONE");
+    EXPECT_EQ(u.messaggi.back().stile, 292);
 }
