@@ -191,6 +191,7 @@ void CONSOL::conferma() {
         ui->ProgressBar1->setValue(std::min(v, std::max(m, 1)));
     });
     if (!fatto) return;
+    ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
     messaggio("Operazione effettuata", 64, "");
     accept();
 }

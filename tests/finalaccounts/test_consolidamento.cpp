@@ -37,9 +37,15 @@ std::vector<double> importi(const std::vector<Scadenza>& v) {
 
 // Two years of one condominium: units, journal, suppliers, cash, an account
 // and a fund in the first; the second opened from it.
+DatiTabelleProva dati_anno(bool lire) {
+    DatiTabelleProva d = dati(2024, 2);
+    if (lire) d.condominio.gestione.euro = VALUTA_LIRE;
+    return d;
+}
+
 class Consolidamento : public ::testing::Test {
 protected:
-    Consolidamento() : c(dati(2024, 2)) {
+    explicit Consolidamento(bool lire = false) : c(dati_anno(lire)) {
         c.unita("01001", c.unita_base("01", ROSSI, BIANCHI, 600));
         Unita b = c.unita_base("01", ROSSI, {}, 400);
         b.subentro_proprietario = 1;
@@ -106,6 +112,15 @@ protected:
     UtenteDiProva& u = c.utente;
     QString successiva;
     int sf_ = 0;
+};
+class ConsolidamentoLire : public Consolidamento {
+protected:
+    ConsolidamentoLire() : Consolidamento(true) {
+        flag_euro = VALUTA_LIRE;
+        Gestione g = record_di<Gestione>(nuovo("ges"), "1");
+        g.euro = VALUTA_LIRE;
+        scrivi_record(nuovo("ges"), "1", g);
+    }
 };
 } // namespace test_consolidamento_cpp
 
@@ -369,4 +384,32 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     ASSERT_EQ(u.messaggi.size(), da + 1);
     EXPECT_EQ(u.messaggi.back().titolo, "ATTENZIONE");
     EXPECT_EQ(u.messaggi.back().stile, 292);
+}
+
+TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
+    CONSOL w;
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi alle 1000 Lire");
+    w.findChild<QCheckBox*>("Check4")->click();
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi ad 1 Euro");
+    w.Rata[1]->setText("31/01/2025");
+    w.conferma();
+    EXPECT_EQ(u.testi(),
+              QStringList{"La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro"});
+    EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 0);
+}
+
+TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
+    Gestione g = record_di<Gestione>(nuovo("ges"), "1");
+    g.euro = VALUTA_EURO;
+    scrivi_record(nuovo("ges"), "1", g);
+    CONSOL w; // Check4 left unticked
+    w.Rata[1]->setText("31/01/2025");
+    w.conferma();
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                           "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
+                           "Euro. Confermare l'operazione.",
+                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
 }
