@@ -1,0 +1,197 @@
+#include "CONSOL.h"
+
+#include <QDoubleValidator>
+#include <cmath>
+
+#include "archivi.h"
+#include "consolidamento.h"
+#include "contesto.h"
+#include "date.h"
+#include "finestra.h"
+#include "finestre.h"
+#include "piano_date_rate.h"
+#include "ui_CONSOL.h"
+#include "utente.h"
+
+REGISTRA_FINESTRA("b10", CONSOL);
+
+CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>()) {
+    ui->setupUi(this);
+    for (int i = 1; i <= 12; ++i) {
+        Label[i] = findChild<QLabel*>(QStringLiteral("Label_%1").arg(i));
+        Rata[i] = findChild<campo_data*>(QStringLiteral("Rata_%1").arg(i));
+        Perc[i] = findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
+        Rata[i]->imposta_verifica_in_uscita(false);
+        auto* v = new QDoubleValidator(0, 100, 4, Perc[i]);
+        v->setNotation(QDoubleValidator::StandardNotation);
+        Perc[i]->setValidator(v);
+    }
+    ui->Text200->imposta_verifica_in_uscita(false);
+    prepara_finestra(this, {ui->text1});
+    ui->Check10->setText(flag_euro == VALUTA_EURO ? "Arrotonda importi ad 1 Euro"
+                                                  : "Arrotonda importi alle 1000 Lire");
+    ui->Check4->setVisible(flag_euro != VALUTA_EURO);
+    ui->check2->setChecked(true);
+    ui->Check1->setChecked(true);
+    ui->Check3->setChecked(true);
+    for (int i = 1; i <= 12; ++i)
+        ui->combo1->addItem(QString::number(i));
+    ui->combo1->setCurrentIndex(0);
+    conta_rate(1);
+    ui->combo2->addItems(voci_fornitori_consolidamento());
+    ui->Combo3->addItems(voci_conti_consolidamento());
+    ui->Combo4->addItems(voci_fondi_consolidamento());
+    for (QWidget* w : {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->Combo3),
+                       static_cast<QWidget*>(ui->Combo4)})
+        w->setVisible(false);
+    ui->ProgressBar1->setValue(0);
+    ui->text1->setText("Saldo precedente gestione");
+
+    connect(ui->combo1, &QComboBox::currentIndexChanged, this, [this] { conta_rate(numero()); });
+    connect(ui->Check3, &QCheckBox::clicked, this, [this](bool c) { rate_uguali(c); });
+    connect(ui->Check4, &QCheckBox::clicked, this, [this](bool c) {
+        ui->Check10->setText(c ? "Arrotonda importi ad 1 Euro" : "Arrotonda importi alle 1000 Lire");
+    });
+    connect(ui->Text200, &QLineEdit::editingFinished, this, [this] { piano_date(); });
+    connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+CONSOL::~CONSOL() = default;
+
+int CONSOL::numero() const {
+    return ui->combo1->currentText().toInt();
+}
+
+void CONSOL::conta_rate(int n) {
+    for (int i = 1; i <= 12; ++i) {
+        const bool attiva = i <= n;
+        Label[i]->setText(attiva ? QString::number(i) : QString());
+        Rata[i]->clear();
+        Rata[i]->setEnabled(attiva);
+        Perc[i]->setText("0");
+        Perc[i]->setEnabled(attiva && !ui->Check3->isChecked());
+    }
+}
+
+void CONSOL::rate_uguali(bool uguali) {
+    for (int i = 1; i <= 12; ++i) {
+        if (uguali) Perc[i]->setText("0");
+        Perc[i]->setEnabled(!uguali && i <= numero());
+    }
+}
+
+void CONSOL::piano_date() {
+    QString t = ui->Text200->testo();
+    if (!prima_data_da_pianificare(t)) return;
+    for (int i = 1; i <= 12; ++i) {
+        Rata[i]->clear();
+        Perc[i]->setText("0");
+    }
+    if (!data_valida(t)) {
+        ui->Text200->setFocus();
+        return;
+    }
+    const QStringList date = piano_date_mensile(t, numero());
+    for (int i = 0; i < date.size(); ++i)
+        Rata[i + 1]->setText(date[i]);
+}
+
+namespace consol_cpp {
+double percentuale(const QLineEdit* e) {
+    return QString(e->text()).replace(',', '.').toDouble();
+}
+} // namespace consol_cpp
+
+void CONSOL::conferma() {
+    const int n = numero();
+    // 1. A year already consolidated.
+    {
+        apri_ges();
+        Gestione g;
+        VmxGetEsatto(h_ges, 0, QStringLiteral("1"), g);
+        errore_archivi(5, 5, 85);
+        chiudi_ges();
+        if (g.consolidata == 1.0) {
+            beep();
+            if (messaggio("La gestione è stata già consolidata. L'operazione può essere ripetuta solo se gli "
+                          "archivi della gestione successiva sono stati cancellati e riaperti nuovamente. "
+                          "Confermare solo in questo caso.",
+                          292, "ATTENZIONE") != 6)
+                return;
+        }
+    }
+    // 2. The next year.
+    const auto nuova = gestione_successiva_consolidamento();
+    if (!nuova) {
+        beep();
+        messaggio("Gli archivi della gestione successiva non sono stati aperti.", 48, "Errore");
+        return;
+    }
+    const std::int16_t euro_nuova_gestione = std::int16_t(std::lround(nuova->euro));
+    // 3.
+    if (ui->Check4->isChecked() && euro_nuova_gestione == VALUTA_LIRE) {
+        messaggio("La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro", 48,
+                  "Errore");
+        return;
+    }
+    // 4. The dates.
+    PianoRateSaldo piano;
+    for (int i = 1; i <= n; ++i) {
+        QString data = Rata[i]->testo();
+        if (!data_valida(data)) {
+            Rata[i]->setFocus();
+            return;
+        }
+        piano.date << Rata[i]->testo();
+        piano.percentuali.push_back(consol_cpp::percentuale(Perc[i]));
+    }
+    // 5. The percentages.
+    if (!ui->Check3->isChecked() && !verifica_percentuali_rate(piano.percentuali)) {
+        messaggio(messaggio_percentuali_rate(), 48, "");
+        return;
+    }
+    // 6 to 9.
+    if (messaggio("Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.", 292,
+                  "Attenzione") != 6)
+        return;
+    if (!ui->check2->isChecked() &&
+        messaggio("E' stato scelto di NON generare le scadenze. Le scadenze non potranno più essere generate "
+                  "automaticamente. Confermare l'operazione.",
+                  292, "Attenzione") != 6)
+        return;
+    // A lire year carried into a euro year is always converted: unconverted, every amount would be 1936.27 times too large.
+    const bool converti =
+        ui->Check4->isChecked() || (flag_euro == VALUTA_LIRE && euro_nuova_gestione == VALUTA_EURO);
+    if (converti && messaggio("E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
+                              "Euro. Confermare l'operazione.",
+                              292, "Attenzione") != 6)
+        return;
+    if (messaggio("Sono state effettuate le copie di backup?", 292, "Attenzione") != 6) return;
+
+    OpzioniConsolidamento o;
+    o.genera_scadenze = ui->check2->isChecked();
+    o.subentro = ui->Check1->isChecked();
+    piano.numero_rate = n;
+    piano.rate_uguali = ui->Check3->isChecked();
+    piano.arrotonda = ui->Check10->isChecked();
+    piano.converti = converti;
+    piano.descrizione = ui->text1->text();
+    piano.euro_nuova_gestione = euro_nuova_gestione;
+    piano.inizio_nuova_gestione = nuova->data_inizio;
+    o.piano = piano;
+    for (int i = 0; i < ui->combo2->count(); ++i)
+        o.fornitori << ui->combo2->itemText(i).right(5);
+    for (int i = 0; i < ui->Combo3->count(); ++i)
+        o.conti << ui->Combo3->itemText(i).right(5);
+    for (int i = 0; i < ui->Combo4->count(); ++i)
+        o.fondi << ui->Combo4->itemText(i);
+    const bool fatto = consolida_gestione(o, [this](int v, int m) {
+        ui->ProgressBar1->setMaximum(std::max(m, 1));
+        ui->ProgressBar1->setValue(std::min(v, std::max(m, 1)));
+    });
+    if (!fatto) return;
+    ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
+    messaggio("Operazione effettuata", 64, "");
+    accept();
+}

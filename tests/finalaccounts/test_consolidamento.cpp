@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include "CONSOL.h"
+#include "consolidamento.h"
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QComboBox>
+#include <QLabel>
+#include "campo_data.h"
+#include "piano_date_rate.h"
+#include "consuntivo_prova.h"
+#include "record_prova.h"
+
+using namespace consuntivo_prova;
+
+namespace test_consolidamento_cpp {
+
+PianoRateSaldo piano(std::int16_t euro, int n, bool arrotonda, std::vector<double> perc = {}) {
+    PianoRateSaldo p;
+    p.numero_rate = n;
+    p.rate_uguali = perc.empty();
+    p.percentuali = perc;
+    p.arrotonda = arrotonda;
+    p.euro_nuova_gestione = euro;
+    p.inizio_nuova_gestione = "20250101";
+    for (int i = 1; i <= n; ++i)
+        p.date << QStringLiteral("15/%1/2025").arg(i, 2, 10, QChar('0'));
+    return p;
+}
+
+std::vector<double> importi(const std::vector<Scadenza>& v) {
+    std::vector<double> out;
+    for (const auto& s : v)
+        out.push_back(s.dare != 0 ? s.dare : -s.avere);
+    return out;
+}
+
+// Two years of one condominium: units, journal, suppliers, cash, an account
+// and a fund in the first; the second opened from it.
+DatiTabelleProva dati_anno(bool lire) {
+    DatiTabelleProva d = dati(2024, 2);
+    if (lire) d.condominio.gestione.euro = VALUTA_LIRE;
+    return d;
+}
+
+class Consolidamento : public ::testing::Test {
+protected:
+    explicit Consolidamento(bool lire = false) : c(dati_anno(lire)) {
+        c.unita("01001", c.unita_base("01", ROSSI, BIANCHI, 600));
+        Unita b = c.unita_base("01", ROSSI, {}, 400);
+        b.subentro_proprietario = 1;
+        b.nuovo_proprietario = VERDI;
+        b.data_subentro_proprietario = "20240101";
+        c.unita("01002", b);
+        c.voce("Pulizie", 1, 50);
+        c.movimento(MOV_SPESA_DA_RIPARTIRE, "Pulizie", 0, 1000);
+        c.movimento(MOV_INCASSO, "", 100, 0, "01001", ROSSI, RUOLO_PROPRIETARIO);
+        c.movimento(MOV_INCASSO, "", 500, 0, "01002", VERDI, RUOLO_PROPRIETARIO);
+        c.saldo("01001", BIANCHI, TIPO_SALDO_PREC_INQUILINO, 0, 50);
+        c.saldo("01002", ROSSI, TIPO_SALDO_PREC_PROPRIETARIO, 30);
+        // Suppliers: 00101 paid 300 of 1000, 00102 paid 1000 of 300, 00103 even.
+        sf("00101", 300, 1000);
+        sf("00102", 1000, 300);
+        sf("00103", 200, 200);
+        MovimentoCassa m;
+        m.dare = 700;
+        m.avere = 200;
+        scrivi_record(nome_file_gestione("mca"), "00000001", m);
+        scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 1000, 0});
+        ContoCorrente cc;
+        cc.descrizione = "Banca Uno";
+        cc.saldo = 250;
+        cc.saldo_precedente = 50;
+        scrivi_record(nome_file_gestione("cc"), "00060", cc);
+        Fondo f;
+        f.nome = "Fondo riserva";
+        f.saldo = 90;
+        f.saldo_precedente = 10;
+        scrivi_record(nome_file_gestione("fon"), f.nome, f);
+        successiva = apri_gestione_successiva_prova();
+        // Opened in the first year after the second was: the consolidation makes them there.
+        cc.descrizione = "Banca Due";
+        scrivi_record(nome_file_gestione("cc"), "00061", cc);
+        f.nome = "Fondo lavori";
+        scrivi_record(nome_file_gestione("fon"), f.nome, f);
+    }
+    void sf(const QString& fornitore, double dare, double avere) {
+        ScadenzaFornitore s;
+        s.fornitore = fornitore;
+        s.dare = dare;
+        s.avere = avere;
+        scrivi_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(++sf_, 8, 10, QChar('0')), s);
+    }
+    std::int32_t contatore_nuovo(const QString& nome) const {
+        vmx::Handle h = 0;
+        apri_archivio("pr", codice_condominio, successiva, h);
+        const std::int32_t v = valore_contatore(nome, h);
+        VmxClose(h);
+        return v;
+    }
+    QString nuovo(const QString& base) const { return nome_file(codice_condominio, successiva, base); }
+    OpzioniConsolidamento opzioni() const {
+        OpzioniConsolidamento o;
+        o.piano = piano(VALUTA_EURO, 2, false);
+        o.fornitori = {"00101", "00102", "00103"};
+        o.conti = {"00060", "00061"};
+        o.fondi = {"Fondo lavori", "Fondo riserva"};
+        return o;
+    }
+
+    ConsuntivoProva c;
+    UtenteDiProva& u = c.utente;
+    QString successiva;
+    int sf_ = 0;
+};
+class ConsolidamentoLire : public Consolidamento {
+protected:
+    ConsolidamentoLire() : Consolidamento(true) {
+        flag_euro = VALUTA_LIRE;
+        Gestione g = record_di<Gestione>(nuovo("ges"), "1");
+        g.euro = VALUTA_LIRE;
+        scrivi_record(nuovo("ges"), "1", g);
+    }
+};
+} // namespace test_consolidamento_cpp
+
+using namespace test_consolidamento_cpp;
+
+TEST(RateSaldo, EsempiDelSaldoRiportato) {
+    struct CasoRateSaldo {
+        const char* nome;
+        PianoRateSaldo piano;
+        double saldo;
+        std::vector<double> attesi;
+    } casi[] = {
+        {"lire arrotondate", piano(VALUTA_LIRE, 3, true), 100000, {34000, 34000, 34000}},
+        {"lire non arrotondate", piano(VALUTA_LIRE, 3, false), 100000, {33333, 33333, 33334}},
+        {"euro arrotondati", piano(VALUTA_EURO, 3, true), 100, {34, 34, 34}},
+        {"euro non arrotondati", piano(VALUTA_EURO, 3, false), 100, {33.33, 33.33, 33.34}},
+        {"1000,5 lire alle mille", piano(VALUTA_LIRE, 1, true), 1000.5, {1000}},
+        {"credito in euro", piano(VALUTA_EURO, 3, true), -1234.5678, {-1234.57}},
+        {"credito in lire", piano(VALUTA_LIRE, 3, false), -1234.5, {-1235}},
+        {"percentuali con uno zero", piano(VALUTA_EURO, 3, false, {50, 0, 50}), 99.99, {50, 49.99}},
+        {"meno di un centesimo a rata", piano(VALUTA_EURO, 3, false), 0.01, {0.01}},
+        {"saldo zero", piano(VALUTA_EURO, 3, false), 0, {}},
+        {"credito sotto il mezzo centesimo", piano(VALUTA_EURO, 1, false), -0.004, {}},
+    };
+    for (const auto& caso : casi) {
+        Unita un;
+        un.proprietario = ROSSI;
+        const auto v = scadenze_saldo("01001", un, Valuta::da_double(caso.saldo), true, caso.piano);
+        EXPECT_EQ(importi(v), caso.attesi) << caso.nome;
+    }
+}
+
+TEST(RateSaldo, CampiDelleRateEDelCredito) {
+    Unita un;
+    un.proprietario = ROSSI;
+    un.inquilino = BIANCHI;
+    un.subentro_proprietario = 1;
+    un.nuovo_proprietario = VERDI;
+    PianoRateSaldo p = piano(VALUTA_EURO, 3, false, {50, 0, 50});
+    p.descrizione = "Saldo 2024";
+    const auto rate = scadenze_saldo("01002", un, Valuta::intero(100), true, p);
+    ASSERT_EQ(rate.size(), 2u);
+    EXPECT_EQ(rate[0].descrizione, "Saldo 2024 1° rata");
+    EXPECT_EQ(rate[1].descrizione, "Saldo 2024 3° rata");
+    Scadenza attesa;
+    attesa.data = "20250315";
+    attesa.persona = VERDI; // the incoming owner, role 1
+    attesa.persona_data = QString(VERDI) + "20250315";
+    attesa.unita = "01002";
+    attesa.unita_data = "0100220250315";
+    attesa.descrizione = "Saldo 2024 3° rata";
+    attesa.tipo = TIPO_SALDO_PREC_PROPRIETARIO;
+    attesa.ruolo = RUOLO_PROPRIETARIO;
+    attesa.dare = 50;
+    attesa.data_riferimento = "20250315";
+    EXPECT_EQ(rate[1], attesa);
+
+    p = piano(VALUTA_EURO, 1, false);
+    p.descrizione = "Saldo 2024";
+    const auto una = scadenze_saldo("01002", un, Valuta::intero(10), false, p);
+    ASSERT_EQ(una.size(), 1u);
+    EXPECT_EQ(una[0].descrizione, "Saldo 2024");
+    EXPECT_EQ(una[0].persona, BIANCHI);
+    EXPECT_EQ(una[0].ruolo, RUOLO_INQUILINO);
+    EXPECT_EQ(una[0].tipo, TIPO_SALDO_PREC_INQUILINO);
+
+    const auto credito = scadenze_saldo("01002", un, Valuta::da_double(-1234.5678), false, p);
+    ASSERT_EQ(credito.size(), 1u);
+    EXPECT_EQ(credito[0].avere, 1234.57);
+    EXPECT_EQ(credito[0].dare, 0);
+    EXPECT_EQ(credito[0].saldata, 1);
+    EXPECT_EQ(credito[0].descrizione, "Credito precedente gestione");
+    for (const QString& d : {credito[0].data, credito[0].data_pagamento, credito[0].data_riferimento})
+        EXPECT_EQ(d, "20250101");
+}
+
+TEST_F(Consolidamento, DueAnniConsolidatiRecordPerRecord) {
+    const auto o = opzioni();
+    ASSERT_TRUE(consolida_gestione(o)) << u.testi().join("\n").toStdString();
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("\n").toStdString();
+
+    // 01001: table 600/1000 of 1000 → 600, half to tenant: owner 300 − 100 paid = 200, tenant 300 − 50 = 250.
+    // 01002: no tenant, owner VERDI 400 − 500 = −100 + previous 30 of ROSSI (outgoing) → credit 100 to VERDI.
+    const QStringList chiavi = chiavi_record(nuovo("sd"));
+    ASSERT_EQ(chiavi, (QStringList{"00000001", "00000002", "00000003", "00000004", "00000005"}));
+    auto sd = [&](int i) { return record_di<Scadenza>(nuovo("sd"), chiavi[i]); };
+    EXPECT_EQ(sd(0).persona, ROSSI);
+    EXPECT_EQ(sd(0).dare, 100);
+    EXPECT_EQ(sd(1).dare, 100);
+    EXPECT_EQ(sd(1).descrizione, "Saldo precedente gestione 2° rata");
+    EXPECT_EQ(sd(2).persona, BIANCHI);
+    EXPECT_EQ(sd(2).dare + sd(3).dare, 250);
+    EXPECT_EQ(sd(4).persona, VERDI);
+    EXPECT_EQ(sd(4).avere, 100);
+    EXPECT_EQ(sd(4).saldata, 1);
+    EXPECT_EQ(contatore_nuovo("sd"), 5);
+
+    // The carried total: 200 + 250 − 100 + 30 (the outgoing owner's).
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 380);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 1.0);
+
+    const QStringList fornitori = chiavi_record(nuovo("sf"));
+    ASSERT_EQ(fornitori.size(), 2);
+    const auto f1 = record_di<ScadenzaFornitore>(nuovo("sf"), fornitori[0]);
+    const auto f2 = record_di<ScadenzaFornitore>(nuovo("sf"), fornitori[1]);
+    EXPECT_EQ(f1.fornitore, "00101");
+    EXPECT_EQ(f1.avere, 700);
+    EXPECT_EQ(f1.dare, 0);
+    EXPECT_EQ(f1.tipo, SF_SALDO_PRECEDENTE);
+    EXPECT_EQ(f1.descrizione, "Saldo precedente gestione");
+    EXPECT_EQ(f1.data, "20250101");
+    EXPECT_EQ(f1.fornitore_data, "0010120250101");
+    EXPECT_EQ(f2.fornitore, "00102");
+    EXPECT_EQ(f2.dare, 700);
+    EXPECT_EQ(f2.avere, 0);
+
+    const Cassa cas = record_di<Cassa>(nuovo("cas"), "1");
+    EXPECT_EQ(cas.saldo_precedente, 1500);
+    EXPECT_EQ(cas.saldo, 0);
+    for (const char* k : {"00060", "00061"}) {
+        const auto cc = record_di<ContoCorrente>(nuovo("cc"), k);
+        EXPECT_EQ(cc.saldo_precedente, 300) << k;
+        EXPECT_EQ(cc.saldo, 0) << k;
+    }
+    EXPECT_EQ(record_di<ContoCorrente>(nuovo("cc"), "00061").descrizione, "Banca Due");
+    for (const char* k : {"Fondo lavori", "Fondo riserva"})
+        EXPECT_EQ(record_di<Fondo>(nuovo("fon"), k).saldo_precedente, 100) << k;
+}
+
+TEST_F(Consolidamento, LireInEuroConvertiteOgniImporto) {
+    auto o = opzioni();
+    o.piano.converti = true;
+    o.piano.numero_rate = 1;
+    o.piano.date = {"01/02/2025"};
+    sf("00104", 0, 1000000); // 516.46 euro still owed
+    sf("00105", 0, 9);       // 0.0046 euro: nothing carried
+    o.fornitori << "00104" << "00105";
+    ASSERT_TRUE(consolida_gestione(o));
+    QStringList fornitori;
+    for (const QString& k : chiavi_record(nuovo("sf")))
+        fornitori << record_di<ScadenzaFornitore>(nuovo("sf"), k).fornitore;
+    EXPECT_EQ(fornitori, (QStringList{"00101", "00102", "00104"}));
+    EXPECT_EQ(record_di<ScadenzaFornitore>(nuovo("sf"), chiavi_record(nuovo("sf")).last()).avere, 516.46);
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77); // 1500 lire
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
+}
+
+TEST_F(Consolidamento, UnaChiavePresenteSaltaDiMille) {
+    Scadenza s;
+    s.descrizione = "già qui";
+    scrivi_record(nuovo("sd"), "00000003", s);
+    ASSERT_TRUE(consolida_gestione(opzioni()));
+    EXPECT_EQ(chiavi_record(nuovo("sd")),
+              (QStringList{"00000001", "00000002", "00000003", "00001003", "00001004", "00001005"}));
+    EXPECT_EQ(contatore_nuovo("sd"), 1005);
+}
+
+TEST_F(Consolidamento, UnGuastoAllaQuintaScadenzaLasciaIDueAnniComeErano) {
+    const auto prima_sd = chiavi_record(nuovo("sd"));
+    const auto prima_sf = chiavi_record(nuovo("sf"));
+    const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");
+    const Cassa cas_nuova = record_di<Cassa>(nuovo("cas"), "1");
+    const Unita unita = c.leggi_unita("01001");
+    // Writes: 1 counter "sf", 2 supplier records, cash, 2 accounts, 2 funds, 2 units, counter "sd", then the entries.
+    vmx::VmxGuastoScrittura(11 + 5, vmx::VMX_ERRORE_DISCO);
+    EXPECT_FALSE(consolida_gestione(opzioni()));
+    vmx::VmxGuastoScrittura(0, 0);
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(u.messaggi.back().titolo, "Errore durante operazione sugli archivi");
+    EXPECT_EQ(chiavi_record(nuovo("sd")), prima_sd);
+    EXPECT_EQ(chiavi_record(nuovo("sf")), prima_sf);
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1"), ges_nuova);
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1"), cas_nuova);
+    EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
+    EXPECT_EQ(c.leggi_unita("01001"), unita);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+}
+
+namespace test_consolidamento_cpp {
+QStringList testi_da(const UtenteScriptato& u, std::size_t da) {
+    QStringList t;
+    for (std::size_t i = da; i < u.messaggi.size(); ++i)
+        t << u.messaggi[i].testo;
+    return t;
+}
+} // namespace test_consolidamento_cpp
+
+TEST(ConsolFinestra, SenzaGestioneSuccessivaSiFermaAlSecondoControllo) {
+    ConsuntivoProva c(dati(2024, 1));
+    CONSOL w;
+    w.conferma();
+    ASSERT_EQ(c.utente.messaggi.size(), 1u);
+    EXPECT_EQ(c.utente.messaggi[0].testo, "Gli archivi della gestione successiva non sono stati aperti.");
+    EXPECT_EQ(c.utente.messaggi[0].stile, 48);
+    EXPECT_EQ(c.utente.messaggi[0].titolo, "Errore");
+}
+
+TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
+    CONSOL w;
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi ad 1 Euro");
+    EXPECT_TRUE(w.findChild<QCheckBox*>("Check4")->isHidden());
+    EXPECT_EQ(w.findChild<QComboBox*>("combo2")->count(), 0); // no supplier registered, only their dues
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo3")->count(), 2);
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo3")->itemText(0), "Banca Due" + QString(30, ' ') + "00061");
+    EXPECT_TRUE(w.findChild<QComboBox*>("Combo3")->isHidden());
+
+    // A new count empties the plan.
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
+    w.findChild<campo_data*>("Text200")->setText("31/01/2025");
+    w.piano_date();
+    EXPECT_EQ(w.Rata[3]->text(), "31/03/2025");
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(1);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_FALSE(w.Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
+    EXPECT_EQ(w.Label[3]->text(), "");
+
+    // A bad date stops at check 4.
+    w.Rata[1]->setText("31/02/2025");
+    w.Rata[2]->setText("28/02/2025");
+    std::size_t da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da), QStringList{"La data inserita non è valida"});
+
+    // Percentages short of 100 stop at check 5.
+    w.Rata[1]->setText("31/01/2025");
+    w.findChild<QCheckBox*>("Check3")->click();
+    EXPECT_TRUE(w.Perc[2]->isEnabled());
+    w.Perc[1]->setText("50,4");
+    w.Perc[2]->setText("49,5");
+    da = u.messaggi.size();
+    w.conferma();
+    ASSERT_EQ(testi_da(u, da), QStringList{messaggio_percentuali_rate()});
+    EXPECT_EQ(u.messaggi.back().titolo, "");
+
+    // A "NO" to check 6 writes nothing.
+    w.Perc[1]->setText("50,5");
+    u.risposte = {7};
+    da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da),
+              QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione."});
+    EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+
+    // Then the run, "Operazione effettuata" after it landed.
+    da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da),
+              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 1.0);
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 380);
+    EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 5); // 200 (2), 250 (2), the credit
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // A second run asks check 1 first.
+    CONSOL w2;
+    u.risposte = {7};
+    da = u.messaggi.size();
+    w2.conferma();
+    ASSERT_EQ(u.messaggi.size(), da + 1);
+    EXPECT_EQ(u.messaggi.back().titolo, "ATTENZIONE");
+    EXPECT_EQ(u.messaggi.back().stile, 292);
+}
+
+TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
+    CONSOL w;
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi alle 1000 Lire");
+    w.findChild<QCheckBox*>("Check4")->click();
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi ad 1 Euro");
+    w.Rata[1]->setText("31/01/2025");
+    w.conferma();
+    EXPECT_EQ(u.testi(),
+              QStringList{"La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro"});
+    EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 0);
+}
+
+TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
+    Gestione g = record_di<Gestione>(nuovo("ges"), "1");
+    g.euro = VALUTA_EURO;
+    scrivi_record(nuovo("ges"), "1", g);
+    CONSOL w; // Check4 left unticked
+    w.Rata[1]->setText("31/01/2025");
+    w.conferma();
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                           "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
+                           "Euro. Confermare l'operazione.",
+                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
+}
