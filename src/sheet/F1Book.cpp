@@ -80,35 +80,109 @@ F1Book::F1Book(QObject* parent) : QAbstractTableModel(parent) {}
 
 // ------------------------------------------------------------------ cells
 
-Cella& F1Book::prendi(int r, int c) {
+namespace {
+std::size_t mescola(std::size_t h, std::size_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+std::size_t hash_colore(const QColor& c) {
+    return c.isValid() ? std::size_t(c.rgba64()) ^ (std::size_t(c.spec()) << 60) : 0;
+}
+std::size_t hash_numero(double d) {
+    return d == 0 ? 0 : std::hash<double>{}(d);
+}
+} // namespace
+
+std::size_t F1Book::HashStile::operator()(const StileCella& s) const {
+    std::size_t h = qHash(s.formato);
+    h = mescola(h, qHash(s.font.nome));
+    h = mescola(h, hash_numero(s.font.dimensione));
+    h = mescola(h, std::size_t(s.font.grassetto) | std::size_t(s.font.corsivo) << 1 |
+                       std::size_t(s.font.sottolineato) << 2 | std::size_t(s.font.barrato) << 3 |
+                       std::size_t(s.a_capo) << 4);
+    h = mescola(h, hash_colore(s.font.colore));
+    h = mescola(h, std::size_t(s.orizzontale) | std::size_t(s.verticale) << 8 | std::size_t(s.motivo) << 16);
+    h = mescola(h, std::size_t(s.orientamento));
+    h = mescola(h, hash_colore(s.colore_motivo));
+    h = mescola(h, hash_colore(s.colore_fondo));
+    for (const BordoCella* b : {&s.sinistra, &s.destra, &s.alto, &s.basso}) {
+        h = mescola(h, std::size_t(b->stile));
+        h = mescola(h, hash_colore(b->colore));
+    }
+    return h;
+}
+
+std::uint32_t F1Book::indice_stile(const StileCella& s) {
+    if (s == stili_[0]) return 0;
+    auto it = indici_stili_.find(s);
+    if (it != indici_stili_.end()) return it->second;
+    const auto i = std::uint32_t(stili_.size());
+    stili_.push_back(s);
+    indici_stili_.emplace(s, i);
+    return i;
+}
+
+namespace {
+struct PerColonna {
+    bool operator()(const auto& v, int c) const { return v.colonna < c; }
+};
+} // namespace
+
+const F1Book::Voce* F1Book::voce(int r, int c) const {
+    if (r < 1 || std::size_t(r) > righe_.size()) return nullptr;
+    const Riga& riga = righe_[std::size_t(r - 1)];
+    if (riga.empty()) return nullptr;
+    if (riga.back().colonna == c) return &riga.back();
+    auto it = std::lower_bound(riga.begin(), riga.end(), c, PerColonna{});
+    return it != riga.end() && it->colonna == c ? &*it : nullptr;
+}
+
+F1Book::Voce& F1Book::prendi(int r, int c) {
     assicura_righe(r);
-    // Reports write their cells row by row, each after the last: tried at the end first.
-    return celle_.try_emplace(celle_.end(), std::pair{r, c})->second;
+    if (std::size_t(r) > righe_.size()) righe_.resize(std::size_t(r));
+    Riga& riga = righe_[std::size_t(r - 1)];
+    // Reports write each row left to right: the new cell usually goes last.
+    if (riga.empty() || riga.back().colonna < c) {
+        ++scritte_;
+        Voce& v = riga.emplace_back();
+        v.colonna = std::int16_t(c);
+        return v;
+    }
+    if (riga.back().colonna == c) return riga.back();
+    auto it = std::lower_bound(riga.begin(), riga.end(), c, PerColonna{});
+    if (it != riga.end() && it->colonna == c) return *it;
+    ++scritte_;
+    it = riga.insert(it, Voce{});
+    it->colonna = std::int16_t(c);
+    return *it;
 }
 
 void F1Book::pulisci(int r, int c) {
-    auto it = celle_.find({r, c});
-    if (it != celle_.end() && it->second.vuota()) celle_.erase(it);
+    if (r < 1 || std::size_t(r) > righe_.size()) return;
+    Riga& riga = righe_[std::size_t(r - 1)];
+    auto it = std::lower_bound(riga.begin(), riga.end(), c, PerColonna{});
+    if (it != riga.end() && it->colonna == c && it->vuota()) {
+        riga.erase(it);
+        --scritte_;
+    }
 }
 
-const Cella* F1Book::cella(int r, int c) const {
-    auto it = celle_.find({r, c});
-    return it == celle_.end() ? nullptr : &it->second;
+bool F1Book::scritta(int r, int c) const {
+    return voce(r, c) != nullptr;
 }
 
 void F1Book::imposta_testo(int r, int c, const QString& testo) {
     if (!valida(r, c)) return;
-    Cella& cl = prendi(r, c);
+    Voce& cl = prendi(r, c);
     cl.tipo = testo.isEmpty() ? Cella::Vuota : Cella::Testo;
     cl.testo = testo;
     cl.numero = 0;
-    if (testo.isEmpty()) pulisci(r, c);
+    pulisci(r, c);
     cambiato(r, c, r, c);
 }
 
 void F1Book::imposta_numero(int r, int c, double valore) {
     if (!valida(r, c)) return;
-    Cella& cl = prendi(r, c);
+    Voce& cl = prendi(r, c);
     cl.tipo = Cella::Numero;
     cl.testo.clear();
     cl.numero = valore;
@@ -120,7 +194,7 @@ bool F1Book::imposta_formula(int r, int c, const QString& formula) {
     QString f = formula.trimmed();
     if (f.startsWith('=')) f.remove(0, 1);
     if (!formula_valida(f)) return false;
-    Cella& cl = prendi(r, c);
+    Voce& cl = prendi(r, c);
     cl.tipo = Cella::Formula;
     cl.testo = f;
     cl.numero = 0;
@@ -148,27 +222,36 @@ bool F1Book::imposta_digitato(int r, int c, const QString& testo) {
 void F1Book::metti_cella(int r, int c, const Cella& cella) {
     if (!valida(r, c)) return;
     if (cella.vuota()) {
-        celle_.erase({r, c});
+        if (voce(r, c)) {
+            Voce& v = prendi(r, c);
+            v = Voce{};
+            v.colonna = std::int16_t(c);
+            pulisci(r, c);
+        }
     } else {
-        prendi(r, c) = cella;
+        const std::uint32_t st = indice_stile(cella.stile);
+        Voce& v = prendi(r, c);
+        v.tipo = std::uint8_t(cella.tipo);
+        v.testo = cella.testo;
+        v.numero = cella.numero;
+        v.stile = st;
         if (cella.tipo == Cella::Formula) ++formule_;
     }
     cambiato(r, c, r, c);
 }
 
 Cella::Tipo F1Book::tipo(int r, int c) const {
-    const Cella* cl = cella(r, c);
-    return cl ? cl->tipo : Cella::Vuota;
+    const Voce* cl = voce(r, c);
+    return cl ? Cella::Tipo(cl->tipo) : Cella::Vuota;
 }
 
-namespace {
 // Computes formulas with a guard against cells that refer to themselves.
-struct Calcolo {
+struct F1Book::Calcolo {
     const F1Book& b;
     std::set<std::pair<int, int>> in_corso;
 
     ValoreCella leggi(int r, int c) {
-        const Cella* cl = b.cella(r, c);
+        const Voce* cl = b.voce(r, c);
         if (!cl) return {};
         if (cl->tipo == Cella::Numero) return {true, cl->numero, false};
         if (cl->tipo != Cella::Formula) return {};
@@ -179,7 +262,6 @@ struct Calcolo {
         return {true, ris.valore, false};
     }
 };
-} // namespace
 
 double F1Book::numero(int r, int c) const {
     Calcolo k{*this, {}};
@@ -193,19 +275,19 @@ bool F1Book::mostra_numero(int r, int c) const {
 }
 
 bool F1Book::errore(int r, int c) const {
-    const Cella* cl = cella(r, c);
+    const Voce* cl = voce(r, c);
     if (!cl || cl->tipo != Cella::Formula) return false;
     Calcolo k{*this, {}};
     return k.leggi(r, c).errore;
 }
 
 QString F1Book::formula(int r, int c) const {
-    const Cella* cl = cella(r, c);
+    const Voce* cl = voce(r, c);
     return cl && cl->tipo == Cella::Formula ? cl->testo : QString();
 }
 
 QString F1Book::testo(int r, int c) const {
-    const Cella* cl = cella(r, c);
+    const Voce* cl = voce(r, c);
     if (!cl) return {};
     switch (cl->tipo) {
     case Cella::Vuota:
@@ -213,20 +295,20 @@ QString F1Book::testo(int r, int c) const {
     case Cella::Testo:
         return cl->testo;
     case Cella::Numero:
-        return formatta(cl->numero, cl->stile.formato);
+        return formatta(cl->numero, stili_[cl->stile].formato);
     case Cella::Formula: {
         Calcolo k{*this, {}};
         if (!k.in_corso.insert({r, c}).second) return "#RIF!";
         auto ris = calcola_formula(cl->testo, [&k](int rr, int cc) { return k.leggi(rr, cc); });
         if (!ris.ok) return ris.errore;
-        return formatta(ris.valore, cl->stile.formato);
+        return formatta(ris.valore, stili_[cl->stile].formato);
     }
     }
     return {};
 }
 
 QString F1Book::testo_modifica(int r, int c) const {
-    const Cella* cl = cella(r, c);
+    const Voce* cl = voce(r, c);
     if (!cl) return {};
     switch (cl->tipo) {
     case Cella::Vuota:
@@ -242,66 +324,118 @@ QString F1Book::testo_modifica(int r, int c) const {
 }
 
 int F1Book::ultima_riga() const {
-    int u = 0;
-    for (const auto& [pos, cl] : celle_)
-        if (cl.tipo != Cella::Vuota) u = std::max(u, pos.first);
-    return u;
+    for (std::size_t r = righe_.size(); r > 0; --r)
+        for (const Voce& v : righe_[r - 1])
+            if (v.tipo != Cella::Vuota) return int(r);
+    return 0;
 }
 
 int F1Book::ultima_colonna() const {
     int u = 0;
-    for (const auto& [pos, cl] : celle_)
-        if (cl.tipo != Cella::Vuota) u = std::max(u, pos.second);
+    for (const Riga& riga : righe_)
+        for (auto it = riga.rbegin(); it != riga.rend() && it->colonna > u; ++it)
+            if (it->tipo != Cella::Vuota) {
+                u = it->colonna;
+                break;
+            }
     return u;
 }
 
 // ------------------------------------------------------------------ formats
 
-template <class F> void F1Book::per_ogni_cella(const Intervallo& iv0, F f) {
+template <class F, class K> void F1Book::per_ogni_stile(const Intervallo& iv0, F f, K classe) {
     const Intervallo iv = normale(iv0);
-    // Row by row, each cell found or made right after the one before: a range
-    // of a long report costs no search per cell.
-    auto dopo = celle_.lower_bound({iv.r1, iv.c1});
+    // Each starting style (and class of cell) is worked out once for the range.
+    std::unordered_map<std::uint64_t, std::uint32_t> fatti;
+    auto nuovo = [&](std::uint32_t vecchio, int r, int c) {
+        const std::uint64_t k = std::uint64_t(vecchio) << 8 | std::uint64_t(classe(r, c));
+        auto it = fatti.find(k);
+        if (it != fatti.end()) return it->second;
+        StileCella s = stili_[vecchio];
+        f(s, r, c);
+        const std::uint32_t n = indice_stile(s);
+        fatti.emplace(k, n);
+        return n;
+    };
+    Riga nuova;
     for (int r = iv.r1; r <= iv.r2; ++r) {
         assicura_righe(r);
+        // Cells already written change in place; the empty ones are written
+        // only when they get a style other than the default.
+        Riga* riga = std::size_t(r) <= righe_.size() ? &righe_[std::size_t(r - 1)] : nullptr;
+        bool mancanti = false, svuotate = false;
+        auto it = riga ? std::lower_bound(riga->begin(), riga->end(), iv.c1, PerColonna{}) : Riga::iterator{};
         for (int c = iv.c1; c <= iv.c2; ++c) {
-            const auto it = celle_.try_emplace(dopo, std::pair{r, c});
-            f(it->second, r, c);
-            dopo = std::next(it);
-            // A cell left holding nothing is dropped.
-            if (it->second.vuota()) celle_.erase(it);
+            if (riga && it != riga->end() && it->colonna == c) {
+                it->stile = nuovo(it->stile, r, c);
+                svuotate |= it->vuota();
+                ++it;
+            } else if (!mancanti && nuovo(0, r, c) != 0) {
+                mancanti = true;
+            }
+        }
+        if (mancanti) {
+            if (std::size_t(r) > righe_.size()) righe_.resize(std::size_t(r));
+            Riga& vecchia = righe_[std::size_t(r - 1)];
+            nuova.clear();
+            nuova.reserve(vecchia.size() + std::size_t(iv.c2 - iv.c1 + 1));
+            auto v = vecchia.begin();
+            for (; v != vecchia.end() && v->colonna < iv.c1; ++v)
+                nuova.push_back(std::move(*v));
+            for (int c = iv.c1; c <= iv.c2; ++c) {
+                if (v != vecchia.end() && v->colonna == c) {
+                    nuova.push_back(std::move(*v));
+                    ++v;
+                } else if (const std::uint32_t s = nuovo(0, r, c); s != 0) {
+                    Voce& n = nuova.emplace_back();
+                    n.colonna = std::int16_t(c);
+                    n.stile = s;
+                    ++scritte_;
+                }
+            }
+            for (; v != vecchia.end(); ++v)
+                nuova.push_back(std::move(*v));
+            std::swap(vecchia, nuova);
+            riga = &vecchia;
+        }
+        if (svuotate) {
+            const auto prima = riga->size();
+            riga->erase(std::remove_if(riga->begin(), riga->end(), [](const Voce& v) { return v.vuota(); }),
+                        riga->end());
+            scritte_ -= prima - riga->size();
         }
     }
     cambiato(iv.r1, iv.c1, iv.r2, iv.c2);
 }
 
+namespace {
+constexpr auto una_classe = [](int, int) { return 0; };
+}
+
 void F1Book::imposta_formato(const Intervallo& iv, const QString& formato) {
     const QString f = formato.trimmed().compare("general", Qt::CaseInsensitive) == 0 ? QString() : formato;
-    per_ogni_cella(iv, [&](Cella& cl, int, int) { cl.stile.formato = f; });
+    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.formato = f; }, una_classe);
 }
 
 QString F1Book::formato(int r, int c) const {
-    const Cella* cl = cella(r, c);
-    return !cl || cl->stile.formato.isEmpty() ? FORMATO_GENERALE : cl->stile.formato;
+    const Voce* cl = voce(r, c);
+    return !cl || stili_[cl->stile].formato.isEmpty() ? FORMATO_GENERALE : stili_[cl->stile].formato;
 }
 
 void F1Book::imposta_font(const Intervallo& iv, const FontCella& font) {
     FontCella f = font;
     if (f.nome.compare(font_predefinito, Qt::CaseInsensitive) == 0) f.nome.clear();
     if (f.dimensione == dimensione_predefinita) f.dimensione = 0;
-    per_ogni_cella(iv, [&](Cella& cl, int, int) { cl.stile.font = f; });
+    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.font = f; }, una_classe);
 }
 
 void F1Book::imposta_grassetto(const Intervallo& iv, bool grassetto) {
-    per_ogni_cella(iv, [&](Cella& cl, int, int) { cl.stile.font.grassetto = grassetto; });
+    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.font.grassetto = grassetto; }, una_classe);
 }
 
 FontCella F1Book::font(int r, int c) const {
-    return font_della_cella(cella(r, c));
-}
-
-FontCella F1Book::font_della_cella(const Cella* cl) const {
-    FontCella f = cl ? cl->stile.font : FontCella{};
+    const Voce* cl = voce(r, c);
+    FontCella f = cl ? stili_[cl->stile].font : FontCella{};
     if (f.nome.isEmpty()) f.nome = font_predefinito;
     if (f.dimensione <= 0) f.dimensione = dimensione_predefinita;
     return f;
@@ -315,48 +449,57 @@ void F1Book::imposta_bordi(const Intervallo& iv0, int contorno, int sinistra, in
         if (stile >= 0) b.stile = stile;
         if (colore.isValid()) b.colore = colore;
     };
-    per_ogni_cella(iv, [&](Cella& cl, int r, int c) {
-        metti(cl.stile.sinistra, sinistra, c_sinistra);
-        metti(cl.stile.destra, destra, c_destra);
-        metti(cl.stile.alto, alto, c_alto);
-        metti(cl.stile.basso, basso, c_basso);
-        if (c == iv.c1) metti(cl.stile.sinistra, contorno, c_contorno);
-        if (c == iv.c2) metti(cl.stile.destra, contorno, c_contorno);
-        if (r == iv.r1) metti(cl.stile.alto, contorno, c_contorno);
-        if (r == iv.r2) metti(cl.stile.basso, contorno, c_contorno);
-    });
+    per_ogni_stile(
+        iv,
+        [&](StileCella& st, int r, int c) {
+            metti(st.sinistra, sinistra, c_sinistra);
+            metti(st.destra, destra, c_destra);
+            metti(st.alto, alto, c_alto);
+            metti(st.basso, basso, c_basso);
+            if (c == iv.c1) metti(st.sinistra, contorno, c_contorno);
+            if (c == iv.c2) metti(st.destra, contorno, c_contorno);
+            if (r == iv.r1) metti(st.alto, contorno, c_contorno);
+            if (r == iv.r2) metti(st.basso, contorno, c_contorno);
+        },
+        [&](int r, int c) { return int(c == iv.c1) | int(c == iv.c2) << 1 | int(r == iv.r1) << 2 | int(r == iv.r2) << 3; });
 }
 
 void F1Book::imposta_allineamento(const Intervallo& iv, int orizzontale, bool a_capo, int verticale,
                                   int orientamento) {
-    per_ogni_cella(iv, [&](Cella& cl, int, int) {
-        if (orizzontale > 0) cl.stile.orizzontale = orizzontale;
-        cl.stile.a_capo = a_capo;
-        if (verticale > 0) cl.stile.verticale = verticale;
-        cl.stile.orientamento = orientamento;
-    });
+    per_ogni_stile(
+        iv,
+        [&](StileCella& st, int, int) {
+            if (orizzontale > 0) st.orizzontale = orizzontale;
+            st.a_capo = a_capo;
+            if (verticale > 0) st.verticale = verticale;
+            st.orientamento = orientamento;
+        },
+        una_classe);
 }
 
 void F1Book::imposta_riempimento(const Intervallo& iv, int motivo, QColor primo_piano, QColor fondo) {
-    per_ogni_cella(iv, [&](Cella& cl, int, int) {
-        cl.stile.motivo = motivo;
-        cl.stile.colore_motivo = motivo ? primo_piano : QColor();
-        cl.stile.colore_fondo = motivo ? fondo : QColor();
-    });
+    per_ogni_stile(
+        iv,
+        [&](StileCella& st, int, int) {
+            st.motivo = motivo;
+            st.colore_motivo = motivo ? primo_piano : QColor();
+            st.colore_fondo = motivo ? fondo : QColor();
+        },
+        una_classe);
 }
 
 StileCella F1Book::stile(int r, int c) const {
-    const Cella* cl = cella(r, c);
-    return cl ? cl->stile : StileCella{};
+    const Voce* cl = voce(r, c);
+    return cl ? stili_[cl->stile] : StileCella{};
 }
 
 int F1Book::colonne_fra_celle(int r, int c) const {
-    const Cella* cl = cella(r, c);
-    if (!cl || cl->tipo == Cella::Vuota || cl->stile.orizzontale != ALLINEA_FRA_CELLE) return 1;
+    const Voce* cl = voce(r, c);
+    if (!cl || cl->tipo == Cella::Vuota || stili_[cl->stile].orizzontale != ALLINEA_FRA_CELLE) return 1;
     int n = 1;
-    for (const Cella* v = cella(r, c + n);
-         c + n <= MAX_COLONNE && v && v->tipo == Cella::Vuota && v->stile.orizzontale == ALLINEA_FRA_CELLE;
-         v = cella(r, c + n))
+    for (const Voce* v = voce(r, c + n); c + n <= MAX_COLONNE && v && v->tipo == Cella::Vuota &&
+                                         stili_[v->stile].orizzontale == ALLINEA_FRA_CELLE;
+         v = voce(r, c + n))
         ++n;
     return n;
 }
@@ -440,27 +583,32 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
     // so that -0 keeps its own text).
     QString formato_numeri;
     QHash<quint64, QString> numeri;
-    auto testo_della_cella = [&](const Cella& cl, int r, int c) -> QString {
-        if (cl.tipo == Cella::Testo) return cl.testo;
-        if (cl.tipo != Cella::Numero) return testo(r, c);
-        if (cl.stile.formato != formato_numeri) {
-            formato_numeri = cl.stile.formato;
-            numeri.clear();
-        }
-        const quint64 bit = std::bit_cast<quint64>(cl.numero);
-        auto it = numeri.constFind(bit);
-        if (it == numeri.cend()) it = numeri.insert(bit, formatta(cl.numero, cl.stile.formato));
-        return *it;
-    };
-    // The cells are kept in row order: only the rows of the range are visited.
-    for (auto it = celle_.lower_bound({iv.r1, 0}); it != celle_.end() && it->first.first <= iv.r2; ++it) {
-        const auto& [pos, cl] = *it;
-        if (pos.second < iv.c1 || pos.second > iv.c2 || cl.tipo == Cella::Vuota) continue;
+    for (const auto& [pos, cl] : celle()) {
+        // The cells come in row order: nothing after the range's last row.
+        if (pos.first > iv.r2) break;
+        if (!iv.contiene(pos.first, pos.second) || cl.tipo == Cella::Vuota) continue;
         // Text centred across cells spreads over them: it does not widen its own column.
         if (cl.stile.orizzontale == ALLINEA_FRA_CELLE) continue;
-        const int px = larghezza(font_della_cella(&cl), testo_della_cella(cl, pos.first, pos.second));
+        QString t;
+        if (cl.tipo == Cella::Testo) {
+            t = cl.testo;
+        } else if (cl.tipo == Cella::Numero) {
+            if (cl.stile.formato != formato_numeri) {
+                formato_numeri = cl.stile.formato;
+                numeri.clear();
+            }
+            const quint64 bit = std::bit_cast<quint64>(cl.numero);
+            auto it = numeri.constFind(bit);
+            if (it == numeri.cend()) it = numeri.insert(bit, formatta(cl.numero, cl.stile.formato));
+            t = *it;
+        } else {
+            t = testo(pos.first, pos.second);
+        }
+        FontCella f = cl.stile.font;
+        if (f.nome.isEmpty()) f.nome = font_predefinito;
+        if (f.dimensione <= 0) f.dimensione = dimensione_predefinita;
         int& m = massimo[pos.second];
-        m = std::max(m, px);
+        m = std::max(m, larghezza(f, t));
     }
     for (const auto& [c, px] : massimo)
         larghezze_[c] = std::min(65535, int(std::ceil((px + 8) * 256.0 / cifra)));
@@ -517,7 +665,7 @@ bool F1Book::ordina(const Intervallo& iv0, bool per_righe, int chiave) {
     std::vector<Chiave> chiavi(n);
     for (int i = 0; i < n; ++i) {
         const int r = per_righe ? iv.r1 + i : k, c = per_righe ? k : iv.c1 + i;
-        const Cella* cl = cella(r, c);
+        const Voce* cl = voce(r, c);
         Chiave& ch = chiavi[i];
         if (!cl || cl->tipo == Cella::Vuota) continue;
         if (cl->tipo == Cella::Testo) {
@@ -542,29 +690,31 @@ bool F1Book::ordina(const Intervallo& iv0, bool per_righe, int chiave) {
         return discendente ? cmp > 0 : cmp < 0;
     });
 
-    // Take the range's cells out, then put them back in their new lines.
-    std::map<std::pair<int, int>, Cella> fuori;
-    for (auto it = celle_.begin(); it != celle_.end();) {
-        if (iv.contiene(it->first.first, it->first.second)) {
-            fuori.insert(*it);
-            it = celle_.erase(it);
-        } else {
-            ++it;
+    // The range's cells go to their new lines, the others stay.
+    std::vector<int> posto(n);
+    for (int i = 0; i < n; ++i)
+        posto[ordine[i]] = i;
+    std::vector<std::pair<std::pair<int, int>, Voce>> tutte;
+    tutte.reserve(scritte_);
+    for (std::size_t ri = 0; ri < righe_.size(); ++ri)
+        for (Voce& v : righe_[ri]) {
+            std::pair<int, int> dove{int(ri) + 1, v.colonna};
+            if (iv.contiene(dove.first, dove.second)) {
+                const int nuovo = posto[per_righe ? dove.first - iv.r1 : dove.second - iv.c1];
+                dove = per_righe ? std::pair{iv.r1 + nuovo, dove.second} : std::pair{dove.first, iv.c1 + nuovo};
+            }
+            tutte.push_back({dove, std::move(v)});
         }
-    }
-    for (auto& [pos, cl] : fuori) {
-        int i = per_righe ? pos.first - iv.r1 : pos.second - iv.c1;
-        int nuovo = int(std::find(ordine.begin(), ordine.end(), i) - ordine.begin());
-        std::pair<int, int> dove =
-            per_righe ? std::pair{iv.r1 + nuovo, pos.second} : std::pair{pos.first, iv.c1 + nuovo};
-        celle_[dove] = cl;
-    }
+    ricostruisci(tutte);
     cambiato_tutto();
     return true;
 }
 
 void F1Book::cancella_tutto() {
-    celle_.clear();
+    righe_.clear();
+    scritte_ = 0;
+    stili_.resize(1);
+    indici_stili_.clear();
     larghezze_.clear();
     altezze_.clear();
     formule_ = 0;
@@ -574,18 +724,19 @@ void F1Book::cancella_tutto() {
 
 void F1Book::cancella(const Intervallo& iv0, bool anche_formati) {
     const Intervallo iv = normale(iv0);
-    for (auto it = celle_.begin(); it != celle_.end();) {
-        if (iv.contiene(it->first.first, it->first.second)) {
-            it->second.tipo = Cella::Vuota;
-            it->second.testo.clear();
-            it->second.numero = 0;
-            if (anche_formati) it->second.stile = StileCella{};
-            if (it->second.vuota()) {
-                it = celle_.erase(it);
-                continue;
-            }
+    for (int r = iv.r1; r <= iv.r2 && std::size_t(r) <= righe_.size(); ++r) {
+        Riga& riga = righe_[std::size_t(r - 1)];
+        auto da = std::lower_bound(riga.begin(), riga.end(), iv.c1, PerColonna{});
+        auto a = std::lower_bound(da, riga.end(), iv.c2 + 1, PerColonna{});
+        for (auto it = da; it != a; ++it) {
+            it->tipo = Cella::Vuota;
+            it->testo.clear();
+            it->numero = 0;
+            if (anche_formati) it->stile = 0;
         }
-        ++it;
+        auto resto = std::remove_if(da, a, [](const Voce& v) { return v.vuota(); });
+        scritte_ -= std::size_t(a - resto);
+        riga.erase(resto, a);
     }
     cambiato(iv.r1, iv.c1, iv.r2, iv.c2);
     if (formule_) cambiato_tutto();
@@ -593,19 +744,35 @@ void F1Book::cancella(const Intervallo& iv0, bool anche_formati) {
 
 void F1Book::sposta_celle(const std::function<std::optional<std::pair<int, int>>(int, int)>& dove,
                           const SpostaRiferimento& riferimenti) {
-    std::map<std::pair<int, int>, Cella> nuove;
-    for (auto& [pos, cl] : celle_) {
-        auto d = dove(pos.first, pos.second);
-        if (d) nuove[*d] = std::move(cl);
-    }
-    celle_ = std::move(nuove);
+    std::vector<std::pair<std::pair<int, int>, Voce>> nuove;
+    nuove.reserve(scritte_);
+    for (std::size_t r = 0; r < righe_.size(); ++r)
+        for (Voce& v : righe_[r])
+            if (auto d = dove(int(r) + 1, v.colonna)) nuove.push_back({*d, std::move(v)});
+    ricostruisci(nuove);
     formule_ = 0;
-    for (auto& [pos, cl] : celle_)
-        if (cl.tipo == Cella::Formula) {
-            cl.testo = trasforma_riferimenti(cl.testo, riferimenti);
-            ++formule_;
-        }
+    for (Riga& riga : righe_)
+        for (Voce& v : riga)
+            if (v.tipo == Cella::Formula) {
+                v.testo = trasforma_riferimenti(v.testo, riferimenti);
+                ++formule_;
+            }
     cambiato_tutto();
+}
+
+void F1Book::ricostruisci(std::vector<std::pair<std::pair<int, int>, Voce>>& tutte) {
+    std::stable_sort(tutte.begin(), tutte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    righe_.clear();
+    scritte_ = 0;
+    for (std::size_t i = 0; i < tutte.size(); ++i) {
+        // Two cells for one place: the later one stays, as a map assignment would leave it.
+        if (i + 1 < tutte.size() && tutte[i + 1].first == tutte[i].first) continue;
+        auto& [pos, v] = tutte[i];
+        if (std::size_t(pos.first) > righe_.size()) righe_.resize(std::size_t(pos.first));
+        v.colonna = std::int16_t(pos.second);
+        righe_[std::size_t(pos.first - 1)].push_back(std::move(v));
+        ++scritte_;
+    }
 }
 
 namespace {
@@ -645,7 +812,7 @@ bool F1Book::inserisci_celle(const Intervallo& iv0, int modo) {
         }
     };
     if (modo < SPOSTA_ORIZZONTALE || modo > COLONNE_INTERE) return false;
-    for (const auto& [pos, cl] : celle_) {
+    for (const auto& [pos, cl] : celle()) {
         auto [r, c] = sposta(pos.first, pos.second);
         if (!valida(r, c)) return false;
     }
@@ -730,10 +897,10 @@ void F1Book::copia(const Intervallo& iv0) const {
         righe << colonne.join('\t');
     }
     qint32 quante = 0;
-    for (const auto& [pos, cl] : celle_)
+    for (const auto& [pos, cl] : celle())
         if (iv.contiene(pos.first, pos.second)) ++quante;
     s << quante;
-    for (const auto& [pos, cl] : celle_)
+    for (const auto& [pos, cl] : celle())
         if (iv.contiene(pos.first, pos.second))
             s << qint32(pos.first) << qint32(pos.second) << qint32(cl.tipo) << cl.testo << cl.numero
               << cl.stile;
@@ -832,7 +999,7 @@ QVariant F1Book::headerData(int section, Qt::Orientation o, int role) const {
 QVariant F1Book::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= righe_mostrate_ || index.column() >= MAX_COLONNE) return {};
     const int r = index.row() + 1, c = index.column() + 1;
-    const Cella* cl = cella(r, c);
+    const Voce* cl = voce(r, c);
     switch (role) {
     case Qt::DisplayRole:
         return cl ? QVariant(testo(r, c)) : QVariant();
@@ -841,14 +1008,14 @@ QVariant F1Book::data(const QModelIndex& index, int role) const {
     case Qt::FontRole:
         return font_qt(font(r, c));
     case Qt::ForegroundRole:
-        if (cl && cl->stile.font.colore.isValid()) return QBrush(cl->stile.font.colore);
+        if (cl && stili_[cl->stile].font.colore.isValid()) return QBrush(stili_[cl->stile].font.colore);
         return {};
     case Qt::BackgroundRole:
-        if (cl && cl->stile.motivo > 0 && cl->stile.colore_motivo.isValid())
-            return QBrush(cl->stile.colore_motivo);
+        if (cl && stili_[cl->stile].motivo > 0 && stili_[cl->stile].colore_motivo.isValid())
+            return QBrush(stili_[cl->stile].colore_motivo);
         return {};
     case Qt::TextAlignmentRole: {
-        const StileCella st = cl ? cl->stile : StileCella{};
+        const StileCella& st = stili_[cl ? cl->stile : 0];
         Qt::Alignment a;
         switch (st.orizzontale) {
         case ALLINEA_SINISTRA:
@@ -871,7 +1038,7 @@ QVariant F1Book::data(const QModelIndex& index, int role) const {
     }
     case RuoloBordi: {
         if (!cl) return {};
-        const StileCella& st = cl->stile;
+        const StileCella& st = stili_[cl->stile];
         QVariantList l;
         for (const BordoCella* b : {&st.sinistra, &st.alto, &st.destra, &st.basso})
             l << QVariant(QVariantList{b->stile, b->colore});

@@ -28,9 +28,12 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foglio_formato.h"
 #include "foglio_formula.h"
@@ -119,7 +122,7 @@ public:
     QString testo_modifica(int r, int c) const; // as the user edits it
     bool errore(int r, int c) const;            // a formula that cannot be computed
     bool mostra_numero(int r, int c) const;     // a number, or a formula's value: "####" when too wide
-    const Cella* cella(int r, int c) const;     // null when the cell was never written
+    bool scritta(int r, int c) const;           // false when the cell was never written
     int ultima_riga() const;                    // 0 on an empty sheet
     int ultima_colonna() const;
 
@@ -196,8 +199,17 @@ public:
     // Sizes set apart from the defaults: column or row -> size.
     const std::map<int, int>& larghezze() const { return larghezze_; }
     const std::map<int, int>& altezze() const { return altezze_; }
-    // Every cell written, in row order (for files and printing).
-    const std::map<std::pair<int, int>, Cella>& celle() const { return celle_; }
+    // A written cell as iterating the sheet shows it (references valid until the next change).
+    struct VistaCella {
+        Cella::Tipo tipo;
+        const QString& testo;
+        double numero;
+        const StileCella& stile;
+    };
+    class Celle;
+    // Every cell written, in row order (for files and printing): pairs of
+    // {row, column} and VistaCella.
+    Celle celle() const;
     // Puts a cell as a file holds it (contents and style in one go).
     void metti_cella(int r, int c, const Cella& cella);
 
@@ -221,19 +233,45 @@ signals:
     void proprietaCambiate();
 
 private:
-    Cella& prendi(int r, int c);
+    // A cell as stored: its style is an index in the table of distinct styles
+    // (0 the default), so a long report keeps one copy of each style.
+    struct Voce {
+        QString testo;
+        double numero = 0;
+        std::uint32_t stile = 0;
+        std::int16_t colonna = 0;
+        std::uint8_t tipo = Cella::Vuota;
+        bool vuota() const { return tipo == Cella::Vuota && stile == 0; }
+    };
+    using Riga = std::vector<Voce>; // sorted by column
+    struct HashStile {
+        std::size_t operator()(const StileCella& s) const;
+    };
+    struct Calcolo;
+    friend class Celle;
+
+    const Voce* voce(int r, int c) const;
+    Voce& prendi(int r, int c);
     void pulisci(int r, int c); // drops a cell that holds nothing
-    FontCella font_della_cella(const Cella* cl) const; // with the defaults filled in
+    std::uint32_t indice_stile(const StileCella& s);
+    QString testo_voce(int r, int c, const Voce& v) const;
+    // Puts back every cell from a list of {row, column} and cell; a later one wins a place.
+    void ricostruisci(std::vector<std::pair<std::pair<int, int>, Voce>>& tutte);
+    // The style of each cell of the range through f(stile, r, c); |classe|(r, c)
+    // tells the cells apart whose result may differ for the same starting style.
+    template <class F, class K> void per_ogni_stile(const Intervallo& iv, F f, K classe);
     void cambiato(int r1, int c1, int r2, int c2);
     void cambiato_tutto();
     void assicura_righe(int r);
-    template <class F> void per_ogni_cella(const Intervallo& iv, F f);
     // Moves cells: the map from old to new places (nullopt: dropped) rewrites the
     // cells and every formula's references.
     void sposta_celle(const std::function<std::optional<std::pair<int, int>>(int, int)>& dove,
                       const SpostaRiferimento& riferimenti);
 
-    std::map<std::pair<int, int>, Cella> celle_;
+    std::vector<Riga> righe_;                            // row r at r - 1
+    std::size_t scritte_ = 0;                            // cells stored
+    std::vector<StileCella> stili_{StileCella{}};        // distinct styles, the default first
+    std::unordered_map<StileCella, std::uint32_t, HashStile> indici_stili_;
     std::map<int, int> larghezze_; // column -> width, where not default
     std::map<int, int> altezze_;   // row -> height, where not default
     QVector<Intervallo> selezioni_{Intervallo{}};
@@ -241,3 +279,45 @@ private:
     int righe_mostrate_ = 200;
     int formule_ = 0; // non-zero when formulas may exist: then a change repaints every cell
 };
+
+class F1Book::Celle {
+public:
+    class iterator {
+    public:
+        using value_type = std::pair<std::pair<int, int>, VistaCella>;
+        iterator(const F1Book* b, std::size_t r, std::size_t i) : b_(b), r_(r), i_(i) { salta(); }
+        value_type operator*() const {
+            const Voce& v = b_->righe_[r_][i_];
+            return {{int(r_) + 1, int(v.colonna)},
+                    VistaCella{Cella::Tipo(v.tipo), v.testo, v.numero, b_->stili_[v.stile]}};
+        }
+        iterator& operator++() {
+            ++i_;
+            salta();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return r_ == o.r_ && i_ == o.i_; }
+        bool operator!=(const iterator& o) const { return !(*this == o); }
+
+    private:
+        void salta() {
+            while (r_ < b_->righe_.size() && i_ >= b_->righe_[r_].size()) {
+                ++r_;
+                i_ = 0;
+            }
+        }
+        const F1Book* b_;
+        std::size_t r_, i_;
+    };
+    explicit Celle(const F1Book* b) : b_(b) {}
+    iterator begin() const { return {b_, 0, 0}; }
+    iterator end() const { return {b_, b_->righe_.size(), 0}; }
+    std::size_t size() const { return b_->scritte_; }
+
+private:
+    const F1Book* b_;
+};
+
+inline F1Book::Celle F1Book::celle() const {
+    return Celle(this);
+}

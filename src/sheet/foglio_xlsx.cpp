@@ -12,6 +12,7 @@
 #include <freexl.h>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -176,6 +177,8 @@ struct Scrittore {
     lxw_workbook* wb = nullptr;
     lxw_worksheet* ws = nullptr;
     QHash<QString, lxw_format*> formati;
+    // The book keeps one copy of each distinct style: its address finds the format again.
+    std::unordered_map<const StileCella*, lxw_format*> per_stile;
     std::vector<QByteArray> trattenuti; // strings the library reads at close time
     bool errori = false;                // some formula was written with its error
 
@@ -185,6 +188,12 @@ struct Scrittore {
     }
 
     lxw_format* formato(const StileCella& s) {
+        lxw_format*& noto = per_stile[&s];
+        if (!noto) noto = formato_nuovo(s);
+        return noto;
+    }
+
+    lxw_format* formato_nuovo(const StileCella& s) {
         FontCella f = s.font;
         if (f.nome.isEmpty()) f.nome = b.font_predefinito;
         if (f.dimensione <= 0) f.dimensione = b.dimensione_predefinita;
@@ -733,7 +742,7 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
     // Written beside the target first, so a failure never leaves half a file under its name.
     const QString provvisorio = percorso + ".part";
     QFile::remove(provvisorio);
-    Scrittore s{libro, nullptr, nullptr, {}, {}};
+    Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
     if (!s.scrivi(provvisorio, errore)) {
         QFile::remove(provvisorio);
         return false;
