@@ -84,8 +84,10 @@ namespace {
 std::size_t mescola(std::size_t h, std::size_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
+// Equal colours give equal values; colours told apart only by their colour
+// model share one and are still kept apart by the comparison.
 std::size_t hash_colore(const QColor& c) {
-    return c.isValid() ? std::size_t(c.rgba64()) ^ (std::size_t(c.spec()) << 60) : 0;
+    return c.isValid() ? std::size_t(c.rgba64()) : 0;
 }
 std::size_t hash_numero(double d) {
     return d == 0 ? 0 : std::hash<double>{}(d);
