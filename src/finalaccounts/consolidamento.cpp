@@ -68,15 +68,23 @@ std::optional<Gestione> gestione_successiva_consolidamento() {
 }
 
 bool riporta_saldi_fornitori(const QStringList& codici, bool converti, const QString& inizio_nuova_gestione,
-                             vmx::Handle h_sf_nuova) {
+                             vmx::Handle h_sf_nuova, CorsaConsolidamento& corsa) {
     // One pass over the supplier dues, summed by supplier.
     std::map<QString, std::pair<Valuta, Valuta>> totali;
+    for (const QString& codice : codici)
+        totali.try_emplace(codice);
+    bool in_scala = true;
     ScadenzaFornitore letta;
     const std::int16_t st = scorri_archivio(h_sf, 0, letta, [&](const ScadenzaFornitore& s, const QString&) {
-        auto& t = totali[s.fornitore];
-        t.first += Valuta::da_double(s.dare);
-        t.second += Valuta::da_double(s.avere);
+        auto it = totali.find(s.fornitore);
+        if (it == totali.end() || !in_scala) return;
+        corsa.avanza();
+        corsa.passo(QStringLiteral("riporto dei saldi dei fornitori, fornitore ") + s.fornitore);
+        Valuta dare, avere;
+        in_scala = corsa.importo(s.dare, dare) && corsa.importo(s.avere, avere) &&
+                   corsa.somma(it->second.first, dare) && corsa.somma(it->second.second, avere);
     });
+    if (!in_scala) return false;
     if (st != vmx::VMX_NON_TROVATO) {
         stato_archivi = st;
         errore_archivi(5, 26, 8119);
@@ -84,9 +92,11 @@ bool riporta_saldi_fornitori(const QStringList& codici, bool converti, const QSt
     }
     std::vector<ScadenzaFornitore> record;
     for (const QString& codice : codici) {
-        auto it = totali.find(codice);
-        if (it == totali.end()) continue;
-        const Valuta saldo = converti_se(it->second.first - it->second.second, converti);
+        const auto& [dare, avere] = totali[codice];
+        corsa.passo(QStringLiteral("riporto dei saldi dei fornitori, fornitore ") + codice);
+        Valuta saldo = dare;
+        if (!corsa.somma(saldo, avere, true)) return false;
+        saldo = converti_se(saldo, converti);
         if (saldo == Valuta()) continue;
         ScadenzaFornitore s;
         s.data = inizio_nuova_gestione;
@@ -109,7 +119,7 @@ bool riporta_saldi_fornitori(const QStringList& codici, bool converti, const QSt
     return true;
 }
 
-bool riporta_saldo_cassa(bool converti, vmx::Handle h_cas_nuova) {
+bool riporta_saldo_cassa(bool converti, vmx::Handle h_cas_nuova, CorsaConsolidamento& corsa) {
     double dare = 0, avere = 0;
     MovimentoCassa m;
     const std::int16_t st = scorri_archivio(h_mca, 1, m, [&](const MovimentoCassa& x, const QString&) {
@@ -123,8 +133,10 @@ bool riporta_saldo_cassa(bool converti, vmx::Handle h_cas_nuova) {
     }
     Cassa attuale;
     VmxGetEsatto(h_cas, 0, QStringLiteral("1"), attuale);
-    const Valuta chiusura =
-        converti_se(Valuta::da_double(attuale.saldo_precedente + dare - avere), converti);
+    corsa.passo(QStringLiteral("riporto del saldo di cassa"));
+    Valuta chiusura;
+    if (!corsa.importo(attuale.saldo_precedente + dare - avere, chiusura)) return false;
+    chiusura = converti_se(chiusura, converti);
     Cassa nuova; // a missing record "1" opens with a cash balance of 0
     VmxGetEsatto(h_cas_nuova, 0, QStringLiteral("1"), nuova);
     nuova.saldo_precedente = chiusura.in_double();
@@ -137,13 +149,17 @@ namespace consolidamento_cpp {
 // An account or a fund: read the current one, read (or create) the next one, set its previous balance.
 template <class R>
 bool riporta_saldo(vmx::Handle h_attuale, vmx::Handle h_nuova, const QString& chiave, bool converti,
-                   std::int16_t archivio, std::int16_t posizione, R (*successivo)(const R&)) {
+                   std::int16_t archivio, std::int16_t posizione, R (*successivo)(const R&),
+                   CorsaConsolidamento& corsa) {
     R attuale;
     VmxGetEsatto(h_attuale, 0, chiave, attuale);
     errore_archivi(5, archivio, std::int16_t(posizione + 1));
     if (stato_archivi) return false;
-    const Valuta chiusura = converti_se(
-        Valuta::da_double(attuale.saldo_precedente) + Valuta::da_double(attuale.saldo), converti);
+    Valuta chiusura, saldo;
+    if (!corsa.importo(attuale.saldo_precedente, chiusura) || !corsa.importo(attuale.saldo, saldo) ||
+        !corsa.somma(chiusura, saldo))
+        return false;
+    chiusura = converti_se(chiusura, converti);
     R nuovo;
     const std::int16_t st = VmxGetEsatto(h_nuova, 0, chiave, nuovo);
     if (st == vmx::VMX_NON_TROVATO) {
@@ -160,16 +176,22 @@ bool riporta_saldo(vmx::Handle h_attuale, vmx::Handle h_nuova, const QString& ch
 }
 } // namespace consolidamento_cpp
 
-bool riporta_saldi_conti(const QStringList& chiavi, bool converti, vmx::Handle h_cc_nuova) {
-    for (const QString& k : chiavi)
-        if (!riporta_saldo<ContoCorrente>(h_cc, h_cc_nuova, k, converti, 15, 7438, &conto_successivo))
+bool riporta_saldi_conti(const QStringList& chiavi, bool converti, vmx::Handle h_cc_nuova,
+                         CorsaConsolidamento& corsa) {
+    for (const QString& k : chiavi) {
+        corsa.passo(QStringLiteral("riporto dei saldi dei conti correnti, conto ") + k);
+        if (!riporta_saldo<ContoCorrente>(h_cc, h_cc_nuova, k, converti, 15, 7438, &conto_successivo, corsa))
             return false;
+    }
     return true;
 }
 
-bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_fon_nuova) {
-    for (const QString& k : nomi)
-        if (!riporta_saldo<Fondo>(h_fon, h_fon_nuova, k, converti, 19, 7538, &fondo_successivo)) return false;
+bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_fon_nuova, CorsaConsolidamento& corsa) {
+    for (const QString& k : nomi) {
+        corsa.passo(QStringLiteral("riporto dei saldi dei fondi, fondo ") + k);
+        if (!riporta_saldo<Fondo>(h_fon, h_fon_nuova, k, converti, 19, 7538, &fondo_successivo, corsa))
+            return false;
+    }
     return true;
 }
 
@@ -180,7 +202,8 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
         if (h_pr && VmxGetEsatto(h_pr, 0, QString::fromLatin1(c), p) == vmx::VMX_OK) massimo += p.valore;
     }
     stato_archivi = 0;
-    if (avanzamento) avanzamento(0, massimo);
+    CorsaConsolidamento corsa(avanzamento, massimo);
+    corsa.porta_a(0);
     OpzioniConsuntivo oc;
     oc.subentro = o.subentro;
     // The messages of a missing table come before the action: none waits while the data is held.
@@ -216,16 +239,19 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
         AzioneAtomica azione;
         const bool c = o.piano.converti;
         bool ok = azione.iniziata() &&
-                  riporta_saldi_fornitori(o.fornitori, c, o.piano.inizio_nuova_gestione, sf.h) &&
-                  riporta_saldo_cassa(c, cas.h) && riporta_saldi_conti(o.conti, c, cc.h) &&
-                  riporta_saldi_fondi(o.fondi, c, fon.h);
+                  riporta_saldi_fornitori(o.fornitori, c, o.piano.inizio_nuova_gestione, sf.h, corsa) &&
+                  riporta_saldo_cassa(c, cas.h, corsa) && riporta_saldi_conti(o.conti, c, cc.h, corsa) &&
+                  riporta_saldi_fondi(o.fondi, c, fon.h, corsa);
         if (ok && o.genera_scadenze) {
             Ripartizione r;
-            ok = r.carica(8900) && ripartisci_movimenti(r, oc);
+            // The allocation's bar goes on from where the suppliers' pass left it.
+            const int base = corsa.valore();
+            ok = r.carica(8900) &&
+                 ripartisci_movimenti(r, oc, [&](int v, int) { corsa.porta_a(base + v); }, massimo - base);
             if (ok) {
                 const auto saldi = saldi_precedenti_consuntivo(r.unita(), o.subentro);
-                ok = registra_unita_ripartita(r, 8900) && genera_rate_saldo(r.unita(), saldi, o.piano) &&
-                     riporta_saldo_gestione(r.unita(), saldi, c, ges.h);
+                ok = registra_unita_ripartita(r, 8900) && genera_rate_saldo(r.unita(), saldi, o.piano, corsa) &&
+                     riporta_saldo_gestione(r.unita(), saldi, c, ges.h, corsa);
             }
         }
         if (ok) {
@@ -242,7 +268,7 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
         }
         fatto = ok && azione.concludi();
     }
-    if (avanzamento && fatto) avanzamento(massimo, massimo);
+    if (fatto) corsa.porta_a(massimo);
 
     const std::pair<vmx::Handle*, void (*)()> attuali[] = {
         {&h_ges, &chiudi_ges}, {&h_sf, &chiudi_sf},   {&h_mca, &chiudi_mca}, {&h_cas, &chiudi_cas},
@@ -256,5 +282,10 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
     for (Nuovo* n : nuovi)
         if (n->h) VmxClose(n->h);
     stato_archivi = 0;
+    if (!corsa.fuori_scala_in().isEmpty())
+        messaggio(QStringLiteral("Il consolidamento non è stato effettuato: un importo supera il limite ammesso "
+                                 "(%1). Nessun dato è stato registrato.")
+                      .arg(corsa.fuori_scala_in()),
+                  48, QStringLiteral("Errore"));
     return fatto;
 }

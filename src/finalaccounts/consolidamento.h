@@ -23,8 +23,7 @@ struct OpzioniConsolidamento {
     QStringList fondi;           // fund names
 };
 
-// Progress: value and maximum.
-using AvanzamentoConsolidamento = std::function<void(int valore, int massimo)>;
+using AvanzamentoConsolidamento = CorsaConsolidamento::Avanzamento;
 
 // The entries of the window's hidden lists: the name, 30 spaces and the
 // five-digit code of each supplier and bank account, in name order; each fund's name.
@@ -38,22 +37,27 @@ std::optional<Gestione> gestione_successiva_consolidamento();
 
 // The steps, inside the caller's action, with the current files and the
 // next year's open. Each returns false when a write or a needed read failed
-// (reported through errore_archivi, which cancels the action).
+// (reported through errore_archivi, which cancels the action) or an amount
+// was beyond the currency's range (the step kept in `corsa`).
 //
 // One pass over the current "sf" summed by supplier; a record in the next
 // "sf" (`h_sf_nuova`) for each listed supplier whose balance is not 0, numbered
-// from the counter "sf" of h_pr_nuova_gestione.
+// from the counter "sf" of h_pr_nuova_gestione. The bar advances by one per
+// record of a listed supplier.
 bool riporta_saldi_fornitori(const QStringList& codici, bool converti, const QString& inizio_nuova_gestione,
-                             vmx::Handle h_sf_nuova);
+                             vmx::Handle h_sf_nuova, CorsaConsolidamento& corsa);
 // The closing cash into record "1" of the next "cas" (its saldo 0 when it was missing).
-bool riporta_saldo_cassa(bool converti, vmx::Handle h_cas_nuova);
+bool riporta_saldo_cassa(bool converti, vmx::Handle h_cas_nuova, CorsaConsolidamento& corsa);
 // Each listed account's (fund's) closing balance into the next year's; one the
 // next year lacks is first created there as the year's opening copies it.
-bool riporta_saldi_conti(const QStringList& chiavi, bool converti, vmx::Handle h_cc_nuova);
-bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_fon_nuova);
+bool riporta_saldi_conti(const QStringList& chiavi, bool converti, vmx::Handle h_cc_nuova,
+                         CorsaConsolidamento& corsa);
+bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_fon_nuova, CorsaConsolidamento& corsa);
 
 // The whole run after the window's checks: the missing-table messages first,
 // then one action over both years. True only when it landed (the caller then
-// says "Operazione effettuata"); otherwise the user has been told and neither
-// year has changed.
+// says "Operazione effettuata"); otherwise the user has been told (an amount
+// beyond the currency's range by a message naming its step) and neither year
+// has changed. The progress maximum is the current counters "mc", "sd" and
+// "sf" summed; the bar moves per record of the passes.
 bool consolida_gestione(const OpzioniConsolidamento& opzioni, const AvanzamentoConsolidamento& avanzamento = {});

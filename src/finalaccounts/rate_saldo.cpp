@@ -6,21 +6,29 @@
 #include "contatori.h"
 #include "date.h"
 
-SaldiChiusura saldi_chiusura(const Unita& u, const SaldoPrecedente& s) {
-    auto v = [](double d) { return Valuta::da_double(d); };
-    SaldiChiusura c;
-    c.proprietario = s.proprietario + v(u.consuntivo_tabelle_proprietario) +
-                     v(u.consuntivo_individuali_proprietario) - v(u.consuntivo_pagato_proprietario) -
-                     v(u.consuntivo_accrediti_proprietario);
-    c.inquilino = s.inquilino + v(u.consuntivo_tabelle_inquilino) + v(u.consuntivo_individuali_inquilino) -
-                  v(u.consuntivo_pagato_inquilino) - v(u.consuntivo_accrediti_inquilino);
-    c.proprietario_uscente = s.proprietario_uscente + v(u.consuntivo_tabelle_prec_proprietario) +
-                             v(u.preventivo_proprietario) - v(u.straordinario_proprietario) -
-                             v(u.consuntivo_accrediti_prec_proprietario);
-    c.inquilino_uscente = s.inquilino_uscente + v(u.consuntivo_tabelle_prec_inquilino) +
-                          v(u.preventivo_inquilino) - v(u.straordinario_inquilino) -
-                          v(u.consuntivo_accrediti_prec_inquilino);
-    return c;
+bool saldi_chiusura(const Unita& u, const SaldoPrecedente& s, SaldiChiusura& c, CorsaConsolidamento& corsa) {
+    // Each balance: the previous one, plus the charges, minus the payments and credits, in this order.
+    auto saldo = [&](Valuta& esito, Valuta precedente, std::initializer_list<double> piu,
+                     std::initializer_list<double> meno) {
+        esito = precedente;
+        Valuta v;
+        for (double d : piu)
+            if (!corsa.importo(d, v) || !corsa.somma(esito, v)) return false;
+        for (double d : meno)
+            if (!corsa.importo(d, v) || !corsa.somma(esito, v, true)) return false;
+        return true;
+    };
+    return saldo(c.proprietario, s.proprietario,
+                 {u.consuntivo_tabelle_proprietario, u.consuntivo_individuali_proprietario},
+                 {u.consuntivo_pagato_proprietario, u.consuntivo_accrediti_proprietario}) &&
+           saldo(c.inquilino, s.inquilino, {u.consuntivo_tabelle_inquilino, u.consuntivo_individuali_inquilino},
+                 {u.consuntivo_pagato_inquilino, u.consuntivo_accrediti_inquilino}) &&
+           saldo(c.proprietario_uscente, s.proprietario_uscente,
+                 {u.consuntivo_tabelle_prec_proprietario, u.preventivo_proprietario},
+                 {u.straordinario_proprietario, u.consuntivo_accrediti_prec_proprietario}) &&
+           saldo(c.inquilino_uscente, s.inquilino_uscente,
+                 {u.consuntivo_tabelle_prec_inquilino, u.preventivo_inquilino},
+                 {u.straordinario_inquilino, u.consuntivo_accrediti_prec_inquilino});
 }
 
 Valuta arrotonda_rata(Valuta a, std::int16_t euro, bool arrotonda) {
@@ -99,12 +107,24 @@ std::vector<Scadenza> scadenze_saldo(const QString& chiave_unita, const Unita& u
     return out;
 }
 
+namespace rate_saldo_cpp {
+// A unit's closing balances with its previous ones (none: 0).
+bool chiusura_unita(const QString& chiave, const Unita& u, const std::map<QString, SaldoPrecedente>& saldi,
+                    SaldiChiusura& c, CorsaConsolidamento& corsa) {
+    auto it = saldi.find(chiave);
+    return saldi_chiusura(u, it != saldi.end() ? it->second : SaldoPrecedente{}, c, corsa);
+}
+} // namespace rate_saldo_cpp
+
 bool genera_rate_saldo(const std::vector<std::pair<QString, Unita>>& unita,
-                       const std::map<QString, SaldoPrecedente>& saldi, const PianoRateSaldo& piano) {
+                       const std::map<QString, SaldoPrecedente>& saldi, const PianoRateSaldo& piano,
+                       CorsaConsolidamento& corsa) {
     std::vector<Scadenza> voci;
     for (const auto& [chiave, u] : unita) {
-        auto it = saldi.find(chiave);
-        SaldiChiusura c = saldi_chiusura(u, it != saldi.end() ? it->second : SaldoPrecedente{});
+        corsa.avanza();
+        corsa.passo(QStringLiteral("generazione delle scadenze, unità ") + chiave);
+        SaldiChiusura c;
+        if (!chiusura_unita(chiave, u, saldi, c, corsa)) return false;
         if (piano.converti) {
             lire_in_euro(c.proprietario);
             lire_in_euro(c.inquilino);
@@ -118,18 +138,25 @@ bool genera_rate_saldo(const std::vector<std::pair<QString, Unita>>& unita,
     BloccoNumeri numeri(QStringLiteral("sd"), int(voci.size()), 1139, BloccoProgressivo::nessuno,
                         h_pr_nuova_gestione);
     if (!numeri.preso()) return false;
-    for (const Scadenza& s : voci)
+    for (const Scadenza& s : voci) {
         if (numeri.inserisci(h_sd_nuova_gestione, 14, s).isEmpty()) return false;
+        corsa.avanza();
+    }
     return true;
 }
 
-Valuta saldo_gestione(const std::vector<std::pair<QString, Unita>>& unita,
-                      const std::map<QString, SaldoPrecedente>& saldi, bool converti) {
+std::optional<Valuta> saldo_gestione(const std::vector<std::pair<QString, Unita>>& unita,
+                                     const std::map<QString, SaldoPrecedente>& saldi, bool converti,
+                                     CorsaConsolidamento& corsa) {
     Valuta t;
     for (const auto& [chiave, u] : unita) {
-        auto it = saldi.find(chiave);
-        const SaldiChiusura c = saldi_chiusura(u, it != saldi.end() ? it->second : SaldoPrecedente{});
-        t += c.proprietario + c.inquilino + c.proprietario_uscente + c.inquilino_uscente;
+        corsa.avanza();
+        corsa.passo(QStringLiteral("riporto del saldo della gestione, unità ") + chiave);
+        SaldiChiusura c;
+        if (!chiusura_unita(chiave, u, saldi, c, corsa))
+            return std::nullopt;
+        for (Valuta v : {c.proprietario, c.inquilino, c.proprietario_uscente, c.inquilino_uscente})
+            if (!corsa.somma(t, v)) return std::nullopt;
     }
     if (converti) lire_in_euro(t);
     return t;
@@ -137,12 +164,13 @@ Valuta saldo_gestione(const std::vector<std::pair<QString, Unita>>& unita,
 
 bool riporta_saldo_gestione(const std::vector<std::pair<QString, Unita>>& unita,
                             const std::map<QString, SaldoPrecedente>& saldi, bool converti,
-                            vmx::Handle h_ges_nuova) {
-    const Valuta t = saldo_gestione(unita, saldi, converti);
+                            vmx::Handle h_ges_nuova, CorsaConsolidamento& corsa) {
+    const auto t = saldo_gestione(unita, saldi, converti, corsa);
+    if (!t) return false;
     VmxGetEsatto(h_ges_nuova, 0, QStringLiteral("1"), rec_ges);
     errore_archivi(5, 5, 7885);
     if (stato_archivi) return false;
-    rec_ges.saldo_precedente = t.in_double();
+    rec_ges.saldo_precedente = t->in_double();
     copia_rec_ges();
     VmxPut(h_ges_nuova, QStringLiteral("1"), rec_ges_w, 0);
     errore_archivi(4, 5, 7889);

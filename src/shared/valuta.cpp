@@ -9,12 +9,16 @@
 
 namespace valuta_cpp {
 
+bool decimillesimi_in_scala(double x) {
+    return std::isfinite(x) && std::fabs(x) < 9.2e18;
+}
+
 // A count of ten-thousandths computed in double: nearest, halves to even;
 // out of range or not finite is 0, so a damaged record cannot give an
 // undefined conversion.
 Valuta da_decimillesimi(double x) {
     x = std::nearbyint(x);
-    if (!std::isfinite(x) || std::fabs(x) >= 9.2e18) return Valuta();
+    if (!decimillesimi_in_scala(x)) return Valuta();
     return Valuta::grezzo(static_cast<std::int64_t>(x));
 }
 
@@ -40,6 +44,17 @@ Valuta Valuta::da_double(double v) {
     // Scaled in double and rounded to even, as the conversion of the stored
     // doubles has always been done.
     return valuta_cpp::da_decimillesimi(v * double(SCALA));
+}
+
+bool Valuta::in_scala(double v) {
+    return valuta_cpp::decimillesimi_in_scala(std::nearbyint(v * double(SCALA)));
+}
+
+bool Valuta::somma_in_scala(Valuta& a, Valuta b) {
+    std::int64_t s = 0;
+    if (__builtin_add_overflow(a.n_, b.n_, &s)) return false;
+    a.n_ = s;
+    return true;
 }
 
 bool migliaia_al_loro_posto(const QString& intera) {

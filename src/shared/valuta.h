@@ -38,6 +38,10 @@ public:
     // Nearest ten-thousandth of v (scaled in double), halves to even; a value
     // that is not finite or beyond the type's range gives 0.
     static Valuta da_double(double v);
+    // True when da_double takes v as it is: finite and within the type's range.
+    static bool in_scala(double v);
+    // a += b; false, and a unchanged, when the sum would leave the type's range.
+    static bool somma_in_scala(Valuta& a, Valuta b);
     // Typed Italian text: "1.234,56", "-12", "0,5"; blank text is 0; nullopt
     // when it is not a number, has more than four decimals or a dot that does
     // not stand between thousands ("12.50", "1234.567", "1.23").

@@ -10,6 +10,11 @@
 #include "piano_date_rate.h"
 #include "consuntivo_prova.h"
 #include "record_prova.h"
+#include "postazione_prova.h"
+#include <QDialog>
+#include <algorithm>
+#include <limits>
+#include <unistd.h>
 
 using namespace consuntivo_prova;
 
@@ -112,6 +117,7 @@ protected:
     UtenteDiProva& u = c.utente;
     QString successiva;
     int sf_ = 0;
+    QString chiave_guasta;
 };
 class ConsolidamentoLire : public Consolidamento {
 protected:
@@ -412,4 +418,169 @@ TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
                            "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
     EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
     EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
+}
+
+TEST_F(Consolidamento, LaGestioneNovantanoveNonHaUnaSuccessiva) {
+    // The name formed with "100" belongs to no management, even when such a file is there.
+    const Gestione g = record_di<Gestione>(nome_file_gestione("ges"), "1");
+    for (const char* gestione : {"99", "100"}) {
+        ASSERT_EQ(crea_archivio<Gestione>(nome_file(codice_condominio, gestione, "ges")), 0) << gestione;
+        scrivi_record(nome_file(codice_condominio, gestione, "ges"), "1", g);
+    }
+    const QString prima = codice_gestione;
+    codice_gestione = "99";
+    EXPECT_FALSE(gestione_successiva_consolidamento());
+    {
+        CONSOL w;
+        w.Rata[1]->setText("31/01/2025");
+        w.conferma();
+    }
+    codice_gestione = prima;
+    ASSERT_FALSE(u.messaggi.empty());
+    EXPECT_EQ(u.messaggi.back().testo, "Gli archivi della gestione successiva non sono stati aperti.");
+    EXPECT_EQ(record_di<Gestione>(nome_file(codice_condominio, "99", "ges"), "1").consolidata, 0);
+}
+
+TEST_F(Consolidamento, UnNoAlleDomandeDaSetteANoveNonScriveNulla) {
+    struct Caso {
+        const char* nome;
+        bool genera_scadenze;
+        bool lire_in_euro;
+        std::vector<int> risposte;
+        const char* ultima;
+    } casi[] = {
+        {"scadenze non generate", false, false, {6, 7},
+         "E' stato scelto di NON generare le scadenze. Le scadenze non potranno più essere generate "
+         "automaticamente. Confermare l'operazione."},
+        {"conversione in euro", true, true, {6, 7},
+         "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in Euro. Confermare "
+         "l'operazione."},
+        {"copie di backup", true, false, {6, 7}, "Sono state effettuate le copie di backup?"},
+    };
+    for (const auto& caso : casi) {
+        flag_euro = caso.lire_in_euro ? VALUTA_LIRE : VALUTA_EURO;
+        CONSOL w;
+        w.findChild<QCheckBox*>("check2")->setChecked(caso.genera_scadenze);
+        w.Rata[1]->setText("31/01/2025");
+        u.risposte.assign(caso.risposte.begin(), caso.risposte.end());
+        const std::size_t da = u.messaggi.size();
+        w.conferma();
+        const QStringList testi = testi_da(u, da);
+        EXPECT_EQ(testi.size(), 2) << caso.nome;
+        EXPECT_EQ(testi.value(1), caso.ultima) << caso.nome;
+        EXPECT_TRUE(chiavi_record(nuovo("sf")).isEmpty()) << caso.nome;
+        EXPECT_FALSE(esiste_record(nuovo("cc"), "00061")) << caso.nome;
+        EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0) << caso.nome;
+        EXPECT_NE(w.result(), QDialog::Accepted) << caso.nome;
+    }
+    flag_euro = VALUTA_EURO;
+}
+
+TEST_F(Consolidamento, SenzaScadenzeRiportaITotaliESegnaLAnno) {
+    CONSOL w;
+    w.findChild<QCheckBox*>("check2")->setChecked(false);
+    w.Rata[1]->setText("31/01/2025");
+    w.conferma();
+    EXPECT_EQ(u.testi().last(), "Operazione effettuata");
+    EXPECT_TRUE(chiavi_record(nuovo("sd")).isEmpty());
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0);
+    EXPECT_EQ(record_di<ContoCorrente>(nuovo("cc"), "00061").saldo_precedente, 300);
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 1500);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 1.0);
+}
+
+TEST_F(Consolidamento, LaBarraAvanzaPerOgniRecordDeiPassaggi) {
+    imposta_contatore("mc", 3);
+    imposta_contatore("sd", 2);
+    imposta_contatore("sf", 3);
+    std::vector<int> valori;
+    int massimo = -1;
+    ASSERT_TRUE(consolida_gestione(opzioni(), [&](int v, int m) {
+        valori.push_back(v);
+        massimo = m;
+    }));
+    EXPECT_EQ(massimo, 8);
+    EXPECT_TRUE(std::is_sorted(valori.begin(), valori.end()));
+    // 0, the three supplier records, the three movements, then units and entries up to the maximum.
+    ASSERT_GE(valori.size(), 9u);
+    EXPECT_EQ(std::vector<int>(valori.begin(), valori.begin() + 7), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(valori.back(), 8);
+}
+
+TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
+    imposta_contatore("mc", 100);
+    const auto prima_sd = chiavi_record(nuovo("sd"));
+    const auto prima_sf = chiavi_record(nuovo("sf"));
+    const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");
+    const Cassa cas_nuova = record_di<Cassa>(nuovo("cas"), "1");
+    const Unita unita = c.leggi_unita("01001");
+    const auto o = opzioni();
+    // The process ends once the third carried entry is written, its action still open.
+    const pid_t figlio = avvia_figlio([&] {
+        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi); // the bar's maximum
+        consolida_gestione(o, [](int, int) {
+            Scadenza s;
+            if (h_sd_nuova_gestione && vmx::VmxInAzione() &&
+                VmxGetEsatto(h_sd_nuova_gestione, 0, QStringLiteral("00000003"), s) == vmx::VMX_OK)
+                ::_exit(3);
+        });
+        return 1;
+    });
+    ASSERT_EQ(attendi_figlio(figlio), 3) << "the run was not cut while writing the entries";
+    EXPECT_EQ(chiavi_record(nuovo("sd")), prima_sd);
+    EXPECT_EQ(chiavi_record(nuovo("sf")), prima_sf);
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1"), ges_nuova);
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1"), cas_nuova);
+    EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
+    EXPECT_EQ(c.leggi_unita("01001"), unita);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+    // And the run, made again, lands whole.
+    ASSERT_TRUE(consolida_gestione(o));
+    EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 5);
+}
+
+TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
+    const Cassa cassa = record_di<Cassa>(nome_file_gestione("cas"), "1");
+    const Fondo fondo = record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva");
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta, ripara;
+        const char* passo;
+    } casi[] = {
+        {"fornitore", [&] { sf("00102", 1e300, 0); },
+         [&] { elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_, 8, 10, QChar('0'))); },
+         "riporto dei saldi dei fornitori, fornitore 00102"},
+        {"cassa", [&] { scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 1e20, 0}); },
+         [&] { scrivi_record(nome_file_gestione("cas"), "1", cassa); }, "riporto del saldo di cassa"},
+        {"fondo",
+         [&] {
+             Fondo f = fondo;
+             f.saldo = std::numeric_limits<double>::infinity();
+             scrivi_record(nome_file_gestione("fon"), f.nome, f);
+         },
+         [&] { scrivi_record(nome_file_gestione("fon"), fondo.nome, fondo); },
+         "riporto dei saldi dei fondi, fondo Fondo riserva"},
+        {"unità",
+         [&] { chiave_guasta = c.movimento(MOV_INCASSO, "", 1e16, 0, "01001", ROSSI, RUOLO_PROPRIETARIO); },
+         [&] { elimina_record(nome_file_gestione("mc"), chiave_guasta); },
+         "generazione delle scadenze, unità 01001"},
+    };
+    const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");
+    for (const auto& caso : casi) {
+        caso.guasta();
+        const std::size_t da = u.messaggi.size();
+        EXPECT_FALSE(consolida_gestione(opzioni())) << caso.nome;
+        const QStringList testi = testi_da(u, da);
+        EXPECT_EQ(testi, QStringList{"Il consolidamento non è stato effettuato: un importo supera il limite "
+                                     "ammesso (" + QString(caso.passo) + "). Nessun dato è stato registrato."})
+            << caso.nome;
+        EXPECT_TRUE(chiavi_record(nuovo("sd")).isEmpty()) << caso.nome;
+        EXPECT_TRUE(chiavi_record(nuovo("sf")).isEmpty()) << caso.nome;
+        EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1"), ges_nuova) << caso.nome;
+        EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0) << caso.nome;
+        caso.ripara();
+    }
+    // Mended, the same files consolidate.
+    EXPECT_TRUE(consolida_gestione(opzioni()));
+    EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 380);
 }
