@@ -264,8 +264,21 @@ void dividi_parte(Unita& u, double parte, bool doppio, double Unita::*attuale, d
             aggiungi_valuta(u.*campo, Valuta::da_double(parte));
     };
     if (s.criterio == SUBENTRO_PRO_RATA) {
-        const QDate inizio = data_aaaammgg(s.inizio_gestione);
-        const QDate subentro = data_aaaammgg(data_subentro);
+        // A run reads the same two dates for every share of a unit at a takeover: each read once.
+        struct DataLetta {
+            QString testo;
+            QDate data;
+            QDate di(const QString& t) {
+                if (t != testo || testo.isNull()) {
+                    testo = t;
+                    data = data_aaaammgg(t);
+                }
+                return data;
+            }
+        };
+        static thread_local DataLetta inizio_letto, subentro_letto;
+        const QDate inizio = inizio_letto.di(s.inizio_gestione);
+        const QDate subentro = subentro_letto.di(data_subentro);
         // A takeover without a readable date leaves the whole part to the incoming person.
         const double d = inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
         const double p = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;

@@ -1,0 +1,201 @@
+// The year-end consolidation on the final accounts' large case (a
+// supercondominium of 30 buildings × 100 units, each with an owner and a
+// tenant, 40 tables, a journal of 60,000 movements and about 100,000 ledger
+// entries) with 300 suppliers and 10,000 supplier dues, a treasury of cash,
+// accounts and funds, and the next year opened; the carried dues in 12
+// instalments. The whole run against the raw library cost of reading the
+// same records and writing the same units and entries in one action.
+//
+// The run writes into the next year: its database is put back as it was
+// before each iteration, with the timer paused.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+
+#include "archivi.h"
+#include "consolidamento.h"
+#include "contesto.h"
+#include "gestioni.h"
+#include "grande_installazione.h"
+#include "installazione_prova.h"
+#include "record_prova.h"
+#include "utente.h"
+
+namespace {
+[[noreturn]] void fallito_consolidamento(const char* passo) {
+    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
+    std::abort();
+}
+
+struct DatiConsolidamentoBench {
+    InstallazioneProva installazione{false};
+    UtenteScriptato utente;
+    OpzioniGrandeInstallazione o;
+    OpzioniConsolidamento opzioni;
+    QString database_nuovo, copia_nuovo;
+    int scadenze_riportate = 0, fornitori_riportati = 0;
+
+    DatiConsolidamentoBench() {
+        o.condomini = 0;
+        o.edifici_super = 30;
+        o.unita_per_edificio = 100;
+        o.tabelle = 40;
+        o.persone_ogni_unita = 2;
+        o.inquilino_ogni = 1;
+        o.righe_preventivo = 40;
+        o.subentri_ogni = 25;
+        o.scadenzario = true;
+        o.rate_scadenzario = 8;
+        o.acconti_per_rata = 3;
+        o.movimenti_consuntivo = 60000;
+        o.spese_consuntivo = 10000;
+        o.fornitori_registro = 300;
+        o.scadenze_fornitori = 10000;
+        o.movimenti_cassa = 2000;
+        o.conti = 5;
+        o.movimenti_per_conto = 200;
+        o.fondi = 3;
+        o.movimenti_per_fondo = 50;
+        o.gestioni = 2;
+        if (!genera_grande_installazione(o)) fallito_consolidamento("genera_grande_installazione");
+        imposta_utente(&utente);
+        scegli();
+        // The window's lists and plan: every supplier, account and fund; 12 equal monthly instalments.
+        for (const QString& v : voci_fornitori_consolidamento())
+            opzioni.fornitori << v.right(5);
+        for (const QString& v : voci_conti_consolidamento())
+            opzioni.conti << v.right(5);
+        opzioni.fondi = voci_fondi_consolidamento();
+        PianoRateSaldo& p = opzioni.piano;
+        p.numero_rate = 12;
+        p.euro_nuova_gestione = VALUTA_EURO;
+        p.inizio_nuova_gestione = "20250101";
+        for (int m = 1; m <= 12; ++m)
+            p.date << QStringLiteral("10/%1/2025").arg(m, 2, 10, QChar('0'));
+        if (opzioni.fornitori.size() != 300) fallito_consolidamento("fornitori");
+
+        database_nuovo = nome_file(codice_condominio, "02", QString()) + ".ISD";
+        copia_nuovo = database_nuovo + ".copia";
+        chiudi_archivi_di_prova();
+        if (!QFile::copy(database_nuovo, copia_nuovo)) fallito_consolidamento("copia della gestione successiva");
+        scegli();
+        // One run to count what it writes; then the next year as it was.
+        if (!consolida_gestione(opzioni)) fallito_consolidamento("consolida_gestione");
+        scadenze_riportate = int(conta_record(nome_file(codice_condominio, "02", "sd")));
+        fornitori_riportati = int(conta_record(nome_file(codice_condominio, "02", "sf")));
+        ripristina();
+    }
+
+    void scegli() {
+        if (!h_condo) apri_condo();
+        Gestione g;
+        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
+            fallito_consolidamento("applica_scelta");
+    }
+    // The next year's database back from its copy, every file closed meanwhile.
+    void ripristina() {
+        chiudi_archivi_di_prova();
+        if (!QFile::remove(database_nuovo) || !QFile::copy(copia_nuovo, database_nuovo))
+            fallito_consolidamento("ripristino della gestione successiva");
+        scegli();
+    }
+};
+
+DatiConsolidamentoBench& dati_consolidamento() {
+    static auto d = std::make_unique<DatiConsolidamentoBench>();
+    return *d;
+}
+
+std::int64_t leggi_tutti(vmx::Handle h, int indice = 0) {
+    std::int64_t n = 0;
+    std::string ci, cp;
+    vmx::Record r;
+    vmx::VmxBOF(h, indice);
+    while (vmx::VmxGet(h, indice, 2, "", ci, cp, r) == 0)
+        ++n;
+    return n;
+}
+
+std::string chiave_otto(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%08d", n);
+    return b;
+}
+
+void BM_ConsolidamentoGrezzo(benchmark::State& s) {
+    DatiConsolidamentoBench& d = dati_consolidamento();
+    std::int64_t letti = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        d.ripristina();
+        const auto apri = {&apri_edi, &apri_mc, &apri_sd, &apri_sf, &apri_mca, &apri_cas, &apri_cc, &apri_fon};
+        for (auto f : apri)
+            f();
+        apri_sd_nuova_gestione();
+        vmx::Handle sf_nuova = 0;
+        apri_archivio("sf", codice_condominio, "02", sf_nuova);
+        // A ledger entry and a supplier due as stored, written again under new keys.
+        std::string ci, cp;
+        vmx::Record scadenza, fornitore;
+        vmx::VmxBOF(h_sd, 0);
+        vmx::VmxGet(h_sd, 0, 2, "", ci, cp, scadenza);
+        vmx::VmxBOF(h_sf, 0);
+        vmx::VmxGet(h_sf, 0, 2, "", ci, cp, fornitore);
+        s.ResumeTiming();
+        {
+            vmx::Azione a;
+            std::vector<std::pair<std::string, vmx::Record>> unita;
+            vmx::Record r;
+            vmx::VmxBOF(h_edi, 0);
+            while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
+                unita.emplace_back(cp, r);
+            letti = std::int64_t(unita.size());
+            for (vmx::Handle h : {h_mc, h_sd, h_sf, h_mca, h_cas, h_cc, h_fon})
+                letti += leggi_tutti(h);
+            for (const auto& [k, u] : unita)
+                vmx::VmxPut(h_edi, k, u, 2);
+            for (int i = 1; i <= d.scadenze_riportate; ++i)
+                vmx::VmxPut(h_sd_nuova_gestione, chiave_otto(i), scadenza, 1);
+            for (int i = 1; i <= d.fornitori_riportati; ++i)
+                vmx::VmxPut(sf_nuova, chiave_otto(i), fornitore, 1);
+            if (a.fine() != 0) s.SkipWithError("scrittura fallita");
+        }
+        s.PauseTiming();
+        VmxClose(sf_nuova);
+        chiudi_sd_nuova_gestione();
+        s.ResumeTiming();
+    }
+    s.counters["letti"] = double(letti);
+    s.counters["scadenze"] = d.scadenze_riportate;
+    s.counters["fornitori"] = d.fornitori_riportati;
+}
+BENCHMARK(BM_ConsolidamentoGrezzo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Consolidamento(benchmark::State& s) {
+    DatiConsolidamentoBench& d = dati_consolidamento();
+    for (auto _ : s) {
+        s.PauseTiming();
+        d.ripristina();
+        s.ResumeTiming();
+        if (!consolida_gestione(d.opzioni)) s.SkipWithError("consolidamento fallito");
+    }
+    s.counters["scadenze"] = d.scadenze_riportate;
+    s.counters["fornitori"] = d.fornitori_riportati;
+}
+BENCHMARK(BM_Consolidamento)->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
