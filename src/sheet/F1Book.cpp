@@ -491,8 +491,36 @@ void F1Book::imposta_riempimento(const Intervallo& iv, int motivo, QColor primo_
 }
 
 StileCella F1Book::stile(int r, int c) const {
+    return stile_cella(r, c);
+}
+
+const StileCella& F1Book::stile_cella(int r, int c) const {
     const Voce* cl = voce(r, c);
-    return cl ? stili_[cl->stile] : StileCella{};
+    return stili_[cl ? cl->stile : 0];
+}
+
+Qt::Alignment F1Book::allineamento(int r, int c) const {
+    const Voce* cl = voce(r, c);
+    const StileCella& st = stili_[cl ? cl->stile : 0];
+    Qt::Alignment a;
+    switch (st.orizzontale) {
+    case ALLINEA_SINISTRA:
+        a = Qt::AlignLeft;
+        break;
+    case ALLINEA_CENTRO:
+    case ALLINEA_FRA_CELLE:
+        a = Qt::AlignHCenter;
+        break;
+    case ALLINEA_DESTRA:
+        a = Qt::AlignRight;
+        break;
+    default:
+        a = cl && cl->tipo != Cella::Testo ? Qt::AlignRight : Qt::AlignLeft;
+    }
+    a |= st.verticale == ALLINEA_ALTO    ? Qt::AlignTop
+         : st.verticale == ALLINEA_MEZZO ? Qt::AlignVCenter
+                                         : Qt::AlignBottom;
+    return a;
 }
 
 int F1Book::colonne_fra_celle(int r, int c) const {
@@ -552,9 +580,21 @@ static double larghezza_cifra(const QString& nome, double dimensione) {
     return std::max(1, QFontMetrics(f).horizontalAdvance('0'));
 }
 
+static int pixel_di_larghezza(int larghezza, double cifra) {
+    return int(std::lround(larghezza * cifra / 256.0));
+}
+
 int F1Book::pixel_colonna(int c) const {
-    return int(std::lround(larghezza_colonna(c) * larghezza_cifra(font_predefinito, dimensione_predefinita) /
-                           256.0));
+    return pixel_di_larghezza(larghezza_colonna(c), larghezza_cifra(font_predefinito, dimensione_predefinita));
+}
+
+std::vector<int> F1Book::pixel_colonne(int c1, int c2) const {
+    const double cifra = larghezza_cifra(font_predefinito, dimensione_predefinita);
+    std::vector<int> out;
+    out.reserve(std::size_t(std::max(0, c2 - c1 + 1)));
+    for (int c = c1; c <= c2; ++c)
+        out.push_back(pixel_di_larghezza(larghezza_colonna(c), cifra));
+    return out;
 }
 
 int F1Book::pixel_riga(int r) const {
@@ -564,56 +604,82 @@ int F1Book::pixel_riga(int r) const {
 void F1Book::adatta_colonne(const Intervallo& iv0) {
     const Intervallo iv = normale(iv0);
     const double cifra = larghezza_cifra(font_predefinito, dimensione_predefinita);
-    std::map<int, int> massimo;
     // Each font measures each distinct text once: a column of a long report
-    // repeats its dates, names and amounts thousands of times. Cells mostly
-    // share one font, so the last font's table is tried first.
-    std::vector<std::pair<FontCella, QHash<QString, int>>> misurati;
-    std::size_t ultimo = 0;
-    auto larghezza = [&misurati, &ultimo](const FontCella& f, const QString& t) {
-        if (ultimo >= misurati.size() || !(misurati[ultimo].first == f)) {
-            auto it = std::find_if(misurati.begin(), misurati.end(), [&f](const auto& m) { return m.first == f; });
-            if (it == misurati.end()) it = misurati.insert(misurati.end(), {f, {}});
-            ultimo = std::size_t(it - misurati.begin());
-        }
-        QHash<QString, int>& tabella = misurati[ultimo].second;
-        auto px = tabella.constFind(t);
-        if (px == tabella.cend()) px = tabella.insert(t, QFontMetrics(font_qt(f)).horizontalAdvance(t));
-        return *px;
+    // repeats its dates, names and amounts thousands of times. Styles share
+    // fonts, so each style finds its font's table once.
+    struct MisureFont {
+        FontCella font;
+        QFontMetrics fm;
+        QHash<QString, int> testi;
     };
-    // Amounts repeat too: each value formatted once per format (by its bits,
-    // so that -0 keeps its own text).
-    QString formato_numeri;
-    QHash<quint64, QString> numeri;
-    for (const auto& [pos, cl] : celle()) {
-        // The cells come in row order: nothing after the range's last row.
-        if (pos.first > iv.r2) break;
-        if (!iv.contiene(pos.first, pos.second) || cl.tipo == Cella::Vuota) continue;
-        // Text centred across cells spreads over them: it does not widen its own column.
-        if (cl.stile.orizzontale == ALLINEA_FRA_CELLE) continue;
-        QString t;
-        if (cl.tipo == Cella::Testo) {
-            t = cl.testo;
-        } else if (cl.tipo == Cella::Numero) {
-            if (cl.stile.formato != formato_numeri) {
-                formato_numeri = cl.stile.formato;
-                numeri.clear();
-            }
-            const quint64 bit = std::bit_cast<quint64>(cl.numero);
-            auto it = numeri.constFind(bit);
-            if (it == numeri.cend()) it = numeri.insert(bit, formatta(cl.numero, cl.stile.formato));
-            t = *it;
-        } else {
-            t = testo(pos.first, pos.second);
-        }
-        FontCella f = cl.stile.font;
+    std::vector<MisureFont> fonts;
+    // Amounts repeat too: each value of a font and format formatted and
+    // measured once (by its bits, so that -0 keeps its own text).
+    struct MisureImporti {
+        int font;
+        QString formato;
+        QHash<quint64, int> larghezze;
+    };
+    std::vector<MisureImporti> importi;
+    struct PerStile {
+        int font = -1, importi = -1;
+    };
+    std::vector<PerStile> per_stile(stili_.size());
+    auto font_di = [&](const StileCella& st) {
+        FontCella f = st.font;
         if (f.nome.isEmpty()) f.nome = font_predefinito;
         if (f.dimensione <= 0) f.dimensione = dimensione_predefinita;
-        int& m = massimo[pos.second];
-        m = std::max(m, larghezza(f, t));
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].font == f) return int(i);
+        const QFontMetrics fm(font_qt(f));
+        fonts.push_back({std::move(f), fm, {}});
+        return int(fonts.size() - 1);
+    };
+    auto importi_di = [&](int font, const QString& formato) {
+        for (std::size_t i = 0; i < importi.size(); ++i)
+            if (importi[i].font == font && importi[i].formato == formato) return int(i);
+        importi.push_back({font, formato, {}});
+        return int(importi.size() - 1);
+    };
+    auto larghezza = [&fonts](int font, const QString& t) {
+        MisureFont& m = fonts[std::size_t(font)];
+        auto px = m.testi.constFind(t);
+        if (px == m.testi.cend()) px = m.testi.insert(t, m.fm.horizontalAdvance(t));
+        return *px;
+    };
+    std::vector<int> massimo(std::size_t(iv.c2) + 1, -1); // -1: no cell in the column
+    const std::size_t fine = std::min(righe_.size(), std::size_t(iv.r2));
+    for (std::size_t ri = std::size_t(iv.r1 - 1); ri < fine; ++ri) {
+        const Riga& riga = righe_[ri];
+        for (auto v = std::lower_bound(riga.begin(), riga.end(), iv.c1, PerColonna{});
+             v != riga.end() && v->colonna <= iv.c2; ++v) {
+            if (v->tipo == Cella::Vuota) continue;
+            const StileCella& st = stili_[v->stile];
+            // Text centred across cells spreads over them: it does not widen its own column.
+            if (st.orizzontale == ALLINEA_FRA_CELLE) continue;
+            PerStile& ps = per_stile[v->stile];
+            if (ps.font < 0) ps.font = font_di(st);
+            int px;
+            if (v->tipo == Cella::Testo) {
+                px = larghezza(ps.font, v->testo);
+            } else if (v->tipo == Cella::Numero) {
+                if (ps.importi < 0) ps.importi = importi_di(ps.font, st.formato);
+                QHash<quint64, int>& tabella = importi[std::size_t(ps.importi)].larghezze;
+                const quint64 bit = std::bit_cast<quint64>(v->numero);
+                auto it = tabella.constFind(bit);
+                if (it == tabella.cend())
+                    it = tabella.insert(bit, larghezza(ps.font, formatta(v->numero, st.formato)));
+                px = *it;
+            } else {
+                px = larghezza(ps.font, testo(int(ri) + 1, v->colonna));
+            }
+            int& m = massimo[std::size_t(v->colonna)];
+            m = std::max({m, 0, px});
+        }
     }
-    for (const auto& [c, px] : massimo)
-        larghezze_[c] = std::min(65535, int(std::ceil((px + 8) * 256.0 / cifra)));
+    for (int c = iv.c1; c <= iv.c2; ++c)
+        if (massimo[std::size_t(c)] >= 0)
+            larghezze_[c] = std::min(65535, int(std::ceil((massimo[std::size_t(c)] + 8) * 256.0 / cifra)));
     emit dimensioniCambiate();
 }
 
@@ -1016,28 +1082,8 @@ QVariant F1Book::data(const QModelIndex& index, int role) const {
         if (cl && stili_[cl->stile].motivo > 0 && stili_[cl->stile].colore_motivo.isValid())
             return QBrush(stili_[cl->stile].colore_motivo);
         return {};
-    case Qt::TextAlignmentRole: {
-        const StileCella& st = stili_[cl ? cl->stile : 0];
-        Qt::Alignment a;
-        switch (st.orizzontale) {
-        case ALLINEA_SINISTRA:
-            a = Qt::AlignLeft;
-            break;
-        case ALLINEA_CENTRO:
-        case ALLINEA_FRA_CELLE:
-            a = Qt::AlignHCenter;
-            break;
-        case ALLINEA_DESTRA:
-            a = Qt::AlignRight;
-            break;
-        default:
-            a = cl && cl->tipo != Cella::Testo ? Qt::AlignRight : Qt::AlignLeft;
-        }
-        a |= st.verticale == ALLINEA_ALTO    ? Qt::AlignTop
-             : st.verticale == ALLINEA_MEZZO ? Qt::AlignVCenter
-                                             : Qt::AlignBottom;
-        return QVariant::fromValue(a);
-    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(allineamento(r, c));
     case RuoloBordi: {
         if (!cl) return {};
         const StileCella& st = stili_[cl->stile];

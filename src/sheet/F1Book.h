@@ -142,6 +142,11 @@ public:
                               int verticale = ALLINEA_BASSO, int orientamento = 0);
     void imposta_riempimento(const Intervallo& iv, int motivo, QColor primo_piano, QColor fondo = {});
     StileCella stile(int r, int c) const;
+    // The same without a copy (the default style for a cell never written);
+    // valid until the next change of the sheet.
+    const StileCella& stile_cella(int r, int c) const;
+    // Where a cell's text sits in its box, on screen and on paper.
+    Qt::Alignment allineamento(int r, int c) const;
     // How many columns a text centred across cells spans from its own: the
     // empty cells right of it with the same alignment, plus itself (1 otherwise).
     int colonne_fra_celle(int r, int c) const;
@@ -155,6 +160,8 @@ public:
     void adatta_colonne(const Intervallo& iv);
     // Display measures for the unit conversions (at 100%).
     int pixel_colonna(int c) const;
+    // pixel_colonna() of columns c1..c2 (c1 first), the default font measured once.
+    std::vector<int> pixel_colonne(int c1, int c2) const;
     int pixel_riga(int r) const;
 
     // ---- selection and active cell
