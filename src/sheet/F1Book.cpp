@@ -613,11 +613,15 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
         QHash<QString, int> testi;
     };
     std::vector<MisureFont> fonts;
-    // Amounts repeat too: each value of a font and format formatted and
-    // measured once (by its bits, so that -0 keeps its own text).
-    struct MisureImporti {
-        int font;
+    // Amounts repeat too: each value formatted once per format, and measured
+    // once per font and format (by its bits, so that -0 keeps its own text).
+    struct TestiImporti {
         QString formato;
+        QHash<quint64, QString> testi;
+    };
+    std::vector<TestiImporti> formati;
+    struct MisureImporti {
+        int font, formato;
         QHash<quint64, int> larghezze;
     };
     std::vector<MisureImporti> importi;
@@ -636,9 +640,12 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
         return int(fonts.size() - 1);
     };
     auto importi_di = [&](int font, const QString& formato) {
+        auto f = std::find_if(formati.begin(), formati.end(), [&](const auto& x) { return x.formato == formato; });
+        if (f == formati.end()) f = formati.insert(formati.end(), {formato, {}});
+        const int nf = int(f - formati.begin());
         for (std::size_t i = 0; i < importi.size(); ++i)
-            if (importi[i].font == font && importi[i].formato == formato) return int(i);
-        importi.push_back({font, formato, {}});
+            if (importi[i].font == font && importi[i].formato == nf) return int(i);
+        importi.push_back({font, nf, {}});
         return int(importi.size() - 1);
     };
     auto larghezza = [&fonts](int font, const QString& t) {
@@ -664,11 +671,15 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
                 px = larghezza(ps.font, v->testo);
             } else if (v->tipo == Cella::Numero) {
                 if (ps.importi < 0) ps.importi = importi_di(ps.font, st.formato);
-                QHash<quint64, int>& tabella = importi[std::size_t(ps.importi)].larghezze;
+                MisureImporti& mi = importi[std::size_t(ps.importi)];
                 const quint64 bit = std::bit_cast<quint64>(v->numero);
-                auto it = tabella.constFind(bit);
-                if (it == tabella.cend())
-                    it = tabella.insert(bit, larghezza(ps.font, formatta(v->numero, st.formato)));
+                auto it = mi.larghezze.constFind(bit);
+                if (it == mi.larghezze.cend()) {
+                    QHash<quint64, QString>& testi = formati[std::size_t(mi.formato)].testi;
+                    auto t = testi.constFind(bit);
+                    if (t == testi.cend()) t = testi.insert(bit, formatta(v->numero, st.formato));
+                    it = mi.larghezze.insert(bit, larghezza(ps.font, *t));
+                }
                 px = *it;
             } else {
                 px = larghezza(ps.font, testo(int(ri) + 1, v->colonna));
