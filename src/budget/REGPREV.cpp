@@ -6,9 +6,9 @@
 #include "ModelloTesti.h"
 #include "campo_importo.h"
 #include "finestra.h"
-#include "finestre_bilancio.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "ui_REGPREV.h"
 #include "utente.h"
 

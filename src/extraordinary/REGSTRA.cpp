@@ -7,9 +7,9 @@
 #include "bilanci_straordinari.h"
 #include "campo_importo.h"
 #include "finestra.h"
-#include "finestre_bilancio.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "ui_REGSTRA.h"
 #include "utente.h"
 
