@@ -123,11 +123,7 @@ void BM_ConsolidamentoGrezzo(benchmark::State& s) {
         s.ResumeTiming();
         {
             vmx::Azione a;
-            std::vector<std::pair<std::string, vmx::Record>> unita;
-            vmx::Record r;
-            vmx::VmxBOF(h_edi, 0);
-            while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-                unita.emplace_back(cp, r);
+            const auto unita = bench::record_in_ordine(h_edi);
             letti = std::int64_t(unita.size());
             for (vmx::Handle h : {h_mc, h_sd, h_sf, h_mca, h_cas, h_cc, h_fon})
                 letti += bench::conta_in_ordine(h);

@@ -51,12 +51,7 @@ void BM_ConsuntivoGrezzo(benchmark::State& s) {
     std::int64_t mc = 0, sd = 0;
     for (auto _ : s) {
         vmx::Azione a;
-        std::vector<std::pair<std::string, vmx::Record>> unita;
-        std::string ci, cp;
-        vmx::Record r;
-        vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-            unita.emplace_back(cp, r);
+        const auto unita = bench::record_in_ordine(h_edi);
         mc = bench::conta_in_ordine(h_mc);
         sd = bench::conta_in_ordine(h_sd);
         for (const auto& [k, u] : unita)

@@ -50,12 +50,7 @@ void BM_RipartizioneVirtualeGrezzo(benchmark::State& s) {
     std::size_t n = 0;
     for (auto _ : s) {
         vmx::Azione a;
-        std::vector<std::pair<std::string, vmx::Record>> unita;
-        std::string ci, cp;
-        vmx::Record r;
-        vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-            unita.emplace_back(cp, r);
+        const auto unita = bench::record_in_ordine(h_edi);
         for (const auto& [k, u] : unita)
             vmx::VmxPut(h_edi, k, u, 2);
         if (a.fine() != 0) s.SkipWithError("scrittura fallita");
