@@ -29,10 +29,7 @@ namespace {
 using bench::fallito;
 
 OpzioniGrandeInstallazione opzioni_consolidamento() {
-    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande();
-    o.scadenzario = true;
-    o.rate_scadenzario = 8;
-    o.acconti_per_rata = 3;
+    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande(true);
     o.fornitori_registro = 300;
     o.scadenze_fornitori = 10000;
     o.movimenti_cassa = 2000;

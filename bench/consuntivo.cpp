@@ -23,19 +23,11 @@
 #include "utente.h"
 
 namespace {
-using bench::fallito;
-
-OpzioniGrandeInstallazione opzioni_consuntivo() {
-    // The dues ledger too: eight instalments, each paid by three advances.
-    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande();
-    o.scadenzario = true;
-    o.rate_scadenzario = 8;
-    o.acconti_per_rata = 3;
-    return o;
-}
 
 struct DatiConsuntivoBench : bench::InstallazioneGrande {
-    DatiConsuntivoBench() : InstallazioneGrande(opzioni_consuntivo()) { scegli_supercondominio(); }
+    DatiConsuntivoBench() : InstallazioneGrande(bench::opzioni_consuntivo_grande(true)) {
+        scegli_supercondominio();
+    }
 };
 
 DatiConsuntivoBench& dati_bench() {

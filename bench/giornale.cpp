@@ -135,13 +135,7 @@ BENCHMARK(BM_GiornaleNelFoglio_Anno)->Unit(benchmark::kMillisecond);
 
 // The items in the order of an index, then the journal: what the item statements read.
 void voci_e_giornale_grezzi(int indice) {
-    apri_spe();
-    QString ik, pk;
-    VoceSpesa v;
-    VmxBOF(h_spe, indice);
-    while (VmxGet(h_spe, indice, 2, QString(), ik, pk, v) == 0)
-        benchmark::DoNotOptimize(v);
-    chiudi_spe();
+    bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, indice);
     scansione_grezza("", "99999999");
 }
 

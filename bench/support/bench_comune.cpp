@@ -28,7 +28,7 @@ void fallito(const char* passo) {
     std::abort();
 }
 
-OpzioniGrandeInstallazione opzioni_consuntivo_grande() {
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario) {
     OpzioniGrandeInstallazione o;
     o.condomini = 0;
     o.edifici_super = 30;
@@ -40,6 +40,11 @@ OpzioniGrandeInstallazione opzioni_consuntivo_grande() {
     o.subentri_ogni = 25;
     o.movimenti_consuntivo = 60000;
     o.spese_consuntivo = 10000;
+    if (scadenzario) {
+        o.scadenzario = true;
+        o.rate_scadenzario = 8;
+        o.acconti_per_rata = 3;
+    }
     return o;
 }
 

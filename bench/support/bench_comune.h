@@ -35,8 +35,9 @@ void esegui_alla_fine();
 // The final accounts' large case: a supercondominium of 30 buildings × 100
 // units (an owner and a tenant each), 40 tables, a budget of 40 lines (the
 // items, building weights and takeovers every 25 units) and a journal of
-// 60,000 movements of which 10,000 expenses by table.
-OpzioniGrandeInstallazione opzioni_consuntivo_grande();
+// 60,000 movements of which 10,000 expenses by table; with `scadenzario`
+// the dues ledger too, eight instalments each paid by three advances.
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false);
 
 // A large installation in a folder of its own for the run, with a scripted
 // user who answers "SI" to every question; a step that fails ends the program.
