@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "F1Book.h"
@@ -14,6 +13,7 @@
 #include "VISACCR.h"
 #include "VISINC.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "elenchi_incassi.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
@@ -35,16 +35,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_accrediti";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto =
-            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+struct Ambiente : bench::InstallazioneProvata {
+    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         flag_euro = VALUTA_EURO;
         imposta_utente(&utente_);
         // The font database loads on the first text measured, once per program: not part of any run.
@@ -52,30 +44,12 @@ struct Ambiente {
         b.imposta_testo(1, 1, "0");
         b.adatta_colonne({1, 1, 1, 1});
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
-    bool pronto = false;
 };
 
 bool prepara(benchmark::State& state) {
     static Ambiente a;
-    if (!a.pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
-}
-
-// A whole file in the order of an index, decoded, nothing else.
-template <class R> void scorri(vmx::Handle& h, void (*apri)(), void (*chiudi)(), int indice = 0) {
-    apri();
-    QString ik, pk;
-    R r;
-    VmxBOF(h, indice);
-    while (VmxGet(h, indice, 2, QString(), ik, pk, r) == 0)
-        benchmark::DoNotOptimize(r);
-    chiudi();
+    return bench::pronto_o_salta(state, a.pronto);
 }
 
 void giornale_grezzo() {
@@ -91,8 +65,8 @@ void BM_Incassi_Grezzo(benchmark::State& state) {
     if (!prepara(state)) return;
     for (auto _ : state) {
         giornale_grezzo();
-        scorri<Persona>(h_pp, apri_pp, chiudi_pp);
-        scorri<Unita>(h_edi, apri_edi, chiudi_edi);
+        bench::scorri<Persona>(h_pp, apri_pp, chiudi_pp);
+        bench::scorri<Unita>(h_edi, apri_edi, chiudi_edi);
     }
 }
 BENCHMARK(BM_Incassi_Grezzo)->Unit(benchmark::kMillisecond);
@@ -122,9 +96,9 @@ void BM_Accrediti_Grezzo(benchmark::State& state) {
     if (!prepara(state)) return;
     for (auto _ : state) {
         giornale_grezzo();
-        scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe);
-        scorri<Tabella>(h_tab, apri_tab, chiudi_tab);
-        scorri<Persona>(h_pp, apri_pp, chiudi_pp);
+        bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe);
+        bench::scorri<Tabella>(h_tab, apri_tab, chiudi_tab);
+        bench::scorri<Persona>(h_pp, apri_pp, chiudi_pp);
     }
 }
 BENCHMARK(BM_Accrediti_Grezzo)->Unit(benchmark::kMillisecond);
@@ -144,7 +118,7 @@ BENCHMARK(BM_VisaccrGriglia)->Unit(benchmark::kMillisecond);
 void BM_RendicontoAccrediti_Grezzo(benchmark::State& state) {
     if (!prepara(state)) return;
     for (auto _ : state) {
-        scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, 3);
+        bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, 3);
         giornale_grezzo();
     }
 }
@@ -160,5 +134,3 @@ void BM_StaaccrFoglio(benchmark::State& state) {
 BENCHMARK(BM_StaaccrFoglio)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSet>
 #include <memory>
 
 #include "SITSCAFF.h"
 #include "archivi.h"
 #include "azione.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "copia_fornitori.h"
 #include "gestioni.h"
@@ -52,27 +52,19 @@ OpzioniGrandeInstallazione opzioni_copia() {
 }
 
 // One installation at a time: the benchmarks of one kind run together.
-struct AmbienteBilanci {
-    explicit AmbienteBilanci(const OpzioniGrandeInstallazione& o) {
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(o) && scegli_condominio("001");
+struct AmbienteBilanci : bench::InstallazioneProvata {
+    explicit AmbienteBilanci(const OpzioniGrandeInstallazione& o) : InstallazioneProvata(o, "001") {
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
     }
-    std::unique_ptr<InstallazioneProva> installazione;
-    bool pronto = false;
 };
 
-std::unique_ptr<QApplication> app;
 std::unique_ptr<AmbienteBilanci> ambiente_corrente;
 bool ambiente_di_copia = false;
 
 AmbienteBilanci* ambiente(bool copia) {
-    static int argc = 1;
-    static char nome[] = "bench_bilanci_fornitori";
-    static char* argv[] = {nome, nullptr};
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+    if (!ambiente_corrente) {
+        // The installation goes before the libraries' own state does.
+        bench::alla_fine([] { ambiente_corrente.reset(); });
     }
     if (!ambiente_corrente || ambiente_di_copia != copia) {
         ambiente_corrente.reset();
@@ -83,8 +75,7 @@ AmbienteBilanci* ambiente(bool copia) {
 }
 
 bool pronto(benchmark::State& s, bool copia) {
-    if (!ambiente(copia)->pronto) s.SkipWithError("installazione non generata");
-    return ambiente(copia)->pronto;
+    return bench::pronto_o_salta(s, ambiente(copia)->pronto);
 }
 
 // ------------------------------------------------------------ unpaid dues
@@ -267,14 +258,3 @@ void BM_COPIAFF_Aggiorna(benchmark::State& s) {
 BENCHMARK(BM_COPIAFF_Aggiorna)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    // The installation and the application go before the libraries' own state does.
-    ambiente_corrente.reset();
-    app.reset();
-    benchmark::Shutdown();
-    return 0;
-}

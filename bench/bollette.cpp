@@ -6,7 +6,6 @@
 // beside them.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "F1Book.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "bollette.h"
 #include "contesto.h"
 #include "esportazioni_contatori.h"
@@ -32,16 +32,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct AmbienteBollette {
-    AmbienteBollette() {
-        static int argc = 1;
-        static char nome[] = "bench_bollette";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto =
-            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+struct AmbienteBollette : bench::InstallazioneProvata {
+    AmbienteBollette() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         font_stampa = "Courier New";
         dimensione_font = 10;
         flag_euro = VALUTA_EURO;
@@ -66,11 +58,8 @@ struct AmbienteBollette {
         opzioni_stampa.note = {"Pagare entro il 30/06", "Ufficio aperto il martedì"};
         if (righe.size() != 3000) pronto = false;
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     std::vector<RigaContatore> righe;
     OpzioniBollette opzioni_stampa;
-    bool pronto = false;
 };
 
 AmbienteBollette& ambiente() {
@@ -79,8 +68,7 @@ AmbienteBollette& ambiente() {
 }
 
 bool pronto(benchmark::State& s) {
-    if (!ambiente().pronto) s.SkipWithError("installazione non generata");
-    return ambiente().pronto;
+    return bench::pronto_o_salta(s, ambiente().pronto);
 }
 
 std::vector<RigaContatore> prime(std::size_t n) {
@@ -143,5 +131,3 @@ void BM_foglio_consumi(benchmark::State& st) {
 BENCHMARK(BM_foglio_consumi)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

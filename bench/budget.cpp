@@ -6,8 +6,6 @@
 // action; and the report sort of 10,000 rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -15,6 +13,7 @@
 #include "F1Book.h"
 #include "annullamento.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "generazione.h"
 #include "gestioni.h"
@@ -27,30 +26,25 @@
 #include "utente.h"
 
 namespace {
-[[noreturn]] void fallito(const char* passo) {
-    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
-    std::abort();
+using bench::fallito;
+
+OpzioniGrandeInstallazione opzioni_preventivo() {
+    OpzioniGrandeInstallazione o;
+    o.condomini = 0;
+    o.edifici_super = 20;
+    o.unita_per_edificio = 150;
+    o.tabelle = 40;
+    o.righe_preventivo = 200;
+    o.rate = 12;
+    o.subentri_ogni = 25;
+    return o;
 }
 
-struct DatiPreventivo {
-    InstallazioneProva installazione{false};
-    UtenteScriptato utente; // answers "SI" to every question
-    OpzioniGrandeInstallazione o;
+struct DatiPreventivo : bench::InstallazioneGrande {
     int rate = 0; // instalments of a definitive run
 
-    DatiPreventivo() {
-        o.condomini = 0;
-        o.edifici_super = 20;
-        o.unita_per_edificio = 150;
-        o.tabelle = 40;
-        o.righe_preventivo = 200;
-        o.rate = 12;
-        o.subentri_ogni = 25;
-        if (!genera_grande_installazione(o)) fallito("genera_grande_installazione");
-        imposta_utente(&utente);
-        Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
-            fallito("applica_scelta");
+    DatiPreventivo() : InstallazioneGrande(opzioni_preventivo()) {
+        scegli_supercondominio();
         // One definitive run counts the instalments, and is cancelled again.
         if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) fallito("genera_preventivo");
         apri_sd();
@@ -67,17 +61,6 @@ DatiPreventivo& dati() {
     return *d;
 }
 
-// Every record of an open file in key order, as the library stores it.
-std::vector<std::pair<std::string, vmx::Record>> leggi_tutti(vmx::Handle h) {
-    std::vector<std::pair<std::string, vmx::Record>> v;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, 0);
-    while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
-        v.emplace_back(cp, r);
-    return v;
-}
-
 // The raw cost of a run: the units, tables, weights, budget lines and items
 // read (and the persons when asked), the units written back and `rate`
 // instalments added, all in one action; the instalments go again unmeasured.
@@ -89,54 +72,16 @@ void grezzo(benchmark::State& s, int rate, bool persone) {
     esempio.tipo = TIPO_RATA_PREVENTIVO;
     esempio.persona = "00051";
     esempio.unita = "01001";
-    vmx::Record rata;
-    records::in_record(esempio, rata);
-    apri_edi();
-    apri_tab();
-    apri_ted();
-    apri_bp();
-    apri_spe();
-    apri_sd();
-    apri_pp();
-    int prima = 90000000;
-    for (auto _ : s) {
-        {
-            vmx::Azione a;
-            auto unita = leggi_tutti(h_edi);
-            leggi_tutti(h_tab);
-            leggi_tutti(h_ted);
-            if (persone) leggi_tutti(h_pp);
-            std::string ci, cp;
-            vmx::Record r;
-            for (int i = 0;; ++i) {
-                char k[16];
-                std::snprintf(k, sizeof k, "%05d", i);
-                if (vmx::VmxGet(h_bp, 0, 1, k, ci, cp, r) != 0) break;
-                vmx::VmxGet(h_spe, 0, 1, "VOCE 001", ci, cp, r);
-            }
-            for (const auto& [k, u] : unita)
-                vmx::VmxPut(h_edi, k, u, 2);
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxPut(h_sd, std::to_string(prima + i), rata, 1);
-            if (a.fine() != 0) s.SkipWithError("scrittura fallita");
+    bench::generazione_grezza(s, esempio, rate, persone, apri_bp, chiudi_bp, [] {
+        std::string ci, cp;
+        vmx::Record r;
+        for (int i = 0;; ++i) {
+            char k[16];
+            std::snprintf(k, sizeof k, "%05d", i);
+            if (vmx::VmxGet(h_bp, 0, 1, k, ci, cp, r) != 0) break;
+            vmx::VmxGet(h_spe, 0, 1, "VOCE 001", ci, cp, r);
         }
-        s.PauseTiming();
-        {
-            vmx::Azione a;
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxDelete(h_sd, std::to_string(prima + i));
-            a.fine();
-        }
-        prima += rate;
-        s.ResumeTiming();
-    }
-    chiudi_pp();
-    chiudi_sd();
-    chiudi_spe();
-    chiudi_bp();
-    chiudi_ted();
-    chiudi_tab();
-    chiudi_edi();
+    });
 }
 
 void BM_GeneraPreventivoDefinitivo(benchmark::State& s) {
@@ -218,15 +163,3 @@ void BM_Ordinades(benchmark::State& s) {
 }
 BENCHMARK(BM_Ordinades)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
-
-// The sheet measures its texts with the application's fonts.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,13 +10,13 @@
 // before each iteration, with the timer paused.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 
 #include <cstdio>
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "consolidamento.h"
 #include "contesto.h"
 #include "gestioni.h"
@@ -26,43 +26,27 @@
 #include "utente.h"
 
 namespace {
-[[noreturn]] void fallito_consolidamento(const char* passo) {
-    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
-    std::abort();
+using bench::fallito;
+
+OpzioniGrandeInstallazione opzioni_consolidamento() {
+    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande(true);
+    o.fornitori_registro = 300;
+    o.scadenze_fornitori = 10000;
+    o.movimenti_cassa = 2000;
+    o.conti = 5;
+    o.movimenti_per_conto = 200;
+    o.fondi = 3;
+    o.movimenti_per_fondo = 50;
+    o.gestioni = 2;
+    return o;
 }
 
-struct DatiConsolidamentoBench {
-    InstallazioneProva installazione{false};
-    UtenteScriptato utente;
-    OpzioniGrandeInstallazione o;
+struct DatiConsolidamentoBench : bench::InstallazioneGrande {
     OpzioniConsolidamento opzioni;
     QString database_nuovo, copia_nuovo;
     int scadenze_riportate = 0, fornitori_riportati = 0;
 
-    DatiConsolidamentoBench() {
-        o.condomini = 0;
-        o.edifici_super = 30;
-        o.unita_per_edificio = 100;
-        o.tabelle = 40;
-        o.persone_ogni_unita = 2;
-        o.inquilino_ogni = 1;
-        o.righe_preventivo = 40;
-        o.subentri_ogni = 25;
-        o.scadenzario = true;
-        o.rate_scadenzario = 8;
-        o.acconti_per_rata = 3;
-        o.movimenti_consuntivo = 60000;
-        o.spese_consuntivo = 10000;
-        o.fornitori_registro = 300;
-        o.scadenze_fornitori = 10000;
-        o.movimenti_cassa = 2000;
-        o.conti = 5;
-        o.movimenti_per_conto = 200;
-        o.fondi = 3;
-        o.movimenti_per_fondo = 50;
-        o.gestioni = 2;
-        if (!genera_grande_installazione(o)) fallito_consolidamento("genera_grande_installazione");
-        imposta_utente(&utente);
+    DatiConsolidamentoBench() : InstallazioneGrande(opzioni_consolidamento()) {
         scegli();
         // The window's lists and plan: every supplier, account and fund; 12 equal monthly instalments.
         for (const QString& v : voci_fornitori_consolidamento())
@@ -76,15 +60,15 @@ struct DatiConsolidamentoBench {
         p.inizio_nuova_gestione = "20250101";
         for (int m = 1; m <= 12; ++m)
             p.date << QStringLiteral("10/%1/2025").arg(m, 2, 10, QChar('0'));
-        if (opzioni.fornitori.size() != 300) fallito_consolidamento("fornitori");
+        if (opzioni.fornitori.size() != 300) fallito("fornitori");
 
         database_nuovo = nome_file(codice_condominio, "02", QString()) + ".ISD";
         copia_nuovo = database_nuovo + ".copia";
         chiudi_archivi_di_prova();
-        if (!QFile::copy(database_nuovo, copia_nuovo)) fallito_consolidamento("copia della gestione successiva");
+        if (!QFile::copy(database_nuovo, copia_nuovo)) fallito("copia della gestione successiva");
         scegli();
         // One run to count what it writes; then the next year as it was.
-        if (!consolida_gestione(opzioni)) fallito_consolidamento("consolida_gestione");
+        if (!consolida_gestione(opzioni)) fallito("consolida_gestione");
         scadenze_riportate = int(conta_record(nome_file(codice_condominio, "02", "sd")));
         fornitori_riportati = int(conta_record(nome_file(codice_condominio, "02", "sf")));
         ripristina();
@@ -92,15 +76,13 @@ struct DatiConsolidamentoBench {
 
     void scegli() {
         if (!h_condo) apri_condo();
-        Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
-            fallito_consolidamento("applica_scelta");
+        scegli_supercondominio();
     }
     // The next year's database back from its copy, every file closed meanwhile.
     void ripristina() {
         chiudi_archivi_di_prova();
         if (!QFile::remove(database_nuovo) || !QFile::copy(copia_nuovo, database_nuovo))
-            fallito_consolidamento("ripristino della gestione successiva");
+            fallito("ripristino della gestione successiva");
         scegli();
     }
 };
@@ -108,16 +90,6 @@ struct DatiConsolidamentoBench {
 DatiConsolidamentoBench& dati_consolidamento() {
     static auto d = std::make_unique<DatiConsolidamentoBench>();
     return *d;
-}
-
-std::int64_t leggi_tutti(vmx::Handle h, int indice = 0) {
-    std::int64_t n = 0;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, indice);
-    while (vmx::VmxGet(h, indice, 2, "", ci, cp, r) == 0)
-        ++n;
-    return n;
 }
 
 std::string chiave_otto(int n) {
@@ -148,14 +120,10 @@ void BM_ConsolidamentoGrezzo(benchmark::State& s) {
         s.ResumeTiming();
         {
             vmx::Azione a;
-            std::vector<std::pair<std::string, vmx::Record>> unita;
-            vmx::Record r;
-            vmx::VmxBOF(h_edi, 0);
-            while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-                unita.emplace_back(cp, r);
+            const auto unita = bench::record_in_ordine(h_edi);
             letti = std::int64_t(unita.size());
             for (vmx::Handle h : {h_mc, h_sd, h_sf, h_mca, h_cas, h_cc, h_fon})
-                letti += leggi_tutti(h);
+                letti += bench::conta_in_ordine(h);
             for (const auto& [k, u] : unita)
                 vmx::VmxPut(h_edi, k, u, 2);
             for (int i = 1; i <= d.scadenze_riportate; ++i)
@@ -188,14 +156,3 @@ void BM_Consolidamento(benchmark::State& s) {
 }
 BENCHMARK(BM_Consolidamento)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

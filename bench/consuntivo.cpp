@@ -7,14 +7,13 @@
 // the units once in one action.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 
 #include "F1Book.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "consuntivo_dettagliato.h"
 #include "contesto.h"
 #include "gestioni.h"
@@ -24,50 +23,16 @@
 #include "utente.h"
 
 namespace {
-[[noreturn]] void fallito_consuntivo(const char* passo) {
-    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
-    std::abort();
-}
 
-struct DatiConsuntivoBench {
-    InstallazioneProva installazione{false};
-    UtenteScriptato utente;
-    OpzioniGrandeInstallazione o;
-    DatiConsuntivoBench() {
-        o.condomini = 0;
-        o.edifici_super = 30;
-        o.unita_per_edificio = 100;
-        o.tabelle = 40;
-        o.persone_ogni_unita = 2;
-        o.inquilino_ogni = 1;
-        o.righe_preventivo = 40; // the budget's items, building weights and takeovers
-        o.subentri_ogni = 25;
-        o.scadenzario = true;
-        o.rate_scadenzario = 8;
-        o.acconti_per_rata = 3;
-        o.movimenti_consuntivo = 60000;
-        o.spese_consuntivo = 10000;
-        if (!genera_grande_installazione(o)) fallito_consuntivo("genera_grande_installazione");
-        imposta_utente(&utente);
-        Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
-            fallito_consuntivo("applica_scelta");
+struct DatiConsuntivoBench : bench::InstallazioneGrande {
+    DatiConsuntivoBench() : InstallazioneGrande(bench::opzioni_consuntivo_grande(true)) {
+        scegli_supercondominio();
     }
 };
 
 DatiConsuntivoBench& dati_bench() {
     static auto d = std::make_unique<DatiConsuntivoBench>();
     return *d;
-}
-
-std::int64_t leggi_tutti_consuntivo(vmx::Handle h) {
-    std::int64_t n = 0;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, 0);
-    while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
-        ++n;
-    return n;
 }
 
 void BM_ConsuntivoGrezzo(benchmark::State& s) {
@@ -78,14 +43,9 @@ void BM_ConsuntivoGrezzo(benchmark::State& s) {
     std::int64_t mc = 0, sd = 0;
     for (auto _ : s) {
         vmx::Azione a;
-        std::vector<std::pair<std::string, vmx::Record>> unita;
-        std::string ci, cp;
-        vmx::Record r;
-        vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-            unita.emplace_back(cp, r);
-        mc = leggi_tutti_consuntivo(h_mc);
-        sd = leggi_tutti_consuntivo(h_sd);
+        const auto unita = bench::record_in_ordine(h_edi);
+        mc = bench::conta_in_ordine(h_mc);
+        sd = bench::conta_in_ordine(h_sd);
         for (const auto& [k, u] : unita)
             vmx::VmxPut(h_edi, k, u, 2);
         if (a.fine() != 0) s.SkipWithError("scrittura fallita");
@@ -155,15 +115,3 @@ void BM_ConsuntivoDettagliato(benchmark::State& s) {
 }
 BENCHMARK(BM_ConsuntivoDettagliato)->Unit(benchmark::kMillisecond);
 } // namespace
-
-// The sheet and the print measure their texts with the application's fonts.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "ModelloContatori.h"
 #include "REGCONT5.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contatori.h"
 #include "date.h"
 #include "grande_installazione.h"
@@ -35,16 +35,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_contatori";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto =
-            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+struct Ambiente : bench::InstallazioneProvata {
+    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         flag_euro = VALUTA_EURO;
         // The counters file stays open from the choice of the condominium on.
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
@@ -58,12 +50,9 @@ struct Ambiente {
         pronto = pronto && VmxGet(h_cc, 0, 2, QString(), ik, conto, c) == 0;
         chiudi_cc();
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
     OrologioDiProva orologio{QDateTime(QDate(2024, 6, 10), QTime(9, 0))};
     QString conto;
-    bool pronto = false;
 };
 
 Ambiente& ambiente() {
@@ -72,11 +61,7 @@ Ambiente& ambiente() {
 }
 
 bool prepara(benchmark::State& state) {
-    if (!ambiente().pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
+    return bench::pronto_o_salta(state, ambiente().pronto);
 }
 
 QStringList chiavi_unita() {
@@ -211,5 +196,3 @@ void BM_Registrazione_Grezzo(benchmark::State& state) {
 BENCHMARK(BM_Registrazione_Grezzo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,11 +5,11 @@
 // reading as many records through the record library.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <limits>
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "destinatari.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
@@ -27,17 +27,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Installazione {
-    std::unique_ptr<InstallazioneProva> inst;
-    Installazione() {
-        inst = std::make_unique<InstallazioneProva>(false);
-        genera_grande_installazione(opzioni());
-        scegli_condominio(codice_supercondominio(opzioni()));
-    }
-};
-
-Installazione& installazione() {
-    static Installazione i;
+bench::InstallazioneProvata& installazione() {
+    static bench::InstallazioneProvata i{opzioni(), codice_supercondominio(opzioni())};
     return i;
 }
 
@@ -124,12 +115,3 @@ void BM_lettura_grezza_20001(benchmark::State& st) {
 BENCHMARK(BM_lettura_grezza_20001)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

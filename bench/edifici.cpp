@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "struttura.h"
@@ -16,23 +16,9 @@
 
 namespace {
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_edifici";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione();
-    }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
-    bool pronto = false;
-};
-
-Ambiente& ambiente() {
-    static Ambiente a;
+// The default large installation, no condominium chosen.
+bench::InstallazioneProvata& ambiente() {
+    static bench::InstallazioneProvata a{OpzioniGrandeInstallazione{}};
     return a;
 }
 
@@ -134,5 +120,3 @@ void BM_RegistraEdificio_Grezzo(benchmark::State& state) {
 BENCHMARK(BM_RegistraEdificio_Grezzo)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

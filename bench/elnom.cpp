@@ -4,28 +4,24 @@
 // the same records (registry, persons and units) through the record library.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "elenco_nominativi.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 
 namespace {
 
-struct Installazione {
-    std::unique_ptr<InstallazioneProva> inst;
-    Installazione() {
-        inst = std::make_unique<InstallazioneProva>(false);
-        OpzioniGrandeInstallazione o;
-        o.inquilino_ogni = 3;
-        genera_grande_installazione(o);
-    }
-};
+OpzioniGrandeInstallazione opzioni_elnom() {
+    OpzioniGrandeInstallazione o;
+    o.inquilino_ogni = 3;
+    return o;
+}
 
-Installazione& installazione() {
-    static Installazione i;
+bench::InstallazioneProvata& installazione() {
+    static bench::InstallazioneProvata i{opzioni_elnom()};
     return i;
 }
 
@@ -70,11 +66,3 @@ void BM_lettura_grezza(benchmark::State& st) {
 BENCHMARK(BM_lettura_grezza)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,12 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "F1Book.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "elenchi_fornitori.h"
 #include "fornitori.h"
@@ -37,16 +37,9 @@ OpzioniGrandeInstallazione opzioni_fornitori() {
     return o;
 }
 
-struct AmbienteFornitori {
-    AmbienteFornitori() {
-        static int argc = 1;
-        static char nome[] = "bench_fornitori";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(opzioni_fornitori()) && scegli_condominio("001") &&
-                 seconda_gestione_fornitori(opzioni_fornitori());
+struct AmbienteFornitori : bench::InstallazioneProvata {
+    AmbienteFornitori() : InstallazioneProvata(opzioni_fornitori(), "001") {
+        pronto = pronto && seconda_gestione_fornitori(opzioni_fornitori());
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
         font_stampa = "Courier New";
         dimensione_font = 9;
@@ -54,9 +47,6 @@ struct AmbienteFornitori {
         for (const VoceFornitore& v : elenco_fornitori())
             codici << v.codice;
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
-    bool pronto = false;
     QStringList codici;
 };
 
@@ -66,21 +56,7 @@ AmbienteFornitori& ambiente() {
 }
 
 bool pronto(benchmark::State& s) {
-    if (!ambiente().pronto) s.SkipWithError("installazione non generata");
-    return ambiente().pronto;
-}
-
-// Every record of a data file once, through its primary key.
-std::int64_t leggi_grezzo(const QString& nome) {
-    vmx::Handle h = 0;
-    VmxOpen(nome, 0, 3, h, password_archivi);
-    std::string ci, cp;
-    vmx::Record r;
-    std::int64_t n = 0;
-    while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
-        ++n;
-    VmxClose(h);
-    return n;
+    return bench::pronto_o_salta(s, ambiente().pronto);
 }
 
 void BM_STARA_Anno(benchmark::State& s) {
@@ -139,8 +115,8 @@ BENCHMARK(BM_STARA2_TuttiIFornitori)->Unit(benchmark::kMillisecond);
 void BM_LetturaGrezzaFfMra(benchmark::State& s) {
     if (!pronto(s)) return;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(leggi_grezzo(nome_file_gestione("ff")));
-        benchmark::DoNotOptimize(leggi_grezzo(nome_file_condominio("mra")));
+        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("ff")));
+        benchmark::DoNotOptimize(bench::conta_file(nome_file_condominio("mra")));
     }
 }
 BENCHMARK(BM_LetturaGrezzaFfMra)->Unit(benchmark::kMillisecond);
@@ -163,9 +139,9 @@ BENCHMARK(BM_STAFORN2_DueGestioni)->Unit(benchmark::kMillisecond);
 void BM_LetturaGrezzaFfSfSf(benchmark::State& s) {
     if (!pronto(s)) return;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(leggi_grezzo(nome_file_gestione("ff")));
-        benchmark::DoNotOptimize(leggi_grezzo(nome_file_gestione("sf")));
-        benchmark::DoNotOptimize(leggi_grezzo(nome_file(codice_condominio, "02", "sf")));
+        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("ff")));
+        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("sf")));
+        benchmark::DoNotOptimize(bench::conta_file(nome_file(codice_condominio, "02", "sf")));
     }
 }
 BENCHMARK(BM_LetturaGrezzaFfSfSf)->Unit(benchmark::kMillisecond);
@@ -253,5 +229,3 @@ void BM_ScritturaGrezzaMillePagamenti(benchmark::State& s) {
 BENCHMARK(BM_ScritturaGrezzaMillePagamenti)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "ModelliElenco.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "date.h"
 #include "giornale.h"
 #include "grande_installazione.h"
@@ -35,34 +35,19 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_giornale";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto =
-            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+struct Ambiente : bench::InstallazioneProvata {
+    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         flag_euro = VALUTA_EURO;
         imposta_utente(&utente_);
         // The font database loads on the first text measured, once per program: not part of any run.
         QFontMetrics(QFont(font_stampa, dimensione_font)).horizontalAdvance("0");
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
-    bool pronto = false;
 };
 
 bool prepara(benchmark::State& state) {
     static Ambiente a;
-    if (!a.pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
+    return bench::pronto_o_salta(state, a.pronto);
 }
 
 // A document kept for the preview, never printed.
@@ -150,13 +135,7 @@ BENCHMARK(BM_GiornaleNelFoglio_Anno)->Unit(benchmark::kMillisecond);
 
 // The items in the order of an index, then the journal: what the item statements read.
 void voci_e_giornale_grezzi(int indice) {
-    apri_spe();
-    QString ik, pk;
-    VoceSpesa v;
-    VmxBOF(h_spe, indice);
-    while (VmxGet(h_spe, indice, 2, QString(), ik, pk, v) == 0)
-        benchmark::DoNotOptimize(v);
-    chiudi_spe();
+    bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, indice);
     scansione_grezza("", "99999999");
 }
 
@@ -260,5 +239,3 @@ void BM_ElencoAnnullamento(benchmark::State& state) {
 BENCHMARK(BM_ElencoAnnullamento)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

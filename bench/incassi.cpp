@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "conti_fondi.h"
 #include "grande_installazione.h"
 #include "incassi.h"
@@ -35,15 +35,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_incassi";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(opzioni()) && scegli_condominio("001");
+struct Ambiente : bench::InstallazioneProvata {
+    Ambiente() : InstallazioneProvata(opzioni(), "001") {
         flag_euro = VALUTA_EURO;
         // The counters file stays open from the choice of the condominium on.
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
@@ -59,10 +52,7 @@ struct Ambiente {
         chiudi_edi();
         persona = u.proprietario;
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
-    bool pronto = false;
     QString conto, persona;
     std::int32_t prossima = 70000000;
 };
@@ -73,11 +63,7 @@ Ambiente& ambiente() {
 }
 
 bool prepara(benchmark::State& state) {
-    if (!ambiente().pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
+    return bench::pronto_o_salta(state, ambiente().pronto);
 }
 
 // 1,000 open dues of the person, written straight (not timed).
@@ -175,5 +161,3 @@ void BM_IncassoManuale_Grezzo(benchmark::State& state) {
 BENCHMARK(BM_IncassoManuale_Grezzo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace bench_incassi
-
-BENCHMARK_MAIN();

@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 #include <zip.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include "archivi.h"
 #include "archivio_zip.h"
 #include "backup.h"
+#include "bench_comune.h"
 #include "cancellazione.h"
 #include "contesto.h"
 #include "duplicazione.h"
@@ -39,16 +39,9 @@ OpzioniGrandeInstallazione opzioni_manutenzione() {
     return o;
 }
 
-struct AmbienteManutenzione {
-    AmbienteManutenzione() {
-        static int argc = 1;
-        static char nome[] = "bench_manutenzione";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(opzioni_manutenzione()) &&
-                 scegli_condominio(codice_supercondominio(opzioni_manutenzione()));
+struct AmbienteManutenzione : bench::InstallazioneProvata {
+    AmbienteManutenzione()
+        : InstallazioneProvata(opzioni_manutenzione(), codice_supercondominio(opzioni_manutenzione())) {
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
         pronto = pronto && stato_archivi == 0 && lavoro.isValid();
         imposta_utente(&utente_);
@@ -58,11 +51,8 @@ struct AmbienteManutenzione {
         std::fprintf(stderr, "cartella dati: %lld MB in %d database\n", byte >> 20,
                      int(QDir(cartella_dati).entryList({"*.ISD"}, QDir::Files).size()));
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
     QTemporaryDir lavoro; // archives and copies, outside the data folder
-    bool pronto = false;
 };
 
 AmbienteManutenzione& ambiente_manutenzione() {
@@ -71,11 +61,7 @@ AmbienteManutenzione& ambiente_manutenzione() {
 }
 
 bool pronto_manutenzione(benchmark::State& state) {
-    if (!ambiente_manutenzione().pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
+    return bench::pronto_o_salta(state, ambiente_manutenzione().pronto);
 }
 
 QString supercondominio() {
@@ -327,5 +313,3 @@ void BM_CopiaByte(benchmark::State& state) {
 BENCHMARK(BM_CopiaByte)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

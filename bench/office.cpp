@@ -7,7 +7,6 @@
 // reads of the same units and persons through the record library.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +17,7 @@
 #include "TestoDocumento.h"
 #include "VXWRITE.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "destinatari.h"
 #include "documento_testo.h"
 #include "grande_installazione.h"
@@ -168,12 +168,3 @@ void BM_lettura_grezza_destinatari(benchmark::State& st) {
 BENCHMARK(BM_lettura_grezza_destinatari)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,13 +5,13 @@
 // records once through the record library.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <functional>
 #include <memory>
 
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "azione.h"
+#include "bench_comune.h"
 #include "contatori.h"
 #include "contesto.h"
 #include "crediti_precedenti.h"
@@ -57,19 +57,6 @@ Ufficio& ufficio() {
     return u;
 }
 
-// Every record of a file once, through an index.
-std::int64_t leggi_tutto(const QString& nome, int indice) {
-    vmx::Handle h = 0;
-    if (VmxOpen(nome, 0, 3, h, password_archivi)) return 0;
-    std::string ci, cp;
-    vmx::Record r;
-    std::int64_t n = 0;
-    while (vmx::VmxGet(h, indice, 2, "", ci, cp, r) == 0)
-        ++n;
-    VmxClose(h);
-    return n;
-}
-
 void BM_sitscad_griglia(benchmark::State& st) {
     ufficio();
     std::size_t righe = 0;
@@ -84,8 +71,8 @@ void BM_sitscad_grezza(benchmark::State& st) {
     ufficio();
     std::int64_t n = 0;
     for (auto _ : st)
-        n = leggi_tutto(nome_file_gestione("sd"), 1) + leggi_tutto(nome_file_gestione("pp"), 0) +
-            leggi_tutto(nome_file_gestione("edi"), 0);
+        n = bench::conta_file(nome_file_gestione("sd"), 1) + bench::conta_file(nome_file_gestione("pp"), 0) +
+            bench::conta_file(nome_file_gestione("edi"), 0);
     st.counters["record"] = double(n);
 }
 BENCHMARK(BM_sitscad_grezza)->Unit(benchmark::kMillisecond);
@@ -143,7 +130,7 @@ void BM_soll_grezza(benchmark::State& st) {
     ufficio();
     std::int64_t n = 0;
     for (auto _ : st)
-        n = leggi_tutto(nome_file_gestione("sd"), 1) + leggi_tutto(nome_file_gestione("pp"), 1);
+        n = bench::conta_file(nome_file_gestione("sd"), 1) + bench::conta_file(nome_file_gestione("pp"), 1);
     st.counters["record"] = double(n);
 }
 BENCHMARK(BM_soll_grezza)->Unit(benchmark::kMillisecond);
@@ -163,7 +150,7 @@ void BM_sitmor_grezza(benchmark::State& st) {
     ufficio();
     std::int64_t n = 0;
     for (auto _ : st)
-        n = leggi_tutto(nome_file_gestione("pp"), 1) + leggi_tutto(nome_file_gestione("sd"), 3);
+        n = bench::conta_file(nome_file_gestione("pp"), 1) + bench::conta_file(nome_file_gestione("sd"), 3);
     st.counters["record"] = double(n);
 }
 BENCHMARK(BM_sitmor_grezza)->Unit(benchmark::kMillisecond);
@@ -186,10 +173,10 @@ void BM_sitmor2_grezza(benchmark::State& st) {
         n = 0;
         for (int c = 1; c <= opzioni().condomini + 1; ++c) {
             const QString codice = QStringLiteral("%1").arg(c, 3, 10, QChar('0'));
-            n +=
-                leggi_tutto(nome_file(codice, "01", "pp"), 1) + leggi_tutto(nome_file(codice, "01", "sd"), 3);
+            n += bench::conta_file(nome_file(codice, "01", "pp"), 1) +
+                 bench::conta_file(nome_file(codice, "01", "sd"), 3);
         }
-        n += leggi_tutto(nome_file_installazione("condo"), 1);
+        n += bench::conta_file(nome_file_installazione("condo"), 1);
     }
     st.counters["record"] = double(n);
 }
@@ -283,13 +270,3 @@ void BM_regscad_100_grezza(benchmark::State& st) {
 BENCHMARK(BM_regscad_100_grezza)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Letters are laid out with the print fonts: a GUI application, offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

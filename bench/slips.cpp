@@ -7,12 +7,12 @@
 // records through the record library.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <memory>
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
@@ -37,12 +37,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Installazione {
-    std::unique_ptr<InstallazioneProva> inst;
-    Installazione() {
-        inst = std::make_unique<InstallazioneProva>(false);
-        genera_grande_installazione(opzioni());
-        scegli_condominio(codice_supercondominio(opzioni()));
+struct Installazione : bench::InstallazioneProvata {
+    Installazione() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         Modulo m;
         m.colonne = 150;
         m.righe = 4;
@@ -204,12 +200,3 @@ void BM_lettura_grezza_mav(benchmark::State& st) {
 BENCHMARK(BM_lettura_grezza_mav)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

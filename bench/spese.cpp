@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "VISSPE.h"
 #include "VISSPES.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "campo_data.h"
 #include "date.h"
 #include "giornale.h"
@@ -34,16 +34,8 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct Ambiente {
-    Ambiente() {
-        static int argc = 1;
-        static char nome[] = "bench_spese";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto =
-            genera_grande_installazione(opzioni()) && scegli_condominio(codice_supercondominio(opzioni()));
+struct Ambiente : bench::InstallazioneProvata {
+    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
         flag_euro = VALUTA_EURO;
         // The counters file stays open from the choice of the condominium on.
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
@@ -52,11 +44,8 @@ struct Ambiente {
         // The font database loads on the first text measured, once per program: not part of any run.
         QFontMetrics(QFont("ARIAL", 10)).horizontalAdvance("0");
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
     UtenteScriptato utente_;
     OrologioDiProva orologio{QDateTime(QDate(2024, 6, 10), QTime(9, 0))};
-    bool pronto = false;
 };
 
 Ambiente& ambiente() {
@@ -65,11 +54,7 @@ Ambiente& ambiente() {
 }
 
 bool prepara(benchmark::State& state) {
-    if (!ambiente().pronto) {
-        state.SkipWithError("installazione non generata");
-        return false;
-    }
-    return true;
+    return bench::pronto_o_salta(state, ambiente().pronto);
 }
 
 QStringList tutte_le_unita() {
@@ -218,5 +203,3 @@ void BM_VisualizzazioneSpese_SoloFoglio(benchmark::State& state) {
 BENCHMARK(BM_VisualizzazioneSpese_SoloFoglio)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,13 +6,12 @@
 // one scan of the journal and the budget lines.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 
 #include "F1Book.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "gestioni.h"
 #include "grande_installazione.h"
@@ -23,32 +22,12 @@
 #include "utente.h"
 
 namespace {
-[[noreturn]] void fallito_statistiche(const char* passo) {
-    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
-    std::abort();
-}
+using bench::fallito;
 
-struct DatiStatisticheBench {
-    InstallazioneProva installazione{false};
-    UtenteScriptato utente;
-    OpzioniGrandeInstallazione o;
+struct DatiStatisticheBench : bench::InstallazioneGrande {
     QString voce_super; // an ordinary item of supercondominium scope
-    DatiStatisticheBench() {
-        o.condomini = 0;
-        o.edifici_super = 30;
-        o.unita_per_edificio = 100;
-        o.tabelle = 40;
-        o.persone_ogni_unita = 2;
-        o.inquilino_ogni = 1;
-        o.righe_preventivo = 40;
-        o.subentri_ogni = 25;
-        o.movimenti_consuntivo = 60000;
-        o.spese_consuntivo = 10000;
-        if (!genera_grande_installazione(o)) fallito_statistiche("genera_grande_installazione");
-        imposta_utente(&utente);
-        Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta)
-            fallito_statistiche("applica_scelta");
+    DatiStatisticheBench() : InstallazioneGrande(bench::opzioni_consuntivo_grande()) {
+        scegli_supercondominio();
         apri_spe();
         VoceSpesa v;
         scorri_archivio(h_spe, 0, v, [&](const VoceSpesa& x, const QString&) {
@@ -56,7 +35,7 @@ struct DatiStatisticheBench {
                 voce_super = x.descrizione;
         });
         chiudi_spe();
-        if (voce_super.isEmpty()) fallito_statistiche("nessuna voce del supercondominio");
+        if (voce_super.isEmpty()) fallito("nessuna voce del supercondominio");
     }
 };
 
@@ -65,28 +44,13 @@ DatiStatisticheBench& dati_statistiche() {
     return *d;
 }
 
-std::int64_t scorri_grezzo(vmx::Handle h, int indice) {
-    std::int64_t n = 0;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, indice);
-    while (vmx::VmxGet(h, indice, 2, "", ci, cp, r) == 0)
-        ++n;
-    return n;
-}
-
 void BM_RipartizioneVirtualeGrezzo(benchmark::State& s) {
     dati_statistiche();
     apri_edi();
     std::size_t n = 0;
     for (auto _ : s) {
         vmx::Azione a;
-        std::vector<std::pair<std::string, vmx::Record>> unita;
-        std::string ci, cp;
-        vmx::Record r;
-        vmx::VmxBOF(h_edi, 0);
-        while (vmx::VmxGet(h_edi, 0, 2, "", ci, cp, r) == 0)
-            unita.emplace_back(cp, r);
+        const auto unita = bench::record_in_ordine(h_edi);
         for (const auto& [k, u] : unita)
             vmx::VmxPut(h_edi, k, u, 2);
         if (a.fine() != 0) s.SkipWithError("scrittura fallita");
@@ -128,8 +92,8 @@ void BM_StatisticheGrezzo(benchmark::State& s) {
     apri_bp();
     std::int64_t mc = 0, bp = 0;
     for (auto _ : s) {
-        mc = scorri_grezzo(h_mc, 1);
-        bp = scorri_grezzo(h_bp, 0);
+        mc = bench::conta_in_ordine(h_mc, 1);
+        bp = bench::conta_in_ordine(h_bp, 0);
     }
     s.counters["movimenti"] = double(mc);
     s.counters["righe"] = double(bp);
@@ -158,15 +122,3 @@ void BM_UtilizzoPreventivo(benchmark::State& s) {
 }
 BENCHMARK(BM_UtilizzoPreventivo)->Unit(benchmark::kMillisecond);
 } // namespace
-
-// The sheet measures its texts with the application's fonts.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

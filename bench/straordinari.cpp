@@ -5,13 +5,12 @@
 // instalments, each against the raw library cost of the same reads and writes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 
 #include "F1Book.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "bilanci_straordinari.h"
 #include "contesto.h"
 #include "generazione_straordinaria.h"
@@ -22,10 +21,7 @@
 #include "utente.h"
 
 namespace {
-[[noreturn]] void fallito(const char* passo) {
-    std::fprintf(stderr, "preparazione fallita: %s\n", passo);
-    std::abort();
-}
+using bench::fallito;
 
 const QString NOME = QStringLiteral("STRAORDINARIO");
 
@@ -37,26 +33,25 @@ PianoRate piano_mensile() {
     return p;
 }
 
-struct DatiStraordinari {
-    InstallazioneProva installazione{false};
-    UtenteScriptato utente; // answers "SI" to every question
+OpzioniGrandeInstallazione opzioni_straordinari() {
     OpzioniGrandeInstallazione o;
+    o.condomini = 0;
+    o.edifici_super = 20;
+    o.unita_per_edificio = 150;
+    o.tabelle = 40;
+    o.rate = 12;
+    o.subentri_ogni = 25;
+    o.righe_straordinario = 20;
+    o.subentri_inquilino_ogni = 30;
+    return o;
+}
+
+struct DatiStraordinari : bench::InstallazioneGrande {
     BilancioStraordinario bilancio;
     int rate = 0;
 
-    DatiStraordinari() {
-        o.condomini = 0;
-        o.edifici_super = 20;
-        o.unita_per_edificio = 150;
-        o.tabelle = 40;
-        o.rate = 12;
-        o.subentri_ogni = 25;
-        o.righe_straordinario = 20;
-        o.subentri_inquilino_ogni = 30;
-        if (!genera_grande_installazione(o)) fallito("genera_grande_installazione");
-        imposta_utente(&utente);
-        Gestione g;
-        if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) fallito("applica_scelta");
+    DatiStraordinari() : InstallazioneGrande(opzioni_straordinari()) {
+        scegli_supercondominio();
         const auto b = leggi_bilancio_straordinario(NOME);
         if (!b) fallito("bilancio");
         bilancio = *b;
@@ -89,16 +84,6 @@ DatiStraordinari& dati() {
     return *d;
 }
 
-std::vector<std::pair<std::string, vmx::Record>> leggi_tutti(vmx::Handle h) {
-    std::vector<std::pair<std::string, vmx::Record>> v;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, 0);
-    while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
-        v.emplace_back(cp, r);
-    return v;
-}
-
 // The raw cost of a run: the units, tables, weights, the budget and its items
 // read (and the persons when asked), the units written back and `rate`
 // instalments added, all in one action; the instalments go again unmeasured.
@@ -111,51 +96,13 @@ void grezzo(benchmark::State& s, int rate, bool persone) {
     esempio.persona = "00051";
     esempio.unita = "01001";
     esempio.bilancio = NOME;
-    vmx::Record rata;
-    records::in_record(esempio, rata);
-    apri_edi();
-    apri_tab();
-    apri_ted();
-    apri_bs();
-    apri_spe();
-    apri_sd();
-    apri_pp();
-    int prima = 90000000;
-    for (auto _ : s) {
-        {
-            vmx::Azione a;
-            auto unita = leggi_tutti(h_edi);
-            leggi_tutti(h_tab);
-            leggi_tutti(h_ted);
-            if (persone) leggi_tutti(h_pp);
-            std::string ci, cp;
-            vmx::Record r;
-            vmx::VmxGet(h_bs, 0, 1, NOME.toStdString(), ci, cp, r);
-            for (const QString& v : d.bilancio.voci)
-                if (!v.isEmpty()) vmx::VmxGet(h_spe, 0, 1, v.toStdString(), ci, cp, r);
-            for (const auto& [k, u] : unita)
-                vmx::VmxPut(h_edi, k, u, 2);
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxPut(h_sd, std::to_string(prima + i), rata, 1);
-            if (a.fine() != 0) s.SkipWithError("scrittura fallita");
-        }
-        s.PauseTiming();
-        {
-            vmx::Azione a;
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxDelete(h_sd, std::to_string(prima + i));
-            a.fine();
-        }
-        prima += rate;
-        s.ResumeTiming();
-    }
-    chiudi_pp();
-    chiudi_sd();
-    chiudi_spe();
-    chiudi_bs();
-    chiudi_ted();
-    chiudi_tab();
-    chiudi_edi();
+    bench::generazione_grezza(s, esempio, rate, persone, apri_bs, chiudi_bs, [&d] {
+        std::string ci, cp;
+        vmx::Record r;
+        vmx::VmxGet(h_bs, 0, 1, NOME.toStdString(), ci, cp, r);
+        for (const QString& v : d.bilancio.voci)
+            if (!v.isEmpty()) vmx::VmxGet(h_spe, 0, 1, v.toStdString(), ci, cp, r);
+    });
 }
 
 void BM_GeneraStraordinarioDefinitivo(benchmark::State& s) {
@@ -229,7 +176,7 @@ void BM_AnnullaStraordinarioGrezzo(benchmark::State& s) {
             vmx::VmxGet(h_bs, 0, 1, NOME.toStdString(), ci, cp, r);
             vmx::VmxDelete(h_bs, NOME.toStdString());
             std::vector<std::string> chiavi;
-            for (const auto& [k, rec] : leggi_tutti(h_sd))
+            for (const auto& [k, rec] : bench::record_in_ordine(h_sd))
                 chiavi.push_back(k);
             for (const auto& k : chiavi)
                 vmx::VmxDelete(h_sd, k);
@@ -244,15 +191,3 @@ void BM_AnnullaStraordinarioGrezzo(benchmark::State& s) {
 }
 BENCHMARK(BM_AnnullaStraordinarioGrezzo)->Unit(benchmark::kMillisecond);
 } // namespace
-
-// The sheet measures its texts with the application's fonts.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

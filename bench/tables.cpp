@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "archivi.h"
+#include "bench_comune.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "valori.h"
@@ -136,5 +137,3 @@ void BM_GrigliaLargaModificaCella(benchmark::State& s) {
 }
 BENCHMARK(BM_GrigliaLargaModificaCella)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-BENCHMARK_MAIN();

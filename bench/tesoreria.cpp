@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "GrigliaMovimenti.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
@@ -37,23 +37,13 @@ OpzioniGrandeInstallazione opzioni() {
     return o;
 }
 
-struct AmbienteTesoreria {
-    AmbienteTesoreria() {
-        static int argc = 1;
-        static char nome[] = "bench_tesoreria";
-        static char* argv[] = {nome, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        installazione = std::make_unique<InstallazioneProva>(false);
-        pronto = genera_grande_installazione(opzioni()) && scegli_condominio("001");
+struct AmbienteTesoreria : bench::InstallazioneProvata {
+    AmbienteTesoreria() : InstallazioneProvata(opzioni(), "001") {
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
         font_stampa = "Courier New";
         dimensione_font = 9;
         righe_stampa = 65;
     }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<InstallazioneProva> installazione;
-    bool pronto = false;
 };
 
 AmbienteTesoreria& ambiente() {
@@ -62,8 +52,7 @@ AmbienteTesoreria& ambiente() {
 }
 
 bool pronto(benchmark::State& s) {
-    if (!ambiente().pronto) s.SkipWithError("installazione non generata");
-    return ambiente().pronto;
+    return bench::pronto_o_salta(s, ambiente().pronto);
 }
 
 // Every record of a file through one index from the first, as the library returns them.
@@ -231,5 +220,3 @@ void BM_CancellazioneGrezzaMille(benchmark::State& s) {
 BENCHMARK(BM_CancellazioneGrezzaMille)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -5,7 +5,6 @@
 // raw keyed write of the same record.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "agenda.h"
 #include "archivi.h"
 #include "azione.h"
+#include "bench_comune.h"
 #include "contesto.h"
 #include "etichette.h"
 #include "installazione_prova.h"
@@ -179,12 +179,3 @@ void BM_agenda_scrittura_grezza(benchmark::State& st) {
 BENCHMARK(BM_agenda_scrittura_grezza)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

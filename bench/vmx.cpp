@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_esegui.h"
 #include "vmx.h"
 
 namespace fs = std::filesystem;
@@ -259,10 +260,10 @@ BENCHMARK(BM_sqlite_scansione_indice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vmx_scansione_indice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sqlite_ricerca_successivo);
 
+// No Qt here: the runner alone, the scratch folder removed after the run.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    vmx::VmxChiudiTutto();
-    fs::remove_all(cartella());
-    return 0;
+    return bench::esegui(argc, argv, [] {
+        vmx::VmxChiudiTutto();
+        fs::remove_all(cartella());
+    });
 }

@@ -8,6 +8,7 @@
 #include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "ui_REGPREV.h"
 #include "utente.h"
 
@@ -26,22 +27,14 @@ REGPREV::REGPREV(QWidget* padre) : QWidget(padre), ui(new Ui::REGPREV) {
     ui->combo1->addItems(voci_ordinarie());
     ui->combo1->setCurrentIndex(-1);
     ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    for (int b = 1; b <= edifici; ++b) {
-        ui->combo2->addItem(rec_condo.nomi_edifici[std::size_t(b)]);
-        codici_edifici_.push_back(QStringLiteral("%1").arg(b, 2, 10, QChar('0')));
-    }
+    codici_edifici_ = aggiungi_edifici(ui->combo2);
     ui->combo2->setCurrentIndex(-1);
 
     modello_ = new ModelloTesti(
         {"Categoria", "Voce di spesa", "Descrizione", "Importo", "Tabella", "Ripartizione", "Edificio"},
         this);
     modello_->allinea_a_destra({3});
-    ui->TDBGrid1->setModel(modello_);
-    ui->TDBGrid1->verticalHeader()->hide();
-    const int larghezze[] = {3000, 3000, 3000, 1600, 3750, 2700, 2700};
-    for (int c = 0; c < 7; ++c)
-        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
+    prepara_griglia_linee(ui->TDBGrid1, modello_, {3000, 3000, 3000, 1600, 3750, 2700, 2700});
     if (!super_) {
         for (QWidget* w :
              {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->edificioLabel),
@@ -73,11 +66,7 @@ void REGPREV::mostra_linee(int riga_corrente) {
     for (const auto& l : linee_)
         testi.push_back({l.categoria, l.voce, l.descrizione, testo_importo_preventivo(l.importo), l.tabella,
                          l.ripartizione, l.nome_edificio});
-    modello_->imposta_righe(std::move(testi));
-    if (riga_corrente >= 0) {
-        ui->TDBGrid1->selectRow(riga_corrente);
-        ui->TDBGrid1->scrollTo(modello_->index(riga_corrente, 0));
-    }
+    mostra_griglia_linee(ui->TDBGrid1, modello_, std::move(testi), riga_corrente);
     ui->totaleValore->setText(testo_importo_preventivo(totale_preventivo(linee_)));
 }
 
@@ -87,24 +76,8 @@ QString REGPREV::codice_edificio_scelto() const {
 }
 
 void REGPREV::scelta_voce() {
-    const QString voce = ui->combo1->currentText();
-    if (voce.isEmpty() || voce == voce_mostrata_) return;
-    voce_mostrata_ = voce;
-    ui->tabellaValore->clear();
-    ui->ripartizioneValore->clear();
-    const DatiVoceLinea d = dati_voce_linea(voce);
-    if (!d.trovata) return;
-    if (!d.tabella_trovata) {
-        beep();
-        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
-    }
-    ui->tabellaValore->setText(d.tabella);
-    if (!super_) return;
-    ui->ripartizioneValore->setText(d.ripartizione);
-    const bool edificio = d.voce.ambito == AMBITO_EDIFICIO;
-    ui->combo2->setEnabled(edificio);
-    ui->edificioLabel->setEnabled(edificio);
-    if (!edificio) ui->combo2->setCurrentIndex(-1);
+    mostra_voce_linea(ui->combo1->currentText(), voce_mostrata_,
+                      {ui->tabellaValore, ui->ripartizioneValore, ui->combo2, ui->edificioLabel, super_});
 }
 
 void REGPREV::inserisci() {
@@ -144,10 +117,8 @@ void REGPREV::inserisci() {
 }
 
 void REGPREV::elimina_riga() {
-    const QModelIndexList scelte = ui->TDBGrid1->selectionModel()->selectedRows();
-    if (scelte.isEmpty()) return;
-    const int riga = scelte.first().row();
-    if (riga < 0 || riga >= int(linee_.size())) return;
+    const int riga = riga_scelta_griglia(ui->TDBGrid1, linee_.size());
+    if (riga < 0) return;
     linee_.erase(linee_.begin() + riga);
     mostra_linee();
     ui->TDBGrid1->setFocus();

@@ -27,40 +27,16 @@ std::optional<std::vector<RigaStampaPreventivo>> carica_stampa(OrdineStampa ordi
         return std::nullopt;
     }
     std::vector<RigaStampaPreventivo> v;
-    apri_spe();
-    apri_tab();
+    v.reserve(righe.size());
     for (const RigaPreventivo& r : righe) {
         RigaStampaPreventivo s;
         s.descrizione = r.descrizione;
         s.importo = r.importo;
         s.voce = r.voce;
-        if (VmxGetEsatto(h_spe, 0, r.voce, rec_spe) != vmx::VMX_OK) {
-            // Listed with blank category and table: no other item's data stands for it.
-            beep();
-            messaggio("La spesa " + r.voce + " non risulta più registrata", 48, "Errore");
-            v.push_back(s);
-            continue;
-        }
-        s.categoria = rec_spe.categoria;
-        // An item without a table (0) names none: "000" is no table's key.
-        const QString chiave = QStringLiteral("%1").arg(rec_spe.tabella, 3, 10, QChar('0'));
-        if (VmxGetEsatto(h_tab, 0, chiave, rec_tab) == vmx::VMX_OK) {
-            s.tabella = rec_tab.descrizione;
-        } else {
-            beep();
-            messaggio("Una tabella non risulta più registrata", 48, "Errore");
-        }
         v.push_back(s);
     }
-    chiudi_tab();
-    chiudi_spe();
-    stato_archivi = 0;
-    if (ordine == OrdineStampa::Categoria)
-        ordinades(v, [](const RigaStampaPreventivo& r) {
-            return QStringList{r.categoria, r.voce, r.descrizione};
-        });
-    else
-        ordinades(v, [](const RigaStampaPreventivo& r) { return QStringList{r.tabella, r.descrizione}; });
+    completa_righe_stampa(v, rec_spe, rec_tab);
+    ordina_righe_stampa(v, ordine == OrdineStampa::Categoria, &RigaStampaPreventivo::descrizione);
     return v;
 }
 
@@ -78,57 +54,57 @@ QString spazi(int n) {
     return QString(std::max(0, n), QChar(' '));
 }
 
-// A line of blanks with an amount in columns inizio+1 .. inizio+12.
-QString riga_importo(int inizio, double importo) {
-    QString r = spazi(inizio);
+// `testo` followed by the amount in a 12-character field ending at column lunghezza + 12.
+QString con_importo(const QString& testo, int lunghezza, double importo) {
+    QString r = testo + spazi(lunghezza - int(testo.size()));
     accoda_a_destra(r, testo_importo_stampa(importo), 12);
     return r;
 }
 
 class Pagine {
 public:
-    Pagine(VSPrinter& s, const QString& intestazione)
-        : s_(s), intestazione_(riga_intestazione_preventivo(intestazione)) {
-        testata(true);
+    Pagine(VSPrinter& s, const SchemaStampaPreventivo& schema)
+        : s_(s), intestazione_(riga_intestazione_preventivo(schema.intestazione)) {
+        indirizzo();
+        if (schema.riga_periodo) {
+            s_.scrivi(*schema.riga_periodo);
+            s_.scrivi(QString());
+        }
+        grassetto(intestazione_);
+        s_.scrivi(QString());
+        contatore_ = schema.contatore_iniziale;
     }
     void grassetto(const QString& testo) {
         s_.imposta_grassetto(true);
         s_.scrivi(testo);
         s_.imposta_grassetto(false);
     }
-    void riga(const QString& testo, int conta) {
+    void riga(const QString& testo, int conta = 0) {
         s_.scrivi(testo);
         contatore_ += conta;
     }
-    void riga(const QString& testo) { s_.scrivi(testo); }
     // The count of the body lines against righe_stampa, after each row.
     void controlla() {
         if (contatore_ <= righe_stampa) return;
         s_.nuova_pagina();
-        testata(false);
+        indirizzo();
+        s_.scrivi(intestazione_);
+        s_.scrivi(QString());
+        contatore_ = 7;
     }
 
 private:
-    void testata(bool grassetto_intestazione) {
+    void indirizzo() {
         s_.scrivi(rec_condo.descrizione);
         s_.scrivi(rec_condo.indirizzo);
         s_.scrivi(rec_condo.citta);
         s_.scrivi(QString());
-        s_.imposta_grassetto(grassetto_intestazione);
-        s_.scrivi(intestazione_);
-        s_.imposta_grassetto(false);
-        s_.scrivi(QString());
-        contatore_ = 7;
     }
 
     VSPrinter& s_;
     QString intestazione_;
     int contatore_ = 7;
 };
-
-void titolo_foglio(F1Book& f, const QString& intestazione) {
-    f.imposta_testo(1, 1, rec_condo.descrizione + "   " + intestazione);
-}
 
 void chiudi_foglio_preventivo(F1Book& f, int r, int colonne_totale) {
     f.imposta_font({r, 1, r, colonne_totale}, font_titolo_foglio());
@@ -141,6 +117,157 @@ void chiudi_foglio_preventivo(F1Book& f, int r, int colonne_totale) {
 
 void bordo_alto(F1Book& f, int r, int c) {
     f.imposta_bordi({r, c, r, c}, -1, -1, -1, 2, -1);
+}
+
+void stampa_categorie(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                      const SchemaStampaPreventivo& schema) {
+    Pagine p(stampa, schema);
+    double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        const auto& r = righe[k];
+        const auto& prima = riga_precedente(righe, k);
+        const auto& dopo = riga_seguente(righe, k);
+        if (r.categoria != prima.categoria) {
+            p.grassetto(r.categoria);
+            p.riga(QString());
+        }
+        if (schema.subtotali_voce && r.voce != prima.voce) p.grassetto(r.voce);
+        p.riga(con_importo(" " + r.*schema.dettaglio, 31, r.importo), 1);
+        totale_voce += r.importo;
+        totale_gruppo += r.importo;
+        totale_generale += r.importo;
+        if (schema.subtotali_voce && r.voce != dopo.voce && r.categoria == dopo.categoria) {
+            p.riga(spazi(32) + "------------");
+            p.riga(con_importo(QString(), 31, totale_voce));
+            p.riga(QString(), 2);
+            totale_voce = 0;
+        }
+        if (r.categoria != dopo.categoria) {
+            p.riga(spazi(32) + "------------  ------------");
+            QString totali = con_importo(QString(), 31, totale_voce) + "  ";
+            accoda_a_destra(totali, testo_importo_stampa(totale_gruppo), 12);
+            p.riga(totali);
+            p.riga(QString(), 2);
+            totale_voce = totale_gruppo = 0;
+        }
+        p.controlla();
+    }
+    p.grassetto(con_importo(schema.etichetta_totale, 45, totale_generale));
+}
+
+void stampa_tabelle(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                    const SchemaStampaPreventivo& schema) {
+    Pagine p(stampa, schema);
+    double totale_gruppo = 0, totale_generale = 0;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        const auto& r = righe[k];
+        if (r.tabella != riga_precedente(righe, k).tabella) {
+            p.grassetto(r.tabella);
+            p.riga(QString());
+        }
+        p.riga(con_importo(r.*schema.dettaglio, 31, r.importo), 1);
+        totale_gruppo += r.importo;
+        totale_generale += r.importo;
+        if (r.tabella != riga_seguente(righe, k).tabella) {
+            p.riga(spazi(32) + "------------");
+            p.riga(con_importo(QString(), 31, totale_gruppo));
+            p.riga(QString(), 2);
+            totale_gruppo = 0;
+        }
+        p.controlla();
+    }
+    p.grassetto(con_importo(schema.etichetta_totale, 31, totale_generale));
+}
+
+// The title rows; the row the groups start below.
+int scrivi_titoli_foglio(F1Book& f, const SchemaStampaPreventivo& schema) {
+    int r = 0;
+    for (const QString& t : schema.titoli_foglio)
+        f.imposta_testo(++r, 1, t);
+    return r + 1;
+}
+
+void foglio_categorie(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
+                      const SchemaStampaPreventivo& schema) {
+    int r = scrivi_titoli_foglio(f, schema);
+    double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        const auto& x = righe[k];
+        const auto& prima = riga_precedente(righe, k);
+        const auto& dopo = riga_seguente(righe, k);
+        if (x.categoria != prima.categoria) {
+            ++r;
+            f.imposta_testo(r, 1, x.categoria);
+            f.imposta_font({r, 1, r, 1}, font_titolo_foglio());
+        }
+        if (schema.subtotali_voce && x.voce != prima.voce) f.imposta_testo(++r, 1, x.voce);
+        ++r;
+        f.imposta_testo(r, 1, x.*schema.dettaglio);
+        f.imposta_numero(r, 2, x.importo);
+        totale_voce += x.importo;
+        totale_gruppo += x.importo;
+        totale_generale += x.importo;
+        if (schema.subtotali_voce && x.voce != dopo.voce && x.categoria == dopo.categoria) {
+            ++r;
+            f.imposta_numero(r, 2, totale_voce);
+            bordo_alto(f, r, 2);
+            totale_voce = 0;
+            ++r;
+        }
+        if (x.categoria != dopo.categoria) {
+            ++r;
+            f.imposta_numero(r, 2, totale_voce);
+            f.imposta_numero(r, 3, totale_gruppo);
+            bordo_alto(f, r, 2);
+            bordo_alto(f, r, 3);
+            totale_voce = totale_gruppo = 0;
+            ++r;
+        }
+    }
+    ++r;
+    f.imposta_numero(r, 3, totale_generale);
+    bordo_alto(f, r, 3);
+    f.imposta_testo(r, 1, QStringLiteral("Totale"));
+    chiudi_foglio_preventivo(f, r, 3);
+}
+
+void foglio_tabelle(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
+                    const SchemaStampaPreventivo& schema) {
+    int r = scrivi_titoli_foglio(f, schema);
+    double totale_gruppo = 0, totale_generale = 0;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        const auto& x = righe[k];
+        if (x.tabella != riga_precedente(righe, k).tabella) {
+            ++r;
+            f.imposta_testo(r, 1, x.tabella);
+            f.imposta_font({r, 1, r, 1}, font_titolo_foglio());
+        }
+        ++r;
+        f.imposta_testo(r, 1, x.*schema.dettaglio);
+        f.imposta_numero(r, 2, x.importo);
+        totale_gruppo += x.importo;
+        totale_generale += x.importo;
+        if (x.tabella != riga_seguente(righe, k).tabella) {
+            ++r;
+            f.imposta_numero(r, 2, totale_gruppo);
+            bordo_alto(f, r, 2);
+            totale_gruppo = 0;
+            ++r;
+        }
+    }
+    ++r;
+    f.imposta_numero(r, 2, totale_generale);
+    bordo_alto(f, r, 2);
+    f.imposta_testo(r, 1, QStringLiteral("Totale"));
+    chiudi_foglio_preventivo(f, r, 2);
+}
+
+// The ordinary budget's own layout: its heading alone, each line's description.
+SchemaStampaPreventivo schema_preventivo(const QString& intestazione) {
+    SchemaStampaPreventivo s;
+    s.intestazione = intestazione;
+    s.titoli_foglio = {rec_condo.descrizione + "   " + intestazione};
+    return s;
 }
 } // namespace stampa_preventivo_cpp
 
@@ -186,149 +313,93 @@ QString formato_foglio_preventivo() {
     return flag_euro == VALUTA_EURO ? QStringLiteral("#.##0,00") : QStringLiteral("#.##0");
 }
 
+void completa_righe_stampa(std::vector<RigaStampaPreventivo>& righe, VoceSpesa& spesa, Tabella& tabella) {
+    apri_spe();
+    apri_tab();
+    for (RigaStampaPreventivo& s : righe) {
+        if (VmxGetEsatto(h_spe, 0, s.voce, spesa) != vmx::VMX_OK) {
+            // Listed with blank category and table: no other item's data stands for it.
+            beep();
+            messaggio("La spesa " + s.voce + " non risulta più registrata", 48, "Errore");
+            continue;
+        }
+        s.categoria = spesa.categoria;
+        // An item without a table (0) names none: "000" is no table's key.
+        const QString chiave = QStringLiteral("%1").arg(spesa.tabella, 3, 10, QChar('0'));
+        if (VmxGetEsatto(h_tab, 0, chiave, tabella) == vmx::VMX_OK) {
+            s.tabella = tabella.descrizione;
+        } else {
+            beep();
+            messaggio("Una tabella non risulta più registrata", 48, "Errore");
+        }
+    }
+    chiudi_tab();
+    chiudi_spe();
+    stato_archivi = 0;
+}
+
+void ordina_righe_stampa(std::vector<RigaStampaPreventivo>& righe, bool per_categoria,
+                         QString RigaStampaPreventivo::*dettaglio) {
+    if (per_categoria)
+        ordinades(righe, [dettaglio](const RigaStampaPreventivo& r) {
+            return QStringList{r.categoria, r.voce, r.*dettaglio};
+        });
+    else
+        ordinades(righe, [dettaglio](const RigaStampaPreventivo& r) {
+            return QStringList{r.tabella, r.*dettaglio};
+        });
+}
+
+void stampa_righe_preventivo(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                             bool per_categoria, const SchemaStampaPreventivo& schema) {
+    if (per_categoria)
+        stampa_categorie(stampa, righe, schema);
+    else
+        stampa_tabelle(stampa, righe, schema);
+}
+
+void foglio_righe_preventivo(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
+                             bool per_categoria, const SchemaStampaPreventivo& schema) {
+    if (per_categoria)
+        foglio_categorie(foglio, righe, schema);
+    else
+        foglio_tabelle(foglio, righe, schema);
+}
+
+void produci_stampa_preventivo(const std::vector<RigaStampaPreventivo>& righe, bool per_categoria,
+                               bool anteprima, bool foglio, const SchemaStampaPreventivo& schema) {
+    if (foglio) {
+        utente().clessidra(true);
+        if (F1Book* f = inizia_foglio_report()) {
+            foglio_righe_preventivo(*f, righe, per_categoria, schema);
+            concludi_foglio_report();
+        }
+        utente().clessidra(false);
+        return;
+    }
+    VSPrinter& stampa = inizia_stampa(anteprima);
+    stampa_righe_preventivo(stampa, righe, per_categoria, schema);
+    concludi_stampa(anteprima);
+}
+
 void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
                           const QString& intestazione) {
-    Pagine p(stampa, intestazione);
-    double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
-    for (std::size_t k = 0; k < righe.size(); ++k) {
-        const auto& r = righe[k];
-        const auto& prima = riga_precedente(righe, k);
-        const auto& dopo = riga_seguente(righe, k);
-        if (r.categoria != prima.categoria) {
-            p.grassetto(r.categoria);
-            p.riga(QString());
-        }
-        if (r.voce != prima.voce) p.grassetto(r.voce);
-        QString dettaglio = " " + r.descrizione + spazi(30 - int(r.descrizione.size()));
-        accoda_a_destra(dettaglio, testo_importo_stampa(r.importo), 12);
-        p.riga(dettaglio, 1);
-        totale_voce += r.importo;
-        totale_gruppo += r.importo;
-        totale_generale += r.importo;
-        if (r.voce != dopo.voce && r.categoria == dopo.categoria) {
-            p.riga(spazi(32) + "------------");
-            p.riga(riga_importo(31, totale_voce));
-            p.riga(QString(), 2);
-            totale_voce = 0;
-        }
-        if (r.categoria != dopo.categoria) {
-            p.riga(spazi(32) + "------------  ------------");
-            QString totali = riga_importo(31, totale_voce) + "  ";
-            accoda_a_destra(totali, testo_importo_stampa(totale_gruppo), 12);
-            p.riga(totali);
-            p.riga(QString(), 2);
-            totale_voce = totale_gruppo = 0;
-        }
-        p.controlla();
-    }
-    QString totale = "Totale" + spazi(39);
-    accoda_a_destra(totale, testo_importo_stampa(totale_generale), 12);
-    p.grassetto(totale);
+    stampa_categorie(stampa, righe, schema_preventivo(intestazione));
 }
 
 void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
                         const QString& intestazione) {
-    Pagine p(stampa, intestazione);
-    double totale_gruppo = 0, totale_generale = 0;
-    for (std::size_t k = 0; k < righe.size(); ++k) {
-        const auto& r = righe[k];
-        if (r.tabella != riga_precedente(righe, k).tabella) {
-            p.grassetto(r.tabella);
-            p.riga(QString());
-        }
-        QString dettaglio = r.descrizione + spazi(31 - int(r.descrizione.size()));
-        accoda_a_destra(dettaglio, testo_importo_stampa(r.importo), 12);
-        p.riga(dettaglio, 1);
-        totale_gruppo += r.importo;
-        totale_generale += r.importo;
-        if (r.tabella != riga_seguente(righe, k).tabella) {
-            p.riga(spazi(32) + "------------");
-            p.riga(riga_importo(31, totale_gruppo));
-            p.riga(QString(), 2);
-            totale_gruppo = 0;
-        }
-        p.controlla();
-    }
-    QString totale = "Totale" + spazi(25);
-    accoda_a_destra(totale, testo_importo_stampa(totale_generale), 12);
-    p.grassetto(totale);
+    stampa_tabelle(stampa, righe, schema_preventivo(intestazione));
 }
 
 void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
                           const QString& intestazione) {
-    titolo_foglio(f, intestazione);
-    double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
-    int r = 2;
-    for (std::size_t k = 0; k < righe.size(); ++k) {
-        const auto& x = righe[k];
-        const auto& prima = riga_precedente(righe, k);
-        const auto& dopo = riga_seguente(righe, k);
-        if (x.categoria != prima.categoria) {
-            ++r;
-            f.imposta_testo(r, 1, x.categoria);
-            f.imposta_font({r, 1, r, 1}, font_titolo_foglio());
-        }
-        if (x.voce != prima.voce) f.imposta_testo(++r, 1, x.voce);
-        ++r;
-        f.imposta_testo(r, 1, x.descrizione);
-        f.imposta_numero(r, 2, x.importo);
-        totale_voce += x.importo;
-        totale_gruppo += x.importo;
-        totale_generale += x.importo;
-        if (x.voce != dopo.voce && x.categoria == dopo.categoria) {
-            ++r;
-            f.imposta_numero(r, 2, totale_voce);
-            bordo_alto(f, r, 2);
-            totale_voce = 0;
-            ++r;
-        }
-        if (x.categoria != dopo.categoria) {
-            ++r;
-            f.imposta_numero(r, 2, totale_voce);
-            f.imposta_numero(r, 3, totale_gruppo);
-            bordo_alto(f, r, 2);
-            bordo_alto(f, r, 3);
-            totale_voce = totale_gruppo = 0;
-            ++r;
-        }
-    }
-    ++r;
-    f.imposta_numero(r, 3, totale_generale);
-    bordo_alto(f, r, 3);
-    f.imposta_testo(r, 1, QStringLiteral("Totale"));
-    chiudi_foglio_preventivo(f, r, 3);
+    foglio_categorie(f, righe, schema_preventivo(intestazione));
 }
 
 void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
                         const QString& intestazione) {
-    titolo_foglio(f, intestazione);
-    double totale_gruppo = 0, totale_generale = 0;
-    int r = 2;
-    for (std::size_t k = 0; k < righe.size(); ++k) {
-        const auto& x = righe[k];
-        if (x.tabella != riga_precedente(righe, k).tabella) {
-            ++r;
-            f.imposta_testo(r, 1, x.tabella);
-            f.imposta_font({r, 1, r, 1}, font_titolo_foglio());
-        }
-        ++r;
-        f.imposta_testo(r, 1, x.descrizione);
-        f.imposta_numero(r, 2, x.importo);
-        totale_gruppo += x.importo;
-        totale_generale += x.importo;
-        if (x.tabella != riga_seguente(righe, k).tabella) {
-            ++r;
-            f.imposta_numero(r, 2, totale_gruppo);
-            bordo_alto(f, r, 2);
-            totale_gruppo = 0;
-            ++r;
-        }
-    }
-    ++r;
-    f.imposta_numero(r, 2, totale_generale);
-    bordo_alto(f, r, 2);
-    f.imposta_testo(r, 1, QStringLiteral("Totale"));
-    chiudi_foglio_preventivo(f, r, 2);
+    foglio_tabelle(f, righe, schema_preventivo(intestazione));
 }
 
 void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio,
@@ -342,22 +413,5 @@ void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio,
     const auto righe = per_categoria ? carica_righe_per_categoria() : carica_righe_per_tabella();
     utente().clessidra(false);
     if (!righe) return;
-    if (foglio) {
-        utente().clessidra(true);
-        if (F1Book* f = inizia_foglio_report()) {
-            if (per_categoria)
-                foglio_per_categoria(*f, *righe, intestazione);
-            else
-                foglio_per_tabella(*f, *righe, intestazione);
-            concludi_foglio_report();
-        }
-        utente().clessidra(false);
-        return;
-    }
-    VSPrinter& stampa = inizia_stampa(anteprima);
-    if (per_categoria)
-        stampa_per_categoria(stampa, *righe, intestazione);
-    else
-        stampa_per_tabella(stampa, *righe, intestazione);
-    concludi_stampa(anteprima);
+    produci_stampa_preventivo(*righe, per_categoria, anteprima, foglio, schema_preventivo(intestazione));
 }

@@ -4,12 +4,15 @@
 // (fixed-pitch lines, page breaks counted against righe_stampa) or in a sheet.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 class F1Book;
 class VSPrinter;
 struct Gestione;
+struct Tabella;
+struct VoceSpesa;
 
 struct RigaStampaPreventivo {
     QString categoria;
@@ -19,6 +22,25 @@ struct RigaStampaPreventivo {
     double importo = 0;
 };
 
+// What tells one budget's report from another's; the layout itself is shared
+// (the ordinary budget and the extraordinary ones print through it).
+struct SchemaStampaPreventivo {
+    // The heading text, centred on column 40 on paper.
+    QString intestazione;
+    // The text of each line under its group: its own description, or its item's code.
+    QString RigaStampaPreventivo::*dettaglio = &RigaStampaPreventivo::descrizione;
+    // By category: an item heading and an item subtotal within each category.
+    bool subtotali_voce = true;
+    // On paper, the line (and a blank one) between the address and the heading of the first page only.
+    std::optional<QString> riga_periodo;
+    // The body count the first page starts from; continuation pages start from 7.
+    int contatore_iniziale = 7;
+    // On paper, the text the grand total's amount follows.
+    QString etichetta_totale = QStringLiteral("Totale");
+    // The sheet's first rows (the first in bold); the groups start below a blank row.
+    QStringList titoli_foglio;
+};
+
 // The rows of the budget, read from "bp" with their item's category and
 // table (messages for a missing item or table; such a line is listed with
 // blank columns) and sorted: by category, item and description, or by table
@@ -26,6 +48,25 @@ struct RigaStampaPreventivo {
 // budget has no line "00000" ("Nessun bilancio preventivo registrato" shown).
 std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_categoria();
 std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_tabella();
+
+// Fills each row's category and table from its item ("spe", then "tab", read
+// into `spesa` and `tabella`): a missing item is told and leaves both empty, a
+// missing table is told and leaves its name empty. Both files closed after.
+void completa_righe_stampa(std::vector<RigaStampaPreventivo>& righe, VoceSpesa& spesa, Tabella& tabella);
+// Sorts by category, item and detail, or by table and detail (ordinades).
+void ordina_righe_stampa(std::vector<RigaStampaPreventivo>& righe, bool per_categoria,
+                         QString RigaStampaPreventivo::*dettaglio);
+
+// The shared layout: the report by category or by table, on paper into a
+// document already started, or into an empty sheet.
+void stampa_righe_preventivo(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                             bool per_categoria, const SchemaStampaPreventivo& schema);
+void foglio_righe_preventivo(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
+                             bool per_categoria, const SchemaStampaPreventivo& schema);
+// The loaded rows into the spreadsheet window (`foglio`) or the print
+// component (through the preview when `anteprima`, else straight to the printer).
+void produci_stampa_preventivo(const std::vector<RigaStampaPreventivo>& righe, bool per_categoria,
+                               bool anteprima, bool foglio, const SchemaStampaPreventivo& schema);
 
 // The heading text the window starts with: "Bilancio preventivo dal dd/mm/yyyy al dd/mm/yyyy".
 QString intestazione_preventivo(const Gestione& g);

@@ -29,61 +29,22 @@ QVariant ModelloElenco::headerData(int sezione, Qt::Orientation o, int ruolo) co
 }
 
 ModelloGiornale::ModelloGiornale(QObject* padre)
-    : ModelloElenco({"Data", "Descrizione", "Dare", "Avere", "Tipo"}, {2, 3}, padre) {}
-
-void ModelloGiornale::imposta_righe(std::vector<RigaGiornale> righe) {
-    beginResetModel();
-    righe_ = std::move(righe);
-    endResetModel();
-}
-
-QString ModelloGiornale::testo(int riga, int colonna) const {
-    const RigaGiornale& r = righe_[std::size_t(riga)];
-    switch (colonna) {
-    case 0:
-        return aaaammgg_in_data(r.data);
-    case 1:
-        return r.descrizione;
-    case 2:
-        return importo_giornale(r.dare);
-    case 3:
-        return importo_giornale(r.avere);
-    case 4:
-        return etichetta_tipo(r.tipo);
-    default:
-        return {};
-    }
-}
+    : ModelloRighe({"Data", "Descrizione", "Dare", "Avere", "Tipo"}, {2, 3},
+                   {[](const RigaGiornale& r) { return aaaammgg_in_data(r.data); },
+                    [](const RigaGiornale& r) { return r.descrizione; },
+                    [](const RigaGiornale& r) { return importo_giornale(r.dare); },
+                    [](const RigaGiornale& r) { return importo_giornale(r.avere); },
+                    [](const RigaGiornale& r) { return etichetta_tipo(r.tipo); }},
+                   padre) {}
 
 ModelloSpese::ModelloSpese(QObject* padre)
-    : ModelloElenco({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, {2}, padre) {
-}
-
-void ModelloSpese::imposta_righe(std::vector<RigaSpesa> righe) {
-    beginResetModel();
-    righe_ = std::move(righe);
-    endResetModel();
-}
-
-QString ModelloSpese::testo(int riga, int colonna) const {
-    const RigaSpesa& r = righe_[std::size_t(riga)];
-    switch (colonna) {
-    case 0:
-        return aaaammgg_in_data(r.data);
-    case 1:
-        return r.descrizione;
-    case 2:
-        return importo_giornale(r.importo);
-    case 3:
-        return r.voce;
-    case 4:
-        return r.tabella;
-    case 5:
-        return r.fornitore;
-    default:
-        return {};
-    }
-}
+    : ModelloRighe({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, {2},
+                   {[](const RigaSpesa& r) { return aaaammgg_in_data(r.data); },
+                    [](const RigaSpesa& r) { return r.descrizione; },
+                    [](const RigaSpesa& r) { return importo_giornale(r.importo); },
+                    [](const RigaSpesa& r) { return r.voce; }, [](const RigaSpesa& r) { return r.tabella; },
+                    [](const RigaSpesa& r) { return r.fornitore; }},
+                   padre) {}
 
 ModelloAnnullamento::ModelloAnnullamento(QObject* padre) : QAbstractListModel(padre) {}
 

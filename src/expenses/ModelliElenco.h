@@ -31,34 +31,45 @@ private:
     QList<int> a_destra_;
 };
 
+// A grid of rows of one kind: each column's text made from its row by its own
+// function; a column without one is empty.
+template <class Riga> class ModelloRighe : public ModelloElenco {
+public:
+    using Colonna = QString (*)(const Riga&);
+    ModelloRighe(const QStringList& intestazioni, const QList<int>& a_destra, std::vector<Colonna> colonne,
+                 QObject* padre)
+        : ModelloElenco(intestazioni, a_destra, padre), colonne_(std::move(colonne)) {}
+
+    void imposta_righe(std::vector<Riga> righe) {
+        beginResetModel();
+        righe_ = std::move(righe);
+        endResetModel();
+    }
+    QString testo(int riga, int colonna) const override {
+        if (colonna < 0 || colonna >= int(colonne_.size())) return {};
+        return colonne_[std::size_t(colonna)](righe_[std::size_t(riga)]);
+    }
+
+protected:
+    int righe() const override { return int(righe_.size()); }
+
+private:
+    std::vector<Colonna> colonne_;
+    std::vector<Riga> righe_;
+};
+
 // "Data", "Descrizione", "Dare", "Avere", "Tipo".
-class ModelloGiornale : public ModelloElenco {
+class ModelloGiornale : public ModelloRighe<RigaGiornale> {
     Q_OBJECT
 public:
     explicit ModelloGiornale(QObject* padre = nullptr);
-    void imposta_righe(std::vector<RigaGiornale> righe);
-    QString testo(int riga, int colonna) const override;
-
-protected:
-    int righe() const override { return int(righe_.size()); }
-
-private:
-    std::vector<RigaGiornale> righe_;
 };
 
 // "Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore".
-class ModelloSpese : public ModelloElenco {
+class ModelloSpese : public ModelloRighe<RigaSpesa> {
     Q_OBJECT
 public:
     explicit ModelloSpese(QObject* padre = nullptr);
-    void imposta_righe(std::vector<RigaSpesa> righe);
-    QString testo(int riga, int colonna) const override;
-
-protected:
-    int righe() const override { return int(righe_.size()); }
-
-private:
-    std::vector<RigaSpesa> righe_;
 };
 
 // The lines of the cancellation list, one per movement, in the fixed-pitch

@@ -9,6 +9,7 @@
 #include "finestre.h"
 #include "generazione_straordinaria.h"
 #include "piano_date_rate.h"
+#include "righe_rate.h"
 #include "ui_GENSTRA.h"
 #include "utente.h"
 
@@ -54,40 +55,16 @@ int GENSTRA::numero() const {
 }
 
 void GENSTRA::imposta_righe() {
-    const int n = numero();
-    const bool percentuali = !ui->Check3->isChecked();
-    for (int i = 1; i <= 12; ++i) {
-        const bool attiva = i <= n;
-        Label[i]->setText(attiva ? QString::number(i) : QString());
-        Rata[i]->clear();
-        Rata[i]->setEnabled(attiva);
-        Perc[i]->setText("0");
-        Perc[i]->setEnabled(attiva && percentuali);
-    }
+    imposta_righe_piano(Label, campi_righe(Rata), Perc, numero(), !ui->Check3->isChecked());
 }
 
 void GENSTRA::rate_uguali() {
-    const bool uguali = ui->Check3->isChecked();
-    for (int i = 1; i <= 12; ++i) {
-        if (uguali) Perc[i]->setText("0");
-        Perc[i]->setEnabled(!uguali && i <= numero());
-    }
+    righe_uguali(Perc, ui->Check3->isChecked(), numero());
 }
 
 void GENSTRA::piano_date() {
-    QString t = ui->Text200->displayText();
-    if (!prima_data_da_pianificare(t)) return;
-    for (int i = 1; i <= 12; ++i) {
-        Rata[i]->clear();
-        Perc[i]->setText("0");
-    }
-    if (!data_valida(t)) {
+    if (!pianifica_righe(ui->Text200->displayText(), campi_righe(Rata), Perc, true, &piano_date_mensile, numero()))
         ui->Text200->setFocus();
-        return;
-    }
-    const QStringList date = piano_date_mensile(t, numero());
-    for (int i = 0; i < date.size(); ++i)
-        Rata[i + 1]->setText(date[i]);
 }
 
 void GENSTRA::scelta_bilancio() {

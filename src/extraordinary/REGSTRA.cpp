@@ -9,6 +9,7 @@
 #include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "ui_REGSTRA.h"
 #include "utente.h"
 
@@ -29,22 +30,15 @@ REGSTRA::REGSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::REGSTRA) {
     ui->combo1->addItems(voci_ordinarie());
     ui->combo1->setCurrentIndex(-1);
     ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    for (int b = 1; b <= edifici; ++b) {
-        ui->combo2->addItem(rec_condo.nomi_edifici[std::size_t(b)]);
-        ui->Combo200->addItem(QStringLiteral("%1").arg(b, 2, 10, QChar('0')));
-    }
+    for (const QString& codice : aggiungi_edifici(ui->combo2))
+        ui->Combo200->addItem(codice);
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->completer()->setCompletionMode(QCompleter::InlineCompletion);
     ui->Combo200->hide();
 
     modello_ = new ModelloTesti({"Voce di spesa", "Importo", "Tabella", "Ripartizione", "Edificio", ""}, this);
     modello_->allinea_a_destra({1});
-    ui->TDBGrid1->setModel(modello_);
-    ui->TDBGrid1->verticalHeader()->hide();
-    const int larghezze[] = {3750, 1600, 3500, 2200, 2400, 0};
-    for (int c = 0; c < 5; ++c)
-        ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
+    prepara_griglia_linee(ui->TDBGrid1, modello_, {3750, 1600, 3500, 2200, 2400});
     ui->TDBGrid1->setColumnHidden(5, true);
     if (!super_) {
         for (QWidget* w : {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->Label6),
@@ -74,32 +68,12 @@ void REGSTRA::mostra_linee(int riga_corrente) {
     for (const auto& l : linee_)
         testi.push_back(
             {l.voce, testo_importo_preventivo(l.importo), l.tabella, l.ripartizione, l.nome_edificio, QString()});
-    modello_->imposta_righe(std::move(testi));
-    if (riga_corrente >= 0) {
-        ui->TDBGrid1->selectRow(riga_corrente);
-        ui->TDBGrid1->scrollTo(modello_->index(riga_corrente, 0));
-    }
+    mostra_griglia_linee(ui->TDBGrid1, modello_, std::move(testi), riga_corrente);
 }
 
 void REGSTRA::scelta_voce() {
-    const QString voce = ui->combo1->currentText();
-    if (voce.isEmpty() || voce == voce_mostrata_) return;
-    voce_mostrata_ = voce;
-    ui->Label3->clear();
-    ui->Label7->clear();
-    const DatiVoceLinea d = dati_voce_linea(voce);
-    if (!d.trovata) return;
-    if (!d.tabella_trovata) {
-        beep();
-        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
-    }
-    ui->Label3->setText(d.tabella);
-    if (!super_) return;
-    ui->Label7->setText(d.ripartizione);
-    const bool edificio = d.voce.ambito == AMBITO_EDIFICIO;
-    ui->combo2->setEnabled(edificio);
-    ui->Label6->setEnabled(edificio);
-    if (!edificio) ui->combo2->setCurrentIndex(-1);
+    mostra_voce_linea(ui->combo1->currentText(), voce_mostrata_,
+                      {ui->Label3, ui->Label7, ui->combo2, ui->Label6, super_});
 }
 
 void REGSTRA::inserisci() {
@@ -130,10 +104,8 @@ void REGSTRA::inserisci() {
 }
 
 void REGSTRA::elimina_riga() {
-    const QModelIndexList scelte = ui->TDBGrid1->selectionModel()->selectedRows();
-    if (scelte.isEmpty()) return;
-    const int riga = scelte.first().row();
-    if (riga < 0 || riga >= int(linee_.size())) return;
+    const int riga = riga_scelta_griglia(ui->TDBGrid1, linee_.size());
+    if (riga < 0) return;
     linee_.erase(linee_.begin() + riga);
     nome_richiamato_.clear();
     mostra_linee();

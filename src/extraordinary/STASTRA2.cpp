@@ -3,6 +3,7 @@
 #include "bilanci_straordinari.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "stampa_straordinario.h"
 #include "ui_STASTRA2.h"
 
@@ -17,15 +18,7 @@ STASTRA2::STASTRA2(QWidget* padre) : QWidget(padre), ui(new Ui::STASTRA2) {
         if (!ui->combo2->currentText().isEmpty())
             ui->text1->setText(straordinari::intestazione_straordinario(ui->combo2->currentText()));
     });
-    // At most one of preview and spreadsheet.
-    connect(ui->Check1, &QCheckBox::clicked, this, [this](bool spuntata) {
-        if (spuntata) ui->Check3->setChecked(false);
-        ui->Check3->setEnabled(!spuntata);
-    });
-    connect(ui->Check3, &QCheckBox::clicked, this, [this](bool spuntata) {
-        if (spuntata) ui->Check1->setChecked(false);
-        ui->Check1->setEnabled(!spuntata);
-    });
+    escludi_anteprima_e_foglio(ui->Check1, ui->Check3);
     connect(ui->command1, &QPushButton::clicked, this, &STASTRA2::stampa);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -10,6 +10,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "piano_date_rate.h"
+#include "righe_rate.h"
 #include "ui_CONSOL.h"
 #include "utente.h"
 
@@ -64,37 +65,16 @@ int CONSOL::numero() const {
 }
 
 void CONSOL::conta_rate(int n) {
-    for (int i = 1; i <= 12; ++i) {
-        const bool attiva = i <= n;
-        Label[i]->setText(attiva ? QString::number(i) : QString());
-        Rata[i]->clear();
-        Rata[i]->setEnabled(attiva);
-        Perc[i]->setText("0");
-        Perc[i]->setEnabled(attiva && !ui->Check3->isChecked());
-    }
+    imposta_righe_piano(Label, campi_righe(Rata), Perc, n, !ui->Check3->isChecked());
 }
 
 void CONSOL::rate_uguali(bool uguali) {
-    for (int i = 1; i <= 12; ++i) {
-        if (uguali) Perc[i]->setText("0");
-        Perc[i]->setEnabled(!uguali && i <= numero());
-    }
+    righe_uguali(Perc, uguali, numero());
 }
 
 void CONSOL::piano_date() {
-    QString t = ui->Text200->testo();
-    if (!prima_data_da_pianificare(t)) return;
-    for (int i = 1; i <= 12; ++i) {
-        Rata[i]->clear();
-        Perc[i]->setText("0");
-    }
-    if (!data_valida(t)) {
+    if (!pianifica_righe(ui->Text200->testo(), campi_righe(Rata), Perc, true, &piano_date_mensile, numero()))
         ui->Text200->setFocus();
-        return;
-    }
-    const QStringList date = piano_date_mensile(t, numero());
-    for (int i = 0; i < date.size(); ++i)
-        Rata[i + 1]->setText(date[i]);
 }
 
 namespace consol_cpp {

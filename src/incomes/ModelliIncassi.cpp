@@ -13,64 +13,23 @@ QStringList intestazioni_incassi(bool supercondominio) {
 
 } // namespace modelli_incassi_cpp
 
+// The edifice's column is there in a supercondominium only; its text is made for any row.
 ModelloIncassi::ModelloIncassi(bool supercondominio, QObject* padre)
-    : ModelloElenco(modelli_incassi_cpp::intestazioni_incassi(supercondominio), {2}, padre) {}
-
-void ModelloIncassi::imposta_righe(std::vector<RigaIncasso> righe) {
-    beginResetModel();
-    righe_ = std::move(righe);
-    endResetModel();
-}
-
-QString ModelloIncassi::testo(int riga, int colonna) const {
-    const RigaIncasso& r = righe_[std::size_t(riga)];
-    switch (colonna) {
-    case 0:
-        return aaaammgg_in_data(r.data);
-    case 1:
-        return r.descrizione;
-    case 2:
-        return importo_elenco(Valuta::da_double(r.importo));
-    case 3:
-        return r.nominativo;
-    case 4:
-        return r.unita;
-    case 5:
-        return r.scala;
-    case 6:
-        return r.piano;
-    case 7:
-        return r.interno;
-    case 8:
-        return r.edificio;
-    default:
-        return {};
-    }
-}
+    : ModelloRighe(
+          modelli_incassi_cpp::intestazioni_incassi(supercondominio), {2},
+          {[](const RigaIncasso& r) { return aaaammgg_in_data(r.data); },
+           [](const RigaIncasso& r) { return r.descrizione; },
+           [](const RigaIncasso& r) { return importo_elenco(Valuta::da_double(r.importo)); },
+           [](const RigaIncasso& r) { return r.nominativo; }, [](const RigaIncasso& r) { return r.unita; },
+           [](const RigaIncasso& r) { return r.scala; }, [](const RigaIncasso& r) { return r.piano; },
+           [](const RigaIncasso& r) { return r.interno; }, [](const RigaIncasso& r) { return r.edificio; }},
+          padre) {}
 
 ModelloAccrediti::ModelloAccrediti(QObject* padre)
-    : ModelloElenco({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella"}, {2}, padre) {}
-
-void ModelloAccrediti::imposta_righe(std::vector<RigaAccredito> righe) {
-    beginResetModel();
-    righe_ = std::move(righe);
-    endResetModel();
-}
-
-QString ModelloAccrediti::testo(int riga, int colonna) const {
-    const RigaAccredito& r = righe_[std::size_t(riga)];
-    switch (colonna) {
-    case 0:
-        return aaaammgg_in_data(r.data);
-    case 1:
-        return r.descrizione;
-    case 2:
-        return importo_elenco(Valuta::da_double(r.importo));
-    case 3:
-        return r.voce;
-    case 4:
-        return r.tabella;
-    default:
-        return {};
-    }
-}
+    : ModelloRighe({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella"}, {2},
+                   {[](const RigaAccredito& r) { return aaaammgg_in_data(r.data); },
+                    [](const RigaAccredito& r) { return r.descrizione; },
+                    [](const RigaAccredito& r) { return importo_elenco(Valuta::da_double(r.importo)); },
+                    [](const RigaAccredito& r) { return r.voce; },
+                    [](const RigaAccredito& r) { return r.tabella; }},
+                   padre) {}

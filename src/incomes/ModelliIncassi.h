@@ -9,31 +9,15 @@
 
 // "Data", "Descrizione", "Importo", "Nominativo", "Unità", "Scala", "Piano",
 // "Interno", and "Edificio" in a supercondominium.
-class ModelloIncassi : public ModelloElenco {
+class ModelloIncassi : public ModelloRighe<RigaIncasso> {
     Q_OBJECT
 public:
     explicit ModelloIncassi(bool supercondominio, QObject* padre = nullptr);
-    void imposta_righe(std::vector<RigaIncasso> righe);
-    QString testo(int riga, int colonna) const override;
-
-protected:
-    int righe() const override { return int(righe_.size()); }
-
-private:
-    std::vector<RigaIncasso> righe_;
 };
 
 // "Data", "Descrizione", "Importo", "Voce di spesa", "Tabella".
-class ModelloAccrediti : public ModelloElenco {
+class ModelloAccrediti : public ModelloRighe<RigaAccredito> {
     Q_OBJECT
 public:
     explicit ModelloAccrediti(QObject* padre = nullptr);
-    void imposta_righe(std::vector<RigaAccredito> righe);
-    QString testo(int riga, int colonna) const override;
-
-protected:
-    int righe() const override { return int(righe_.size()); }
-
-private:
-    std::vector<RigaAccredito> righe_;
 };

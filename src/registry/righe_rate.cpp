@@ -36,34 +36,51 @@ void RigheRate::mostra_preventivo() {
     TabPro1->setCurrentWidget(Text200->parentWidget());
 }
 
-void RigheRate::imposta_righe(int n, bool percentuali) {
+void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date, const CampiRighe& percentuali,
+                         int n, bool con_percentuali) {
     for (int i = 1; i <= 12; ++i) {
         const bool attiva = i <= n;
-        Label[i]->setText(attiva ? QString::number(i) : QString());
-        Rata[i]->clear();
-        Rata[i]->setEnabled(attiva);
-        Perc[i]->setText("0");
-        Perc[i]->setEnabled(attiva && percentuali);
+        etichette[i]->setText(attiva ? QString::number(i) : QString());
+        date[i]->clear();
+        date[i]->setEnabled(attiva);
+        percentuali[i]->setText("0");
+        percentuali[i]->setEnabled(attiva && con_percentuali);
     }
+}
+
+void righe_uguali(const CampiRighe& percentuali, bool uguali, int n) {
+    for (int i = 1; i <= 12; ++i) {
+        if (uguali) percentuali[i]->setText("0");
+        percentuali[i]->setEnabled(!uguali && i <= n);
+    }
+}
+
+bool pianifica_righe(const QString& testo, const CampiRighe& date, const CampiRighe& percentuali, bool svuota,
+                     QStringList (*piano)(const QString&, int), int n) {
+    QString t = testo;
+    if (!prima_data_da_pianificare(t)) return true;
+    if (svuota)
+        for (int i = 1; i <= 12; ++i) {
+            date[i]->clear();
+            percentuali[i]->setText("0");
+        }
+    if (!data_valida(t)) return false;
+    const QStringList d = piano(t, n);
+    for (int i = 0; i < d.size() && i < 12; ++i)
+        date[i + 1]->setText(d[i]);
+    return true;
+}
+
+void RigheRate::imposta_righe(int n, bool percentuali) {
+    imposta_righe_piano(Label, Rata, Perc, n, percentuali);
 }
 
 void RigheRate::piano(bool svuota) {
     // The text as shown: a masked field's blanks are part of it.
-    QString t = Text200->displayText();
-    if (!prima_data_da_pianificare(t)) return;
-    if (svuota)
-        for (int i = 1; i <= 12; ++i) {
-            Rata[i]->clear();
-            Perc[i]->setText("0");
-        }
-    if (!data_valida(t)) {
+    if (!pianifica_righe(Text200->displayText(), Rata, Perc, svuota, &piano_date_rate, numero())) {
         mostra_preventivo();
         Text200->setFocus();
-        return;
     }
-    const QStringList date = piano_date_rate(t, numero());
-    for (int i = 0; i < date.size(); ++i)
-        Rata[i + 1]->setText(date[i]);
 }
 
 void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate) {

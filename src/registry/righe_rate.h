@@ -4,6 +4,7 @@
 // rows of a number, a date and a percentage.
 
 #include <QObject>
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -12,6 +13,31 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
+
+// Twelve plan rows (index 1..12) of a number, a date and a percentage, as
+// the plan windows lay them out: the rules all of them follow.
+using EtichetteRighe = std::array<QLabel*, 13>;
+using CampiRighe = std::array<QLineEdit*, 13>;
+template <class C> CampiRighe campi_righe(const std::array<C*, 13>& campi) {
+    CampiRighe out{};
+    for (std::size_t i = 0; i < campi.size(); ++i)
+        out[i] = campi[i];
+    return out;
+}
+// The count rule: rows 1..N available (percentages too when `percentuali`),
+// all others emptied and disabled; every date emptied and every percentage 0.
+void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date, const CampiRighe& percentuali,
+                         int n, bool con_percentuali);
+// The equal-amounts rule: equal, every percentage 0 and disabled; not equal,
+// percentages 1..N enabled keeping their values.
+void righe_uguali(const CampiRighe& percentuali, bool uguali, int n);
+// Leaving the first date's field with `testo` (as shown): nothing when it
+// holds nothing to plan; otherwise (with `svuota`, every date emptied and
+// every percentage 0 first) the dates `piano` gives for a valid date. False
+// when the date is not valid: the user has been told, the caller puts the
+// focus back.
+bool pianifica_righe(const QString& testo, const CampiRighe& date, const CampiRighe& percentuali, bool svuota,
+                     QStringList (*piano)(const QString&, int), int n);
 
 class RigheRate : public QObject {
 public:

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+struct CampiScadenzaManuale;
+
 namespace Ui {
 class REGSCAF2;
 }
@@ -18,5 +20,7 @@ public:
     void registra(); // command1 "&Registra"
 
 private:
+    CampiScadenzaManuale campi() const;
+
     std::unique_ptr<Ui::REGSCAF2> ui;
 };

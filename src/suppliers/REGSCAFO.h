@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+struct CampiScadenzaManuale;
+
 namespace Ui {
 class REGSCAFO;
 }
@@ -17,5 +19,7 @@ public:
     void registra(); // command1 "&Registra"
 
 private:
+    CampiScadenzaManuale campi() const;
+
     std::unique_ptr<Ui::REGSCAFO> ui;
 };

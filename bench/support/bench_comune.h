@@ -1,0 +1,94 @@
+#pragma once
+// What the program's benchmarks share. Each bench/*.cpp is its own program and
+// defines no main: it links the shared one (bench_main.cpp), which makes the
+// application (offscreen unless QT_QPA_PLATFORM names a platform), runs the
+// benchmarks the command line names, then what alla_fine was given, and
+// closes the application.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archivi.h"
+#include "grande_installazione.h"
+#include "installazione_prova.h"
+#include "utente.h"
+#include "vmx.h"
+
+namespace bench {
+
+// Runs `f` after the benchmarks, while the application still stands: what a
+// benchmark keeps (an installation, open files) is let go there.
+void alla_fine(std::function<void()> f);
+// Runs them, in the order given (the shared main calls it).
+void esegui_alla_fine();
+
+// A preparation that cannot go on ends the program, saying which step failed.
+[[noreturn]] void fallito(const char* passo);
+
+// The final accounts' large case: a supercondominium of 30 buildings × 100
+// units (an owner and a tenant each), 40 tables, a budget of 40 lines (the
+// items, building weights and takeovers every 25 units) and a journal of
+// 60,000 movements of which 10,000 expenses by table; with `scadenzario`
+// the dues ledger too, eight instalments each paid by three advances.
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false);
+
+// A large installation in a folder of its own for the run, with a scripted
+// user who answers "SI" to every question; a step that fails ends the program.
+struct InstallazioneGrande {
+    InstallazioneProva installazione{false};
+    UtenteScriptato utente;
+    OpzioniGrandeInstallazione o;
+
+    explicit InstallazioneGrande(const OpzioniGrandeInstallazione& opzioni);
+    // The first management of the supercondominium, as the user chooses it.
+    void scegli_supercondominio();
+};
+
+// An installation that may fail to generate: the benchmarks that need it are
+// then skipped (pronto_o_salta), the others still run.
+struct InstallazioneProvata {
+    std::unique_ptr<InstallazioneProva> installazione;
+    bool pronto = false;
+
+    // Generated and, when a code is given, that condominium chosen.
+    explicit InstallazioneProvata(const OpzioniGrandeInstallazione& o, const QString& condominio = {});
+};
+
+// False, with the run marked skipped, when the installation is not ready.
+bool pronto_o_salta(benchmark::State& s, bool pronto);
+
+// Every record of an open file in key order, as the library stores it.
+std::vector<std::pair<std::string, vmx::Record>> record_in_ordine(vmx::Handle h);
+// How many records an open file holds, read one by one in the order of an index.
+std::int64_t conta_in_ordine(vmx::Handle h, int indice = 0);
+// The same for a file opened for the count and closed after it (0 when it does not open).
+std::int64_t conta_file(const QString& nome, int indice = 0);
+
+// The raw library cost of a budget's generation: in one action the units,
+// tables and weights read (and the persons when asked), then `leggi_bilancio`
+// (the budget and its items), the units written back and `rate` instalments
+// like `esempio` added; the instalments go again unmeasured. The budget's
+// file is opened and closed with the others by the two functions given.
+void generazione_grezza(benchmark::State& s, Scadenza esempio, int rate, bool persone,
+                        void (*apri_bilancio)(), void (*chiudi_bilancio)(),
+                        const std::function<void()>& leggi_bilancio);
+
+// A whole file in the order of an index, decoded into R, nothing else.
+template <class R> void scorri(vmx::Handle& h, void (*apri)(), void (*chiudi)(), int indice = 0) {
+    apri();
+    QString ik, pk;
+    R r;
+    VmxBOF(h, indice);
+    while (VmxGet(h, indice, 2, QString(), ik, pk, r) == 0)
+        benchmark::DoNotOptimize(r);
+    chiudi();
+}
+
+} // namespace bench

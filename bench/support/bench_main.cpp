@@ -1,0 +1,12 @@
+// The one main of the benchmarks that use the program's libraries.
+#include <QApplication>
+
+#include "bench_comune.h"
+#include "bench_esegui.h"
+
+int main(int argc, char** argv) {
+    // Reports and letters are laid out with the print fonts: a GUI application, offscreen unless told.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return bench::esegui(argc, argv, bench::esegui_alla_fine);
+}
