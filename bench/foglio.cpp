@@ -5,7 +5,6 @@
 // (the window's print), each against the cost of filling those cells.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -63,14 +62,3 @@ void BM_FoglioStampa(benchmark::State& s) {
 BENCHMARK(BM_FoglioStampa)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
-// The sheet and the print measure their texts with the application's fonts.
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
