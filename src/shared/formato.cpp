@@ -385,20 +385,39 @@ QString applica_data(double seriale, const QString& sezione) {
     return out;
 }
 
+// A pattern's sections, each with whether it writes a date, read once per
+// pattern: a sheet or a report formats thousands of values with a handful of patterns.
+struct SezioniPattern {
+    QStringList sezioni;
+    std::vector<bool> data;
+};
+
+const SezioniPattern& sezioni_note(const QString& pattern) {
+    thread_local QHash<QString, SezioniPattern> noti;
+    auto it = noti.constFind(pattern);
+    if (it != noti.constEnd()) return *it;
+    if (noti.size() > 4096) noti.clear(); // typed patterns must not grow it without end
+    SezioniPattern p;
+    p.sezioni = sezioni(pattern);
+    for (const QString& s : p.sezioni)
+        p.data.push_back(sezione_data(s));
+    return *noti.insert(pattern, p);
+}
+
 QString applica(Decimale d, double valore, const QString& pattern) {
-    const QStringList sez = sezioni(pattern);
+    const SezioniPattern& sez = sezioni_note(pattern);
     // A section of its own for negatives shows them without their minus, for
     // zero in place of the first.
-    QString sezione = sez[0];
-    if (d.negativo && !zero(d) && sez.size() >= 2) {
+    qsizetype i = 0;
+    if (d.negativo && !zero(d) && sez.sezioni.size() >= 2) {
         d.negativo = false;
         valore = -valore;
-        sezione = sez[1];
-    } else if (zero(d) && sez.size() >= 3) {
-        sezione = sez[2];
+        i = 1;
+    } else if (zero(d) && sez.sezioni.size() >= 3) {
+        i = 2;
     }
-    if (sezione_data(sezione)) return applica_data(valore, sezione);
-    return applica_sezione(d, sezione);
+    if (sez.data[std::size_t(i)]) return applica_data(valore, sez.sezioni[i]);
+    return applica_sezione(d, sez.sezioni[i]);
 }
 
 // A currency amount under a plain digit pattern (only "#", "0" and the two
@@ -483,7 +502,7 @@ bool pattern_generale(const QString& pattern) {
 }
 
 bool pattern_data(const QString& pattern) {
-    return !pattern_generale(pattern) && formato_cpp::sezione_data(formato_cpp::sezioni(pattern)[0]);
+    return !pattern_generale(pattern) && formato_cpp::sezioni_note(pattern).data[0];
 }
 
 QString formatta(double valore, const QString& pattern) {

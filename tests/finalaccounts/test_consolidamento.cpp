@@ -121,6 +121,8 @@ protected:
 };
 class ConsolidamentoLire : public Consolidamento {
 protected:
+    // The currency is the process's: the tests after these find the euro again.
+    ~ConsolidamentoLire() override { flag_euro = VALUTA_EURO; }
     ConsolidamentoLire() : Consolidamento(true) {
         flag_euro = VALUTA_LIRE;
         Gestione g = record_di<Gestione>(nuovo("ges"), "1");
