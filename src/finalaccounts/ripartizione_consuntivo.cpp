@@ -79,32 +79,38 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
 }
 
 Unita* leggi_unita_movimento(Ripartizione& r, const Movimento& m) {
-    // Units are in key order: a binary search finds the movement's.
-    auto& unita = r.unita();
-    auto it = std::lower_bound(unita.begin(), unita.end(), m.unita,
-                               [](const std::pair<QString, Unita>& a, const QString& k) { return a.first < k; });
-    if (it == unita.end() || it->first != m.unita) return nullptr;
-    return &it->second;
+    const int p = r.posizione(m.unita);
+    return p < 0 ? nullptr : &r.unita()[std::size_t(p)].second;
 }
+
+namespace ripartizione_consuntivo_cpp {
+double Unita::*campo_individuale(const Unita& u, const Movimento& m, double Unita::*attuale,
+                                 double Unita::*uscente, bool proprietario, bool subentro) {
+    return subentro && del_precedente(u, m.persona, proprietario) ? uscente : attuale;
+}
+} // namespace ripartizione_consuntivo_cpp
 
 void registra_unita_movimento(Unita& u, const Movimento& m, double importo, double Unita::*attuale,
                               double Unita::*uscente, bool proprietario, bool subentro) {
-    if (subentro && del_precedente(u, m.persona, proprietario))
-        u.*uscente += importo;
-    else
-        u.*attuale += importo;
+    u.*campo_individuale(u, m, attuale, uscente, proprietario, subentro) += importo;
 }
 
 bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
                           const AvanzamentoConsuntivo& avanzamento, int massimo, std::int16_t posizione) {
+    // The whole journal in one accumulation, written into the units at the end.
+    const AccumuloRipartizione accumulo(r);
     r.azzera_quote_unita(CAMPI_CONSUNTIVO);
     VociMovimenti voci;
     int valore = 0;
     const bool super = r.condominio().supercondominio != 0;
     auto individuale = [&](const Movimento& m, double importo, double Unita::*attuale, double Unita::*uscente,
                            bool proprietario) {
-        if (Unita* u = leggi_unita_movimento(r, m))
-            registra_unita_movimento(*u, m, importo, attuale, uscente, proprietario, opzioni.subentro);
+        const int p = r.posizione(m.unita);
+        if (p < 0) return;
+        r.aggiungi(std::size_t(p),
+                   campo_individuale(r.unita()[std::size_t(p)].second, m, attuale, uscente, proprietario,
+                                     opzioni.subentro),
+                   importo);
     };
     auto ripartito = [&](const Movimento& m, double importo, const Accumulatori& acc) {
         const VoceSpesa* v = voci.voce(m.voce);
