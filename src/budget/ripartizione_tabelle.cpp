@@ -1,5 +1,8 @@
 #include "ripartizione_tabelle.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "F1Book.h"
 #include "Foglio.h"
 #include "archivi.h"
@@ -80,9 +83,33 @@ void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& for
         f.imposta_formato(t, formato);
 }
 
+namespace ripartizione_tabelle_cpp {
+// A record's numbers, its texts skipped: false when it does not match the struct.
+inline void leggi_numero(vmx::Record::Lettore& l, QString&) {
+    l.testo();
+}
+template <class T> void leggi_numero(vmx::Record::Lettore& l, T& v) {
+    records::detail::leggi(l, v);
+}
+template <class T, std::size_t N> void leggi_numero(vmx::Record::Lettore& l, std::array<T, N>& a) {
+    for (auto& e : a)
+        leggi_numero(l, e);
+}
+template <class R> bool numeri_da_record(const vmx::Record& in, R& rec) {
+    vmx::Record::Lettore l(in);
+    rec.campi([&](const char*, auto& f) { leggi_numero(l, f); });
+    return l.ok() && l.finito();
+}
+
+bool tipo_saldo_precedente(std::int16_t tipo) {
+    return tipo == TIPO_SALDO_PREC_PROPRIETARIO || tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO ||
+           tipo == TIPO_SALDO_PREC_INQUILINO || tipo == TIPO_SALDO_PREC_INQUILINO + TIPO_ASSORBITO;
+}
+} // namespace ripartizione_tabelle_cpp
+
 std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& del_precedente) {
     std::map<QString, SaldoPrecedente> saldi;
-    scorri_archivio(h_sd, 5, rec_sd, [&](const Scadenza& s, const QString&) {
+    auto conta = [&](const Scadenza& s) {
         Valuta* v = nullptr;
         if (s.tipo == TIPO_SALDO_PREC_PROPRIETARIO || s.tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO) {
             SaldoPrecedente& u = saldi[s.unita];
@@ -92,7 +119,58 @@ std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& de
             v = del_precedente && del_precedente(s, false) ? &u.inquilino_uscente : &u.inquilino;
         }
         if (v) *v = Valuta::da_double(v->in_double() + (s.dare - s.avere));
+    };
+    // Each sum is taken as currency entry by entry, in the order of index 5
+    // (unit and date, then key). A scan by that index seeks every entry apart,
+    // most of the cost of a statement; the file is read in key order instead,
+    // only the kinds are looked at, and the few balances are put in index order.
+    static const std::vector<vmx::Campo> campi = [] {
+        std::vector<vmx::Campo> c;
+        vmx::analizza_template(Scadenza::info.tmpl, c);
+        return c;
+    }();
+    struct SaldoLetto {
+        std::string indice, chiave;
+        Scadenza s;
+    };
+    std::vector<SaldoLetto> letti;
+    std::vector<std::string> chiavi;
+    std::string ci, cp, ultimo_indice, ultima_chiave;
+    vmx::Record letto;
+    Scadenza numeri;
+    bool leggibili = true;
+    VmxBOF(h_sd, 0);
+    std::int16_t st;
+    for (;;) {
+        st = vmx::VmxGet(h_sd, 0, 2, std::string(), ci, cp, letto);
+        if (st != vmx::VMX_OK) break;
+        if (!numeri_da_record(letto, numeri) || !vmx::VmxChiaviRecord(campi, letto, chiavi) || chiavi.size() != 5) {
+            leggibili = false;
+            break;
+        }
+        const std::string& indice = chiavi[4];
+        if (ultima_chiave.empty() || std::tie(indice, cp) > std::tie(ultimo_indice, ultima_chiave)) {
+            ultimo_indice = indice;
+            ultima_chiave = cp;
+        }
+        if (tipo_saldo_precedente(numeri.tipo)) {
+            SaldoLetto& x = letti.emplace_back(SaldoLetto{indice, cp, {}});
+            records::da_record(letto, x.s);
+        }
+    }
+    if (st != vmx::VMX_NON_TROVATO || !leggibili) {
+        // A failed read or an entry that is not one: the scan by index, which stops where it does.
+        scorri_archivio(h_sd, 5, rec_sd, [&](const Scadenza& s, const QString&) { conta(s); });
+        stato_archivi = 0;
+        return saldi;
+    }
+    std::sort(letti.begin(), letti.end(), [](const SaldoLetto& a, const SaldoLetto& b) {
+        return std::tie(a.indice, a.chiave) < std::tie(b.indice, b.chiave);
     });
+    for (const SaldoLetto& x : letti)
+        conta(x.s);
+    // The buffer and the handle as that scan leaves them: on the last entry in index order.
+    if (!ultima_chiave.empty()) VmxGetEsatto(h_sd, 0, QString::fromStdString(ultima_chiave), rec_sd);
     stato_archivi = 0;
     return saldi;
 }

@@ -331,3 +331,27 @@ TEST_F(ConsuntivoIdentico, MotoreSuCampiNonAzzerati) {
     impronta_unita(h, r.unita());
     EXPECT_EQ(h.esadecimale(), "9f605c009ee85164355364a2688a45f3");
 }
+
+// A unit's balance is taken as currency entry by entry in date order, whatever
+// the order of the keys: 0,00005 then 0,00006 is 0,0001 (the half to the even
+// digit first), where the keys' order would give 0,0002.
+TEST(ConsuntivoIdenticoSaldi, SommaInOrdineDiData) {
+    ConsuntivoProva c(dati(2024, 1));
+    c.unita("01001", c.unita_base("01", ROSSI, BIANCHI, 1000));
+    c.scrivi_scadenza("01001", ROSSI, "20240301", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0.00006);
+    c.scrivi_scadenza("01001", ROSSI, "20240101", TIPO_SALDO_PREC_PROPRIETARIO, RUOLO_PROPRIETARIO, 0.00005);
+    c.scrivi_scadenza("01001", BIANCHI, "20240301", TIPO_SALDO_PREC_INQUILINO, RUOLO_INQUILINO, 0.00006);
+    c.scrivi_scadenza("01001", BIANCHI, "20240101", TIPO_SALDO_PREC_INQUILINO + TIPO_ASSORBITO, RUOLO_INQUILINO,
+                      0.00005);
+    c.scrivi_scadenza("01001", BIANCHI, "20240201", TIPO_RATA_PREVENTIVO, RUOLO_INQUILINO, 7);
+    for (bool subentro : {false, true}) {
+        const auto d = c.esegui(subentro);
+        ASSERT_TRUE(d);
+        const SaldoPrecedente s = d->saldi.at("01001");
+        EXPECT_EQ(s.proprietario, Valuta::grezzo(1)) << subentro;
+        EXPECT_EQ(s.inquilino, Valuta::grezzo(1)) << subentro;
+    }
+    // The ledger's buffer holds the last entry by unit and date, as after a scan in that order.
+    EXPECT_EQ(rec_sd.data, "20240301");
+    EXPECT_EQ(rec_sd.persona, BIANCHI);
+}
