@@ -1,6 +1,7 @@
 #include "ripartizione_tabelle.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #include "F1Book.h"
@@ -62,12 +63,29 @@ private:
 
 using namespace ripartizione_tabelle_cpp;
 
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
-    if (t.tipo == TABELLA_PERSONE) return formatta(u.persone, QStringLiteral("##0"));
+namespace ripartizione_tabelle_cpp {
+// The number a value cell shows: the unit's persons in a persons table, else its value in the table (the rest table for a mixed one).
+double valore_mostrato(const Unita& u, int numero, const Tabella& t) {
+    if (t.tipo == TABELLA_PERSONE) return u.persone;
     int colonna = numero;
     if (t.tipo == TABELLA_MISTA) colonna = t.tabella_resto.trimmed().toInt();
-    const double v = colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
-    return formatta(v, QStringLiteral("##0.000"));
+    return colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
+}
+QString pattern_valore(const Tabella& t) {
+    return t.tipo == TABELLA_PERSONE ? QStringLiteral("##0") : QStringLiteral("##0.000");
+}
+} // namespace ripartizione_tabelle_cpp
+
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
+    return formatta(ripartizione_tabelle_cpp::valore_mostrato(u, numero, t), ripartizione_tabelle_cpp::pattern_valore(t));
+}
+
+const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t) {
+    const double v = ripartizione_tabelle_cpp::valore_mostrato(u, numero, t);
+    auto& testi = t.tipo == TABELLA_PERSONE ? persone_ : valori_;
+    auto [it, nuovo] = testi.try_emplace(std::bit_cast<std::uint64_t>(v));
+    if (nuovo) it->second = formatta(v, ripartizione_tabelle_cpp::pattern_valore(t));
+    return it->second;
 }
 
 void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& formato) {
