@@ -153,26 +153,26 @@ std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& de
     };
     std::vector<SaldoLetto> letti;
     std::vector<std::string> chiavi;
-    std::string ci, cp, ultimo_indice, ultima_chiave;
+    std::string ci, cp;
     vmx::Record letto;
     Scadenza numeri;
-    bool leggibili = true;
+    bool leggibili = true, letto_uno = false;
     VmxBOF(h_sd, 0);
     std::int16_t st;
     for (;;) {
         st = vmx::VmxGet(h_sd, 0, 2, std::string(), ci, cp, letto);
         if (st != vmx::VMX_OK) break;
-        if (!numeri_da_record(letto, numeri) || !vmx::VmxChiaviRecord(campi, letto, chiavi) || chiavi.size() != 5) {
+        letto_uno = true;
+        if (!numeri_da_record(letto, numeri)) {
             leggibili = false;
             break;
         }
-        const std::string& indice = chiavi[4];
-        if (ultima_chiave.empty() || std::tie(indice, cp) > std::tie(ultimo_indice, ultima_chiave)) {
-            ultimo_indice = indice;
-            ultima_chiave = cp;
-        }
         if (tipo_saldo_precedente(numeri.tipo)) {
-            SaldoLetto& x = letti.emplace_back(SaldoLetto{indice, cp, {}});
+            if (!vmx::VmxChiaviRecord(campi, letto, chiavi) || chiavi.size() != 5) {
+                leggibili = false;
+                break;
+            }
+            SaldoLetto& x = letti.emplace_back(SaldoLetto{chiavi[4], cp, {}});
             records::da_record(letto, x.s);
         }
     }
@@ -188,7 +188,10 @@ std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& de
     for (const SaldoLetto& x : letti)
         conta(x.s);
     // The buffer and the handle as that scan leaves them: on the last entry in index order.
-    if (!ultima_chiave.empty()) VmxGetEsatto(h_sd, 0, QString::fromStdString(ultima_chiave), rec_sd);
+    if (letto_uno) {
+        QString ci_ultimo, cp_ultimo;
+        VmxGet(h_sd, 5, 4, QString(), ci_ultimo, cp_ultimo, rec_sd);
+    }
     stato_archivi = 0;
     return saldi;
 }

@@ -58,11 +58,18 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
     apri_ted();
     Ripartizione r;
     r.carica_tabelle();
+    // A message needs an item whose table is missing: without one the journal need not be read.
+    bool mancante = false;
+    VoceSpesa letta;
+    if (scorri_archivio(h_spe, 0, letta, [&](const VoceSpesa& v, const QString&) {
+            if (!r.tabella(v.tabella)) mancante = true;
+        }) != vmx::VMX_NON_TROVATO)
+        mancante = true;
     VociMovimenti voci;
     // The item names in journal order, gathered first: no message while the journal is read.
     std::vector<QString> mancanti;
     Movimento m;
-    scorri_archivio(h_mc, 0, m, [&](const Movimento& mov, const QString&) {
+    if (mancante) scorri_archivio(h_mc, 0, m, [&](const Movimento& mov, const QString&) {
         if (!da_ripartire(mov, opzioni)) return;
         const VoceSpesa* v = voci.voce(mov.voce);
         if (!v || r.tabella(v->tabella)) return;
