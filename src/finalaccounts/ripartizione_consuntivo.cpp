@@ -121,8 +121,7 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
     VociMovimenti voci;
     // The item names in journal order, gathered first: no message while the journal is read.
     std::vector<QString> mancanti;
-    Movimento m;
-    if (mancante) scorri_archivio(h_mc, 0, m, [&](const Movimento& mov, const QString&) {
+    if (mancante) scorri_giornale(h_mc, [&](const Movimento& mov, const vmx::Record&) {
         if (!da_ripartire(mov, opzioni)) return;
         const VoceSpesa* v = voci.voce(mov.voce);
         if (!v || r.tabella(v->tabella)) return;
