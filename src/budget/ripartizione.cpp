@@ -1,6 +1,7 @@
 #include "ripartizione.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "archivi.h"
 #include "lettura.h"
@@ -23,6 +24,7 @@ void messaggio_tabella_mancante(const QString& voce) {
 }
 
 bool Ripartizione::carica(std::int16_t posizione) {
+    lascia_accumulo();
     unita_.clear();
     // Read straight into place: a unit record is large, and copying it twice per unit was most of the run.
     std::int64_t n = 0;
@@ -54,6 +56,7 @@ bool Ripartizione::carica(std::int16_t posizione) {
 }
 
 bool Ripartizione::carica_tabelle(std::int16_t posizione) {
+    concludi_accumulo(); // its values by table are the old tables'
     condominio_ = rec_condo;
     tabelle_.clear();
     pesi_.clear();
@@ -83,6 +86,7 @@ bool Ripartizione::carica_tabelle(std::int16_t posizione) {
 
 void Ripartizione::imposta(const Condominio& condominio, std::vector<std::pair<QString, Unita>> unita,
                            std::map<int, Tabella> tabelle, std::map<int, RipartizioneEdificio> pesi) {
+    lascia_accumulo();
     condominio_ = condominio;
     unita_ = std::move(unita);
     tabelle_ = std::move(tabelle);
@@ -118,6 +122,13 @@ double Ripartizione::peso(int edificio, int tabella) const {
 }
 
 void Ripartizione::azzera_quote_unita(std::initializer_list<double Unita::*> campi) {
+    if (accumulo_) {
+        for (double Unita::*c : campi) {
+            Colonna* col = colonna(c, true);
+            std::fill(col->celle.begin(), col->celle.end(), CellaAccumulo());
+        }
+        return;
+    }
     for (auto& [chiave, u] : unita_)
         for (double Unita::*c : campi)
             u.*c = 0;
@@ -148,8 +159,9 @@ EsitoRipartizione Ripartizione::ripartisci_supercondominio(Valuta importo, const
     if (somma_pesi(pesi) == Valuta()) return EsitoRipartizione::Ripartito;
     const std::vector<Valuta> parti = ripartisci_per_pesi(importo, pesi);
     EsitoRipartizione esito = EsitoRipartizione::Ripartito;
+    // Each building by its number, as its code "01".."99" would name it.
     for (int b = 1; b <= edifici; ++b)
-        if (ripartisci_edificio(parti[std::size_t(b - 1)], voce, codice_edificio(b), acc, subentro) ==
+        if (ripartisci_numero(parti[std::size_t(b - 1)], voce, b, acc, subentro) ==
             EsitoRipartizione::TabellaMancante)
             esito = EsitoRipartizione::TabellaMancante;
     return esito;
@@ -168,74 +180,80 @@ int Ripartizione::edifici_ripartiti(const VoceSpesa& voce) const {
 EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSpesa& voce,
                                                     const QString& edificio, const Accumulatori& acc,
                                                     const SubentroRipartizione* subentro) {
-    const Tabella* tab = tabella(voce.tabella);
-    if (!tab) return EsitoRipartizione::TabellaMancante;
-    const std::size_t t = std::size_t(voce.tabella);
-    const int resto = tab->tabella_resto.trimmed().toInt();
-    const int b = edificio.toInt();
-    if (b < 1 || b > 99 || edificio.isEmpty()) return EsitoRipartizione::Ripartito;
-    const std::vector<int>& posti = per_edificio_[std::size_t(b)];
-
-    auto valore = [&](const Unita& u) -> double {
-        switch (tab->tipo) {
-        case TABELLA_MILLESIMALE:
-        case TABELLA_PERCENTUALE:
-        case TABELLA_METRI_QUADRATI:
-            return u.valori_tabelle[t];
-        case TABELLA_PERSONE:
-            return u.persone;
-        case TABELLA_MISTA:
-            return resto >= 0 && resto <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(resto)] : 0.0;
-        default:
-            return 0.0;
-        }
-    };
-
-    // The values of the units that have a record; a unit without one gets nothing.
-    std::vector<double> valori;
-    valori.reserve(posti.size());
-    for (int p : posti)
-        valori.push_back(p >= 0 ? valore(unita_[std::size_t(p)].second) : 0.0);
-    const double somma = somma_pesi(valori).in_double();
-
-    // The mixed table's fixed part goes in equal slices to every unit of the
-    // building, those without a record counted too.
-    Valuta rimanente, fetta;
-    if (tab->tipo == TABELLA_MISTA) {
-        const Valuta fissa = importo.percentuale(tab->percentuale_fissa);
-        rimanente = importo - fissa;
-        fetta = fissa.diviso(double(posti.size()));
-    }
-
-    for (std::size_t i = 0; i < posti.size(); ++i) {
-        if (posti[i] < 0) continue;
-        Unita& u = unita_[std::size_t(posti[i])].second;
-        double q = 0;
-        switch (tab->tipo) {
-        case TABELLA_MILLESIMALE:
-        case TABELLA_PERCENTUALE:
-        case TABELLA_METRI_QUADRATI:
-        case TABELLA_PERSONE:
-            q = quota_proporzionale(importo.in_double(), somma, valori[i]);
-            break;
-        case TABELLA_MISTA:
-            q = quota_proporzionale(rimanente.in_double(), somma, valori[i]) + fetta.in_double();
-            break;
-        default:
-            break;
-        }
-        double proprietario = q;
-        Valuta inquilino;
-        if (!u.inquilino.isEmpty()) {
-            proprietario = parte_percentuale(q, voce.percentuale_proprietario);
-            inquilino = parte_percentuale_valuta(q, voce.percentuale_inquilino);
-        }
-        accumula_quote(u, proprietario, inquilino, acc, subentro);
-    }
-    return EsitoRipartizione::Ripartito;
+    if (!tabella(voce.tabella)) return EsitoRipartizione::TabellaMancante;
+    if (edificio.isEmpty()) return EsitoRipartizione::Ripartito;
+    return ripartisci_numero(importo, voce, edificio.toInt(), acc, subentro);
 }
 
 namespace ripartizione_cpp {
+// A unit's value in a table, by the table's type; `resto` the mixed table's rest table.
+double valore_unita(const Unita& u, const Tabella& tab, std::size_t t, int resto) {
+    switch (tab.tipo) {
+    case TABELLA_MILLESIMALE:
+    case TABELLA_PERCENTUALE:
+    case TABELLA_METRI_QUADRATI:
+        return u.valori_tabelle[t];
+    case TABELLA_PERSONE:
+        return u.persone;
+    case TABELLA_MISTA:
+        return resto >= 0 && resto <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(resto)] : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+// The share of every unit of a building that has a record, in the building's
+// order: f(i, q) with i its place among `posti`. `valori` the units' values
+// (0 for a unit without a record), `somma` their sum taken as currency.
+template <class F>
+void quote_edificio(Valuta importo, const Tabella& tab, const std::vector<int>& posti, const double* valori,
+                    double somma, F&& f) {
+    // The mixed table's fixed part goes in equal slices to every unit of the
+    // building, those without a record counted too.
+    Valuta rimanente, fetta;
+    if (tab.tipo == TABELLA_MISTA) {
+        const Valuta fissa = importo.percentuale(tab.percentuale_fissa);
+        rimanente = importo - fissa;
+        fetta = fissa.diviso(double(posti.size()));
+    }
+    // quota_proporzionale(importo, somma, valore) is importo / somma × valore in
+    // that order: the quotient is the same for every unit, so it is taken once.
+    switch (tab.tipo) {
+    case TABELLA_MILLESIMALE:
+    case TABELLA_PERCENTUALE:
+    case TABELLA_METRI_QUADRATI:
+    case TABELLA_PERSONE: {
+        const double rapporto = somma == 0 ? 0.0 : importo.in_double() / somma;
+        for (std::size_t i = 0; i < posti.size(); ++i)
+            if (posti[i] >= 0) f(i, somma == 0 ? 0.0 : rapporto * valori[i]);
+        break;
+    }
+    case TABELLA_MISTA: {
+        const double rapporto = somma == 0 ? 0.0 : rimanente.in_double() / somma;
+        const double f_fetta = fetta.in_double();
+        for (std::size_t i = 0; i < posti.size(); ++i)
+            if (posti[i] >= 0) f(i, (somma == 0 ? 0.0 : rapporto * valori[i]) + f_fetta);
+        break;
+    }
+    default:
+        for (std::size_t i = 0; i < posti.size(); ++i)
+            if (posti[i] >= 0) f(i, 0.0);
+        break;
+    }
+}
+
+// The owner's and the tenant's parts of a unit's share: all of it the owner's
+// (a double) when the unit has no tenant.
+struct PartiQuota {
+    double proprietario;
+    Valuta inquilino;
+};
+inline PartiQuota parti_quota(double q, bool inquilino, const VoceSpesa& voce) {
+    if (!inquilino) return {q, Valuta()};
+    return {parte_percentuale(q, voce.percentuale_proprietario),
+            parte_percentuale_valuta(q, voce.percentuale_inquilino)};
+}
+
 // A "yyyymmdd" date, read without the cost of a format parse (a run reads one per share at a takeover).
 QDate data_aaaammgg(const QString& testo) {
     if (testo.size() != 8) return {};
@@ -243,25 +261,46 @@ QDate data_aaaammgg(const QString& testo) {
     const QDate d(testo.left(4).toInt(&a), testo.mid(4, 2).toInt(&m), testo.right(2).toInt(&g));
     return a && m && g ? d : QDate();
 }
-} // namespace ripartizione_cpp
 
-int giorni_periodo(const QString& inizio, const QString& fine) {
-    const QDate a = data_aaaammgg(inizio);
-    const QDate b = data_aaaammgg(fine);
-    if (!a.isValid() || !b.isValid()) return 1;
-    return int(a.daysTo(b)) + 1;
-}
+// The accumulators of one unit, in the unit's own fields or in the columns of
+// an accumulation: slot 0 owner, 1 tenant, 2 the tenant's copy, 3 outgoing
+// owner, 4 outgoing tenant.
+enum : int { POSTO_PROPRIETARIO, POSTO_INQUILINO, POSTO_COPIA, POSTO_PROPRIETARIO_USCENTE, POSTO_INQUILINO_USCENTE };
 
-namespace ripartizione_cpp {
+struct CampiUnita {
+    Unita& u;
+    double Unita::*campi[5];
+    bool ha(int k) const { return campi[k] != nullptr; }
+    void doppio(int k, double x) { u.*campi[k] += x; }
+    void valuta(int k, Valuta v) { aggiungi_valuta(u.*campi[k], v); }
+    bool subentro_proprietario() const { return u.subentro_proprietario == 1; }
+    bool subentro_inquilino() const { return u.subentro_inquilino == 1; }
+    const Unita& unita() const { return u; }
+};
+
+struct CelleUnita {
+    CellaAccumulo* const* colonne; // five, null where the accumulators name no field
+    std::size_t i;
+    std::uint8_t segni;
+    const Unita& u;
+    bool ha(int k) const { return colonne[k] != nullptr; }
+    void doppio(int k, double x) { colonne[k][i].somma_doppio(x); }
+    void valuta(int k, Valuta v) { colonne[k][i].somma_valuta(v); }
+    bool subentro_proprietario() const { return segni & 2; }
+    bool subentro_inquilino() const { return segni & 4; }
+    const Unita& unita() const { return u; }
+};
+
 // One role's part split at a takeover; `doppio` adds the whole part in double
 // arithmetic (the owner's), otherwise as currency.
-void dividi_parte(Unita& u, double parte, bool doppio, double Unita::*attuale, double Unita::*uscente,
-                  const QString& data_subentro, const SubentroRipartizione& s) {
-    auto intera = [&](double Unita::*campo) {
+template <class Posto>
+void dividi_parte(Posto& p, double parte, bool doppio, int attuale, int uscente, const QString& data_subentro,
+                  const SubentroRipartizione& s) {
+    auto intera = [&](int k) {
         if (doppio)
-            u.*campo += parte;
+            p.doppio(k, parte);
         else
-            aggiungi_valuta(u.*campo, Valuta::da_double(parte));
+            p.valuta(k, Valuta::da_double(parte));
     };
     if (s.criterio == SUBENTRO_PRO_RATA) {
         // A run reads the same two dates for every share of a unit at a takeover: each read once.
@@ -281,30 +320,162 @@ void dividi_parte(Unita& u, double parte, bool doppio, double Unita::*attuale, d
         const QDate subentro = subentro_letto.di(data_subentro);
         // A takeover without a readable date leaves the whole part to the incoming person.
         const double d = inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
-        const double p = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;
-        const Valuta uscita = Valuta::da_double(parte / p * d);
+        const double g = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;
+        const Valuta uscita = Valuta::da_double(parte / g * d);
         const Valuta resto = Valuta::da_double(parte - uscita.in_double());
-        aggiungi_valuta(u.*attuale, resto);
-        aggiungi_valuta(u.*uscente, uscita);
+        p.valuta(attuale, resto);
+        p.valuta(uscente, uscita);
     } else if (s.criterio == SUBENTRO_DATA_REGISTRAZIONE) {
         intera(s.data_movimento >= data_subentro ? attuale : uscente);
     }
 }
+
+template <class Posto>
+void accumula_in(Posto& p, double proprietario, Valuta inquilino, const SubentroRipartizione* subentro) {
+    if (subentro && p.ha(POSTO_PROPRIETARIO_USCENTE) && p.subentro_proprietario())
+        dividi_parte(p, proprietario, true, POSTO_PROPRIETARIO, POSTO_PROPRIETARIO_USCENTE,
+                     p.unita().data_subentro_proprietario, *subentro);
+    else
+        p.doppio(POSTO_PROPRIETARIO, proprietario);
+    if (subentro && p.ha(POSTO_INQUILINO_USCENTE) && p.subentro_inquilino())
+        dividi_parte(p, inquilino.in_double(), false, POSTO_INQUILINO, POSTO_INQUILINO_USCENTE,
+                     p.unita().data_subentro_inquilino, *subentro);
+    else
+        p.valuta(POSTO_INQUILINO, inquilino);
+    if (p.ha(POSTO_COPIA)) p.valuta(POSTO_COPIA, inquilino);
+}
 } // namespace ripartizione_cpp
+
+const Ripartizione::ValoriEdificio& Ripartizione::valori_edificio(int numero, const Tabella& tab, int edificio) {
+    auto [it, nuovo] = valori_.try_emplace(numero * 100 + edificio);
+    if (nuovo) {
+        const int resto = tab.tabella_resto.trimmed().toInt();
+        for (int p : per_edificio_[std::size_t(edificio)])
+            it->second.valori.push_back(
+                p >= 0 ? valore_unita(unita_[std::size_t(p)].second, tab, std::size_t(numero), resto) : 0.0);
+        it->second.somma = somma_pesi(it->second.valori).in_double();
+    }
+    return it->second;
+}
+
+EsitoRipartizione Ripartizione::ripartisci_numero(Valuta importo, const VoceSpesa& voce, int b,
+                                                  const Accumulatori& acc, const SubentroRipartizione* subentro) {
+    const Tabella* tab = tabella(voce.tabella);
+    if (!tab) return EsitoRipartizione::TabellaMancante;
+    if (b < 1 || b > 99) return EsitoRipartizione::Ripartito;
+    const std::vector<int>& posti = per_edificio_[std::size_t(b)];
+
+    if (accumulo_) {
+        const ValoriEdificio& v = valori_edificio(voce.tabella, *tab, b);
+        CellaAccumulo* colonne[5];
+        double Unita::*const campi[5] = {acc.proprietario, acc.inquilino, acc.copia_inquilino,
+                                         acc.proprietario_uscente, acc.inquilino_uscente};
+        for (int k = 0; k < 5; ++k)
+            colonne[k] = campi[k] ? colonna(campi[k])->celle.data() : nullptr;
+        quote_edificio(importo, *tab, posti, v.valori.data(), v.somma, [&](std::size_t i, double q) {
+            const std::size_t p = std::size_t(posti[i]);
+            const std::uint8_t segni = segni_[p];
+            const PartiQuota parti = parti_quota(q, segni & 1, voce);
+            CelleUnita c{colonne, p, segni, unita_[p].second};
+            accumula_in(c, parti.proprietario, parti.inquilino, subentro);
+        });
+        return EsitoRipartizione::Ripartito;
+    }
+
+    const int resto = tab->tabella_resto.trimmed().toInt();
+    const std::size_t t = std::size_t(voce.tabella);
+    // The values of the units that have a record; a unit without one gets nothing.
+    std::vector<double> valori;
+    valori.reserve(posti.size());
+    for (int p : posti)
+        valori.push_back(p >= 0 ? valore_unita(unita_[std::size_t(p)].second, *tab, t, resto) : 0.0);
+    const double somma = somma_pesi(valori).in_double();
+    quote_edificio(importo, *tab, posti, valori.data(), somma, [&](std::size_t i, double q) {
+        Unita& u = unita_[std::size_t(posti[i])].second;
+        const PartiQuota parti = parti_quota(q, !u.inquilino.isEmpty(), voce);
+        accumula_quote(u, parti.proprietario, parti.inquilino, acc, subentro);
+    });
+    return EsitoRipartizione::Ripartito;
+}
+
+int giorni_periodo(const QString& inizio, const QString& fine) {
+    const QDate a = data_aaaammgg(inizio);
+    const QDate b = data_aaaammgg(fine);
+    if (!a.isValid() || !b.isValid()) return 1;
+    return int(a.daysTo(b)) + 1;
+}
 
 void accumula_quote(Unita& u, double proprietario, Valuta inquilino, const Accumulatori& acc,
                     const SubentroRipartizione* subentro) {
-    if (subentro && acc.proprietario_uscente && u.subentro_proprietario == 1)
-        dividi_parte(u, proprietario, true, acc.proprietario, acc.proprietario_uscente,
-                     u.data_subentro_proprietario, *subentro);
+    CampiUnita c{u, {acc.proprietario, acc.inquilino, acc.copia_inquilino, acc.proprietario_uscente,
+                     acc.inquilino_uscente}};
+    accumula_in(c, proprietario, inquilino, subentro);
+}
+
+void Ripartizione::inizia_accumulo() {
+    if (accumulo_) return;
+    lascia_accumulo();
+    accumulo_ = true;
+    segni_.resize(unita_.size());
+    posizioni_.reserve(unita_.size());
+    for (std::size_t p = 0; p < unita_.size(); ++p) {
+        const Unita& u = unita_[p].second;
+        segni_[p] = std::uint8_t((u.inquilino.isEmpty() ? 0 : 1) | (u.subentro_proprietario == 1 ? 2 : 0) |
+                                 (u.subentro_inquilino == 1 ? 4 : 0));
+        posizioni_.insert(unita_[p].first, int(p));
+    }
+}
+
+void Ripartizione::concludi_accumulo() {
+    if (!accumulo_) return;
+    for (const Colonna& c : colonne_)
+        for (std::size_t p = 0; p < unita_.size(); ++p)
+            unita_[p].second.*c.campo = c.celle[p].in_double();
+    lascia_accumulo();
+}
+
+void Ripartizione::lascia_accumulo() {
+    accumulo_ = false;
+    colonne_.clear();
+    segni_.clear();
+    valori_.clear();
+    posizioni_.clear();
+}
+
+Ripartizione::Colonna* Ripartizione::colonna(double Unita::*campo, bool azzerata) {
+    for (Colonna& c : colonne_)
+        if (c.campo == campo) return &c;
+    Colonna& c = colonne_.emplace_back();
+    c.campo = campo;
+    c.celle.reserve(unita_.size());
+    for (const auto& [chiave, u] : unita_)
+        c.celle.emplace_back(azzerata ? 0.0 : u.*campo);
+    return &c;
+}
+
+double Ripartizione::quota(std::size_t posizione, double Unita::*campo) const {
+    if (accumulo_)
+        for (const Colonna& c : colonne_)
+            if (c.campo == campo) return c.celle[posizione].in_double();
+    return unita_[posizione].second.*campo;
+}
+
+void Ripartizione::aggiungi(std::size_t posizione, double Unita::*campo, double importo) {
+    if (accumulo_)
+        colonna(campo)->celle[posizione].somma_doppio(importo);
     else
-        u.*acc.proprietario += proprietario;
-    if (subentro && acc.inquilino_uscente && u.subentro_inquilino == 1)
-        dividi_parte(u, inquilino.in_double(), false, acc.inquilino, acc.inquilino_uscente,
-                     u.data_subentro_inquilino, *subentro);
-    else
-        aggiungi_valuta(u.*acc.inquilino, inquilino);
-    if (acc.copia_inquilino) aggiungi_valuta(u.*acc.copia_inquilino, inquilino);
+        unita_[posizione].second.*campo += importo;
+}
+
+int Ripartizione::posizione(const QString& chiave) const {
+    if (accumulo_) {
+        return posizioni_.value(chiave, -1);
+    }
+    // Units are in key order: a binary search finds the key.
+    auto it = std::lower_bound(unita_.begin(), unita_.end(), chiave,
+                               [](const std::pair<QString, Unita>& a, const QString& k) { return a.first < k; });
+    if (it == unita_.end() || it->first != chiave) return -1;
+    return int(it - unita_.begin());
 }
 
 bool Ripartizione::scrivi_unita(std::int16_t posizione) {

@@ -29,9 +29,12 @@
 // table is missing, and a run checks its lines before it begins (controlla_righe
 // in generazione.h), so no message box waits while the data is held.
 
+#include <QHash>
 #include <QString>
+#include <deque>
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "records/records.h"
@@ -95,6 +98,45 @@ enum class EsitoRipartizione {
 // The message of a missing table, as the engine's callers show it (beep first).
 void messaggio_tabella_mancante(const QString& voce);
 
+// One accumulator of a unit inside an accumulation (Ripartizione::inizia_accumulo).
+// It gives the field exactly what the unit's double would hold: a double add
+// is done on the double; a currency add (aggiungi_valuta) is done on a count
+// of ten-thousandths, which in_double() turns back into the double the field
+// would hold. The count stands for the field only while it stays below 2^50
+// in size, where da_double(in_double(n)) == n holds (the two roundings of
+// n / 10^4 × 10^4 stay within a quarter of a ten-thousandth), so that every
+// later add starts from the same count the field would give.
+class CellaAccumulo {
+public:
+    static constexpr std::int64_t LIMITE_CONTEGGIO = std::int64_t(1) << 50;
+
+    explicit CellaAccumulo(double v = 0) : valore_(v) {}
+    void somma_doppio(double x) {
+        if (contato_) {
+            valore_ = Valuta::grezzo(conteggio_).in_double();
+            contato_ = false;
+        }
+        valore_ += x;
+    }
+    void somma_valuta(Valuta v) {
+        if (!contato_) {
+            conteggio_ = Valuta::da_double(valore_).decimillesimi();
+            contato_ = true;
+        }
+        conteggio_ = (Valuta::grezzo(conteggio_) + v).decimillesimi();
+        if (conteggio_ >= LIMITE_CONTEGGIO || conteggio_ <= -LIMITE_CONTEGGIO) {
+            valore_ = Valuta::grezzo(conteggio_).in_double();
+            contato_ = false;
+        }
+    }
+    double in_double() const { return contato_ ? Valuta::grezzo(conteggio_).in_double() : valore_; }
+
+private:
+    double valore_ = 0;
+    std::int64_t conteggio_ = 0;
+    bool contato_ = false;
+};
+
 class Ripartizione {
 public:
     // Loads every unit of the open h_edi in key order, every table of the open
@@ -131,6 +173,24 @@ public:
     // meets the table once per building.
     int edifici_ripartiti(const VoceSpesa& voce) const;
 
+    // A run of many allocations (a year's journal): from inizia_accumulo to
+    // concludi_accumulo the accumulators are kept in compact columns beside
+    // the units, and the units' values are taken once per table and building,
+    // so that a large condominium's run stays in the processor's cache; the
+    // amounts are exactly those of the units' own fields (CellaAccumulo).
+    // Meanwhile the units must not be changed nor their accumulator fields
+    // read: quota() and aggiungi() reach them. concludi_accumulo writes them
+    // into the units. Nothing happens when a run is already open or closed.
+    void inizia_accumulo();
+    void concludi_accumulo();
+    bool in_accumulo() const { return accumulo_; }
+    // A unit's field, also inside an accumulation.
+    double quota(std::size_t posizione, double Unita::*campo) const;
+    // Adds an amount to a unit's field in double arithmetic (an individual amount).
+    void aggiungi(std::size_t posizione, double Unita::*campo, double importo);
+    // The position of a unit in unita() by its key; -1 when it is not loaded.
+    int posizione(const QString& chiave) const;
+
     // Rewrites every unit once (rewrite mode), each failure reported with
     // operation 4, archive 8 and `posizione`. False when a write failed.
     bool scrivi_unita(std::int16_t posizione);
@@ -146,7 +206,22 @@ public:
     const Condominio& condominio() const { return condominio_; }
 
 private:
+    // A field's accumulators, one per unit in the order of unita_.
+    struct Colonna {
+        double Unita::*campo = nullptr;
+        std::vector<CellaAccumulo> celle;
+    };
+    // The units' values in a table in one building (0 for a unit without a record) and their sum.
+    struct ValoriEdificio {
+        std::vector<double> valori;
+        double somma = 0;
+    };
     void indicizza();
+    void lascia_accumulo();
+    EsitoRipartizione ripartisci_numero(Valuta importo, const VoceSpesa& voce, int edificio,
+                                        const Accumulatori& acc, const SubentroRipartizione* subentro);
+    Colonna* colonna(double Unita::*campo, bool azzerata = false);
+    const ValoriEdificio& valori_edificio(int numero, const Tabella& tab, int edificio);
 
     Condominio condominio_;
     std::vector<std::pair<QString, Unita>> unita_;
@@ -154,4 +229,28 @@ private:
     std::map<int, RipartizioneEdificio> pesi_;
     // For each building 1..99, the position in unita_ of units 1..N (-1 when missing).
     std::vector<std::vector<int>> per_edificio_;
+
+    // The accumulation: the columns of the fields it touched, what the units
+    // need of themselves (the tenant, the takeovers) and the values by table and building.
+    bool accumulo_ = false;
+    std::deque<Colonna> colonne_;
+    std::vector<std::uint8_t> segni_; // per unit: 1 a tenant, 2 an owner's takeover, 4 a tenant's
+    std::unordered_map<int, ValoriEdificio> valori_;
+    QHash<QString, int> posizioni_;
+};
+
+// An accumulation for the length of a scope: opened on construction (unless
+// one is open already), written into the units on destruction.
+class AccumuloRipartizione {
+public:
+    explicit AccumuloRipartizione(Ripartizione& r) : r_(r), mio_(!r.in_accumulo()) { r_.inizia_accumulo(); }
+    ~AccumuloRipartizione() {
+        if (mio_) r_.concludi_accumulo();
+    }
+    AccumuloRipartizione(const AccumuloRipartizione&) = delete;
+    AccumuloRipartizione& operator=(const AccumuloRipartizione&) = delete;
+
+private:
+    Ripartizione& r_;
+    bool mio_;
 };

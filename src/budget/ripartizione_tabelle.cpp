@@ -1,5 +1,9 @@
 #include "ripartizione_tabelle.h"
 
+#include <algorithm>
+#include <bit>
+#include <tuple>
+
 #include "F1Book.h"
 #include "Foglio.h"
 #include "archivi.h"
@@ -59,12 +63,29 @@ private:
 
 using namespace ripartizione_tabelle_cpp;
 
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
-    if (t.tipo == TABELLA_PERSONE) return formatta(u.persone, QStringLiteral("##0"));
+namespace ripartizione_tabelle_cpp {
+// The number a value cell shows: the unit's persons in a persons table, else its value in the table (the rest table for a mixed one).
+double valore_mostrato(const Unita& u, int numero, const Tabella& t) {
+    if (t.tipo == TABELLA_PERSONE) return u.persone;
     int colonna = numero;
     if (t.tipo == TABELLA_MISTA) colonna = t.tabella_resto.trimmed().toInt();
-    const double v = colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
-    return formatta(v, QStringLiteral("##0.000"));
+    return colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
+}
+QString pattern_valore(const Tabella& t) {
+    return t.tipo == TABELLA_PERSONE ? QStringLiteral("##0") : QStringLiteral("##0.000");
+}
+} // namespace ripartizione_tabelle_cpp
+
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
+    return formatta(ripartizione_tabelle_cpp::valore_mostrato(u, numero, t), ripartizione_tabelle_cpp::pattern_valore(t));
+}
+
+const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t) {
+    const double v = ripartizione_tabelle_cpp::valore_mostrato(u, numero, t);
+    auto& testi = t.tipo == TABELLA_PERSONE ? persone_ : valori_;
+    auto [it, nuovo] = testi.try_emplace(std::bit_cast<std::uint64_t>(v));
+    if (nuovo) it->second = formatta(v, ripartizione_tabelle_cpp::pattern_valore(t));
+    return it->second;
 }
 
 void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& formato) {
@@ -80,9 +101,33 @@ void formato_celle_scritte(F1Book& f, const Intervallo& area, const QString& for
         f.imposta_formato(t, formato);
 }
 
+namespace ripartizione_tabelle_cpp {
+// A record's numbers, its texts skipped: false when it does not match the struct.
+inline void leggi_numero(vmx::Record::Lettore& l, QString&) {
+    l.testo();
+}
+template <class T> void leggi_numero(vmx::Record::Lettore& l, T& v) {
+    records::detail::leggi(l, v);
+}
+template <class T, std::size_t N> void leggi_numero(vmx::Record::Lettore& l, std::array<T, N>& a) {
+    for (auto& e : a)
+        leggi_numero(l, e);
+}
+template <class R> bool numeri_da_record(const vmx::Record& in, R& rec) {
+    vmx::Record::Lettore l(in);
+    rec.campi([&](const char*, auto& f) { leggi_numero(l, f); });
+    return l.ok() && l.finito();
+}
+
+bool tipo_saldo_precedente(std::int16_t tipo) {
+    return tipo == TIPO_SALDO_PREC_PROPRIETARIO || tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO ||
+           tipo == TIPO_SALDO_PREC_INQUILINO || tipo == TIPO_SALDO_PREC_INQUILINO + TIPO_ASSORBITO;
+}
+} // namespace ripartizione_tabelle_cpp
+
 std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& del_precedente) {
     std::map<QString, SaldoPrecedente> saldi;
-    scorri_archivio(h_sd, 5, rec_sd, [&](const Scadenza& s, const QString&) {
+    auto conta = [&](const Scadenza& s) {
         Valuta* v = nullptr;
         if (s.tipo == TIPO_SALDO_PREC_PROPRIETARIO || s.tipo == TIPO_SALDO_PREC_PROPRIETARIO + TIPO_ASSORBITO) {
             SaldoPrecedente& u = saldi[s.unita];
@@ -92,7 +137,61 @@ std::map<QString, SaldoPrecedente> saldi_precedenti(const SaldoDelPrecedente& de
             v = del_precedente && del_precedente(s, false) ? &u.inquilino_uscente : &u.inquilino;
         }
         if (v) *v = Valuta::da_double(v->in_double() + (s.dare - s.avere));
+    };
+    // Each sum is taken as currency entry by entry, in the order of index 5
+    // (unit and date, then key). A scan by that index seeks every entry apart,
+    // most of the cost of a statement; the file is read in key order instead,
+    // only the kinds are looked at, and the few balances are put in index order.
+    static const std::vector<vmx::Campo> campi = [] {
+        std::vector<vmx::Campo> c;
+        vmx::analizza_template(Scadenza::info.tmpl, c);
+        return c;
+    }();
+    struct SaldoLetto {
+        std::string indice, chiave;
+        Scadenza s;
+    };
+    std::vector<SaldoLetto> letti;
+    std::vector<std::string> chiavi;
+    std::string ci, cp;
+    vmx::Record letto;
+    Scadenza numeri;
+    bool leggibili = true, letto_uno = false;
+    VmxBOF(h_sd, 0);
+    std::int16_t st;
+    for (;;) {
+        st = vmx::VmxGet(h_sd, 0, 2, std::string(), ci, cp, letto);
+        if (st != vmx::VMX_OK) break;
+        letto_uno = true;
+        if (!numeri_da_record(letto, numeri)) {
+            leggibili = false;
+            break;
+        }
+        if (tipo_saldo_precedente(numeri.tipo)) {
+            if (!vmx::VmxChiaviRecord(campi, letto, chiavi) || chiavi.size() != 5) {
+                leggibili = false;
+                break;
+            }
+            SaldoLetto& x = letti.emplace_back(SaldoLetto{chiavi[4], cp, {}});
+            records::da_record(letto, x.s);
+        }
+    }
+    if (st != vmx::VMX_NON_TROVATO || !leggibili) {
+        // A failed read or an entry that is not one: the scan by index, which stops where it does.
+        scorri_archivio(h_sd, 5, rec_sd, [&](const Scadenza& s, const QString&) { conta(s); });
+        stato_archivi = 0;
+        return saldi;
+    }
+    std::sort(letti.begin(), letti.end(), [](const SaldoLetto& a, const SaldoLetto& b) {
+        return std::tie(a.indice, a.chiave) < std::tie(b.indice, b.chiave);
     });
+    for (const SaldoLetto& x : letti)
+        conta(x.s);
+    // The buffer and the handle as that scan leaves them: on the last entry in index order.
+    if (letto_uno) {
+        QString ci_ultimo, cp_ultimo;
+        VmxGet(h_sd, 5, 4, QString(), ci_ultimo, cp_ultimo, rec_sd);
+    }
     stato_archivi = 0;
     return saldi;
 }

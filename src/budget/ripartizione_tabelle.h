@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "records/records.h"
@@ -39,6 +40,15 @@ using SaldoDelPrecedente = std::function<bool(const Scadenza& s, bool proprietar
 // of its value in the table (in the rest table for a mixed table), "##0" of
 // its persons for a persons table.
 QString valore_in_tabella(const Unita& u, int numero, const Tabella& t);
+// The same for a whole sheet, each distinct value formatted once (the units
+// of a building share most of their values).
+class TestiValoriTabelle {
+public:
+    const QString& testo(const Unita& u, int numero, const Tabella& t);
+
+private:
+    std::unordered_map<std::uint64_t, QString> valori_, persone_;
+};
 // The number format of an area, given to the cells a report wrote there: the
 // sheet keeps a format per cell, and the area's empty cells (most of a sheet of
 // thousands of units) would cost far more memory and time than the report itself.

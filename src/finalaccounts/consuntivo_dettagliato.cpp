@@ -43,11 +43,15 @@ void ripartisci_tabelle(Ripartizione& r, DatiConsuntivoDettagliato& d, const std
         if (const VoceSpesa* v = voci.voce(m.voce)) per_tabella[v->tabella].emplace_back(&m, v);
     const bool super = r.condominio().supercondominio != 0;
     // The person rows' share fields, walked once for every table.
-    std::vector<std::pair<const Unita*, double Unita::*>> campi;
-    for (const auto& [chiave, u] : r.unita())
+    std::vector<std::pair<std::size_t, double Unita::*>> campi;
+    for (std::size_t p = 0; p < r.unita().size(); ++p) {
+        const auto& [chiave, u] = r.unita()[p];
         for (const RigaConsuntivo& riga : righe_unita(u, saldo_unita(d.dati, chiave), d.subentro, false))
-            campi.emplace_back(&u, riga.campo_tabelle);
+            campi.emplace_back(p, riga.campo_tabelle);
+    }
     d.quote.clear();
+    // Every table's pass in one accumulation; the units hold the last table's shares at its end.
+    const AccumuloRipartizione accumulo(r);
     for (const TabellaElencata& t : d.tabelle) {
         r.azzera_quote_unita(CAMPI_TABELLE_CONSUNTIVO);
         auto gruppo = per_tabella.find(t.chiave.toInt());
@@ -59,8 +63,8 @@ void ripartisci_tabelle(Ripartizione& r, DatiConsuntivoDettagliato& d, const std
             }
         std::vector<double> quote;
         quote.reserve(campi.size());
-        for (const auto& [u, campo] : campi)
-            quote.push_back(u->*campo);
+        for (const auto& [p, campo] : campi)
+            quote.push_back(r.quota(p, campo));
         d.quote.push_back(std::move(quote));
         if (passo) passo();
     }
@@ -119,6 +123,7 @@ void foglio_consuntivo_dettagliato(F1Book& f, const DatiConsuntivoDettagliato& d
     Valuta tot_precedente, tot_individuali, tot_pagato, tot_accrediti, tot_spese, tot_saldi;
     std::vector<Valuta> tot_tabelle(static_cast<std::size_t>(n));
     std::size_t k = 0; // the person row's place in the shares
+    TestiValoriTabelle valori;
     QString edificio = super ? QStringLiteral("01") : QString();
     for (const auto& [chiave, u] : dati.unita) {
         if (super && u.edificio != edificio) {
@@ -146,7 +151,7 @@ void foglio_consuntivo_dettagliato(F1Book& f, const DatiConsuntivoDettagliato& d
                 if (prima) {
                     auto t = d.registro.find(d.tabelle[i].chiave.toInt());
                     if (t != d.registro.end())
-                        f.imposta_testo(riga, 6 + 2 * j, valore_in_tabella(u, t->first, t->second));
+                        f.imposta_testo(riga, 6 + 2 * j, valori.testo(u, t->first, t->second));
                 }
                 const double q = d.quote[i][k];
                 f.imposta_numero(riga, 7 + 2 * j, q);

@@ -1,6 +1,9 @@
 #include "ripartizione_consuntivo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <optional>
 #include <unordered_map>
 
@@ -16,6 +19,56 @@ namespace ripartizione_consuntivo_cpp {
 bool da_ripartire(const Movimento& m, const OpzioniConsuntivo& o) {
     return (m.tipo == MOV_SPESA_DA_RIPARTIRE && m.avere != 0 && o.spese_da_ripartire) ||
            (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE && m.dare != 0);
+}
+} // namespace ripartizione_consuntivo_cpp
+
+namespace ripartizione_consuntivo_cpp {
+// The texts of a movement that its booking reads; the others are left empty.
+const std::vector<bool>& testi_del_giornale() {
+    static const std::vector<bool> testi = [] {
+        std::vector<bool> v;
+        Movimento m;
+        m.campi([&](const char* nome, auto&) {
+            v.push_back(std::strcmp(nome, "data") == 0 || std::strcmp(nome, "voce") == 0 ||
+                        std::strcmp(nome, "persona") == 0 || std::strcmp(nome, "unita") == 0 ||
+                        std::strcmp(nome, "edificio") == 0);
+        });
+        return v;
+    }();
+    return testi;
+}
+
+// Calls f(movement, stored record) for every movement of the open journal in
+// key order, the movement with its numbers and the texts its booking reads;
+// the status that ended the scan, as scorri_archivio gives it (a record that is
+// not a movement ends it). The journal is the run's largest file: its other
+// texts are not built.
+template <class F> std::int16_t scorri_giornale(vmx::Handle h, F&& f) {
+    const std::vector<bool>& testi = testi_del_giornale();
+    VmxBOF(h, 0);
+    std::string ci, cp;
+    vmx::Record letto;
+    Movimento m;
+    for (;;) {
+        const std::int16_t st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto);
+        stato_archivi = st;
+        if (st != vmx::VMX_OK) return st;
+        vmx::Record::Lettore l(letto);
+        std::size_t i = 0;
+        m.campi([&](const char*, auto& campo) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(campo)>, QString>) {
+                if (testi[i])
+                    records::detail::leggi(l, campo);
+                else
+                    l.testo();
+            } else {
+                records::detail::leggi(l, campo);
+            }
+            ++i;
+        });
+        if (!l.ok() || !l.finito()) return stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+        f(std::as_const(m), std::as_const(letto));
+    }
 }
 } // namespace ripartizione_consuntivo_cpp
 
@@ -58,11 +111,17 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
     apri_ted();
     Ripartizione r;
     r.carica_tabelle();
+    // A message needs an item whose table is missing: without one the journal need not be read.
+    bool mancante = false;
+    VoceSpesa letta;
+    if (scorri_archivio(h_spe, 0, letta, [&](const VoceSpesa& v, const QString&) {
+            if (!r.tabella(v.tabella)) mancante = true;
+        }) != vmx::VMX_NON_TROVATO)
+        mancante = true;
     VociMovimenti voci;
     // The item names in journal order, gathered first: no message while the journal is read.
     std::vector<QString> mancanti;
-    Movimento m;
-    scorri_archivio(h_mc, 0, m, [&](const Movimento& mov, const QString&) {
+    if (mancante) scorri_giornale(h_mc, [&](const Movimento& mov, const vmx::Record&) {
         if (!da_ripartire(mov, opzioni)) return;
         const VoceSpesa* v = voci.voce(mov.voce);
         if (!v || r.tabella(v->tabella)) return;
@@ -79,32 +138,38 @@ void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
 }
 
 Unita* leggi_unita_movimento(Ripartizione& r, const Movimento& m) {
-    // Units are in key order: a binary search finds the movement's.
-    auto& unita = r.unita();
-    auto it = std::lower_bound(unita.begin(), unita.end(), m.unita,
-                               [](const std::pair<QString, Unita>& a, const QString& k) { return a.first < k; });
-    if (it == unita.end() || it->first != m.unita) return nullptr;
-    return &it->second;
+    const int p = r.posizione(m.unita);
+    return p < 0 ? nullptr : &r.unita()[std::size_t(p)].second;
 }
+
+namespace ripartizione_consuntivo_cpp {
+double Unita::*campo_individuale(const Unita& u, const Movimento& m, double Unita::*attuale,
+                                 double Unita::*uscente, bool proprietario, bool subentro) {
+    return subentro && del_precedente(u, m.persona, proprietario) ? uscente : attuale;
+}
+} // namespace ripartizione_consuntivo_cpp
 
 void registra_unita_movimento(Unita& u, const Movimento& m, double importo, double Unita::*attuale,
                               double Unita::*uscente, bool proprietario, bool subentro) {
-    if (subentro && del_precedente(u, m.persona, proprietario))
-        u.*uscente += importo;
-    else
-        u.*attuale += importo;
+    u.*campo_individuale(u, m, attuale, uscente, proprietario, subentro) += importo;
 }
 
 bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
                           const AvanzamentoConsuntivo& avanzamento, int massimo, std::int16_t posizione) {
+    // The whole journal in one accumulation, written into the units at the end.
+    const AccumuloRipartizione accumulo(r);
     r.azzera_quote_unita(CAMPI_CONSUNTIVO);
     VociMovimenti voci;
     int valore = 0;
     const bool super = r.condominio().supercondominio != 0;
     auto individuale = [&](const Movimento& m, double importo, double Unita::*attuale, double Unita::*uscente,
                            bool proprietario) {
-        if (Unita* u = leggi_unita_movimento(r, m))
-            registra_unita_movimento(*u, m, importo, attuale, uscente, proprietario, opzioni.subentro);
+        const int p = r.posizione(m.unita);
+        if (p < 0) return;
+        r.aggiungi(std::size_t(p),
+                   campo_individuale(r.unita()[std::size_t(p)].second, m, attuale, uscente, proprietario,
+                                     opzioni.subentro),
+                   importo);
     };
     auto ripartito = [&](const Movimento& m, double importo, const Accumulatori& acc) {
         const VoceSpesa* v = voci.voce(m.voce);
@@ -114,8 +179,7 @@ bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
         r.ripartisci_importo(Valuta::da_double(importo), *v, super ? m.edificio : QStringLiteral("01"), acc,
                              opzioni.subentro ? &s : nullptr);
     };
-    Movimento letto;
-    const std::int16_t st = scorri_archivio(h_mc, 0, letto, [&](const Movimento& m, const QString&) {
+    const std::int16_t st = scorri_giornale(h_mc, [&](const Movimento& m, const vmx::Record& record) {
         if (massimo > valore) ++valore;
         if (avanzamento) avanzamento(valore, massimo);
         if (m.avere != 0) {
@@ -123,7 +187,7 @@ bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
                 if (opzioni.spese_da_ripartire)
                     ripartito(m, m.avere, ACCUMULATORI_SPESE_CONSUNTIVO);
                 else if (opzioni.spese_messe_da_parte)
-                    opzioni.spese_messe_da_parte->push_back(m);
+                    records::da_record(record, opzioni.spese_messe_da_parte->emplace_back());
             } else if (m.tipo == MOV_SPESA_INDIVIDUALE || m.tipo == MOV_SPESA_INDIVIDUALE_COLLETTIVA) {
                 if (m.lato == RUOLO_PROPRIETARIO)
                     individuale(m, m.avere, &Unita::consuntivo_individuali_proprietario,

@@ -9,19 +9,6 @@
 
 namespace valuta_cpp {
 
-bool decimillesimi_in_scala(double x) {
-    return std::isfinite(x) && std::fabs(x) < 9.2e18;
-}
-
-// A count of ten-thousandths computed in double: nearest, halves to even;
-// out of range or not finite is 0, so a damaged record cannot give an
-// undefined conversion.
-Valuta da_decimillesimi(double x) {
-    x = std::nearbyint(x);
-    if (!decimillesimi_in_scala(x)) return Valuta();
-    return Valuta::grezzo(static_cast<std::int64_t>(x));
-}
-
 // Ten-thousandths in one step of the given decimals (4 → 1, 2 → 100, -3 → 10^7).
 std::int64_t passo(int decimali) {
     decimali = std::clamp(decimali, -6, 4);
@@ -39,12 +26,6 @@ std::int64_t quoziente_per_difetto(std::int64_t a, std::int64_t p) {
 }
 
 } // namespace valuta_cpp
-
-Valuta Valuta::da_double(double v) {
-    // Scaled in double and rounded to even, as the conversion of the stored
-    // doubles has always been done.
-    return valuta_cpp::da_decimillesimi(v * double(SCALA));
-}
 
 bool Valuta::in_scala(double v) {
     return valuta_cpp::decimillesimi_in_scala(std::nearbyint(v * double(SCALA)));
@@ -138,14 +119,6 @@ double quota_proporzionale(double importo, double totale, double peso) {
 
 Valuta quota_proporzionale_valuta(double importo, double totale, double peso) {
     return Valuta::da_double(quota_proporzionale(importo, totale, peso));
-}
-
-double parte_percentuale(double importo, double percento) {
-    return importo * percento / 100;
-}
-
-Valuta parte_percentuale_valuta(double importo, double percento) {
-    return Valuta::da_double(parte_percentuale(importo, percento));
 }
 
 Valuta quoziente_valuta(double importo, double divisore) {

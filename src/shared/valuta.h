@@ -16,6 +16,7 @@
 // Nothing adjusts shares to add up to the amount they come from.
 
 #include <QString>
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -99,6 +100,27 @@ private:
     std::int64_t n_ = 0;
 };
 
+namespace valuta_cpp {
+inline bool decimillesimi_in_scala(double x) {
+    return std::isfinite(x) && std::fabs(x) < 9.2e18;
+}
+// A count of ten-thousandths computed in double: nearest, halves to even;
+// out of range or not finite is 0, so a damaged record cannot give an
+// undefined conversion.
+inline Valuta da_decimillesimi(double x) {
+    x = std::nearbyint(x);
+    if (!decimillesimi_in_scala(x)) return Valuta();
+    return Valuta::grezzo(static_cast<std::int64_t>(x));
+}
+} // namespace valuta_cpp
+
+// Inline: the allocation converts every share.
+inline Valuta Valuta::da_double(double v) {
+    // Scaled in double and rounded to even, as the conversion of the stored
+    // doubles has always been done.
+    return valuta_cpp::da_decimillesimi(v * double(SCALA));
+}
+
 // True when the dots of the integer part of a typed amount stand between
 // thousands: "1.234.567" and "1234567" are, "12.50" and "1234.567" are not.
 bool migliaia_al_loro_posto(const QString& intera);
@@ -109,9 +131,13 @@ double quota_proporzionale(double importo, double totale, double peso);
 // The same taken as currency: 1.200,00 / 1.000 × 500 = 600,00.
 Valuta quota_proporzionale_valuta(double importo, double totale, double peso);
 // importo × percento / 100 in double precision (a part never rounded).
-double parte_percentuale(double importo, double percento);
+inline double parte_percentuale(double importo, double percento) {
+    return importo * percento / 100;
+}
 // The same taken as currency: 16,666666… at 50 = 8,3333.
-Valuta parte_percentuale_valuta(double importo, double percento);
+inline Valuta parte_percentuale_valuta(double importo, double percento) {
+    return Valuta::da_double(parte_percentuale(importo, percento));
+}
 // importo / divisore in double precision taken as currency; 0 when the
 // divisor is 0: an instalment of a stored share.
 Valuta quoziente_valuta(double importo, double divisore);
