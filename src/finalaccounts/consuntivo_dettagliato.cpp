@@ -128,8 +128,7 @@ void foglio_consuntivo_dettagliato(F1Book& f, const DatiConsuntivoDettagliato& d
     for (const auto& [chiave, u] : dati.unita) {
         if (super && u.edificio != edificio) {
             riga += 2;
-            const int b = u.edificio.toInt();
-            f.imposta_testo(riga, 1, b >= 1 && b <= 99 ? dati.condominio.nomi_edifici[std::size_t(b)] : QString());
+            f.imposta_testo(riga, 1, nome_edificio(dati.condominio, u.edificio));
             ++riga;
             intestazioni(riga);
             ++riga;

@@ -1,5 +1,8 @@
 #include "righe_consuntivo.h"
 
+#include "F1Book.h"
+#include "stampa_preventivo.h"
+
 #include "date.h"
 
 Valuta RigaConsuntivo::saldo() const {
@@ -77,4 +80,45 @@ QString suffisso_foglio(const RigaConsuntivo& r) {
         return QStringLiteral(" (precedente inq.)");
     }
     return {};
+}
+
+QString nome_edificio(const Condominio& c, const QString& edificio) {
+    const int b = edificio.toInt();
+    return b >= 1 && b <= 99 ? c.nomi_edifici[std::size_t(b)] : QString();
+}
+
+BlocchiEdificiFoglio::BlocchiEdificiFoglio(F1Book& f, const Condominio& c, bool super, int ultima_bordo,
+                                           int ultima_grassetto, std::function<void(int)> intestazioni)
+    : f_(f), condominio_(c), super_(super), ultima_bordo_(ultima_bordo), ultima_grassetto_(ultima_grassetto),
+      intestazioni_(std::move(intestazioni)) {}
+
+void BlocchiEdificiFoglio::linea(int riga) const {
+    f_.imposta_bordi({riga, 1, riga, ultima_bordo_}, -1, -1, -1, 2, -1);
+}
+
+int BlocchiEdificiFoglio::inizia() {
+    const FontCella grassetto = font_titolo_foglio();
+    if (super_) {
+        f_.imposta_testo(3, 1, condominio_.nomi_edifici[1]);
+        intestazioni_(4);
+        f_.imposta_font({1, 1, 5, ultima_grassetto_}, grassetto);
+        linea(6);
+        edificio_ = QStringLiteral("01");
+        return 5;
+    }
+    intestazioni_(3);
+    f_.imposta_font({1, 1, 4, ultima_grassetto_}, grassetto);
+    linea(5);
+    return 4;
+}
+
+void BlocchiEdificiFoglio::prima_di(const Unita& u, int& riga) {
+    if (!super_ || u.edificio == edificio_) return;
+    riga += 2;
+    f_.imposta_testo(riga, 1, nome_edificio(condominio_, u.edificio));
+    intestazioni_(riga + 1);
+    riga += 2;
+    f_.imposta_font({riga - 2, 1, riga, ultima_grassetto_}, font_titolo_foglio());
+    linea(riga + 1);
+    edificio_ = u.edificio;
 }

@@ -5,6 +5,7 @@
 // tenant's rows of a unit whose takeover of that role is registered.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "records/records.h"
@@ -38,3 +39,34 @@ std::vector<RigaConsuntivo> righe_unita(const Unita& u, const SaldoPrecedente& s
 // " (subentro dd/mm/yyyy)" after a current person's name, " (precedente prop.)"
 // and " (precedente inq.)" after an outgoing person's: the sheets' marks.
 QString suffisso_foglio(const RigaConsuntivo& r);
+
+// A building's name in a supercondominium ("01".."99"); empty for any other code.
+QString nome_edificio(const Condominio& c, const QString& edificio);
+
+class F1Book;
+
+// The unit blocks of a statement's sheet, one layout for the statements that
+// list units with their persons: the headings under the title, and in a
+// supercondominium the first building's name above them and each later
+// building's name and headings before its first unit; every heading bold
+// (through column `ultima_grassetto`) with a line under it (through
+// `ultima_bordo`).
+class BlocchiEdificiFoglio {
+public:
+    BlocchiEdificiFoglio(F1Book& f, const Condominio& c, bool super, int ultima_bordo, int ultima_grassetto,
+                         std::function<void(int riga)> intestazioni);
+    // The first headings; the row after which the first unit starts.
+    int inizia();
+    // Before a unit: its building's heading when it starts a new building.
+    void prima_di(const Unita& u, int& riga);
+    // The line under row `riga - 1`, drawn at `riga`.
+    void linea(int riga) const;
+
+private:
+    F1Book& f_;
+    const Condominio& condominio_;
+    bool super_;
+    int ultima_bordo_, ultima_grassetto_;
+    std::function<void(int)> intestazioni_;
+    QString edificio_;
+};

@@ -11,6 +11,7 @@
 #include "ripartizione.h"
 #include "ripartizione_consuntivo.h"
 #include "ripartizione_tabelle.h"
+#include "righe_consuntivo.h"
 #include "stampa_preventivo.h"
 #include "utente.h"
 
@@ -98,9 +99,6 @@ std::optional<RisultatoVirtuale> ripartizione_virtuale(const RichiestaVirtuale& 
 }
 
 void foglio_ripartizione_virtuale(F1Book& f, const QString& titolo, const RisultatoVirtuale& r) {
-    const bool super = r.condominio.supercondominio != 0;
-    const FontCella grassetto = font_titolo_foglio();
-    auto linea = [&](int riga) { f.imposta_bordi({riga, 1, riga, 5}, -1, -1, -1, 2, -1); };
     auto intestazioni = [&](int riga) {
         const char* testi[] = {"Unità", "Scala", "Piano", "Interno"};
         for (int c = 1; c <= 4; ++c)
@@ -108,39 +106,14 @@ void foglio_ripartizione_virtuale(F1Book& f, const QString& titolo, const Risult
         f.imposta_testo(riga + 1, 1, QStringLiteral("Proprietario/Inquilino"));
         f.imposta_testo(riga + 1, 5, QStringLiteral("Importo"));
     };
-    auto nome_edificio = [&](const QString& codice) {
-        const int b = codice.toInt();
-        return b >= 1 && b <= 99 ? r.condominio.nomi_edifici[std::size_t(b)] : QString();
-    };
 
     f.imposta_testo(1, 1, titolo);
-    int riga;
-    QString edificio;
-    if (super) {
-        f.imposta_testo(3, 1, r.condominio.nomi_edifici[1]);
-        intestazioni(4);
-        f.imposta_font({1, 1, 5, 5}, grassetto);
-        linea(6);
-        edificio = QStringLiteral("01");
-        riga = 5;
-    } else {
-        intestazioni(3);
-        f.imposta_font({1, 1, 4, 5}, grassetto);
-        linea(5);
-        riga = 4;
-    }
+    BlocchiEdificiFoglio blocchi(f, r.condominio, r.condominio.supercondominio != 0, 5, 5, intestazioni);
+    int riga = blocchi.inizia();
 
     NomiPersone nomi;
     for (const auto& [chiave, u] : r.unita) {
-        if (super && u.edificio != edificio) {
-            riga += 2;
-            f.imposta_testo(riga, 1, nome_edificio(u.edificio));
-            intestazioni(riga + 1);
-            riga += 2;
-            f.imposta_font({riga - 2, 1, riga, 5}, grassetto);
-            linea(riga + 1);
-            edificio = u.edificio;
-        }
+        blocchi.prima_di(u, riga);
         ++riga;
         f.imposta_testo(riga, 1, u.descrizione);
         f.imposta_testo(riga, 2, u.scala);
@@ -153,7 +126,7 @@ void foglio_ripartizione_virtuale(F1Book& f, const QString& titolo, const Risult
         ++riga;
         f.imposta_testo(riga, 1, nome_persona(nomi, u.inquilino, u.nuovo_inquilino, u.subentro_inquilino));
         f.imposta_numero(riga, 5, u.consuntivo_tabelle_inquilino);
-        linea(riga + 1);
+        blocchi.linea(riga + 1);
     }
     stato_archivi = 0;
 

@@ -32,11 +32,6 @@ const SaldoPrecedente& saldo_di(const DatiConsuntivo& d, const QString& chiave) 
     return it == d.saldi.end() ? nessuno : it->second;
 }
 
-QString nome_edificio(const Condominio& c, const QString& edificio) {
-    const int b = edificio.toInt();
-    return b >= 1 && b <= 99 ? c.nomi_edifici[std::size_t(b)] : QString();
-}
-
 // The five amounts of a printed row, each in its 12 columns after the 38 of the name.
 QString riga_importi(const QString& nome, const std::array<Valuta, 5>& v) {
     QString r = nome.leftJustified(38, QChar(' '));
@@ -73,8 +68,6 @@ QString intestazione_consuntivo(const Gestione& g) {
 
 void foglio_consuntivo(F1Book& f, const DatiConsuntivo& d, const QString& intestazione, bool subentro) {
     const bool super = d.condominio.supercondominio == 1;
-    const FontCella grassetto = font_titolo_foglio();
-    auto linea = [&](int r) { f.imposta_bordi({r, 1, r, 10}, -1, -1, -1, 2, -1); };
     auto intestazioni = [&](int r) {
         const char* prima[] = {"Unità", "Scala", "Piano", "Interno", "Saldo", "Spese", "Spese"};
         for (int c = 1; c <= 7; ++c)
@@ -94,33 +87,12 @@ void foglio_consuntivo(F1Book& f, const DatiConsuntivo& d, const QString& intest
     };
 
     f.imposta_testo(1, 1, d.condominio.descrizione + "  " + intestazione);
-    int riga;
-    QString ultimo;
-    if (super) {
-        f.imposta_testo(3, 1, d.condominio.nomi_edifici[1]);
-        intestazioni(4);
-        f.imposta_font({1, 1, 5, 11}, grassetto);
-        linea(6);
-        ultimo = QStringLiteral("01");
-        riga = 5;
-    } else {
-        intestazioni(3);
-        f.imposta_font({1, 1, 4, 11}, grassetto);
-        linea(5);
-        riga = 4;
-    }
+    BlocchiEdificiFoglio blocchi(f, d.condominio, super, 10, 11, intestazioni);
+    int riga = blocchi.inizia();
 
     TotaliConsuntivo totali;
     for (const auto& [chiave, u] : d.unita) {
-        if (super && u.edificio != ultimo) {
-            riga += 2;
-            f.imposta_testo(riga, 1, nome_edificio(d.condominio, u.edificio));
-            intestazioni(riga + 1);
-            riga += 2;
-            f.imposta_font({riga - 2, 1, riga, 11}, grassetto);
-            linea(riga + 1);
-            ultimo = u.edificio;
-        }
+        blocchi.prima_di(u, riga);
         ++riga;
         f.imposta_testo(riga, 1, u.descrizione);
         f.imposta_testo(riga, 2, u.scala);
@@ -137,7 +109,7 @@ void foglio_consuntivo(F1Book& f, const DatiConsuntivo& d, const QString& intest
             f.imposta_numero(riga, 10, r.saldo().in_double());
             totali.aggiungi(r);
         }
-        linea(riga + 1);
+        blocchi.linea(riga + 1);
     }
 
     riga += 2;
