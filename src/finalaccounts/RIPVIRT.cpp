@@ -9,6 +9,7 @@
 #include "contesto.h"
 #include "finestra.h"
 #include "finestra_struttura.h"
+#include "finestre_bilancio.h"
 #include "finestre.h"
 #include "ripartizione_virtuale.h"
 #include "ui_RIPVIRT.h"
@@ -52,25 +53,9 @@ void RIPVIRT::riempi_voci() {
 }
 
 void RIPVIRT::scelta_voce() {
-    const QString voce = ui->combo1->currentText();
     // Leaving the field again on the same item shows nothing anew.
-    if (voce.isEmpty() || voce == voce_mostrata_) return;
-    voce_mostrata_ = voce;
-    ui->Label4->clear();
-    ui->Label6->clear();
-    const DatiVoceLinea d = dati_voce_linea(voce);
-    if (!d.trovata) return;
-    if (!d.tabella_trovata) {
-        beep();
-        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
-    }
-    ui->Label4->setText(d.tabella);
-    if (!super_) return;
-    ui->Label6->setText(d.ripartizione);
-    const bool edificio = d.voce.ambito == AMBITO_EDIFICIO;
-    ui->combo2->setEnabled(edificio);
-    ui->Label9->setEnabled(edificio);
-    if (!edificio) ui->combo2->setCurrentIndex(-1);
+    mostra_voce_linea(ui->combo1->currentText(), voce_mostrata_,
+                      {ui->Label4, ui->Label6, ui->combo2, ui->Label9, super_});
 }
 
 void RIPVIRT::esegui() {
