@@ -49,21 +49,7 @@ REGSPE::~REGSPE() = default;
 
 void REGSPE::voce_scelta() {
     if (ui->combo1->currentIndex() < 0) return;
-    ui->Label4->clear();
-    ui->Label6->clear();
-    const auto voce = leggi_voce(ui->combo1->currentText());
-    QString tabella;
-    if (!voce || !leggi_descrizione_tabella(voce->tabella, tabella)) {
-        beep();
-        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
-    }
-    ui->Label4->setText(tabella);
-    if (rec_condo.supercondominio != 1 || !voce) return;
-    ui->Label6->setText(testo_ripartizione(voce->ambito));
-    const bool edificio = voce->ambito == AMBITO_EDIFICIO;
-    ui->combo2->setEnabled(edificio);
-    ui->edificioLabel->setEnabled(edificio);
-    if (!edificio) ui->combo2->setCurrentIndex(-1);
+    mostra_voce_scelta(ui->combo1->currentText(), ui->Label4, ui->Label6, ui->combo2, ui->edificioLabel);
 }
 
 void REGSPE::registra() {

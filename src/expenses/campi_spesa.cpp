@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "archivi.h"
+#include "contesto.h"
+#include "utente.h"
 #include "campo_data.h"
 #include "date.h"
 #include "formato.h"
@@ -160,4 +162,23 @@ void OpzioniPagamento::scelto(Pagamento p) {
     if (!conto) c_.conti->setCurrentIndex(-1);
     c_.conti->setEnabled(conto);
     c_.etichetta_conti->setEnabled(conto);
+}
+
+void mostra_voce_scelta(const QString& nome_voce, QLabel* tabella, QLabel* ripartizione, QComboBox* edifici,
+                        QWidget* etichetta_edifici) {
+    tabella->clear();
+    ripartizione->clear();
+    const auto voce = leggi_voce(nome_voce);
+    QString descrizione;
+    if (!voce || !leggi_descrizione_tabella(voce->tabella, descrizione)) {
+        beep();
+        messaggio("La tabella corrispondente non risulta più registrata", 48, "Errore");
+    }
+    tabella->setText(descrizione);
+    if (rec_condo.supercondominio != 1 || !voce) return;
+    ripartizione->setText(testo_ripartizione(voce->ambito));
+    const bool edificio = voce->ambito == AMBITO_EDIFICIO;
+    edifici->setEnabled(edificio);
+    etichetta_edifici->setEnabled(edificio);
+    if (!edificio) edifici->setCurrentIndex(-1);
 }

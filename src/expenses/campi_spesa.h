@@ -36,6 +36,14 @@ void scegli_chiave(QComboBox* lista, const QString& chiave);
 // The Delete key on the list clears its choice.
 void canc_toglie_scelta(QComboBox* lista);
 
+// The item chosen in an expense or credit window: its table's description
+// in `tabella` ("La tabella corrispondente non risulta più registrata" when
+// the item or its table is missing) and, in a supercondominium, its
+// allocation in `ripartizione` and the building's list enabled only for an
+// item of one building (otherwise emptied).
+void mostra_voce_scelta(const QString& voce, QLabel* tabella, QLabel* ripartizione, QComboBox* edifici,
+                        QWidget* etichetta_edifici);
+
 // The registrations' date field: entering it offers the prefill again,
 // whatever it held; leaving it checks the date against the management.
 void prepara_data_registrazione(campo_data* data);
