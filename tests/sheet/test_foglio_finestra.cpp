@@ -814,16 +814,17 @@ TEST_F(FoglioFinestra, MisuraDiApertura) {
     enum Larghezza { PARTE, COLONNE, AREA };
     struct {
         int colonne;
-        int cifre; // the width of each column
+        int pixel; // the width of each column
         Larghezza attesa;
-    } casi[] = {{2, 8, PARTE}, {8, 12, COLONNE}, {20, 12, AREA}};
+    } casi[] = {{2, 60, PARTE}, {8, 95, COLONNE}, {20, 95, AREA}};
     for (const auto& k : casi) {
         SCOPED_TRACE(k.colonne);
         F1Book* b = inizia_foglio_report();
         ASSERT_NE(b, nullptr);
         for (int c = 1; c <= k.colonne; ++c)
             b->imposta_testo(1, c, "x");
-        b->imposta_larghezza_colonne(1, k.colonne, k.cifre * 256);
+        b->imposta_larghezza_colonne(1, 1, 256); // the width of a digit, in pixels
+        b->imposta_larghezza_colonne(1, k.colonne, k.pixel * 256 / b->pixel_colonna(1));
         concludi_foglio_report();
         QCoreApplication::processEvents();
         Foglio* f = foglio_aperto();
