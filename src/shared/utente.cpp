@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "MESSAGG.h"
@@ -74,8 +76,33 @@ void UtenteReale::clessidra(bool attiva) {
 }
 
 bool UtenteReale::apri_esterno(const QString& url) {
-    QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
-    return QDesktopServices::openUrl(u);
+    // The desktop's services only say whether they could start the opener, not
+    // whether any program took the file: the opener itself is asked. It exits
+    // with an error when no program can open the file; one still running after
+    // a moment has handed the file to a program, and is left to end by itself.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        const QUrl u =
+            url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        return QDesktopServices::openUrl(u);
+    }
+    auto* p = new QProcess;
+    p->setProgram(opener);
+    p->setArguments({url});
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    clessidra(true);
+    p->start();
+    const bool avviato = p->waitForStarted();
+    const bool finito = avviato && p->waitForFinished(2500);
+    clessidra(false);
+    if (avviato && !finito) {
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return true;
+    }
+    const bool aperto = finito && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    delete p;
+    return aperto;
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {
