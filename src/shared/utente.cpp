@@ -76,25 +76,30 @@ void UtenteReale::clessidra(bool attiva) {
 }
 
 bool UtenteReale::apri_esterno(const QString& url) {
-    // The desktop's services only say whether they could start the opener, not
-    // whether any program took the file: the opener itself is asked. It exits
-    // with an error when no program can open the file; one still running after
-    // a moment has handed the file to a program, and is left to end by itself.
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    // The desktop's services only say whether they could start an opener, not
+    // whether any program took the file: the opener itself is asked. GIO's
+    // answers at once, by its exit status; xdg-open exits with an error when
+    // no program can open the file, and may stay running with the program it
+    // started, which means the file was taken: it is left to end by itself.
+    QString opener = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    QStringList argomenti{QStringLiteral("open"), url};
     if (opener.isEmpty()) {
-        const QUrl u =
-            url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        argomenti = {url};
+    }
+    if (opener.isEmpty()) {
+        const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
         return QDesktopServices::openUrl(u);
     }
     auto* p = new QProcess;
     p->setProgram(opener);
-    p->setArguments({url});
+    p->setArguments(argomenti);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
     clessidra(true);
     p->start();
     const bool avviato = p->waitForStarted();
-    const bool finito = avviato && p->waitForFinished(2500);
+    const bool finito = avviato && p->waitForFinished(3000);
     clessidra(false);
     if (avviato && !finito) {
         QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
