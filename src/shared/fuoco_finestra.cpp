@@ -6,7 +6,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
 
@@ -128,6 +130,14 @@ void fuoco_all_apertura(QWidget* finestra) {
     for (QObject* c : finestra->children())
         if (dynamic_cast<FuocoAllApertura*>(c)) return;
     finestra->installEventFilter(new FuocoAllApertura(finestra));
+}
+
+void metti_fuoco(QWidget* campo) {
+    if (!campo) return;
+    for (QWidget* w = campo; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* pagine = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* schede = qobject_cast<QTabWidget*>(pagine->parentWidget())) schede->setCurrentWidget(w);
+    campo->setFocus(Qt::OtherFocusReason);
 }
 
 void fuoco_dopo_modale(QWidget* prima, QWidget* principale) {

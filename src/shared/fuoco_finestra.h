@@ -27,6 +27,10 @@ inline constexpr const char* TAB_TRA_LE_CELLE = "tabTraLeCelle";
 // the grid does with Tab between its cells.
 void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti);
 
+// Puts the focus on a field named by a message, bringing forward the tab
+// pages it stands on: a field on a page behind would leave the focus nowhere.
+void metti_fuoco(QWidget* campo);
+
 // After a modal window: the focus back on `prima` (the control that had it
 // before the modal window opened) when it is still shown, otherwise on the
 // main window `principale` (its active window's field, or the main window

@@ -50,5 +50,6 @@ void REGMOVCC::registra() {
         ui->combo1->setFocus();
         return;
     }
-    rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente", ui->text1);
+    rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente",
+                      {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
 }

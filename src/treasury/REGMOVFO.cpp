@@ -35,7 +35,8 @@ void REGMOVFO::registra() {
                           ui->text4->valore_double()};
     const EsitoTesoreria esito = registra_movimento_fo(fondo, m);
     if (esito != EsitoTesoreria::Fatto) {
-        rifiuta_movimento(esito, "Non è stato inserito nessun fondo", ui->text1);
+        rifiuta_movimento(esito, "Non è stato inserito nessun fondo",
+                          {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
         return;
     }
     ui->text2->clear();
