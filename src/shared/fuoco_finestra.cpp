@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "ingresso_campo.h"
+
 namespace {
 
 // A control the focus may be put on: inside the window, shown with it and
@@ -102,6 +104,7 @@ protected:
         if (e->type() != QEvent::Show || o != parent()) return false;
         auto* finestra = static_cast<QWidget*>(o);
         tab_oltre_le_griglie(finestra);
+        seleziona_date_all_ingresso(finestra);
         QWidget* scelto = finestra->focusWidget();
         if (!puo_prendere(scelto, finestra)) scelto = primo_campo(finestra);
         if (scelto) scelto->setFocus(Qt::OtherFocusReason);

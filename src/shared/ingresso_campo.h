@@ -6,6 +6,7 @@
 
 class QFocusEvent;
 class QMouseEvent;
+class QWidget;
 
 // Kept by a field and told of its focus and mouse events, after the field's
 // own handling of each.
@@ -22,3 +23,9 @@ private:
     bool verso_altra_finestra_ = false;
     bool entrata_con_clic_ = false;
 };
+
+// The same for the masked date fields of a window ("99/99/9999") that are not
+// campo_data, whose own handlers may move the cursor first: the selection is
+// made once they have run. A date that fills the mask ignores typing unless
+// its text is selected.
+void seleziona_date_all_ingresso(QWidget* finestra);

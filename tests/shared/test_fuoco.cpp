@@ -180,6 +180,33 @@ TEST(FuocoFinestra, EscChiudeOgniFinestraOspitata) {
     EXPECT_TRUE(p.area->subWindowList().isEmpty());
 }
 
+// A masked date field of another kind than the shared one, holding a whole
+// date: a click or Tab into it selects the date, so typing replaces it
+// instead of meeting a full mask.
+TEST(FuocoFinestra, UnCampoDataConMascheraSelezionaAllIngresso) {
+    Principale p;
+    auto* f = new QWidget;
+    auto* l = new QVBoxLayout(f);
+    auto* prima = new QLineEdit;
+    auto* data = new QLineEdit;
+    data->setInputMask("99/99/9999;_");
+    data->setText("01/02/2026");
+    l->addWidget(prima);
+    l->addWidget(data);
+    mostra_finestra_funzione(f);
+    lascia_finire();
+    ASSERT_EQ(QApplication::focusWidget(), prima);
+    QTest::mouseClick(data, Qt::LeftButton, {}, data->rect().center());
+    lascia_finire();
+    EXPECT_EQ(data->selectedText(), "01/02/2026");
+    QTest::keyClicks(data, "15032026");
+    EXPECT_EQ(data->displayText(), "15/03/2026");
+    prima->setFocus();
+    QTest::keyClick(prima, Qt::Key_Tab);
+    lascia_finire();
+    EXPECT_EQ(data->selectedText(), "15/03/2026");
+}
+
 // Tab leaves a read-only grid at once and an editable one past its last cell,
 // so the buttons after a grid are reached; Shift+Tab comes back the same way.
 TEST(FuocoFinestra, TabEsceDalleGriglie) {
