@@ -70,21 +70,6 @@ private:
     }
 };
 
-} // namespace
-
-void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
-    // Qt's own Tab, without the moves between cells.
-    const bool tra_celle = griglia->tabKeyNavigation();
-    griglia->setTabKeyNavigation(false);
-    QKeyEvent tab(QEvent::KeyPress, avanti ? Qt::Key_Tab : Qt::Key_Backtab,
-                  avanti ? Qt::NoModifier : Qt::ShiftModifier);
-    // Straight to the grid, past the filters that brought the key here.
-    static_cast<QObject*>(griglia)->event(&tab);
-    griglia->setTabKeyNavigation(tra_celle);
-}
-
-namespace {
-
 void tab_oltre_le_griglie(QWidget* finestra) {
     for (QTableView* g : finestra->findChildren<QTableView*>()) {
         if (!g->tabKeyNavigation() || g->property(TAB_TRA_LE_CELLE).toBool()) continue;
@@ -115,6 +100,17 @@ protected:
 };
 
 } // namespace
+
+void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
+    // Qt's own Tab, without the moves between cells.
+    const bool tra_celle = griglia->tabKeyNavigation();
+    griglia->setTabKeyNavigation(false);
+    QKeyEvent tab(QEvent::KeyPress, avanti ? Qt::Key_Tab : Qt::Key_Backtab,
+                  avanti ? Qt::NoModifier : Qt::ShiftModifier);
+    // Straight to the grid, past the filters that brought the key here.
+    static_cast<QObject*>(griglia)->event(&tab);
+    griglia->setTabKeyNavigation(tra_celle);
+}
 
 QWidget* primo_campo(QWidget* finestra) {
     if (!finestra) return nullptr;
