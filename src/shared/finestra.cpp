@@ -17,6 +17,7 @@
 #include "finestre.h"
 #include "fuoco_finestra.h"
 #include "popup.h"
+#include "scelta_completata.h"
 #include "sfondo.h"
 #include "utente.h"
 
@@ -201,3 +202,6 @@ bool voce_menu_disponibile(const QString& chiave) {
     QAction* a = voce(chiave);
     return a && a->isEnabled();
 }
+
+// Every window's choice lists take typing alike, from the start of the application.
+Q_COREAPP_STARTUP_FUNCTION(installa_scelta_completata)

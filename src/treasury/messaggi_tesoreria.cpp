@@ -1,7 +1,9 @@
 #include "messaggi_tesoreria.h"
 
+#include <QComboBox>
 #include <QWidget>
 
+#include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
 
 namespace {
@@ -11,11 +13,20 @@ QWidget* disponibile(QWidget* primo, QWidget* altro) {
 }
 } // namespace
 
-void rifiuta_movimento(EsitoTesoreria esito, const QString& manca, const CampiMovimento& campi) {
+bool nome_non_elencato(const QComboBox* lista) {
+    return !lista->currentText().isEmpty() && voce_scelta(lista) < 0;
+}
+
+void rifiuta_movimento(EsitoTesoreria esito, const QString& manca, const QString& non_registrato,
+                       const CampiMovimento& campi) {
     QWidget* campo = nullptr;
     switch (esito) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta(manca, "Errore");
+        campo = campi.scelta;
+        break;
+    case EsitoTesoreria::NonTrovato:
+        rifiuta(non_registrato, "Errore");
         campo = campi.scelta;
         break;
     case EsitoTesoreria::DescrizioneVuota:
