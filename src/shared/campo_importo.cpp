@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QValidator>
 
@@ -96,8 +97,19 @@ bool campo_importo::valido() const {
     return Valuta::da_testo(text()).has_value();
 }
 
+void campo_importo::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (ingresso_.entrata(e)) selectAll();
+}
+
+void campo_importo::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (ingresso_.clic(e)) selectAll();
+}
+
 void campo_importo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    ingresso_.uscita(e);
     // Switching to another program or opening a menu is not leaving the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     // Checked once the focus has settled, so that the message box never opens

@@ -3,9 +3,12 @@
 // decimals in euro and none in lire (or as many as the window fixes); the
 // keypad's decimal key types a comma. A dot is a thousands separator only in
 // its places ("1.250,00"); a text with a dot anywhere else ("12.50") is no
-// amount: leaving the field says so and puts the focus back.
+// amount: leaving the field says so and puts the focus back. Entering the
+// field selects its text, so that typing replaces the amount.
 
 #include <QLineEdit>
+
+#include "ingresso_campo.h"
 
 #include "valuta.h"
 
@@ -37,9 +40,12 @@ public:
     void imposta_valore(double v) { imposta_valore(Valuta::da_double(v)); }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    IngressoCampo ingresso_;
     int decimali_ = -1;
     bool negativi_ = true;
     int cifre_intere_ = 14;

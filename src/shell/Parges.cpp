@@ -188,6 +188,8 @@ void Parges::command1_Click() {
     const QString nome = percorso.mid(percorso.lastIndexOf('/') + 1);
     if (ui.Option2->isChecked() && nome.compare(nome_file_programma, Qt::CaseInsensitive) != 0) {
         messaggio("Non è stato inserito il percorso di rete", 48, "Errore");
+        ui.TabPro1->setCurrentWidget(ui.tabRete);
+        ui.command8->setFocus(); // the path is chosen through its button
         return;
     }
     const auto alto = numero(ui.text801->text()), sinistro = numero(ui.text802->text());

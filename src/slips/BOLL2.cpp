@@ -50,11 +50,13 @@ void BOLL2::stampa() {
     if (!riga || !riga->isSelected()) {
         beep();
         messaggio("Non è stata selezionata nessuna scadenza", 48, "");
+        ui->List1->setFocus();
         return;
     }
     if (testo_scelto(ui->combo2).isEmpty()) {
         beep();
         messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        ui->combo2->setFocus();
         return;
     }
     stato_.nome_modulo = testo_scelto(ui->combo2);

@@ -73,6 +73,7 @@ void BOLL3::stampa() {
     if (testo_scelto(ui->combo2).isEmpty()) {
         beep();
         messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        ui->combo2->setFocus();
         return;
     }
     stato_.nome_modulo = testo_scelto(ui->combo2);

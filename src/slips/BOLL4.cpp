@@ -54,6 +54,7 @@ void BOLL4::stampa() {
     if (testo_scelto(ui->combo2).isEmpty()) {
         beep();
         messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        ui->combo2->setFocus();
         return;
     }
     r.persona = ui->combo100->itemText(i);

@@ -36,6 +36,7 @@ void BOLL6::stampa() {
     if (testo_scelto(ui->Combo2).isEmpty()) {
         beep();
         messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        ui->Combo2->setFocus();
         return;
     }
     stato_.nome_modulo = testo_scelto(ui->Combo2);

@@ -89,6 +89,7 @@ void BOLL7::stampa() {
     if (testo_scelto(ui->Combo2).isEmpty()) {
         beep();
         messaggio("Non è stato inserito il modulo di stampa", 48, "");
+        ui->Combo2->setFocus();
         return;
     }
     // The list shown decides; the choice made in the hidden one does not count.

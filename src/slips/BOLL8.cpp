@@ -45,6 +45,7 @@ void BOLL8::stampa() {
     if (testo_scelto(ui->combo2).isEmpty()) {
         beep();
         messaggio("Non è stato scelto il modulo", 48, "Errore");
+        ui->combo2->setFocus();
         return;
     }
     stato_.nome_modulo = testo_scelto(ui->combo2);
