@@ -7,6 +7,10 @@
 
 namespace {
 
+// Smaller than 7 points a report reads better on landscape paper; nothing prints smaller than 6.
+constexpr double DIMENSIONE_MINIMA_VERTICALE = 7;
+constexpr double DIMENSIONE_MINIMA = 6;
+
 // Steps down from `dimensione` to the largest size (not below the floor) at
 // which the line fits across and a page holds `righe` lines.
 double dimensione_che_entra(VSPrinter& stampa, const QString& riga, double dimensione, int righe) {

@@ -6,11 +6,6 @@
 class QString;
 class VSPrinter;
 
-// The smallest size a report steps down to on portrait paper before it
-// turns to landscape, and the smallest it steps down to at all.
-constexpr double DIMENSIONE_MINIMA_VERTICALE = 7;
-constexpr double DIMENSIONE_MINIMA = 6;
-
 // Fits a report to the paper, before its first line is written: the print
 // font steps down by half points while `riga`, the report's widest line, is
 // wider than a line of the page. Where portrait paper would take it below 7
@@ -18,7 +13,8 @@ constexpr double DIMENSIONE_MINIMA = 6;
 // way and also until a page holds as many lines as the portrait page did
 // (`righe_pagina` at most: the lines a page of the report carries, 0 for a
 // report that counts none). A document already on landscape paper only steps
-// down; a document with lines written in it keeps its orientation.
+// down; a document with lines written in it keeps its orientation. The size
+// never goes below 6 points.
 void adatta_dimensione_a_riga(VSPrinter& stampa, const QString& riga, int righe_pagina = 0);
 // The same for the widest of the report's lines, measured in the print font.
 void adatta_dimensione_a_righe(VSPrinter& stampa, const QStringList& righe, int righe_pagina = 0);

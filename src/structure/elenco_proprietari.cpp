@@ -5,6 +5,7 @@
 #include "carattere_adattato.h"
 #include "riga_unita.h"
 #include "stampa_report.h"
+#include "utente.h"
 
 namespace {
 struct ColonnaElenco {
@@ -76,7 +77,9 @@ QString intestazione_elenco_condomini(const ColonneElenco& colonne) {
 bool stampa_elenco_condomini(const ColonneElenco& colonne, bool anteprima) {
     // Read whole first: the font is fitted to the widest line before the first is written.
     QStringList righe;
+    utente().clessidra(true);
     per_ogni_persona([&](const Persona& p) { righe << riga_elenco_condomini(valori(p), colonne); });
+    utente().clessidra(false);
     const QStringList testata = intestazione(intestazione_elenco_condomini(colonne));
     VSPrinter& stampa = inizia_stampa(anteprima);
     adatta_dimensione_a_righe(stampa, testata + righe, righe_pagina_report());
