@@ -12,8 +12,9 @@ REGISTRA_FINESTRA("cj2a", REGINCT);
 REGINCT::REGINCT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINCT>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2});
-    riferimento_ = new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7,
-                                                 ui->Label8, ui->Label9, ui->Label12, ui->Combo4, ui->Combo400});
+    riferimento_ =
+        new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
+                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);
     connect(ui->command1, &QPushButton::clicked, this, &REGINCT::registra);
@@ -39,5 +40,5 @@ void REGINCT::registra() {
         stato_.copie = ui->Combo3->currentText();
         stampa_bollettino_incasso(stato_, in->chiave, in->data);
     }
-    if (r.esito == EsitoIncasso::Registrato || r.esito == EsitoIncasso::GiaPagata) riferimento_->azzera();
+    riferimento_->concludi(r.esito);
 }

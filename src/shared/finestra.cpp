@@ -15,6 +15,7 @@
 
 #include "finestre.h"
 #include "popup.h"
+#include "scelta_completata.h"
 #include "sfondo.h"
 #include "utente.h"
 
@@ -189,3 +190,6 @@ bool voce_menu_disponibile(const QString& chiave) {
     QAction* a = voce(chiave);
     return a && a->isEnabled();
 }
+
+// Every window's choice lists take typing alike, from the start of the application.
+Q_COREAPP_STARTUP_FUNCTION(installa_scelta_completata)
