@@ -77,6 +77,11 @@ void marca(QWidget* w) {
     w->setProperty(VIRGOLA, true);
 }
 
+// Thousands grouped and the field's decimals.
+QString schema_importo(int decimali) {
+    return decimali > 0 ? "#,##0." + QString(decimali, '0') : "#,##0";
+}
+
 } // namespace
 
 campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
@@ -120,7 +125,14 @@ void campo_importo::focusOutEvent(QFocusEvent* e) {
 }
 
 bool campo_importo::verifica() {
-    if (valido()) return true;
+    if (valido()) {
+        // What was typed shows as the amount it is: "1" as "1,00", "1250" as "1.250,00".
+        if (!text().trimmed().isEmpty()) {
+            const QString importo = formatta(valore(), schema_importo(decimali()));
+            if (importo != text()) setText(importo);
+        }
+        return true;
+    }
     beep();
     messaggio("L'importo inserito non è valido: la virgola separa i decimali, il punto soltanto le migliaia",
               48, "Errore");
@@ -129,9 +141,7 @@ bool campo_importo::verifica() {
 }
 
 void campo_importo::imposta_valore(Valuta v) {
-    int d = decimali();
-    QString pattern = d > 0 ? "#,##0." + QString(d, '0') : "#,##0";
-    setText(formatta(v, pattern));
+    setText(formatta(v, schema_importo(decimali())));
 }
 
 void applica_virgola_tastierino(QWidget* finestra) {

@@ -32,7 +32,8 @@ public:
     // True when the text is an amount (blank included).
     bool valido() const;
     // What leaving the field does: a text that is no amount is refused with a
-    // message and the focus comes back here. True when the amount passed.
+    // message and the focus comes back here; an amount is shown as one, with
+    // thousands grouped and the field's decimals. True when the amount passed.
     bool verifica();
     double valore_double() const { return valore().in_double(); }
     // Shows an amount with thousands grouped and the field's decimals.

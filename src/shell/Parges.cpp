@@ -79,6 +79,8 @@ void collega_lista(QLineEdit* testo, QPushButton* inserisci, QPushButton* elimin
 
 Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     ui.setupUi(this);
+    // The file the network path must end with, as it is named on this platform.
+    ui.Label28->setText(QString("Percorso completo del programma (%1) sul server").arg(nome_file_programma));
     ui.TabPro1->setCurrentIndex(0);
     if (rec_param.stile_sfondo > 0) {
         applica_sfondo(this);

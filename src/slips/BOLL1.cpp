@@ -71,7 +71,7 @@ void BOLL1::stampa() {
     if (o2 && ui->combo1->currentText().isEmpty())
         return errore("Non è stato inserito il bilancio straordinario", ui->combo1);
     if (o3 && ui->text3->text().isEmpty()) return errore("Non è stata inserita la descrizione", ui->text3);
-    if (testo_scelto(ui->combo2).isEmpty()) return errore("Non è stato scelto il modulo", ui->combo2);
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato scelto il modulo", "Errore")) return;
 
     SceltaScadenze scelta;
     if (o1) {

@@ -53,12 +53,7 @@ void BOLL2::stampa() {
         ui->List1->setFocus();
         return;
     }
-    if (testo_scelto(ui->combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        ui->combo2->setFocus();
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", "")) return;
     stato_.nome_modulo = testo_scelto(ui->combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.pausa = false;

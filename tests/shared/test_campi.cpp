@@ -316,4 +316,29 @@ TEST(CampoImporto, LasciareUnPuntoFuoriPostoRiportaIlFuoco) {
     EXPECT_EQ(f.importo->valore(), Valuta::intero(1250));
 }
 
+// Left with an amount in it, the field shows it as an amount: thousands
+// grouped and the field's decimals; a blank field stays blank.
+TEST(CampoImporto, LasciatoMostraLImporto) {
+    UtenteDiProva u;
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    struct {
+        const char* digitato;
+        int decimali;
+        const char* mostrato;
+    } casi[] = {
+        {"1", -1, "1,00"}, {"2,5", -1, "2,50"},  {"1250", -1, "1.250,00"}, {"-3", -1, "-3,00"},
+        {"", -1, ""},      {"1250", 0, "1.250"}, {"22", 2, "22,00"},
+    };
+    for (const auto& c : casi) {
+        f.importo->imposta_decimali(c.decimali);
+        entra(f.importo);
+        f.importo->setText(c.digitato);
+        entra(f.b);
+        QApplication::processEvents();
+        EXPECT_EQ(f.importo->text(), c.mostrato) << c.digitato;
+    }
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
 } // namespace
