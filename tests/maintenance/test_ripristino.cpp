@@ -191,9 +191,7 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
     const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
     const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
     const QString estraneo = altrove.path() + "/estraneo.db";
-    ASSERT_TRUE(esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                              "c.execute('CREATE TABLE clienti(nome TEXT)')\nc.commit()\n",
-                              {estraneo}));
+    ASSERT_TRUE(crea_database_estraneo(estraneo));
     struct Caso {
         const char* nome;
         QString voce;

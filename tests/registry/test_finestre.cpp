@@ -235,9 +235,7 @@ TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
     QByteArray intestazione_rotta = sano;
     intestazione_rotta.replace(0, 16, QByteArray(16, '\0'));
     const QString estraneo = cartella_dati + "estraneo.db";
-    ASSERT_TRUE(esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                              "c.execute('CREATE TABLE clienti(nome TEXT)')\nc.commit()\n",
-                              {estraneo}));
+    ASSERT_TRUE(crea_database_estraneo(estraneo));
     QFile e(estraneo);
     ASSERT_TRUE(e.open(QIODevice::ReadOnly));
     for (const QByteArray& guasto : {intestazione_rotta, e.readAll()}) {
