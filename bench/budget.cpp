@@ -52,7 +52,7 @@ struct DatiPreventivo : bench::InstallazioneGrande {
         vmx::VmxConta(h_sd, n);
         chiudi_sd();
         rate = int(n);
-        if (annulla_generazione() != EsitoAnnullamento::Effettuato) fallito("annulla_generazione");
+        if (annulla_generazione() != EsitoAnnullamentoGenerazione::Effettuato) fallito("annulla_generazione");
     }
 };
 

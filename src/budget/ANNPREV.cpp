@@ -19,5 +19,5 @@ ANNPREV::~ANNPREV() {
 }
 
 void ANNPREV::elimina() {
-    if (annulla_generazione() == EsitoAnnullamento::Effettuato) accept();
+    if (annulla_generazione() == EsitoAnnullamentoGenerazione::Effettuato) accept();
 }

@@ -8,26 +8,26 @@
 #include "righe_preventivo.h"
 #include "utente.h"
 
-EsitoAnnullamento annulla_generazione() {
+EsitoAnnullamentoGenerazione annulla_generazione() {
     if (!preventivo_registrato()) {
         beep();
         messaggio("Bilancio preventivo non registrato", 48, QString());
-        return EsitoAnnullamento::Rifiutato;
+        return EsitoAnnullamentoGenerazione::Rifiutato;
     }
     Gestione g;
-    if (!leggi_gestione(g, 1201)) return EsitoAnnullamento::Errore;
+    if (!leggi_gestione(g, 1201)) return EsitoAnnullamentoGenerazione::Errore;
     if (g.preventivo_definitivo == 0) {
         beep();
         messaggio(
             "Il bilancio preventivo non è stato generato in maniera definitiva e non necessita di essere "
             "annullato",
             64, "Attenzione");
-        return EsitoAnnullamento::Rifiutato;
+        return EsitoAnnullamentoGenerazione::Rifiutato;
     }
     if (messaggio("Eliminare il bilancio preventivo?", 292, "Attenzione") != 6)
-        return EsitoAnnullamento::Annullato;
+        return EsitoAnnullamentoGenerazione::Annullato;
     if (messaggio("Riconfermare la cancellazione?", 292, "Attenzione") != 6)
-        return EsitoAnnullamento::Annullato;
+        return EsitoAnnullamentoGenerazione::Annullato;
 
     const bool aperti = apri_tutti({&apri_sd, &apri_ges});
     bool ok = false;
@@ -64,7 +64,7 @@ EsitoAnnullamento annulla_generazione() {
     }
     chiudi_ges();
     chiudi_sd();
-    if (!ok) return EsitoAnnullamento::Errore;
+    if (!ok) return EsitoAnnullamentoGenerazione::Errore;
     messaggio("Operazione effettuata", 64, QString());
-    return EsitoAnnullamento::Effettuato;
+    return EsitoAnnullamentoGenerazione::Effettuato;
 }

@@ -6,5 +6,5 @@
 // The whole run of "&Elimina": checks, the two questions, the deletion of
 // every entry of kind TIPO_RATA_PREVENTIVO (paid or not, whoever pays it) and
 // the clearing of the definitive flag, as one action. Shows every message.
-enum class EsitoAnnullamento { Rifiutato, Annullato, Errore, Effettuato };
-EsitoAnnullamento annulla_generazione();
+enum class EsitoAnnullamentoGenerazione { Rifiutato, Annullato, Errore, Effettuato };
+EsitoAnnullamentoGenerazione annulla_generazione();

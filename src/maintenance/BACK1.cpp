@@ -196,6 +196,10 @@ void BACK1::backup() {
     };
     esegui_in_disparte([&] { esito = esegui_backup(o, a); });
     utente().clessidra(false);
+    // The date goes into the working year's file, whatever was archived, and
+    // before any box: a program ended while one is open keeps it.
+    if (esito == 0)
+        scrivi_data_backup(codice_condominio, codice_gestione, QDate::fromString(oggi(), "dd/MM/yyyy"));
     beep();
     if (!cd)
         messaggio(esito == 0 ? "Operazione effettuata" : "Il backup non è stato effettuato",
@@ -208,16 +212,12 @@ void BACK1::backup() {
     ui->Label50->clear();
     riapri_registro_e_progressivi();
     in_corso_ = false;
-    if (esito == 0) {
-        // The date goes into the working year's file, whatever was archived.
-        scrivi_data_backup(codice_condominio, codice_gestione, QDate::fromString(oggi(), "dd/MM/yyyy"));
-        if (cd) {
-            utente().clessidra(true);
-            ui->command1->setEnabled(false);
-            ui->Command2->setEnabled(false);
-            ui->Label50->setText("Scrittura su disco");
-            avvia_scrittura_cd();
-        }
+    if (esito == 0 && cd) {
+        utente().clessidra(true);
+        ui->command1->setEnabled(false);
+        ui->Command2->setEnabled(false);
+        ui->Label50->setText("Scrittura su disco");
+        avvia_scrittura_cd();
     }
 }
 

@@ -79,8 +79,8 @@ void BACK2::ripristino() {
         messaggio_archivi_in_uso(r.file);
         break;
     case EsitoRipristino::Rifiutato:
-        messaggio("Il file di backup contiene nomi di file non ammessi (percorsi assoluti, \"..\" o "
-                  "collegamenti): " +
+        messaggio("Il file di backup contiene nomi di file non ammessi (percorsi assoluti, \"..\", "
+                  "collegamenti, caratteri di controllo o archivi sconosciuti): " +
                       r.file.mid(0, 5).join(", "),
                   48, "Errore");
         break;

@@ -8,6 +8,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
+#include "password.h"
 #include "ui_PASSW.h"
 #include "utente.h"
 
@@ -48,6 +49,8 @@ void PASSW::controlla_attuale() {
         QTimer::singleShot(0, ui->text1, [t = ui->text1] { t->setFocus(); });
         return;
     }
+    // A right password kept in an older form is stored again in the present one.
+    rinnova_password(ui->text1->text());
     abilita_nuova(true);
     ui->text2->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "archivi.h"
 #include "contesto.h"
@@ -17,6 +18,27 @@ const QStringList& file_di_gestione() {
 const QStringList& file_di_condominio() {
     static const QStringList f = {"ted", "tab", "spe", "mra"};
     return f;
+}
+
+std::vector<std::string> file_del_database(const QString& nome) {
+    if (!nome.endsWith(QLatin1String(".ISD"))) return {};
+    const QString base = nome.chopped(4);
+    const bool cifre = !base.isEmpty() && std::all_of(base.begin(), base.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    QStringList file;
+    if (base == QLatin1String("tmpcondo"))
+        file = {"condo"};
+    else if (QStringList{"condo", "param", "param2", "modulo", "gg"}.contains(base))
+        file = {base};
+    else if (cifre && base.size() == 3)
+        file = file_di_condominio();
+    else if (cifre && base.size() == 5)
+        file = file_di_gestione();
+    std::vector<std::string> v;
+    for (const QString& f : file)
+        v.push_back(f.toStdString());
+    return v;
 }
 
 QString database_condominio(const QString& condominio) {

@@ -6,11 +6,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // The sixteen files of a management year, in the deletion's order.
 const QStringList& file_di_gestione();
 // The four files of a condominium.
 const QStringList& file_di_condominio();
+
+// The data files a database of the data folder holds, by the database's file
+// name: "00703.ISD" the sixteen of a management year, "007.ISD" the four of a
+// condominium, "condo.ISD" (and the restore's copy "tmpcondo.ISD") the
+// registry, "param.ISD", "param2.ISD", "modulo.ISD" and "gg.ISD" their own.
+// Empty for any other name: no database of the program's.
+std::vector<std::string> file_del_database(const QString& nome);
 
 // The database file of a condominium ("<dir>007.ISD") or of one of its years ("<dir>00703.ISD").
 QString database_condominio(const QString& condominio);

@@ -38,7 +38,9 @@ bool copia_database(const QString& origine, const QString& destinazione, QString
         f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     std::string testo;
-    ok = ok && vmx::VmxVerificaDatabase(percorso_dup(tmp), testo) == vmx::VMX_OK &&
+    ok = ok &&
+         vmx::VmxVerificaDatabase(percorso_dup(tmp), file_del_database(QFileInfo(destinazione).fileName()),
+                                  testo) == vmx::VMX_OK &&
          rinomina(tmp, destinazione);
     if (!ok) {
         QFile::remove(tmp);

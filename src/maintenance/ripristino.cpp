@@ -38,8 +38,17 @@ bool escluso_dal_ripristino(const QString& nome) {
     return n == "vmx.db" || n == "vmx.lck" || n.endsWith("-journal") || n.startsWith('.');
 }
 
+// A name as a message can show it: control characters as "?".
+QString nome_visibile(QString nome) {
+    for (QChar& c : nome)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+    return nome;
+}
+
 bool nome_ostile(const QString& nome) {
     if (nome.isEmpty() || nome.startsWith('/') || nome.startsWith('\\')) return true;
+    for (QChar c : nome)
+        if (c.category() == QChar::Other_Control) return true;
     if (nome.size() > 1 && nome[1] == ':') return true; // a drive letter
     for (const QString& parte : nome.split(QRegularExpression("[/\\\\]")))
         if (parte == "..") return true;
@@ -271,7 +280,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     for (const auto& v : voci)
         if (nome_ostile(v.nome) || v.collegamento) {
             r.esito = EsitoRipristino::Rifiutato;
-            r.file << v.nome;
+            r.file << nome_visibile(v.nome);
         }
     if (r.esito == EsitoRipristino::Rifiutato) return r;
 
@@ -288,9 +297,16 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
                           (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))
             continue;
+        // A database under a name the program never opens would lie in the
+        // folder unchecked, or stand in for one it does open under another case.
+        if (e_database_restore(nome) && file_del_database(nome).empty()) {
+            r.esito = EsitoRipristino::Rifiutato;
+            r.file << nome;
+        }
         nomi << nome;
         da_estrarre.push_back({v.indice, appoggio + "/nuovi/" + nome});
     }
+    if (r.esito == EsitoRipristino::Rifiutato) return r;
     if (nomi.isEmpty()) return r;
 
     // Nothing is replaced under a workstation that has it open.
@@ -312,7 +328,10 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         for (const QString& n : nomi) {
             if (!e_database_restore(n)) continue;
             std::string testo;
-            if (vmx::VmxVerificaDatabase(percorso_std(appoggio + "/nuovi/" + n), testo) != vmx::VMX_OK)
+            // Each must hold the catalogue and the files its name calls for: an
+            // empty or cut entry reads as an empty database.
+            if (vmx::VmxVerificaDatabase(percorso_std(appoggio + "/nuovi/" + n), file_del_database(n),
+                                         testo) != vmx::VMX_OK)
                 danneggiati << n + ": " + QString::fromStdString(testo);
         }
     });

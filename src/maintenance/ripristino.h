@@ -1,8 +1,10 @@
 #pragma once
 // The restore without its window. An archive is read and its entries checked
-// (absolute names, "..", links: the archive is refused); the entries stored
-// under the data folder's path are extracted into a staging folder beside
-// their destination and every database among them is checked; only then are
+// (absolute names, "..", links, control characters, databases under names the
+// program does not use: the archive is refused); the entries stored under the
+// data folder's path are extracted into a staging folder beside their
+// destination and every database among them is checked (the library's
+// catalogue and the files its name calls for, every record); only then are
 // they swapped in by renames, the replaced files kept until the last rename.
 // A journal written before the first rename lets an interrupted swap be
 // completed or undone: the folder ends with the whole old set or the whole
@@ -40,7 +42,7 @@ struct AvanzamentoRipristino {
 enum class EsitoRipristino {
     Effettuato,
     NonEffettuato, // the archive could not be read, held nothing for this folder, or a file failed
-    Rifiutato,     // hostile entry names
+    Rifiutato,     // hostile entry names, or a database under a name the program does not use
     Danneggiato,   // a database of the archive did not pass its check
     InUso,         // databases in use at another workstation
     Annullato,     // the user stopped it at a disk prompt

@@ -488,7 +488,10 @@ QPrinter& VSPrinter::stampante_corrente() {
     if (!stampante_) {
         stampante_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const QString nome = ::stampante_corrente();
-        if (!configura_stampante(*stampante_, nome)) configura_stampante(*stampante_, STAMPANTE_PDF);
+        // The PDF printer's file is taken when a print is made, not before:
+        // a preview that is never printed leaves none.
+        if (!configura_stampante(*stampante_, nome, false))
+            configura_stampante(*stampante_, STAMPANTE_PDF, false);
         pdf_automatico_ = stampante_->outputFormat() == QPrinter::PdfFormat;
     }
     return *stampante_;
@@ -497,7 +500,7 @@ QPrinter& VSPrinter::stampante_corrente() {
 bool VSPrinter::stampa_documento() {
     QPrinter& stampante = stampante_corrente();
     // The PDF printer writes every print into a file of its own.
-    if (pdf_automatico_) stampante.setOutputFileName(nuovo_file_pdf());
+    if (pdf_automatico_) stampante.setOutputFileName(file_pdf_per_stampa(stampante.outputFileName()));
     const bool riuscita = stampa(stampante);
     ultimo_file_ = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
     if (!riuscita) {

@@ -8,6 +8,10 @@
 #include <QFontInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "contesto.h"
 #include "date.h"
@@ -17,7 +21,29 @@ const QString STAMPANTE_PDF = "PDF (Velmora 7)";
 
 namespace {
 QString corrente;
+
+// The PDF files this process created for its prints. One that is still empty
+// at the end was never printed into (a print cancelled, another printer
+// chosen): it goes, so that no empty files pile up in Temp.
+// Kept as the system's paths: the removal runs after the program's end.
+struct FilePdfRiservati {
+    std::set<std::string> nomi;
+    ~FilePdfRiservati() {
+        struct stat st {};
+        for (const std::string& n : nomi)
+            if (::lstat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(n.c_str());
+    }
+} riservati;
+
+std::string nome_di_sistema(const QString& percorso) {
+    return QFile::encodeName(percorso).toStdString();
 }
+
+// The name of a print made now, before another print of the same second takes it.
+QString nome_file_pdf() {
+    return cartella_temp() + "Stampa_" + adesso().toString("yyyyMMdd_hhmmss") + ".pdf";
+}
+} // namespace
 
 QStringList elenco_stampanti() {
     QStringList l = QPrinterInfo::availablePrinterNames();
@@ -40,10 +66,10 @@ void imposta_stampante_corrente(const QString& nome) {
     corrente = nome;
 }
 
-bool configura_stampante(QPrinter& stampante, const QString& nome) {
+bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_file) {
     if (nome == STAMPANTE_PDF) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(nuovo_file_pdf());
+        stampante.setOutputFileName(riserva_file ? nuovo_file_pdf() : nome_file_pdf());
         return true;
     }
     QPrinterInfo info = QPrinterInfo::printerInfo(nome);
@@ -54,12 +80,28 @@ bool configura_stampante(QPrinter& stampante, const QString& nome) {
 }
 
 QString nuovo_file_pdf() {
-    const QString cartella = cartella_temp();
-    const QString base = "Stampa_" + adesso().toString("yyyyMMdd_hhmmss");
-    QString percorso = cartella + base + ".pdf";
-    for (int n = 2; QFileInfo::exists(percorso); ++n)
-        percorso = cartella + base + "_" + QString::number(n) + ".pdf";
-    return percorso;
+    const QString primo = nome_file_pdf();
+    const QString base = primo.chopped(4);
+    QString percorso = primo;
+    // The name is taken by creating the file, never by looking whether it is
+    // free: another workstation printing in the same second creates its own,
+    // and the one that comes second takes the next name.
+    for (int n = 2;; ++n) {
+        QFile f(percorso);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            riservati.nomi.insert(nome_di_sistema(percorso));
+            return percorso;
+        }
+        const QFileInfo fi(percorso);
+        // A folder that cannot be written: the print reports it.
+        if (!fi.exists() && !fi.isSymLink()) return percorso;
+        percorso = base + "_" + QString::number(n) + ".pdf";
+    }
+}
+
+QString file_pdf_per_stampa(const QString& proposto) {
+    if (riservati.nomi.count(nome_di_sistema(proposto)) && QFileInfo(proposto).size() == 0) return proposto;
+    return nuovo_file_pdf();
 }
 
 void mostra_file_pdf(const QString& percorso) {

@@ -22,12 +22,18 @@ QString stampante_corrente();
 void imposta_stampante_corrente(const QString& nome);
 
 // Prepares a printer for the named printer; the PDF printer gets a new file in
-// the Temp folder. False when no such printer exists.
-bool configura_stampante(QPrinter& stampante, const QString& nome);
+// the Temp folder (nuovo_file_pdf), or, without `riserva_file`, only the name
+// such a file would have now (the print takes its file with file_pdf_per_stampa).
+// False when no such printer exists.
+bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_file = true);
 
 #include "cartelle.h" // cartella_temp()
-// A path for a new PDF file in the Temp folder that no file uses yet.
+// A new PDF file in the Temp folder, created empty for the print that takes
+// it (a name no other print, of this or another workstation, can take).
 QString nuovo_file_pdf();
+// The file for the next print of an automatic PDF printer: `proposto` when it
+// is one of ours not printed into yet, otherwise a new one.
+QString file_pdf_per_stampa(const QString& proposto);
 
 // After a print into a PDF file: opens the file with the desktop's viewer and
 // tells the user the file's name (and that no viewer opened it, when none did).

@@ -18,6 +18,7 @@ PASS::~PASS() = default;
 
 void PASS::conferma() {
     if (verifica_password(ui->text1->text(), memorizzata_)) {
+        digitata_ = ui->text1->text();
         accept();
         return;
     }

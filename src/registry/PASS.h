@@ -13,6 +13,8 @@ class PASS : public QDialog {
 public:
     PASS(QWidget* padre, const QString& password_memorizzata);
     ~PASS() override;
+    // The password as typed, once accepted.
+    const QString& digitata() const { return digitata_; }
 
     std::unique_ptr<Ui::PASS> ui;
 
@@ -23,5 +25,6 @@ protected:
 private:
     void conferma();
     QString memorizzata_;
+    QString digitata_;
     int errori_ = 0;
 };

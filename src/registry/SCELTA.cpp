@@ -7,6 +7,7 @@
 #include "contatori.h"
 #include "finestre.h"
 #include "gestioni.h"
+#include "password.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "ui_SCELTA.h"
@@ -45,7 +46,7 @@ void SCELTA::riempi_gestioni() {
     utente().clessidra(true);
     ui->combo2->clear();
     ui->Combo3->clear();
-    for (const auto& g : elenca_gestioni(ui->combo1->currentData().toString())) {
+    for (const auto& g : elenca_gestioni(ui->combo1->currentData().toString(), true)) {
         ui->combo2->addItem(g.descrizione);
         ui->Combo3->addItem(g.codice);
     }
@@ -63,6 +64,7 @@ void SCELTA::completa() {
     if (!rec_condo.password.isEmpty()) {
         PASS prompt(this, rec_condo.password);
         if (mostra_dialogo(prompt) != QDialog::Accepted) return;
+        rinnova_password(prompt.digitata());
     }
     if (h_pr) scrivi_versione(h_pr);
     accept();

@@ -1,5 +1,6 @@
 #include "gestioni.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "azione.h"
@@ -65,7 +66,7 @@ struct FileGestione {
 
 } // namespace
 
-std::vector<VoceGestione> elenca_gestioni(const QString& condominio) {
+std::vector<VoceGestione> elenca_gestioni(const QString& condominio, bool anche_illeggibili) {
     std::vector<VoceGestione> v;
     for (int n = 1; n <= 99; ++n) {
         const QString codice = codice_gestione_n(n);
@@ -73,7 +74,11 @@ std::vector<VoceGestione> elenca_gestioni(const QString& condominio) {
         // Most codes are absent: the database's absence answers without opening anything.
         if (!QFile::exists(cartella_dati + condominio + codice + ".ISD")) continue;
         vmx::Handle h = 0;
-        if (VmxOpen(nome, 0, 3, h, password_archivi) != vmx::VMX_OK) continue;
+        if (const std::int16_t st = VmxOpen(nome, 0, 3, h, password_archivi); st != vmx::VMX_OK) {
+            if (anche_illeggibili)
+                v.push_back({codice, "Archivio " + condominio + codice + ".ISD non leggibile", st});
+            continue;
+        }
         Gestione g;
         leggi_gestione(h, g);
         v.push_back({codice, g.descrizione});
@@ -89,8 +94,16 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
         return EsitoScelta::CondominioNonTrovato;
     }
     vmx::Handle h = 0;
-    if (apri_archivio("ges", condominio, gestione, h) != vmx::VMX_OK) {
-        messaggio("Archivi non aperti", 48, "Errore");
+    if (const std::int16_t st = apri_archivio("ges", condominio, gestione, h); st != vmx::VMX_OK) {
+        // A damaged year, or another program's database in its place, is named:
+        // the user has a file to restore or to have looked at.
+        if (st == vmx::VMX_FILE_DANNEGGIATO)
+            messaggio("Errore: 23" + QString(QChar(13)) + "L'archivio " +
+                          QDir::toNativeSeparators(cartella_dati + condominio + gestione + ".ISD") +
+                          " è danneggiato o non è un archivio del programma",
+                      48, "Errore");
+        else
+            messaggio("Archivi non aperti", 48, "Errore");
         return EsitoScelta::GestioneNonAperta;
     }
     VmxClose(h);

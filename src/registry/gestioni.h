@@ -13,10 +13,14 @@
 struct VoceGestione {
     QString codice;      // "01".."99"
     QString descrizione; // Gestione.descrizione
+    std::int16_t stato = 0; // the management file's open: not 0 for a year that cannot be read
 };
 
-// The years of a condominium whose management file opens, in code order.
-std::vector<VoceGestione> elenca_gestioni(const QString& condominio);
+// The years of a condominium whose management file opens, in code order. With
+// `anche_illeggibili`, also the years whose database is there but cannot be
+// read (damaged, another program's): the choice lists them, so that choosing
+// one says why it cannot be worked on.
+std::vector<VoceGestione> elenca_gestioni(const QString& condominio, bool anche_illeggibili = false);
 
 // Makes a condominium and one of its years the working context: codes,
 // rec_condo, period, currency, status text, the supercondominium split's menu

@@ -7,3 +7,10 @@ QString sottocartella_dati(const QString& nome);
 
 // The data folder's Temp folder.
 QString cartella_temp();
+
+// Whether a path names, after "..", links and letter case, a file of the data
+// folder that the program or the record library keeps: the data files and
+// their journals, the library's "vmx.db…" and "vmx.lck", "www", "rr", the
+// backup dates "…BK.DAT", the restore's hidden names, the program itself. A
+// file the user names for the program to write (a bank file) must be none of them.
+bool file_dei_dati(const QString& percorso);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextStream>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -16,6 +17,12 @@
 namespace {
 UtenteReale reale;
 Utente* attuale = nullptr;
+
+// The installation creator runs without a screen (a QCoreApplication): the
+// pointer, the beep and the boxes exist only in a GUI application.
+bool con_schermo() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 } // namespace
 
 Utente& utente() { return attuale ? *attuale : reale; }
@@ -31,6 +38,10 @@ void beep() { utente().beep(); }
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
     messaggio_risposta = 0;
+    if (!con_schermo()) {
+        QTextStream(stderr) << (titolo.isEmpty() ? QString() : titolo + ": ") << testo << "\n";
+        return 0;
+    }
     try {
         messaggio_testo = testo;
         messaggio_stile = stile;
@@ -43,7 +54,9 @@ int UtenteReale::messaggio(const QString& testo, int stile, const QString& titol
     return messaggio_risposta;
 }
 
-void UtenteReale::beep() { QApplication::beep(); }
+void UtenteReale::beep() {
+    if (con_schermo()) QApplication::beep();
+}
 
 int UtenteReale::modale(QDialog& finestra) {
     vmx::VmxRilasciaLetture();
@@ -69,6 +82,7 @@ bool UtenteReale::scegli_stampante(QPrinter& stampante, QWidget* padre) {
 }
 
 void UtenteReale::clessidra(bool attiva) {
+    if (!con_schermo()) return;
     if (attiva)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

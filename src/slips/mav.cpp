@@ -8,6 +8,7 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "cartelle.h"
 #include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
@@ -158,27 +159,6 @@ QByteArray in_cp1252(const QString& testo) {
         b += sostituto;
     }
     return b;
-}
-
-bool file_dei_dati(const QString& percorso) {
-    const QString cartella = QFileInfo(cartella_dati).canonicalFilePath();
-    if (cartella.isEmpty()) return false;
-    QFileInfo f(QDir::current().absoluteFilePath(percorso));
-    // The folder through ".." and links, then the file itself when it is a link.
-    QString dir = QFileInfo(f.absolutePath()).canonicalFilePath();
-    QString nome = f.fileName();
-    if (f.exists() || f.isSymLink()) {
-        const QString vero = f.canonicalFilePath().isEmpty() ? f.symLinkTarget() : f.canonicalFilePath();
-        if (!vero.isEmpty()) {
-            QFileInfo v(vero);
-            const QString d = QFileInfo(v.absolutePath()).canonicalFilePath();
-            dir = d.isEmpty() ? v.absolutePath() : d;
-            nome = v.fileName();
-        }
-    }
-    if (dir != cartella) return false;
-    return nome.endsWith(".ISD", Qt::CaseInsensitive) || nome.startsWith("vmx.db", Qt::CaseInsensitive) ||
-           nome.compare("vmx.lck", Qt::CaseInsensitive) == 0;
 }
 
 QStringList righe_mav(const DatiMav& dati, const std::vector<QString>& scadenze) {

@@ -37,8 +37,6 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
 QStringList righe_mav(const DatiMav& dati, const std::vector<QString>& scadenze);
 // Text to the single-byte code page 1252; what it cannot hold becomes "?".
 QByteArray in_cp1252(const QString& testo);
-// Whether a path names one of the program's own files in the data folder.
-bool file_dei_dati(const QString& percorso);
 
 // Prints "DISTINTA MAV" of the instalments given straight to the printer.
 void stampa_distinta_mav(const std::vector<QString>& scadenze);

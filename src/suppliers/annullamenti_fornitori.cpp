@@ -136,25 +136,25 @@ bool cancella(const QString& chiave) {
 }
 } // namespace annullamenti_fornitori_cpp
 
-EsitoAnnullamento annulla_scadenza_fornitore(const QString& chiave) {
+EsitoAnnullamentoFornitore annulla_scadenza_fornitore(const QString& chiave) {
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
-    if (!sf.ok()) return EsitoAnnullamento::Fallito;
+    if (!sf.ok()) return EsitoAnnullamentoFornitore::Fallito;
     AzioneAtomica azione;
-    if (!azione.iniziata()) return EsitoAnnullamento::Fallito;
+    if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore s;
-    if (!rileggi(chiave, scadenza_da_annullare, s)) return EsitoAnnullamento::NonTrovato;
-    if (!cancella(chiave)) return EsitoAnnullamento::Fallito;
-    return azione.concludi() ? EsitoAnnullamento::Fatto : EsitoAnnullamento::Fallito;
+    if (!rileggi(chiave, scadenza_da_annullare, s)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
+    return azione.concludi() ? EsitoAnnullamentoFornitore::Fatto : EsitoAnnullamentoFornitore::Fallito;
 }
 
-EsitoAnnullamento annulla_pagamento(const QString& chiave) {
+EsitoAnnullamentoFornitore annulla_pagamento(const QString& chiave) {
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
-    if (!sf.ok()) return EsitoAnnullamento::Fallito;
+    if (!sf.ok()) return EsitoAnnullamentoFornitore::Fallito;
     AzioneAtomica azione;
-    if (!azione.iniziata()) return EsitoAnnullamento::Fallito;
+    if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore pagamento;
-    if (!rileggi(chiave, pagamento_intero, pagamento)) return EsitoAnnullamento::NonTrovato;
-    if (!cancella(chiave)) return EsitoAnnullamento::Fallito;
+    if (!rileggi(chiave, pagamento_intero, pagamento)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
     const QString scadenza = QString::number(static_cast<qint64>(pagamento.scadenza_pagata)).rightJustified(8, '0');
     // A due deleted meanwhile: the payment goes all the same.
     if (VmxGetEsatto(h_sf, 0, scadenza, rec_sf) == vmx::VMX_OK) {
@@ -162,25 +162,27 @@ EsitoAnnullamento annulla_pagamento(const QString& chiave) {
         rec_sf_w.pagata = 0;
         VmxPut(h_sf, scadenza, rec_sf_w, 2);
         errore_archivi(4, 26, 8291);
-        if (stato_archivi != vmx::VMX_OK) return EsitoAnnullamento::Fallito;
+        if (stato_archivi != vmx::VMX_OK) return EsitoAnnullamentoFornitore::Fallito;
     }
     stato_archivi = vmx::VMX_OK;
-    return azione.concludi() ? EsitoAnnullamento::Fatto : EsitoAnnullamento::Fallito;
+    return azione.concludi() ? EsitoAnnullamentoFornitore::Fatto : EsitoAnnullamentoFornitore::Fallito;
 }
 
-EsitoAnnullamento annulla_pagamento_parziale(const QString& chiave) {
+EsitoAnnullamentoFornitore annulla_pagamento_parziale(const QString& chiave) {
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     ArchivioAperto mcc(h_mcc, apri_mcc, chiudi_mcc);
     ArchivioAperto mca(h_mca, apri_mca, chiudi_mca);
     ArchivioAperto cas(h_cas, apri_cas, chiudi_cas);
-    if (!sf.ok() || !cc.ok() || !mcc.ok() || !mca.ok() || !cas.ok()) return EsitoAnnullamento::Fallito;
+    if (!sf.ok() || !cc.ok() || !mcc.ok() || !mca.ok() || !cas.ok())
+        return EsitoAnnullamentoFornitore::Fallito;
     AzioneAtomica azione;
-    if (!azione.iniziata()) return EsitoAnnullamento::Fallito;
+    if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore pagamento;
     // A payment gone meanwhile follows no movement number: nothing is reversed.
-    if (!rileggi(chiave, pagamento_parziale, pagamento)) return EsitoAnnullamento::NonTrovato;
-    if (!cancella(chiave)) return EsitoAnnullamento::Fallito;
-    if (!storna_cassa(pagamento, {8502, 8503, 8504}, {8505, 8506, 8507})) return EsitoAnnullamento::Fallito;
-    return azione.concludi() ? EsitoAnnullamento::Fatto : EsitoAnnullamento::Fallito;
+    if (!rileggi(chiave, pagamento_parziale, pagamento)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
+    if (!storna_cassa(pagamento, {8502, 8503, 8504}, {8505, 8506, 8507}))
+        return EsitoAnnullamentoFornitore::Fallito;
+    return azione.concludi() ? EsitoAnnullamentoFornitore::Fatto : EsitoAnnullamentoFornitore::Fallito;
 }

@@ -55,18 +55,18 @@ QStringList elenca_pagamenti_parziali(const QString& fornitore);
 // The key at the end of a row.
 QString chiave_di_riga(const QString& riga);
 
-enum class EsitoAnnullamento {
+enum class EsitoAnnullamentoFornitore {
     Fatto,
     NonTrovato, // the record is no longer in "sf" (or is no longer of its kind): nothing changed
     Fallito,    // a data-file failure: nothing changed, the user has been told
 };
 
 // Deletes the due of `chiave`. Its partial payments stay.
-EsitoAnnullamento annulla_scadenza_fornitore(const QString& chiave);
+EsitoAnnullamentoFornitore annulla_scadenza_fornitore(const QString& chiave);
 // Deletes the payment in full of `chiave` and marks its due unpaid again
 // (nothing else of the due changes); the cash, bank or fund movement stays.
-EsitoAnnullamento annulla_pagamento(const QString& chiave);
+EsitoAnnullamentoFornitore annulla_pagamento(const QString& chiave);
 // Deletes the partial payment of `chiave` and reverses its cash and bank
 // movements with their balances. A movement already gone (a payment from a
 // fund has none) is reported after the action and changes nothing.
-EsitoAnnullamento annulla_pagamento_parziale(const QString& chiave);
+EsitoAnnullamentoFornitore annulla_pagamento_parziale(const QString& chiave);

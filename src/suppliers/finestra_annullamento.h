@@ -12,7 +12,7 @@ class QDialog;
 
 struct AnnullamentoFornitore {
     QStringList (*elenca)(const QString& fornitore);
-    EsitoAnnullamento (*annulla)(const QString& chiave);
+    EsitoAnnullamentoFornitore (*annulla)(const QString& chiave);
     QString domanda; // asked before the cancellation (style 292)
 };
 

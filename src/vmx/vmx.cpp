@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -286,7 +287,8 @@ struct Database {
     // never removed, however it reads.
     bool creato = false;
     bool svuotato = false;
-    // A read found it damaged: nothing more is written into it by this process.
+    // Found damaged (by the check when it was attached, or by a read or a
+    // write): nothing more is written into it by this process.
     bool danneggiato = false;
     std::map<std::string, std::unique_ptr<Tabella>> tabelle;
 };
@@ -313,6 +315,23 @@ struct Blocco {
     int livelli = 1; // locks taken by the same handle, each released by one unlock
 };
 
+// A file as it stands: which file, and the size and time of its last change.
+struct IdentitaFile {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    off_t dimensione = 0;
+    std::int64_t modifica_ns = 0;
+    auto operator<=>(const IdentitaFile&) const = default;
+};
+
+bool identita_di(const std::string& percorso, IdentitaFile& id) {
+    struct stat st {};
+    if (::stat(percorso.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino, st.st_size,
+          std::int64_t(st.st_mtim.tv_sec) * 1000000000 + std::int64_t(st.st_mtim.tv_nsec)};
+    return true;
+}
+
 struct Stato {
     sqlite3* db = nullptr;
     std::string cartella_principale;
@@ -328,6 +347,10 @@ struct Stato {
     std::map<std::string, Blocco> blocchi;              // (db|table|key) -> owner
     std::map<std::pair<int, std::uint64_t>, int> byte_bloccati; // (fd, offset) -> refcount
     std::set<std::string> esclusivi;                    // databases this process holds exclusively
+    // Database files as they stood when this process found them whole, or
+    // damaged: a file is checked once, and again only after it has changed.
+    std::set<IdentitaFile> verificati;
+    std::set<IdentitaFile> danneggiati;
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
@@ -445,7 +468,9 @@ std::int16_t connetti(const std::string& cartella) {
     }
     s.cartella_principale = cartella;
     sqlite3_busy_handler(s.db, gestore_occupato, nullptr);
-    sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    // Cells that reach outside their page are damage SQLite reports only when asked.
+    sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cell_size_check=ON;",
+                 nullptr, nullptr, nullptr);
     rimuovi_master_orfani(cartella);
     return VMX_OK;
 }
@@ -507,10 +532,37 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(chk);
     sqlite3_finalize(chk);
-    if (rc != SQLITE_ROW) {
+    std::int16_t esito = rc == SQLITE_ROW                                             ? VMX_OK
+                         : (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? VMX_OCCUPATO
+                                                                                      : VMX_FILE_DANNEGGIATO;
+    // Damage inside a page shows only when a read comes to it, and a lookup
+    // may then just miss its record: the whole file is checked once, before
+    // anything of it is used, and again only after it has changed.
+    bool danneggiato = false;
+    IdentitaFile id;
+    if (!esito && esisteva && identita_di(percorso, id) && !s.verificati.count(id)) {
+        danneggiato = s.danneggiati.count(id) > 0;
+        if (!danneggiato) {
+            sqlite3_stmt* q = nullptr;
+            rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(q);
+            const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
+            const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
+            sqlite3_finalize(q);
+            if (integro) {
+                s.verificati.insert(id);
+            } else if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) {
+                danneggiato = true;
+                s.danneggiati.insert(id);
+            } else {
+                esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+            }
+        }
+    }
+    if (esito) {
         esegui("DETACH DATABASE " + alias);
         blocca_byte(fd, off, F_UNLCK);
-        return VMX_FILE_DANNEGGIATO;
+        return esito;
     }
     esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL;");
     auto db = std::make_unique<Database>();
@@ -518,6 +570,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     db->alias = alias;
     db->riferimenti = 1;
     db->creato = !esisteva;
+    db->danneggiato = danneggiato;
     out = db.get();
     s.database[percorso] = std::move(db);
     return VMX_OK;
@@ -624,9 +677,18 @@ sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& 
 
 std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
 
-// Remembers a database that answered as damaged, and passes the result on.
+// Remembers a database that answered as damaged, for as long as the file
+// stays as it is now, and passes the result on. An action that met damage
+// lands nothing: what it read may be wrong.
 int nota_danno(Database* db, int rc) {
-    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) db->danneggiato = true;
+    if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return rc;
+    db->danneggiato = true;
+    IdentitaFile id;
+    if (identita_di(db->percorso, id)) {
+        S().danneggiati.insert(id);
+        S().verificati.erase(id);
+    }
+    if (S().profondita > 0) VmxAnnullaAzione();
     return rc;
 }
 
@@ -782,6 +844,10 @@ std::int16_t VmxOpen(const std::string& nome, int, int, Handle& h, const std::st
     Database* db = nullptr;
     std::int16_t st = attacca(pos.database, false, db);
     if (st) return st;
+    if (db->danneggiato) {
+        stacca(db);
+        return VMX_FILE_DANNEGGIATO;
+    }
     Tabella* t = carica_tabella(db, pos.tabella, st);
     if (!t) {
         stacca(db);
@@ -1159,6 +1225,10 @@ std::int16_t VmxKill(const std::string& nome) {
     Database* db = nullptr;
     std::int16_t st = attacca(pos.database, false, db);
     if (st) return st;
+    if (db->danneggiato) {
+        stacca(db);
+        return VMX_FILE_DANNEGGIATO;
+    }
     std::int16_t esito = VMX_OK;
     {
         for (auto& hh : S().handle)

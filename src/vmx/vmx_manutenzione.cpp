@@ -58,6 +58,7 @@ std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
         sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
     sqlite3_busy_timeout(c.db, VmxAttesa());
+    sqlite3_exec(c.db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     return VMX_OK;
 }
 
@@ -292,7 +293,8 @@ std::int16_t VmxControlloRapido(const std::string& database, std::string& testo,
     return controllo(c.db, "PRAGMA quick_check(" + tra_virgolette(tabella) + ")", testo);
 }
 
-std::int16_t VmxVerificaDatabase(const std::string& database, std::string& testo) {
+std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<std::string>& richiesti,
+                                 std::string& testo) {
     testo.clear();
     Connessione c;
     std::int16_t st = apri_esistente(database, c);
@@ -302,7 +304,25 @@ std::int16_t VmxVerificaDatabase(const std::string& database, std::string& testo
         return stato_di(sqlite3_errcode(c.db));
     st = controllo(c.db, "PRAGMA integrity_check(1)", testo);
     std::vector<DescrizioneFile> file;
+    if (!st) {
+        Istruzione q(c.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'vmx_file'");
+        if (!q || sqlite3_step(q.s) != SQLITE_ROW) {
+            testo = messaggio_di(c.db);
+            st = stato_di(sqlite3_errcode(c.db));
+        } else if (sqlite3_column_int(q.s, 0) == 0) {
+            testo = "catalogo degli archivi mancante";
+            st = VMX_FILE_DANNEGGIATO;
+        }
+    }
     if (!st) st = catalogo(c.db, "main", file, testo);
+    for (const auto& nome : richiesti) {
+        if (st) break;
+        if (std::none_of(file.begin(), file.end(),
+                         [&](const DescrizioneFile& f) { return f.nome == nome; })) {
+            testo = "manca il file " + nome;
+            st = VMX_FILE_DANNEGGIATO;
+        }
+    }
     for (const auto& f : file) {
         if (st) break;
         st = controlla_record(c.db, "main", f, false, testo);
@@ -333,7 +353,7 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
     }
     sqlite3_exec(c.db,
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA d.journal_mode=DELETE; "
-                 "PRAGMA d.synchronous=FULL;",
+                 "PRAGMA d.synchronous=FULL; PRAGMA cell_size_check=ON;",
                  nullptr, nullptr, nullptr);
     std::vector<DescrizioneFile> file;
     std::int16_t st = catalogo(c.db, "d", file, testo);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vmx.h"
 
@@ -53,11 +54,14 @@ std::int16_t VmxControlloRapido(const std::string& database, std::string& testo,
                                 const std::string& tabella = {});
 
 // The whole check of a database file before it is trusted (a copy, a
-// restored file): SQLite's integrity check, then every data file's template,
-// every record against its template and every index key against its record.
+// restored file): SQLite's integrity check, the library's catalogue with every
+// data file of `file` in it, then every data file's template, every record
+// against its template and every index key against its record. A file without
+// the catalogue (an empty or truncated one reads as an empty database) fails.
 // 0 when good; 23 (damaged), 28 (a record not matching its template) or 13
 // (missing) with a short description in `testo`.
-std::int16_t VmxVerificaDatabase(const std::string& database, std::string& testo);
+std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<std::string>& file,
+                                 std::string& testo);
 
 // Rebuilds one data file in one write transaction, taken in the library's
 // writer order: its indexes are built afresh (REINDEX), each record's index

@@ -217,7 +217,7 @@ TEST(Annullamento, CancellaSoloLeRateDelPreventivo) {
     // Before any definitive generation: nothing to cancel.
     EXPECT_EQ(genera_preventivo(false, false), EsitoGenerazione::Effettuata);
     u.messaggi.clear();
-    EXPECT_EQ(annulla_generazione(), EsitoAnnullamento::Rifiutato);
+    EXPECT_EQ(annulla_generazione(), EsitoAnnullamentoGenerazione::Rifiutato);
     EXPECT_EQ(u.testi(),
               QStringList{"Il bilancio preventivo non è stato generato in maniera definitiva e non "
                           "necessita di essere annullato"});
@@ -259,13 +259,13 @@ TEST(Annullamento, CancellaSoloLeRateDelPreventivo) {
     // A delete that fails keeps every instalment and the flag.
     u.messaggi.clear();
     vmx::VmxGuastoScrittura(2, vmx::VMX_ERRORE_DISCO);
-    EXPECT_EQ(annulla_generazione(), EsitoAnnullamento::Errore);
+    EXPECT_EQ(annulla_generazione(), EsitoAnnullamentoGenerazione::Errore);
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_EQ(p.scadenze().size(), sd.size() + 3);
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").preventivo_definitivo, 1);
 
     u.messaggi.clear();
-    EXPECT_EQ(annulla_generazione(), EsitoAnnullamento::Effettuato);
+    EXPECT_EQ(annulla_generazione(), EsitoAnnullamentoGenerazione::Effettuato);
     EXPECT_EQ(u.testi(), (QStringList{"Eliminare il bilancio preventivo?", "Riconfermare la cancellazione?",
                                       "Operazione effettuata"}));
     QStringList rimaste;
@@ -280,6 +280,6 @@ TEST(Annullamento, CancellaSoloLeRateDelPreventivo) {
     // With no budget saved the answer is that, instalments or not.
     elimina_record(nome_file_gestione("bp"), "00000");
     u.messaggi.clear();
-    EXPECT_EQ(annulla_generazione(), EsitoAnnullamento::Rifiutato);
+    EXPECT_EQ(annulla_generazione(), EsitoAnnullamentoGenerazione::Rifiutato);
     EXPECT_EQ(u.testi(), QStringList{"Bilancio preventivo non registrato"});
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "annullamento_registrazioni.h"
+#include "gestioni.h"
 #include "incassi.h"
 #include "incassi_prova.h"
 
@@ -92,6 +96,50 @@ TEST_F(IncassiTest, RecordDiUnIncasso) {
             EXPECT_EQ(mb.dare, prima.dare);
             EXPECT_EQ(mb.descrizione, "Incasso ROSSI MARIO");
         }
+    }
+}
+
+// A year damaged inside one of its pages (a whole page zeroed, or 64 bytes of
+// its first cells) is found when the year is chosen, which says so and names
+// the file; the next income writes nothing, the user is told, and the file
+// stays byte for byte.
+TEST_F(IncassiTest, AnnoDanneggiatoNonRiceveIncassi) {
+    const QString db = cartella_dati + codice_condominio + codice_gestione + ".ISD";
+    const QString dovuta = cond.k.rata_rossi_3;
+    const auto leggi_tutto = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto scrivi_tutto = [](const QString& f, const QByteArray& dati) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(dati), dati.size());
+    };
+    chiudi_archivi_di_prova();
+    const QByteArray sano = leggi_tutto(db);
+    const int pagina = (int(quint8(sano[16])) << 8) | quint8(sano[17]);
+    const int mezzo = int(sano.size() / pagina / 2 * pagina);
+    const int celle = mezzo + ((int(quint8(sano[mezzo + 5])) << 8) | quint8(sano[mezzo + 6]));
+    const std::pair<int, int> danni[] = {{mezzo, pagina}, {celle, 64}};
+    for (const auto& [inizio, quanti] : danni) {
+        SCOPED_TRACE(quanti);
+        QByteArray guasto = sano;
+        guasto.replace(inizio, quanti, QByteArray(quanti, '\0'));
+        scrivi_tutto(db, guasto);
+        u.messaggi.clear();
+        apri_condo();
+        Gestione letta;
+        EXPECT_EQ(applica_scelta(codice_condominio, codice_gestione, letta), EsitoScelta::GestioneNonAperta);
+        ASSERT_FALSE(u.messaggi.empty());
+        EXPECT_EQ(u.messaggi[0].testo, "Errore: 23" + QString(QChar(13)) + "L'archivio " +
+                                           QDir::toNativeSeparators(db) +
+                                           " è danneggiato o non è un archivio del programma");
+        u.messaggi.clear();
+        EXPECT_NE(registra_incasso(incasso(dovuta)).esito, EsitoIncasso::Registrato);
+        ASSERT_FALSE(u.messaggi.empty());
+        EXPECT_TRUE(u.testi().join('|').contains("Errore:  23")) << u.testi().join('|').toStdString();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(leggi_tutto(db) == guasto);
     }
 }
 

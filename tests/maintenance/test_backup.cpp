@@ -318,6 +318,30 @@ TEST_F(FinestraBackup, UnAltroCondominioScriveLaDataNelBkDatDellaGestioneCorrent
     EXPECT_EQ(controllo<QProgressBar>(w, "ProgressBar1")->value(), 0);
 }
 
+// The date is on disk before "Operazione effettuata" shows: a program ended
+// while that box is open keeps it.
+TEST_F(FinestraBackup, IlBkDatEScrittoPrimaDelMessaggio) {
+    QFile::remove(cartella_dati + "00101BK.DAT");
+    struct GuardaIlBkDat : UtenteScriptato {
+        QStringList letti; // BK.DAT as each message found it
+        int messaggio(const QString& testo, int stile, const QString& titolo) override {
+            QFile f(percorso_bk_dat("001", "01"));
+            letti << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("nessuno"));
+            return UtenteScriptato::messaggio(testo, stile, titolo);
+        }
+    } guarda;
+    imposta_utente(&guarda);
+    {
+        BACK1 w;
+        imposta_cartella(w, destinazione.path());
+        controllo<QLineEdit>(w, "text1")->setText("Prova");
+        controllo<QPushButton>(w, "command1")->click();
+    }
+    imposta_utente(&u);
+    ASSERT_EQ(guarda.testi(), QStringList{"Operazione effettuata"});
+    EXPECT_EQ(guarda.letti, QStringList{"14/03/2025\r\n"});
+}
+
 // Two condominiums under one name (registered before such names were
 // refused): the window chooses the working condominium by its code, and the
 // archive holds that condominium's year.

@@ -76,6 +76,21 @@ protected:
         return zip;
     }
     QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+    // An archive of the entries given (name, bytes), made by Python.
+    QString archivio_di(const QString& nome, const std::vector<std::pair<QString, QByteArray>>& voci) {
+        const QString zip = altrove.path() + "/" + nome;
+        QString script = "import zipfile,sys,base64\nz=zipfile.ZipFile(sys.argv[1],'w')\n";
+        int i = 0;
+        for (const auto& [n, dati] : voci) {
+            const QString file = altrove.path() + "/voce" + QString::number(++i);
+            scrivi_tutto(file, dati);
+            script += "z.writestr(base64.b64decode('" + QString::fromLatin1(n.toUtf8().toBase64()) +
+                      "').decode(), open('" + file + "','rb').read())\n";
+        }
+        script += "z.close()\n";
+        EXPECT_TRUE(esegui_python(script, {zip}));
+        return zip;
+    }
 
     QTemporaryDir altrove;
     QStringList richieste;
@@ -165,6 +180,64 @@ TEST_F(Ripristino, UnDatabaseDannegiatoNellArchivioNonSostituisceNulla) {
     EXPECT_EQ(r.esito, EsitoRipristino::Danneggiato);
     EXPECT_EQ(r.file.size(), 2);
     EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
+}
+
+// A year's database must come back whole: an entry that is empty, cut short,
+// another scope's database or another program's is damaged; a database under a
+// name the program never opens, or a name with control characters, refuses the
+// archive. Either way nothing is swapped in, the condominium's file beside it
+// neither.
+TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
+    const QString estraneo = altrove.path() + "/estraneo.db";
+    ASSERT_TRUE(crea_database_estraneo(estraneo));
+    struct Caso {
+        const char* nome;
+        QString voce;
+        QByteArray dati;
+        EsitoRipristino esito;
+    };
+    const Caso casi[] = {
+        {"vuoto", voce("00101.ISD"), {}, EsitoRipristino::Danneggiato},
+        {"un byte", voce("00101.ISD"), "S", EsitoRipristino::Danneggiato},
+        {"tagliato", voce("00101.ISD"), anno.left(4096), EsitoRipristino::Danneggiato},
+        {"del condominio", voce("00101.ISD"), condominio, EsitoRipristino::Danneggiato},
+        {"di un altro programma", voce("00101.ISD"), leggi_tutto(estraneo), EsitoRipristino::Danneggiato},
+        {"nome sconosciuto", voce("copia.ISD"), anno, EsitoRipristino::Rifiutato},
+        {"minuscole", voce("00101.isd"), anno, EsitoRipristino::Rifiutato},
+        {"carattere di controllo", voce("00101\x01.ISD"), anno, EsitoRipristino::Rifiutato},
+        {"a capo", voce("00101BK\n.DAT"), "01/01/2025", EsitoRipristino::Rifiutato},
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString zip = archivio_di("caso" + QString::number(++n) + ".zip",
+                                        {{voce("001.ISD"), condominio}, {c.voce, c.dati}});
+        const RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, c.esito);
+        ASSERT_EQ(r.file.size(), 1) << r.file.join('|').toStdString();
+        EXPECT_FALSE(r.file[0].contains(QChar(1)) || r.file[0].contains('\n')) << "shown as a message can";
+        EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
+        EXPECT_TRUE(leggi_tutto(cartella_dati + "001.ISD") == condominio);
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + "copia.ISD"));
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101.isd"));
+    }
+    EXPECT_EQ(nominativo_persona("001", "01", "00051"), "ROSSI MARIO") << "the year still reads";
+}
+
+TEST_F(Ripristino, LaFinestraNonDiceEffettuatoPerUnAnnoVuoto) {
+    const QString zip = archivio_di("vuoto.zip", {{voce("00101.ISD"), {}}});
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(zip);
+    controllo<QPushButton>(w, "Command2")->click();
+    ASSERT_EQ(u.testi().size(), 2);
+    EXPECT_TRUE(u.testi()[0].startsWith("Archivi danneggiati nel file di backup: 00101.ISD"))
+        << u.testi()[0].toStdString();
+    EXPECT_EQ(u.testi()[1], "Il ripristino non è stato effettuato");
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
+    EXPECT_NE(h_pr, 0);
 }
 
 TEST_F(Ripristino, UnAnnoInUsoAltroveERifiutato) {

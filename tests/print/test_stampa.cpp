@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -11,8 +13,10 @@
 #include "VSPrinter.h"
 #include "carattere_adattato.h"
 #include "contesto.h"
+#include "date.h"
 #include "lettori_file.h"
 #include "parametri_stampa.h"
+#include "postazione_prova.h"
 #include "stampa_prova.h"
 #include "stampa_report.h"
 #include "stampanti.h"
@@ -465,6 +469,31 @@ TEST_F(Stampa, UnaStampaNonRiuscitaLoDice) {
     s.scrivi("riga");
     EXPECT_FALSE(s.fine_documento());
     EXPECT_EQ(u.testi(), QStringList{"Impossibile stampare il documento"});
+}
+
+// Prints in the same second, of this workstation or another: each name is
+// taken by creating its file, so each print has a file of its own; a link in
+// the way is passed over, never written through.
+TEST_F(Stampa, StampeNelloStessoSecondoInFileDiversi) {
+    OrologioDiProva orologio(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    const QString base = cartella_dati + "Temp/Stampa_20250314_100000";
+    EXPECT_EQ(nuovo_file_pdf(), base + ".pdf");
+    EXPECT_EQ(nuovo_file_pdf(), base + "_2.pdf");
+    const QString scelto = cartella_dati + "scelto_altrove";
+    EXPECT_EQ(in_figlio([&] {
+                  QFile f(scelto);
+                  return f.open(QIODevice::WriteOnly) && f.write(nuovo_file_pdf().toUtf8()) > 0 ? 0 : 1;
+              }),
+              0);
+    QFile f(scelto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), base + "_3.pdf");
+    const QString altrove = cartella_dati + "altrove.txt";
+    ASSERT_TRUE(QFile::link(altrove, base + "_4.pdf"));
+    EXPECT_EQ(nuovo_file_pdf(), base + "_5.pdf");
+    EXPECT_FALSE(QFile::exists(altrove));
+    for (const QString& n : {".pdf", "_2.pdf", "_5.pdf"})
+        EXPECT_TRUE(QFileInfo(base + n).isFile()) << n.toStdString();
 }
 
 TEST_F(Stampa, LaStampantePdfCeSempre) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "elenco_condomini.h"
 #include "finestre.h"
 #include "fixture_registro.h"
+#include "lettori_file.h"
 #include "password.h"
 #include "principale.h"
 
@@ -157,6 +159,7 @@ TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
         {{}, true, false, 1},
     };
     for (const auto& c : casi) {
+        imposta_password("002", "Chiave");
         terminato = 0;
         codice_condominio = "999";
         SCELTA s;
@@ -176,6 +179,86 @@ TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
         EXPECT_EQ(terminato, c.terminazioni) << c.tentativi.join(",").toStdString();
         // The context is set before the prompt opens.
         EXPECT_EQ(codice_condominio, "002");
+        // A right password stored with fewer iterations is stored again with today's.
+        Condominio letto;
+        ASSERT_TRUE(leggi_condominio("002", letto));
+        EXPECT_EQ(letto.password.startsWith("pbkdf2$600000$"), c.scelta_fatta);
+        EXPECT_TRUE(verifica_password("Chiave", letto.password));
+    }
+}
+
+// A password kept in the old shifted form: a wrong one leaves it, the right one
+// stores it again as today's hash, which the next choice accepts.
+TEST_F(FinestreTest, PasswordNellaFormaVecchiaRinnovata) {
+    crea("Aurora");
+    Condominio c;
+    ASSERT_TRUE(leggi_condominio("002", c));
+    c.password = "Fkldyh" + QString(9, QChar('#')); // "Chiave", each code raised by 3
+    ASSERT_EQ(VmxPut(h_condo, "002", c, 2), 0);
+    scrivi_www("Aurora");
+    const auto memorizzata = [] {
+        Condominio letto;
+        EXPECT_TRUE(leggi_condominio("002", letto));
+        return letto.password;
+    };
+    for (int volta = 0; volta < 2; ++volta) {
+        const QString prima = memorizzata();
+        SCELTA s;
+        u.su_modale = [&](QDialog& d) {
+            scrivi(d, "text1", "chiave");
+            clic(d, "command1");
+            EXPECT_EQ(memorizzata(), prima) << "a wrong one changes nothing";
+            scrivi(d, "text1", "Chiave");
+            clic(d, "command1");
+            return d.result();
+        };
+        clic(s, "command1");
+        EXPECT_EQ(s.result(), QDialog::Accepted);
+        const QString dopo = memorizzata();
+        EXPECT_TRUE(dopo.startsWith("pbkdf2$600000$")) << dopo.toStdString();
+        EXPECT_EQ(dopo == prima, volta == 1) << "renewed once, then kept";
+        EXPECT_EQ(rec_condo.password, dopo);
+    }
+}
+
+// A year whose database is damaged, or is another program's, stays in the
+// list; choosing it names the file and changes nothing, the file neither.
+TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
+    crea("Aurora");
+    scegli("002", "01");
+    ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
+    scrivi_www("Aurora");
+    const QString db = cartella_dati + "00202.ISD";
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sano = f.readAll();
+    f.close();
+    QByteArray intestazione_rotta = sano;
+    intestazione_rotta.replace(0, 16, QByteArray(16, '\0'));
+    const QString estraneo = cartella_dati + "estraneo.db";
+    ASSERT_TRUE(crea_database_estraneo(estraneo));
+    QFile e(estraneo);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    for (const QByteArray& guasto : {intestazione_rotta, e.readAll()}) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(guasto);
+        f.close();
+        u.messaggi.clear();
+        SCELTA s;
+        ASSERT_EQ(figlio<QComboBox>(s, "combo2")->count(), 2);
+        EXPECT_EQ(figlio<QComboBox>(s, "combo2")->itemText(0), "Gestione 2025");
+        EXPECT_EQ(figlio<QComboBox>(s, "combo2")->itemText(1), "Archivio 00202.ISD non leggibile");
+        EXPECT_EQ(figlio<QComboBox>(s, "Combo3")->itemText(1), "02");
+        EXPECT_EQ(figlio<QComboBox>(s, "combo2")->currentIndex(), 1);
+        clic(s, "command1");
+        EXPECT_NE(s.result(), QDialog::Accepted);
+        EXPECT_EQ(u.testi(), QStringList{"Errore: 23" + QString(QChar(13)) + "L'archivio " +
+                                         QDir::toNativeSeparators(db) +
+                                         " è danneggiato o non è un archivio del programma"});
+        EXPECT_EQ(codice_gestione, "01");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == guasto);
+        f.close();
     }
 }
 

@@ -46,6 +46,29 @@ TEST(Password, HashSalatoConTrimEMaiuscole) {
     EXPECT_TRUE(codifica_password("   ").isEmpty());
 }
 
+// The published test vector of PBKDF2-HMAC-SHA256 ("password", "salt", 4096
+// iterations) as a stored form: forms stored by any count still verify, and
+// those older than the present one are to be renewed.
+TEST(Password, IterazioniConservateConLHash) {
+    const QString vettore =
+        "pbkdf2$4096$" + QString::fromLatin1(QByteArray("salt").toBase64()) + "$" +
+        QString::fromLatin1(
+            QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")
+                .toBase64());
+    EXPECT_TRUE(verifica_password("password", vettore));
+    EXPECT_FALSE(verifica_password("passwore", vettore));
+    const QString oggi = codifica_password("Segreto");
+    EXPECT_TRUE(oggi.startsWith("pbkdf2$600000$")) << oggi.toStdString();
+    EXPECT_TRUE(verifica_password("Segreto", oggi));
+    const std::pair<QString, bool> forme[] = {
+        {"", false},     {"def" + QString(12, QChar('#')), true}, // the shifted form
+        {vettore, true}, {codifica_password("Segreto", 120000), true},
+        {oggi, false},   {"pbkdf2$1000$rotto", false}, // never verifies: nothing to renew it from
+    };
+    for (const auto& [forma, da_rinnovare] : forme)
+        EXPECT_EQ(password_da_rinnovare(forma), da_rinnovare) << forma.toStdString();
+}
+
 TEST(Password, FormaPrecedenteAncoraLetta) {
     // "abc" padded to 15 with blanks, each code raised by 3 (a blank becomes '#').
     QString vecchia = "def" + QString(12, QChar('#'));

@@ -11,6 +11,7 @@
 #include "ANTEP.h"
 #include "MAV.h"
 #include "azione.h"
+#include "cartelle.h"
 #include "contesto.h"
 #include "date.h"
 #include "mav.h"
@@ -298,6 +299,53 @@ TEST_F(Mav, NomeCheRaggiungeUnArchivioRifiutato) {
     EXPECT_EQ(f.readAll(), prima);
     // Another name in the data folder is the user's own.
     EXPECT_FALSE(file_dei_dati(cartella + "mav.txt"));
+}
+
+// Every name the program or the record library keeps in the data folder is
+// refused, in any case, through ".." and through links; the user's own names
+// beside them, and files of the same names in a subfolder, are not.
+TEST_F(Mav, NomiDelProgrammaNellaCartellaDati) {
+    const QString c = cond.installazione.cartella();
+    const QString anno = cond.codice() + "01";
+    QDir().mkpath(c + ".ripristino/nuovi");
+    {
+        QFile www(c + "www");
+        ASSERT_TRUE(www.open(QIODevice::WriteOnly));
+        www.write("Condominio Aurora\r\n");
+    }
+    ASSERT_TRUE(QFile::link(c + "www", c + "Temp/al_www.txt"));
+    const std::pair<QString, bool> casi[] = {
+        {c + "www", true},
+        {c + "WWW", true},
+        {c + "rr", true},
+        {c + anno + "BK.DAT", true},
+        {c + anno + ".ISD-journal", true},
+        {c + "vmx.db-journal", true},
+        {c + "vmx.db-mj1a2b3c4d", true},
+        {c + "VMX.LCK", true},
+        {c + "tmpcondo.ISD", true},
+        {c + "Temp/../www", true},
+        {c + "Temp/al_www.txt", true},
+        {c + ".ripristino/nuovi/" + anno + ".ISD", true},
+        {c + "mav.txt", false},
+        {c + "wwwx", false},
+        {c + "Temp/www", false},
+        {c + "Temp/mav.txt", false},
+    };
+    for (const auto& [nome, riservato] : casi)
+        EXPECT_EQ(file_dei_dati(nome), riservato) << nome.toStdString();
+    // "www" itself, through the link: refused and left as it was.
+    QFile f(c + "www");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray prima = f.readAll();
+    f.close();
+    DatiMav d = dati();
+    d.nome_file = c + "Temp/al_www.txt";
+    bool scritto = true;
+    EXPECT_TRUE(scrivi_file_mav(d, {rata(10)}, &scritto).empty());
+    EXPECT_FALSE(scritto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
 }
 
 TEST_F(Mav, ScritturaFallitaNessunFileENessunaDistinta) {

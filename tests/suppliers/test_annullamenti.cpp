@@ -171,9 +171,9 @@ TEST_F(AnnullamentiFornitori, ScadenzeAperteENeEliminaUna) {
     EXPECT_TRUE(sf_esiste(acconto)); // its partial payment stays
     EXPECT_EQ(righe_della_lista(lista), righe.mid(0, 1));
     // Gone meanwhile: nothing happens.
-    EXPECT_EQ(annulla_scadenza_fornitore(due), EsitoAnnullamento::NonTrovato);
+    EXPECT_EQ(annulla_scadenza_fornitore(due), EsitoAnnullamentoFornitore::NonTrovato);
     // A payment is no due, whatever key is passed.
-    EXPECT_EQ(annulla_scadenza_fornitore(acconto), EsitoAnnullamento::NonTrovato);
+    EXPECT_EQ(annulla_scadenza_fornitore(acconto), EsitoAnnullamentoFornitore::NonTrovato);
     EXPECT_TRUE(sf_esiste(acconto));
 }
 
@@ -212,7 +212,7 @@ TEST_F(AnnullamentiFornitori, PagamentoInteroAnnullatoRiapreLaScadenza) {
     EXPECT_EQ(riaperta.data_pagamento, data_pagamento);
     EXPECT_EQ(cassa_su_file().saldo, cassa); // the movements stay
     EXPECT_EQ(conto_su_file(conto()).saldo, banca);
-    EXPECT_EQ(annulla_pagamento(chiave_di_riga(interi[0])), EsitoAnnullamento::NonTrovato);
+    EXPECT_EQ(annulla_pagamento(chiave_di_riga(interi[0])), EsitoAnnullamentoFornitore::NonTrovato);
 }
 
 TEST_F(AnnullamentiFornitori, PagamentiParzialiStornatiDallaCassaEDalConto) {
@@ -229,14 +229,14 @@ TEST_F(AnnullamentiFornitori, PagamentiParzialiStornatiDallaCassaEDalConto) {
     const double cassa0 = cassa_su_file().saldo, conto0 = conto_su_file(conto()).saldo,
                  fondo0 = fondo_su_file("Fondo riserva").saldo;
 
-    EXPECT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamento::Fatto);
+    EXPECT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamentoFornitore::Fatto);
     EXPECT_EQ(cassa_su_file().saldo, cassa0 + 100);
-    EXPECT_EQ(annulla_pagamento_parziale(banca), EsitoAnnullamento::Fatto);
+    EXPECT_EQ(annulla_pagamento_parziale(banca), EsitoAnnullamentoFornitore::Fatto);
     EXPECT_EQ(cassa_su_file().saldo, cassa0 + 200);
     EXPECT_EQ(conto_su_file(conto()).saldo, conto0 + 100);
     EXPECT_TRUE(u.messaggi.empty());
     // From a fund: no cash movement under its number, reported after the action; the fund stays.
-    EXPECT_EQ(annulla_pagamento_parziale(fondo), EsitoAnnullamento::Fatto);
+    EXPECT_EQ(annulla_pagamento_parziale(fondo), EsitoAnnullamentoFornitore::Fatto);
     EXPECT_FALSE(sf_esiste(fondo));
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_EQ(u.messaggi.back().titolo, "Errore durante operazione sugli archivi");
@@ -246,7 +246,7 @@ TEST_F(AnnullamentiFornitori, PagamentiParzialiStornatiDallaCassaEDalConto) {
     EXPECT_EQ(sf_letto(due).pagata, 0);
     verifica_saldi();
     // Gone meanwhile: no movement number followed, nothing reversed.
-    EXPECT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamento::NonTrovato);
+    EXPECT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamentoFornitore::NonTrovato);
     EXPECT_EQ(cassa_su_file().saldo, cassa0 + 200);
 }
 
@@ -268,7 +268,7 @@ TEST_F(AnnullamentiFornitori, UnGuastoNellAnnullamentoNonLasciaNulla) {
     for (int n : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(n);
         vmx::VmxGuastoScrittura(n, 14);
-        EXPECT_EQ(annulla_pagamento_parziale(parziale), EsitoAnnullamento::Fallito);
+        EXPECT_EQ(annulla_pagamento_parziale(parziale), EsitoAnnullamentoFornitore::Fallito);
         vmx::VmxGuastoScrittura(0, 0);
         EXPECT_TRUE(sf_esiste(parziale));
         EXPECT_EQ(conta_in("mca"), mca);
@@ -279,7 +279,7 @@ TEST_F(AnnullamentiFornitori, UnGuastoNellAnnullamentoNonLasciaNulla) {
     for (int n : {1, 2}) {
         SCOPED_TRACE(n);
         vmx::VmxGuastoScrittura(n, 14);
-        EXPECT_EQ(annulla_pagamento(intero), EsitoAnnullamento::Fallito);
+        EXPECT_EQ(annulla_pagamento(intero), EsitoAnnullamentoFornitore::Fallito);
         vmx::VmxGuastoScrittura(0, 0);
         EXPECT_TRUE(sf_esiste(intero));
         EXPECT_EQ(sf_letto(pagata).pagata, 1);
@@ -369,7 +369,7 @@ TEST_F(AnnullamentiFornitori, LaFinestraDelPagamentoParziale) {
     // Cancelled meanwhile at another workstation: the row's payment is gone,
     // no movement is followed, the list shows the file again.
     lista->setCurrentRow(0);
-    ASSERT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamento::Fatto);
+    ASSERT_EQ(annulla_pagamento_parziale(contanti), EsitoAnnullamentoFornitore::Fatto);
     const double cassa1 = cassa_su_file().saldo;
     u.messaggi.clear();
     elimina->click();

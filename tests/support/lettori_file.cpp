@@ -56,6 +56,12 @@ bool esegui_python(const QString& script, const QStringList& argomenti, QString*
     return true;
 }
 
+bool crea_database_estraneo(const QString& file) {
+    return esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                         "c.execute('CREATE TABLE clienti(nome TEXT)')\nc.commit()\n",
+                         {file});
+}
+
 QJsonValue leggi_xlsx(const QString& file, const QString& lettura) {
     const QString script = "import json, sys, openpyxl\n"
                            "wb = openpyxl.load_workbook(sys.argv[1])\n"

@@ -20,6 +20,10 @@ QImage immagine_pdf(const QString& file, int pagina = 1, int dpi = 96);
 // Runs a Python 3 script with the arguments given and keeps its standard
 // output; false, and a test failure with its standard error, when it fails.
 bool esegui_python(const QString& script, const QStringList& argomenti = {}, QString* uscita = nullptr);
+// Writes another program's SQLite database (one table of its own) made by
+// Python, for the tests of files that are not the program's; false, and a test
+// failure, when it cannot.
+bool crea_database_estraneo(const QString& file);
 // Reads an XLSX file with openpyxl: the Python code `lettura` sees `wb` (the
 // workbook as stored), `ws` (its first sheet), `wv` (the first sheet with the
 // values cached for formulas) and sets `out` to any value JSON can hold, which

@@ -38,6 +38,29 @@ Record rec_sd(const std::string& data, const std::string& persona, double dare, 
 }
 const char* TMPL = "x8$,x5$,$,#,%";
 
+std::string contenuto_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void danneggia(const fs::path& file, long offset, const std::string& byte) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(byte.data(), std::streamsize(byte.size()));
+}
+
+// A place in the page in the middle of a database file: `offset` into it, or
+// with -1 the start of its cells (the b-tree page header says where).
+long posizione_a_meta(const fs::path& file, long offset) {
+    const std::string dati = contenuto_file(file);
+    const long pagina =
+        (long(static_cast<unsigned char>(dati[16])) << 8) | static_cast<unsigned char>(dati[17]);
+    const long inizio = long(dati.size()) / pagina / 2 * pagina;
+    if (offset >= 0) return inizio + offset;
+    return inizio + ((long(static_cast<unsigned char>(dati[size_t(inizio + 5)])) << 8) |
+                     static_cast<unsigned char>(dati[size_t(inizio + 6)]));
+}
+
 std::string descr_di(const Record& r) {
     Record::Lettore l(r);
     l.testo();
@@ -152,20 +175,26 @@ TEST_F(Vmx, ApriCreaEStatiDiFile) {
 
 // A damaged file answers a status, and is never deleted or written over: not
 // by the open, the reads, a write, a creation into it, nor by closing it.
+// Damage inside a page of records is found by the check of the whole file
+// when it is first opened, before a lookup could merely miss its record.
 TEST_F(Vmx, FileDanneggiatoRestaComEra) {
     struct Danno {
         const char* nome;
-        long offset;
+        long offset; // in the file; with `a_meta`, in the page in the middle of the file (-1: its first cell)
         std::string byte;
         std::int16_t apertura;      // status of the open
         std::int16_t lettura;       // status that ends a scan when the open succeeds
+        bool a_meta = false;
     };
     const Danno danni[] = {
         // The count of the schema's entries: the schema reads as empty.
         {"schema vuoto", 103, std::string(2, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
         {"intestazione", 0, std::string(16, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
         {"tipo della prima pagina", 100, std::string(1, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK},
-        {"pagine dei record", 40960, std::string(40000, '\xA5'), VMX_OK, VMX_FILE_DANNEGGIATO},
+        {"pagine dei record", 40960, std::string(40000, '\xA5'), VMX_FILE_DANNEGGIATO, VMX_OK},
+        {"una pagina azzerata", 0, std::string(4096, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK, true},
+        {"64 byte delle prime celle", -1, std::string(64, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK, true},
+        {"64 byte dei puntatori alle celle", 8, std::string(64, '\0'), VMX_FILE_DANNEGGIATO, VMX_OK, true},
     };
     for (const auto& d : danni) {
         SCOPED_TRACE(d.nome);
@@ -181,11 +210,7 @@ TEST_F(Vmx, FileDanneggiatoRestaComEra) {
         }
         VmxChiudiTutto();
         VmxImpostaRisolutore(risolutore_prova);
-        {
-            std::fstream f(dir / "A.ISD", std::ios::in | std::ios::out | std::ios::binary);
-            f.seekp(d.offset);
-            f.write(d.byte.data(), std::streamsize(d.byte.size()));
-        }
+        danneggia(dir / "A.ISD", d.a_meta ? posizione_a_meta(dir / "A.ISD", d.offset) : d.offset, d.byte);
         auto leggi_file = [&] {
             std::ifstream f(dir / "A.ISD", std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(f), {});
@@ -219,16 +244,60 @@ TEST_F(Vmx, FileDanneggiatoRestaComEra) {
     }
 }
 
+// Damage that comes after the file was checked (another writer's bad commit)
+// is met by the read that reaches it: the action it happens in lands nothing,
+// and for as long as the file stays as it is nothing is written into it and it
+// no longer opens.
+TEST_F(Vmx, DannoIncontratoDaUnaLettura) {
+    Handle h = crea_apri("A_sd");
+    {
+        Azione az;
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i),
+                             rec_sd("20240101", "00051", i, std::string(100, 'x')), 1),
+                      VMX_OK);
+        ASSERT_EQ(az.fine(), VMX_OK);
+    }
+    Handle hb = crea_apri("B_sd");
+    // The page zeroed and the change counter moved, as a commit would: the
+    // library's cached pages are dropped and the next read sees the damage.
+    danneggia(dir / "A.ISD", posizione_a_meta(dir / "A.ISD", 0), std::string(4096, '\0'));
+    std::string testa = contenuto_file(dir / "A.ISD").substr(24, 4);
+    testa[3] = char(testa[3] + 1);
+    danneggia(dir / "A.ISD", 24, testa);
+    const std::string prima = contenuto_file(dir / "A.ISD");
+    {
+        Azione az;
+        ASSERT_EQ(VmxPut(hb, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        std::string ik, pk;
+        Record r;
+        std::int16_t st = VMX_OK;
+        for (int indice = 0; indice <= 2 && st != VMX_FILE_DANNEGGIATO; ++indice) {
+            VmxBOF(h, indice);
+            while ((st = VmxGet(h, indice, 2, "", ik, pk, r)) == VMX_OK) {
+            }
+        }
+        EXPECT_EQ(st, VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(az.fine(), VMX_AZIONE_FALLITA);
+    }
+    std::int64_t n = -1;
+    EXPECT_EQ(VmxConta(hb, n), VMX_OK);
+    EXPECT_EQ(n, 0) << "the action's write into a sound file went with it";
+    EXPECT_EQ(VmxPut(h, "99999999", rec_sd("20240101", "00051", 1), 1), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxDelete(h, "10000000"), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxClose(h), VMX_OK);
+    EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxKill(nome("A_sd")), VMX_FILE_DANNEGGIATO);
+    VmxChiudiTutto();
+    EXPECT_TRUE(contenuto_file(dir / "A.ISD") == prima);
+}
+
 namespace {
 void sql_diretto(const fs::path& db, const std::string& sql) {
     sqlite3* c = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(c);
-}
-std::string contenuto_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 } // namespace
 
