@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "finestre.h"
+#include "misure_finestra.h"
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
@@ -89,7 +90,6 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
     auto* sotto = qobject_cast<QMdiSubWindow*>(finestra);
     if (!sotto) sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
     if (!sotto && area) {
-        finestra->adjustSize();
         sotto = area->addSubWindow(finestra);
         // Closing a function window ends it, so its next opening loads afresh.
         sotto->setAttribute(Qt::WA_DeleteOnClose);
@@ -97,7 +97,7 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
         // A window closed by itself rather than through chiudi_finestra takes
         // its frame with it: an empty frame would count as an open window.
         QObject::connect(finestra, &QObject::destroyed, sotto, &QWidget::close, Qt::QueuedConnection);
-        sotto->adjustSize();
+        dimensiona_cornice(sotto);
         if (finestra->property(IN_ALTO_A_SINISTRA).toBool())
             sotto->move(0, 0);
         else
@@ -127,7 +127,7 @@ void colloca_dialogo(QWidget* dialogo) {
     if (!dialogo) return;
     QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
-    dialogo->adjustSize();
+    dimensiona_dialogo(dialogo);
     const QRect s = schermo->availableGeometry();
     const QSize d = dialogo->frameGeometry().size();
     dialogo->move(s.x() + (s.width() - d.width()) / 2, s.y() + (s.height() - d.height()) / 2);
@@ -144,6 +144,8 @@ int mostra_dialogo(QWidget* finestra) {
     QDialog contenitore(principale());
     contenitore.setObjectName(finestra->objectName());
     contenitore.setWindowTitle(finestra->windowTitle());
+    // The holder opens at the window's own size.
+    contenitore.resize(dimensione_voluta(finestra));
     auto* l = new QVBoxLayout(&contenitore);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(finestra);
