@@ -403,6 +403,14 @@ QSize dimensione_voluta(QWidget* finestra, QSize massima) {
     if (finestra->testAttribute(Qt::WA_Resized)) s = finestra->size();
     const QSize hint = finestra->sizeHint();
     if (hint.isValid()) s = s.expandedTo(hint);
+    // Room that no control of a layout wants stays below its controls
+    // instead of spreading them apart.
+    QList<QWidget*> contenitori = finestra->findChildren<QWidget*>();
+    contenitori << finestra;
+    for (QWidget* w : contenitori)
+        if (QLayout* l = w->layout();
+            l && w->window() == finestra->window() && !(l->alignment() & Qt::AlignVertical_Mask))
+            l->setAlignment(l->alignment() | Qt::AlignTop);
     if (s.isEmpty()) {
         finestra->adjustSize();
         s = finestra->size();

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -74,6 +77,28 @@ TEST(MisureFinestra, SiApreAllaMisuraDelModuloEntroLaFinestraPrincipale) {
     grande.w->resize(3000, 2000);
     QMdiSubWindow* g = mostra_finestra_funzione(grande.w);
     EXPECT_EQ(g->size(), a.area.viewport()->size());
+}
+
+TEST(MisureFinestra, LoSpazioInPiuRestaSottoIControlli) {
+    // A form taller than its fields need: they stay together at the top.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* l = new QGridLayout(w);
+    auto* etichetta = new QLabel("Descrizione");
+    auto* campo = new QLineEdit;
+    l->addWidget(etichetta, 0, 0);
+    l->addWidget(campo, 0, 1);
+    l->addWidget(new QLabel("Importo"), 1, 0);
+    l->addWidget(new QLineEdit, 1, 1);
+    w->resize(500, 400);
+    mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(500, 400));
+    EXPECT_EQ(etichetta->height(), etichetta->sizeHint().height() > campo->sizeHint().height()
+                                       ? etichetta->sizeHint().height()
+                                       : campo->sizeHint().height());
+    EXPECT_LT(campo->y(), 40);
 }
 
 TEST(MisureFinestra, LaGrigliaSiAllargaAiSuoiTestiELaFinestraConLei) {
