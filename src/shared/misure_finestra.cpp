@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +26,8 @@
 #include <QTreeView>
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "finestra.h"
 
@@ -61,12 +64,51 @@ QList<QAbstractItemView*> viste(QWidget* finestra) {
     return l;
 }
 
+// Widths of texts in one font. Shaping every text of a long list would take
+// long: each text is first estimated as the sum of its characters' widths,
+// and only the widest estimates are measured whole (kerning moves a text's
+// width by far less than the margin between them and the rest).
+class Misura {
+public:
+    explicit Misura(const QFont& font) : fm_(font) {}
+
+    void aggiungi(const QString& testo) {
+        for (const QString& riga : testo.split('\n')) {
+            int stima = 0;
+            for (QChar c : riga) {
+                auto it = caratteri_.find(c.unicode());
+                if (it == caratteri_.end()) it = caratteri_.insert(c.unicode(), fm_.horizontalAdvance(c));
+                stima += *it;
+            }
+            if (stima > 0) stime_.emplace_back(stima, riga);
+        }
+    }
+
+    int massima() {
+        constexpr std::size_t misurate = 16;
+        const std::size_t n = std::min(misurate, stime_.size());
+        std::partial_sort(stime_.begin(), stime_.begin() + long(n), stime_.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        int massimo = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            massimo = std::max(massimo, fm_.horizontalAdvance(stime_[i].second));
+        // Beyond the measured ones, what is left is narrower than its estimate by at most a few pixels.
+        if (stime_.size() > n) massimo = std::max(massimo, stime_[n].first);
+        return massimo;
+    }
+
+private:
+    QFontMetrics fm_;
+    QHash<char16_t, int> caratteri_;
+    std::vector<std::pair<int, QString>> stime_;
+};
+
 // The widest text of a column over rows da..a, as the view's delegate shows it.
 int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
     const QAbstractItemModel* m = v->model();
     if (!m) return 0;
     const QModelIndex radice = v->rootIndex();
-    const QFontMetrics fm_vista(v->font());
+    Misura misura(v->font());
     int massimo = 0;
     for (int r = std::max(0, da); r <= a; ++r) {
         const QModelIndex i = m->index(r, colonna, radice);
@@ -81,11 +123,16 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
         else
             testo = valore.toString();
         if (testo.isEmpty()) continue;
-        const QVariant font = i.data(Qt::FontRole);
-        const QFontMetrics fm = font.isValid() ? QFontMetrics(font.value<QFont>()) : fm_vista;
-        for (const QString& riga : testo.split('\n'))
-            massimo = std::max(massimo, fm.horizontalAdvance(riga));
+        // A cell in a font of its own (a bold total) is measured whole.
+        if (const QVariant font = i.data(Qt::FontRole); font.isValid()) {
+            const QFontMetrics fm(font.value<QFont>());
+            for (const QString& riga : testo.split('\n'))
+                massimo = std::max(massimo, fm.horizontalAdvance(riga));
+        } else {
+            misura.aggiungi(testo);
+        }
     }
+    massimo = std::max(massimo, misura.massima());
     if (massimo == 0) return 0;
     // The delegate's margin either side, and the grid line.
     return massimo + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
@@ -253,14 +300,21 @@ void segui_modello(QAbstractItemView* v) {
     if (!m || v->property(COLONNE_SEGUITE).value<QObject*>() == m) return;
     v->setProperty(COLONNE_SEGUITE, QVariant::fromValue<QObject*>(m));
     QPointer<QAbstractItemView> vista(v);
+    // Only the rows that changed are measured: a list filled a line at a
+    // time is not read again for each line.
     auto rifai = [vista, m](int da, int a) {
         if (!vista || vista->model() != m) return;
-        QTableView* t = griglia(vista);
-        const bool cresciuta = t ? allarga_colonne(t, da, a) : true;
+        bool cresciuta = false;
+        if (QTableView* t = griglia(vista))
+            cresciuta = allarga_colonne(t, da, a);
+        else if (auto* l = qobject_cast<QListView*>(vista.data()))
+            cresciuta = larghezza_testi(l, l->modelColumn(), da,
+                                        a < 0 ? m->rowCount(l->rootIndex()) - 1 : a) > l->viewport()->width();
+        else
+            cresciuta = true;
         if (cresciuta) allarga_finestra_aperta(finestra_di(vista));
     };
     QObject::connect(m, &QAbstractItemModel::modelReset, v, [rifai] { rifai(0, -1); });
-    QObject::connect(m, &QAbstractItemModel::layoutChanged, v, [rifai] { rifai(0, -1); });
     QObject::connect(m, &QAbstractItemModel::columnsInserted, v, [rifai] { rifai(0, -1); });
     QObject::connect(m, &QAbstractItemModel::rowsInserted, v, [rifai](const QModelIndex& p, int da, int a) {
         if (!p.isValid()) rifai(da, a);
