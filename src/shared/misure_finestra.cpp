@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -67,14 +68,16 @@ QList<QAbstractItemView*> viste(QWidget* finestra) {
 // Widths of texts in one font. Shaping every text of a long list would take
 // long: each text is first estimated as the sum of its characters' widths,
 // and only the widest estimates are measured whole (kerning moves a text's
-// width by far less than the margin between them and the rest).
+// width by far less than the margin between them and the rest). Widths are
+// fractional, as the delegate lays its text out: rounded down, a text a
+// fraction of a pixel wider than its cell is cut short.
 class Misura {
 public:
     explicit Misura(const QFont& font) : fm_(font) {}
 
     void aggiungi(const QString& testo) {
         for (const QString& riga : testo.split('\n')) {
-            int stima = 0;
+            qreal stima = 0;
             for (QChar c : riga) {
                 auto it = caratteri_.find(c.unicode());
                 if (it == caratteri_.end()) it = caratteri_.insert(c.unicode(), fm_.horizontalAdvance(c));
@@ -89,18 +92,18 @@ public:
         const std::size_t n = std::min(misurate, stime_.size());
         std::partial_sort(stime_.begin(), stime_.begin() + long(n), stime_.end(),
                           [](const auto& a, const auto& b) { return a.first > b.first; });
-        int massimo = 0;
+        qreal massimo = 0;
         for (std::size_t i = 0; i < n; ++i)
             massimo = std::max(massimo, fm_.horizontalAdvance(stime_[i].second));
         // Beyond the measured ones, what is left is narrower than its estimate by at most a few pixels.
         if (stime_.size() > n) massimo = std::max(massimo, stime_[n].first);
-        return massimo;
+        return int(std::ceil(massimo));
     }
 
 private:
-    QFontMetrics fm_;
-    QHash<char16_t, int> caratteri_;
-    std::vector<std::pair<int, QString>> stime_;
+    QFontMetricsF fm_;
+    QHash<char16_t, qreal> caratteri_;
+    std::vector<std::pair<qreal, QString>> stime_;
 };
 
 // The widest text of a column over rows da..a, as the view's delegate shows it.
@@ -125,17 +128,18 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
         if (testo.isEmpty()) continue;
         // A cell in a font of its own (a bold total) is measured whole.
         if (const QVariant font = i.data(Qt::FontRole); font.isValid()) {
-            const QFontMetrics fm(font.value<QFont>());
+            const QFontMetricsF fm(font.value<QFont>());
             for (const QString& riga : testo.split('\n'))
-                massimo = std::max(massimo, fm.horizontalAdvance(riga));
+                massimo = std::max(massimo, int(std::ceil(fm.horizontalAdvance(riga))));
         } else {
             misura.aggiungi(testo);
         }
     }
     massimo = std::max(massimo, misura.massima());
     if (massimo == 0) return 0;
-    // The delegate's margin either side, and the grid line.
-    return massimo + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 1;
+    // The delegate's margin either side, the grid line, and a pixel for the
+    // text's own rounding when drawn.
+    return massimo + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 2;
 }
 
 // Widens the grid's columns to their texts over rows da..a (all with a = -1).

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "finestra.h"
+#include "cella_intera.h"
 #include "utente.h"
 
 namespace {
@@ -54,11 +56,9 @@ struct FinestraGriglia {
 };
 
 bool colonne_intere(QTableView* g) {
-    const QFontMetrics fm(g->font());
     for (int c = 0; c < g->model()->columnCount(); ++c)
         for (int r = 0; r < g->model()->rowCount(); ++r)
-            if (fm.horizontalAdvance(g->model()->index(r, c).data().toString()) > g->columnWidth(c))
-                return false;
+            if (!cella_intera(g, g->model()->index(r, c))) return false;
     return true;
 }
 
@@ -123,6 +123,27 @@ TEST(MisureFinestra, LaGrigliaSiAllargaAiSuoiTestiELaFinestraConLei) {
     f.modello->appendRow(new QStandardItem(QString(400, 'M')));
     QApplication::processEvents();
     EXPECT_LE(s->geometry().right(), a.area.viewport()->width() - 1);
+}
+
+TEST(MisureFinestra, LaListaRiempitaDopoLApertura) {
+    // A list filled once the window is open (a cancellation list after its
+    // supplier is chosen): the window widens for its longest line, keys whole.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* lista = new QListWidget;
+    (new QVBoxLayout(w))->addWidget(lista);
+    w->resize(300, 240);
+    QMdiSubWindow* s = mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    const int prima = s->width();
+    const QString riga = "15/03/2024  FORNITURA GASOLIO RISCALDAMENTO CENTRALE  1.234,56  000000012345";
+    lista->addItem("breve");
+    lista->addItem(riga);
+    QApplication::processEvents();
+    EXPECT_GT(s->width(), prima);
+    EXPECT_GE(lista->viewport()->width(), QFontMetrics(lista->font()).horizontalAdvance(riga));
+    EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(MisureFinestra, SenzaLayoutLaGrigliaSAllargaEIlPulsanteASinistraResta) {

@@ -21,6 +21,7 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "cella_intera.h"
 #include "spese_prova.h"
 #include "tabella_menu.h"
 
@@ -67,14 +68,13 @@ QStringList colonne_coperte(QWidget* finestra) {
         if (t && t->horizontalHeader()->isHidden()) continue;
         if (v->horizontalScrollBar()->maximum() > 0) coperte << v->objectName() + " scorre";
         if (!t || !t->model()) continue;
-        const QFontMetrics fm(t->font());
         for (int c = 0; c < t->model()->columnCount(); ++c) {
             if (t->isColumnHidden(c)) continue;
             for (int r = 0; r < std::min(t->model()->rowCount(), 200); ++r) {
-                const QVariant d = t->model()->index(r, c).data();
-                if (d.typeId() != QMetaType::QString || t->model()->index(r, c).data(Qt::FontRole).isValid())
-                    continue;
-                if (fm.horizontalAdvance(d.toString()) > t->columnWidth(c)) {
+                const QModelIndex i = t->model()->index(r, c);
+                const QVariant d = i.data();
+                if (d.typeId() != QMetaType::QString) continue;
+                if (!cella_intera(t, i)) {
                     coperte << QString("%1 colonna %2 \"%3\"").arg(v->objectName()).arg(c).arg(d.toString());
                     break;
                 }
