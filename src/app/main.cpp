@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Qt's dialogs (the file dialog's dates, the calendar's months) write
+    // dates as the system's time settings say: the program's are Italian.
+    qputenv("LC_TIME", "it_IT.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
     QApplication::setOrganizationName("Velmora");

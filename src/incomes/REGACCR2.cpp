@@ -11,6 +11,8 @@
 #include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "misure_finestra.h"
+#include "riga_unita.h"
 #include "ui_REGACCR2.h"
 #include "unita.h"
 #include "voci.h"
@@ -20,6 +22,8 @@ REGISTRA_FINESTRA("bj3", REGACCR2);
 REGACCR2::REGACCR2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGACCR2>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    ui->Label13->setText(intestazione_riga_unita());
+    allinea_intestazione(ui->Label13, ui->combo5);
     applica_virgola_tastierino(this);
     prepara_data_registrazione(ui->text1);
     // A negative credit would be a charge posted as money given back.

@@ -10,8 +10,7 @@ QString formato_valuta(const char* lire, const char* euro) {
 }
 
 QString didascalia_unita() {
-    return rec_condo.supercondominio == 1 ? "Edificio             Unità           Scala Piano Interno"
-                                          : "Unità           Scala Piano Interno";
+    return intestazione_riga_unita(rec_condo.supercondominio == 1);
 }
 
 QString intestazione_elenco_scadenze() {

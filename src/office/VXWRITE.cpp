@@ -186,7 +186,8 @@ void VXWRITE::carica_finestra() {
 void VXWRITE::riempi_persone() {
     ui->combo2->clear();
     for (const VocePersona& p : elenco_persone())
-        ui->combo2->addItem(p.nominativo + QString(30, ' ') + p.codice);
+        // The name filled to its 30 characters, so every code stands in one column.
+        ui->combo2->addItem(p.nominativo.trimmed().leftJustified(30) + QString(30, ' ') + p.codice);
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->setEditText("Nominativo");
 }

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "finestra.h"
+#include "misure_finestra.h"
 #include "ui_MESSAGG.h"
 #include "utente.h"
 
@@ -112,7 +113,12 @@ MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MES
 
     Misure m = misure(larghezza_testo_);
     const int bordo = 4785 - 4665; // the design's frame: box width minus client width
-    setFixedSize(twip_in_pixel(m.larghezza_box - bordo), twip_in_pixel(2145));
+    // A title wider than the box takes the next width the text would take,
+    // and beyond the widest the box grows: the title is shown whole.
+    const int titolo = larghezza_titolo(this, windowTitle());
+    for (int soglia : {6750, 18000, 27000})
+        if (twip_in_pixel(m.larghezza_box - bordo) < titolo && larghezza_testo_ < soglia) m = misure(soglia);
+    setFixedSize(std::max(twip_in_pixel(m.larghezza_box - bordo), titolo), twip_in_pixel(2145));
     ui->Label1->setGeometry(twip_in_pixel(m.label_sinistra), twip_in_pixel(m.label_alto),
                             twip_in_pixel(m.label_larghezza), twip_in_pixel(1335));
     ui->Label1->setAlignment(m.centrato ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);

@@ -16,6 +16,7 @@
 
 #include "finestre.h"
 #include "fuoco_finestra.h"
+#include "misure_finestra.h"
 #include "popup.h"
 #include "scelta_completata.h"
 #include "sfondo.h"
@@ -92,7 +93,6 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
     auto* sotto = qobject_cast<QMdiSubWindow*>(finestra);
     if (!sotto) sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
     if (!sotto && area) {
-        finestra->adjustSize();
         sotto = area->addSubWindow(finestra);
         // Closing a function window ends it, so its next opening loads afresh.
         sotto->setAttribute(Qt::WA_DeleteOnClose);
@@ -102,7 +102,7 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
         QObject::connect(finestra, &QObject::destroyed, sotto, &QWidget::close, Qt::QueuedConnection);
         fuoco_all_apertura(finestra);
         chiudi_con_esc(finestra);
-        sotto->adjustSize();
+        dimensiona_cornice(sotto);
         if (finestra->property(IN_ALTO_A_SINISTRA).toBool())
             sotto->move(0, 0);
         else
@@ -133,7 +133,7 @@ void colloca_dialogo(QWidget* dialogo) {
     if (!dialogo) return;
     QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
-    dialogo->adjustSize();
+    dimensiona_dialogo(dialogo);
     const QRect s = schermo->availableGeometry();
     const QSize d = dialogo->frameGeometry().size();
     dialogo->move(s.x() + (s.width() - d.width()) / 2, s.y() + (s.height() - d.height()) / 2);
@@ -154,6 +154,8 @@ int mostra_dialogo(QWidget* finestra) {
     QDialog contenitore(principale());
     contenitore.setObjectName(finestra->objectName());
     contenitore.setWindowTitle(finestra->windowTitle());
+    // The holder opens at the window's own size.
+    contenitore.resize(dimensione_voluta(finestra));
     auto* l = new QVBoxLayout(&contenitore);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(finestra);

@@ -22,7 +22,9 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "icone.h"
 #include "menu_popup.h"
+#include "misure_finestra.h"
 #include "parametri.h"
 #include "tasti_finestre.h"
 #include "popup.h"
@@ -55,7 +57,10 @@ QPixmap Picture1() {
 // A button's picture, faded when the button is unavailable: the style's own
 // disabled look leaves dark pictures as they are.
 QIcon icona_pulsante(const QIcon& base, const QSize& dimensione) {
-    const QPixmap normale = base.pixmap(dimensione);
+    QPixmap normale = base.pixmap(dimensione);
+    // A picture the style has only smaller is enlarged: every button shows one of the same size.
+    if (normale.width() < dimensione.width() && normale.height() < dimensione.height())
+        normale = normale.scaled(dimensione, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap spenta(normale.size());
     spenta.setDevicePixelRatio(normale.devicePixelRatio());
     spenta.fill(Qt::transparent);
@@ -96,8 +101,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
         uscita_consentita_ = true;
         QCoreApplication::exit(0);
     };
+    // Every window shows the program's icon in its title bar.
+    QApplication::setWindowIcon(icona_programma());
     const std::map<int, QStyle::StandardPixmap> icone = {{0, QStyle::SP_DialogCloseButton},
-                                                         {1, QStyle::SP_TitleBarNormalButton},
                                                          {2, QStyle::SP_DirHomeIcon},
                                                          {5, QStyle::SP_FileDialogDetailedView},
                                                          {6, QStyle::SP_ArrowUp},
@@ -111,9 +117,15 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
         b->setIcon(icona_pulsante(style()->standardIcon(icona), b->iconSize()));
         connect(b, &QToolButton::clicked, this, [this, i = i] { Button_Click(i); });
     }
+    // The style's cascade picture is a title bar's small one: ours fills the button as the others do.
+    ui.Button1->setIcon(icona_pulsante(QIcon(figura_cascata(ui.Button1->iconSize())), ui.Button1->iconSize()));
+    connect(ui.Button1, &QToolButton::clicked, this, [this] { Button_Click(1); });
     ui.Label4->installEventFilter(this);
     // The spreadsheet window lives inside the main window and shows the program's menus.
-    ospita_finestra_funzione = [](QWidget* w) { mostra_finestra_funzione(w); };
+    ospita_finestra_funzione = [](QWidget* w) {
+        dimensioni_proprie(w);
+        mostra_finestra_funzione(w);
+    };
     // A window that opens another of its subsystem goes through the dispatcher.
     imposta_apri_voce_menu([](const QString& chiave) { apri_finestra(chiave, false); });
     al_menu_foglio = mostra_menu_foglio;

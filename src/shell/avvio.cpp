@@ -62,13 +62,59 @@ QString cartella_da_rr(const std::optional<QString>& riga) {
     return *riga;
 }
 
+namespace {
+// Texts of Qt's dialogs newer than its Italian translation file: without them
+// the file dialog calls a folder "Folder" and the print dialog's options stay
+// in English. A context of nullptr matches any.
+class TraduzioniAggiunte : public QTranslator {
+public:
+    QString translate(const char* contesto, const char* testo, const char*, int) const override {
+        struct Voce {
+            const char* contesto;
+            const char* testo;
+            const char* italiano;
+        };
+        static const Voce voci[] = {
+            {"QAbstractFileIconProvider", "Drive", "Unità"},
+            {"QAbstractFileIconProvider", "Folder", "Cartella"},
+            {"QAbstractFileIconProvider", "File Folder", "Cartella"},
+            {"QAbstractFileIconProvider", "File", "File"},
+            {"QAbstractFileIconProvider", "Shortcut", "Collegamento"},
+            {"QAbstractFileIconProvider", "Alias", "Alias"},
+            {"QAbstractFileIconProvider", "Unknown", "Sconosciuto"},
+            {"QPrintSettingsOutput", "Pages", "Pagine"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "Stampa fronte-retro"},
+            {"QPrintSettingsOutput", "Off", "No"},
+            {"QPrintSettingsOutput", "Long side binding", "Rilegatura sul lato lungo"},
+            {"QPrintSettingsOutput", "Short side binding", "Rilegatura sul lato corto"},
+            {"QPrintSettingsOutput",
+             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+             "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "Indicare le pagine o gli intervalli separati da virgole; un intervallo è dato da due numeri separati "
+             "da un trattino. Per esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
+            {nullptr, "Advanced", "Avanzate"},
+            {nullptr, "Conflicting options", "Opzioni in conflitto"},
+            {nullptr, "There are conflicts in some options. Please fix them.",
+             "Alcune opzioni sono in conflitto: correggerle."},
+        };
+        for (const Voce& v : voci)
+            if ((!v.contesto || qstrcmp(v.contesto, contesto) == 0) && qstrcmp(v.testo, testo) == 0)
+                return QString::fromUtf8(v.italiano);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
 bool carica_traduzioni_qt() {
     static QTranslator qt_italiano;
+    static TraduzioniAggiunte aggiunte;
     if (!qt_italiano.isEmpty()) return true;
     if (!qt_italiano.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    return QCoreApplication::installTranslator(&qt_italiano);
+    // Asked first, it answers only for the texts it holds.
+    return QCoreApplication::installTranslator(&qt_italiano) && QCoreApplication::installTranslator(&aggiunte);
 }
 
 void imposta_date(const QDate& oggi) {

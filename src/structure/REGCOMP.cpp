@@ -5,6 +5,8 @@
 #include "comproprietari.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "misure_finestra.h"
+#include "riga_unita.h"
 #include "ui_REGCOMP.h"
 #include "unita.h"
 #include "utente.h"
@@ -14,6 +16,8 @@ REGISTRA_FINESTRA("b8", REGCOMP);
 REGCOMP::REGCOMP(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REGCOMP>()) {
     ui->setupUi(this);
     prepara_finestra(this);
+    ui->Label3->setText(intestazione_riga_unita());
+    allinea_intestazione(ui->Label3, ui->combo2);
     ui->Combo100->hide();
     ui->Combo200->hide();
     ui->Combo300->hide();

@@ -2,12 +2,15 @@
 #include "SUBENTRO.h"
 
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 
 #include "archivi.h"
 #include "campi_persona.h"
 #include "date.h"
 #include "finestra_struttura.h"
+#include "misure_finestra.h"
+#include "riga_unita.h"
 #include "ui_SUBENTRO.h"
 #include "unita.h"
 #include "utente.h"
@@ -16,6 +19,8 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::SUBENTRO>()), lato_(lato) {
     ui->setupUi(this);
     prepara_finestra(this);
+    ui->Label3->setText(intestazione_riga_unita());
+    allinea_intestazione(ui->Label3, ui->combo2);
     for (QWidget* w : {static_cast<QWidget*>(ui->Combo100), static_cast<QWidget*>(ui->Combo200),
                        static_cast<QWidget*>(ui->Combo300)})
         w->hide();
@@ -169,6 +174,8 @@ void SUBENTRO::registra() {
         w->setEnabled(true);
     }
     resize(width(), twip_in_pixel(7000));
+    // Its frame has followed: placed again by the rule for the new size.
+    colloca_finestra_funzione(qobject_cast<QMdiSubWindow*>(parentWidget()));
     ui->List1->clear();
     for (const auto& r : rate_da_cedere(lato_, unita_, uscente_, data_))
         ui->List1->addItem(riga_rata(r));

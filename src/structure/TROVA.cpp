@@ -8,6 +8,8 @@
 #include "campi_persona.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_finestra.h"
+#include "riga_unita.h"
 #include "persone.h"
 #include "ui_TROVA.h"
 #include "unita_persona.h"
@@ -23,8 +25,8 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
 
     const bool super = rec_condo.supercondominio == 1;
-    ui->Label13->setText(super ? "Edificio             Unità           Scala Piano Interno"
-                               : "Unità           Scala Piano Interno");
+    ui->Label13->setText(intestazione_riga_unita(super));
+    allinea_intestazione(ui->Label13, ui->List1);
     const int lista = twip_in_pixel(super ? 7215 : 4695);
     ui->List1->resize(lista, ui->List1->height());
     ui->Label13->resize(lista, ui->Label13->height());

@@ -9,6 +9,8 @@
 #include "date.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "misure_finestra.h"
+#include "riga_unita.h"
 #include "scheda_unita.h"
 #include "sfondo.h"
 #include "ui_VISUNITA.h"
@@ -56,8 +58,8 @@ VISUNITA::VISUNITA(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::V
         ui->TabPro1->setPalette(p);
     }
     const bool super = rec_condo.supercondominio == 1;
-    ui->Label13->setText(super ? "Edificio             Unità           Scala Piano Interno"
-                               : "Unità           Scala Piano Interno");
+    ui->Label13->setText(intestazione_riga_unita(super));
+    allinea_intestazione(ui->Label13, ui->combo1);
     ui->combo1->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
     for (const auto& v : elenco_unita_condominio()) {
         ui->combo1->addItem(v.testo);

@@ -6,6 +6,12 @@ QString riempi(const QString& testo, int n) {
     return testo.length() >= n ? testo : testo + QString(n - testo.length(), QLatin1Char(' '));
 }
 
+QString intestazione_riga_unita(bool con_edificio) {
+    return (con_edificio ? riempi(QStringLiteral("Edificio"), 21) : QString()) +
+           riempi(QStringLiteral("Unità"), 16) + riempi(QStringLiteral("Scala"), 6) +
+           riempi(QStringLiteral("Piano"), 6) + QStringLiteral("Interno");
+}
+
 QString riga_unita(const Unita& u) {
     return riempi(u.descrizione, 16) + riferimento_unita(u);
 }

@@ -11,6 +11,10 @@ struct Unita;
 // A text followed by blanks up to n characters; a longer text stays whole.
 QString riempi(const QString& testo, int n);
 
+// The heading over a list of those lines, each word at its column; with the
+// building column in front for lists that span the buildings.
+QString intestazione_riga_unita(bool con_edificio = false);
+
 // The unit's line, without the building column.
 QString riga_unita(const Unita& u);
 // The unit's line with the building's name in front.

@@ -98,7 +98,7 @@ TEST_F(FinestreAccrediti, ControlliConNomiETesti) {
           {"Label9", "Edificio"},
           {"combo2", ""},
           {"Combo100", ""},
-          {"Label13", "Unità                                 Scala    Piano     Interno"},
+          {"Label13", "Unità           Scala Piano Interno"},
           {"combo5", ""},
           {"Combo500", ""},
           {"Label16", "Proprietario/Inquilino"},

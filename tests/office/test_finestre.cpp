@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextTable>
@@ -67,7 +68,9 @@ TEST_F(Finestre, LoScrittoreHaISuoiControlliEParteVuoto) {
     EXPECT_EQ(persona->currentText(), "Nominativo");
     EXPECT_EQ(persona->font().family(), "Courier New");
     ASSERT_EQ(persona->count(), 2);
-    EXPECT_EQ(persona->itemText(0), "BIANCHI ANNA" + QString(30, ' ') + bianchi);
+    EXPECT_EQ(persona->itemText(0), QString("BIANCHI ANNA").leftJustified(30) + QString(30, ' ') + bianchi);
+    // Names of other lengths: every code in one column of the fixed-pitch list.
+    EXPECT_EQ(persona->itemText(1).indexOf(QRegularExpression("\\d{5}$")), 60);
     for (int n = 1; n <= 14; ++n)
         EXPECT_EQ(w.VisualWriter1()->tabulazione(n), 0);
     EXPECT_TRUE(w.Label1()->isHidden());

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -181,3 +182,18 @@ TEST(MESSAGG, SuonaERimetteIlPuntatoreNormale) {
 }
 
 } // namespace
+
+TEST(MESSAGG, IlTitoloSiVedeIntero) {
+    // A short text under a long title: the box takes the width the title needs
+    // (its text in the bold title font, and the title bar's icon and buttons).
+    const QString titolo = "Errore durante operazione sugli archivi";
+    auto box = apri("Stato 23", 48, titolo);
+    QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
+    grassetto.setBold(true);
+    const int pulsanti = 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(box->width(), QFontMetrics(grassetto).horizontalAdvance(titolo) + pulsanti);
+    auto* ok = box->findChild<QPushButton*>("command1");
+    EXPECT_LE(ok->geometry().right(), box->width());
+    // A short title keeps the text's own width.
+    EXPECT_EQ(apri("Stato 23", 48, "Errore")->width(), apri("Stato 23", 48, "")->width());
+}

@@ -1,9 +1,14 @@
 #include <QDialog>
+#include <QFileIconProvider>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -87,6 +92,16 @@ TEST_F(Avvio, IDialoghiDiQtParlanoItaliano) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Stampa");
     EXPECT_TRUE(carica_traduzioni_qt()); // once is enough
+    // Texts newer than Qt's Italian file: a folder's type in the file dialog,
+    // the print dialog's two-sided printing.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(tmp.path())), "Cartella");
+    QPrinter stampante;
+    QPrintDialog stampa(&stampante);
+    QStringList gruppi;
+    for (QGroupBox* g : stampa.findChildren<QGroupBox*>())
+        gruppi << g->title();
+    EXPECT_TRUE(gruppi.contains("Stampa fronte-retro")) << gruppi.join(", ").toStdString();
+    EXPECT_FALSE(gruppi.contains("Double Sided Printing"));
 }
 
 TEST_F(Avvio, LaVersioneDelSistemaNonEMaiVista) {
@@ -476,4 +491,34 @@ TEST_F(Principale, IlFoglioElettronicoEUnoSoloEUnFoglioTenutoFermaLUscita) {
     u.risposte = {6, 6};
     f->esci();
     EXPECT_EQ(terminato, 1);
+}
+
+namespace {
+// The side of the drawn part of a picture: its opaque pixels' bounding box.
+int lato_disegnato(const QIcon& icona, const QSize& dimensione) {
+    const QImage img = icona.pixmap(dimensione).toImage();
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 0) r |= QRect(x, y, 1, 1);
+    return std::max(r.width(), r.height());
+}
+} // namespace
+
+TEST_F(Principale, LeFinestreMostranoLIconaDelProgrammaEIPulsantiFigureIntere) {
+    apri_figlia();
+    QMdiSubWindow* s = area_finestre()->subWindowList().value(0);
+    ASSERT_NE(s, nullptr);
+    // Not Qt's logo, which a frame shows for a window without an icon.
+    ASSERT_FALSE(s->windowIcon().isNull());
+    EXPECT_NE(s->windowIcon().pixmap(16).toImage(),
+              s->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16).toImage());
+    EXPECT_EQ(s->windowIcon().cacheKey(), f->windowIcon().cacheKey());
+
+    for (const char* nome : {"Button0", "Button1", "Button2", "Button3", "Button5", "Button6", "Button7",
+                             "Button8", "Button9", "Button20"}) {
+        auto* b = f->findChild<QToolButton*>(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_GE(lato_disegnato(b->icon(), b->iconSize()), b->iconSize().width() * 2 / 3) << nome;
+    }
 }

@@ -1,0 +1,45 @@
+#pragma once
+// How big a window is. It opens at the size its form gives (never smaller
+// than its layout needs), wide enough for its title and for the columns of its
+// grids and lists, or at the largest part of that the space around it shows.
+// A grid's columns are as wide as their widest text in the font shown, and
+// stay so as the grid fills; the window widens with them. A function window's
+// frame follows the window when the window sets its own size.
+
+#include <QSize>
+
+class QAbstractItemView;
+class QLabel;
+class QMdiSubWindow;
+class QString;
+class QWidget;
+
+// The size a window asks for before it is first shown, at most `massima`
+// (when valid); its grids' columns are fitted first.
+QSize dimensione_voluta(QWidget* finestra, QSize massima = QSize());
+
+// Gives a function window's frame its opening size: the frame that holds the
+// window at its wanted size, as wide as its title needs, within the main
+// window's area (a window that sizes itself: as its contents). From then on
+// the frame follows the window's own changes of size.
+void dimensiona_cornice(QMdiSubWindow* sotto);
+
+// Sizes a top-level window the same way, within its screen.
+void dimensiona_dialogo(QWidget* dialogo);
+
+// The width a title bar needs to show a title whole, for a window like `w`.
+int larghezza_titolo(const QWidget* w, const QString& titolo);
+
+// Fits the columns of a grid to their widest text (header and cells), never
+// narrower than they are, and again whenever the grid's rows change; the
+// window holding it widens when its columns no longer fit.
+void adatta_colonne(QAbstractItemView* vista);
+
+// A window that sets every size itself (the spreadsheet): no opening size,
+// no fitted columns.
+void dimensioni_proprie(QWidget* finestra);
+
+// A heading of padded words over a list of padded lines: in the list's
+// fixed-pitch font, its text starting where the lines' text starts, so each
+// word stands over its column.
+void allinea_intestazione(QLabel* intestazione, QWidget* lista);

@@ -1,0 +1,195 @@
+// Window sizes: the form's size at opening, within the main window; grids as
+// wide as their texts, also as they fill; controls placed by hand move with
+// a widened grid's right edge.
+
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "finestra.h"
+#include "cella_intera.h"
+#include "utente.h"
+
+namespace {
+
+struct Area {
+    QMdiArea area;
+    explicit Area(QSize dimensione = {1200, 800}) {
+        area.resize(dimensione);
+        area.show();
+        imposta_area_finestre(&area);
+    }
+    ~Area() {
+        for (QMdiSubWindow* s : area.subWindowList())
+            delete s;
+        imposta_area_finestre(nullptr);
+    }
+};
+
+// A window laid out by a layout around a grid of two short columns, its form 500 × 300.
+struct FinestraGriglia {
+    QWidget* w = new QWidget;
+    QTableView* griglia = new QTableView;
+    QStandardItemModel* modello = new QStandardItemModel(1, 2, w);
+    FinestraGriglia() {
+        w->setWindowTitle("Prova");
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(griglia);
+        griglia->setModel(modello);
+        modello->setItem(0, 0, new QStandardItem("a"));
+        griglia->setColumnWidth(0, 60);
+        griglia->setColumnWidth(1, 60);
+        w->resize(500, 300);
+    }
+};
+
+bool colonne_intere(QTableView* g) {
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (!cella_intera(g, g->model()->index(r, c))) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(MisureFinestra, SiApreAllaMisuraDelModuloEntroLaFinestraPrincipale) {
+    Area a;
+    FinestraGriglia f;
+    QMdiSubWindow* s = mostra_finestra_funzione(f.w);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(f.w->size(), QSize(500, 300));
+    EXPECT_EQ(f.griglia->columnWidth(0), 60); // never narrower than set
+
+    // A form larger than the main window: as much of it as the area shows.
+    FinestraGriglia grande;
+    grande.w->resize(3000, 2000);
+    QMdiSubWindow* g = mostra_finestra_funzione(grande.w);
+    EXPECT_EQ(g->size(), a.area.viewport()->size());
+}
+
+TEST(MisureFinestra, LoSpazioInPiuRestaSottoIControlli) {
+    // A form taller than its fields need: they stay together at the top.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* l = new QGridLayout(w);
+    auto* etichetta = new QLabel("Descrizione");
+    auto* campo = new QLineEdit;
+    l->addWidget(etichetta, 0, 0);
+    l->addWidget(campo, 0, 1);
+    l->addWidget(new QLabel("Importo"), 1, 0);
+    l->addWidget(new QLineEdit, 1, 1);
+    w->resize(500, 400);
+    mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(500, 400));
+    EXPECT_EQ(etichetta->height(), etichetta->sizeHint().height() > campo->sizeHint().height()
+                                       ? etichetta->sizeHint().height()
+                                       : campo->sizeHint().height());
+    EXPECT_LT(campo->y(), 40);
+}
+
+TEST(MisureFinestra, LaGrigliaSiAllargaAiSuoiTestiELaFinestraConLei) {
+    Area a;
+    FinestraGriglia f;
+    QMdiSubWindow* s = mostra_finestra_funzione(f.w);
+    QApplication::processEvents();
+    const int prima = s->width();
+    const QString lungo = "UNA DESCRIZIONE MOLTO LUNGA CHE NON ENTRA NELLA COLONNA DI PARTENZA";
+    f.modello->appendRow({new QStandardItem(lungo), new QStandardItem("-1.234.567,89")});
+    QApplication::processEvents();
+    EXPECT_TRUE(colonne_intere(f.griglia));
+    EXPECT_GT(s->width(), prima);
+    EXPECT_EQ(f.griglia->horizontalScrollBar()->maximum(), 0);
+    // A reload of short texts keeps the widths the user saw.
+    const int larga = f.griglia->columnWidth(0);
+    f.modello->removeRows(0, f.modello->rowCount());
+    f.modello->appendRow(new QStandardItem("b"));
+    EXPECT_EQ(f.griglia->columnWidth(0), larga);
+
+    // Never beyond the main window.
+    f.modello->appendRow(new QStandardItem(QString(400, 'M')));
+    QApplication::processEvents();
+    EXPECT_LE(s->geometry().right(), a.area.viewport()->width() - 1);
+}
+
+TEST(MisureFinestra, LaListaRiempitaDopoLApertura) {
+    // A list filled once the window is open (a cancellation list after its
+    // supplier is chosen): the window widens for its longest line, keys whole.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* lista = new QListWidget;
+    (new QVBoxLayout(w))->addWidget(lista);
+    w->resize(300, 240);
+    QMdiSubWindow* s = mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    const int prima = s->width();
+    const QString riga = "15/03/2024  FORNITURA GASOLIO RISCALDAMENTO CENTRALE  1.234,56  000000012345";
+    lista->addItem("breve");
+    lista->addItem(riga);
+    QApplication::processEvents();
+    EXPECT_GT(s->width(), prima);
+    EXPECT_GE(lista->viewport()->width(), QFontMetrics(lista->font()).horizontalAdvance(riga));
+    EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(MisureFinestra, SenzaLayoutLaGrigliaSAllargaEIlPulsanteASinistraResta) {
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    w->resize(420, 300);
+    auto* griglia = new QTableView(w);
+    griglia->setGeometry(10, 10, 400, 240);
+    auto* modello = new QStandardItemModel(1, 3, w);
+    for (int c = 0; c < 3; ++c)
+        modello->setItem(0, c, new QStandardItem(QString(30, 'W')));
+    griglia->setModel(modello);
+    auto* sinistra = new QPushButton("Stampa", w);
+    sinistra->setGeometry(10, 260, 100, 28);
+    auto* destra = new QPushButton("Annulla", w);
+    destra->setGeometry(310, 260, 100, 28);
+    mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    EXPECT_TRUE(colonne_intere(griglia));
+    const int in_piu = griglia->width() - 400;
+    EXPECT_GT(in_piu, 0);
+    EXPECT_EQ(w->width(), 420 + in_piu);
+    EXPECT_EQ(sinistra->x(), 10);
+    EXPECT_EQ(destra->x(), 310 + in_piu); // under the right end of the grid, as it was
+    EXPECT_EQ(griglia->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(MisureFinestra, IlDialogoSiApreAllaMisuraDelModulo) {
+    UtenteDiProva u;
+    QSize vista;
+    u.su_modale = [&](QDialog& d) {
+        vista = d.size();
+        return 0;
+    };
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QPushButton("OK"));
+    d.resize(700, 420);
+    mostra_dialogo(d);
+    EXPECT_EQ(vista, QSize(700, 420));
+    // A plain window shown as a dialog: its holder opens at the window's size.
+    auto* w = new QWidget;
+    (new QVBoxLayout(w))->addWidget(new QPushButton("OK"));
+    w->resize(640, 380);
+    mostra_dialogo(w);
+    EXPECT_EQ(vista, QSize(640, 380));
+    delete w;
+}
