@@ -3,7 +3,8 @@
 // decimals in euro and none in lire (or as many as the window fixes); the
 // keypad's decimal key types a comma. A dot is a thousands separator only in
 // its places ("1.250,00"); a text with a dot anywhere else ("12.50") is no
-// amount: leaving the field says so and puts the focus back. A keystroke the
+// amount: leaving the field says so and puts the focus back. Entering the
+// field selects its text, so that typing replaces the amount. A keystroke the
 // field cannot take beeps (a letter, a digit beyond the field's width); an
 // amount pasted or dropped that is wider than the field (more digits than it
 // shows, decimals where it takes none) is refused whole with the field's
@@ -11,6 +12,8 @@
 
 #include <QLineEdit>
 #include <functional>
+
+#include "ingresso_campo.h"
 
 #include "valuta.h"
 
@@ -34,7 +37,8 @@ public:
     // True when the text is an amount (blank included).
     bool valido() const;
     // What leaving the field does: a text that is no amount is refused with a
-    // message and the focus comes back here. True when the amount passed.
+    // message and the focus comes back here; an amount is shown as one, with
+    // thousands grouped and the field's decimals. True when the amount passed.
     bool verifica();
     double valore_double() const { return valore().in_double(); }
     // Shows an amount with thousands grouped and the field's decimals.
@@ -50,7 +54,9 @@ public:
     Rifiuto rifiuto_del_testo(const QString& testo) const;
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -62,7 +68,7 @@ private:
     void rifiuta_larghezza();
     bool in_modifica_ = false;
     Rifiuto rifiuto_ = Rifiuto::Nessuno;
-
+    IngressoCampo ingresso_;
     int decimali_ = -1;
     bool negativi_ = true;
     int cifre_intere_ = 14;

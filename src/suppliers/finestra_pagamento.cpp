@@ -92,9 +92,13 @@ DatiPagamento dati_pagamento(QWidget* f) {
 
 void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
     switch (esito) {
-    case EsitoPagamento::NessunImporto:
+    case EsitoPagamento::NessunImporto: {
         rifiuta("Non è stato inserito l'importo");
+        // The amount typed (a part payment) or the dues chosen.
+        auto* importo = f->findChild<QWidget*>("text2");
+        (importo ? importo : c<QWidget>(f, "List1"))->setFocus();
         return;
+    }
     case EsitoPagamento::ImportoNegativo:
         rifiuta("L'importo non può essere negativo", "Errore");
         c<QWidget>(f, "text2")->setFocus();
@@ -112,6 +116,7 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         return;
     case EsitoPagamento::NessunFondo:
         rifiuta("Non è stato inserito il fondo", "Errore");
+        c<QWidget>(f, "combo1F")->setFocus();
         return;
     case EsitoPagamento::DescrizioneVuota:
         messaggio("Non è stata inserita la descrizione del pagamento", 48, "Errore");
@@ -119,9 +124,11 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         return;
     case EsitoPagamento::NessunaScadenza:
         rifiuta("Non è stata selezionata nessuna scadenza");
+        c<QWidget>(f, "List1")->setFocus();
         return;
     case EsitoPagamento::ScadenzaNonAperta:
         rifiuta("La scadenza selezionata risulta già pagata o annullata", "Attenzione");
+        c<QWidget>(f, "List1")->setFocus();
         return;
     default:
         return;
