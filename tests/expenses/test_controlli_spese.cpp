@@ -11,9 +11,9 @@
 #include "spese.h"
 #include "spese_prova.h"
 #include "tesoreria_prova.h"
+#include "valori_impossibili.h"
 
 namespace {
-const QString IMPORTO = "L'importo inserito non è valido";
 const QString VOCE = "Non è stata inserita la voce di spesa";
 
 Spesa spesa(const char* voce = "Pulizia", Valuta importo = Valuta::intero(120)) {
@@ -58,11 +58,11 @@ TEST_F(ControlliSpese, IngressiRifiutati) {
         {"amount out of range",
          [&] { return tabellare(spesa("Pulizia", Valuta::fuori_scala())); },
          CampoSpesa::Importo,
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"amount of 15 digits",
          [&] { return tabellare(spesa("Pulizia", Valuta::intero(100000000000000))); },
          CampoSpesa::Importo,
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"31 February",
          [&] { return tabellare(con(spesa(), [](Spesa& s) { s.data = "31/02/2024"; })); },
          CampoSpesa::Data,
@@ -89,7 +89,7 @@ TEST_F(ControlliSpese, IngressiRifiutati) {
         {"individual amount out of range",
          [&] { return individuale(spesa("Riparazioni", Valuta::grezzo(INT64_MAX))); },
          CampoSpesa::Importo,
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"individual on no unit",
          [&] { return individuale(spesa("Riparazioni"), "09999"); },
          CampoSpesa::Unita,
@@ -115,7 +115,7 @@ TEST_F(ControlliSpese, IngressiRifiutati) {
              return registra_spesa_collettiva(s, {"01001", "01002"});
          },
          CampoSpesa::Importo,
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
     };
     const auto scarti = scarti_dei_saldi();
     const auto prima = contati();

@@ -10,11 +10,9 @@
 #include "incassi.h"
 #include "incassi_prova.h"
 #include "tesoreria_prova.h"
+#include "valori_impossibili.h"
 
 namespace {
-const double NAN_ = std::numeric_limits<double>::quiet_NaN();
-const QString IMPORTO = "L'importo inserito non è valido";
-const QString DATA = "La data inserita non è valida";
 const QString CONTO = "Il conto corrente non risulta registrato";
 
 class ControlliIncassi : public incassi_prova::IncassiProva {
@@ -52,29 +50,29 @@ TEST_F(ControlliIncassi, IngressiRifiutati) {
         std::function<bool()> registra;
         QStringList messaggi;
     } casi[] = {
-        {"advance 1e300", [&] { return incassato(acconto(1e300)); }, {IMPORTO}},
+        {"advance 1e300", [&] { return incassato(acconto(1e300)); }, {IMPORTO_RIFIUTATO}},
         {"advance of infinity",
          [&] { return incassato(acconto(std::numeric_limits<double>::infinity())); },
-         {IMPORTO}},
-        {"advance of 15 digits", [&] { return incassato(acconto(1e14)); }, {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
+        {"advance of 15 digits", [&] { return incassato(acconto(1e14)); }, {IMPORTO_RIFIUTATO}},
         {"advance NaN", [&] { return incassato(acconto(NAN_)); }, {"Non è stato inserito l'importo"}},
-        {"income on 31 February", [&] { return incassato(incasso("31/02/2024")); }, {DATA}},
-        {"income on no date", [&] { return incassato(incasso("__/__/____")); }, {DATA}},
+        {"income on 31 February", [&] { return incassato(incasso("31/02/2024")); }, {DATA_RIFIUTATA}},
+        {"income on no date", [&] { return incassato(incasso("__/__/____")); }, {DATA_RIFIUTATA}},
         {"income through no account", [&] { return incassato(incasso("20/08/2024", "99999")); }, {CONTO}},
         {"selected incomes on 30 February",
          [&] {
              return registra_incassi_selezionati({cond.k.rata_rossi_3}, "30/02/2024", "ROSSI MARIO", {})
                  .registrati;
          },
-         {DATA}},
+         {DATA_RIFIUTATA}},
         {"selected incomes through no account",
          [&] {
              return registra_incassi_selezionati({cond.k.rata_rossi_3}, "20/08/2024", "ROSSI MARIO", "99999")
                  .registrati;
          },
          {CONTO}},
-        {"credit out of range", [&] { return accredito(Valuta::fuori_scala()); }, {IMPORTO}},
-        {"credit of 15 digits", [&] { return accredito(Valuta::intero(100000000000000)); }, {IMPORTO}},
+        {"credit out of range", [&] { return accredito(Valuta::fuori_scala()); }, {IMPORTO_RIFIUTATO}},
+        {"credit of 15 digits", [&] { return accredito(Valuta::intero(100000000000000)); }, {IMPORTO_RIFIUTATO}},
     };
     const auto scarti = scarti_dei_saldi();
     const Conteggi prima = conteggi();

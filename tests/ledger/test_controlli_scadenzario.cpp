@@ -11,12 +11,7 @@
 #include "record_prova.h"
 #include "scadenzario_prova.h"
 #include "scadenze_manuali.h"
-
-namespace {
-const double NAN_ = std::numeric_limits<double>::quiet_NaN();
-const double INFINITO = std::numeric_limits<double>::infinity();
-const QString IMPORTO = "L'importo inserito non è valido";
-} // namespace
+#include "valori_impossibili.h"
 
 class ControlliScadenzario : public ScadenzarioTest {};
 
@@ -47,15 +42,15 @@ TEST_F(ControlliScadenzario, IngressiRifiutati) {
         std::function<bool()> registra;
         QString messaggio;
     } casi[] = {
-        {"manual due NaN", [&] { return manuale(NAN_); }, IMPORTO},
-        {"manual due infinite", [&] { return manuale(-INFINITO); }, IMPORTO},
-        {"manual due 1e300", [&] { return manuale(1e300); }, IMPORTO},
-        {"manual due of 15 digits", [&] { return manuale(1e14); }, IMPORTO},
+        {"manual due NaN", [&] { return manuale(NAN_); }, IMPORTO_RIFIUTATO},
+        {"manual due infinite", [&] { return manuale(-INFINITO); }, IMPORTO_RIFIUTATO},
+        {"manual due 1e300", [&] { return manuale(1e300); }, IMPORTO_RIFIUTATO},
+        {"manual due of 15 digits", [&] { return manuale(1e14); }, IMPORTO_RIFIUTATO},
         {"manual due on 31 February", [&] { return manuale(25, "31/02/2024"); },
          "La data inserita non è valida"},
-        {"interest NaN", [&] { return interessi(300, NAN_); }, IMPORTO},
-        {"interest 1e300", [&] { return interessi(300, 1e300); }, IMPORTO},
-        {"interest on an infinite due", [&] { return interessi(INFINITO, 5); }, IMPORTO},
+        {"interest NaN", [&] { return interessi(300, NAN_); }, IMPORTO_RIFIUTATO},
+        {"interest 1e300", [&] { return interessi(300, 1e300); }, IMPORTO_RIFIUTATO},
+        {"interest on an infinite due", [&] { return interessi(INFINITO, 5); }, IMPORTO_RIFIUTATO},
     };
     const auto contati = [] {
         return std::make_pair(conta_record(nome_file_gestione("sd")), conta_record(nome_file_gestione("mc")));

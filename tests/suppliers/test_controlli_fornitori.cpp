@@ -11,12 +11,9 @@
 #include "pagamenti_fornitori.h"
 #include "ritenute.h"
 #include "scadenze_fornitori.h"
+#include "valori_impossibili.h"
 
 namespace {
-const double NAN_ = std::numeric_limits<double>::quiet_NaN();
-const double INFINITO = std::numeric_limits<double>::infinity();
-const QString IMPORTO = "L'importo inserito non è valido";
-const QString DATA = "La data inserita non è valida";
 const QString FORNITORE = "Il fornitore non risulta registrato";
 } // namespace
 
@@ -42,38 +39,38 @@ TEST_F(ControlliFornitori, IngressiRifiutati) {
         std::function<int()> registra; // the outcome, Fatto being 0 for every kind
         QStringList messaggi;
     } casi[] = {
-        {"due NaN", [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(NAN_))); }, {IMPORTO}},
+        {"due NaN", [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(NAN_))); }, {IMPORTO_RIFIUTATO}},
         {"due infinite",
          [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(INFINITO))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"due 1e300",
          [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(1e300))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"due of 15 digits",
          [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(-1e14))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"due on 31 February",
          [&] { return rifiutata(registra_scadenza_fornitore(alfa, scadenza(5, "31/02/2024"))); },
-         {DATA}},
+         {DATA_RIFIUTATA}},
         {"due of no supplier",
          [&] { return rifiutata(registra_scadenza_fornitore("99999", scadenza(5))); },
          {FORNITORE}},
         {"carried balance NaN",
          [&] { return rifiutata(registra_saldo_precedente_fornitore(alfa, saldo(NAN_), true)); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"carried balance of no supplier",
          [&] { return rifiutata(registra_saldo_precedente_fornitore("99999", saldo(5), true)); },
          {FORNITORE}},
-        {"tax on NaN", [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(NAN_, 0, 20))); }, {IMPORTO}},
+        {"tax on NaN", [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(NAN_, 0, 20))); }, {IMPORTO_RIFIUTATO}},
         {"tax with NaN not subject",
          [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(100, NAN_, 20))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"tax on seven digits",
          [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(1e6, 0, 20))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"tax on a negative amount",
          [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(-100, 0, 20))); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"tax at 150 per cent",
          [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(100, 0, 150))); },
          {"L'aliquota inserita non è valida"}},
@@ -82,7 +79,7 @@ TEST_F(ControlliFornitori, IngressiRifiutati) {
          {"L'aliquota inserita non è valida"}},
         {"tax on 31 February",
          [&] { return rifiutata(registra_ritenuta(alfa, ritenuta(100, 0, 20, "31/02/2024"))); },
-         {DATA}},
+         {DATA_RIFIUTATA}},
         {"tax of no supplier",
          [&] { return rifiutata(registra_ritenuta("99999", ritenuta(100, 0, 20))); },
          {FORNITORE}},

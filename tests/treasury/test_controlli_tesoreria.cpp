@@ -10,12 +10,9 @@
 #include "conti.h"
 #include "fondi.h"
 #include "libro_cassa.h"
+#include "valori_impossibili.h"
 
 namespace {
-const double NAN_ = std::numeric_limits<double>::quiet_NaN();
-const double INFINITO = std::numeric_limits<double>::infinity();
-const QString IMPORTO = "L'importo inserito non è valido";
-const QString DATA = "La data inserita non è valida";
 const QString FUORI_GESTIONE = "La data inserita non è compresa nel periodo di gestione del condominio";
 } // namespace
 
@@ -48,31 +45,31 @@ TEST_F(ControlliTesoreria, IngressiRifiutati) {
         std::function<EsitoTesoreria()> registra;
         QStringList messaggi;
     } casi[] = {
-        {"deposit NaN", [&] { return registra_movimento_cc(conto, movimento(NAN_)); }, {IMPORTO}},
-        {"deposit infinite", [&] { return registra_movimento_cc(conto, movimento(INFINITO)); }, {IMPORTO}},
-        {"deposit 1e300", [&] { return registra_movimento_cc(conto, movimento(1e300)); }, {IMPORTO}},
-        {"deposit of 15 digits", [&] { return registra_movimento_cc(conto, movimento(1e14)); }, {IMPORTO}},
+        {"deposit NaN", [&] { return registra_movimento_cc(conto, movimento(NAN_)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit infinite", [&] { return registra_movimento_cc(conto, movimento(INFINITO)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit 1e300", [&] { return registra_movimento_cc(conto, movimento(1e300)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit of 15 digits", [&] { return registra_movimento_cc(conto, movimento(1e14)); }, {IMPORTO_RIFIUTATO}},
         {"withdrawal NaN",
          [&] {
              return registra_movimento_cc(conto, {"02/01/2024", "Prelevamento", 0, NAN_});
          },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"deposit on 31 February",
          [&] { return registra_movimento_cc(conto, movimento(5, "31/02/2024")); },
-         {DATA}},
+         {DATA_RIFIUTATA}},
         {"deposit before the management",
          [&] { return registra_movimento_cc(conto, movimento(5, "31/12/2023")); },
          {FUORI_GESTIONE}},
         {"deposit on an unknown account", [&] { return registra_movimento_cc("99999", movimento(5)); }, {}},
         {"fund movement NaN",
          [&] { return registra_movimento_fo("Fondo riserva", movimento(NAN_)); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"fund movement 1e300",
          [&] { return registra_movimento_fo("Fondo riserva", movimento(1e300)); },
-         {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
         {"fund movement on 30 February",
          [&] { return registra_movimento_fo("Fondo riserva", movimento(5, "30/02/2024")); },
-         {DATA}},
+         {DATA_RIFIUTATA}},
         {"movement of an unknown fund",
          [&] { return registra_movimento_fo("Fondo nessuno", movimento(5)); },
          {}},
@@ -83,13 +80,13 @@ TEST_F(ControlliTesoreria, IngressiRifiutati) {
              c.saldo_precedente = NAN_;
              return registra_conto(c);
          },
-         {IMPORTO}},
-        {"account carrying infinity", [&] { return varia_conto(conto, con_saldo(-INFINITO)); }, {IMPORTO}},
-        {"account carrying 15 digits", [&] { return varia_conto(conto, con_saldo(1e14)); }, {IMPORTO}},
-        {"new fund carrying 1e300", [&] { return registra_nuovo_fondo("Fondo nuovo", 1e300); }, {IMPORTO}},
-        {"fund carrying NaN", [&] { return varia_fondo("Fondo riserva", NAN_); }, {IMPORTO}},
-        {"cash carrying infinity", [&] { return varia_saldo_cassa(INFINITO); }, {IMPORTO}},
-        {"cash carrying 15 digits", [&] { return varia_saldo_cassa(-1e14); }, {IMPORTO}},
+         {IMPORTO_RIFIUTATO}},
+        {"account carrying infinity", [&] { return varia_conto(conto, con_saldo(-INFINITO)); }, {IMPORTO_RIFIUTATO}},
+        {"account carrying 15 digits", [&] { return varia_conto(conto, con_saldo(1e14)); }, {IMPORTO_RIFIUTATO}},
+        {"new fund carrying 1e300", [&] { return registra_nuovo_fondo("Fondo nuovo", 1e300); }, {IMPORTO_RIFIUTATO}},
+        {"fund carrying NaN", [&] { return varia_fondo("Fondo riserva", NAN_); }, {IMPORTO_RIFIUTATO}},
+        {"cash carrying infinity", [&] { return varia_saldo_cassa(INFINITO); }, {IMPORTO_RIFIUTATO}},
+        {"cash carrying 15 digits", [&] { return varia_saldo_cassa(-1e14); }, {IMPORTO_RIFIUTATO}},
     };
     const auto scarti = scarti_dei_saldi();
     const auto contati = [] {
