@@ -88,9 +88,9 @@ void REGPREV::inserisci() {
     n.edificio_richiesto = super_ && ui->combo2->isEnabled();
     n.nome_edificio = ui->combo2->currentText();
     n.edificio = codice_edificio_scelto();
+    n.totale = totale_preventivo(linee_);
     if (const auto rifiuto = verifica_linea(n, int(linee_.size()))) {
-        if (rifiuto->beep) beep();
-        messaggio(rifiuto->testo, 48, "Errore");
+        mostra_rifiuto_linea(*rifiuto);
         switch (rifiuto->campo) {
         case CampoLinea::Descrizione:
             ui->text1->setFocus();

@@ -1,6 +1,7 @@
 #include "righe_preventivo.h"
 
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "formato.h"
 #include "lettura.h"
 #include "utente.h"
@@ -174,8 +175,7 @@ std::optional<std::vector<LineaPreventivo>> richiama_preventivo() {
 }
 
 std::optional<RifiutoLinea> verifica_linea(const NuovaLinea& n, int righe) {
-    if (righe >= MASSIMO_RIGHE_PREVENTIVO)
-        return RifiutoLinea{"Non si possono registrare più di 1000 voci", CampoLinea::Nessuno, true};
+    if (righe >= MASSIMO_RIGHE_PREVENTIVO) return troppe_righe(MASSIMO_RIGHE_PREVENTIVO);
     if (n.descrizione.trimmed().isEmpty())
         return RifiutoLinea{"Non è stata inserita la descrizione", CampoLinea::Descrizione};
     bool voce_ordinaria = false;
@@ -187,7 +187,44 @@ std::optional<RifiutoLinea> verifica_linea(const NuovaLinea& n, int righe) {
     if (n.importo == Valuta()) return RifiutoLinea{"Non è stato inserito l'importo", CampoLinea::Importo};
     if (n.edificio_richiesto && n.edificio.isEmpty())
         return RifiutoLinea{"Non è stato inserito l'edificio", CampoLinea::Edificio};
+    return verifica_importo_linea(n);
+}
+
+std::optional<RifiutoLinea> verifica_importo_linea(const NuovaLinea& n) {
+    if (!importo_ammesso(n.importo.in_double()))
+        return RifiutoLinea{IMPORTO_NON_VALIDO, CampoLinea::Importo, true};
+    // The total is allocated and turned into instalments: it must stay an amount a record keeps.
+    if (!(n.totale + n.importo).registrabile())
+        return RifiutoLinea{"Il totale degli importi supera il limite ammesso", CampoLinea::Importo, true};
+    if (!n.edificio.isEmpty() && !edificio_registrato(n.edificio))
+        return RifiutoLinea{"L'edificio non risulta registrato", CampoLinea::Edificio, true};
     return std::nullopt;
+}
+
+RifiutoLinea troppe_righe(int massimo) {
+    return RifiutoLinea{QStringLiteral("Non si possono registrare più di %1 voci").arg(massimo),
+                        CampoLinea::Nessuno, true};
+}
+
+void mostra_rifiuto_linea(const RifiutoLinea& r) {
+    if (r.beep) beep();
+    messaggio(r.testo, 48, "Errore");
+}
+
+bool verifica_linee(const std::vector<LineaPreventivo>& linee, int massimo) {
+    std::optional<RifiutoLinea> r;
+    if (int(linee.size()) > massimo) r = troppe_righe(massimo);
+    Valuta totale;
+    for (std::size_t i = 0; i < linee.size() && !r; ++i) {
+        NuovaLinea n;
+        n.importo = linee[i].importo;
+        n.edificio = linee[i].edificio;
+        n.totale = totale;
+        r = verifica_importo_linea(n);
+        totale += n.importo;
+    }
+    if (r) mostra_rifiuto_linea(*r);
+    return !r;
 }
 
 LineaPreventivo componi_linea(const NuovaLinea& n) {
@@ -228,6 +265,7 @@ void messaggio_preventivo_definitivo(int stile, const QString& titolo) {
 
 EsitoRegistrazionePreventivo registra_preventivo(const std::vector<LineaPreventivo>& linee) {
     if (linee.empty()) return EsitoRegistrazionePreventivo::Vuoto;
+    if (!verifica_linee(linee, MASSIMO_RIGHE_PREVENTIVO)) return EsitoRegistrazionePreventivo::Rifiutato;
     Gestione g;
     if (!leggi_gestione(g, 2120)) return EsitoRegistrazionePreventivo::Errore;
     if (g.preventivo_definitivo == 1) {

@@ -91,10 +91,25 @@ struct NuovaLinea {
     bool edificio_richiesto = false; // a supercondominium line whose item is of building scope
     QString nome_edificio;
     QString edificio;
+    Valuta totale; // the amounts of the lines already listed
 };
 // `righe` is the number of lines already listed. An item text that names no
-// ordinary item is refused as an empty item.
+// ordinary item is refused as an empty item; then the amount, the total and
+// the building as verifica_importo_linea checks them.
 std::optional<RifiutoLinea> verifica_linea(const NuovaLinea& n, int righe);
+// What a saved line must pass as well as a new one (a recalled line may name
+// an item removed since, or hold an amount that rounds to nothing): an amount
+// the field takes, a total with it that stays an amount a record keeps
+// exactly (Valuta::registrabile), a building that is the condominium's.
+std::optional<RifiutoLinea> verifica_importo_linea(const NuovaLinea& n);
+// "Non si possono registrare più di N voci".
+RifiutoLinea troppe_righe(int massimo);
+// The refusal's beep (when it has one) and message, titled "Errore".
+void mostra_rifiuto_linea(const RifiutoLinea& r);
+// The lines a procedure is asked to save: at most `massimo` of them, each
+// passing verifica_importo_linea with the total of those before it. The first
+// refusal is shown; true when every line passes.
+bool verifica_linee(const std::vector<LineaPreventivo>& linee, int massimo);
 // The line to append (its item read, with the message of a missing table).
 LineaPreventivo componi_linea(const NuovaLinea& n);
 
@@ -103,10 +118,10 @@ Valuta totale_preventivo(const std::vector<LineaPreventivo>& linee);
 // An amount as the list and the total show it: "###,##0.00" in euro, "###,###,##0" in lire.
 QString testo_importo_preventivo(Valuta importo);
 
-// "&Registra": nothing with no lines; refused once the budget has been
-// generated definitively; otherwise the saved lines are replaced by these as
-// one action.
-enum class EsitoRegistrazionePreventivo { Vuoto, Definitivo, Registrato, Errore };
+// "&Registra": nothing with no lines; refused (the message shown) for a line
+// that verifica_linee refuses and once the budget has been generated
+// definitively; otherwise the saved lines are replaced by these as one action.
+enum class EsitoRegistrazionePreventivo { Vuoto, Rifiutato, Definitivo, Registrato, Errore };
 EsitoRegistrazionePreventivo registra_preventivo(const std::vector<LineaPreventivo>& linee);
 
 // The message of a budget generated definitively, shown with `stile` and `titolo`.

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "archivi.h"
+#include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "riga_unita.h"
 #include "utente.h"
@@ -34,6 +36,16 @@ struct Addebito {
     QuoteAddebito quote;
 };
 
+// Whether the unit of this key is registered: a charge on a unit that is not
+// would show on no unit's statement.
+bool unita_registrata(const QString& chiave) {
+    ArchivioAperto edi(h_edi, apri_edi, chiudi_edi);
+    Unita u;
+    const bool trovata = edi.ok() && VmxGetEsatto(h_edi, 0, chiave, u) == vmx::VMX_OK;
+    stato_archivi = vmx::VMX_OK;
+    return trovata;
+}
+
 bool pagata(const Spesa& s) {
     return s.pagamento != Pagamento::NonPagato;
 }
@@ -42,9 +54,9 @@ bool pagata(const Spesa& s) {
 struct Controlli {
     EsitoSpesa& esito;
 
-    bool rifiuta(CampoSpesa campo, const char* testo, bool con_beep = true) {
+    bool rifiuta(CampoSpesa campo, const QString& testo, bool con_beep = true) {
         if (con_beep) beep();
-        messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+        messaggio(testo, 48, QStringLiteral("Errore"));
         esito.campo = campo;
         return false;
     }
@@ -59,15 +71,33 @@ struct Controlli {
         return false;
     }
     bool importo(const Spesa& s) {
+        if (!importo_ammesso(s.importo.in_double())) return rifiuta(CampoSpesa::Importo, IMPORTO_NON_VALIDO);
         return s.importo != Valuta() || rifiuta(CampoSpesa::Importo, "Non è stato inserito l'importo");
     }
     bool voce(const Spesa& s, bool con_beep) {
         return !s.voce.isEmpty() ||
                rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", con_beep);
     }
+    // The item read now, of the kind the window lists: any other text is no item.
+    std::optional<VoceSpesa> voce_del_tipo(const Spesa& s, std::int16_t tipo, bool con_beep) {
+        if (!voce(s, con_beep)) return std::nullopt;
+        auto v = leggi_voce(s.voce);
+        if (v && v->tipo == tipo) return v;
+        rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", con_beep);
+        return std::nullopt;
+    }
     bool conto(const Spesa& s) {
-        return s.pagamento != Pagamento::ContoCorrente || !s.conto.isEmpty() ||
-               rifiuta(CampoSpesa::Conto, "Non è stato inserito il conto corrente");
+        if (s.pagamento != Pagamento::ContoCorrente) return true;
+        if (s.conto.isEmpty()) return rifiuta(CampoSpesa::Conto, "Non è stato inserito il conto corrente");
+        if (verifica_conto(s.conto)) return true;
+        esito.campo = CampoSpesa::Conto;
+        return false;
+    }
+    // A supplier named must be registered: its due would belong to nobody.
+    bool fornitore(const Spesa& s) {
+        if (s.fornitore.isEmpty() || verifica_fornitore(s.fornitore)) return true;
+        esito.campo = CampoSpesa::Fornitore;
+        return false;
     }
     bool descrizione(const Spesa& s) {
         return !s.descrizione.trimmed().isEmpty() ||
@@ -341,11 +371,15 @@ EsitoSpesa registra_spesa(Spesa& s) {
     Controlli c{esito};
     Controlli::maschera_in_oggi(s);
     const bool super = rec_condo.supercondominio == 1;
-    if (!c.data(s) || !c.importo(s) || !c.voce(s, false) || !c.conto(s)) return esito;
+    if (!c.data(s) || !c.importo(s)) return esito;
+    if (!c.voce_del_tipo(s, VOCE_ORDINARIA, false) || !c.conto(s)) return esito;
     if (super && s.edificio_richiesto && s.edificio.isEmpty() &&
         !c.rifiuta(CampoSpesa::Edificio, "Non è stato inserito l'edificio"))
         return esito;
-    if (!c.descrizione(s) || !c.descrizione_pagamento(s)) return esito;
+    if (super && !s.edificio.isEmpty() && !edificio_registrato(s.edificio) &&
+        !c.rifiuta(CampoSpesa::Edificio, "L'edificio non risulta registrato"))
+        return esito;
+    if (!c.descrizione(s) || !c.descrizione_pagamento(s) || !c.fornitore(s)) return esito;
 
     Movimento m = movimento_base(s, MOV_SPESA_DA_RIPARTIRE);
     m.fornitore = s.fornitore;
@@ -379,11 +413,13 @@ EsitoSpesa registra_spesa_individuale(Spesa& s, const QString& unita, const Pers
         return esito;
     if (unita.isEmpty() && !c.rifiuta(CampoSpesa::Unita, "Non è stata inserita l'unità immobiliare", false))
         return esito;
-    if (!c.voce(s, false)) return esito;
+    if (!unita_registrata(unita) &&
+        !c.rifiuta(CampoSpesa::Unita, "L'unità immobiliare non risulta registrata"))
+        return esito;
     // An item that cannot be read has no percentages, an owner not read no
     // code: neither may send a charge anywhere.
-    const auto voce = leggi_voce(s.voce);
-    if (!voce && !c.rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", false)) return esito;
+    const auto voce = c.voce_del_tipo(s, VOCE_INDIVIDUALE, false);
+    if (!voce || !c.fornitore(s)) return esito;
     if (persone.proprietario.isEmpty() &&
         !c.rifiuta(CampoSpesa::Unita, "Il nominativo non risulta più registrato"))
         return esito;
@@ -419,9 +455,9 @@ EsitoSpesa registra_spesa_collettiva(Spesa& s, const QStringList& unita) {
     Controlli c{esito};
     Controlli::maschera_in_oggi(s);
     if (unita.isEmpty() || s.importo == Valuta()) return esito;
-    if (!c.data(s) || !c.importo(s) || !c.descrizione(s) || !c.voce(s, true)) return esito;
-    const auto voce = leggi_voce(s.voce);
-    if (!voce && !c.rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa")) return esito;
+    if (!c.data(s) || !c.importo(s) || !c.descrizione(s)) return esito;
+    const auto voce = c.voce_del_tipo(s, VOCE_INDIVIDUALE, true);
+    if (!voce) return esito;
     s.fornitore.clear();
     s.conto.clear();
     s.pagamento = Pagamento::Contanti;

@@ -32,6 +32,7 @@ enum class CampoSpesa {
     Descrizione,
     DescrizionePagamento,
     Unita,
+    Fornitore,
 };
 
 struct EsitoSpesa {
@@ -58,13 +59,17 @@ struct Spesa {
     QString conto; // bank account code, with Pagamento::ContoCorrente
 };
 
-// An expense allocated later by the table of its item (movement kind 1).
+// An expense allocated later by the table of its item (movement kind 1). The
+// item must be an ordinary one, a building named one of the condominium's, the
+// supplier and the account registered, the amount one the field takes.
 EsitoSpesa registra_spesa(Spesa& spesa);
 
 // An expense of one unit charged to the persons chosen for it (movement kind
 // 3). `spesa.edificio` is not used: the building is the unit's. `persone` are
 // the persons shown when the unit was chosen (persone_alla_data): a tenant not
-// shown is no tenant; an owner not shown refuses the registration.
+// shown is no tenant; an owner not shown refuses the registration. The unit,
+// the item (an individual one), the supplier and the account must be
+// registered.
 EsitoSpesa registra_spesa_individuale(Spesa& spesa, const QString& unita, const PersoneUnita& persone);
 
 // The same individual expense of `spesa.importo` for each of `unita` (unit

@@ -84,9 +84,9 @@ void REGSTRA::inserisci() {
     n.nome_edificio = ui->combo2->currentText();
     const int i = voce_scelta(ui->combo2);
     n.edificio = n.edificio_richiesto && i >= 0 ? ui->Combo200->itemText(i) : QString();
+    n.totale = totale_preventivo(linee_);
     if (const auto rifiuto = verifica_linea_straordinaria(n, int(linee_.size()))) {
-        if (rifiuto->beep) beep();
-        messaggio(rifiuto->testo, 48, "Errore");
+        mostra_rifiuto_linea(*rifiuto);
         if (rifiuto->campo == CampoLinea::Voce) ui->combo1->setFocus();
         if (rifiuto->campo == CampoLinea::Importo) ui->text2->setFocus();
         if (rifiuto->campo == CampoLinea::Edificio) ui->combo2->setFocus();

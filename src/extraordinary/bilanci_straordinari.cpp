@@ -46,8 +46,7 @@ std::vector<RigaPreventivo> righe_bilancio_straordinario(const BilancioStraordin
 }
 
 std::optional<RifiutoLinea> verifica_linea_straordinaria(const NuovaLinea& n, int righe) {
-    if (righe >= MASSIMO_RIGHE_STRAORDINARIO)
-        return RifiutoLinea{"Non si possono registrare più di 20 voci", CampoLinea::Nessuno, true};
+    if (righe >= MASSIMO_RIGHE_STRAORDINARIO) return troppe_righe(MASSIMO_RIGHE_STRAORDINARIO);
     // An extraordinary line has no description of its own: the rest is the ordinary line's check.
     NuovaLinea m = n;
     m.descrizione = n.voce.isEmpty() ? QStringLiteral("-") : n.voce;
@@ -79,6 +78,8 @@ EsitoRegistroStraordinario registra_bilancio_straordinario(const QString& testo,
         messaggio("Non è stata inserita la descrizione", 48, "Errore");
         return EsitoRegistroStraordinario::SenzaNome;
     }
+    // More than 20 lines would otherwise be cut to 20 without a word.
+    if (!verifica_linee(linee, MASSIMO_RIGHE_STRAORDINARIO)) return EsitoRegistroStraordinario::Rifiutato;
     const auto presente = leggi_bilancio_straordinario(nome);
     if (presente && presente->definitivo == 1) {
         messaggio_straordinario_definitivo();

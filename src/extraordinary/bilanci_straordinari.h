@@ -45,10 +45,11 @@ std::optional<RifiutoLinea> verifica_linea_straordinaria(const NuovaLinea& n, in
 // nullopt when no budget has that name.
 std::optional<std::vector<LineaPreventivo>> richiama_bilancio_straordinario(const QString& nome);
 
-// "&Registra": nothing with no lines (no message); refused without a name and
-// for a budget generated definitively (their messages shown); otherwise the
-// record written whole, its plan reset, as one action.
-enum class EsitoRegistroStraordinario { Vuoto, SenzaNome, Definitivo, Registrato, Errore };
+// "&Registra": nothing with no lines (no message); refused without a name, for
+// lines that verifica_linee refuses (more than 20 of them, which the record
+// cannot hold, among them) and for a budget generated definitively (their messages
+// shown); otherwise the record written whole, its plan reset, as one action.
+enum class EsitoRegistroStraordinario { Vuoto, SenzaNome, Rifiutato, Definitivo, Registrato, Errore };
 EsitoRegistroStraordinario registra_bilancio_straordinario(const QString& nome,
                                                            const std::vector<LineaPreventivo>& linee);
 

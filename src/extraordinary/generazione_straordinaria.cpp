@@ -99,7 +99,7 @@ bool verifica_piano_straordinario(PianoRate& piano, int* rata_errata) {
     return true;
 }
 
-EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const PianoRate& piano, bool definitivo) {
+EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const PianoRate& chiesto, bool definitivo) {
     const QString nome = nome_bilancio_straordinario(testo);
     const auto letto = leggi_bilancio_straordinario(nome);
     if (!letto) {
@@ -116,6 +116,15 @@ EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const Piano
         mostra_difetto_riga(d.front());
         return EsitoGenerazione::Rifiutata;
     }
+    // The plan as the window checks it, also when no window made it: instalments
+    // on impossible dates would sit in the ledger.
+    PianoRate piano = chiesto;
+    if (piano.numero_rate < 1 || piano.numero_rate > 12) {
+        beep();
+        messaggio("Il numero delle rate deve essere compreso fra 1 e 12", 48, "Errore");
+        return EsitoGenerazione::Rifiutata;
+    }
+    if (!verifica_piano_straordinario(piano)) return EsitoGenerazione::Rifiutata;
     if (definitivo &&
         messaggio("E' stato scelto di generare il bilancio straordinario in modo definitivo. Non potrà più "
                   "essere modificato. Confermare l'operazione.",

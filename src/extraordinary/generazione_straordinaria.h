@@ -40,8 +40,9 @@ void mostra_difetto_riga(const DifettoRigaStraordinaria& d);
 
 // The run of "OK" after the window's own checks (the dates, the percentages),
 // from the question of a definitive run on: refused when the budget is not
-// registered, already definitive or has a line that cannot be allocated (the
-// message shown, nothing written); every message shown.
+// registered, already definitive or has a line that cannot be allocated, and
+// when the plan has not 1 to 12 instalments or verifica_piano_straordinario
+// refuses it (the message shown, nothing written); every message shown.
 EsitoGenerazione genera_bilancio_straordinario(const QString& nome, const PianoRate& piano, bool definitivo);
 
 // The checks of the plan in the window's order, each with its own message:

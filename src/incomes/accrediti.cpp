@@ -8,6 +8,7 @@
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "unita.h"
 #include "utente.h"
@@ -28,9 +29,9 @@ constexpr Posizioni posizioni_individuale{8101, 8105, 8109, 8112, 8114, 8120, 81
 struct Controlli {
     EsitoAccredito& esito;
 
-    bool rifiuta(CampoSpesa campo, const char* testo, bool con_beep = true) {
+    bool rifiuta(CampoSpesa campo, const QString& testo, bool con_beep = true) {
         if (con_beep) beep();
-        messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+        messaggio(testo, 48, QStringLiteral("Errore"));
         esito.campo = campo;
         return false;
     }
@@ -42,6 +43,7 @@ struct Controlli {
         return false;
     }
     bool importo(const Accredito& a) {
+        if (!importo_ammesso(a.importo.in_double())) return rifiuta(CampoSpesa::Importo, IMPORTO_NON_VALIDO);
         if (a.importo == Valuta()) return rifiuta(CampoSpesa::Importo, "Non è stato inserito l'importo");
         return a.importo > Valuta() || rifiuta(CampoSpesa::Importo, "L'importo non può essere negativo");
     }
@@ -178,12 +180,6 @@ EsitoAccredito registra(const Accredito& a, const Movimento& m, const Quote* q, 
     if (!azione.concludi()) return EsitoAccredito{};
     e.registrato = true;
     return e;
-}
-
-// A building code of the current condominium, "01" to its last.
-bool edificio_registrato(const QString& codice) {
-    const int n = codice.toInt();
-    return codice.size() == 2 && n >= 1 && n <= std::clamp<int>(rec_condo.numero_edifici, 0, 99);
 }
 
 Movimento movimento_base(const Accredito& a, std::int16_t tipo) {

@@ -3,6 +3,7 @@
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
@@ -11,6 +12,23 @@
 namespace incassi_cpp {
 
 const char* const GIA_PAGATA = "La scadenza risulta già pagata";
+
+// What a payment is asked to store, checked before anything is held (the
+// message shown): a valid date, as the income windows take any; for an
+// advance an amount above zero that the field takes; a registered account.
+bool incasso_ammesso(const Incasso& in) {
+    if (in.tipo == MOV_INCASSO_ACCONTO) {
+        if (!(in.importo > 0)) {
+            beep();
+            messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QString());
+            return false;
+        }
+        if (!verifica_importo(in.importo)) return false;
+    }
+    QString data = in.data;
+    if (!data_valida(data)) return false;
+    return in.conto.isEmpty() || verifica_conto(in.conto);
+}
 
 // The writes of one payment inside the running action. False with `esito`
 // set when the entry is refused or a write failed (the action then cancelled).
@@ -175,11 +193,7 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
 
 RisultatoIncasso registra_incasso(const Incasso& incasso, bool avvisa) {
     RisultatoIncasso r;
-    if (incasso.tipo == MOV_INCASSO_ACCONTO && !(incasso.importo > 0)) {
-        beep();
-        messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QString());
-        return r;
-    }
+    if (!incassi_cpp::incasso_ammesso(incasso)) return r;
     ArchiviIncasso archivi;
     if (!archivi.aperti()) return r;
     {
@@ -263,6 +277,11 @@ QString descrizione_incasso_manuale(const QString& nominativo) {
 EsitoIncassiSelezionati registra_incassi_selezionati(const QStringList& chiavi, const QString& data,
                                                      const QString& nominativo, const QString& conto) {
     EsitoIncassiSelezionati e;
+    // Checked before the action: nothing may wait for the user while it holds the data.
+    Incasso prova;
+    prova.data = data;
+    prova.conto = conto;
+    if (!incassi_cpp::incasso_ammesso(prova)) return e;
     ArchiviIncasso archivi;
     if (!archivi.aperti()) return e;
     {

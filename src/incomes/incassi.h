@@ -71,7 +71,7 @@ enum class EsitoIncasso {
     Registrato,
     NonTrovata, // the entry is gone, or is none these windows pay: nothing written (the user has been told)
     GiaPagata,  // settled meanwhile, or no longer open for an advance: nothing written, the user told
-    Fallito,    // a data-file failure: nothing written, the user told
+    Fallito,    // refused input or a data-file failure: nothing written, the user told
 };
 
 struct RisultatoIncasso {
@@ -84,7 +84,9 @@ struct RisultatoIncasso {
     Scadenza dovuta;     // the paid entry as read inside the action
 };
 
-// Registers one payment. Joins the caller's atomic action (several payments as
+// Registers one payment. The date must be valid (any date), an advance's
+// amount one the field takes, the account registered: refused otherwise, with
+// the message, before anything is held (Fallito). Joins the caller's atomic action (several payments as
 // one action) or runs one of its own. Opens the six files it writes unless the
 // caller holds them open; a caller with an action of its own must open them
 // (ArchiviIncasso) before the action begins. With `avvisa` false a refused

@@ -4,15 +4,16 @@
 
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "scadenzario.h"
 #include "utente.h"
 
 namespace interessi_mora_cpp {
 
-void rifiuto(const char* testo) {
+void rifiuto(const QString& testo) {
     beep();
-    messaggio(QString::fromUtf8(testo), 48, "");
+    messaggio(testo, 48, "");
 }
 
 QDate data_digitata(const QString& testo) {
@@ -77,6 +78,11 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
     }
     if (d.importo_scadenza == 0) {
         rifiuto("Non è stato inserito l'importo");
+        return EsitoInteressi::Importo;
+    }
+    // The interest is cut to the cent here: any finite amount of the field.
+    if (!importo_ammesso(d.importo_scadenza) || !importo_ammesso(d.interessi)) {
+        rifiuto(IMPORTO_NON_VALIDO);
         return EsitoInteressi::Importo;
     }
     if (d.descrizione_contabile.isEmpty()) {

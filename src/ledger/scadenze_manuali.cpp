@@ -2,15 +2,16 @@
 
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "scadenzario.h"
 #include "utente.h"
 
 namespace scadenze_manuali_cpp {
 
-void errore(const char* testo) {
+void errore(const QString& testo) {
     beep();
-    messaggio(QString::fromUtf8(testo), 48, "Errore");
+    messaggio(testo, 48, "Errore");
 }
 
 // A person's name by code in the open "pp"; empty (and the message) when she is gone.
@@ -96,6 +97,10 @@ bool saldo_precedente_registrato(const QString& chiave_unita, std::int16_t tipo)
 EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QString* chiave) {
     QString data = d.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoScadenzaManuale::Data;
+    if (!importo_ammesso(d.importo)) {
+        errore(IMPORTO_NON_VALIDO);
+        return EsitoScadenzaManuale::Importo;
+    }
     if (d.importo == 0) {
         errore("Non è stato inserito l'importo");
         return EsitoScadenzaManuale::Importo;

@@ -41,7 +41,7 @@ struct DatiScadenzaManuale {
 enum class EsitoScadenzaManuale {
     Registrata,
     Data,          // not valid, or outside the management
-    Importo,       // zero
+    Importo,       // zero, or no amount the field takes
     Descrizione,   // empty
     Unita,         // no unit chosen, or no longer registered
     Persona,       // the row has no person, or she is no longer registered

@@ -1,9 +1,13 @@
 #include "registrazione_contatore.h"
 
+#include <cmath>
+
+#include "ModelloGriglia.h" // VALORE_MASSIMO_CELLA: the largest value a table keeps for a unit
 #include "archivi.h"
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "utente.h"
 
@@ -16,9 +20,9 @@ constexpr std::int16_t pos_unita = 8111;
 
 struct ControlliContatore {
     EsitoSpesa& esito;
-    bool rifiuta(CampoSpesa campo, const char* testo, bool con_beep = true) {
+    bool rifiuta(CampoSpesa campo, const QString& testo, bool con_beep = true) {
         if (con_beep) beep();
-        messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+        messaggio(testo, 48, QStringLiteral("Errore"));
         esito.campo = campo;
         return false;
     }
@@ -189,6 +193,20 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
     using namespace registrazione_contatore_cpp;
     EsitoSpesa esito;
     ControlliContatore c{esito};
+    // Numbers first: an amount out of range would pass for a negative one.
+    for (const auto& r : righe) {
+        if (!importo_ammesso(importo_da_registrare(r, opzioni.acqua).in_double())) {
+            c.rifiuta(CampoSpesa::Importo, IMPORTO_NON_VALIDO);
+            return esito;
+        }
+        // A reading is stored as the unit's value in the meter table, as the tables keep their values.
+        const double lettura = r.attuale.value_or(0);
+        if (r.letta && !(std::isfinite(lettura) && lettura >= 0 && lettura < VALORE_MASSIMO_CELLA)) {
+            c.rifiuta(CampoSpesa::Importo,
+                      QStringLiteral("La lettura dell'unità immobiliare %1 non è valida").arg(r.unita));
+            return esito;
+        }
+    }
     for (const auto& r : righe)
         if (importo_da_registrare(r, opzioni.acqua) < Valuta()) {
             c.rifiuta(CampoSpesa::Importo, "Non possono essere registrati importi negativi");
@@ -203,7 +221,12 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
             }
     Valuta totale;
     for (const auto& r : righe)
-        totale = totale + importo_da_registrare(r, opzioni.acqua);
+        totale += importo_da_registrare(r, opzioni.acqua);
+    // The total goes to the supplier, the cash and the bank: an amount a record keeps.
+    if (!totale.registrabile()) {
+        c.rifiuta(CampoSpesa::Importo, "Il totale degli importi supera il limite ammesso");
+        return esito;
+    }
     if (opzioni.acqua && opzioni.salva_tariffa) opzioni.salva_tariffa();
     if (totale == Valuta()) return esito;
 
@@ -217,6 +240,10 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         c.rifiuta(CampoSpesa::Conto, "Non è stato inserito il conto corrente");
         return esito;
     }
+    if (s.pagamento == Pagamento::ContoCorrente && !verifica_conto(s.conto)) {
+        esito.campo = CampoSpesa::Conto;
+        return esito;
+    }
     if (s.descrizione.isEmpty()) {
         c.rifiuta(CampoSpesa::Descrizione, "Non è stata inserita la descrizione");
         return esito;
@@ -225,8 +252,13 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         c.rifiuta(CampoSpesa::DescrizionePagamento, "Non è stata inserita la descrizione del pagamento");
         return esito;
     }
-    if (s.voce.isEmpty()) {
+    // Only a meter item of the list: any other text has no meter table to store the readings in.
+    if (s.voce.isEmpty() || !voci_contatore().contains(s.voce)) {
         c.rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", false);
+        return esito;
+    }
+    if (!s.fornitore.isEmpty() && !verifica_fornitore(s.fornitore)) {
+        esito.campo = CampoSpesa::Fornitore;
         return esito;
     }
     if (opzioni.acqua &&

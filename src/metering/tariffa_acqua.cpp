@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
+#include "controlli_ingresso.h"
 #include "utente.h"
 
 namespace tariffa_acqua_cpp {
@@ -72,6 +74,19 @@ std::optional<ParametriAcqua> carica_parametri_acqua() {
 }
 
 bool salva_parametri_acqua(const ParametriAcqua& p) {
+    // Every figure of the tariff as the window's fields take them: a number not below zero.
+    bool ammessa = true;
+    ParametriAcqua letti = p;
+    letti.campi([&](const char*, auto& campo) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(campo)>, double>)
+            ammessa = ammessa && importo_ammesso(campo) && campo >= 0;
+    });
+    if (!ammessa) {
+        beep();
+        messaggio(QStringLiteral("Un valore della tariffa non è valido: la tariffa non è stata salvata"), 48,
+                  QStringLiteral("Errore"));
+        return false;
+    }
     apri_param2();
     rec_param2_w = p;
     VmxPut(h_param2, QStringLiteral("1"), rec_param2_w, 0);

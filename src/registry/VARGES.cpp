@@ -61,6 +61,8 @@ void VARGES::chiudi() {
 }
 
 void VARGES::registra() {
+    // A balance wider than the field is refused, never saved as another amount.
+    if (!ui->text3->verifica()) return;
     const int n = rate_->numero();
     Gestione g;
     g.descrizione = ui->text600->text();

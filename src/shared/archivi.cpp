@@ -584,6 +584,18 @@ void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
     mostra(v);
 }
 
+void rifiuto_archivi(const QString& testo, const QString& titolo) {
+    const std::vector<Avviso> v = {{true, {}, 0, {}}, {false, testo, 48, titolo}};
+    if (!vmx::VmxInAzione()) {
+        mostra(v);
+        return;
+    }
+    vmx::VmxAnnullaAzione();
+    if (azione_segnalata) return;
+    azione_segnalata = true;
+    sospesi = v;
+}
+
 void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
     if (stato_archivi == 0) return;
     if (!vmx::VmxInAzione()) {

@@ -183,6 +183,10 @@ void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
 // a movement cancelled meanwhile): inside an action it is kept for the end of
 // the action without cancelling it.
 void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
+// A refusal met while writing (an amount that would take a balance out of
+// range): a beep and the message (style 48); inside an atomic action the
+// action is cancelled at once and the box kept for its end, as errore_archivi does.
+void rifiuto_archivi(const QString& testo, const QString& titolo = QStringLiteral("Errore"));
 // Shows the reports kept during an action; called when the outermost action ends.
 void mostra_errori_archivi_sospesi();
 // Whether a report is waiting for the end of the current action.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QValidator>
+#include <utility>
 
 #include "formato.h"
 #include "utente.h"
@@ -16,25 +17,19 @@ class ValidatoreImporto : public QValidator {
 public:
     explicit ValidatoreImporto(campo_importo* campo) : QValidator(campo), campo_(campo) {}
     // A keystroke is refused only where the field's rules say so (a letter, a
-    // second comma, a decimal too many). A dot is never dropped, since
-    // dropping it would turn "12.50" into 1.250: a dot out of its thousands
-    // place leaves the text incomplete, and leaving the field refuses it.
+    // second comma, a digit beyond the field's width). A dot is never dropped,
+    // since dropping it would turn "12.50" into 1.250: a dot out of its
+    // thousands place leaves the text incomplete, and leaving the field
+    // refuses it. Why the last text was refused is kept for the field to say.
     State validate(QString& testo, int&) const override {
-        QString t = testo.trimmed();
-        if (t.startsWith('-')) {
-            if (!campo_->negativi()) return Invalid;
-            t.remove(0, 1);
-        }
-        int virgola = t.indexOf(',');
-        QString intera = virgola < 0 ? t : t.left(virgola);
-        QString decimali = virgola < 0 ? QString() : t.mid(virgola + 1);
-        if (virgola >= 0 && campo_->decimali() == 0) return Invalid;
-        for (QChar c : intera + decimali)
-            if (!(c.isDigit() && c.unicode() < 128) && c != '.') return Invalid;
-        if (QString(decimali).remove('.').size() > campo_->decimali()) return Invalid;
-        if (QString(intera).remove('.').size() > campo_->cifre_intere()) return Invalid;
-        return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
+        rifiuto = campo_importo::Rifiuto::Nessuno;
+        const auto r = campo_->rifiuto_del_testo(testo);
+        if (r == campo_importo::Rifiuto::Nessuno)
+            return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
+        rifiuto = r;
+        return Invalid;
     }
+    mutable campo_importo::Rifiuto rifiuto = campo_importo::Rifiuto::Nessuno;
 
 private:
     campo_importo* campo_;
@@ -86,12 +81,41 @@ QString schema_importo(int decimali) {
 
 campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new ValidatoreImporto(this));
+    auto* validatore = new ValidatoreImporto(this);
+    setValidator(validatore);
     marca(this);
+    // Every way text comes in passes the validator: a refusal inside a key,
+    // paste or drop is told once that edit is over (never in the middle of
+    // it); any other insert the field refuses beeps.
+    connect(this, &QLineEdit::inputRejected, this, [this, validatore] {
+        if (!in_modifica_) {
+            beep();
+            return;
+        }
+        if (validatore->rifiuto > rifiuto_) rifiuto_ = validatore->rifiuto;
+    });
 }
 
 int campo_importo::decimali() const {
     return decimali_ >= 0 ? decimali_ : decimali_gestione();
+}
+
+campo_importo::Rifiuto campo_importo::rifiuto_del_testo(const QString& testo) const {
+    QString t = testo.trimmed();
+    if (t.startsWith('-')) {
+        if (!negativi_) return Rifiuto::Carattere;
+        t.remove(0, 1);
+    }
+    const int virgola = int(t.indexOf(','));
+    const QString intera = virgola < 0 ? t : t.left(virgola);
+    const QString decimali_testo = virgola < 0 ? QString() : t.mid(virgola + 1);
+    for (QChar c : intera + decimali_testo)
+        if (!(c.isDigit() && c.unicode() < 128) && c != '.') return Rifiuto::Carattere;
+    // Decimals where the field takes none, or more digits than it shows.
+    if (virgola >= 0 && decimali() == 0) return Rifiuto::Larghezza;
+    if (QString(decimali_testo).remove('.').size() > decimali()) return Rifiuto::Larghezza;
+    if (QString(intera).remove('.').size() > cifre_intere_) return Rifiuto::Larghezza;
+    return Rifiuto::Nessuno;
 }
 
 Valuta campo_importo::valore() const {
@@ -138,6 +162,49 @@ bool campo_importo::verifica() {
               48, "Errore");
     setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void campo_importo::rifiuta_larghezza() {
+    beep();
+    const int d = decimali();
+    messaggio(d > 0 ? QStringLiteral(
+                          "L'importo inserito ha troppe cifre: al massimo %1 prima della virgola e %2 dopo")
+                          .arg(cifre_intere_)
+                          .arg(d)
+                    : QStringLiteral("L'importo inserito ha troppe cifre: al massimo %1, senza decimali")
+                          .arg(cifre_intere_),
+              48, "Errore");
+}
+
+void campo_importo::sorveglia(const std::function<void()>& modifica, bool incollato) {
+    in_modifica_ = true;
+    rifiuto_ = Rifiuto::Nessuno;
+    modifica();
+    in_modifica_ = false;
+    // A refused text never reaches the field: say so rather than let digits
+    // vanish. A key beeps; an amount pasted whole that is wider than the
+    // field gets the field's message, since nothing of it was taken.
+    const Rifiuto r = std::exchange(rifiuto_, Rifiuto::Nessuno);
+    if (incollato && r == Rifiuto::Larghezza)
+        rifiuta_larghezza();
+    else if (r != Rifiuto::Nessuno)
+        beep();
+}
+
+void campo_importo::keyPressEvent(QKeyEvent* e) {
+    sorveglia([&] { QLineEdit::keyPressEvent(e); }, e->matches(QKeySequence::Paste));
+}
+
+void campo_importo::inputMethodEvent(QInputMethodEvent* e) {
+    sorveglia([&] { QLineEdit::inputMethodEvent(e); }, e->commitString().size() > 1);
+}
+
+void campo_importo::dropEvent(QDropEvent* e) {
+    sorveglia([&] { QLineEdit::dropEvent(e); }, true);
+}
+
+void campo_importo::incolla(const QString& testo) {
+    sorveglia([&] { insert(testo); }, true);
 }
 
 void campo_importo::imposta_valore(Valuta v) {

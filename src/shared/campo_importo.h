@@ -4,9 +4,14 @@
 // keypad's decimal key types a comma. A dot is a thousands separator only in
 // its places ("1.250,00"); a text with a dot anywhere else ("12.50") is no
 // amount: leaving the field says so and puts the focus back. Entering the
-// field selects its text, so that typing replaces the amount.
+// field selects its text, so that typing replaces the amount. A keystroke the
+// field cannot take beeps (a letter, a digit beyond the field's width); an
+// amount pasted or dropped that is wider than the field (more digits than it
+// shows, decimals where it takes none) is refused whole with the field's
+// message, never cut short.
 
 #include <QLineEdit>
+#include <functional>
 
 #include "ingresso_campo.h"
 
@@ -40,12 +45,29 @@ public:
     void imposta_valore(Valuta v);
     void imposta_valore(double v) { imposta_valore(Valuta::da_double(v)); }
 
+    // Inserts a text at the cursor as a paste does (the edit pop-up's "Incolla").
+    void incolla(const QString& testo);
+
+    // Why the field would refuse a text: a character it never takes, or
+    // digits beyond its width.
+    enum class Rifiuto { Nessuno, Carattere, Larghezza };
+    Rifiuto rifiuto_del_testo(const QString& testo) const;
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    // Runs an event's edit and tells the user, once it is over, when the
+    // field refused its text.
+    void sorveglia(const std::function<void()>& modifica, bool incollato);
+    void rifiuta_larghezza();
+    bool in_modifica_ = false;
+    Rifiuto rifiuto_ = Rifiuto::Nessuno;
     IngressoCampo ingresso_;
     int decimali_ = -1;
     bool negativi_ = true;

@@ -24,10 +24,28 @@ constexpr std::int16_t POS_STORNO_SCRITTURA_FONDO = 1613;
 
 const QString chiave_cassa = QStringLiteral("1");
 
+// A posting's amounts are amounts its balance can take in: a movement holding
+// what its balance cannot would no longer add up to it.
+bool importi_ammessi(double dare, double avere, const QString& di) {
+    if (!Valuta::in_scala(dare) || !Valuta::in_scala(avere)) {
+        rifiuto_archivi("L'importo del movimento " + di + " non è valido. Nessun dato è stato registrato.");
+        return false;
+    }
+    if (Valuta::da_double(dare).registrabile() && Valuta::da_double(avere).registrabile()) return true;
+    rifiuto_archivi("L'importo del movimento " + di +
+                    " supera il limite ammesso. Nessun dato è stato registrato.");
+    return false;
+}
+
 // balance + dare - avere, in exact ten-thousandths: a running total that is
-// never recomputed must not drift away from the sum of its movements.
-double nuovo_saldo(double saldo, double dare, double avere) {
-    return (Valuta::da_double(saldo) + Valuta::da_double(dare) - Valuta::da_double(avere)).in_double();
+// never recomputed must not drift away from the sum of its movements. Refused
+// (the action cancelled, the balance named) when it, or the balance shown
+// with the carried one, would leave the currency's range.
+std::optional<double> nuovo_saldo(double saldo, double saldo_precedente, double dare, double avere,
+                                  const QString& di) {
+    const Valuta nuovo = Valuta::da_double(saldo) + Valuta::da_double(dare) - Valuta::da_double(avere);
+    if (!saldi_in_scala(nuovo, Valuta::da_double(saldo_precedente), di)) return std::nullopt;
+    return nuovo.in_double();
 }
 
 // The report of a read whose record may legitimately be gone: shown, but the
@@ -67,12 +85,19 @@ Lettura togli_movimento(vmx::Handle h, const QString& chiave, R& rec, std::int16
     return Lettura::trovato;
 }
 
-bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
+// The cash balance after dare - avere, read into rec_cas; nullopt on a
+// failure or a refusal.
+std::optional<double> saldo_cassa_dopo(double dare, double avere, std::int16_t pos_lettura) {
     if (VmxGetEsatto(h_cas, 0, chiave_cassa, rec_cas) != vmx::VMX_OK) {
         errore_archivi(5, 17, pos_lettura);
-        return false;
+        return std::nullopt;
     }
-    rec_cas_w.saldo = nuovo_saldo(rec_cas.saldo, dare, avere);
+    return nuovo_saldo(rec_cas.saldo, rec_cas.saldo_precedente, dare, avere, nome_saldo_cassa());
+}
+
+// Rewrites the cash record read into rec_cas with its new balance.
+bool scrivi_saldo_cassa(double saldo, std::int16_t pos_scrittura) {
+    rec_cas_w.saldo = saldo;
     rec_cas_w.saldo_precedente = rec_cas.saldo_precedente;
     rec_cas_w.riserva_1 = 0;
     VmxPut(h_cas, chiave_cassa, rec_cas_w, 2);
@@ -83,18 +108,26 @@ bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16
     return true;
 }
 
-// False on a failure. A reversal may meet an account that no longer exists:
-// reported, and no balance to restore.
-bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
-                 std::int16_t pos_scrittura, bool mancante_ammesso) {
-    if (mancante_ammesso) {
-        const Lettura l = leggi_per_storno(h_cc, conto, rec_cc, 15, pos_lettura);
-        if (l != Lettura::trovato) return l == Lettura::mancante;
-    } else if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
+bool saldo_cassa(double dare, double avere, std::int16_t pos_lettura, std::int16_t pos_scrittura) {
+    const auto saldo = saldo_cassa_dopo(dare, avere, pos_lettura);
+    return saldo && scrivi_saldo_cassa(*saldo, pos_scrittura);
+}
+
+// The account's balance after a posting of dare - avere, read into rec_cc;
+// nullopt on a failure or a refusal (the amounts' first).
+std::optional<double> saldo_conto_dopo(const QString& conto, double dare, double avere,
+                                       std::int16_t pos_lettura) {
+    if (VmxGetEsatto(h_cc, 0, conto, rec_cc) != vmx::VMX_OK) {
         errore_archivi(5, 15, pos_lettura);
-        return false;
+        return std::nullopt;
     }
-    rec_cc.saldo = nuovo_saldo(rec_cc.saldo, dare, avere);
+    if (!importi_ammessi(dare, avere, nome_saldo_conto(rec_cc))) return std::nullopt;
+    return nuovo_saldo(rec_cc.saldo, rec_cc.saldo_precedente, dare, avere, nome_saldo_conto(rec_cc));
+}
+
+// Rewrites the account read into rec_cc with its new balance.
+bool scrivi_saldo_conto(const QString& conto, double saldo, std::int16_t pos_scrittura) {
+    rec_cc.saldo = saldo;
     copia_rec_cc();
     VmxPut(h_cc, conto, rec_cc_w, 2);
     if (stato_archivi != vmx::VMX_OK) {
@@ -103,12 +136,67 @@ bool saldo_conto(const QString& conto, double dare, double avere, std::int16_t p
     }
     return true;
 }
+
+// A reversal's change of an account; false on a failure. The account may no
+// longer exist: reported, and no balance to restore.
+bool storna_saldo_conto(const QString& conto, double dare, double avere, std::int16_t pos_lettura,
+                        std::int16_t pos_scrittura) {
+    const Lettura l = leggi_per_storno(h_cc, conto, rec_cc, 15, pos_lettura);
+    if (l != Lettura::trovato) return l == Lettura::mancante;
+    const auto saldo =
+        nuovo_saldo(rec_cc.saldo, rec_cc.saldo_precedente, dare, avere, nome_saldo_conto(rec_cc));
+    return saldo && scrivi_saldo_conto(conto, *saldo, pos_scrittura);
+}
+
+// The fund's balance after dare - avere, read into rec_fon; nullopt on a
+// failure or a refusal.
+std::optional<double> saldo_fondo_dopo(const QString& fondo, double dare, double avere,
+                                       std::int16_t pos_lettura) {
+    if (VmxGetEsatto(h_fon, 0, fondo, rec_fon) != vmx::VMX_OK) {
+        errore_archivi(5, 19, pos_lettura);
+        return std::nullopt;
+    }
+    return nuovo_saldo(rec_fon.saldo, rec_fon.saldo_precedente, dare, avere, nome_saldo_fondo(fondo));
+}
+
+// Rewrites the fund read into rec_fon with its new balance.
+bool scrivi_saldo_fondo(const QString& fondo, double saldo, std::int16_t pos_scrittura) {
+    rec_fon_w = rec_fon;
+    rec_fon_w.saldo = saldo;
+    VmxPut(h_fon, fondo, rec_fon_w, 2);
+    if (stato_archivi != vmx::VMX_OK) {
+        errore_archivi(4, 19, pos_scrittura);
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+QString nome_saldo_cassa() {
+    return QStringLiteral("della cassa");
+}
+QString nome_saldo_conto(const ContoCorrente& c) {
+    return QStringLiteral("del conto corrente ") + c.descrizione.trimmed();
+}
+QString nome_saldo_fondo(const QString& fondo) {
+    return QStringLiteral("del fondo ") + fondo.trimmed();
+}
+
+bool saldi_in_scala(Valuta saldo, Valuta saldo_precedente, const QString& di) {
+    if (saldo.registrabile() && saldo_precedente.registrabile() && (saldo + saldo_precedente).registrabile())
+        return true;
+    rifiuto_archivi("Il saldo " + di + " supererebbe il limite ammesso. Nessun dato è stato registrato.");
+    return false;
+}
 
 QString registra_movimento_cassa(const QString& data, const QString& descrizione, double dare, double avere,
                                  const QString& chiave_mca, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
+    // The balance is checked before anything is written.
+    if (!importi_ammessi(dare, avere, nome_saldo_cassa())) return {};
+    const auto saldo = saldo_cassa_dopo(dare, avere, POS_LETTURA_CASSA);
+    if (!saldo) return {};
     rec_mca_w = MovimentoCassa{};
     rec_mca_w.data = data_in_aaaammgg(data);
     rec_mca_w.descrizione = descrizione;
@@ -117,7 +205,7 @@ QString registra_movimento_cassa(const QString& data, const QString& descrizione
     const QString chiave = inserisci_con_riprova(h_mca, 18, chiave_mca, rec_mca_w, QStringLiteral("mca"),
                                                  POS_MOVIMENTO_CASSA, h_progressivi);
     if (chiave.isEmpty()) return {};
-    if (!saldo_cassa(dare, avere, POS_LETTURA_CASSA, POS_SCRITTURA_CASSA)) return {};
+    if (!scrivi_saldo_cassa(*saldo, POS_SCRITTURA_CASSA)) return {};
     if (!azione.concludi()) return {};
     return chiave;
 }
@@ -126,6 +214,8 @@ QString registra_movimento_conto(const QString& conto, const QString& data, cons
                                  double dare, double avere, const QString& chiave_mcc, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
+    const auto saldo = saldo_conto_dopo(conto, dare, avere, POS_LETTURA_CONTO);
+    if (!saldo) return {};
     rec_mcc_w = MovimentoConto{};
     rec_mcc_w.conto = conto;
     rec_mcc_w.data = data_in_aaaammgg(data);
@@ -136,7 +226,7 @@ QString registra_movimento_conto(const QString& conto, const QString& data, cons
     const QString chiave = inserisci_con_riprova(h_mcc, 16, chiave_mcc, rec_mcc_w, QStringLiteral("mcc"),
                                                  POS_MOVIMENTO_CONTO, h_progressivi);
     if (chiave.isEmpty()) return {};
-    if (!saldo_conto(conto, dare, avere, POS_LETTURA_CONTO, POS_SCRITTURA_CONTO, false)) return {};
+    if (!scrivi_saldo_conto(conto, *saldo, POS_SCRITTURA_CONTO)) return {};
     if (!azione.concludi()) return {};
     return chiave;
 }
@@ -168,6 +258,9 @@ QString registra_movimento_fondo(const QString& fondo, const QString& data, cons
                                  double dare, double avere, PosizioniFondo p, vmx::Handle h_progressivi) {
     AzioneCondivisa azione;
     if (!azione.avvia()) return {};
+    if (!importi_ammessi(dare, avere, nome_saldo_fondo(fondo))) return {};
+    const auto saldo = saldo_fondo_dopo(fondo, dare, avere, p.lettura_saldo);
+    if (!saldo) return {};
     QString chiave = prossimo_numero(QStringLiteral("mfo"), p.numero, BloccoProgressivo::proprio, h_progressivi);
     if (chiave.isEmpty()) return {};
     rec_mfo_w = MovimentoFondo{};
@@ -179,17 +272,7 @@ QString registra_movimento_fondo(const QString& fondo, const QString& data, cons
     rec_mfo_w.avere = avere;
     chiave = inserisci_con_riprova(h_mfo, 20, chiave, rec_mfo_w, QStringLiteral("mfo"), p.movimento, h_progressivi);
     if (chiave.isEmpty()) return {};
-    if (VmxGetEsatto(h_fon, 0, fondo, rec_fon) != vmx::VMX_OK) {
-        errore_archivi(5, 19, p.lettura_saldo);
-        return {};
-    }
-    rec_fon_w = rec_fon;
-    rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, dare, avere);
-    VmxPut(h_fon, fondo, rec_fon_w, 2);
-    if (stato_archivi != vmx::VMX_OK) {
-        errore_archivi(4, 19, p.scrittura_saldo);
-        return {};
-    }
+    if (!scrivi_saldo_fondo(fondo, *saldo, p.scrittura_saldo)) return {};
     if (!azione.concludi()) return {};
     return chiave;
 }
@@ -215,7 +298,7 @@ bool storna_movimento_conto(const QString& chiave, PosizioniStorno p) {
     const Lettura l = togli_movimento(h_mcc, chiave, rec_mcc, 16, p.movimento);
     if (l == Lettura::fallita) return false;
     const MovimentoConto m = rec_mcc;
-    if (l == Lettura::trovato && !saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo, true))
+    if (l == Lettura::trovato && !storna_saldo_conto(m.conto, m.avere, m.dare, p.lettura_saldo, p.scrittura_saldo))
         return false;
     return azione.concludi();
 }
@@ -233,13 +316,9 @@ bool storna_movimento_fondo(const QString& chiave, PosizioniStorno p) {
         if (l == Lettura::fallita) return false;
         if (l == Lettura::trovato) {
             // What the movement put in goes out again, what it took out comes back.
-            rec_fon_w = rec_fon;
-            rec_fon_w.saldo = nuovo_saldo(rec_fon.saldo, m.avere, m.dare);
-            VmxPut(h_fon, m.fondo, rec_fon_w, 2);
-            if (stato_archivi != vmx::VMX_OK) {
-                errore_archivi(4, 19, p.scrittura_saldo);
-                return false;
-            }
+            const auto saldo = nuovo_saldo(rec_fon.saldo, rec_fon.saldo_precedente, m.avere, m.dare,
+                                           nome_saldo_fondo(m.fondo));
+            if (!saldo || !scrivi_saldo_fondo(m.fondo, *saldo, p.scrittura_saldo)) return false;
         }
     }
     return azione.concludi();

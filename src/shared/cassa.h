@@ -11,6 +11,11 @@
 // action's write lock, so a posting made at the same moment by another
 // workstation is never lost. On a failure the action is cancelled (nothing of
 // it lands), the user is told when it ends, and the result is false or empty.
+// A posting whose amount is no amount (not finite), or is beyond what a record
+// keeps exactly (Valuta::registrabile), or after which a balance, alone or
+// with its carried balance, would leave that range is refused so, before
+// anything is written, with a message naming the cash, the account or the
+// fund; so is a reversal that would take a balance out of that range.
 
 #include <QString>
 #include <cstdint>
@@ -18,6 +23,18 @@
 
 #include "archivi.h"
 #include "conti_fondi.h" // the accounts and funds a posting names, as the windows choose them
+#include "valuta.h"
+
+// How the messages name a balance: "della cassa", "del conto corrente <name>",
+// "del fondo <name>".
+QString nome_saldo_cassa();
+QString nome_saldo_conto(const ContoCorrente& conto);
+QString nome_saldo_fondo(const QString& fondo);
+// Whether a running balance, its carried balance and the balance shown with
+// both stay within what a record keeps exactly (Valuta::registrabile). When not: refused with the message
+// naming the balance `di`, through rifiuto_archivi (inside an action, the action is cancelled and the box
+// shown at its end).
+bool saldi_in_scala(Valuta saldo, Valuta saldo_precedente, const QString& di);
 
 // The movements' keys are taken by the caller from "mca" and "mcc" before it
 // writes the record that links them. Each add applies the duplicate-key rule

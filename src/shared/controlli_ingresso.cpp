@@ -1,9 +1,14 @@
 #include "controlli_ingresso.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
+#include "archivi.h"
+#include "archivio_aperto.h"
 #include "date.h"
+#include "utente.h"
+#include "valuta.h"
 
 bool numero_ammesso(double valore, double minimo, double massimo, int decimali) {
     if (!std::isfinite(valore) || valore < minimo || valore > massimo) return false;
@@ -18,4 +23,53 @@ bool data_memorizzata_valida(const QString& aaaammgg) {
         cifre = cifre && c >= '0' && c <= '9';
     QString t = cifre ? aaaammgg_in_data(aaaammgg) : QString();
     return data_valida(t);
+}
+
+const QString IMPORTO_NON_VALIDO = QStringLiteral("L'importo inserito non è valido");
+
+namespace {
+// Reads the record of `codice` from a file of the current management; false,
+// told, when there is none.
+template <class R>
+bool registrato(vmx::Handle& h, void (*apri)(), void (*chiudi)(), const QString& codice, const char* manca,
+                std::int16_t posizione) {
+    ArchivioAperto f(h, apri, chiudi);
+    if (!f.ok()) return false;
+    R r;
+    if (!codice.isEmpty() && VmxGetEsatto(h, 0, codice, r) == vmx::VMX_OK) return true;
+    if (!codice.isEmpty() && stato_archivi != vmx::VMX_NON_TROVATO) {
+        errore_archivi(5, R::info.archivio, posizione);
+        return false;
+    }
+    beep();
+    messaggio(QString::fromUtf8(manca), 48, QStringLiteral("Errore"));
+    return false;
+}
+} // namespace
+
+bool importo_ammesso(double importo, int cifre_intere) {
+    // Below 10^cifre: a field of 14 digits ends at 99.999.999.999.999,99.
+    return std::isfinite(importo) && std::abs(importo) < std::pow(10.0, cifre_intere);
+}
+
+bool verifica_importo(double importo, int cifre_intere) {
+    if (importo_ammesso(importo, cifre_intere)) return true;
+    beep();
+    messaggio(IMPORTO_NON_VALIDO, 48, QStringLiteral("Errore"));
+    return false;
+}
+
+bool edificio_registrato(const QString& codice) {
+    const int n = codice.toInt();
+    return codice.size() == 2 && n >= 1 && n <= std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+}
+
+bool verifica_fornitore(const QString& codice) {
+    return registrato<Fornitore>(h_ff, apri_ff, chiudi_ff, codice, "Il fornitore non risulta registrato",
+                                 1620);
+}
+
+bool verifica_conto(const QString& codice) {
+    return registrato<ContoCorrente>(h_cc, apri_cc, chiudi_cc, codice,
+                                     "Il conto corrente non risulta registrato", 1621);
 }

@@ -512,6 +512,7 @@ QString formatta(double valore, const QString& pattern) {
 }
 
 QString formatta(const Valuta& valore, const QString& pattern) {
+    if (!valore.valida()) return "#NUM!";
     if (auto testo = formato_cpp::formatta_semplice(valore, pattern)) return *testo;
     if (pattern_generale(pattern)) return formato_cpp::forma_generale(valore.in_double());
     return formato_cpp::applica(formato_cpp::da_valuta(valore), valore.in_double(), pattern);

@@ -22,7 +22,7 @@
 //   read the value as the spreadsheets' serial date: day 1 is 1 January 1900,
 //   the fraction the time of day; names of months and days are Italian.
 // - "general" or an empty pattern gives up to ten significant digits; a value
-//   that is not finite gives "#NUM!".
+//   that is not finite, or an amount beyond the currency's range, gives "#NUM!".
 
 #include <QString>
 

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <map>
 
+#include "campo_importo.h"
+
 namespace {
 std::map<QString, QPointer<QMenu>>& menu() {
     static std::map<QString, QPointer<QMenu>> m;
@@ -88,6 +90,8 @@ void comando_modifica(const QString& chiave) {
             const QString t = testo_appunti();
             if (t.isEmpty()) {
                 if (l->hasSelectedText()) l->del();
+            } else if (auto* importo = qobject_cast<campo_importo*>(l)) {
+                importo->incolla(t); // refused whole, with its message, when wider than the field
             } else {
                 l->insert(t);
             }

@@ -32,9 +32,9 @@ bool Valuta::in_scala(double v) {
 }
 
 bool Valuta::somma_in_scala(Valuta& a, Valuta b) {
-    std::int64_t s = 0;
-    if (__builtin_add_overflow(a.n_, b.n_, &s)) return false;
-    a.n_ = s;
+    const Valuta s = a + b;
+    if (!s.valida()) return false;
+    a = s;
     return true;
 }
 
@@ -74,42 +74,55 @@ std::optional<Valuta> Valuta::da_testo(const QString& testo) {
 }
 
 Valuta Valuta::per(double fattore) const {
+    if (!valida()) return *this;
     return valuta_cpp::da_decimillesimi(double(n_) * fattore);
 }
 
 Valuta Valuta::diviso(double divisore) const {
+    if (!valida()) return *this;
     if (divisore == 0) return Valuta();
     return valuta_cpp::da_decimillesimi(double(n_) / divisore);
 }
 
 Valuta Valuta::percentuale(double percento) const {
+    if (!valida()) return *this;
     return valuta_cpp::da_decimillesimi(double(n_) * percento / 100);
 }
 
 Valuta Valuta::percentuale_per_difetto(double percento, int decimali) const {
+    if (!valida()) return *this;
     // Ten-thousandths times ten-thousandths of a per cent: the unit is 10^-10.
     const __int128 prodotto = __int128(n_) * __int128(da_double(percento).n_);
     const __int128 p = __int128(valuta_cpp::passo(decimali)) * 100 * SCALA;
     __int128 q = prodotto / p;
     if (prodotto % p != 0 && prodotto < 0) --q;
-    return grezzo(std::int64_t(q * valuta_cpp::passo(decimali)));
+    const __int128 r = q * valuta_cpp::passo(decimali);
+    if (r <= MINIMO_ || r > INT64_MAX) return fuori_scala();
+    return grezzo(std::int64_t(r));
 }
 
 Valuta Valuta::arrotonda(int decimali) const {
+    if (!valida()) return *this;
     std::int64_t p = valuta_cpp::passo(decimali);
     std::int64_t a = n_ < 0 ? -n_ : n_;
-    std::int64_t r = (a + p / 2) / p * p;
+    // Rounding up past the largest amount is out of range too.
+    if (a > INT64_MAX - p / 2) return fuori_scala();
+    std::int64_t r = (a + p / 2) / p;
+    if (__builtin_mul_overflow(r, p, &r)) return fuori_scala();
     return grezzo(n_ < 0 ? -r : r);
 }
 
 Valuta Valuta::per_difetto(int decimali) const {
-    std::int64_t p = valuta_cpp::passo(decimali);
-    return grezzo(valuta_cpp::quoziente_per_difetto(n_, p) * p);
+    if (!valida()) return *this;
+    const std::int64_t p = valuta_cpp::passo(decimali);
+    return Valuta::grezzo(valuta_cpp::quoziente_per_difetto(n_, p)) * p;
 }
 
 Valuta Valuta::arrotonda_meta_su(int decimali) const {
-    std::int64_t p = valuta_cpp::passo(decimali);
-    return grezzo(valuta_cpp::quoziente_per_difetto(n_ + p / 2, p) * p);
+    if (!valida()) return *this;
+    const std::int64_t p = valuta_cpp::passo(decimali);
+    if (n_ > INT64_MAX - p / 2) return fuori_scala();
+    return Valuta::grezzo(valuta_cpp::quoziente_per_difetto(n_ + p / 2, p)) * p;
 }
 
 double quota_proporzionale(double importo, double totale, double peso) {
@@ -152,6 +165,7 @@ int decimali_gestione() {
 
 Valuta lire_in_euro(Valuta& importo) {
     if (lire_per_euro == 0) lire_per_euro = 1;
+    if (!importo.valida()) return importo;
     bool negativo = importo < Valuta();
     Valuta quoziente = Valuta::da_double(importo.assoluto().in_double() / lire_per_euro);
     std::int64_t millesimi = quoziente.decimillesimi() / 10;

@@ -35,13 +35,14 @@ public:
         v.n_ = decimillesimi;
         return v;
     }
-    static constexpr Valuta intero(std::int64_t unita) { return grezzo(unita * SCALA); }
+    static constexpr Valuta intero(std::int64_t unita) { return grezzo(1) * unita * SCALA; }
     // Nearest ten-thousandth of v (scaled in double), halves to even; a value
     // that is not finite or beyond the type's range gives 0.
     static Valuta da_double(double v);
     // True when da_double takes v as it is: finite and within the type's range.
     static bool in_scala(double v);
-    // a += b; false, and a unchanged, when the sum would leave the type's range.
+    // a += b; false, and a unchanged, when the sum would leave the type's range
+    // (or either is already beyond it).
     static bool somma_in_scala(Valuta& a, Valuta b);
     // Typed Italian text: "1.234,56", "-12", "0,5"; blank text is 0; nullopt
     // when it is not a number, has more than four decimals or a dot that does
@@ -49,7 +50,7 @@ public:
     static std::optional<Valuta> da_testo(const QString& testo);
 
     constexpr std::int64_t decimillesimi() const { return n_; }
-    double in_double() const { return double(n_) / SCALA; }
+    double in_double() const { return valida() ? double(n_) / SCALA : std::nan(""); }
 
     // This amount times a count, a weight or a rate: 10,00 per 3 = 30,00;
     // 0,0003 per 0,5 = 0,0002 (0,00015, the half to the even digit).
@@ -81,22 +82,44 @@ public:
     // is (x + 999).per_difetto(-3); Int((x + 0,005) × 100) / 100 is
     // arrotonda_meta_su(2).
 
-    constexpr Valuta operator-() const { return grezzo(-n_); }
-    constexpr Valuta operator+(Valuta b) const { return grezzo(n_ + b.n_); }
-    constexpr Valuta operator-(Valuta b) const { return grezzo(n_ - b.n_); }
-    constexpr Valuta operator*(std::int64_t k) const { return grezzo(n_ * k); }
-    constexpr Valuta& operator+=(Valuta b) {
-        n_ += b.n_;
-        return *this;
+    // Sums, differences and multiples detect overflow: a result beyond the
+    // type's range, or any operation on such a result, is fuori_scala(), which
+    // no check takes for an amount (valida() false, in_double() NaN, shown as
+    // "#NUM!"), never a wrapped-around figure.
+    static constexpr Valuta fuori_scala() { return grezzo(MINIMO_); }
+    constexpr bool valida() const { return n_ != MINIMO_; }
+
+    // The largest amount a record's double gives back exactly, to the
+    // ten-thousandth: 2^51 ten-thousandths, 225.179.981.368,5248. A balance
+    // or a movement beyond it would be stored as another amount and no
+    // longer add up with the rest, so postings stay within it.
+    static constexpr std::int64_t MASSIMO_REGISTRABILE = std::int64_t(1) << 51;
+    constexpr bool registrabile() const { return n_ > -MASSIMO_REGISTRABILE && n_ < MASSIMO_REGISTRABILE; }
+
+    constexpr Valuta operator-() const { return grezzo(valida() ? -n_ : MINIMO_); }
+    constexpr Valuta operator+(Valuta b) const {
+        std::int64_t s = 0;
+        if (!valida() || !b.valida() || __builtin_add_overflow(n_, b.n_, &s)) return fuori_scala();
+        return grezzo(s);
     }
-    constexpr Valuta& operator-=(Valuta b) {
-        n_ -= b.n_;
-        return *this;
+    constexpr Valuta operator-(Valuta b) const {
+        std::int64_t s = 0;
+        if (!valida() || !b.valida() || __builtin_sub_overflow(n_, b.n_, &s)) return fuori_scala();
+        return grezzo(s);
     }
+    constexpr Valuta operator*(std::int64_t k) const {
+        std::int64_t s = 0;
+        if (!valida() || __builtin_mul_overflow(n_, k, &s)) return fuori_scala();
+        return grezzo(s);
+    }
+    constexpr Valuta& operator+=(Valuta b) { return *this = *this + b; }
+    constexpr Valuta& operator-=(Valuta b) { return *this = *this - b; }
     constexpr auto operator<=>(const Valuta&) const = default;
     constexpr Valuta assoluto() const { return n_ < 0 ? -*this : *this; }
 
 private:
+    // The one count that has no opposite: the mark of a result out of range.
+    static constexpr std::int64_t MINIMO_ = INT64_MIN;
     std::int64_t n_ = 0;
 };
 

@@ -12,8 +12,9 @@ REGISTRA_FINESTRA("e10", REGPAG2);
 REGPAG2::REGPAG2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGPAG2>()) {
     ui->setupUi(this);
     prepara_finestra_pagamento(this);
-    // A payment is never negative: it would raise the cash and the bank.
-    prepara_importo(ui->text2, false);
+    // A minus sign is typed and refused on "Registra": dropped as typed, "-50"
+    // would be a payment of 50.
+    prepara_importo(ui->text2, true);
     connect(ui->combo1, &QComboBox::activated, this, &REGPAG2::scegli_fornitore);
     connect(ui->command1, &QPushButton::clicked, this, &REGPAG2::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -30,8 +31,9 @@ void REGPAG2::scegli_fornitore() {
 void REGPAG2::registra() {
     if (ui->combo1->currentText().isEmpty()) return;
     if (!importi_validi({ui->text2})) return;
-    if (ui->text2->valore() == Valuta()) {
-        rifiuta_pagamento(this, EsitoPagamento::NessunImporto);
+    if (const EsitoPagamento e = controlla_importo_pagamento(ui->text2->valore_double());
+        e != EsitoPagamento::Fatto) {
+        rifiuta_pagamento(this, e);
         return;
     }
     if (!ui->text1->concludi_uscita()) return;

@@ -6,6 +6,7 @@
 #include "cassa.h"
 #include "contatori.h"
 #include "contesto.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
 #include "scadenze_fornitori.h"
@@ -57,10 +58,12 @@ bool saldo_precedente_registrato(const QString& fornitore) {
 EsitoSaldoPrecedente registra_saldo_precedente_fornitore(const QString& fornitore, const DatiSaldoPrecedente& dati,
                                                          bool anche_se_registrato, QString* chiave) {
     if (fornitore.isEmpty()) return EsitoSaldoPrecedente::NessunFornitore;
+    if (!verifica_importo(dati.importo)) return EsitoSaldoPrecedente::Rifiutato;
     if (dati.importo == 0) return EsitoSaldoPrecedente::NessunImporto;
     QString data = dati.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoSaldoPrecedente::DataRifiutata;
     if (dati.descrizione.isEmpty()) return EsitoSaldoPrecedente::DescrizioneVuota;
+    if (!verifica_fornitore(fornitore)) return EsitoSaldoPrecedente::Rifiutato;
 
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     if (!sf.ok()) return EsitoSaldoPrecedente::Fallito;

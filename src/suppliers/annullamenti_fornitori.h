@@ -23,6 +23,7 @@ enum class EsitoSaldoPrecedente {
     DataRifiutata,    // not valid or outside the management (the date check told)
     DescrizioneVuota, // "Non è stata inserita la descrizione"
     GiaRegistrato,    // an earlier balance exists and `anche_se_registrato` was false: nothing written
+    Rifiutato,        // an amount that is no amount of the field, or a supplier not registered (told)
     Fallito,          // a data-file failure: nothing written, the user has been told
 };
 

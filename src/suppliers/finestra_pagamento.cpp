@@ -9,6 +9,7 @@
 
 #include "campo_data.h"
 #include "conti_fondi.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
@@ -98,6 +99,14 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         (importo ? importo : c<QWidget>(f, "List1"))->setFocus();
         return;
     }
+    case EsitoPagamento::ImportoNegativo:
+        rifiuta("L'importo non può essere negativo", "Errore");
+        c<QWidget>(f, "text2")->setFocus();
+        return;
+    case EsitoPagamento::ImportoNonValido:
+        rifiuta(IMPORTO_NON_VALIDO, "Errore");
+        c<QWidget>(f, "text2")->setFocus();
+        return;
     case EsitoPagamento::DataRifiutata:
         c<QWidget>(f, "text1")->setFocus();
         return;

@@ -5,6 +5,7 @@
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "scadenze_fornitori.h"
 
@@ -15,6 +16,8 @@ EsitoPagamento controlla_dati(const DatiPagamento& d) {
     QString data = d.data;
     if (!data_valida(data)) return EsitoPagamento::DataRifiutata;
     if (d.fonte == FontePagamento::Conto && d.conto.isEmpty()) return EsitoPagamento::NessunConto;
+    if (d.fonte == FontePagamento::Conto && !verifica_conto(d.conto))
+        return EsitoPagamento::ContoNonRegistrato;
     if (d.fonte == FontePagamento::Fondo && d.fondo.isEmpty()) return EsitoPagamento::NessunFondo;
     if (d.descrizione.isEmpty()) return EsitoPagamento::DescrizioneVuota;
     return EsitoPagamento::Fatto;
@@ -125,12 +128,18 @@ EsitoPagamentoFornitore registra_pagamento_fornitore(const QString& fornitore, c
     return r;
 }
 
+EsitoPagamento controlla_importo_pagamento(double importo) {
+    if (!importo_ammesso(importo)) return EsitoPagamento::ImportoNonValido;
+    const Valuta v = Valuta::da_double(importo);
+    if (v == Valuta()) return EsitoPagamento::NessunImporto;
+    return v < Valuta() ? EsitoPagamento::ImportoNegativo : EsitoPagamento::Fatto;
+}
+
 EsitoPagamento registra_pagamento_parziale(const QString& fornitore, const QString& scadenza, double importo,
                                            const DatiPagamento& dati, QString* chiave) {
     using namespace pagamenti_fornitori_cpp;
     if (fornitore.isEmpty()) return EsitoPagamento::NessunFornitore;
-    // A payment is never negative: it would raise the cash and the bank.
-    if (Valuta::da_double(importo) <= Valuta()) return EsitoPagamento::NessunImporto;
+    if (const EsitoPagamento e = controlla_importo_pagamento(importo); e != EsitoPagamento::Fatto) return e;
     const EsitoPagamento controllo = controlla_dati(dati);
     if (controllo != EsitoPagamento::Fatto) return controllo;
     if (scadenza.isEmpty()) return EsitoPagamento::NessunaScadenza;

@@ -23,17 +23,24 @@ struct DatiPagamento {
 
 enum class EsitoPagamento {
     Fatto,
-    NessunFornitore,   // no supplier chosen (nothing shown)
-    NienteDaPagare,    // nothing selected, or a selection adding up to 0 (nothing shown)
-    NessunImporto,     // "Non è stato inserito l'importo"
-    DataRifiutata,     // the date check told
-    NessunConto,       // "Non è stato inserito il conto corrente"
-    NessunFondo,       // "Non è stato inserito il fondo"
-    DescrizioneVuota,  // "Non è stata inserita la descrizione del pagamento"
-    NessunaScadenza,   // "Non è stata selezionata nessuna scadenza"
-    ScadenzaNonAperta, // every due chosen was paid or deleted meanwhile: nothing written
-    Fallito,           // a data-file failure: nothing written, the user has been told
+    NessunFornitore,    // no supplier chosen (nothing shown)
+    NienteDaPagare,     // nothing selected, or a selection adding up to 0 (nothing shown)
+    NessunImporto,      // "Non è stato inserito l'importo"
+    ImportoNegativo,    // "L'importo non può essere negativo": it would raise the cash and the bank
+    ImportoNonValido,   // not an amount the field takes (IMPORTO_NON_VALIDO)
+    DataRifiutata,      // the date check told
+    NessunConto,        // "Non è stato inserito il conto corrente"
+    ContoNonRegistrato, // "Il conto corrente non risulta registrato" (told)
+    NessunFondo,        // "Non è stato inserito il fondo"
+    DescrizioneVuota,   // "Non è stata inserita la descrizione del pagamento"
+    NessunaScadenza,    // "Non è stata selezionata nessuna scadenza"
+    ScadenzaNonAperta,  // every due chosen was paid or deleted meanwhile: nothing written
+    Fallito,            // a data-file failure: nothing written, the user has been told
 };
+
+// The amount of a partial payment, checked by the window and the procedure
+// alike: an amount of the field, not 0, not negative.
+EsitoPagamento controlla_importo_pagamento(double importo);
 
 // What a payment in full came to.
 struct EsitoPagamentoFornitore {

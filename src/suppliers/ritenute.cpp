@@ -5,8 +5,10 @@
 #include "azione.h"
 #include "contatori.h"
 #include "contesto.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
+#include "utente.h"
 
 CalcoloRitenuta arrotonda_ritenuta(double imponibile, double non_soggetto, double aliquota, int valuta) {
     CalcoloRitenuta c;
@@ -16,12 +18,29 @@ CalcoloRitenuta arrotonda_ritenuta(double imponibile, double non_soggetto, doubl
     return c;
 }
 
+bool verifica_dati_ritenuta(const DatiRitenuta& dati) {
+    const int cifre = flag_euro == VALUTA_EURO ? 6 : 9;
+    for (double importo : {dati.imponibile, dati.non_soggetto})
+        if (!verifica_importo(importo, cifre)) return false;
+    if (dati.imponibile < 0 || dati.non_soggetto < 0) {
+        beep();
+        messaggio(IMPORTO_NON_VALIDO, 48, QStringLiteral("Errore"));
+        return false;
+    }
+    if (numero_ammesso(dati.aliquota, 0, 99.99, 2)) return true;
+    beep();
+    messaggio(QStringLiteral("L'aliquota inserita non è valida"), 48, QStringLiteral("Errore"));
+    return false;
+}
+
 EsitoRitenuta registra_ritenuta(const QString& fornitore, const DatiRitenuta& dati, QString* chiave) {
+    if (!fornitore.isEmpty() && !verifica_dati_ritenuta(dati)) return EsitoRitenuta::Rifiutata;
     const CalcoloRitenuta c =
         arrotonda_ritenuta(dati.imponibile, dati.non_soggetto, dati.aliquota, flag_euro);
     if (fornitore.isEmpty() || c.corrisposto == 0 || c.ritenuta == Valuta()) return EsitoRitenuta::Niente;
     QString data = dati.data;
     if (!data_valida(data)) return EsitoRitenuta::DataRifiutata;
+    if (!verifica_fornitore(fornitore)) return EsitoRitenuta::Rifiutata;
 
     ArchivioAperto mra(h_mra, apri_mra, chiudi_mra);
     if (!mra.ok()) return EsitoRitenuta::Fallito;

@@ -29,12 +29,21 @@ enum class EsitoRitenuta {
     Fatto,
     Niente,        // no supplier, or a tax or amount paid of 0: nothing happens, nothing shown
     DataRifiutata, // the date check told
+    Rifiutata,     // an amount or the rate not as the window's fields take them, or a supplier not registered
+                   // (told)
     NonTrovata,    // the registration to delete is gone
     Fallito,       // a data-file failure: nothing written, the user has been told
 };
 
+// The amounts and the rate as the registration window's fields take them:
+// amounts not below zero with six integer digits in euro and nine in lire,
+// the rate from 0 to 99,99 with two decimals. Shows the refusal (a beep and
+// its message); true when they pass.
+bool verifica_dati_ritenuta(const DatiRitenuta& dati);
+
 // Adds a registration of supplier `fornitore`, the tax and the amount paid
-// computed by arrotonda_ritenuta in the management's currency. Its number is
+// computed by arrotonda_ritenuta in the management's currency; refused when
+// verifica_dati_ritenuta refuses or the supplier is not registered. Its number is
 // past the counter "mra" and past the register's highest key (the register
 // spans years while each year has its counter); a number taken meanwhile is
 // passed over for the next one. Counter and registration land together.

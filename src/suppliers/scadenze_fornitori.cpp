@@ -5,16 +5,19 @@
 #include "azione.h"
 #include "contatori.h"
 #include "contesto.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
 
 EsitoScadenza registra_scadenza_fornitore(const QString& fornitore, const DatiScadenza& dati,
                                           QString* chiave) {
     if (fornitore.isEmpty()) return EsitoScadenza::NessunFornitore;
+    if (!verifica_importo(dati.importo)) return EsitoScadenza::Rifiutato;
     if (dati.importo == 0) return EsitoScadenza::NessunImporto;
     QString data = dati.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoScadenza::DataRifiutata;
     if (dati.descrizione.isEmpty()) return EsitoScadenza::DescrizioneVuota;
+    if (!verifica_fornitore(fornitore)) return EsitoScadenza::Rifiutato;
 
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
     if (!sf.ok()) return EsitoScadenza::Fallito;

@@ -22,12 +22,14 @@ enum class EsitoScadenza {
     NessunImporto,    // an amount of 0 (nothing shown)
     DataRifiutata,    // not valid or outside the management (the date check told)
     DescrizioneVuota, // "Non è stata inserita la descrizione"
+    Rifiutato,        // an amount that is no amount of the field, or a supplier not registered (told)
     Fallito,          // a data-file failure: nothing written, the user has been told
 };
 
 // Adds a manual due (kind SF_RATA_MANUALE) of supplier `fornitore` under the
 // next "sf" number, in one action with the counter. The checks run in the
-// window's order; the date is checked against the management here too.
+// window's order; the date is checked against the management here too, the
+// amount against the field and the supplier against the register.
 EsitoScadenza registra_scadenza_fornitore(const QString& fornitore, const DatiScadenza& dati,
                                           QString* chiave = nullptr);
 

@@ -5,6 +5,7 @@
 #include "azione.h"
 #include "cassa.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 
 namespace {
@@ -47,6 +48,7 @@ bool nome_conto_registrato(const QString& nome, const QString& escluso) {
 EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice) {
     const QString nome = dati.descrizione.trimmed();
     if (nome.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_importo(dati.saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     if (!cc.ok()) return EsitoTesoreria::Fallito;
     rec_cc_w = ContoCorrente{};
@@ -68,6 +70,7 @@ EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice) {
 EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati) {
     const QString nome = dati.descrizione.trimmed();
     if (codice.isEmpty() || nome.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_importo(dati.saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     if (!cc.ok()) return EsitoTesoreria::Fallito;
     AzioneAtomica azione;
@@ -82,6 +85,10 @@ EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati) {
     // A name changed only in case stays the account's own.
     if (nome.compare(rec_cc.descrizione.trimmed(), Qt::CaseInsensitive) != 0 && nome_preso(nome, codice))
         return EsitoTesoreria::GiaRegistrato;
+    // The balance shown adds the carried one to the running one.
+    if (!saldi_in_scala(Valuta::da_double(rec_cc.saldo), Valuta::da_double(dati.saldo_precedente),
+                        nome_saldo_conto(rec_cc)))
+        return EsitoTesoreria::Fallito;
     copia_rec_cc();
     copia_campi_conto(dati, rec_cc_w);
     VmxPut(h_cc, codice, rec_cc_w, 2);
@@ -121,6 +128,7 @@ EsitoTesoreria annulla_conto(const QString& codice) {
 
 EsitoTesoreria controlla_movimento(const DatiMovimento& m) {
     if (m.descrizione.isEmpty()) return EsitoTesoreria::DescrizioneVuota;
+    if (!verifica_importo(m.dare) || !verifica_importo(m.avere)) return EsitoTesoreria::ImportoNonValido;
     if (m.dare == 0 && m.avere == 0) return EsitoTesoreria::NessunImporto;
     if (m.dare != 0 && m.avere != 0) return EsitoTesoreria::DueImporti;
     if (m.dare < 0 || m.avere < 0) return EsitoTesoreria::ImportoNegativo;

@@ -17,12 +17,15 @@ bool nome_conto_registrato(const QString& nome, const QString& escluso = {});
 
 // A new account under the next "conto" code, with running balance 0, the name
 // stored trimmed and checked again under the counter's lock. Of `dati` the
-// ten shown fields and `saldo_precedente` are taken.
+// ten shown fields and `saldo_precedente` are taken; a carried balance that is
+// no amount of the field is ImportoNonValido (told).
 EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice = nullptr);
 
 // Rewrites the account of `codice` with the shown fields and carried balance
 // of `dati`; the running balance stays as read inside the action, so postings
-// made meanwhile are kept. A name changed to another account's is refused.
+// made meanwhile are kept. A name changed to another account's is refused, so
+// is a carried balance that is no amount of the field or that would take the
+// shown balance out of the currency's range (told; Fallito).
 EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati);
 
 // Whether a bank movement names the account.

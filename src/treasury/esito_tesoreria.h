@@ -1,7 +1,7 @@
 #pragma once
 // What a treasury registration, change or cancellation came to. Input refusals
-// write nothing and leave the message to the window (the date checks show
-// their own); Fallito means a data-file failure: nothing was written and the
+// write nothing and leave the message to the window (the date and amount
+// checks show their own); Fallito means a data-file failure: nothing was written and the
 // user has been told.
 
 enum class EsitoTesoreria {
@@ -14,6 +14,7 @@ enum class EsitoTesoreria {
     NessunImporto,    // neither "Dare" nor "Avere"
     DueImporti,       // both "Dare" and "Avere"
     ImportoNegativo,  // a movement's amounts are never negative
+    ImportoNonValido, // not an amount a field takes (the check told, as a date's does)
     DataRifiutata,    // the date is not valid or not in the management (already told)
     Fallito,
 };

@@ -4,6 +4,7 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
+#include "controlli_ingresso.h"
 
 namespace {
 bool fondo_presente(const QString& nome) {
@@ -27,6 +28,7 @@ bool nome_fondo_registrato(const QString& nome) {
 EsitoTesoreria registra_nuovo_fondo(const QString& nome, double saldo_precedente) {
     const QString n = nome.trimmed();
     if (n.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_importo(saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto fon(h_fon, apri_fon, chiudi_fon);
     if (!fon.ok()) return EsitoTesoreria::Fallito;
     AzioneAtomica azione;
@@ -43,6 +45,7 @@ EsitoTesoreria registra_nuovo_fondo(const QString& nome, double saldo_precedente
 
 EsitoTesoreria varia_fondo(const QString& nome, double saldo_precedente) {
     if (nome.trimmed().isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_importo(saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto fon(h_fon, apri_fon, chiudi_fon);
     if (!fon.ok()) return EsitoTesoreria::Fallito;
     AzioneAtomica azione;
@@ -52,6 +55,9 @@ EsitoTesoreria varia_fondo(const QString& nome, double saldo_precedente) {
         errore_archivi(5, 19, 2602);
         return EsitoTesoreria::Fallito;
     }
+    if (!saldi_in_scala(Valuta::da_double(rec_fon.saldo), Valuta::da_double(saldo_precedente),
+                        nome_saldo_fondo(nome)))
+        return EsitoTesoreria::Fallito;
     rec_fon_w = rec_fon;
     rec_fon_w.saldo_precedente = saldo_precedente;
     VmxPut(h_fon, nome, rec_fon_w, 2);

@@ -13,9 +13,12 @@
 // Whether a fund of exactly this name (trimmed) is registered.
 bool nome_fondo_registrato(const QString& nome);
 
-// A new fund, its name trimmed, running balance 0.
+// A new fund, its name trimmed, running balance 0. A carried balance that is
+// no amount of the field is ImportoNonValido (told).
 EsitoTesoreria registra_nuovo_fondo(const QString& nome, double saldo_precedente);
-// The carried balance of a fund; its running balance stays as read inside the action.
+// The carried balance of a fund; its running balance stays as read inside the
+// action. Refused like the new fund's, and (Fallito, told) when the shown
+// balance would leave the currency's range.
 EsitoTesoreria varia_fondo(const QString& nome, double saldo_precedente);
 
 // Whether a movement names exactly this fund.

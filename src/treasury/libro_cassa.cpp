@@ -4,8 +4,10 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
+#include "controlli_ingresso.h"
 
 EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
+    if (!verifica_importo(saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto cas(h_cas, apri_cas, chiudi_cas);
     if (!cas.ok()) return EsitoTesoreria::Fallito;
     AzioneAtomica azione;
@@ -15,6 +17,9 @@ EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
         errore_archivi(5, 17, 2347);
         return EsitoTesoreria::Fallito;
     }
+    if (!saldi_in_scala(Valuta::da_double(rec_cas.saldo), Valuta::da_double(saldo_precedente),
+                        nome_saldo_cassa()))
+        return EsitoTesoreria::Fallito;
     rec_cas_w.saldo = rec_cas.saldo;
     rec_cas_w.saldo_precedente = saldo_precedente;
     rec_cas_w.riserva_1 = 0;

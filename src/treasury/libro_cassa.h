@@ -8,7 +8,9 @@
 
 // The carried cash balance replaced by `saldo_precedente`; the running balance
 // stays as read inside the action, so every running balance of the book moves
-// by the difference. A record that cannot be read is reported and nothing is written.
+// by the difference. A record that cannot be read is reported and nothing is
+// written; so is a balance that is no amount of the field (ImportoNonValido)
+// or that would take the shown balance out of the currency's range (Fallito).
 EsitoTesoreria varia_saldo_cassa(double saldo_precedente);
 
 // Deletes the cash movements of these keys in one action, each taking its

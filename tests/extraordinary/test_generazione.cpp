@@ -262,3 +262,34 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     EXPECT_FALSE(controllo<QPushButton>(w2.get(), "command1")->isEnabled());
     EXPECT_EQ(u.testi().last(), "Il bilancio straordinario è stato già generato in modo definitivo");
 }
+
+// The plan is checked by the run itself, not only by its window: a number of
+// instalments outside 1 to 12, or a date that is no date or lies outside the
+// management, writes nothing.
+TEST_F(GenerazioneStraordinaria, UnPianoImpossibileNonGeneraNulla) {
+    struct Caso {
+        const char* nome;
+        PianoRate piano;
+        QString messaggio;
+    } casi[] = {
+        {"no instalment", piano({}), "Il numero delle rate deve essere compreso fra 1 e 12"},
+        {"thirteen instalments",
+         [] {
+             PianoRate p = piano({"31/01/2024"});
+             p.numero_rate = 13;
+             return p;
+         }(),
+         "Il numero delle rate deve essere compreso fra 1 e 12"},
+        {"31 February", piano({"31/01/2024", "31/02/2024"}), "La data inserita non è valida"},
+        {"before the management", piano({"31/12/2023"}),
+         "La data inserita non è compresa nel periodo di gestione del condominio"},
+    };
+    for (const auto& c : casi) {
+        u.messaggi.clear();
+        EXPECT_EQ(genera_bilancio_straordinario("Tetto", c.piano, true), EsitoGenerazione::Rifiutata)
+            << c.nome;
+        EXPECT_EQ(u.testi(), QStringList{c.messaggio}) << c.nome;
+        EXPECT_TRUE(scadenze_prova().empty()) << c.nome;
+        EXPECT_EQ(leggi_bilancio_prova("Tetto").definitivo, 0) << c.nome;
+    }
+}

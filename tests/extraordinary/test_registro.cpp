@@ -262,3 +262,45 @@ TEST_F(RegistroStraordinari, AnnullamentoFallitoNonTogliNiente) {
     EXPECT_TRUE(esiste_bilancio_prova("Tetto"));
     EXPECT_EQ(scadenze_prova().size(), 2u);
 }
+
+namespace test_registro_straordinari_cpp {
+
+// The register refuses, without a window, lines the window never lets
+// through: more than the record holds (never cut to 20 without a word), an
+// amount that is no amount, a total past what a record keeps, a building that
+// is not the condominium's. Nothing is written.
+TEST_F(RegistroStraordinari, LineeRifiutateSenzaScrivere) {
+    auto con_edificio = [](LineaPreventivo l, const QString& e) {
+        l.edificio = e;
+        return l;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<LineaPreventivo> linee;
+        QString messaggio;
+    } casi[] = {
+        {"21 lines", std::vector<LineaPreventivo>(21, linea("Pulizia", 10)),
+         "Non si possono registrare più di 20 voci"},
+        {"15 digits", {linea("Pulizia", 10), linea("Pulizia", 1e14)}, "L'importo inserito non è valido"},
+        {"out of range",
+         {[] {
+             LineaPreventivo l = linea("Pulizia", 0);
+             l.importo = Valuta::fuori_scala();
+             return l;
+         }()},
+         "L'importo inserito non è valido"},
+        {"a total past what a record keeps",
+         {linea("Pulizia", 2e11), linea("Ascensore", 2e11)},
+         "Il totale degli importi supera il limite ammesso"},
+        {"no such building", {con_edificio(linea("Pulizia", 10), "07")}, "L'edificio non risulta registrato"},
+    };
+    for (const auto& caso : casi) {
+        u.messaggi.clear();
+        EXPECT_EQ(registra_bilancio_straordinario("Tetto", caso.linee), EsitoRegistroStraordinario::Rifiutato)
+            << caso.nome;
+        EXPECT_EQ(u.testi(), QStringList{caso.messaggio}) << caso.nome;
+        EXPECT_FALSE(esiste_bilancio_prova("Tetto")) << caso.nome;
+    }
+}
+
+} // namespace test_registro_straordinari_cpp

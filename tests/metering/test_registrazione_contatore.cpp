@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "archivi.h"
 #include "contatori.h"
 #include "contatori_prova.h"
@@ -7,6 +10,8 @@
 #include "registrazione_contatore.h"
 #include "righe_contatore.h"
 #include "spese_prova.h"
+#include "tariffa_acqua.h"
+#include "tesoreria_prova.h"
 #include "vmx.h"
 
 namespace test_registrazione_contatore_cpp {
@@ -306,6 +311,84 @@ TEST_F(RegistrazioneContatore, FinestraAcqua) {
         if (c.registrata) {
             EXPECT_DOUBLE_EQ(spese.movimento(e.movimenti[0]).avere, 5);
         }
+    }
+}
+
+} // namespace test_registrazione_contatore_cpp
+
+namespace test_registrazione_contatore_cpp {
+
+// The registration refuses, without a window, what the grid and the lists
+// never let through: amounts and readings that are no numbers, a total past
+// what a record keeps, an item that is no meter item, codes of no supplier or
+// account. Nothing is written, no reading stored, every balance as it was.
+TEST_F(RegistrazioneContatore, IngressiRifiutati) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        const char* nome;
+        std::function<void(SpesaContatore&, std::vector<RigaContatore>&)> cambia;
+        CampoSpesa campo;
+        QString messaggio;
+    } casi[] = {
+        {"amount out of range", [](SpesaContatore&, auto& r) { r[1].importo = Valuta::fuori_scala(); },
+         CampoSpesa::Importo, "L'importo inserito non è valido"},
+        {"amount of 15 digits",
+         [](SpesaContatore&, auto& r) { r[1].importo = Valuta::intero(100000000000000); },
+         CampoSpesa::Importo, "L'importo inserito non è valido"},
+        {"a total past what a record keeps",
+         [](SpesaContatore&, auto& r) {
+             for (auto& riga : r)
+                 riga.importo = Valuta::intero(100000000000);
+         },
+         CampoSpesa::Importo, "Il totale degli importi supera il limite ammesso"},
+        {"reading NaN", [nan](SpesaContatore&, auto& r) { r[0].attuale = nan; }, CampoSpesa::Importo,
+         "La lettura dell'unità immobiliare 01001 non è valida"},
+        {"reading 1e300", [](SpesaContatore&, auto& r) { r[2].attuale = 1e300; }, CampoSpesa::Importo,
+         "La lettura dell'unità immobiliare 01003 non è valida"},
+        {"an item that is no meter item", [](SpesaContatore& s, auto&) { s.voce = "Pulizia"; },
+         CampoSpesa::Voce, "Non è stata inserita la voce di spesa"},
+        {"no such supplier", [](SpesaContatore& s, auto&) { s.fornitore = "99999"; }, CampoSpesa::Fornitore,
+         "Il fornitore non risulta registrato"},
+        {"no such account",
+         [](SpesaContatore& s, auto&) {
+             s.pagamento = Pagamento::ContoCorrente;
+             s.conto = "99999";
+             s.descrizione_pagamento = "Bonifico";
+         },
+         CampoSpesa::Conto, "Il conto corrente non risulta registrato"},
+    };
+    const auto scarti = scarti_dei_saldi();
+    for (const auto& c : casi) {
+        u.messaggi.clear();
+        auto righe = righe_lette({5, 6, 7});
+        SpesaContatore s = spesa();
+        c.cambia(s, righe);
+        const EsitoSpesa e = registra_spesa_contatore(s, righe);
+        EXPECT_FALSE(e.registrata) << c.nome;
+        EXPECT_EQ(e.campo, c.campo) << c.nome;
+        EXPECT_EQ(u.testi(), QStringList{c.messaggio}) << c.nome;
+        EXPECT_TRUE(spese.chiavi("mc").isEmpty()) << c.nome;
+        EXPECT_TRUE(spese.chiavi("sf").isEmpty()) << c.nome;
+        EXPECT_EQ(spese.leggi_unita("01001").valori_tabelle[2], 0) << c.nome;
+    }
+    EXPECT_EQ(scarti_dei_saldi(), scarti);
+}
+
+// A tariff with a figure that is no number is not saved over the stored one.
+TEST_F(RegistrazioneContatore, UnaTariffaNonNumericaNonSiSalva) {
+    ParametriAcqua buona;
+    buona.prezzo_fascia1 = 0.5;
+    ASSERT_TRUE(salva_parametri_acqua(buona));
+    for (double cattivo :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1.0, 1e300}) {
+        u.messaggi.clear();
+        ParametriAcqua p = buona;
+        p.aliquota_iva = cattivo;
+        EXPECT_FALSE(salva_parametri_acqua(p)) << cattivo;
+        EXPECT_EQ(u.testi(),
+                  QStringList{"Un valore della tariffa non è valido: la tariffa non è stata salvata"});
+        ASSERT_TRUE(carica_parametri_acqua());
+        EXPECT_EQ(carica_parametri_acqua()->aliquota_iva, 0) << cattivo;
     }
 }
 

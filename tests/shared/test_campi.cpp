@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "contesto.h"
+#include "popup.h"
 #include "utente.h"
 
 namespace {
@@ -339,6 +341,62 @@ TEST(CampoImporto, LasciatoMostraLImporto) {
         EXPECT_EQ(f.importo->text(), c.mostrato) << c.digitato;
     }
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+// A keystroke the field cannot take beeps instead of vanishing; an amount
+// pasted whole that is wider than the field is refused with the field's
+// message and leaves the text as it was.
+TEST(CampoImporto, UnTastoRifiutatoSuonaUnImportoTroppoLargoHaIlSuoMessaggio) {
+    UtenteDiProva u;
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    f.importo->imposta_cifre_intere(6);
+    entra(f.importo);
+    digita(f.importo, "-1234567,891");
+    EXPECT_EQ(f.importo->text(), "-123456,89");
+    EXPECT_EQ(u.beep_suonati, 2) << "the seventh digit and the third decimal";
+    digita(f.importo, "x");
+    EXPECT_EQ(u.beep_suonati, 3);
+    EXPECT_TRUE(u.messaggi.empty());
+
+    const QString troppe = "L'importo inserito ha troppe cifre: al massimo 6 prima della virgola e 2 dopo";
+    struct Caso {
+        const char* nome;
+        QString appunti;
+        bool menu; // the edit pop-up's "Incolla" rather than Ctrl+V
+        QString testo;
+        QStringList messaggi;
+    } casi[] = {
+        {"seven digits by Ctrl+V", "-1234567,891", false, "-123456,89", {troppe}},
+        {"three decimals from the menu", "12,345", true, "-123456,89", {troppe}},
+        {"letters", "dodici", false, "-123456,89", {}},
+        {"an amount that fits", "654.321,5", true, "654.321,5", {}},
+    };
+    for (const auto& c : casi) {
+        u.messaggi.clear();
+        const int beep = u.beep_suonati;
+        QApplication::clipboard()->setText(c.appunti);
+        f.importo->selectAll();
+        if (c.menu)
+            comando_modifica("popc");
+        else
+            tasto(f.importo, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+        EXPECT_EQ(f.importo->text(), c.testo) << c.nome;
+        EXPECT_EQ(u.testi(), c.messaggi) << c.nome;
+        EXPECT_EQ(u.beep_suonati, beep + (c.testo == c.appunti ? 0 : 1)) << c.nome;
+    }
+
+    // In lire the comma is refused: typed, a beep; pasted, the message.
+    flag_euro = VALUTA_LIRE;
+    u.messaggi.clear();
+    f.importo->clear();
+    digita(f.importo, "12,5");
+    EXPECT_EQ(f.importo->text(), "125");
+    QApplication::clipboard()->setText("1,5");
+    comando_modifica("popc");
+    EXPECT_EQ(u.testi(), QStringList{"L'importo inserito ha troppe cifre: al massimo 6, senza decimali"});
+    EXPECT_EQ(f.importo->text(), "125");
+    flag_euro = VALUTA_EURO;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "contesto.h"
+#include "formato.h"
 #include "valuta.h"
 
 namespace {
@@ -231,6 +232,72 @@ TEST(ValutaOperazioni, AggiuntaACampoDouble) {
     campo = 1.23456; // a stored value with more decimals is taken as currency first
     aggiungi_valuta(campo, Valuta());
     EXPECT_EQ(campo, 1.2346);
+}
+
+// Past the type's range no operation wraps around: the result is out of
+// range, stays so through every later operation, and no check takes it.
+TEST(ValutaOperazioni, IlSuperamentoDellaScalaNonGira) {
+    const Valuta massimo = Valuta::grezzo(INT64_MAX), minimo = Valuta::grezzo(-INT64_MAX);
+    const Valuta uno = Valuta::grezzo(1);
+    struct Caso {
+        const char* nome;
+        Valuta risultato;
+    } casi[] = {
+        {"sum", massimo + uno},
+        {"difference", minimo - uno},
+        {"multiple", Valuta::intero(100000000000000) * 10},
+        {"whole units", Valuta::intero(INT64_MAX / 1000)},
+        {"rounded up past the top", massimo.arrotonda(2)},
+        {"half up past the top", massimo.arrotonda_meta_su(0)},
+        {"running total",
+         [&] {
+             Valuta t;
+             for (int i = 0; i < 10; ++i)
+                 t += *Valuta::da_testo("99.999.999.999.999,99");
+             return t;
+         }()},
+        {"sticky through a sum back in range", massimo + uno - massimo},
+        {"sticky through a negation", -(minimo - uno)},
+        {"sticky through a share", (massimo + uno).per(0.5)},
+        {"sticky through a rounding", (massimo + uno).per_difetto(2)},
+        {"sticky through a conversion",
+         [&] {
+             Valuta v = massimo + uno;
+             return lire_in_euro(v);
+         }()},
+    };
+    for (const auto& c : casi) {
+        EXPECT_FALSE(c.risultato.valida()) << c.nome;
+        EXPECT_FALSE(c.risultato.registrabile()) << c.nome;
+        EXPECT_TRUE(std::isnan(c.risultato.in_double())) << c.nome;
+        EXPECT_EQ(formatta(c.risultato, "###,##0.00"), "#NUM!") << c.nome;
+    }
+    // At the edges themselves every operation is still exact.
+    EXPECT_EQ((massimo - uno + uno), massimo);
+    EXPECT_EQ(-minimo, massimo);
+    EXPECT_EQ(Valuta::da_double(-1e14).arrotonda(2), Valuta::intero(-100000000000000));
+    Valuta a = massimo;
+    EXPECT_FALSE(Valuta::somma_in_scala(a, uno));
+    EXPECT_EQ(a, massimo);
+    EXPECT_TRUE(Valuta::somma_in_scala(a, -uno));
+    EXPECT_EQ(a, massimo - uno);
+}
+
+// Every amount a posting may hold comes back from its record's double as it
+// was; past that range it does not.
+TEST(ValutaOperazioni, RegistrabileQuantoUnDoubleRestituisce) {
+    const std::int64_t m = Valuta::MASSIMO_REGISTRABILE;
+    for (std::int64_t n : {m - 1, -(m - 1), m - 3, m / 2 + 1, std::int64_t(2251799813685247)}) {
+        const Valuta v = Valuta::grezzo(n);
+        EXPECT_TRUE(v.registrabile()) << n;
+        EXPECT_EQ(Valuta::da_double(v.in_double()), v) << n;
+    }
+    EXPECT_FALSE(Valuta::grezzo(m).registrabile());
+    EXPECT_FALSE(Valuta::grezzo(-m).registrabile());
+    int persi = 0;
+    for (std::int64_t n = 4 * m; n < 4 * m + 200; ++n)
+        persi += Valuta::da_double(Valuta::grezzo(n).in_double()) != Valuta::grezzo(n);
+    EXPECT_GT(persi, 0) << "beyond the range a double no longer keeps every ten-thousandth";
 }
 
 } // namespace

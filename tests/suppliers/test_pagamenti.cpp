@@ -267,7 +267,7 @@ TEST_F(PagamentiFornitori, RifiutiDelPagamentoParzialeNelLoroOrdine) {
         EsitoPagamento esito;
     } casi[] = {
         {0, {"xx", "", FontePagamento::Conto, {}, {}}, "", EsitoPagamento::NessunImporto},
-        {-5, buono, k100, EsitoPagamento::NessunImporto},
+        {-5, buono, k100, EsitoPagamento::ImportoNegativo},
         {5, {"31/02/2024", "", FontePagamento::Conto, {}, {}}, "", EsitoPagamento::DataRifiutata},
         {5, {"15/03/2024", "", FontePagamento::Conto, {}, {}}, "", EsitoPagamento::NessunConto},
         {5, {"15/03/2024", "", FontePagamento::Fondo, {}, {}}, "", EsitoPagamento::NessunFondo},
@@ -318,7 +318,8 @@ TEST_F(PagamentiFornitori, PagamentoDallaFinestra) {
 TEST_F(PagamentiFornitori, PagamentoParzialeDallaFinestra) {
     scadenza_fornitore_prova(alfa(), 100);
     auto w = apri_finestra("e10");
-    EXPECT_FALSE(figlio<campo_importo>(w.get(), "text2")->negativi());
+    EXPECT_TRUE(figlio<campo_importo>(w.get(), "text2")->negativi())
+        << "a minus typed is refused, not dropped";
     auto* fornitori = figlio<QComboBox>(w.get(), "combo1");
     // A typed text naming no supplier.
     digita_voce(fornitori, "ALF");
@@ -341,6 +342,37 @@ TEST_F(PagamentiFornitori, PagamentoParzialeDallaFinestra) {
     EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, -30);
     EXPECT_EQ(figlio<campo_importo>(w.get(), "text2")->valore(), Valuta());
     verifica_saldi();
+}
+
+// A minus sign typed stays in the field and "Registra" refuses the payment:
+// dropped as typed, "-50" would have been a payment of 50.
+TEST_F(PagamentiFornitori, UnPagamentoParzialeNegativoERifiutato) {
+    scadenza_fornitore_prova(alfa(), 100);
+    auto w = apri_finestra("e10");
+    scegli_voce(figlio<QComboBox>(w.get(), "combo1"), 0);
+    figlio<QListWidget>(w.get(), "List1")->setCurrentRow(0);
+    figlio<campo_data>(w.get(), "text1")->setText("15/03/2024");
+    auto* importo = figlio<campo_importo>(w.get(), "text2");
+    importo->clear();
+    importo->setFocus();
+    QTest::keyClicks(importo, "-50");
+    EXPECT_EQ(importo->text(), "-50");
+    const auto scarti = scarti_dei_saldi();
+    const double cassa = cassa_su_file().saldo;
+    const auto movimenti = std::make_pair(conta_in("sf"), conta_in("mca"));
+    const int beep = u.beep_suonati;
+    figlio<QPushButton>(w.get(), "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"L'importo non può essere negativo"});
+    EXPECT_EQ(u.beep_suonati, beep + 1);
+    EXPECT_EQ(std::make_pair(conta_in("sf"), conta_in("mca")), movimenti);
+    EXPECT_EQ(scarti_dei_saldi(), scarti);
+    EXPECT_EQ(cassa_su_file().saldo, cassa);
+    // Corrected, it is a payment of 50.
+    u.messaggi.clear();
+    importo->setText("50");
+    figlio<QPushButton>(w.get(), "command1")->click();
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    EXPECT_EQ(cassa_su_file().saldo, cassa - 50);
 }
 
 TEST_F(PagamentiFornitori, LaScadenzaManualeDallaFinestra) {

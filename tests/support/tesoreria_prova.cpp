@@ -7,6 +7,7 @@
 #include "contatori.h"
 #include "fondi.h"
 #include "libro_cassa.h"
+#include "record_prova.h"
 
 QString registra_conto_prova(const QString& nome, double saldo_precedente) {
     ContoCorrente c;
@@ -19,6 +20,31 @@ QString registra_conto_prova(const QString& nome, double saldo_precedente) {
 
 void registra_fondo_prova(const QString& nome, double saldo_precedente) {
     EXPECT_EQ(registra_nuovo_fondo(nome, saldo_precedente), EsitoTesoreria::Fatto) << nome.toStdString();
+}
+
+std::map<QString, Valuta> scarti_dei_saldi() {
+    const auto netto = [](double dare, double avere) {
+        return Valuta::da_double(dare) - Valuta::da_double(avere);
+    };
+    std::map<QString, Valuta> s;
+    s["cassa"] = Valuta::da_double(record_di<Cassa>(nome_file_gestione("cas"), "1").saldo);
+    for (const QString& k : chiavi_record(nome_file_gestione("mca"))) {
+        const auto m = record_di<MovimentoCassa>(nome_file_gestione("mca"), k);
+        s["cassa"] -= netto(m.dare, m.avere);
+    }
+    for (const QString& k : chiavi_record(nome_file_gestione("cc")))
+        s["conto " + k] = Valuta::da_double(record_di<ContoCorrente>(nome_file_gestione("cc"), k).saldo);
+    for (const QString& k : chiavi_record(nome_file_gestione("mcc"))) {
+        const auto m = record_di<MovimentoConto>(nome_file_gestione("mcc"), k);
+        s["conto " + m.conto] -= netto(m.dare, m.avere);
+    }
+    for (const QString& k : chiavi_record(nome_file_gestione("fon")))
+        s["fondo " + k] = Valuta::da_double(record_di<Fondo>(nome_file_gestione("fon"), k).saldo);
+    for (const QString& k : chiavi_record(nome_file_gestione("mfo"))) {
+        const auto m = record_di<MovimentoFondo>(nome_file_gestione("mfo"), k);
+        s["fondo " + m.fondo] -= netto(m.dare, m.avere);
+    }
+    return s;
 }
 
 void saldo_cassa_prova(double saldo_precedente) {

@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "condominio_prova.h"
+#include "valuta.h"
 
 // ------------------------------------------------------------ layer functions
 
@@ -24,6 +26,12 @@ void saldo_cassa_prova(double saldo_precedente);
 // action; the cash movement's key.
 QString posta_cassa_prova(const QString& data, const QString& descrizione, double dare, double avere,
                           const QString& conto = {});
+
+// For the cash ("cassa"), each bank account ("conto <code>") and each fund
+// ("fondo <name>") of the current year: its running balance less the net of
+// its movements, 0 where they agree. Whatever a procedure refuses leaves these
+// as they were: a balance keeps equalling its movements.
+std::map<QString, Valuta> scarti_dei_saldi();
 
 // ------------------------------------------------------------ the layer
 

@@ -1,0 +1,119 @@
+// The treasury's writing procedures refuse, without a window, what the
+// windows' fields never let through: amounts that are no amounts (NaN,
+// infinity, 1e300, wider than the field), impossible dates and unknown codes. Nothing is written and every
+// balance still equals its movements.
+
+#include <functional>
+#include <limits>
+
+#include "aiuti_tesoreria.h"
+#include "conti.h"
+#include "fondi.h"
+#include "libro_cassa.h"
+#include "valori_impossibili.h"
+
+namespace {
+const QString FUORI_GESTIONE = "La data inserita non è compresa nel periodo di gestione del condominio";
+} // namespace
+
+class ControlliTesoreria : public TesoreriaTest {
+protected:
+    ControlliTesoreria()
+        : TesoreriaTest([] {
+              DatiTesoreriaProva d;
+              d.conti = {{"Banca del Borgo", 100}};
+              d.fondi = {{"Fondo riserva", 50}};
+              d.saldo_cassa_precedente = 20;
+              return d;
+          }()) {}
+};
+
+TEST_F(ControlliTesoreria, IngressiRifiutati) {
+    const QString conto = tes.codici_conti.value(0);
+    versa(conto, 10);
+    muovi_fondo("Fondo riserva", 5, 0);
+    auto movimento = [](double dare, const QString& data = "02/01/2024") {
+        return DatiMovimento{data, "Versamento", dare, 0};
+    };
+    auto con_saldo = [&](double saldo) {
+        ContoCorrente c = conto_su_file(conto);
+        c.saldo_precedente = saldo;
+        return c;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<EsitoTesoreria()> registra;
+        QStringList messaggi;
+    } casi[] = {
+        {"deposit NaN", [&] { return registra_movimento_cc(conto, movimento(NAN_)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit infinite", [&] { return registra_movimento_cc(conto, movimento(INFINITO)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit 1e300", [&] { return registra_movimento_cc(conto, movimento(1e300)); }, {IMPORTO_RIFIUTATO}},
+        {"deposit of 15 digits", [&] { return registra_movimento_cc(conto, movimento(1e14)); }, {IMPORTO_RIFIUTATO}},
+        {"withdrawal NaN",
+         [&] {
+             return registra_movimento_cc(conto, {"02/01/2024", "Prelevamento", 0, NAN_});
+         },
+         {IMPORTO_RIFIUTATO}},
+        {"deposit on 31 February",
+         [&] { return registra_movimento_cc(conto, movimento(5, "31/02/2024")); },
+         {DATA_RIFIUTATA}},
+        {"deposit before the management",
+         [&] { return registra_movimento_cc(conto, movimento(5, "31/12/2023")); },
+         {FUORI_GESTIONE}},
+        {"deposit on an unknown account", [&] { return registra_movimento_cc("99999", movimento(5)); }, {}},
+        {"fund movement NaN",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(NAN_)); },
+         {IMPORTO_RIFIUTATO}},
+        {"fund movement 1e300",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(1e300)); },
+         {IMPORTO_RIFIUTATO}},
+        {"fund movement on 30 February",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(5, "30/02/2024")); },
+         {DATA_RIFIUTATA}},
+        {"movement of an unknown fund",
+         [&] { return registra_movimento_fo("Fondo nessuno", movimento(5)); },
+         {}},
+        {"new account carrying NaN",
+         [&] {
+             ContoCorrente c;
+             c.descrizione = "Posta";
+             c.saldo_precedente = NAN_;
+             return registra_conto(c);
+         },
+         {IMPORTO_RIFIUTATO}},
+        {"account carrying infinity", [&] { return varia_conto(conto, con_saldo(-INFINITO)); }, {IMPORTO_RIFIUTATO}},
+        {"account carrying 15 digits", [&] { return varia_conto(conto, con_saldo(1e14)); }, {IMPORTO_RIFIUTATO}},
+        {"new fund carrying 1e300", [&] { return registra_nuovo_fondo("Fondo nuovo", 1e300); }, {IMPORTO_RIFIUTATO}},
+        {"fund carrying NaN", [&] { return varia_fondo("Fondo riserva", NAN_); }, {IMPORTO_RIFIUTATO}},
+        {"cash carrying infinity", [&] { return varia_saldo_cassa(INFINITO); }, {IMPORTO_RIFIUTATO}},
+        {"cash carrying 15 digits", [&] { return varia_saldo_cassa(-1e14); }, {IMPORTO_RIFIUTATO}},
+    };
+    const auto scarti = scarti_dei_saldi();
+    const auto contati = [] {
+        return QList<std::int64_t>{conta_in("mca"), conta_in("mcc"), conta_in("mfo"), conta_in("cc"),
+                                   conta_in("fon")};
+    };
+    const auto prima = contati();
+    const Cassa cassa = cassa_su_file();
+    const ContoCorrente cc = conto_su_file(conto);
+    const Fondo fondo = fondo_su_file("Fondo riserva");
+    for (const auto& caso : casi) {
+        u.messaggi.clear();
+        EXPECT_NE(caso.registra(), EsitoTesoreria::Fatto) << caso.nome;
+        EXPECT_EQ(u.testi(), caso.messaggi) << caso.nome;
+        EXPECT_EQ(contati(), prima) << caso.nome;
+        EXPECT_EQ(cassa_su_file(), cassa) << caso.nome;
+        EXPECT_EQ(conto_su_file(conto).saldo_precedente, cc.saldo_precedente) << caso.nome;
+        EXPECT_EQ(conto_su_file(conto).saldo, cc.saldo) << caso.nome;
+        EXPECT_EQ(fondo_su_file("Fondo riserva").saldo_precedente, fondo.saldo_precedente) << caso.nome;
+        EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, fondo.saldo) << caso.nome;
+    }
+    EXPECT_EQ(scarti_dei_saldi(), scarti);
+    verifica_saldi();
+    // Large amounts still land.
+    u.messaggi.clear();
+    EXPECT_EQ(registra_movimento_cc(conto, movimento(99999999.99)), EsitoTesoreria::Fatto);
+    EXPECT_EQ(varia_saldo_cassa(-200000000000.01), EsitoTesoreria::Fatto);
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    verifica_saldi();
+}
