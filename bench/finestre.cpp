@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,7 +27,11 @@
 namespace {
 
 constexpr int dimensioni[] = {1000, 3000, 5000};
-constexpr int ripetizioni = 5;
+// BENCH_FINESTRE_VOLTE raises it, for a profile of one window.
+const int ripetizioni = [] {
+    const int n = qEnvironmentVariableIntValue("BENCH_FINESTRE_VOLTE");
+    return n > 0 ? n : 5;
+}();
 constexpr double soglia_ms = 100;
 
 OpzioniGrandeInstallazione opzioni(int unita) {
@@ -94,7 +99,7 @@ Cartella& cartella(int unita) {
     QFile www(c.installazione->cartella() + "www");
     if (www.open(QIODevice::WriteOnly)) www.write("SUPERCONDOMINIO " + codice_supercondominio(o).toUtf8() + "\r\n");
     www.close();
-    c.programma = std::make_unique<ProvaFinestre>();
+    c.programma = std::make_unique<ProvaFinestre>(false);
     QString errore;
     if (c.pronta && !c.programma->avvia(c.installazione->cartella(), &errore)) {
         std::fprintf(stderr, "avvio non riuscito: %s\n", qPrintable(errore));

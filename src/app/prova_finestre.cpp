@@ -1,21 +1,110 @@
 #include "prova_finestre.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTextStream>
+#include <QToolButton>
+#include <functional>
 
 #include "MDIForm1.h"
+#include "date.h"
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "tabella_menu.h"
 #include "utente.h"
+
+namespace {
+
+void lascia_finire();
+
+// A control as the report names it: its own name or that of the named
+// control it belongs to (the field inside a drop-down list).
+QString nome_di(QWidget* w) {
+    for (QWidget* x = w; x; x = x->parentWidget())
+        if (!x->objectName().isEmpty() && !x->objectName().startsWith("qt_")) return x->objectName();
+    return w ? QString::fromUtf8(w->metaObject()->className()) : QString();
+}
+
+void premi(int tasto) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return;
+    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier);
+    QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier);
+    QApplication::sendEvent(f, &giu);
+    QApplication::sendEvent(f, &su);
+    lascia_finire();
+}
+
+// What the keyboard meets in a window just opened: where the focus is, the
+// buttons that Tab never reaches, and whether Esc closes it.
+struct Tasti {
+    QString fuoco = "-";
+    QStringList irraggiungibili;
+    bool esc = false;
+};
+
+Tasti prova_tasti(QWidget* finestra, const std::function<bool()>& aperta) {
+    Tasti t;
+    QPointer<QWidget> w = finestra;
+    QWidget* f = QApplication::focusWidget();
+    if (f && w->isAncestorOf(f))
+        t.fuoco = qobject_cast<QTabBar*>(f) ? "schede" : nome_di(f);
+    else if (f)
+        t.fuoco = "fuori:" + nome_di(f);
+    QSet<QWidget*> raggiunti;
+    const int passi = 2 * int(w->findChildren<QWidget*>().size()) + 4;
+    for (int i = 0; i < passi && w && aperta(); ++i) {
+        QWidget* x = QApplication::focusWidget();
+        if (!x || !w->isAncestorOf(x)) break;
+        raggiunti << x;
+        premi(Qt::Key_Tab);
+        // A date field that wants a date before it is left gets today's, as
+        // a user would type one.
+        auto* campo = qobject_cast<QLineEdit*>(x);
+        if (QApplication::focusWidget() == x && campo && campo->inputMask().startsWith("99/99/9999")) {
+            campo->setText(oggi());
+            premi(Qt::Key_Tab);
+        }
+    }
+    if (!w || !aperta()) return t;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->objectName().startsWith("qt_")) continue;
+        // Options of a group are reached by the arrows, tool-bar buttons by the
+        // mouse; a grid's corner and a tab strip's arrows are parts of those.
+        if (qobject_cast<QRadioButton*>(b) ||
+            (qobject_cast<QToolButton*>(b) && b->focusPolicy() == Qt::NoFocus))
+            continue;
+        if (qobject_cast<QAbstractItemView*>(b->parentWidget()) || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;
+        // A button with neither caption nor picture does nothing.
+        if (b->text().isEmpty() && b->icon().isNull()) continue;
+        bool dentro = false;
+        for (QWidget* x : raggiunti)
+            if (x == b || b->isAncestorOf(x)) dentro = true;
+        if (!dentro) t.irraggiungibili << nome_di(b);
+    }
+    premi(Qt::Key_Escape);
+    t.esc = !w || !aperta();
+    return t;
+}
+
+} // namespace
 
 // No one answers: every message is recorded and given its cautious answer
 // ("OK", or "NO" to a question); the start-up's choice is confirmed with its
@@ -23,7 +112,9 @@
 class ProvaFinestre::Utente : public UtenteScriptato {
 public:
     bool avvio = true;
+    bool con_tasti = true;
     QStringList modali_mostrate;
+    Tasti tasti;
     QElapsedTimer orologio;
     double ms_modale = -1; // when the last modal window stood shown
 
@@ -49,8 +140,12 @@ private:
             return d.result();
         }
         if (orologio.isValid()) ms_modale = orologio.nsecsElapsed() / 1e6;
-        if (d.isVisible()) modali_mostrate << d.objectName();
-        d.done(QDialog::Rejected);
+        if (d.isVisible()) {
+            modali_mostrate << d.objectName();
+            QPointer<QDialog> p = &d;
+            if (con_tasti) tasti = prova_tasti(&d, [p] { return p && p->isVisible(); });
+        }
+        if (d.isVisible()) d.done(QDialog::Rejected);
         return QDialog::Rejected;
     }
 };
@@ -83,7 +178,8 @@ QString una_riga(QString testo) {
 
 } // namespace
 
-ProvaFinestre::ProvaFinestre() : utente_(std::make_unique<Utente>()) {
+ProvaFinestre::ProvaFinestre(bool con_tasti) : utente_(std::make_unique<Utente>()) {
+    utente_->con_tasti = con_tasti;
     imposta_utente(utente_.get());
 }
 
@@ -116,6 +212,7 @@ ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
     Utente& u = *utente_;
     u.messaggi.clear();
     u.modali_mostrate.clear();
+    u.tasti = Tasti{};
     if (e.registrata) {
         u.ms_modale = -1;
         u.orologio.start();
@@ -134,16 +231,18 @@ ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
             e.ms_apertura = u.orologio.nsecsElapsed() / 1e6;
             if (QWidget* w = finestra_aperta(chiave)) {
                 aperta = w->isVisible();
-                chiudi_finestra(w);
+                if (aperta && u.con_tasti)
+                    u.tasti = prova_tasti(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
+                if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
                 lascia_finire();
             }
         }
         u.orologio.invalidate();
         // A window that explains why it does not open on this data (an
         // empty file, say) has run its load: its messages follow.
-        e.esito = aperta                      ? (altre_finestre(principale_.get()) ? "cornice" : "aperta")
-                  : !u.messaggi.empty()       ? "solo-messaggi"
-                                              : "non-aperta";
+        e.esito = aperta                ? (altre_finestre(principale_.get()) ? "cornice" : "aperta")
+                  : !u.messaggi.empty() ? "solo-messaggi"
+                                        : "non-aperta";
         // Whatever stayed is cleared, so the next item starts alone.
         if (QMdiArea* a = area_finestre()) {
             for (QMdiSubWindow* s : a->subWindowList())
@@ -153,6 +252,9 @@ ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
     }
     for (const auto& m : u.messaggi)
         e.messaggi << una_riga(m.testo);
+    e.fuoco = u.tasti.fuoco;
+    e.irraggiungibili = u.tasti.irraggiungibili;
+    e.esc = u.tasti.esc;
     return e;
 }
 
@@ -175,11 +277,12 @@ int prova_finestre(const std::optional<QString>& dati) {
                 if (e.esito == "aperta") ++aperte;
                 if (e.esito == "non-aperta" || e.esito == "cornice") ++guaste;
                 out << v.chiave << '\t' << v.finestra << '\t' << int(e.registrata) << '\t' << int(e.disponibile)
-                    << '\t' << e.esito << '\t' << e.messaggi.join(" | ") << '\n';
+                    << '\t' << e.esito << '\t' << e.messaggi.join(" | ") << '\t' << e.fuoco << '\t'
+                    << e.irraggiungibili.join(",") << '\t' << int(e.esc) << '\n';
                 out.flush();
             }
-        out << "prova-finestre: " << aperte << " di " << registrate << " finestre registrate aperte e chiuse, "
-            << guaste << " non aperte o non chiuse\n";
+        out << "prova-finestre: " << aperte << " di " << registrate
+            << " finestre registrate aperte e chiuse, " << guaste << " non aperte o non chiuse\n";
         if (guaste > 0) esito_processo = 1;
     }
     return esito_processo;

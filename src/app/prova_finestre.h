@@ -6,6 +6,12 @@
 // would, and closes it again through the one way of closing a window. One
 // line per item goes to standard output:
 //   key <TAB> window <TAB> registered 0/1 <TAB> available 0/1 <TAB> outcome <TAB> messages
+//   <TAB> focus <TAB> unreached <TAB> esc 0/1
+// focus: the control that has the keyboard focus as the window opens ("-"
+// none, "schede" a tab strip, "fuori:" one outside the window); unreached:
+// the buttons that Tab, pressed from there round the window, never reaches
+// (a date field that wants a date is given today's); esc: 1 when Esc then
+// closes the window.
 // outcome: "aperta" (opened and closed, nothing left), "solo-messaggi" (no
 // window stayed, messages said why), "non-aperta", "cornice" (a frame or
 // window stayed after closing), "assente" (no window in this program). An item that is registered but unavailable on this condominium
@@ -27,7 +33,9 @@ int prova_finestre(const std::optional<QString>& dati);
 // keyboard, then any item opened from its menu and closed again.
 class ProvaFinestre {
 public:
-    ProvaFinestre();
+    // `con_tasti`: each window just opened is also walked with Tab and closed
+    // with Esc, as the run reports; the timing of the opening needs it not.
+    explicit ProvaFinestre(bool con_tasti = true);
     ~ProvaFinestre();
     ProvaFinestre(const ProvaFinestre&) = delete;
     ProvaFinestre& operator=(const ProvaFinestre&) = delete;
@@ -43,6 +51,10 @@ public:
         // From the click on the item to the window shown with every pending
         // event handled (for a modal window, while it is up).
         double ms_apertura = 0;
+        // The keyboard, as the run reports it (with `con_tasti`).
+        QString fuoco = "-";
+        QStringList irraggiungibili;
+        bool esc = false;
     };
     // Opens and closes the window of a command item; nothing else stays open.
     Esito prova(const VoceBarra& voce);

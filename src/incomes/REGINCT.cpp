@@ -31,6 +31,7 @@ void REGINCT::registra() {
     const auto in = riferimento_->incasso();
     if (!in) return;
     // The template is checked before anything is written.
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", QString())) return;
     const QString modulo = testo_scelto(ui->combo2);
     if (!modulo_incasso_valido(modulo)) return;
     const RisultatoIncasso r = registra_incasso(*in);

@@ -9,6 +9,7 @@
 #include "destinatari.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "sfondo.h"
 #include "ui_ETIC.h"
 #include "utente.h"
@@ -23,6 +24,9 @@ const char* const ALLINEAMENTI[] = {"in alto a sinistra",  "in alto e centrato",
 
 ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), stampa_(std::make_unique<VSPrinter>()) {
     ui->setupUi(this);
+    // One line of one font each: the list measures one row, not every row.
+    for (QListWidget* l : {ui->List1, ui->List2, ui->List3})
+        l->setUniformItemSizes(true);
     prepara_finestra(this);
     chiudi_con_esc(this);
     applica_virgola_tastierino(this);
@@ -223,17 +227,8 @@ void ETIC::scegli_destinatari() {
 
 void ETIC::elimina_nominativi_doppi() {
     utente().clessidra(true);
-    for (QListWidget* l : {ui->List1, ui->List2}) {
-        QStringList righe;
-        std::vector<bool> scelte;
-        for (int i = 0; i < l->count(); ++i) {
-            righe << l->item(i)->text();
-            scelte.push_back(l->item(i)->isSelected());
-        }
-        ::elimina_nominativi_doppi(righe, scelte);
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setSelected(scelte[i]);
-    }
+    for (QListWidget* l : {ui->List1, ui->List2})
+        ::elimina_nominativi_doppi(l);
     utente().clessidra(false);
 }
 
@@ -246,25 +241,28 @@ void ETIC::carica_fornitori() {
 }
 
 QStringList ETIC::codici_scelti(QListWidget* lista) const {
-    QStringList codici;
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->isSelected()) codici << codice_destinatario(lista->item(i)->text());
-    return codici;
+    return codici_selezionati(lista);
 }
 
 void ETIC::stampa() {
     const LayoutEtichette l = layout();
     if (ui->text7->valore_double() == 0) return;
     const char* mancante = nullptr;
-    if (l.foglio == 4 && l.altezza_foglio == 0)
+    QWidget* campo = nullptr; // the field the message names, which takes the focus
+    if (l.foglio == 4 && l.altezza_foglio == 0) {
         mancante = "Non è stato inserita l'altezza del foglio personalizzato";
-    else if (l.colonne == 0)
+        campo = ui->text25;
+    } else if (l.colonne == 0) {
         mancante = "Non è stato inserito il numero di colonne";
-    else if (l.righe == 0)
+        campo = ui->text1;
+    } else if (l.righe == 0) {
         mancante = "Non è stato inserito il numero di righe";
+        campo = ui->text2;
+    }
     if (mancante) {
         beep();
         messaggio(mancante, 48, QString());
+        metti_fuoco(campo);
         return;
     }
     if (ui->Option1->isChecked())

@@ -16,6 +16,10 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QSysInfo>
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "FOGLIO2.h"
 #include "FoglioVista.h"
@@ -379,9 +383,21 @@ void nascondi_foglio() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+// The name the system knows the user by: the environment may lack it (a
+// program started by a service, a desktop entry) or be set otherwise.
+QString nome_di_accesso() {
+#ifdef Q_OS_UNIX
+    if (const passwd* p = getpwuid(geteuid()); p && p->pw_name && *p->pw_name)
+        return QString::fromLocal8Bit(p->pw_name);
+#endif
+    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+}
+} // namespace
+
 QString file_esportazione(const QString& nome) {
     QString postazione = QSysInfo::machineHostName();
-    const QString utente_os = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    const QString utente_os = nome_di_accesso();
     if (!utente_os.isEmpty()) postazione += "-" + utente_os;
     static const QRegularExpression strani("[^A-Za-z0-9_.-]");
     postazione.replace(strani, "_");

@@ -52,5 +52,6 @@ void REGMOVCC::registra() {
         return;
     }
     rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente",
-                      "Il conto corrente non risulta registrato", ui->text1);
+                      "Il conto corrente non risulta registrato",
+                      {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
 }

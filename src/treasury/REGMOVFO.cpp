@@ -37,7 +37,7 @@ void REGMOVFO::registra() {
         nome_non_elencato(ui->combo1) ? EsitoTesoreria::NonTrovato : registra_movimento_fo(fondo, m);
     if (esito != EsitoTesoreria::Fatto) {
         rifiuta_movimento(esito, "Non è stato inserito nessun fondo", "Il fondo non risulta registrato",
-                          ui->text1);
+                          {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
         return;
     }
     ui->text2->clear();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,8 +16,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -466,6 +470,25 @@ TEST_F(FoglioFinestra, PulsanteExcelConIlNomeDelFoglio) {
     premi(f, "p19");
     EXPECT_TRUE(QFile::exists(file_esportazione("")));
     EXPECT_TRUE(file_esportazione("").startsWith(dir.path() + "/Temp/-"));
+}
+
+// Each workstation and user its own file, also when the environment does not
+// name the user: the login name comes from the system.
+TEST_F(FoglioFinestra, IlFileDelleEsportazioniPortaIlNomeDiAccesso) {
+    QProcess id;
+    id.start("id", {"-un"});
+    ASSERT_TRUE(id.waitForFinished());
+    const QString accesso = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(accesso.isEmpty());
+    const QByteArray user = qgetenv("USER"), username = qgetenv("USERNAME");
+    qunsetenv("USER");
+    qunsetenv("USERNAME");
+    const QString file = QFileInfo(file_esportazione("Foglio1")).fileName();
+    if (!user.isNull()) qputenv("USER", user);
+    if (!username.isNull()) qputenv("USERNAME", username);
+    QString atteso = QSysInfo::machineHostName() + "-" + accesso;
+    atteso.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
+    EXPECT_EQ(file, "Foglio1-" + atteso + ".xlsx");
 }
 
 TEST_F(FoglioFinestra, SommaAutomatica) {
