@@ -13,6 +13,18 @@ QString persona_addebitata(const Unita& u) {
     return proprietario + QLatin1Char('1');
 }
 
+RigaContatore riga_contatore(const Unita& u, const QString& chiave, int edificio) {
+    RigaContatore r;
+    r.edificio = rec_condo.nomi_edifici[std::size_t(std::clamp(edificio, 0, 99))];
+    r.descrizione = u.descrizione;
+    r.scala = u.scala;
+    r.piano = u.piano;
+    r.interno = u.interno;
+    r.unita = chiave;
+    r.persona = persona_addebitata(u);
+    return r;
+}
+
 QStringList voci_contatore() {
     QStringList voci;
     apri_spe();
@@ -38,14 +50,7 @@ std::vector<RigaContatore> carica_righe_contatore() {
     apri_pp();
     // One pass over the units, the tenant's name looked up while it still reads.
     scorri_unita_condominio([&](const Unita& u, const QString& chiave, int b) {
-        RigaContatore r;
-        r.edificio = rec_condo.nomi_edifici[std::size_t(b)];
-        r.descrizione = u.descrizione;
-        r.scala = u.scala;
-        r.piano = u.piano;
-        r.interno = u.interno;
-        r.unita = chiave;
-        r.persona = persona_addebitata(u);
+        RigaContatore r = riga_contatore(u, chiave, b);
         Persona p;
         if (VmxGetEsatto(h_pp, 0, r.persona.left(5), p) == vmx::VMX_OK) r.locatario = p.nominativo;
         righe.push_back(std::move(r));
