@@ -41,17 +41,24 @@ void BM_destinatari_entrambi_comproprietari(benchmark::State& st) {
 }
 BENCHMARK(BM_destinatari_entrambi_comproprietari)->Unit(benchmark::kMillisecond);
 
+// At most `limite` records of a file in key order, one pass from the first.
+std::int64_t leggi_una_volta(vmx::Handle h, std::int64_t limite) {
+    std::int64_t letti = 0;
+    vmx::Record r;
+    // Empty keys: the next read is the first record.
+    std::string i, p;
+    while (letti < limite && vmx::VmxGet(h, 0, 2, "", i, p, r) == 0)
+        ++letti;
+    return letti;
+}
+
 // Every `limite` records of a file in key order, starting over at its end.
 std::int64_t leggi_in_giro(vmx::Handle h, std::int64_t limite) {
     std::int64_t letti = 0;
-    vmx::Record r;
     while (letti < limite) {
-        // Empty keys: the next read is the first record.
-        std::string i, p;
-        std::int64_t giro = 0;
-        while (letti < limite && vmx::VmxGet(h, 0, 2, "", i, p, r) == 0)
-            ++letti, ++giro;
+        const std::int64_t giro = leggi_una_volta(h, limite - letti);
         if (giro == 0) break;
+        letti += giro;
     }
     return letti;
 }
@@ -65,7 +72,8 @@ void BM_lettura_grezza_destinatari(benchmark::State& st) {
         for (const char* base : {"edi", "pp"}) {
             vmx::Handle h = 0;
             VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-            letti += leggi_in_giro(h, std::numeric_limits<std::int64_t>::max() / 2);
+            // Each record once: going round again would never end.
+            letti += leggi_una_volta(h, std::numeric_limits<std::int64_t>::max());
             VmxClose(h);
         }
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -103,16 +104,21 @@ Tasti prova_tasti(QWidget* finestra, const std::function<bool()>& aperta) {
     return t;
 }
 
+} // namespace
+
 // No one answers: every message is recorded and given its cautious answer
 // ("OK", or "NO" to a question); the start-up's choice is confirmed with its
 // default button, any other modal window is shown and dismissed.
-class UtenteProva : public UtenteScriptato {
+class ProvaFinestre::Utente : public UtenteScriptato {
 public:
     bool avvio = true;
+    bool con_tasti = true;
     QStringList modali_mostrate;
     Tasti tasti;
+    QElapsedTimer orologio;
+    double ms_modale = -1; // when the last modal window stood shown
 
-    UtenteProva() {
+    Utente() {
         su_modale = [this](QDialog& d) { return modale_prova(d); };
     }
     int messaggio(const QString& testo, int stile, const QString& titolo) override {
@@ -133,15 +139,18 @@ private:
             if (d.isVisible()) d.done(QDialog::Rejected);
             return d.result();
         }
+        if (orologio.isValid()) ms_modale = orologio.nsecsElapsed() / 1e6;
         if (d.isVisible()) {
             modali_mostrate << d.objectName();
             QPointer<QDialog> p = &d;
-            tasti = prova_tasti(&d, [p] { return p && p->isVisible(); });
+            if (con_tasti) tasti = prova_tasti(&d, [p] { return p && p->isVisible(); });
         }
         if (d.isVisible()) d.done(QDialog::Rejected);
         return QDialog::Rejected;
     }
 };
+
+namespace {
 
 void lascia_finire() {
     for (int i = 0; i < 3; ++i) {
@@ -169,77 +178,112 @@ QString una_riga(QString testo) {
 
 } // namespace
 
+ProvaFinestre::ProvaFinestre(bool con_tasti) : utente_(std::make_unique<Utente>()) {
+    utente_->con_tasti = con_tasti;
+    imposta_utente(utente_.get());
+}
+
+ProvaFinestre::~ProvaFinestre() {
+    principale_.reset();
+    imposta_utente(nullptr);
+}
+
+bool ProvaFinestre::avvia(const std::optional<QString>& dati, QString* errore) {
+    principale_ = std::make_unique<MDIForm1>();
+    principale_->termina = [] {};
+    utente_->avvio = true;
+    if (!principale_->avvia(nullptr, dati)) {
+        if (errore) *errore = utente_->testi().join(" | ");
+        return false;
+    }
+    utente_->avvio = false;
+    lascia_finire();
+    return true;
+}
+
+ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
+    Esito e;
+    e.esito = "assente";
+    const QString chiave = QString::fromUtf8(v.chiave);
+    auto* voce = principale_->menuBar()->findChild<QAction*>(chiave);
+    const auto& reg = finestre_registrate();
+    e.registrata = reg.count(chiave) && reg.at(chiave);
+    e.disponibile = voce && voce->isEnabled();
+    Utente& u = *utente_;
+    u.messaggi.clear();
+    u.modali_mostrate.clear();
+    u.tasti = Tasti{};
+    if (e.registrata) {
+        u.ms_modale = -1;
+        u.orologio.start();
+        if (e.disponibile)
+            voce->trigger();
+        else
+            apri_finestra(chiave, v.modale);
+        bool aperta = false;
+        if (v.modale) {
+            // A window that refused to open, with a message, took until now.
+            e.ms_apertura = u.ms_modale >= 0 ? u.ms_modale : u.orologio.nsecsElapsed() / 1e6;
+            lascia_finire();
+            aperta = !u.modali_mostrate.isEmpty();
+        } else {
+            lascia_finire();
+            e.ms_apertura = u.orologio.nsecsElapsed() / 1e6;
+            if (QWidget* w = finestra_aperta(chiave)) {
+                aperta = w->isVisible();
+                if (aperta && u.con_tasti)
+                    u.tasti = prova_tasti(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
+                if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
+                lascia_finire();
+            }
+        }
+        u.orologio.invalidate();
+        // A window that explains why it does not open on this data (an
+        // empty file, say) has run its load: its messages follow.
+        e.esito = aperta                ? (altre_finestre(principale_.get()) ? "cornice" : "aperta")
+                  : !u.messaggi.empty() ? "solo-messaggi"
+                                        : "non-aperta";
+        // Whatever stayed is cleared, so the next item starts alone.
+        if (QMdiArea* a = area_finestre()) {
+            for (QMdiSubWindow* s : a->subWindowList())
+                delete s;
+        }
+        lascia_finire();
+    }
+    for (const auto& m : u.messaggi)
+        e.messaggi << una_riga(m.testo);
+    e.fuoco = u.tasti.fuoco;
+    e.irraggiungibili = u.tasti.irraggiungibili;
+    e.esc = u.tasti.esc;
+    return e;
+}
+
 int prova_finestre(const std::optional<QString>& dati) {
-    UtenteProva u;
-    imposta_utente(&u);
     QTextStream out(stdout);
     int esito_processo = 0;
     {
-        MDIForm1 principale;
-        principale.termina = [] {};
-        if (!principale.avvia(nullptr, dati)) {
-            QTextStream(stderr) << "avvio non riuscito: " << u.testi().join(" | ") << "\n";
-            imposta_utente(nullptr);
+        ProvaFinestre prova;
+        QString errore;
+        if (!prova.avvia(dati, &errore)) {
+            QTextStream(stderr) << "avvio non riuscito: " << errore << "\n";
             return 2;
         }
-        u.avvio = false;
-        lascia_finire();
         int aperte = 0, registrate = 0, guaste = 0;
         for (const auto& menu : tabella_menu())
             for (const auto& v : menu.voci) {
                 if (v.tipo != TipoVoce::Comando) continue;
-                const QString chiave = QString::fromUtf8(v.chiave);
-                auto* voce = principale.menuBar()->findChild<QAction*>(chiave);
-                const auto& reg = finestre_registrate();
-                const bool registrata = reg.count(chiave) && reg.at(chiave);
-                const bool disponibile = voce && voce->isEnabled();
-                QString esito = "assente";
-                u.messaggi.clear();
-                u.modali_mostrate.clear();
-                u.tasti = Tasti{};
-                if (registrata) {
-                    ++registrate;
-                    if (disponibile)
-                        voce->trigger();
-                    else
-                        apri_finestra(chiave, v.modale);
-                    lascia_finire();
-                    bool aperta = false;
-                    if (v.modale) {
-                        aperta = !u.modali_mostrate.isEmpty();
-                    } else if (QWidget* w = finestra_aperta(chiave)) {
-                        aperta = w->isVisible();
-                        if (aperta)
-                            u.tasti = prova_tasti(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
-                        if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
-                        lascia_finire();
-                    }
-                    // A window that explains why it does not open on this data (an
-                    // empty file, say) has run its load: its messages follow.
-                    esito = aperta                ? (altre_finestre(&principale) ? "cornice" : "aperta")
-                            : !u.messaggi.empty() ? "solo-messaggi"
-                                                  : "non-aperta";
-                    if (esito == "aperta") ++aperte;
-                    if (esito == "non-aperta" || esito == "cornice") ++guaste;
-                    // Whatever stayed is cleared, so the next item starts alone.
-                    if (QMdiArea* a = area_finestre()) {
-                        for (QMdiSubWindow* s : a->subWindowList())
-                            delete s;
-                    }
-                    lascia_finire();
-                }
-                QStringList messaggi;
-                for (const auto& m : u.messaggi)
-                    messaggi << una_riga(m.testo);
-                out << chiave << '\t' << v.finestra << '\t' << int(registrata) << '\t' << int(disponibile)
-                    << '\t' << esito << '\t' << messaggi.join(" | ") << '\t' << u.tasti.fuoco << '\t'
-                    << u.tasti.irraggiungibili.join(",") << '\t' << int(u.tasti.esc) << '\n';
+                const ProvaFinestre::Esito e = prova.prova(v);
+                if (e.registrata) ++registrate;
+                if (e.esito == "aperta") ++aperte;
+                if (e.esito == "non-aperta" || e.esito == "cornice") ++guaste;
+                out << v.chiave << '\t' << v.finestra << '\t' << int(e.registrata) << '\t' << int(e.disponibile)
+                    << '\t' << e.esito << '\t' << e.messaggi.join(" | ") << '\t' << e.fuoco << '\t'
+                    << e.irraggiungibili.join(",") << '\t' << int(e.esc) << '\n';
                 out.flush();
             }
         out << "prova-finestre: " << aperte << " di " << registrate
             << " finestre registrate aperte e chiuse, " << guaste << " non aperte o non chiuse\n";
         if (guaste > 0) esito_processo = 1;
     }
-    imposta_utente(nullptr);
     return esito_processo;
 }

@@ -18,7 +18,49 @@
 // (the supercondominium split) is opened directly, so every window is tried.
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
+
+class MDIForm1;
+struct VoceBarra;
 
 // The whole run; the exit status is 1 when a window did not open or close.
 int prova_finestre(const std::optional<QString>& dati);
+
+// One item tried as the run tries it (the benchmark of the windows' opening
+// uses it too): the main window started on a data folder, with nobody at the
+// keyboard, then any item opened from its menu and closed again.
+class ProvaFinestre {
+public:
+    // `con_tasti`: each window just opened is also walked with Tab and closed
+    // with Esc, as the run reports; the timing of the opening needs it not.
+    explicit ProvaFinestre(bool con_tasti = true);
+    ~ProvaFinestre();
+    ProvaFinestre(const ProvaFinestre&) = delete;
+    ProvaFinestre& operator=(const ProvaFinestre&) = delete;
+
+    // The start-up on `dati`; false, with the messages shown in `errore`, when it failed.
+    bool avvia(const std::optional<QString>& dati, QString* errore = nullptr);
+
+    struct Esito {
+        bool registrata = false;
+        bool disponibile = false; // its menu item is enabled
+        QString esito;            // as printed by the run
+        QStringList messaggi;
+        // From the click on the item to the window shown with every pending
+        // event handled (for a modal window, while it is up).
+        double ms_apertura = 0;
+        // The keyboard, as the run reports it (with `con_tasti`).
+        QString fuoco = "-";
+        QStringList irraggiungibili;
+        bool esc = false;
+    };
+    // Opens and closes the window of a command item; nothing else stays open.
+    Esito prova(const VoceBarra& voce);
+
+private:
+    class Utente;
+    std::unique_ptr<Utente> utente_;
+    std::unique_ptr<MDIForm1> principale_;
+};

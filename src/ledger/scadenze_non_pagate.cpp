@@ -44,32 +44,45 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     apri_sd();
     apri_edi();
     apri_pp();
-    // One pass: the candidates and every payment, which may come after its due.
-    std::vector<std::pair<Scadenza, QString>> candidate;
+    // One pass in key order, the file's own order (through the date index every
+    // record is a seek): the candidates, with their names and units looked up
+    // while the pass still reads, and every payment, which may come after its due.
+    struct Candidata {
+        Scadenza s;
+        QString chiave;
+        QString nominativo;
+        const Unita* unita = nullptr;
+    };
+    std::vector<Candidata> candidate;
     PagamentiScadenze pagamenti;
-    scorri_scadenzario(h_sd, 1, [&](const Scadenza& s, const QString& chiave) {
-        pagamenti.considera(s);
-        if (s.data >= dal && s.data <= al && s.tipo <= 8 && s.dare != 0 && s.saldata == 0)
-            candidate.emplace_back(s, chiave);
-        return true;
-    });
     UnitaLette unita;
     QHash<QString, QString> nomi;
-    for (const auto& [s, chiave] : candidate) {
-        const Valuta residuo = residuo_scadenza(s, chiave, pagamenti);
-        if (residuo == Valuta()) continue;
-        RigaScadenzaNonPagata r;
-        r.data = aaaammgg_in_data(s.data);
+    scorri_scadenzario(h_sd, 0, [&](const Scadenza& s, const QString& chiave) {
+        pagamenti.considera(s);
+        if (!(s.data >= dal && s.data <= al && s.tipo <= 8 && s.dare != 0 && s.saldata == 0)) return true;
         auto nome = nomi.constFind(s.persona);
         if (nome == nomi.constEnd()) {
             Persona p;
             nome = nomi.insert(s.persona,
                                VmxGetEsatto(h_pp, 0, s.persona, p) == vmx::VMX_OK ? p.nominativo : QString());
         }
-        r.nominativo = *nome;
+        candidate.push_back({s, chiave, *nome, unita.unita(s.unita)});
+        return true;
+    });
+    // The date index's order: its eight characters, then the key.
+    std::stable_sort(candidate.begin(), candidate.end(), [](const Candidata& a, const Candidata& b) {
+        return QStringView(a.s.data).left(8) < QStringView(b.s.data).left(8);
+    });
+    for (const Candidata& c : candidate) {
+        const Scadenza& s = c.s;
+        const Valuta residuo = residuo_scadenza(s, c.chiave, pagamenti);
+        if (residuo == Valuta()) continue;
+        RigaScadenzaNonPagata r;
+        r.data = aaaammgg_in_data(s.data);
+        r.nominativo = c.nominativo;
         r.residuo = residuo;
         r.descrizione = s.descrizione;
-        if (const Unita* u = unita.unita(s.unita)) {
+        if (const Unita* u = c.unita) {
             r.unita_trovata = true;
             r.unita = u->descrizione;
             r.scala = u->scala;

@@ -4,12 +4,25 @@
 
 #include "archivi.h"
 #include "lettura.h"
+#include "unita.h"
 
 QString persona_addebitata(const Unita& u) {
     const QString inquilino = u.subentro_inquilino == 1 ? u.nuovo_inquilino : u.inquilino;
     if (!inquilino.isEmpty()) return inquilino + QLatin1Char('2');
     const QString proprietario = u.subentro_proprietario == 1 ? u.nuovo_proprietario : u.proprietario;
     return proprietario + QLatin1Char('1');
+}
+
+RigaContatore riga_contatore(const Unita& u, const QString& chiave, int edificio) {
+    RigaContatore r;
+    r.edificio = rec_condo.nomi_edifici[std::size_t(std::clamp(edificio, 0, 99))];
+    r.descrizione = u.descrizione;
+    r.scala = u.scala;
+    r.piano = u.piano;
+    r.interno = u.interno;
+    r.unita = chiave;
+    r.persona = persona_addebitata(u);
+    return r;
 }
 
 QStringList voci_contatore() {
@@ -35,26 +48,13 @@ std::vector<RigaContatore> carica_righe_contatore() {
     std::vector<RigaContatore> righe;
     apri_edi();
     apri_pp();
-    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    for (int b = 1; b <= edifici; ++b) {
-        const int n = std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999);
-        for (int i = 1; i <= n; ++i) {
-            const QString chiave = QStringLiteral("%1%2").arg(b, 2, 10, QChar('0')).arg(i, 3, 10, QChar('0'));
-            Unita u;
-            if (VmxGetEsatto(h_edi, 0, chiave, u) != vmx::VMX_OK) continue;
-            RigaContatore r;
-            r.edificio = rec_condo.nomi_edifici[std::size_t(b)];
-            r.descrizione = u.descrizione;
-            r.scala = u.scala;
-            r.piano = u.piano;
-            r.interno = u.interno;
-            r.unita = chiave;
-            r.persona = persona_addebitata(u);
-            Persona p;
-            if (VmxGetEsatto(h_pp, 0, r.persona.left(5), p) == vmx::VMX_OK) r.locatario = p.nominativo;
-            righe.push_back(std::move(r));
-        }
-    }
+    // One pass over the units, the tenant's name looked up while it still reads.
+    scorri_unita_condominio([&](const Unita& u, const QString& chiave, int b) {
+        RigaContatore r = riga_contatore(u, chiave, b);
+        Persona p;
+        if (VmxGetEsatto(h_pp, 0, r.persona.left(5), p) == vmx::VMX_OK) r.locatario = p.nominativo;
+        righe.push_back(std::move(r));
+    });
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();
     chiudi_edi();

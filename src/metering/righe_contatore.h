@@ -44,6 +44,9 @@ struct RigaContatore {
 // after a takeover), else the owner (likewise); the code followed by the role
 // digit, as column 10 holds it.
 QString persona_addebitata(const Unita& u);
+// The row of a unit of building `edificio` before its charged person's name
+// is looked up (`locatario` empty).
+RigaContatore riga_contatore(const Unita& u, const QString& chiave, int edificio);
 
 // The meter items offered by both windows, in description order: items of
 // kind VOCE_INDIVIDUALE whose table exists and is of type TABELLA_CONTATORE.

@@ -24,6 +24,9 @@ const char* const ALLINEAMENTI[] = {"in alto a sinistra",  "in alto e centrato",
 
 ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), stampa_(std::make_unique<VSPrinter>()) {
     ui->setupUi(this);
+    // One line of one font each: the list measures one row, not every row.
+    for (QListWidget* l : {ui->List1, ui->List2, ui->List3})
+        l->setUniformItemSizes(true);
     prepara_finestra(this);
     chiudi_con_esc(this);
     applica_virgola_tastierino(this);
@@ -224,17 +227,8 @@ void ETIC::scegli_destinatari() {
 
 void ETIC::elimina_nominativi_doppi() {
     utente().clessidra(true);
-    for (QListWidget* l : {ui->List1, ui->List2}) {
-        QStringList righe;
-        std::vector<bool> scelte;
-        for (int i = 0; i < l->count(); ++i) {
-            righe << l->item(i)->text();
-            scelte.push_back(l->item(i)->isSelected());
-        }
-        ::elimina_nominativi_doppi(righe, scelte);
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setSelected(scelte[i]);
-    }
+    for (QListWidget* l : {ui->List1, ui->List2})
+        ::elimina_nominativi_doppi(l);
     utente().clessidra(false);
 }
 
@@ -247,10 +241,7 @@ void ETIC::carica_fornitori() {
 }
 
 QStringList ETIC::codici_scelti(QListWidget* lista) const {
-    QStringList codici;
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->isSelected()) codici << codice_destinatario(lista->item(i)->text());
-    return codici;
+    return codici_selezionati(lista);
 }
 
 void ETIC::stampa() {

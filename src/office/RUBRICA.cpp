@@ -7,6 +7,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "foglio_persone.h"
+#include "righe_modello.h"
 #include "rubrica.h"
 #include "ui_RUBRICA.h"
 #include "utente.h"
@@ -48,15 +49,8 @@ void RUBRICA::elenca() {
     utente().clessidra(true);
     modello_->removeRows(0, modello_->rowCount());
     intesta_griglia();
-    for (const QStringList& r : elenco_rubrica(ui->Option2->isChecked())) {
-        QList<QStandardItem*> celle;
-        for (const QString& t : r) {
-            auto* i = new QStandardItem(t);
-            i->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            celle << i;
-        }
-        modello_->appendRow(celle);
-    }
+    const auto elenco = elenco_rubrica(ui->Option2->isChecked());
+    aggiungi_righe(modello_, std::vector<QStringList>(elenco.begin(), elenco.end()));
     if (modello_->rowCount() > 0) ui->Grid1->setCurrentIndex(modello_->index(0, 0));
     utente().clessidra(false);
 }

@@ -5,12 +5,16 @@
 #include "VXWRITE.h"
 #include "archivi.h"
 #include "finestra.h"
+#include "selezione_lista.h"
 #include "ui_WRITE5.h"
 #include "utente.h"
 
 WRITE5::WRITE5(VXWRITE* vxwrite, QWidget* padre)
     : QDialog(padre ? padre : vxwrite), ui(std::make_unique<Ui::WRITE5>()), vxwrite_(vxwrite) {
     ui->setupUi(this);
+    // One line of one font each: the list measures one row, not every row.
+    for (QListWidget* l : {ui->List1, ui->List2})
+        l->setUniformItemSizes(true);
     prepara_finestra(this);
     ui->Label1->setText(intestazione_destinatari(rec_condo.supercondominio == 1));
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3})
@@ -42,22 +46,12 @@ void WRITE5::scegli_destinatari() {
     const QStringList righe = ::scegli_destinatari(g, ui->Check1->isChecked());
     ui->List2->addItems(righe);
     ui->List1->addItems(::ordina_per_nominativo(righe));
-    for (QListWidget* l : {ui->List1, ui->List2}) {
-        l->selectAll();
-        if (l->count() > 0) l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    }
+    for (QListWidget* l : {ui->List1, ui->List2})
+        seleziona_tutte(l);
 }
 
 void WRITE5::doppi(QListWidget* l) {
-    QStringList righe;
-    std::vector<bool> scelte;
-    for (int i = 0; i < l->count(); ++i) {
-        righe << l->item(i)->text();
-        scelte.push_back(l->item(i)->isSelected());
-    }
-    ::elimina_nominativi_doppi(righe, scelte);
-    for (int i = 0; i < l->count(); ++i)
-        l->item(i)->setSelected(scelte[i]);
+    ::elimina_nominativi_doppi(l);
 }
 
 void WRITE5::elimina_nominativi_doppi() {
@@ -74,10 +68,8 @@ void WRITE5::stampa() {
     // The letters come out in the order of the list on view.
     QListWidget* lista = ui->List2->isHidden() ? ui->List1 : ui->List2;
     vxwrite_->inizia_circolari();
-    for (int i = 0; i < lista->count(); ++i) {
-        const QListWidgetItem* voce = lista->item(i);
-        if (!voce->isSelected()) continue;
-        vxwrite_->Label1()->setText(codice_destinatario(voce->text()));
+    for (const QString& codice : codici_selezionati(lista)) {
+        vxwrite_->Label1()->setText(codice);
         vxwrite_->Circolare();
     }
     utente().clessidra(false);

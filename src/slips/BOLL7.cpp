@@ -8,21 +8,17 @@
 #include "finestre.h"
 #include "finestre_moduli.h"
 #include "ricevute.h"
+#include "selezione_lista.h"
 #include "ui_BOLL7.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("g6", BOLL7);
 
-namespace boll7 {
-void seleziona_tutte(QListWidget* l) {
-    for (int i = 0; i < l->count(); ++i)
-        l->item(i)->setSelected(true);
-    if (l->count() > 0) l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-}
-} // namespace boll7
-
 BOLL7::BOLL7(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL7>()) {
     ui->setupUi(this);
+    // One line of one font each: the list measures one row, not every row.
+    for (QListWidget* l : {ui->List1, ui->List2})
+        l->setUniformItemSizes(true);
     prepara_finestra(this, {ui->text6});
     ui->text6->imposta_modo(DataModulo::Emissione);
     QFont fisso("Courier New");
@@ -60,8 +56,8 @@ void BOLL7::carica() {
     ui->List2->addItems(righe);
     ui->List1->clear();
     ui->List1->addItems(ordina_per_nominativo(righe));
-    boll7::seleziona_tutte(ui->List1);
-    boll7::seleziona_tutte(ui->List2);
+    seleziona_tutte(ui->List1);
+    seleziona_tutte(ui->List2);
     ui->List1->hide();
     ui->List2->show();
 }
@@ -72,26 +68,15 @@ void BOLL7::ordina() {
 }
 
 void BOLL7::elimina_doppi() {
-    for (QListWidget* l : {ui->List1, ui->List2}) {
-        QStringList righe;
-        std::vector<bool> scelte;
-        for (int i = 0; i < l->count(); ++i) {
-            righe << l->item(i)->text();
-            scelte.push_back(l->item(i)->isSelected());
-        }
-        elimina_nominativi_doppi(righe, scelte);
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setSelected(scelte[std::size_t(i)]);
-    }
+    for (QListWidget* l : {ui->List1, ui->List2})
+        elimina_nominativi_doppi(l);
 }
 
 void BOLL7::stampa() {
     if (rifiuta_senza_modulo(ui->Combo2, "Non è stato inserito il modulo di stampa", "")) return;
     // The list shown decides; the choice made in the hidden one does not count.
     QListWidget* l = ui->List2->isHidden() ? ui->List1 : ui->List2;
-    QStringList persone;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) persone << codice_destinatario(l->item(i)->text());
+    const QStringList persone = codici_selezionati(l);
     stato_.nome_modulo = testo_scelto(ui->Combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.pausa = ui->Check1->isChecked();

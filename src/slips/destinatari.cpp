@@ -1,10 +1,12 @@
 #include "destinatari.h"
 
+#include <QListWidget>
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
 #include "archivi.h"
+#include "selezione_lista.h"
 #include "utente.h"
 
 namespace destinatari {
@@ -143,4 +145,22 @@ void elimina_nominativi_doppi(const QStringList& righe, std::vector<bool>& selez
     primi.reserve(righe.size());
     for (int i = 0; i < int(righe.size()); ++i)
         if (!primi.emplace(righe[i].left(destinatari::CHIAVE_DOPPI), i).second) selezionate[i] = false;
+}
+
+void elimina_nominativi_doppi(QListWidget* lista) {
+    QStringList righe;
+    righe.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i)
+        righe << lista->item(i)->text();
+    std::vector<bool> scelte = righe_selezionate(lista);
+    elimina_nominativi_doppi(righe, scelte);
+    seleziona_righe(lista, scelte);
+}
+
+QStringList codici_selezionati(const QListWidget* lista) {
+    const std::vector<bool> scelte = righe_selezionate(lista);
+    QStringList codici;
+    for (int i = 0; i < lista->count(); ++i)
+        if (scelte[std::size_t(i)]) codici << codice_destinatario(lista->item(i)->text());
+    return codici;
 }

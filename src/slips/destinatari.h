@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <vector>
 
+class QListWidget;
 struct Unita;
 
 enum class GruppoDestinatari {
@@ -47,3 +48,8 @@ QStringList ordina_per_nominativo(QStringList righe);
 // exactly), the first in list order keeps its selection, selected or not, and
 // every other one is deselected. No line is removed.
 void elimina_nominativi_doppi(const QStringList& righe, std::vector<bool>& selezionate);
+// The same on a list shown: its lines and selection read, and the new
+// selection set, each in one step.
+void elimina_nominativi_doppi(QListWidget* lista);
+// The person's codes of the lines selected in a list, in list order.
+QStringList codici_selezionati(const QListWidget* lista);

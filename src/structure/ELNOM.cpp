@@ -9,6 +9,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "foglio_persone.h"
+#include "righe_modello.h"
 #include "ui_ELNOM.h"
 #include "utente.h"
 
@@ -47,15 +48,11 @@ void ELNOM::riempi() {
     const auto elenco = elenco_nominativi(&lista);
     ui->combo1->clear();
     ui->combo1->addItems(lista);
-    for (const RigaNominativo& r : elenco) {
-        QList<QStandardItem*> riga;
-        for (const QString& t : r) {
-            auto* it = new QStandardItem(t);
-            it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            riga << it;
-        }
-        righe_->appendRow(riga);
-    }
+    std::vector<QStringList> righe;
+    righe.reserve(std::size_t(elenco.size()));
+    for (const RigaNominativo& r : elenco)
+        righe.push_back(QStringList(r.begin(), r.end()));
+    aggiungi_righe(righe_, righe);
     // Consecutive rows with the same name show it once.
     for (int i = 0; i < elenco.size();) {
         int j = i + 1;

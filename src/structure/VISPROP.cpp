@@ -13,6 +13,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "persone.h"
+#include "righe_modello.h"
 #include "ui_VISPROP.h"
 #include "utente.h"
 
@@ -94,6 +95,8 @@ void VISPROP::riempi_conto(const QString& oggi) {
     const QString fino_a = oggi.isEmpty() ? oggi_aaaammgg() : oggi;
     const EstrattoPersona e = estratto_persona(ui->Combo100->itemText(i), fino_a);
     const int n = conto_->columnCount();
+    std::vector<QStringList> righe;
+    righe.reserve(std::size_t(e.righe.size()));
     for (const RigaEstratto& r : e.righe) {
         const QString celle[9] = {aaaammgg_in_data(r.data),
                                   r.descrizione,
@@ -104,14 +107,9 @@ void VISPROP::riempi_conto(const QString& oggi) {
                                   r.piano,
                                   r.interno,
                                   r.edificio};
-        QList<QStandardItem*> riga;
-        for (int c = 0; c < n; ++c) {
-            auto* it = new QStandardItem(celle[c]);
-            it->setTextAlignment((colonne[c].destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            riga << it;
-        }
-        conto_->appendRow(riga);
+        righe.push_back(QStringList(celle, celle + n));
     }
+    aggiungi_righe(conto_, righe, [](int c) { return colonne[c].destra; });
     ui->Label30->setText(didascalia_totale(e.totale));
     ui->Label20->setText(testo_totale(e.totale, flag_euro));
     utente().clessidra(false);

@@ -12,12 +12,11 @@
 std::vector<VoceUnita> elenco_unita_condominio() {
     std::vector<VoceUnita> voci;
     const bool super = rec_condo.supercondominio == 1;
-    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    for (int b = 1; b <= edifici; ++b) {
-        auto v = voci_unita_edificio(codice_edificio(b), rec_condo.unita_per_edificio[b],
-                                     super ? &rec_condo.nomi_edifici[b] : nullptr);
-        voci.insert(voci.end(), v.begin(), v.end());
-    }
+    apri_edi();
+    scorri_unita_condominio([&](const Unita& u, const QString& chiave, int b) {
+        voci.push_back({super ? riga_unita(u, rec_condo.nomi_edifici[std::size_t(b)]) : riga_unita(u), chiave});
+    });
+    chiudi_edi();
     return voci;
 }
 

@@ -60,6 +60,23 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const
     return voci;
 }
 
+void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f) {
+    const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
+    QString ik, pk;
+    Unita u;
+    VmxBOF(h_edi, 0);
+    while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == 0) {
+        const int b = pk.left(2).toInt(), n = pk.mid(2).toInt();
+        if (b < 1 || b > edifici || n < 1 || n > std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999))
+            continue;
+        // The building index's choice: the unit's own building field, and no other spelling of its key.
+        const QString edificio = codice_edificio(b);
+        if (pk != chiave_unita(edificio, n) || QStringView(u.edificio).left(2) != edificio) continue;
+        f(u, pk, b);
+    }
+    stato_archivi = 0;
+}
+
 bool leggi_unita(const QString& chiave, Unita& u) {
     apri_edi();
     const bool letta = VmxGetEsatto(h_edi, 0, chiave, u) == 0;

@@ -3,6 +3,7 @@
 // them: the unit key, the sort key, loading a building's rows and saving them.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct Unita;
@@ -25,6 +26,12 @@ struct VoceUnita {
 // closes "edi".
 std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n,
                                            const QString* nome_edificio = nullptr);
+// Units 1..n of every building 1..numero_edifici of the current condominium
+// that have a record, in key order (building, then number), from one pass over
+// the open "edi": f(unit, key, building number). A keyed read of another file
+// made inside f is cheap, the pass still reading; key by key, each read of a
+// unit would be a search of its own.
+void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f);
 // Reads one unit by key; opens and closes "edi". False when it is not there.
 bool leggi_unita(const QString& chiave, Unita& u);
 

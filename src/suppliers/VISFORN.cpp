@@ -12,6 +12,7 @@
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fornitori.h"
+#include "righe_modello.h"
 #include "scadenze_fornitori.h"
 #include "ui_VISFORN.h"
 #include "utente.h"
@@ -96,18 +97,15 @@ void VISFORN::riempi_conto() {
     intestazione_griglia();
     // "Fino ad oggi" reads the clock at the click, not the date taken at start-up.
     const ContoFornitore c = conto_fornitore(codice_, ui->Option2->isChecked() ? oggi_aaaammgg() : QString());
+    std::vector<QStringList> righe;
+    righe.reserve(std::size_t(c.righe.size()));
     for (const RigaContoFornitore& r : c.righe) {
         const QString celle[4] = {aaaammgg_in_data(r.data), r.descrizione,
                                   testo_importo_estratto(r.dare, flag_euro),
                                   testo_importo_estratto(r.avere, flag_euro)};
-        QList<QStandardItem*> riga;
-        for (int k = 0; k < 4; ++k) {
-            auto* it = new QStandardItem(celle[k]);
-            it->setTextAlignment((colonne[k].destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            riga << it;
-        }
-        conto_->appendRow(riga);
+        righe.push_back(QStringList(std::begin(celle), std::end(celle)));
     }
+    aggiungi_righe(conto_, righe, [](int k) { return colonne[k].destra; });
     ui->Label30->setText(c.saldo < Valuta() ? QStringLiteral("Totale a debito:")
                                             : QStringLiteral("Totale a credito:"));
     ui->Label20->setText(testo_totale(c.saldo, flag_euro));

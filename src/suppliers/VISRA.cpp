@@ -13,6 +13,7 @@
 #include "finestre.h"
 #include "formato.h"
 #include "rapporti_ritenute.h"
+#include "righe_modello.h"
 #include "ui_VISRA.h"
 #include "utente.h"
 
@@ -66,15 +67,15 @@ void VISRA::riempi_griglia() {
     utente().clessidra(true);
     intestazione();
     const ElencoRitenute e = elenco_ritenute(data_in_aaaammgg(data));
+    std::vector<QStringList> righe;
+    righe.reserve(std::size_t(e.righe.size()));
     for (const QStringList& r : e.righe) {
-        QList<QStandardItem*> riga;
-        for (int c = 0; c < 8; ++c) {
-            auto* it = new QStandardItem(r.value(c));
-            it->setTextAlignment((a_destra[c] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            riga << it;
-        }
-        griglia_->appendRow(riga);
+        QStringList celle;
+        for (int c = 0; c < 8; ++c)
+            celle << r.value(c);
+        righe.push_back(celle);
     }
+    aggiungi_righe(griglia_, righe, [&](int c) { return a_destra[c]; });
     ui->Label3->setText(formatta(e.totale, flag_euro == 1 ? "###,##0.00" : "###,###,##0"));
     utente().clessidra(false);
     ui->Grid1->setCurrentIndex(griglia_->index(0, 0));

@@ -93,6 +93,20 @@ TEST(ScadenzeNonPagate, PagamentiCheContanoEQuelliCheNo) {
     EXPECT_EQ(e.totale, Valuta::intero(10));
 }
 
+// The list is in date order whatever order the dues were written in: the
+// later due written first lists last, same-day dues in the order written.
+TEST(ScadenzeNonPagate, InOrdineDiDataNonDiScrittura) {
+    ScadenzarioProva cond;
+    for (const auto& [data, descrizione] : {std::pair{"20240520", "Terza"}, std::pair{"20240505", "Prima"},
+                                            std::pair{"20240510", "Seconda A"}, std::pair{"20240510", "Seconda B"}})
+        cond.scadenza("01001", cond.rossi, data, TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 10, 0, descrizione);
+    QStringList descrizioni;
+    for (const auto& r : scadenze_non_pagate("20240501", "20240531").righe)
+        descrizioni << r.data + " " + r.descrizione;
+    EXPECT_EQ(descrizioni, (QStringList{"05/05/2024 Prima", "10/05/2024 Seconda A", "10/05/2024 Seconda B",
+                                        "20/05/2024 Terza"}));
+}
+
 TEST(ScadenzeNonPagate, LaStampaDelPeriodoADuePagine) {
     ScadenzarioProva cond(DatiScadenzarioProva{senza_tabelle(condominio_semplice(1)), false});
     righe_stampa = 65;
