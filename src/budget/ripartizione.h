@@ -34,6 +34,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -190,6 +191,8 @@ public:
     void aggiungi(std::size_t posizione, double Unita::*campo, double importo);
     // The position of a unit in unita() by its key; -1 when it is not loaded.
     int posizione(const QString& chiave) const;
+    // The same by the key's UTF-8 text, as a stored record holds it.
+    int posizione(std::string_view chiave) const;
 
     // Rewrites every unit once (rewrite mode), each failure reported with
     // operation 4, archive 8 and `posizione`. False when a write failed.
@@ -221,6 +224,9 @@ private:
     EsitoRipartizione ripartisci_numero(Valuta importo, const VoceSpesa& voce, int edificio,
                                         const Accumulatori& acc, const SubentroRipartizione* subentro);
     Colonna* colonna(double Unita::*campo, bool azzerata = false);
+    // Each unit's days from the first day of the management to its owner's and
+    // its tenant's takeover (0 without one), for the management of `s`.
+    const double* giorni_subentro(const SubentroRipartizione& s);
     const ValoriEdificio& valori_edificio(int numero, const Tabella& tab, int edificio);
 
     Condominio condominio_;
@@ -237,6 +243,8 @@ private:
     std::vector<std::uint8_t> segni_; // per unit: 1 a tenant, 2 an owner's takeover, 4 a tenant's
     std::unordered_map<int, ValoriEdificio> valori_;
     QHash<QString, int> posizioni_;
+    QString giorni_inizio_;
+    std::vector<double> giorni_subentro_;
 };
 
 // An accumulation for the length of a scope: opened on construction (unless

@@ -220,9 +220,10 @@ template <class R> std::int16_t ricevi(std::int16_t st, vmx::Record& letto, R& r
         rec = std::move(letto);
         return st;
     } else {
-        R nuovo{};
-        if (!records::da_record(letto, nuovo)) return vmx::VMX_RECORD_NON_VALIDO;
-        rec = std::move(nuovo);
+        // Checked first, then decoded straight into the buffer: no cleared
+        // copy of a large record (a unit is 9 KB) is made and moved per read.
+        if (!records::record_valido(letto, rec)) return vmx::VMX_RECORD_NON_VALIDO;
+        records::da_record(letto, rec);
         return st;
     }
 }

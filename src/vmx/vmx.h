@@ -5,6 +5,7 @@
 // lives in is decided by a resolver that the caller may install.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,19 @@ public:
         std::int16_t int16();
         std::int32_t int32();
         double dbl();
+        // The next n bytes as they stand (a run of fixed-size values at once),
+        // or past them; false, with nothing read, when fewer remain.
+        bool copia(void* destinazione, std::size_t n) {
+            if (std::size_t(fine_ - p_) < n) return false;
+            std::memcpy(destinazione, p_, n);
+            p_ += n;
+            return true;
+        }
+        bool salta(std::size_t n) {
+            if (std::size_t(fine_ - p_) < n) return false;
+            p_ += n;
+            return true;
+        }
         bool ok() const { return ok_; }
         bool finito() const { return p_ == fine_; }
 
