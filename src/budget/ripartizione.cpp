@@ -23,13 +23,36 @@ void messaggio_tabella_mancante(const QString& voce) {
     messaggio(voce + ": La tabella corrispondente non risulta più registrata", 48, "Errore");
 }
 
+namespace ripartizione_cpp {
+// At most one block waits for the next run: runs follow each other.
+thread_local std::vector<std::pair<QString, Unita>> riserva_unita;
+
+// An empty block for `n` units: the one kept from an earlier run when it is large enough.
+std::vector<std::pair<QString, Unita>> blocco_unita(std::size_t n) {
+    std::vector<std::pair<QString, Unita>> v;
+    if (riserva_unita.capacity() >= n) v.swap(riserva_unita);
+    v.reserve(n);
+    return v;
+}
+} // namespace ripartizione_cpp
+
+void restituisci_unita(std::vector<std::pair<QString, Unita>>&& unita) {
+    // Blocks of a few units are not worth keeping.
+    if (unita.capacity() < 64 || unita.capacity() <= riserva_unita.capacity()) return;
+    unita.clear();
+    riserva_unita = std::move(unita);
+}
+
 bool Ripartizione::carica(std::int16_t posizione) {
     lascia_accumulo();
     unita_.clear();
     // Read straight into place: a unit record is large, and copying it twice per unit was most of the run.
     std::int64_t n = 0;
-    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK)
-        unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
+    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK && unita_.capacity() < std::size_t(n) + 1) {
+        // And the read that ends the scan.
+        restituisci_unita(std::move(unita_));
+        unita_ = blocco_unita(std::size_t(n) + 1);
+    }
     VmxBOF(h_edi, 0);
     std::string ci, cp;
     vmx::Record letto;
@@ -545,13 +568,16 @@ int Ripartizione::posizione(std::string_view chiave) const {
 }
 
 bool Ripartizione::scrivi_unita(std::int16_t posizione) {
+    // Each unit is written as it stands; the write buffer ends holding the last
+    // one written (or the one that failed), as a copy per unit would leave it.
     for (const auto& [chiave, u] : unita_) {
-        rec_edi_w = u;
-        VmxPut(h_edi, chiave, rec_edi_w, 2);
+        VmxPut(h_edi, chiave, u, 2);
         if (stato_archivi != 0) {
+            rec_edi_w = u;
             errore_archivi(4, 8, posizione);
             return false;
         }
     }
+    if (!unita_.empty()) rec_edi_w = unita_.back().second;
     return true;
 }

@@ -138,8 +138,21 @@ private:
     bool contato_ = false;
 };
 
+// A block of units whose run is done with, kept for the next run: a large
+// condominium's units take tens of megabytes, and memory the process takes
+// afresh costs more than reading the units into memory it already has. The
+// results that carry a run's units give them back when they go.
+void restituisci_unita(std::vector<std::pair<QString, Unita>>&& unita);
+
 class Ripartizione {
 public:
+    Ripartizione() = default;
+    Ripartizione(const Ripartizione&) = default;
+    Ripartizione(Ripartizione&&) = default;
+    Ripartizione& operator=(const Ripartizione&) = default;
+    Ripartizione& operator=(Ripartizione&&) = default;
+    ~Ripartizione() { restituisci_unita(std::move(unita_)); }
+
     // Loads every unit of the open h_edi in key order, every table of the open
     // h_tab and, in a supercondominium, the weights of the open h_ted, with the
     // current condominium (rec_condo). False when a file could not be read to

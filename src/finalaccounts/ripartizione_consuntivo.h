@@ -140,6 +140,13 @@ struct DatiConsuntivo {
     std::map<QString, SaldoPrecedente> saldi;
     std::map<QString, QString> nomi; // persons' names by code
     int valore = 0, massimo = 0;     // the progress as the run left it
+
+    DatiConsuntivo() = default;
+    DatiConsuntivo(const DatiConsuntivo&) = default;
+    DatiConsuntivo(DatiConsuntivo&&) = default;
+    DatiConsuntivo& operator=(const DatiConsuntivo&) = default;
+    DatiConsuntivo& operator=(DatiConsuntivo&&) = default;
+    ~DatiConsuntivo() { restituisci_unita(std::move(unita)); }
 };
 
 // The run of a statement window: one action that loads, books and rewrites

@@ -274,7 +274,8 @@ template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, con
     if constexpr (std::is_same_v<R, vmx::Record>) {
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), rec, modo);
     } else {
-        vmx::Record r;
+        // One buffer for every write: a run of large records does not grow a new one each time.
+        static thread_local vmx::Record r;
         // The field visitor is not const, but encoding only reads the fields.
         records::in_record(const_cast<R&>(rec), r);
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);

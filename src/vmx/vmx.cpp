@@ -92,43 +92,6 @@ void Record::int16(std::int16_t v) { dati_.append(reinterpret_cast<const char*>(
 void Record::int32(std::int32_t v) { dati_.append(reinterpret_cast<const char*>(&v), 4); }
 void Record::dbl(double v) { dati_.append(reinterpret_cast<const char*>(&v), 8); }
 
-std::string_view Record::Lettore::testo() {
-    std::uint64_t n = 0;
-    int shift = 0;
-    while (true) {
-        if (p_ >= fine_ || shift > 56) { ok_ = false; p_ = fine_; return {}; }
-        unsigned char b = static_cast<unsigned char>(*p_++);
-        n |= std::uint64_t(b & 0x7f) << shift;
-        if (!(b & 0x80)) break;
-        shift += 7;
-    }
-    if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
-    std::string_view s(p_, size_t(n));
-    p_ += n;
-    return s;
-}
-std::int16_t Record::Lettore::int16() {
-    std::int16_t v = 0;
-    if (fine_ - p_ < 2) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 2);
-    p_ += 2;
-    return v;
-}
-std::int32_t Record::Lettore::int32() {
-    std::int32_t v = 0;
-    if (fine_ - p_ < 4) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 4);
-    p_ += 4;
-    return v;
-}
-double Record::Lettore::dbl() {
-    double v = 0;
-    if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 8);
-    p_ += 8;
-    return v;
-}
-
 namespace {
 
 // Characters of a UTF-8 text (code points).

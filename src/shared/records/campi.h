@@ -28,6 +28,25 @@ struct InfoFile {
 
 namespace detail {
 inline void scrivi(vmx::Record& r, const QString& s) {
+    // A short text of plain ASCII (codes, dates, most names) goes in as it
+    // stands behind its length, which the library keeps in one byte below
+    // 128; any other text through UTF-8.
+    const qsizetype n = s.size();
+    if (n < 0x80) {
+        std::string& d = r.dati();
+        const std::size_t inizio = d.size();
+        d.resize(inizio + 1 + std::size_t(n));
+        char* p = d.data() + inizio;
+        *p++ = char(n);
+        const QChar* c = s.constData();
+        char16_t tutti = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            tutti |= c[i].unicode();
+            p[i] = char(c[i].unicode());
+        }
+        if (tutti < 0x80) return;
+        d.resize(inizio);
+    }
     const QByteArray b = s.toUtf8();
     r.testo(std::string_view(b.constData(), std::size_t(b.size())));
 }
