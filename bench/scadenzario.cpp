@@ -105,22 +105,25 @@ void BM_soll_scadenze(benchmark::State& st) {
 }
 BENCHMARK(BM_soll_scadenze)->Unit(benchmark::kMillisecond);
 
-// Every letter also laid out, each a document of its own in the print
-// component (kept, as for the preview: no page is rendered).
+// Every letter also laid out, each from a page of its own of the run's one
+// document in the print component (kept, as for the preview: no page is rendered).
 void BM_soll_generale(benchmark::State& st) {
     ufficio();
     SceltaSollecito scelta;
     scelta.data_lettera = "31/12/2024";
     scelta.testo[0] = "Egregio condomino,";
     int lettere = 0;
-    for (auto _ : st)
+    for (auto _ : st) {
+        VSPrinter documento;
+        documento.imposta_anteprima(true);
+        documento.inizia_documento();
         lettere = per_ogni_destinatario([&](const Persona& p, const DovutiSollecito& d) {
-            VSPrinter documento;
-            documento.imposta_anteprima(true);
-            documento.inizia_documento();
-            scrivi_lettera(documento, p, scelta, d);
-            documento.fine_documento();
+            if (!documento.pagine().back().righe.empty()) documento.nuova_pagina();
+            for (const QString& r : righe_lettera(p, scelta, d))
+                documento.scrivi(r);
         });
+        documento.fine_documento();
+    }
     st.counters["lettere"] = lettere;
 }
 BENCHMARK(BM_soll_generale)->Unit(benchmark::kMillisecond);

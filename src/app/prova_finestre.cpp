@@ -1,15 +1,27 @@
 #include "prova_finestre.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTextStream>
+#include <QToolButton>
+#include <functional>
 
 #include "MDIForm1.h"
+#include "date.h"
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -18,6 +30,79 @@
 
 namespace {
 
+void lascia_finire();
+
+// A control as the report names it: its own name or that of the named
+// control it belongs to (the field inside a drop-down list).
+QString nome_di(QWidget* w) {
+    for (QWidget* x = w; x; x = x->parentWidget())
+        if (!x->objectName().isEmpty() && !x->objectName().startsWith("qt_")) return x->objectName();
+    return w ? QString::fromUtf8(w->metaObject()->className()) : QString();
+}
+
+void premi(int tasto) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return;
+    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier);
+    QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier);
+    QApplication::sendEvent(f, &giu);
+    QApplication::sendEvent(f, &su);
+    lascia_finire();
+}
+
+// What the keyboard meets in a window just opened: where the focus is, the
+// buttons that Tab never reaches, and whether Esc closes it.
+struct Tasti {
+    QString fuoco = "-";
+    QStringList irraggiungibili;
+    bool esc = false;
+};
+
+Tasti prova_tasti(QWidget* finestra, const std::function<bool()>& aperta) {
+    Tasti t;
+    QPointer<QWidget> w = finestra;
+    QWidget* f = QApplication::focusWidget();
+    if (f && w->isAncestorOf(f))
+        t.fuoco = qobject_cast<QTabBar*>(f) ? "schede" : nome_di(f);
+    else if (f)
+        t.fuoco = "fuori:" + nome_di(f);
+    QSet<QWidget*> raggiunti;
+    const int passi = 2 * int(w->findChildren<QWidget*>().size()) + 4;
+    for (int i = 0; i < passi && w && aperta(); ++i) {
+        QWidget* x = QApplication::focusWidget();
+        if (!x || !w->isAncestorOf(x)) break;
+        raggiunti << x;
+        premi(Qt::Key_Tab);
+        // A date field that wants a date before it is left gets today's, as
+        // a user would type one.
+        auto* campo = qobject_cast<QLineEdit*>(x);
+        if (QApplication::focusWidget() == x && campo && campo->inputMask().startsWith("99/99/9999")) {
+            campo->setText(oggi());
+            premi(Qt::Key_Tab);
+        }
+    }
+    if (!w || !aperta()) return t;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->objectName().startsWith("qt_")) continue;
+        // Options of a group are reached by the arrows, tool-bar buttons by the
+        // mouse; a grid's corner and a tab strip's arrows are parts of those.
+        if (qobject_cast<QRadioButton*>(b) ||
+            (qobject_cast<QToolButton*>(b) && b->focusPolicy() == Qt::NoFocus))
+            continue;
+        if (qobject_cast<QAbstractItemView*>(b->parentWidget()) || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;
+        // A button with neither caption nor picture does nothing.
+        if (b->text().isEmpty() && b->icon().isNull()) continue;
+        bool dentro = false;
+        for (QWidget* x : raggiunti)
+            if (x == b || b->isAncestorOf(x)) dentro = true;
+        if (!dentro) t.irraggiungibili << nome_di(b);
+    }
+    premi(Qt::Key_Escape);
+    t.esc = !w || !aperta();
+    return t;
+}
+
 // No one answers: every message is recorded and given its cautious answer
 // ("OK", or "NO" to a question); the start-up's choice is confirmed with its
 // default button, any other modal window is shown and dismissed.
@@ -25,6 +110,7 @@ class UtenteProva : public UtenteScriptato {
 public:
     bool avvio = true;
     QStringList modali_mostrate;
+    Tasti tasti;
 
     UtenteProva() {
         su_modale = [this](QDialog& d) { return modale_prova(d); };
@@ -47,8 +133,12 @@ private:
             if (d.isVisible()) d.done(QDialog::Rejected);
             return d.result();
         }
-        if (d.isVisible()) modali_mostrate << d.objectName();
-        d.done(QDialog::Rejected);
+        if (d.isVisible()) {
+            modali_mostrate << d.objectName();
+            QPointer<QDialog> p = &d;
+            tasti = prova_tasti(&d, [p] { return p && p->isVisible(); });
+        }
+        if (d.isVisible()) d.done(QDialog::Rejected);
         return QDialog::Rejected;
     }
 };
@@ -106,6 +196,7 @@ int prova_finestre(const std::optional<QString>& dati) {
                 QString esito = "assente";
                 u.messaggi.clear();
                 u.modali_mostrate.clear();
+                u.tasti = Tasti{};
                 if (registrata) {
                     ++registrate;
                     if (disponibile)
@@ -118,14 +209,16 @@ int prova_finestre(const std::optional<QString>& dati) {
                         aperta = !u.modali_mostrate.isEmpty();
                     } else if (QWidget* w = finestra_aperta(chiave)) {
                         aperta = w->isVisible();
-                        chiudi_finestra(w);
+                        if (aperta)
+                            u.tasti = prova_tasti(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
+                        if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
                         lascia_finire();
                     }
                     // A window that explains why it does not open on this data (an
                     // empty file, say) has run its load: its messages follow.
-                    esito = aperta                      ? (altre_finestre(&principale) ? "cornice" : "aperta")
-                            : !u.messaggi.empty()       ? "solo-messaggi"
-                                                        : "non-aperta";
+                    esito = aperta                ? (altre_finestre(&principale) ? "cornice" : "aperta")
+                            : !u.messaggi.empty() ? "solo-messaggi"
+                                                  : "non-aperta";
                     if (esito == "aperta") ++aperte;
                     if (esito == "non-aperta" || esito == "cornice") ++guaste;
                     // Whatever stayed is cleared, so the next item starts alone.
@@ -138,12 +231,13 @@ int prova_finestre(const std::optional<QString>& dati) {
                 QStringList messaggi;
                 for (const auto& m : u.messaggi)
                     messaggi << una_riga(m.testo);
-                out << chiave << '\t' << v.finestra << '\t' << int(registrata) << '\t' << int(disponibile) << '\t'
-                    << esito << '\t' << messaggi.join(" | ") << '\n';
+                out << chiave << '\t' << v.finestra << '\t' << int(registrata) << '\t' << int(disponibile)
+                    << '\t' << esito << '\t' << messaggi.join(" | ") << '\t' << u.tasti.fuoco << '\t'
+                    << u.tasti.irraggiungibili.join(",") << '\t' << int(u.tasti.esc) << '\n';
                 out.flush();
             }
-        out << "prova-finestre: " << aperte << " di " << registrate << " finestre registrate aperte e chiuse, "
-            << guaste << " non aperte o non chiuse\n";
+        out << "prova-finestre: " << aperte << " di " << registrate
+            << " finestre registrate aperte e chiuse, " << guaste << " non aperte o non chiuse\n";
         if (guaste > 0) esito_processo = 1;
     }
     imposta_utente(nullptr);

@@ -6,6 +6,12 @@
 // would, and closes it again through the one way of closing a window. One
 // line per item goes to standard output:
 //   key <TAB> window <TAB> registered 0/1 <TAB> available 0/1 <TAB> outcome <TAB> messages
+//   <TAB> focus <TAB> unreached <TAB> esc 0/1
+// focus: the control that has the keyboard focus as the window opens ("-"
+// none, "schede" a tab strip, "fuori:" one outside the window); unreached:
+// the buttons that Tab, pressed from there round the window, never reaches
+// (a date field that wants a date is given today's); esc: 1 when Esc then
+// closes the window.
 // outcome: "aperta" (opened and closed, nothing left), "solo-messaggi" (no
 // window stayed, messages said why), "non-aperta", "cornice" (a frame or
 // window stayed after closing), "assente" (no window in this program). An item that is registered but unavailable on this condominium

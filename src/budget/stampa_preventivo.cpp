@@ -6,6 +6,7 @@
 #include "Foglio.h"
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "ordinades.h"
@@ -63,8 +64,19 @@ QString con_importo(const QString& testo, int lunghezza, double importo) {
 
 class Pagine {
 public:
-    Pagine(VSPrinter& s, const SchemaStampaPreventivo& schema)
+    Pagine(VSPrinter& s, const SchemaStampaPreventivo& schema, const std::vector<RigaStampaPreventivo>& righe)
         : s_(s), intestazione_(riga_intestazione_preventivo(schema.intestazione)) {
+        QStringList larghe = {rec_condo.descrizione,
+                              rec_condo.indirizzo,
+                              rec_condo.citta,
+                              intestazione_,
+                              spazi(32) + "------------  ------------",
+                              con_importo(schema.etichetta_totale, 45, 0)};
+        if (schema.riga_periodo) larghe << *schema.riga_periodo;
+        for (const auto& r : righe)
+            larghe << r.categoria << r.voce << r.tabella
+                   << con_importo(" " + r.*schema.dettaglio, 31, r.importo);
+        adatta_dimensione_a_righe(s_, larghe, righe_pagina_report());
         indirizzo();
         if (schema.riga_periodo) {
             s_.scrivi(*schema.riga_periodo);
@@ -121,7 +133,7 @@ void bordo_alto(F1Book& f, int r, int c) {
 
 void stampa_categorie(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
                       const SchemaStampaPreventivo& schema) {
-    Pagine p(stampa, schema);
+    Pagine p(stampa, schema, righe);
     double totale_voce = 0, totale_gruppo = 0, totale_generale = 0;
     for (std::size_t k = 0; k < righe.size(); ++k) {
         const auto& r = righe[k];
@@ -157,7 +169,7 @@ void stampa_categorie(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>
 
 void stampa_tabelle(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
                     const SchemaStampaPreventivo& schema) {
-    Pagine p(stampa, schema);
+    Pagine p(stampa, schema, righe);
     double totale_gruppo = 0, totale_generale = 0;
     for (std::size_t k = 0; k < righe.size(); ++k) {
         const auto& r = righe[k];

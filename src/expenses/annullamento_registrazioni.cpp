@@ -98,8 +98,9 @@ bool leggi_collegato(vmx::Handle h, const QString& chiave, R& rec, std::int16_t 
 }
 
 // An income's payment entry goes and the instalment it settled is open again,
-// every other field of it as it was.
-bool riapri_rata(const QString& chiave_pagamento, std::int16_t posizione) {
+// every other field of it as it was. An instalment no longer there (deleted
+// with its registration) leaves nothing to reopen: `rata_mancante` says so.
+bool riapri_rata(const QString& chiave_pagamento, std::int16_t posizione, bool& rata_mancante) {
     if (chiave_pagamento.isEmpty()) return true;
     bool ok = true;
     Scadenza pagamento;
@@ -109,7 +110,16 @@ bool riapri_rata(const QString& chiave_pagamento, std::int16_t posizione) {
         return false;
     }
     const QString rata = pagamento.riferimento;
-    if (rata.isEmpty() || !leggi_collegato(h_sd, rata, rec_sd, 14, posizione, ok)) return ok;
+    if (rata.isEmpty()) return true;
+    if (VmxGetEsatto(h_sd, 0, rata, rec_sd) != vmx::VMX_OK) {
+        if (stato_archivi != vmx::VMX_NON_TROVATO) {
+            errore_archivi(5, 14, posizione);
+            return false;
+        }
+        stato_archivi = vmx::VMX_OK;
+        rata_mancante = true;
+        return true;
+    }
     rec_sd.saldata = 0;
     copia_rec_sd();
     if (VmxPut(h_sd, rata, rec_sd_w, 2) != vmx::VMX_OK) {
@@ -136,8 +146,38 @@ std::optional<bool> pagata_in_seguito(const QString& rata) {
     return trovato;
 }
 
+// Whether an owner's or tenant's charge has been paid, wholly or by an
+// advance: settled, or named by a payment entry of its person. Nothing when
+// "sd" could not be read (reported); false for a charge already gone.
+std::optional<bool> addebito_incassato(const QString& chiave, std::int16_t posizione) {
+    if (chiave.isEmpty()) return false;
+    Scadenza addebito;
+    if (VmxGetEsatto(h_sd, 0, chiave, addebito) != vmx::VMX_OK) {
+        if (stato_archivi == vmx::VMX_NON_TROVATO) {
+            stato_archivi = vmx::VMX_OK;
+            return false;
+        }
+        errore_archivi(5, 14, posizione);
+        return std::nullopt;
+    }
+    if (addebito.saldata == 1) return true;
+    QString ci, cp;
+    Scadenza s;
+    // The person's entries begin at the first index key from the code on.
+    for (int op = 0; VmxGet(h_sd, 3, op, addebito.persona, ci, cp, s) == vmx::VMX_OK; op = 2) {
+        if (s.persona != addebito.persona) break;
+        if (s.tipo == TIPO_PAGAMENTO && s.riferimento == chiave) return true;
+    }
+    if (stato_archivi != vmx::VMX_OK && stato_archivi != vmx::VMX_NON_TROVATO) {
+        errore_archivi(5, 14, posizione);
+        return std::nullopt;
+    }
+    stato_archivi = vmx::VMX_OK;
+    return false;
+}
+
 // The steps of the movement's kind, inside the caller's action.
-EsitoAnnullamentoRegistrazione annulla_in_azione(const QString& chiave) {
+EsitoAnnullamentoRegistrazione annulla_in_azione(const QString& chiave, bool& rata_mancante) {
     // Read again here: another workstation may have cancelled it since the list was made.
     Movimento m;
     if (VmxGetEsatto(h_mc, 0, chiave, m) != vmx::VMX_OK) {
@@ -152,12 +192,22 @@ EsitoAnnullamentoRegistrazione annulla_in_azione(const QString& chiave) {
             if (!pagata) return EsitoAnnullamentoRegistrazione::Fallita;
             if (*pagata) return EsitoAnnullamentoRegistrazione::Rifiutata;
         }
+        // A paid charge deleted would leave its payment paying nothing.
+        if (m.tipo != MOV_INCASSO && m.tipo != MOV_INCASSO_ACCONTO)
+            for (const auto& [addebito, posizione] :
+                 {std::pair{m.scadenza, p->scadenza}, std::pair{m.scadenza_inquilino, p->inquilino}}) {
+                if (!posizione) continue;
+                const auto incassato = addebito_incassato(addebito, posizione);
+                if (!incassato) return EsitoAnnullamentoRegistrazione::Fallita;
+                if (*incassato) return EsitoAnnullamentoRegistrazione::AddebitoIncassato;
+            }
         if (p->fornitore && (!elimina_collegato(h_sf, m.scadenza_fornitore, 26, p->rata) ||
                              !elimina_collegato(h_sf, m.pagamento_fornitore, 26, p->pagamento)))
             return EsitoAnnullamentoRegistrazione::Fallita;
         if (!storna_cassa(m)) return EsitoAnnullamentoRegistrazione::Fallita;
         if (m.tipo == MOV_INCASSO) {
-            if (!riapri_rata(m.scadenza, p->scadenza)) return EsitoAnnullamentoRegistrazione::Fallita;
+            if (!riapri_rata(m.scadenza, p->scadenza, rata_mancante))
+                return EsitoAnnullamentoRegistrazione::Fallita;
         } else {
             if (p->scadenza && !elimina_collegato(h_sd, m.scadenza, 14, p->scadenza))
                 return EsitoAnnullamentoRegistrazione::Fallita;
@@ -180,10 +230,11 @@ EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave) {
     ArchiviAnnullamento archivi;
     if (!archivi.aperti()) return EsitoAnnullamentoRegistrazione::Fallita;
     EsitoAnnullamentoRegistrazione esito;
+    bool rata_mancante = false;
     {
         AzioneAtomica azione;
         if (!azione.iniziata()) return EsitoAnnullamentoRegistrazione::Fallita;
-        esito = annulla_in_azione(chiave);
+        esito = annulla_in_azione(chiave, rata_mancante);
         if (esito == EsitoAnnullamentoRegistrazione::Annullata && !azione.concludi())
             esito = EsitoAnnullamentoRegistrazione::Fallita;
     }
@@ -194,6 +245,15 @@ EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave) {
             QStringLiteral("La scadenza del fornitore di questa registrazione è stata pagata in seguito: "
                            "annullare prima quel pagamento nelle finestre dei fornitori"),
             48, QStringLiteral("Errore"));
+    } else if (esito == EsitoAnnullamentoRegistrazione::AddebitoIncassato) {
+        beep();
+        messaggio(QStringLiteral("Un addebito di questa registrazione risulta incassato: annullare prima "
+                                 "l'incasso"),
+                  48, QStringLiteral("Errore"));
+    } else if (esito == EsitoAnnullamentoRegistrazione::Annullata && rata_mancante) {
+        messaggio(QStringLiteral("La scadenza pagata da questo incasso non risulta più registrata: è stato "
+                                 "annullato il solo incasso"),
+                  64, QString());
     } else if (esito == EsitoAnnullamentoRegistrazione::Fallita) {
         messaggio(
             QStringLiteral("La registrazione non è stata annullata: nessun archivio è stato modificato"), 48,

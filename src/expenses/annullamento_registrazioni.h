@@ -5,7 +5,9 @@
 // income's payment entry, its instalment reopened), and last the movement.
 // One atomic action: all of it lands or nothing does. A linked record already
 // gone is reported and passed over; any other failure undoes the whole and
-// the user is told.
+// the user is told. A registration whose supplier due or owner's charge has
+// been paid since is refused until that payment is cancelled; an income whose
+// instalment is gone is cancelled, and the user told.
 
 #include <QString>
 #include <vector>
@@ -14,9 +16,11 @@
 
 enum class EsitoAnnullamentoRegistrazione {
     Annullata,
-    NonTrovata, // gone meanwhile (another workstation): nothing changed, nothing shown
-    Rifiutata,  // a later supplier payment names its due: nothing changed, the user told
-    Fallita,    // nothing changed, the user told
+    NonTrovata,        // gone meanwhile (another workstation): nothing changed, nothing shown
+    Rifiutata,         // a later supplier payment names its due: nothing changed, the user told
+    AddebitoIncassato, // an owner's or tenant's charge it would delete is paid: nothing changed, the user
+                       // told
+    Fallita,           // nothing changed, the user told
 };
 
 // Cancels the movement of key `chiave`. Asks nothing: the caller has asked.

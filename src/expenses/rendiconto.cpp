@@ -7,6 +7,7 @@
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "giornale.h"
@@ -148,6 +149,13 @@ void stampa_righe(VSPrinter& stampa, const RigheRendiconto& righe, const QString
         stampa.scrivi(testo);
         stampa.imposta_grassetto(false);
     };
+    QStringList larghe = testa;
+    for (const RigaRendiconto& r : righe) {
+        QString l = r.etichetta.leftJustified(31);
+        campo_12(l, r.importo);
+        larghe << r.gruppo << l;
+    }
+    adatta_dimensione_a_righe(stampa, larghe, righe_pagina_report());
     intesta();
     int contatore = 7;
     const Valuta totale = percorri(

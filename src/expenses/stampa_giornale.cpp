@@ -3,6 +3,7 @@
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "stampa_report.h"
@@ -58,6 +59,8 @@ QString riga_giornale(const RigaGiornale& r) {
 
 void scrivi_giornale(VSPrinter& stampa, const std::vector<RigaGiornale>& righe) {
     const QStringList intestazione = intestazione_giornale();
+    // Descriptions are cut to their column: no line is wider than the heading's.
+    adatta_dimensione_a_righe(stampa, intestazione, righe_pagina_report());
     auto intesta = [&] {
         for (const QString& l : intestazione)
             stampa.scrivi(l);

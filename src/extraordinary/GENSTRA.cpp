@@ -90,10 +90,14 @@ void GENSTRA::genera() {
     }
     int rata_errata = 0;
     if (!verifica_piano_straordinario(p, &rata_errata)) {
-        if (rata_errata > 0) Rata[rata_errata]->setFocus();
+        // The date refused, or the percentages that do not make 100.
+        (rata_errata > 0 ? Rata[rata_errata] : Perc[1])->setFocus();
         return;
     }
-    if (genera_bilancio_straordinario(ui->combo2->currentText(), p, ui->check2->isChecked()) ==
-        EsitoGenerazione::Effettuata)
+    const EsitoGenerazione esito =
+        genera_bilancio_straordinario(ui->combo2->currentText(), p, ui->check2->isChecked());
+    if (esito == EsitoGenerazione::Effettuata)
         chiudi_finestra(this);
+    else if (esito == EsitoGenerazione::Rifiutata)
+        ui->combo2->setFocus(); // the budget named is none, or generated for good
 }

@@ -31,4 +31,6 @@ void STASTRA2::stampa() {
     straordinari::stampa_bilancio_straordinario(ui->combo2->currentText(), ui->Option1->isChecked(),
                                                 ui->Check1->isChecked(), ui->Check3->isChecked(),
                                                 ui->text1->text());
+    // Refused for want of a budget: the list takes the focus.
+    if (ui->combo2->currentText().trimmed().isEmpty()) ui->combo2->setFocus();
 }

@@ -128,7 +128,7 @@ void CONSOL::conferma() {
     }
     // 5. The percentages.
     if (!ui->Check3->isChecked() && !verifica_percentuali_rate(piano.percentuali)) {
-        messaggio(messaggio_percentuali_rate(), 48, "");
+        messaggio(messaggio_percentuali_rate(piano.percentuali), 48, "");
         return;
     }
     // 6 to 9.

@@ -131,7 +131,7 @@ void stampa_consuntivo(VSPrinter& s, const DatiConsuntivo& d, const QString& int
     const bool super = d.condominio.supercondominio == 1;
     const QString titolo = riga_intestazione_preventivo(intestazione);
     // The 98 columns stay on one line of paper.
-    adatta_dimensione_a_riga(s, INTESTAZIONE_2);
+    adatta_dimensione_a_riga(s, INTESTAZIONE_2, righe_pagina_report());
     auto grassetto = [&](bool b) { s.imposta_grassetto(b); };
 
     s.scrivi(d.condominio.descrizione);

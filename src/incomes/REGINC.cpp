@@ -10,8 +10,9 @@ REGISTRA_FINESTRA("cj2", REGINC);
 REGINC::REGINC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2});
-    riferimento_ = new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7,
-                                                 ui->Label8, ui->Label9, ui->Label12, ui->Combo4, ui->Combo400});
+    riferimento_ =
+        new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
+                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});
     connect(ui->command1, &QPushButton::clicked, this, &REGINC::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
@@ -26,6 +27,5 @@ void REGINC::registra() {
     const auto in = riferimento_->incasso();
     if (!in) return;
     const RisultatoIncasso r = registra_incasso(*in);
-    // Paid meanwhile elsewhere: said, and the window ready for the next.
-    if (r.esito == EsitoIncasso::Registrato || r.esito == EsitoIncasso::GiaPagata) riferimento_->azzera();
+    riferimento_->concludi(r.esito);
 }

@@ -31,6 +31,7 @@ void REGINC2T::registra() {
     QString data;
     if (!data_incasso_valida(ui->text1, data)) return;
     // The template is checked before any instalment is registered.
+    if (rifiuta_senza_modulo(ui->Combo2, "Non è stato inserito il modulo di stampa", QString())) return;
     const QString modulo = testo_scelto(ui->Combo2);
     if (!modulo_incasso_valido(modulo)) return;
     const auto conto = conto_incasso(ui->Combo4, ui->Combo400);

@@ -33,6 +33,7 @@ void REGINC3::registra() {
     if (scelte.isEmpty()) {
         beep();
         messaggio("Non è stata selezionata nessuna scadenza", 48, "");
+        ui->List1->setFocus();
         return;
     }
     if (!(ui->text2->valore() > Valuta())) {

@@ -12,8 +12,9 @@ REGISTRA_FINESTRA("cj2a", REGINCT);
 REGINCT::REGINCT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINCT>()) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2});
-    riferimento_ = new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7,
-                                                 ui->Label8, ui->Label9, ui->Label12, ui->Combo4, ui->Combo400});
+    riferimento_ =
+        new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
+                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);
     connect(ui->command1, &QPushButton::clicked, this, &REGINCT::registra);
@@ -30,6 +31,7 @@ void REGINCT::registra() {
     const auto in = riferimento_->incasso();
     if (!in) return;
     // The template is checked before anything is written.
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", QString())) return;
     const QString modulo = testo_scelto(ui->combo2);
     if (!modulo_incasso_valido(modulo)) return;
     const RisultatoIncasso r = registra_incasso(*in);
@@ -38,5 +40,5 @@ void REGINCT::registra() {
         stato_.copie = ui->Combo3->currentText();
         stampa_bollettino_incasso(stato_, in->chiave, in->data);
     }
-    if (r.esito == EsitoIncasso::Registrato || r.esito == EsitoIncasso::GiaPagata) riferimento_->azzera();
+    riferimento_->concludi(r.esito);
 }

@@ -26,7 +26,9 @@ bool scrivi_incasso(const Incasso& in, RisultatoIncasso& r) {
     const Scadenza dovuta = rec_sd;
     r.dovuta = dovuta;
     if (!scadenza_incassabile(dovuta)) {
-        r.esito = EsitoIncasso::GiaPagata;
+        // An entry these windows do not pay (a credit, an absorbed balance) is
+        // met as the lookup meets it: like a reference that names nothing.
+        r.esito = dovuta.saldata == 1 ? EsitoIncasso::GiaPagata : EsitoIncasso::NonTrovata;
         return false;
     }
     r.esito = EsitoIncasso::Fallito;
@@ -195,8 +197,10 @@ RisultatoIncasso registra_incasso(const Incasso& incasso, bool avvisa) {
         beep();
         messaggio(QString::fromUtf8(incassi_cpp::GIA_PAGATA), 48, QString());
     } else if (r.esito == EsitoIncasso::NonTrovata) {
-        stato_archivi = vmx::VMX_NON_TROVATO;
-        errore_archivi(5, 14, 8200);
+        beep();
+        messaggio(QString::fromUtf8("La scadenza con riferimento %1 non è stata trovata")
+                      .arg(incasso.chiave.toLongLong()),
+                  48, QString());
     }
     return r;
 }

@@ -69,7 +69,7 @@ struct Incasso {
 
 enum class EsitoIncasso {
     Registrato,
-    NonTrovata, // the entry is gone: nothing written (the user has been told)
+    NonTrovata, // the entry is gone, or is none these windows pay: nothing written (the user has been told)
     GiaPagata,  // settled meanwhile, or no longer open for an advance: nothing written, the user told
     Fallito,    // a data-file failure: nothing written, the user told
 };

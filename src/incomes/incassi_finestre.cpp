@@ -1,7 +1,9 @@
 #include "incassi_finestre.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,7 +95,14 @@ RiferimentoIncasso::RiferimentoIncasso(QWidget* finestra, const Controlli& c) : 
 bool RiferimentoIncasso::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == c_.riferimento) {
         if (evento->type() == QEvent::FocusIn) svuota();
-        if (evento->type() == QEvent::FocusOut) cerca();
+        // Not when the window is being closed, nor when a message box or a
+        // menu takes the focus for a moment: the reference was not left.
+        if (evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+                QApplication::focusWidget() != c_.annulla)
+                cerca();
+        }
     }
     return QObject::eventFilter(oggetto, evento);
 }
@@ -131,6 +140,13 @@ std::optional<Incasso> RiferimentoIncasso::incasso() {
     in.chiave = chiave_riferimento(riferimento());
     in.descrizione = QStringLiteral("Incasso ") + c_.nominativo->text().trimmed();
     return in;
+}
+
+void RiferimentoIncasso::concludi(EsitoIncasso esito) {
+    if (esito == EsitoIncasso::Registrato || esito == EsitoIncasso::GiaPagata)
+        azzera();
+    else if (esito == EsitoIncasso::NonTrovata)
+        c_.riferimento->setFocus();
 }
 
 void RiferimentoIncasso::azzera() {

@@ -48,6 +48,7 @@ public:
         QLabel* importo;
         QComboBox* conti;
         QComboBox* codici_conti;
+        QWidget* annulla; // leaving the reference for it looks nothing up
     };
     RiferimentoIncasso(QWidget* finestra, const Controlli& c);
 
@@ -60,6 +61,10 @@ public:
     // After a registration: reference 0 with the focus, nothing shown, no
     // account; the date stays.
     void azzera();
+    // What "&Registra" does after the registration: ready for the next income
+    // after one registered or one paid meanwhile; the focus back on the
+    // reference after one that names no entry to pay.
+    void concludi(EsitoIncasso esito);
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

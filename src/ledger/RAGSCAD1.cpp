@@ -31,6 +31,7 @@ void RAGSCAD1::esegui() {
     ui->Text3->setPlainText(messaggi);
     switch (esito) {
     case EsitoAssorbimento::PrimaData:
+    case EsitoAssorbimento::OrdineDate:
         ui->text1->setFocus();
         break;
     case EsitoAssorbimento::SecondaData:

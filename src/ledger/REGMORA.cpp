@@ -123,6 +123,13 @@ void REGMORA::registra() {
     case EsitoInteressi::DescrizioneScadenza:
         ui->text4->setFocus();
         return;
+    case EsitoInteressi::Scadenza:
+    case EsitoInteressi::Importo: // the due chosen has no amount
+        ui->List1->setFocus();
+        return;
+    case EsitoInteressi::Voce:
+        ui->combo2->setFocus();
+        return;
     case EsitoInteressi::Registrati:
         break;
     default:

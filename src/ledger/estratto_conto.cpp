@@ -1,6 +1,7 @@
 #include "estratto_conto.h"
 
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
@@ -27,22 +28,18 @@ QString riga_estratto(const Scadenza& s) {
 }
 
 bool stampa(const QStringList& titolo, const QString& colonne, const EstrattoConto& e, bool anteprima) {
+    QStringList testata = {rec_condo.descrizione, rec_condo.indirizzo, rec_condo.citta, QString(), QString()};
+    testata << titolo << QString() << QString() << colonne;
+    const QString totale = riga_totale_estratto(e.saldo);
     VSPrinter& p = inizia_stampa(anteprima);
-    p.scrivi(rec_condo.descrizione);
-    p.scrivi(rec_condo.indirizzo);
-    p.scrivi(rec_condo.citta);
-    p.scrivi(QString());
-    p.scrivi(QString());
-    for (const QString& t : titolo)
+    adatta_dimensione_a_righe(p, QStringList(testata) << e.righe << totale, righe_pagina_report());
+    for (const QString& t : testata)
         p.scrivi(t);
-    p.scrivi(QString());
-    p.scrivi(QString());
-    p.scrivi(colonne);
     int contatore = 9;
     for (const QString& r : e.righe)
         scrivi_riga_contata(p, r, contatore);
     p.scrivi(QString());
-    p.scrivi(riga_totale_estratto(e.saldo));
+    p.scrivi(totale);
     return concludi_stampa(anteprima);
 }
 

@@ -1,6 +1,7 @@
 #include "morosi.h"
 
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "elenco_nominativi.h"
 #include "formato.h"
 #include "riga_unita.h"
@@ -138,15 +139,16 @@ bool stampa_morosi(const QString& data, const QString& intestazione, const QStri
         messaggio("Nessun dato da stampare", 48, "");
         return false;
     }
+    const QStringList testata = {rec_condo.descrizione,
+                                 rec_condo.indirizzo,
+                                 rec_condo.citta,
+                                 QString(),
+                                 "ELENCO CONDOMINI MOROSI FINO ALLA DATA: " + data,
+                                 QString(),
+                                 intestazione};
     VSPrinter& p = inizia_stampa(false);
-    p.scrivi(rec_condo.descrizione);
-    p.scrivi(rec_condo.indirizzo);
-    p.scrivi(rec_condo.citta);
-    p.scrivi(QString());
-    p.scrivi("ELENCO CONDOMINI MOROSI FINO ALLA DATA: " + data);
-    p.scrivi(QString());
-    p.scrivi(intestazione);
-    for (const QString& r : righe)
+    adatta_dimensione_a_righe(p, testata + righe);
+    for (const QString& r : testata + righe)
         p.scrivi(r);
     p.scrivi(QString());
     p.scrivi("Totale: " + totale);

@@ -5,6 +5,7 @@
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
@@ -118,6 +119,11 @@ const QString colonne_giorno =
 bool stampa_righe(const QStringList& righe, const QString& titolo, const QString& colonne, Valuta totale,
                   bool anteprima) {
     VSPrinter& p = inizia_stampa(anteprima);
+    adatta_dimensione_a_righe(p,
+                              QStringList(righe)
+                                  << rec_condo.descrizione << rec_condo.indirizzo << rec_condo.citta
+                                  << QString(20, QLatin1Char(' ')) + titolo << colonne,
+                              righe_pagina_report());
     scrivi_intestazione(p, titolo, colonne);
     int contatore = 7;
     for (const QString& r : righe)

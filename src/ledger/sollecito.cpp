@@ -1,6 +1,7 @@
 #include "sollecito.h"
 
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
 #include "parametri.h"
@@ -59,37 +60,52 @@ DovutiSollecito ScadenzarioSolleciti::dovuti(const QString& persona) const {
     return r;
 }
 
-void scrivi_lettera(VSPrinter& stampa, const Persona& p, const SceltaSollecito& scelta,
-                    const DovutiSollecito& d) {
-    stampa.scrivi("  " + rec_condo.descrizione);
-    stampa.scrivi("  " + rec_condo.indirizzo);
-    stampa.scrivi("  " + rec_condo.citta);
+QStringList righe_lettera(const Persona& p, const SceltaSollecito& scelta, const DovutiSollecito& d) {
+    QStringList l;
+    l << "  " + rec_condo.descrizione << "  " + rec_condo.indirizzo << "  " + rec_condo.citta;
     for (int i = 0; i < 6; ++i)
-        stampa.scrivi(QString());
-    stampa.scrivi("  Data:" + scelta.data_lettera);
+        l << QString();
+    l << "  Data:" + scelta.data_lettera;
     const QString margine(50, QLatin1Char(' '));
-    stampa.scrivi(margine + "Spett.");
-    stampa.scrivi(margine + p.nominativo);
-    stampa.scrivi(margine + p.indirizzo);
-    stampa.scrivi(margine + p.cap + ' ' + p.citta + "  " + p.provincia);
+    l << margine + "Spett." << margine + p.nominativo << margine + p.indirizzo
+      << margine + p.cap + ' ' + p.citta + "  " + p.provincia;
     for (int i = 0; i < 5; ++i)
-        stampa.scrivi(QString());
+        l << QString();
     for (const QString& t : scelta.testo)
-        stampa.scrivi(rientro + t);
-    stampa.scrivi(QString());
+        l << rientro + t;
+    l << QString();
     const QString separatore = rientro + QString(scelta.riferimento_unita ? 84 : 61, QLatin1Char('-'));
-    stampa.scrivi(separatore);
-    stampa.scrivi(rientro +
-                  (scelta.riferimento_unita
-                       ? "Data           Importo Descrizione                              Scala Piano Interno"
-                       : "Data           Importo Descrizione"));
-    for (const QString& r : d.righe)
-        stampa.scrivi(r);
-    stampa.scrivi(separatore);
+    l << separatore;
+    l << rientro +
+             (scelta.riferimento_unita
+                  ? "Data           Importo Descrizione                              Scala Piano Interno"
+                  : "Data           Importo Descrizione");
+    l << d.righe << separatore;
     QString totale = rientro + "Totale:   ";
     accoda_a_destra(totale, formatta(d.totale, formato_sollecito()), 12);
-    stampa.scrivi(totale);
+    l << totale;
+    return l;
 }
+
+namespace sollecito_cpp {
+
+// The letters of a run as one document, each from a page of its own, in a
+// font that keeps the widest line of them all on one line of paper.
+bool stampa_lettere(const std::vector<QStringList>& lettere, bool anteprima) {
+    QStringList tutte;
+    for (const QStringList& l : lettere)
+        tutte << l;
+    VSPrinter& stampa = inizia_stampa(anteprima);
+    adatta_dimensione_a_righe(stampa, tutte);
+    for (std::size_t i = 0; i < lettere.size(); ++i) {
+        if (i > 0) stampa.azione(VSPrinter::NUOVA_PAGINA);
+        for (const QString& r : lettere[i])
+            stampa.scrivi(r);
+    }
+    return concludi_stampa(anteprima);
+}
+
+} // namespace sollecito_cpp
 
 bool stampa_sollecito(const QString& persona, const QString& limite, const SceltaSollecito& scelta) {
     utente().clessidra(true);
@@ -99,39 +115,33 @@ bool stampa_sollecito(const QString& persona, const QString& limite, const Scelt
     VmxGetEsatto(h_pp, 0, persona, p);
     chiudi_pp();
     utente().clessidra(false);
-    VSPrinter& stampa = inizia_stampa(scelta.anteprima);
-    scrivi_lettera(stampa, p, scelta, scadenzario.dovuti(persona));
-    return concludi_stampa(scelta.anteprima);
+    return stampa_lettere({righe_lettera(p, scelta, scadenzario.dovuti(persona))}, scelta.anteprima);
 }
 
 bool stampa_solleciti_generale(const QString& limite, const SceltaSollecito& scelta) {
     utente().clessidra(true);
     const ScadenzarioSolleciti scadenzario(limite, scelta.riferimento_unita);
-    // Every recipient read before the first letter: no read waits on a preview.
-    std::vector<std::pair<Persona, QString>> persone;
+    // Every letter made before the document starts: no read waits on the preview.
+    std::vector<QStringList> lettere;
     apri_pp();
     {
         QString ci, cp;
         Persona p;
-        while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == vmx::VMX_OK)
-            persone.emplace_back(p, cp);
+        while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == vmx::VMX_OK) {
+            const DovutiSollecito d = scadenzario.dovuti(cp);
+            if (d.numero > 0) lettere.push_back(righe_lettera(p, scelta, d));
+        }
     }
     chiudi_pp();
     utente().clessidra(false);
-    bool inviata = false;
-    for (const auto& [p, codice] : persone) {
-        const DovutiSollecito d = scadenzario.dovuti(codice);
-        if (d.numero == 0) continue;
-        inviata = true;
-        VSPrinter& stampa = inizia_stampa(scelta.anteprima);
-        scrivi_lettera(stampa, p, scelta, d);
-        concludi_stampa(scelta.anteprima);
-    }
-    if (!inviata) {
+    if (lettere.empty()) {
         beep();
         messaggio("Non ci sono dati da stampare", 64, "");
+        return false;
     }
-    return inviata;
+    // One run, one document: one preview, or one print with one message of where it went.
+    stampa_lettere(lettere, scelta.anteprima);
+    return true;
 }
 
 void salva_testo_sollecito(const std::array<QString, 12>& testo) {

@@ -13,8 +13,6 @@
 #include "records/Persona.h"
 #include "valuta.h"
 
-class VSPrinter;
-
 // At most this many due lines in a letter; the total covers them all.
 constexpr int massimo_righe_sollecito = 200;
 
@@ -53,15 +51,15 @@ struct SceltaSollecito {
     bool anteprima = false;
 };
 
-// Writes one letter into a document already started.
-void scrivi_lettera(VSPrinter& stampa, const Persona& destinatario, const SceltaSollecito& scelta,
-                    const DovutiSollecito& dovuti);
+// The lines of one letter.
+QStringList righe_lettera(const Persona& destinatario, const SceltaSollecito& scelta,
+                          const DovutiSollecito& dovuti);
 
 // One letter to the person with that code, printed even without dues.
 bool stampa_sollecito(const QString& persona, const QString& limite, const SceltaSollecito& scelta);
-// A letter, a document of its own, to every person with dues, in name order;
-// each preview is shown before the next letter is built. Without any letter:
-// beep and "Non ci sono dati da stampare". True when a letter was made.
+// A letter to every person with dues, in name order, each from a new page of
+// one document: one preview, or one print. Without any letter: beep and
+// "Non ci sono dati da stampare". True when a letter was made.
 bool stampa_solleciti_generale(const QString& limite, const SceltaSollecito& scelta);
 
 // Stores the twelve lines in the parameter record and reads it back, so that

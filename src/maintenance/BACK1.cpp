@@ -65,11 +65,11 @@ BACK1::BACK1(QWidget* padre)
     connect(CDWriterXP1, &CDWriterXP::errore, this,
             [this](int tipo, int codice) { errore_scrittura(tipo, codice); });
 
-    // The registry's names in index order, the current condominium chosen.
-    const QString corrente = rec_condo.descrizione;
+    // The registry's names in index order, the current condominium chosen by
+    // its code: a name may differ from another only in letter case.
     for (const VoceCondominio& c : elenca_condomini())
         ui->combo1->addItem(c.descrizione, c.codice);
-    const int i = ui->combo1->findText(corrente, Qt::MatchExactly);
+    const int i = ui->combo1->findData(codice_condominio);
     ui->combo1->setCurrentIndex(i);
     if (i < 0) condominio_scelto();
     elenca_masterizzatori();

@@ -44,10 +44,12 @@ void BACK2::ripristino() {
     if (altrove && ui->text2->text().isEmpty()) {
         beep();
         messaggio("Non è stato indicato il percorso alternativo", 48, QString());
+        ui->text2->setFocus();
         return;
     }
     if (altrove && !QFileInfo(ui->text2->text()).isDir()) {
         beep();
+        ui->text2->setFocus();
         return;
     }
     in_corso_ = true;

@@ -13,6 +13,8 @@ SCANN2::SCANN2(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCANN2>
     prepara_finestra(this);
     cartelle = new AlberoCartelle(ui->Drive1, ui->Dir1);
     cartelle->imposta_percorso(QDir::homePath());
+    // Closed by Esc or its frame, it chooses nothing, as "Annulla" does.
+    cartella_scelta.clear();
     connect(ui->command1, &QPushButton::clicked, this, [this] {
         cartella_scelta = cartelle->percorso();
         chiudi_finestra(this);

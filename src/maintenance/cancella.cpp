@@ -56,11 +56,13 @@ void cancella::conferma() {
     if (ui->combo1->currentIndex() < 0) {
         beep();
         messaggio("Non è stata selezionato il condominio", 48, "Errore");
+        ui->combo1->setFocus();
         return;
     }
     if (ui->combo2->currentIndex() < 0) {
         beep();
         messaggio("Non è stata selezionata la gestione", 48, "Errore");
+        ui->combo2->setFocus();
         return;
     }
     if (messaggio("Cancellare gli archivi?", 292, "Attenzione") != 6) return;

@@ -131,8 +131,11 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
         campo->imposta_negativi(false);
         if (c.decimali >= 0)
             campo->imposta_decimali(c.decimali);
-        else if (flag_euro == VALUTA_EURO)
-            campo->imposta_cifre_intere(6);
+        else {
+            if (flag_euro == VALUTA_EURO) campo->imposta_cifre_intere(6);
+            // Prices and amounts show as amounts from the start, also before any tariff is saved.
+            campo->imposta_valore(Valuta());
+        }
     }
 
     contatori_ = new FinestraContatori(FinestraContatori::di(*ui), true, this);

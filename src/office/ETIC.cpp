@@ -9,6 +9,7 @@
 #include "destinatari.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "sfondo.h"
 #include "ui_ETIC.h"
 #include "utente.h"
@@ -256,15 +257,21 @@ void ETIC::stampa() {
     const LayoutEtichette l = layout();
     if (ui->text7->valore_double() == 0) return;
     const char* mancante = nullptr;
-    if (l.foglio == 4 && l.altezza_foglio == 0)
+    QWidget* campo = nullptr; // the field the message names, which takes the focus
+    if (l.foglio == 4 && l.altezza_foglio == 0) {
         mancante = "Non è stato inserita l'altezza del foglio personalizzato";
-    else if (l.colonne == 0)
+        campo = ui->text25;
+    } else if (l.colonne == 0) {
         mancante = "Non è stato inserito il numero di colonne";
-    else if (l.righe == 0)
+        campo = ui->text1;
+    } else if (l.righe == 0) {
         mancante = "Non è stato inserito il numero di righe";
+        campo = ui->text2;
+    }
     if (mancante) {
         beep();
         messaggio(mancante, 48, QString());
+        metti_fuoco(campo);
         return;
     }
     if (ui->Option1->isChecked())

@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "stampanti.h"
@@ -250,6 +251,17 @@ double VSPrinter::larghezza_testo(const QString& testo) const {
 
 double VSPrinter::larghezza_riga() const {
     return formato_pagina().width() - mm_in_punti(margine_sinistro_) - mm_in_punti(MARGINE_DESTRO_MM);
+}
+
+int VSPrinter::righe_per_pagina() const {
+    RigaStampa r;
+    r.carattere = carattere_;
+    r.dimensione = dimensione_;
+    r.grassetto = grassetto_;
+    const double passo = carattere_risolto(r).passo / UNITA_PER_PUNTO;
+    const double altezza =
+        formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
+    return std::max(0, int(std::floor(altezza / passo + 1e-9)));
 }
 
 void VSPrinter::scrivi(const QString& testo) {

@@ -130,6 +130,8 @@ public:
     // laid out, and the width a line has on the current page.
     double larghezza_testo(const QString& testo) const;
     double larghezza_riga() const;
+    // How many lines of the current font a page of the current document holds.
+    int righe_per_pagina() const;
 
     const std::vector<PaginaStampa>& pagine() const { return pagine_; }
     int numero_pagine() const { return static_cast<int>(pagine_.size()); }

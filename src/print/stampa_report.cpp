@@ -2,6 +2,7 @@
 
 #include "ANTEP.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "parametri_stampa.h"
@@ -30,6 +31,10 @@ bool scrivi_riga_contata(VSPrinter& stampa, const QString& testo, int& contatore
     return true;
 }
 
+int righe_pagina_report() {
+    return righe_stampa + 3;
+}
+
 bool concludi_stampa(bool anteprima) {
     ANTEP* finestra = ANTEP::istanza();
     const bool stampato = finestra->componente().azione(VSPrinter::FINE_DOCUMENTO);
@@ -44,6 +49,8 @@ bool concludi_stampa(bool anteprima) {
 }
 
 void scrivi_situazione(VSPrinter& stampa, const QStringList& righe) {
+    adatta_dimensione_a_righe(stampa, QStringList(righe)
+                                          << rec_condo.descrizione << rec_condo.indirizzo << rec_condo.citta);
     stampa.scrivi(rec_condo.descrizione);
     stampa.scrivi(rec_condo.indirizzo);
     stampa.scrivi(rec_condo.citta);

@@ -16,6 +16,9 @@ VSPrinter& inizia_stampa(bool anteprima);
 // righe_stampa a new page starts and the counter becomes `ripresa`. True when a
 // page was started (a report that repeats its heading writes it then).
 bool scrivi_riga_contata(VSPrinter& stampa, const QString& testo, int& contatore, int ripresa = 2);
+// The most lines a page of such a report carries: those counted up to
+// righe_stampa, the one that passes it, and a closing blank and total line.
+int righe_pagina_report();
 
 // Ends the document and restores the pointer; with the preview asked for, shows
 // it modally and returns when the user closes it; otherwise the document has gone

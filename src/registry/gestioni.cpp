@@ -139,7 +139,7 @@ std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizi
     if (!data_memorizzata_valida(inizio)) return rifiuto_gestione(CampoGestione::Inizio);
     if (!data_memorizzata_valida(fine)) return rifiuto_gestione(CampoGestione::Fine);
     if (fine <= inizio)
-        return rifiuto_gestione(CampoGestione::Nessuno,
+        return rifiuto_gestione(CampoGestione::Fine,
                                 "La data di fine gestione è minore della data di inizio gestione ");
     return std::nullopt;
 }

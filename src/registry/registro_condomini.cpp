@@ -127,7 +127,8 @@ bool descrizione_registrata(const QString& descrizione, const QString& escluso) 
     const QString cercata = descrizione.trimmed();
     if (cercata.isEmpty()) return false;
     for (const auto& c : elenca_condomini())
-        if (c.codice != escluso && c.descrizione.trimmed() == cercata) return true;
+        if (c.codice != escluso && c.descrizione.trimmed().compare(cercata, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 

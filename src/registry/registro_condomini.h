@@ -24,7 +24,8 @@ std::vector<VoceCondominio> elenca_condomini();
 bool leggi_condominio(const QString& codice, Condominio& rec);
 
 // Whether another condominium than `escluso` (a code, or empty) is registered
-// under the name, both compared without blanks at either end.
+// under the name, both compared without blanks at either end and without
+// regard to letter case: names equal but for case could not be told apart.
 bool descrizione_registrata(const QString& descrizione, const QString& escluso = {});
 
 // The slot a new condominium takes: the first never used, otherwise the first

@@ -107,8 +107,11 @@ void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& camp
         rate.mostra_preventivo();
         if (r.rata >= 1 && r.rata <= 12) rate.Rata[std::size_t(r.rata)]->setFocus();
         break;
-    case CampoGestione::Nessuno:
     case CampoGestione::Percentuali:
+        rate.mostra_preventivo();
+        if (rate.Perc[1]->isEnabled()) rate.Perc[1]->setFocus();
+        break;
+    case CampoGestione::Nessuno:
         break;
     }
 }

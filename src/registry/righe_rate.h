@@ -76,7 +76,7 @@ struct CampiGestione {
 };
 
 // After verifica_gestione refused a record built from the window: the page to
-// the front and the focus on the field (an instalment's date, the number of
-// instalments, the description, a date, the balance); the focus stays where it
-// is for the period's order and the percentages.
+// the front and the focus on the field it names (an instalment's date, the
+// number of instalments, the description, a date (the end date for a period
+// that ends before it starts), the balance, the first percentage).
 void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate);

@@ -177,8 +177,14 @@ bool SchedaCondominio::controlla() {
     }
     const auto rifiuto = verifica_condominio(dati());
     if (!rifiuto) return true;
-    if (*rifiuto != CampoCondominio::Edifici) TabPro1->setCurrentIndex(TAB_GENERALITA);
-    if (*rifiuto == CampoCondominio::Numero) text10->setFocus();
+    // The page and the field the message speaks of take the focus.
+    if (*rifiuto == CampoCondominio::Edifici) {
+        TabPro1->setCurrentIndex(TAB_EDIFICI);
+        TDBGrid1->setFocus();
+        return false;
+    }
+    TabPro1->setCurrentIndex(TAB_GENERALITA);
+    (*rifiuto == CampoCondominio::Descrizione ? text1 : text10)->setFocus();
     return false;
 }
 

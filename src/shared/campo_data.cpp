@@ -1,6 +1,7 @@
 #include "campo_data.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "date.h"
@@ -32,10 +33,25 @@ void campo_data::focusInEvent(QFocusEvent* e) {
         setText(maschera_anno());
         setCursorPosition(0);
     }
+    if (ingresso_.entrata(e)) seleziona();
+}
+
+void campo_data::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (ingresso_.clic(e)) seleziona();
+}
+
+void campo_data::seleziona() {
+    // The prefill's year stays unless typed over: only day and month are taken.
+    if (testo() == maschera_anno())
+        setSelection(6, -6);
+    else
+        selectAll();
 }
 
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    ingresso_.uscita(e);
     if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;

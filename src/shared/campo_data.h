@@ -1,10 +1,14 @@
 #pragma once
 // The date field every window uses: masked "__/__/____"; entering an empty
-// field prefills "__/__/" and the current year; leaving it empty or untouched
+// field prefills "__/__/" and the current year; entering it selects what it
+// holds (of the prefill, day and month), so that typing replaces it and never
+// meets a full mask; leaving it empty or untouched
 // gives today's date; the date is then checked (and, where asked, compared
 // with the management period) and on failure the focus goes back to it.
 
 #include <QLineEdit>
+
+#include "ingresso_campo.h"
 
 class campo_data : public QLineEdit {
     Q_OBJECT
@@ -44,8 +48,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    void seleziona();
+
+    IngressoCampo ingresso_;
     bool controllo_gestione_ = false;
     bool maschera_a_ogni_ingresso_ = false;
     bool uscita_in_sospeso_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QValidator>
 
@@ -76,6 +77,11 @@ void marca(QWidget* w) {
     w->setProperty(VIRGOLA, true);
 }
 
+// Thousands grouped and the field's decimals.
+QString schema_importo(int decimali) {
+    return decimali > 0 ? "#,##0." + QString(decimali, '0') : "#,##0";
+}
+
 } // namespace
 
 campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
@@ -96,8 +102,19 @@ bool campo_importo::valido() const {
     return Valuta::da_testo(text()).has_value();
 }
 
+void campo_importo::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (ingresso_.entrata(e)) selectAll();
+}
+
+void campo_importo::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (ingresso_.clic(e)) selectAll();
+}
+
 void campo_importo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    ingresso_.uscita(e);
     // Switching to another program or opening a menu is not leaving the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     // Checked once the focus has settled, so that the message box never opens
@@ -108,7 +125,14 @@ void campo_importo::focusOutEvent(QFocusEvent* e) {
 }
 
 bool campo_importo::verifica() {
-    if (valido()) return true;
+    if (valido()) {
+        // What was typed shows as the amount it is: "1" as "1,00", "1250" as "1.250,00".
+        if (!text().trimmed().isEmpty()) {
+            const QString importo = formatta(valore(), schema_importo(decimali()));
+            if (importo != text()) setText(importo);
+        }
+        return true;
+    }
     beep();
     messaggio("L'importo inserito non è valido: la virgola separa i decimali, il punto soltanto le migliaia",
               48, "Errore");
@@ -117,9 +141,7 @@ bool campo_importo::verifica() {
 }
 
 void campo_importo::imposta_valore(Valuta v) {
-    int d = decimali();
-    QString pattern = d > 0 ? "#,##0." + QString(d, '0') : "#,##0";
-    setText(formatta(v, pattern));
+    setText(formatta(v, schema_importo(decimali())));
 }
 
 void applica_virgola_tastierino(QWidget* finestra) {

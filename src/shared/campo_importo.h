@@ -3,9 +3,12 @@
 // decimals in euro and none in lire (or as many as the window fixes); the
 // keypad's decimal key types a comma. A dot is a thousands separator only in
 // its places ("1.250,00"); a text with a dot anywhere else ("12.50") is no
-// amount: leaving the field says so and puts the focus back.
+// amount: leaving the field says so and puts the focus back. Entering the
+// field selects its text, so that typing replaces the amount.
 
 #include <QLineEdit>
+
+#include "ingresso_campo.h"
 
 #include "valuta.h"
 
@@ -29,7 +32,8 @@ public:
     // True when the text is an amount (blank included).
     bool valido() const;
     // What leaving the field does: a text that is no amount is refused with a
-    // message and the focus comes back here. True when the amount passed.
+    // message and the focus comes back here; an amount is shown as one, with
+    // thousands grouped and the field's decimals. True when the amount passed.
     bool verifica();
     double valore_double() const { return valore().in_double(); }
     // Shows an amount with thousands grouped and the field's decimals.
@@ -37,9 +41,12 @@ public:
     void imposta_valore(double v) { imposta_valore(Valuta::da_double(v)); }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    IngressoCampo ingresso_;
     int decimali_ = -1;
     bool negativi_ = true;
     int cifre_intere_ = 14;

@@ -78,8 +78,16 @@ void componi_numero(QString& numero, const ImpostazioniModem& imp, const Opzioni
     if (imp.porta_modem >= 1 && imp.porta_modem <= 4) porta_corrente = imp.porta_modem;
 
     QSerialPort porta;
-    porta.setPortName(opz.dispositivo ? opz.dispositivo(porta_corrente) : dispositivo_porta(porta_corrente));
-    if (!porta.open(QIODevice::ReadWrite)) return;
+    const QString dispositivo =
+        opz.dispositivo ? opz.dispositivo(porta_corrente) : dispositivo_porta(porta_corrente);
+    const QString nome_porta = QString("COM%1 (%2)").arg(porta_corrente).arg(dispositivo);
+    porta.setPortName(dispositivo);
+    if (!porta.open(QIODevice::ReadWrite)) {
+        beep();
+        messaggio("Impossibile aprire la porta del modem " + nome_porta + ": il numero non è stato composto",
+                  48, "Telefono");
+        return;
+    }
     porta.setBaudRate(QSerialPort::Baud9600);
     porta.setParity(QSerialPort::NoParity);
     porta.setDataBits(QSerialPort::Data8);
@@ -118,6 +126,12 @@ void componi_numero(QString& numero, const ImpostazioniModem& imp, const Opzioni
     porta.waitForBytesWritten(1000);
     porta.close();
     in_corso = false;
+    // Said once the line is hung up and the port free again.
+    if (!ok) {
+        beep();
+        messaggio("Il modem sulla porta " + nome_porta + " non ha risposto: il numero non è stato composto",
+                  48, "Telefono");
+    }
 }
 
 #include "archivi.h"

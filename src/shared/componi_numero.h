@@ -53,8 +53,9 @@ QByteArray comando_modem(const QString& numero, const ImpostazioniModem& imp);
 
 // Dials the number; it ends up holding the number as dialled. A number with
 // no digit among its dialable characters is not dialled: the user is told, and the number is
-// left as it was. A port that cannot be opened ends it silently; a modem that never answers "OK" is hung
-// up after the wait without a message. The windows stay usable meanwhile.
+// left as it was. A port that cannot be opened, or a modem that never answers
+// "OK" (hung up after the wait), is said to the user, naming the port. The
+// windows stay usable meanwhile.
 void componi_numero(QString& numero, const ImpostazioniModem& imp, const OpzioniModem& opz = opzioni_modem);
 
 // Dials with the dialling settings of the parameter record, as the windows

@@ -1,6 +1,7 @@
 #include "finestra.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "popup.h"
+#include "scelta_completata.h"
 #include "sfondo.h"
 #include "utente.h"
 
@@ -97,6 +100,8 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
         // A window closed by itself rather than through chiudi_finestra takes
         // its frame with it: an empty frame would count as an open window.
         QObject::connect(finestra, &QObject::destroyed, sotto, &QWidget::close, Qt::QueuedConnection);
+        fuoco_all_apertura(finestra);
+        chiudi_con_esc(finestra);
         sotto->adjustSize();
         if (finestra->property(IN_ALTO_A_SINISTRA).toBool())
             sotto->move(0, 0);
@@ -104,6 +109,7 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
             colloca_finestra_funzione(sotto);
     }
     if (!sotto) {
+        if (!finestra->isVisible()) fuoco_all_apertura(finestra);
         finestra->show();
         finestra->raise();
         return nullptr;
@@ -136,7 +142,11 @@ void colloca_dialogo(QWidget* dialogo) {
 int mostra_dialogo(QDialog& dialogo) {
     colloca_dialogo(&dialogo);
     dialogo.setModal(true);
-    return utente().modale(dialogo);
+    fuoco_all_apertura(&dialogo);
+    const QPointer<QWidget> prima = QApplication::focusWidget();
+    const int esito = utente().modale(dialogo);
+    fuoco_dopo_modale(prima, principale());
+    return esito;
 }
 
 int mostra_dialogo(QWidget* finestra) {
@@ -147,6 +157,7 @@ int mostra_dialogo(QWidget* finestra) {
     auto* l = new QVBoxLayout(&contenitore);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(finestra);
+    fuoco_all_apertura(finestra);
     const int esito = mostra_dialogo(contenitore);
     // The window outlives its holder: its caller ends it.
     finestra->setParent(nullptr);
@@ -163,6 +174,8 @@ bool chiudi_finestra(QWidget* finestra) {
 }
 
 void chiudi_con_esc(QWidget* finestra) {
+    for (QObject* c : finestra->children())
+        if (dynamic_cast<EscChiude*>(c)) return;
     finestra->installEventFilter(new EscChiude(finestra));
 }
 
@@ -189,3 +202,6 @@ bool voce_menu_disponibile(const QString& chiave) {
     QAction* a = voce(chiave);
     return a && a->isEnabled();
 }
+
+// Every window's choice lists take typing alike, from the start of the application.
+Q_COREAPP_STARTUP_FUNCTION(installa_scelta_completata)

@@ -25,8 +25,10 @@ void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_c
 
 // Places a function window inside the main window (wrapping it in a
 // sub-window the first time), shows it and brings it to the front. Closing
-// it, by any means, ends the window and its sub-window together. Without a
-// main window (tests) the window is just shown. Returns the sub-window, if any.
+// it, by any means, ends the window and its sub-window together; Esc closes
+// it. It opens with the focus in its first field (fuoco_all_apertura).
+// Without a main window (tests) the window is just shown. Returns the
+// sub-window, if any.
 QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra);
 // Centres a sub-window across the area, one eighth of the free height from the top.
 void colloca_finestra_funzione(QMdiSubWindow* sotto);
@@ -37,6 +39,8 @@ void colloca_in_alto_a_sinistra(QWidget* finestra);
 // Centres a top-level window on the screen.
 void colloca_dialogo(QWidget* dialogo);
 // Centres a dialog and shows it modally through the user seam; its result.
+// It opens with the focus in its first field; when it closes, the focus goes
+// back where it was, or to the main window.
 int mostra_dialogo(QDialog& dialogo);
 // The same for any window: a plain widget is held by a dialog of its own.
 int mostra_dialogo(QWidget* finestra);

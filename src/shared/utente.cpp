@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "MESSAGG.h"
@@ -74,8 +76,38 @@ void UtenteReale::clessidra(bool attiva) {
 }
 
 bool UtenteReale::apri_esterno(const QString& url) {
-    QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
-    return QDesktopServices::openUrl(u);
+    // The desktop's services only say whether they could start an opener, not
+    // whether any program took the file: the opener itself is asked. GIO's
+    // answers at once, by its exit status; xdg-open exits with an error when
+    // no program can open the file, and may stay running with the program it
+    // started, which means the file was taken: it is left to end by itself.
+    QString opener = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    QStringList argomenti{QStringLiteral("open"), url};
+    if (opener.isEmpty()) {
+        opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        argomenti = {url};
+    }
+    if (opener.isEmpty()) {
+        const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        return QDesktopServices::openUrl(u);
+    }
+    auto* p = new QProcess;
+    p->setProgram(opener);
+    p->setArguments(argomenti);
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    clessidra(true);
+    p->start();
+    const bool avviato = p->waitForStarted();
+    const bool finito = avviato && p->waitForFinished(3000);
+    clessidra(false);
+    if (avviato && !finito) {
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return true;
+    }
+    const bool aperto = finito && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    delete p;
+    return aperto;
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {

@@ -416,7 +416,8 @@ constexpr auto una_classe = [](int, int) { return 0; };
 
 void F1Book::imposta_formato(const Intervallo& iv, const QString& formato) {
     const QString f = formato.trimmed().compare("general", Qt::CaseInsensitive) == 0 ? QString() : formato;
-    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.formato = f; }, una_classe);
+    per_ogni_stile(
+        iv, [&](StileCella& st, int, int) { st.formato = f; }, una_classe);
 }
 
 QString F1Book::formato(int r, int c) const {
@@ -428,11 +429,13 @@ void F1Book::imposta_font(const Intervallo& iv, const FontCella& font) {
     FontCella f = font;
     if (f.nome.compare(font_predefinito, Qt::CaseInsensitive) == 0) f.nome.clear();
     if (f.dimensione == dimensione_predefinita) f.dimensione = 0;
-    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.font = f; }, una_classe);
+    per_ogni_stile(
+        iv, [&](StileCella& st, int, int) { st.font = f; }, una_classe);
 }
 
 void F1Book::imposta_grassetto(const Intervallo& iv, bool grassetto) {
-    per_ogni_stile(iv, [&](StileCella& st, int, int) { st.font.grassetto = grassetto; }, una_classe);
+    per_ogni_stile(
+        iv, [&](StileCella& st, int, int) { st.font.grassetto = grassetto; }, una_classe);
 }
 
 FontCella F1Book::font(int r, int c) const {
@@ -463,7 +466,9 @@ void F1Book::imposta_bordi(const Intervallo& iv0, int contorno, int sinistra, in
             if (r == iv.r1) metti(st.alto, contorno, c_contorno);
             if (r == iv.r2) metti(st.basso, contorno, c_contorno);
         },
-        [&](int r, int c) { return int(c == iv.c1) | int(c == iv.c2) << 1 | int(r == iv.r1) << 2 | int(r == iv.r2) << 3; });
+        [&](int r, int c) {
+            return int(c == iv.c1) | int(c == iv.c2) << 1 | int(r == iv.r1) << 2 | int(r == iv.r2) << 3;
+        });
 }
 
 void F1Book::imposta_allineamento(const Intervallo& iv, int orizzontale, bool a_capo, int verticale,
@@ -534,6 +539,54 @@ int F1Book::colonne_fra_celle(int r, int c) const {
     return n;
 }
 
+std::pair<int, int> F1Book::colonne_testo(int r, int c, double serve,
+                                          const std::function<double(int)>& larghezza, int primo,
+                                          int ultimo) const {
+    const Voce* cl = voce(r, c);
+    if (!cl || cl->tipo == Cella::Vuota) return {c, c};
+    const StileCella& st = stili_[cl->stile];
+    if (st.orizzontale == ALLINEA_FRA_CELLE) return {c, std::min(ultimo, c + colonne_fra_celle(r, c) - 1)};
+    if (cl->tipo != Cella::Testo || st.a_capo) return {c, c};
+    const double manca = serve - larghezza(c);
+    if (manca <= 0) return {c, c};
+    auto libera = [this, r](int k) {
+        const Voce* v = voce(r, k);
+        return !v || v->tipo == Cella::Vuota;
+    };
+    // A centred text needs half of what is missing on each side.
+    const bool centro = st.orizzontale == ALLINEA_CENTRO;
+    const bool a_destra = st.orizzontale == ALLINEA_DESTRA;
+    const double per_lato = centro ? manca / 2 : manca;
+    int c1 = c, c2 = c;
+    double preso = 0;
+    if (centro || a_destra)
+        while (preso < per_lato && c1 > primo && libera(c1 - 1))
+            preso += larghezza(--c1);
+    preso = 0;
+    if (!a_destra)
+        while (preso < per_lato && c2 < ultimo && libera(c2 + 1))
+            preso += larghezza(++c2);
+    return {c1, c2};
+}
+
+std::pair<int, int> F1Book::vicine_scritte(int r, int c) const {
+    if (r < 1 || std::size_t(r) > righe_.size()) return {0, 0};
+    const Riga& riga = righe_[std::size_t(r - 1)];
+    int sinistra = 0, destra = 0;
+    auto it = std::lower_bound(riga.begin(), riga.end(), c, PerColonna{});
+    for (auto d = it; d != riga.end(); ++d)
+        if (d->colonna > c && d->tipo != Cella::Vuota) {
+            destra = d->colonna;
+            break;
+        }
+    for (auto s = it; s != riga.begin();)
+        if ((--s)->tipo != Cella::Vuota) {
+            sinistra = s->colonna;
+            break;
+        }
+    return {sinistra, destra};
+}
+
 // ------------------------------------------------------------------ sizes
 
 int F1Book::larghezza_colonna(int c) const {
@@ -585,7 +638,8 @@ static int pixel_di_larghezza(int larghezza, double cifra) {
 }
 
 int F1Book::pixel_colonna(int c) const {
-    return pixel_di_larghezza(larghezza_colonna(c), larghezza_cifra(font_predefinito, dimensione_predefinita));
+    return pixel_di_larghezza(larghezza_colonna(c),
+                              larghezza_cifra(font_predefinito, dimensione_predefinita));
 }
 
 std::vector<int> F1Book::pixel_colonne(int c1, int c2) const {
@@ -640,7 +694,8 @@ void F1Book::adatta_colonne(const Intervallo& iv0) {
         return int(fonts.size() - 1);
     };
     auto importi_di = [&](int font, const QString& formato) {
-        auto f = std::find_if(formati.begin(), formati.end(), [&](const auto& x) { return x.formato == formato; });
+        auto f =
+            std::find_if(formati.begin(), formati.end(), [&](const auto& x) { return x.formato == formato; });
         if (f == formati.end()) f = formati.insert(formati.end(), {formato, {}});
         const int nf = int(f - formati.begin());
         for (std::size_t i = 0; i < importi.size(); ++i)
@@ -780,7 +835,8 @@ bool F1Book::ordina(const Intervallo& iv0, bool per_righe, int chiave) {
             std::pair<int, int> dove{int(ri) + 1, v.colonna};
             if (iv.contiene(dove.first, dove.second)) {
                 const int nuovo = posto[per_righe ? dove.first - iv.r1 : dove.second - iv.c1];
-                dove = per_righe ? std::pair{iv.r1 + nuovo, dove.second} : std::pair{dove.first, iv.c1 + nuovo};
+                dove =
+                    per_righe ? std::pair{iv.r1 + nuovo, dove.second} : std::pair{dove.first, iv.c1 + nuovo};
             }
             tutte.push_back({dove, std::move(v)});
         }
@@ -840,7 +896,8 @@ void F1Book::sposta_celle(const std::function<std::optional<std::pair<int, int>>
 }
 
 void F1Book::ricostruisci(std::vector<std::pair<std::pair<int, int>, Voce>>& tutte) {
-    std::stable_sort(tutte.begin(), tutte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(tutte.begin(), tutte.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     righe_.clear();
     scritte_ = 0;
     for (std::size_t i = 0; i < tutte.size(); ++i) {

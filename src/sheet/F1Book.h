@@ -27,8 +27,8 @@
 #include <QColor>
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -150,6 +150,16 @@ public:
     // How many columns a text centred across cells spans from its own: the
     // empty cells right of it with the same alignment, plus itself (1 otherwise).
     int colonne_fra_celle(int r, int c) const;
+    // The columns a cell's text shows over, as spreadsheets show it: a text wider
+    // than its cell (`serve`, in the unit of `larghezza(c)`) runs into the empty
+    // cells beside it, right of a left-aligned text, left of a right-aligned one,
+    // both ways from a centred one, up to the first cell that holds something and
+    // within primo..ultimo; whatever is centred across cells covers those cells.
+    // Otherwise numbers, wrapped texts and empty cells keep to their own column.
+    std::pair<int, int> colonne_testo(int r, int c, double serve, const std::function<double(int)>& larghezza,
+                                      int primo = 1, int ultimo = MAX_COLONNE) const;
+    // The nearest cells that hold something left and right of (r, c) in its row; 0 when none.
+    std::pair<int, int> vicine_scritte(int r, int c) const;
 
     // ---- sizes
     int larghezza_colonna(int c) const;
@@ -275,9 +285,9 @@ private:
     void sposta_celle(const std::function<std::optional<std::pair<int, int>>(int, int)>& dove,
                       const SpostaRiferimento& riferimenti);
 
-    std::vector<Riga> righe_;                            // row r at r - 1
-    std::size_t scritte_ = 0;                            // cells stored
-    std::vector<StileCella> stili_{StileCella{}};        // distinct styles, the default first
+    std::vector<Riga> righe_;                     // row r at r - 1
+    std::size_t scritte_ = 0;                     // cells stored
+    std::vector<StileCella> stili_{StileCella{}}; // distinct styles, the default first
     std::unordered_map<StileCella, std::uint32_t, HashStile> indici_stili_;
     std::map<int, int> larghezze_; // column -> width, where not default
     std::map<int, int> altezze_;   // row -> height, where not default

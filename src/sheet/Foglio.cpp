@@ -7,12 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSysInfo>
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "FOGLIO2.h"
 #include "FoglioVista.h"
@@ -34,7 +41,28 @@ std::function<void()> al_menu_modifica;
 
 namespace {
 QPointer<Foglio> istanza;
-constexpr int LARGHEZZA_FINESTRA = 680; // 10200 twips
+constexpr int LARGHEZZA_TWIP = 10200;
+constexpr int ALTEZZA_FUORI_AREA = 480; // the form's height, for a window outside the main window
+
+// The window is 10200 twips wide and as tall as the main window's free area;
+// a report's sheet widens it, as far as that area allows, to show as many of
+// its columns as fit.
+void dimensiona(Foglio& f) {
+    QWidget* c = f.contenitore();
+    auto* sotto = qobject_cast<QMdiSubWindow*>(c);
+    const QSize libero = sotto && sotto->mdiArea() ? sotto->mdiArea()->viewport()->size() : QSize();
+    int serve = 0;
+    if (const int ultima = f.libro().ultima_colonna(); ultima > 0) {
+        const FoglioVista* v = f.vista();
+        // The frames, the row headings and the vertical scroll bar, then the columns.
+        serve = c->width() - v->width() + 2 * v->frameWidth() + v->verticalHeader()->sizeHint().width() +
+                v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        for (int k = 0; k < ultima; ++k)
+            serve += v->columnWidth(k);
+    }
+    const int larghezza = std::max(twip_in_pixel(LARGHEZZA_TWIP), std::min(serve, libero.width()));
+    c->resize(larghezza, libero.isValid() ? libero.height() : ALTEZZA_FUORI_AREA);
+}
 } // namespace
 
 Foglio::Foglio(QWidget* parent) : QMainWindow(parent), ui(new Ui::Foglio) {
@@ -72,6 +100,8 @@ Foglio::Foglio(QWidget* parent) : QMainWindow(parent), ui(new Ui::Foglio) {
     });
     prepara_campo_foglio(ui->text1);
     ui->text1->installEventFilter(this);
+    // The window opens with the focus in the cells: what the user types goes there.
+    ui->F1Book1->setFocus();
 }
 
 Foglio::~Foglio() {
@@ -327,10 +357,9 @@ Foglio& crea_se_manca() {
     if (!istanza) {
         istanza = new Foglio;
         if (ospita_finestra_funzione) ospita_finestra_funzione(istanza);
-        // Near the top left corner of the main window, 10200 twips wide.
-        QWidget* c = istanza->contenitore();
+        // Near the top left corner of the main window.
         colloca_in_alto_a_sinistra(istanza);
-        c->resize(LARGHEZZA_FINESTRA, c->height());
+        dimensiona(*istanza);
     }
     return *istanza;
 }
@@ -354,9 +383,21 @@ void nascondi_foglio() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+// The name the system knows the user by: the environment may lack it (a
+// program started by a service, a desktop entry) or be set otherwise.
+QString nome_di_accesso() {
+#ifdef Q_OS_UNIX
+    if (const passwd* p = getpwuid(geteuid()); p && p->pw_name && *p->pw_name)
+        return QString::fromLocal8Bit(p->pw_name);
+#endif
+    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+}
+} // namespace
+
 QString file_esportazione(const QString& nome) {
     QString postazione = QSysInfo::machineHostName();
-    const QString utente_os = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    const QString utente_os = nome_di_accesso();
     if (!utente_os.isEmpty()) postazione += "-" + utente_os;
     static const QRegularExpression strani("[^A-Za-z0-9_.-]");
     postazione.replace(strani, "_");
@@ -388,6 +429,7 @@ bool scrivi_esportazione(const F1Book& libro, const QString& file) {
 void mostra_di_nuovo(Foglio& f) {
     f.contenitore()->showNormal();
     f.contenitore()->show();
+    dimensiona(f);
 }
 
 } // namespace
@@ -450,5 +492,5 @@ void concludi_foglio_report() {
     if (parametri_foglio().usa_excel == 1)
         esporta_foglio();
     else
-        foglio();
+        dimensiona(foglio());
 }

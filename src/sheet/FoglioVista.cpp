@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <limits>
+#include <tuple>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -29,63 +32,59 @@ public:
     explicit DelegatoCella(FoglioVista* vista) : QStyledItemDelegate(vista), vista_(vista) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        // A text centred across cells: each cell it spans draws its own part of it
-        // (the view paints cell by cell, clipped to each).
-        int origine = 0, span = 1;
-        if (F1Book* b = vista_->libro()) {
-            const int r = i.row() + 1;
-            for (int c = i.column() + 1; c >= 1; --c) {
-                if (b->stile(r, c).orizzontale != ALLINEA_FRA_CELLE) break;
-                if (b->tipo(r, c) != Cella::Vuota) {
-                    if (c + b->colonne_fra_celle(r, c) > i.column() + 1) {
-                        origine = c;
-                        span = b->colonne_fra_celle(r, c);
-                    }
-                    break;
-                }
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        const QStyle* stile = opt.widget ? opt.widget->style() : QApplication::style();
+        const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        F1Book* b = vista_->libro();
+        const int r = i.row() + 1, c = i.column() + 1;
+        // The text that shows in this cell: its own, or a neighbour's running into it.
+        Testo t;
+        if (b && b->tipo(r, c) != Cella::Vuota) {
+            t = testo(i, margine);
+            // Numbers and formulas in their own cell are the style's to draw.
+            if (b->tipo(r, c) != Cella::Testo && t.c1 == t.c2) t = {};
+        } else if (b) {
+            const auto [sinistra, destra] = b->vicine_scritte(r, c);
+            for (int k : {sinistra, destra}) {
+                if (!k) continue;
+                // Only a text that could run this far is measured.
+                const auto [da, a] = b->colonne_testo(
+                    r, k, std::numeric_limits<double>::infinity(),
+                    [this](int n) { return vista_->columnWidth(n - 1); }, std::min(k, c), std::max(k, c));
+                if (c < da || c > a) continue;
+                t = testo(i.siblingAtColumn(k - 1), margine);
+                if (t.c1 <= c && c <= t.c2) break;
+                t = {};
             }
         }
-        if (span > 1) {
-            QStyleOptionViewItem senza = o;
-            initStyleOption(&senza, i);
-            senza.text.clear();
-            senza.widget->style()->drawControl(QStyle::CE_ItemViewItem, &senza, p, senza.widget);
-            const QModelIndex io = i.siblingAtColumn(origine - 1);
-            QStyleOptionViewItem testo = o;
-            initStyleOption(&testo, io);
-            QRect area = o.rect;
-            for (int c = origine - 1; c < i.column(); ++c)
-                area.setLeft(area.left() - vista_->columnWidth(c));
-            area.setWidth(0);
-            for (int c = origine - 1; c < origine - 1 + span; ++c)
-                area.setWidth(area.width() + vista_->columnWidth(c));
-            p->save();
-            p->setClipRect(o.rect);
-            p->setFont(testo.font);
-            p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                       : QPalette::Text));
-            if (auto c = io.data(Qt::ForegroundRole); c.isValid()) p->setPen(c.value<QBrush>().color());
-            p->drawText(area.adjusted(2, 0, -2, 0), int(testo.displayAlignment), testo.text);
-            p->restore();
+        if (t.c1) {
+            QStyleOptionViewItem sfondo = opt;
+            sfondo.text.clear();
+            stile->drawControl(QStyle::CE_ItemViewItem, &sfondo, p, opt.widget);
+            disegna(p, opt, t, margine);
         } else {
-            QStyleOptionViewItem opt = o;
-            initStyleOption(&opt, i);
             // A number too wide for its column shows "####", never a cut figure.
-            F1Book* b = vista_->libro();
-            if (b && b->mostra_numero(i.row() + 1, i.column() + 1)) {
-                const QStyle* stile = opt.widget ? opt.widget->style() : QApplication::style();
-                const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+            if (b && b->mostra_numero(r, c))
                 opt.text =
                     numero_nella_colonna(opt.text, opt.rect.width() - 2 * margine, QFontMetricsF(opt.font));
-            }
-            (opt.widget ? opt.widget->style() : QApplication::style())
-                ->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+            stile->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+        }
+        const QRect q = o.rect;
+        // The grid is drawn cell by cell, so that no line crosses a text that
+        // runs on into the next cell.
+        if (b && b->griglia_visibile) {
+            const auto colore = stile->styleHint(QStyle::SH_Table_GridLineColor, &opt, opt.widget);
+            p->save();
+            p->setPen(QPen(QColor::fromRgba(QRgb(colore)), 0));
+            p->drawLine(q.bottomLeft(), q.bottomRight());
+            if (!t.c1 || t.c2 <= c) p->drawLine(q.topRight(), q.bottomRight());
+            p->restore();
         }
         const QVariantList lati = i.data(F1Book::RuoloBordi).toList();
         if (lati.size() != 4) return;
-        const QRect r = o.rect;
-        const QLine linee[4] = {QLine(r.topLeft(), r.bottomLeft()), QLine(r.topLeft(), r.topRight()),
-                                QLine(r.topRight(), r.bottomRight()), QLine(r.bottomLeft(), r.bottomRight())};
+        const QLine linee[4] = {QLine(q.topLeft(), q.bottomLeft()), QLine(q.topLeft(), q.topRight()),
+                                QLine(q.topRight(), q.bottomRight()), QLine(q.bottomLeft(), q.bottomRight())};
         p->save();
         for (int k = 0; k < 4; ++k) {
             const QVariantList b = lati[k].toList();
@@ -109,6 +108,62 @@ public:
     }
 
 protected:
+    // A text cell's text as it shows: its options (font, alignment, colour),
+    // how wide it is with its margins, and the columns it covers.
+    struct Testo {
+        QStyleOptionViewItem opt;
+        double serve = 0;
+        int c1 = 0, c2 = 0; // 0: no text
+    };
+
+    Testo testo(const QModelIndex& i, int margine) const {
+        Testo t;
+        initStyleOption(&t.opt, i);
+        t.serve = QFontMetricsF(t.opt.font).horizontalAdvance(t.opt.text) + 2 * margine;
+        const F1Book* b = vista_->libro();
+        const int r = i.row() + 1, c = i.column() + 1;
+        std::tie(t.c1, t.c2) =
+            b->colonne_testo(r, c, t.serve, [this](int k) { return vista_->columnWidth(k - 1); });
+        // A number centred across cells shows "####" only when wider than all of them.
+        if (b->mostra_numero(r, c)) {
+            int spazio = -2 * margine;
+            for (int k = t.c1; k <= t.c2; ++k)
+                spazio += vista_->columnWidth(k - 1);
+            t.opt.text = numero_nella_colonna(t.opt.text, spazio, QFontMetricsF(t.opt.font));
+        }
+        return t;
+    }
+
+    // Draws the part of a text that falls in the cell of `o`.
+    void disegna(QPainter* p, const QStyleOptionViewItem& o, const Testo& t, int margine) const {
+        auto x = [this, &o](int c) {
+            return o.rect.x() + vista_->columnViewportPosition(c - 1) -
+                   vista_->columnViewportPosition(o.index.column());
+        };
+        const int c = t.opt.index.column() + 1;
+        QRectF area(x(t.c1), o.rect.y(), x(t.c2) + vista_->columnWidth(t.c2 - 1) - x(t.c1), o.rect.height());
+        const F1Book* b = vista_->libro();
+        const StileCella& st = b->stile_cella(t.opt.index.row() + 1, c);
+        // A centred text stays centred on its own cell, whichever side it can run into.
+        if (st.orizzontale == ALLINEA_CENTRO) {
+            const double w = vista_->columnWidth(c - 1), d = std::max(0.0, (t.serve - w) / 2);
+            area = QRectF(x(c) - d, o.rect.y(), w + 2 * d, o.rect.height());
+        }
+        p->save();
+        p->setClipRect(o.rect);
+        p->setFont(t.opt.font);
+        QColor colore =
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!(o.state & QStyle::State_Selected))
+            if (auto f = t.opt.index.data(Qt::ForegroundRole); f.isValid())
+                colore = f.value<QBrush>().color();
+        p->setPen(colore);
+        p->drawText(area.adjusted(margine, 0, -margine, 0),
+                    int(t.opt.displayAlignment) | Qt::TextDontClip | (st.a_capo ? Qt::TextWordWrap : 0),
+                    t.opt.text);
+        p->restore();
+    }
+
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
         QStyledItemDelegate::initStyleOption(o, i);
         if (F1Book* b = vista_->libro()) {
@@ -131,6 +186,8 @@ FoglioVista::FoglioVista(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    // The cells draw the grid themselves (see DelegatoCella).
+    setShowGrid(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // The keypad's decimal key types a comma here and in the cell editors.
@@ -148,6 +205,8 @@ FoglioVista::FoglioVista(QWidget* parent) : QTableView(parent) {
         libro_->imposta_larghezza_colonne(i + 1, i + 1, int(px * 100.0 / libro_->zoom * unita));
         sincronizzo_ = false;
     });
+    // A column's width decides how far the texts beside it run.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int i, int, int px) {
         if (sincronizzo_ || !libro_) return;
         sincronizzo_ = true;
@@ -189,7 +248,6 @@ void FoglioVista::aggiorna_dimensioni() {
 
 void FoglioVista::aggiorna_proprieta() {
     if (!libro_) return;
-    setShowGrid(libro_->griglia_visibile);
     aggiorna_dimensioni();
     viewport()->update();
 }
@@ -223,7 +281,43 @@ void FoglioVista::selezione_da_libro() {
     sincronizzo_ = false;
 }
 
+void FoglioVista::dataChanged(const QModelIndex& primo, const QModelIndex& ultimo, const QList<int>& ruoli) {
+    QTableView::dataChanged(primo, ultimo, ruoli);
+    // A text may run into the cells beside it: its whole row shows a change.
+    const int y = rowViewportPosition(primo.row());
+    viewport()->update(0, y, viewport()->width(),
+                       rowViewportPosition(ultimo.row()) + rowHeight(ultimo.row()) - y);
+}
+
+void FoglioVista::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint fine) {
+    // Enter confirms and goes to the cell below, Tab to the one on the right,
+    // Shift+Tab to the left, without editing it: a column of amounts is typed
+    // one after another.
+    int dr = 0, dc = 0;
+    if (fine == QAbstractItemDelegate::SubmitModelCache) dr = 1;
+    if (fine == QAbstractItemDelegate::EditNextItem) dc = 1;
+    if (fine == QAbstractItemDelegate::EditPreviousItem) dc = -1;
+    QTableView::closeEditor(editor, dr || dc ? QAbstractItemDelegate::NoHint : fine);
+    if (dr || dc) sposta_cella(dr, dc);
+}
+
+void FoglioVista::sposta_cella(int dr, int dc) {
+    const QModelIndex ora = currentIndex();
+    if (!libro_ || !ora.isValid()) return;
+    const int r = std::clamp(ora.row() + dr, 0, F1Book::MAX_RIGHE - 1);
+    const int c = std::clamp(ora.column() + dc, 0, F1Book::MAX_COLONNE - 1);
+    libro_->mostra_righe(r + 1);
+    const QModelIndex nuova = libro_->index(r, c);
+    selectionModel()->setCurrentIndex(nuova, QItemSelectionModel::ClearAndSelect);
+    scrollTo(nuova);
+}
+
 void FoglioVista::keyPressEvent(QKeyEvent* e) {
+    if (state() != QAbstractItemView::EditingState &&
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        sposta_cella(e->modifiers() & Qt::ShiftModifier ? -1 : 1, 0);
+        return;
+    }
     // Delete empties the selected cells and keeps their formats, as spreadsheets do.
     if (libro_ && e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         for (const Intervallo& iv : libro_->selezioni())

@@ -1,8 +1,9 @@
 #pragma once
 // The grid of the spreadsheet window: a table view over the workbook that
-// draws the cells' formats and borders, applies the zoom and the grid flag,
-// keeps the workbook's selection and the view's in step, and reports the
-// right click on a cell.
+// draws the cells' formats and borders and the texts that run into empty
+// neighbours, applies the zoom and the grid flag, keeps the workbook's
+// selection and the view's in step, moves on after Enter and Tab as
+// spreadsheets do, and reports the right click on a cell.
 
 #include <QObject>
 #include <QTableView>
@@ -30,8 +31,13 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void dataChanged(const QModelIndex& primo, const QModelIndex& ultimo,
+                     const QList<int>& ruoli = {}) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint fine) override;
 
 private:
+    // Makes the cell dr rows down and dc columns right the current one, alone selected.
+    void sposta_cella(int dr, int dc);
     void selezione_a_libro();
     void selezione_da_libro();
 

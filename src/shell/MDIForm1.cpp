@@ -88,6 +88,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
     setMenuBar(ui.Menu1);
     imposta_area_finestre(ui.mdiArea);
     precedenza_tasti_finestre(this);
+    // The tool bar is for the mouse: a focused "Esci" would end the session on
+    // a space typed for a window.
+    for (QToolButton* b : ui.Picture5->findChildren<QToolButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
     termina = [this] {
         uscita_consentita_ = true;
         QCoreApplication::exit(0);

@@ -79,6 +79,8 @@ void collega_lista(QLineEdit* testo, QPushButton* inserisci, QPushButton* elimin
 
 Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     ui.setupUi(this);
+    // The file the network path must end with, as it is named on this platform.
+    ui.Label28->setText(QString("Percorso completo del programma (%1) sul server").arg(nome_file_programma));
     ui.TabPro1->setCurrentIndex(0);
     if (rec_param.stile_sfondo > 0) {
         applica_sfondo(this);
@@ -188,6 +190,8 @@ void Parges::command1_Click() {
     const QString nome = percorso.mid(percorso.lastIndexOf('/') + 1);
     if (ui.Option2->isChecked() && nome.compare(nome_file_programma, Qt::CaseInsensitive) != 0) {
         messaggio("Non è stato inserito il percorso di rete", 48, "Errore");
+        ui.TabPro1->setCurrentWidget(ui.tabRete);
+        ui.command8->setFocus(); // the path is chosen through its button
         return;
     }
     const auto alto = numero(ui.text801->text()), sinistro = numero(ui.text802->text());

@@ -13,6 +13,7 @@
 
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "tabella_menu.h"
 #include "utente.h"
 
@@ -74,7 +75,10 @@ void apri_finestra_modeless(const QString& chiave) {
     if (!registrata(chiave)) return;
     try {
         QPointer<QWidget>& w = aperte[chiave];
-        if (!w) w = crea(chiave, padre_dialoghi());
+        if (!w) {
+            w = crea(chiave, padre_dialoghi());
+            fuoco_all_apertura(w);
+        }
         colloca_dialogo(w);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();

@@ -54,20 +54,24 @@ void BOLL1::abilita_genere() {
 }
 
 void BOLL1::stampa() {
-    const auto errore = [](const char* testo) {
+    // The message, and the focus on the field it names.
+    const auto errore = [](const char* testo, QWidget* campo) {
         beep();
         messaggio(testo, 48, "Errore");
+        campo->setFocus();
     };
     const bool o1 = ui->Option1->isChecked(), o2 = ui->Option2->isChecked(), o3 = ui->Option3->isChecked(),
                o4 = ui->Option4->isChecked();
-    if ((o1 && ui->Option6->isChecked() && ui->text1->vuota()) ||
-        (o2 && ui->Option8->isChecked() && ui->text2->vuota()) || (o3 && ui->text4->vuota()) ||
-        (o4 && ui->Option10->isChecked() && ui->text5->vuota()))
-        return errore("Non è stata inserita la data");
+    QWidget* data_vuota = o1 && ui->Option6->isChecked() && ui->text1->vuota()    ? ui->text1
+                          : o2 && ui->Option8->isChecked() && ui->text2->vuota()  ? ui->text2
+                          : o3 && ui->text4->vuota()                              ? ui->text4
+                          : o4 && ui->Option10->isChecked() && ui->text5->vuota() ? ui->text5
+                                                                                  : nullptr;
+    if (data_vuota) return errore("Non è stata inserita la data", data_vuota);
     if (o2 && ui->combo1->currentText().isEmpty())
-        return errore("Non è stato inserito il bilancio straordinario");
-    if (o3 && ui->text3->text().isEmpty()) return errore("Non è stata inserita la descrizione");
-    if (testo_scelto(ui->combo2).isEmpty()) return errore("Non è stato scelto il modulo");
+        return errore("Non è stato inserito il bilancio straordinario", ui->combo1);
+    if (o3 && ui->text3->text().isEmpty()) return errore("Non è stata inserita la descrizione", ui->text3);
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato scelto il modulo", "Errore")) return;
 
     SceltaScadenze scelta;
     if (o1) {

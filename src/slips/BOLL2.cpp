@@ -50,13 +50,10 @@ void BOLL2::stampa() {
     if (!riga || !riga->isSelected()) {
         beep();
         messaggio("Non è stata selezionata nessuna scadenza", 48, "");
+        ui->List1->setFocus();
         return;
     }
-    if (testo_scelto(ui->combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", "")) return;
     stato_.nome_modulo = testo_scelto(ui->combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.pausa = false;

@@ -70,11 +70,7 @@ void BOLL3::cerca() {
 
 void BOLL3::stampa() {
     if (riferimento() == 0) return;
-    if (testo_scelto(ui->combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", "")) return;
     stato_.nome_modulo = testo_scelto(ui->combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.data_emissione = ui->text6->testo();

@@ -51,11 +51,7 @@ void BOLL4::stampa() {
     if (r.importo == Valuta()) return;
     const int i = ui->combo1->currentIndex();
     if (i < 0) return;
-    if (testo_scelto(ui->combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", "")) return;
     r.persona = ui->combo100->itemText(i);
     r.descrizione = ui->text1->text();
     stato_.nome_modulo = testo_scelto(ui->combo2);

@@ -33,11 +33,7 @@ BOLL6::~BOLL6() = default;
 void BOLL6::stampa() {
     const int i = ui->combo1->currentIndex();
     if (i < 0) return;
-    if (testo_scelto(ui->Combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->Combo2, "Non è stato inserito il modulo di stampa", "")) return;
     stato_.nome_modulo = testo_scelto(ui->Combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.pausa = false;

@@ -86,11 +86,7 @@ void BOLL7::elimina_doppi() {
 }
 
 void BOLL7::stampa() {
-    if (testo_scelto(ui->Combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato inserito il modulo di stampa", 48, "");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->Combo2, "Non è stato inserito il modulo di stampa", "")) return;
     // The list shown decides; the choice made in the hidden one does not count.
     QListWidget* l = ui->List2->isHidden() ? ui->List1 : ui->List2;
     QStringList persone;

@@ -42,11 +42,7 @@ void BOLL8::stampa() {
             return;
         }
     }
-    if (testo_scelto(ui->combo2).isEmpty()) {
-        beep();
-        messaggio("Non è stato scelto il modulo", 48, "Errore");
-        return;
-    }
+    if (rifiuta_senza_modulo(ui->combo2, "Non è stato scelto il modulo", "Errore")) return;
     stato_.nome_modulo = testo_scelto(ui->combo2);
     if (!modulo_riepilogo_valido(stato_)) return;
     stato_.copie = ui->Combo3->currentText();

@@ -41,22 +41,21 @@ void MAV::abilita_genere() {
 }
 
 void MAV::conferma() {
-    const auto errore = [](const char* testo) {
+    // The message, and the focus on the field it names.
+    const auto errore = [](const char* testo, QWidget* campo) {
         beep();
         messaggio(testo, 48, "Errore");
+        campo->setFocus();
     };
     const bool o1 = ui->option1->isChecked(), o2 = ui->option2->isChecked(), o4 = ui->option4->isChecked();
-    if ((o1 && ui->Option6->isChecked() && ui->text1->vuota()) ||
-        (o2 && ui->option8->isChecked() && ui->text2->vuota()) ||
-        (o4 && ui->option10->isChecked() && ui->text5->vuota()))
-        return errore("Non è stata inserita la data");
+    QWidget* data_vuota = o1 && ui->Option6->isChecked() && ui->text1->vuota()    ? ui->text1
+                          : o2 && ui->option8->isChecked() && ui->text2->vuota()  ? ui->text2
+                          : o4 && ui->option10->isChecked() && ui->text5->vuota() ? ui->text5
+                                                                                  : nullptr;
+    if (data_vuota) return errore("Non è stata inserita la data", data_vuota);
     if (o2 && ui->combo1->currentText().isEmpty())
-        return errore("Non è stato inserito il bilancio straordinario");
-    if (ui->text100->text().isEmpty()) {
-        errore("Non è stato inserito il nome del file");
-        ui->text100->setFocus();
-        return;
-    }
+        return errore("Non è stato inserito il bilancio straordinario", ui->combo1);
+    if (ui->text100->text().isEmpty()) return errore("Non è stato inserito il nome del file", ui->text100);
     SceltaScadenze scelta;
     if (o1) {
         scelta.genere = GenereScadenze::Preventivo;

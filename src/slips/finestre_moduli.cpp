@@ -3,14 +3,38 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "archivi.h"
 #include "moduli.h"
+#include "utente.h"
+
+const char* const NESSUN_MODULO = "Non esiste ancora nessun modulo di stampa: si crea con "
+                                  "\"Registrazione modulo\" del menu \"Moduli\"";
 
 void riempi_moduli(QComboBox* lista) {
     lista->clear();
     lista->addItems(nomi_moduli());
     lista->setCurrentIndex(-1);
+    // A new installation has no template: the templates are the user's own.
+    const QString invito =
+        lista->count() ? QString() : QStringLiteral("Nessun modulo: crearlo da Moduli, Registrazione modulo");
+    if (lista->isEditable())
+        lista->lineEdit()->setPlaceholderText(invito);
+    else
+        lista->setPlaceholderText(invito);
+    lista->setToolTip(lista->count() ? QString() : QString::fromUtf8(NESSUN_MODULO));
+}
+
+bool rifiuta_senza_modulo(QComboBox* lista, const QString& testo, const QString& titolo) {
+    if (!testo_scelto(lista).isEmpty()) return false;
+    beep();
+    if (lista->count() == 0)
+        messaggio(QString::fromUtf8(NESSUN_MODULO), 48, titolo);
+    else
+        messaggio(testo, 48, titolo);
+    lista->setFocus();
+    return true;
 }
 
 void riempi_copie(QComboBox* lista) {

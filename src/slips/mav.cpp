@@ -8,6 +8,7 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
@@ -233,6 +234,8 @@ void stampa_distinta_mav(const std::vector<QString>& scadenze) {
     VSPrinter& p = inizia_stampa(false);
     const bool euro = flag_euro == VALUTA_EURO;
     const QString intestazione = "N.  Nominativo                         Importo";
+    // Names are cut to their column: no line is wider than the heading's.
+    adatta_dimensione_a_righe(p, {rec_condo.descrizione, intestazione}, righe_pagina_report());
     p.scrivi(rec_condo.descrizione);
     p.scrivi(QString());
     p.scrivi("Data: " + data_di_oggi().toString("dd/MM/yyyy") + QString(10, ' ') + "DISTINTA MAV");

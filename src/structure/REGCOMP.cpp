@@ -78,6 +78,7 @@ void REGCOMP::inserisci() {
     for (int i = 0; i < ui->List1->count(); ++i)
         if (nome_da_riga(ui->List1->item(i)->text()) == nome) {
             messaggio("Nominativo già inserito", 48, QString());
+            ui->Combo3->setFocus();
             return;
         }
     // A typed text must name a registered person exactly.
@@ -85,6 +86,7 @@ void REGCOMP::inserisci() {
     if (scelta < 0) {
         beep();
         messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+        ui->Combo3->setFocus();
         return;
     }
     ui->List1->addItem(riga_comproprietario_aggiunta(nome, ui->Combo300->itemText(scelta)));
@@ -94,8 +96,12 @@ void REGCOMP::registra() {
     QStringList codici;
     for (int i = 0; i < ui->List1->count(); ++i)
         codici << codice_da_riga(ui->List1->item(i)->text());
-    // Refused (no unit chosen, a person deleted meanwhile) or not written: the list stays.
-    if (!registra_comproprietari(chiave_scelta(), codici)) return;
+    // Refused (no unit chosen, a person deleted meanwhile) or not written: the
+    // list stays, and the unit or the list takes the focus.
+    if (!registra_comproprietari(chiave_scelta(), codici)) {
+        (chiave_scelta().isEmpty() ? static_cast<QWidget*>(ui->combo2) : ui->List1)->setFocus();
+        return;
+    }
     ui->Combo3->setCurrentIndex(-1);
     ui->Combo3->setEditText(QString());
     ui->combo2->setCurrentIndex(-1);

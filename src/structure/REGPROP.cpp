@@ -48,10 +48,14 @@ void REGPROP::registra() {
     case EsitoPersona::NomeVuoto:
         beep();
         messaggio("Non è stata inserito il nominativo", 48, "");
+        mostra_anagrafica(this);
+        ui->text1->setFocus();
         return;
     case EsitoPersona::GiaRegistrato:
         beep();
         messaggio("Nominativo già registrato", 48, "");
+        mostra_anagrafica(this);
+        ui->text1->setFocus();
         return;
     case EsitoPersona::Fatto:
         svuota_campi_persona(this);

@@ -143,7 +143,11 @@ void SUBENTRO::registra() {
     const QString nuovo = persona_scelta();
     const QString data = data_in_aaaammgg(ui->text1->displayText());
     if (const auto campo = verifica_subentro(lato_, chiave, nuovo, data)) {
-        if (*campo == CampoSubentro::Data) ui->text1->setFocus();
+        // The field the refusal names takes the focus.
+        if (*campo == CampoSubentro::Data)
+            ui->text1->setFocus();
+        else
+            (*campo == CampoSubentro::Unita ? ui->combo2 : ui->Combo3)->setFocus();
         return;
     }
     unita_ = chiave;

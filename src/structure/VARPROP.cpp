@@ -79,6 +79,8 @@ void VARPROP::registra() {
         beep();
         messaggio("Non è stata inserito il nominativo", 48, "");
         mostra_anagrafica(this);
+        // No person chosen: the list; a name emptied: the name.
+        (ui->combo1->currentText().isEmpty() ? static_cast<QWidget*>(ui->combo1) : ui->text1)->setFocus();
         return;
     case EsitoPersona::GiaRegistrato:
         beep();

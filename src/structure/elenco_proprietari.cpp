@@ -2,8 +2,10 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "carattere_adattato.h"
 #include "riga_unita.h"
 #include "stampa_report.h"
+#include "utente.h"
 
 namespace {
 struct ColonnaElenco {
@@ -38,14 +40,19 @@ template <class F> void per_ogni_persona(F f) {
     chiudi_pp();
 }
 
-void scrivi_intestazione(VSPrinter& stampa, const QString& colonne) {
-    stampa.scrivi(rec_condo.descrizione);
-    stampa.scrivi(rec_condo.indirizzo);
-    stampa.scrivi(rec_condo.citta);
-    stampa.scrivi(QString());
-    stampa.scrivi(QString(40, QLatin1Char(' ')) + "ELENCO CONDOMINI");
-    stampa.scrivi(QString());
-    stampa.scrivi(colonne);
+QStringList intestazione(const QString& colonne) {
+    return {rec_condo.descrizione,
+            rec_condo.indirizzo,
+            rec_condo.citta,
+            QString(),
+            QString(40, QLatin1Char(' ')) + "ELENCO CONDOMINI",
+            QString(),
+            colonne};
+}
+
+void scrivi_righe(VSPrinter& stampa, const QStringList& righe) {
+    for (const QString& r : righe)
+        stampa.scrivi(r);
 }
 } // namespace
 
@@ -68,14 +75,18 @@ QString intestazione_elenco_condomini(const ColonneElenco& colonne) {
 }
 
 bool stampa_elenco_condomini(const ColonneElenco& colonne, bool anteprima) {
+    // Read whole first: the font is fitted to the widest line before the first is written.
+    QStringList righe;
+    utente().clessidra(true);
+    per_ogni_persona([&](const Persona& p) { righe << riga_elenco_condomini(valori(p), colonne); });
+    utente().clessidra(false);
+    const QStringList testata = intestazione(intestazione_elenco_condomini(colonne));
     VSPrinter& stampa = inizia_stampa(anteprima);
-    const QString intestazione = intestazione_elenco_condomini(colonne);
-    scrivi_intestazione(stampa, intestazione);
+    adatta_dimensione_a_righe(stampa, testata + righe, righe_pagina_report());
+    scrivi_righe(stampa, testata);
     int contatore = 7;
-    per_ogni_persona([&](const Persona& p) {
-        if (scrivi_riga_contata(stampa, riga_elenco_condomini(valori(p), colonne), contatore, 7))
-            scrivi_intestazione(stampa, intestazione);
-    });
+    for (const QString& r : righe)
+        if (scrivi_riga_contata(stampa, r, contatore, 7)) scrivi_righe(stampa, testata);
     return concludi_stampa(anteprima);
 }
 

@@ -160,6 +160,8 @@ void DelegatoUnita::setEditorData(QWidget* editor, const QModelIndex& index) con
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive));
         combo->setEditText(testo);
+        // A key typed into the closed cell opens the list and replaces the text, as in the other cells.
+        combo->lineEdit()->selectAll();
     } else if (auto* campo = qobject_cast<QLineEdit*>(editor)) {
         campo->setText(testo);
     }
@@ -193,15 +195,6 @@ bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
         }
     }
     return QStyledItemDelegate::eventFilter(obj, ev);
-}
-
-bool GrigliaUnita::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    const int c = index.column();
-    if (trigger == AnyKeyPressed &&
-        (c == ModelloUnitaEdificio::DESCRIZIONE || c == ModelloUnitaEdificio::PROPRIETARIO ||
-         c == ModelloUnitaEdificio::INQUILINO))
-        return false;
-    return QTableView::edit(index, trigger, event);
 }
 
 void GrigliaUnita::keyPressEvent(QKeyEvent* e) {

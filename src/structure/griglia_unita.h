@@ -55,14 +55,12 @@ private:
     QVector<VocePersona> persone_;
 };
 
-// Description, owner and tenant take their value from the drop-down, not
-// from a typed key; Delete in the tenant's column removes the tenant.
+// Delete in the tenant's column removes the tenant.
 class GrigliaUnita : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
 
 protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
 };

@@ -2,7 +2,6 @@
 
 #include <QCompleter>
 
-#include "VSPrinter.h"
 #include "archivi.h"
 #include "date.h"
 #include "finestra.h"
@@ -11,7 +10,6 @@
 #include "fornitori.h"
 #include "rapporti_ritenute.h"
 #include "solo_cifre.h"
-#include "stampa_report.h"
 #include "ui_STARA2.h"
 #include "utente.h"
 
@@ -60,16 +58,5 @@ void STARA2::stampa() {
     }
     const QStringList note = {ui->text2_1->text(), ui->text2_2->text(), ui->text2_3->text(),
                               ui->text2_4->text(), ui->text2_5->text()};
-    const bool anteprima = ui->Check1->isChecked();
-    // One pass over the register for every certificate; each certificate a document of its own.
-    const auto per_fornitore = registrazioni_dell_anno(ui->text1->text().trimmed());
-    if (per_fornitore.isEmpty()) return;
-    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
-    for (const QString& codice : codici) {
-        const auto it = per_fornitore.find(codice);
-        if (it == per_fornitore.end() || it->isEmpty()) continue;
-        // Deleted meanwhile elsewhere: the certificate carries the rows without personal data.
-        scrivi_certificato(inizia_stampa(anteprima), fornitori.value(codice), *it, note);
-        if (!concludi_stampa(anteprima)) break;
-    }
+    stampa_certificati(codici, ui->text1->text().trimmed(), note, ui->Check1->isChecked());
 }

@@ -85,12 +85,14 @@ void scrivi_elenco_fornitori(VSPrinter& s, const QVector<Fornitore>& fornitori,
                              const bool (&scelte)[colonne_elenco_fornitori]) {
     using namespace elenchi_fornitori_cpp;
     const QString colonne_testata = intestazione_elenco_fornitori(scelte);
-    adatta_dimensione_a_riga(s, colonne_testata);
+    QStringList righe;
+    for (const Fornitore& f : fornitori)
+        righe << riga_elenco_fornitori(f, scelte);
+    adatta_dimensione_a_righe(s, QStringList(righe) << colonne_testata, righe_pagina_report());
     testata(s, colonne_testata);
     int contatore = 7;
-    for (const Fornitore& f : fornitori)
-        if (scrivi_riga_contata(s, riga_elenco_fornitori(f, scelte), contatore, 7))
-            testata(s, colonne_testata);
+    for (const QString& r : righe)
+        if (scrivi_riga_contata(s, r, contatore, 7)) testata(s, colonne_testata);
 }
 
 void riempi_foglio_elenco_fornitori(F1Book& b, const QVector<Fornitore>& fornitori,

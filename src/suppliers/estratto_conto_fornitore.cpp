@@ -2,6 +2,7 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
@@ -31,15 +32,20 @@ QString totale_estratto_conto(Valuta saldo) {
 
 Valuta stampa_estratto_conto_fornitore(VSPrinter& s, const QString& fornitore, const QString& nome,
                                        const QString& fino_a) {
-    s.scrivi(rec_condo.descrizione);
-    s.scrivi(rec_condo.indirizzo);
-    s.scrivi(rec_condo.citta);
-    s.scrivi("");
-    s.scrivi("");
-    s.scrivi("ESTRATTO CONTO: " + nome);
-    s.scrivi("");
-    s.scrivi("");
-    s.scrivi("Data       Descrizione                                     Dare       Avere  ");
+    const QStringList testata = {
+        rec_condo.descrizione,
+        rec_condo.indirizzo,
+        rec_condo.citta,
+        "",
+        "",
+        "ESTRATTO CONTO: " + nome,
+        "",
+        "",
+        "Data       Descrizione                                     Dare       Avere  "};
+    // Descriptions are cut to their column: no line is wider than the heading's.
+    adatta_dimensione_a_righe(s, testata, righe_pagina_report());
+    for (const QString& t : testata)
+        s.scrivi(t);
     int contatore = 9;
     Valuta saldo;
     scorri_fornitore(fornitore, [&](const QString&, const ScadenzaFornitore& r) {

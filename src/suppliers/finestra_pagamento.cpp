@@ -91,9 +91,13 @@ DatiPagamento dati_pagamento(QWidget* f) {
 
 void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
     switch (esito) {
-    case EsitoPagamento::NessunImporto:
+    case EsitoPagamento::NessunImporto: {
         rifiuta("Non è stato inserito l'importo");
+        // The amount typed (a part payment) or the dues chosen.
+        auto* importo = f->findChild<QWidget*>("text2");
+        (importo ? importo : c<QWidget>(f, "List1"))->setFocus();
         return;
+    }
     case EsitoPagamento::DataRifiutata:
         c<QWidget>(f, "text1")->setFocus();
         return;
@@ -103,6 +107,7 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         return;
     case EsitoPagamento::NessunFondo:
         rifiuta("Non è stato inserito il fondo", "Errore");
+        c<QWidget>(f, "combo1F")->setFocus();
         return;
     case EsitoPagamento::DescrizioneVuota:
         messaggio("Non è stata inserita la descrizione del pagamento", 48, "Errore");
@@ -110,9 +115,11 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         return;
     case EsitoPagamento::NessunaScadenza:
         rifiuta("Non è stata selezionata nessuna scadenza");
+        c<QWidget>(f, "List1")->setFocus();
         return;
     case EsitoPagamento::ScadenzaNonAperta:
         rifiuta("La scadenza selezionata risulta già pagata o annullata", "Attenzione");
+        c<QWidget>(f, "List1")->setFocus();
         return;
     default:
         return;

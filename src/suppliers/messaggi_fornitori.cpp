@@ -1,5 +1,6 @@
 #include "messaggi_fornitori.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -9,10 +10,16 @@
 
 void rifiuta_fornitore(QWidget* f, EsitoFornitore esito) {
     switch (esito) {
-    case EsitoFornitore::NomeVuoto:
+    case EsitoFornitore::NomeVuoto: {
         rifiuta("Non è stata inserito il nominativo");
         mostra_anagrafica_fornitore(f);
+        // No supplier chosen (the list of VARFORN): the list; otherwise the name.
+        auto* lista = f->findChild<QComboBox*>("combo1");
+        QWidget* campo = lista && lista->currentText().isEmpty() ? static_cast<QWidget*>(lista)
+                                                                 : f->findChild<QLineEdit*>("text1");
+        if (campo) campo->setFocus();
         return;
+    }
     case EsitoFornitore::GiaRegistrato:
         rifiuta("Nominativo già registrato");
         mostra_anagrafica_fornitore(f);

@@ -9,6 +9,7 @@
 #include "date.h"
 #include "formato.h"
 #include "fornitori.h"
+#include "stampa_report.h"
 
 namespace rapporti_ritenute_cpp {
 QString formato_importi() {
@@ -232,4 +233,22 @@ void scrivi_certificato(VSPrinter& s, const Fornitore& f, const QVector<RigaCert
         s.scrivi(QString());
     for (int i = 0; i < 5; ++i)
         s.scrivi(i < note.size() ? note[i] : QString());
+}
+
+bool stampa_certificati(const QStringList& codici, const QString& anno, const QStringList& note,
+                        bool anteprima) {
+    // One pass over the register for every certificate.
+    const auto per_fornitore = registrazioni_dell_anno(anno);
+    const QHash<QString, Fornitore> fornitori = fornitori_per_codice();
+    QStringList stampati;
+    for (const QString& codice : codici)
+        if (!per_fornitore.value(codice).isEmpty()) stampati << codice;
+    if (stampati.isEmpty()) return false;
+    VSPrinter& s = inizia_stampa(anteprima);
+    for (const QString& codice : stampati) {
+        if (codice != stampati.first()) s.azione(VSPrinter::NUOVA_PAGINA);
+        // Deleted meanwhile elsewhere: the certificate carries the rows without personal data.
+        scrivi_certificato(s, fornitori.value(codice), per_fornitore.value(codice), note);
+    }
+    return concludi_stampa(anteprima);
 }

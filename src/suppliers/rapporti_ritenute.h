@@ -55,3 +55,8 @@ QString riga_totali_certificato(const QVector<RigaCertificato>& righe);
 // One certificate: the condominium, the supplier, the rows, the totals and the five notes.
 void scrivi_certificato(VSPrinter& stampa, const Fornitore& fornitore, const QVector<RigaCertificato>& righe,
                         const QStringList& note);
+// The certificates of the suppliers of `codici` (in that order) with
+// registrations in year `anno`, one document of them all, each from a page of
+// its own: one preview, or one print. False when none had any or printing failed.
+bool stampa_certificati(const QStringList& codici, const QString& anno, const QStringList& note,
+                        bool anteprima);

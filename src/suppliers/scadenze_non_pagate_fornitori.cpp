@@ -4,6 +4,7 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "archivio_aperto.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "date.h"
 #include "formato.h"
@@ -92,23 +93,33 @@ QString riga_scadenza_non_pagata(const ScadenzaNonPagata& s) {
 }
 
 namespace scadenze_non_pagate_fornitori_cpp {
-void testata(VSPrinter& s) {
-    s.scrivi(rec_condo.descrizione);
-    s.scrivi(rec_condo.indirizzo);
-    s.scrivi(rec_condo.citta);
-    s.scrivi("");
-    s.scrivi(QString(20, ' ') + "    ELENCO SCADENZE FORNITORI");
-    s.scrivi("");
-    s.scrivi("Data       Fornitore                           Importo Descrizione");
+QStringList testata() {
+    return {rec_condo.descrizione,
+            rec_condo.indirizzo,
+            rec_condo.citta,
+            "",
+            QString(20, ' ') + "    ELENCO SCADENZE FORNITORI",
+            "",
+            "Data       Fornitore                           Importo Descrizione"};
+}
+void scrivi_righe(VSPrinter& s, const QStringList& righe) {
+    for (const QString& r : righe)
+        s.scrivi(r);
 }
 } // namespace scadenze_non_pagate_fornitori_cpp
 
 void stampa_scadenze_non_pagate(VSPrinter& s, const ElencoScadenzeNonPagate& elenco) {
-    scadenze_non_pagate_fornitori_cpp::testata(s);
-    int contatore = 7;
+    using namespace scadenze_non_pagate_fornitori_cpp;
+    // A description of 40 characters ends in column 95.
+    QStringList righe;
     for (const ScadenzaNonPagata& r : elenco.righe)
-        if (scrivi_riga_contata(s, riga_scadenza_non_pagata(r), contatore, 7))
-            scadenze_non_pagate_fornitori_cpp::testata(s);
+        righe << riga_scadenza_non_pagata(r);
+    const QStringList intestazione = testata();
+    adatta_dimensione_a_righe(s, intestazione + righe, righe_pagina_report());
+    scrivi_righe(s, intestazione);
+    int contatore = 7;
+    for (const QString& r : righe)
+        if (scrivi_riga_contata(s, r, contatore, 7)) scrivi_righe(s, intestazione);
     s.scrivi("");
     s.scrivi("Totale: " + totale_scadenze_non_pagate(elenco.totale));
 }

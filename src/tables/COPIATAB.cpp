@@ -27,6 +27,7 @@ void COPIATAB::conferma() {
     if (ui->combo1->currentText().isEmpty() || ui->combo2->currentText().isEmpty()) {
         beep();
         messaggio("Non è stata selezionata la tabella", 48, QString());
+        (ui->combo1->currentText().isEmpty() ? ui->combo1 : ui->combo2)->setFocus();
         return;
     }
     copia_colonna_da = ui->combo1->currentIndex();

@@ -79,12 +79,18 @@ void ControlliVoce::mostra(const VoceSpesa& v) {
     (v.criterio_subentro == SUBENTRO_DATA_REGISTRAZIONE ? Option4 : Option3)->setChecked(true);
 }
 
-bool ControlliVoce::verifica(const DatiVoce& d) {
+bool ControlliVoce::verifica(const DatiVoce& d, QWidget* descrizione) {
     const auto r = verifica_voce(d);
     if (!r) return true;
     mostra_rifiuto_voce(*r);
     if (r->togli_tabella) combo2->setCurrentIndex(-1);
-    if (r->fuoco == FuocoRifiuto::Categoria) combo1->setFocus();
-    if (r->fuoco == FuocoRifiuto::Tabella) combo2->setFocus();
+    // The control the refusal speaks of: the description, the individual
+    // box against the table, the shares.
+    QWidget* campo = r->fuoco == FuocoRifiuto::Categoria ? combo1
+                     : r->fuoco == FuocoRifiuto::Tabella ? combo2
+                     : r->passo == 1                     ? descrizione
+                     : r->passo <= 3                     ? static_cast<QWidget*>(Check1)
+                                                         : text2;
+    campo->setFocus();
     return false;
 }

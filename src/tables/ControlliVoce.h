@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class campo_importo;
 class QRadioButton;
+class QWidget;
 
 struct ControlliVoce : QObject {
     QComboBox* combo1;
@@ -47,8 +48,9 @@ struct ControlliVoce : QObject {
     void applica_regole();
     DatiVoce leggi(const QString& descrizione) const;
     void mostra(const VoceSpesa& v);
-    // Runs the checks; shows the refusal (beep, message, focus) and returns false on one.
-    bool verifica(const DatiVoce& d);
+    // Runs the checks; shows the refusal (beep, message, the focus on the
+    // control it names, `descrizione` for the item's name) and returns false on one.
+    bool verifica(const DatiVoce& d, QWidget* descrizione);
     void imposta_tabella(const QString& chiave);
 
 protected:

@@ -7,8 +7,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "finestra.h"
 #include "ModelloGriglia.h"
+#include "finestra.h"
+#include "fuoco_finestra.h"
 #include "modello_piede.h"
 #include "utente.h"
 
@@ -113,27 +114,35 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
     connect(destra_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int c, int, int nuova) { pie_destra_->setColumnWidth(c, nuova); });
     setFocusProxy(destra_);
+    // Tab between the panes and out of the grid is the grid's own (eventFilter).
+    for (QTableView* v : {sinistra_, destra_})
+        v->setProperty(TAB_TRA_LE_CELLE, true);
     sinistra_->installEventFilter(this);
     destra_->installEventFilter(this);
 }
 
 bool GrigliaCongelata::eventFilter(QObject* o, QEvent* e) {
     // Tab crosses from pane to pane: the last identifying column leads to the
-    // first table column, the last table column to the next row's first cell.
+    // first table column, the last table column to the next row's first cell;
+    // past the last row's last cell it goes on to the next control.
     if (e->type() != QEvent::KeyPress || !modello_) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier) return QWidget::eventFilter(o, e);
     const QModelIndex i = destra_->currentIndex();
     const int fisse = modello_->colonne_fisse();
+    const bool fine_riga = o == destra_ ? i.column() == modello_->columnCount() - 1
+                                        : i.column() == fisse - 1 && modello_->numero_tabelle() == 0;
     QTableView* verso = nullptr;
     QModelIndex dove;
     if (o == sinistra_ && i.isValid() && i.column() == fisse - 1 && modello_->numero_tabelle() > 0) {
         verso = destra_;
         dove = modello_->index(i.row(), fisse);
-    } else if (o == destra_ && i.isValid() && i.column() == modello_->columnCount() - 1 &&
-               i.row() + 1 < modello_->rowCount()) {
+    } else if (i.isValid() && fine_riga && i.row() + 1 < modello_->rowCount()) {
         verso = sinistra_;
         dove = modello_->index(i.row() + 1, 0);
+    } else if (!i.isValid() ? modello_->rowCount() == 0 : fine_riga) {
+        tab_fuori_dalla_griglia(static_cast<QTableView*>(o), true);
+        return true;
     }
     if (!verso) return QWidget::eventFilter(o, e);
     verso->setCurrentIndex(dove);

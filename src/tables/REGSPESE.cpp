@@ -37,7 +37,7 @@ void REGSPESE::lascia_descrizione() {
 
 void REGSPESE::registra() {
     const DatiVoce d = controlli_.leggi(ui->text1->text());
-    if (!controlli_.verifica(d)) return;
+    if (!controlli_.verifica(d, ui->text1)) return;
     const VoceSpesa v = costruisci_voce(d);
     switch (registra_voce(v)) {
     case EsitoVoce::GiaRegistrata:

@@ -90,7 +90,15 @@ void REGTAB::registra() {
     const auto rifiuti = verifica_tabella(t);
     if (!rifiuti.empty()) {
         mostra_rifiuto(rifiuti[0]);
-        if (rifiuti[0].testo == "Tabella già registrata") ui->text1->setFocus();
+        // The field the message speaks of takes the focus.
+        QWidget* campo = ui->text1;
+        if (rifiuti[0].testo.startsWith("Non è stato scelto il tipo"))
+            campo = ui->Option1;
+        else if (rifiuti[0].testo.startsWith("Non sono stati inseriti i dati"))
+            // A share in its range leaves the table that divides the rest.
+            campo = t.percentuale_fissa > 0 && t.percentuale_fissa <= 99 ? static_cast<QWidget*>(ui->List2)
+                                                                         : ui->text2;
+        campo->setFocus();
         return;
     }
     const QString chiave = registra_tabella(t);

@@ -38,7 +38,7 @@ void VARSPESE::scegli_voce() {
 
 void VARSPESE::registra() {
     const DatiVoce d = controlli_.leggi(ui->Combo3->currentText());
-    if (!controlli_.verifica(d)) return;
+    if (!controlli_.verifica(d, ui->Combo3)) return;
     VoceSpesa v = costruisci_voce(d);
     v.descrizione = ui->Combo3->currentText(); // the key as listed, never renamed
     v.categoria_descrizione = v.categoria.leftJustified(30, ' ', true) + v.descrizione;

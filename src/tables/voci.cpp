@@ -385,12 +385,12 @@ void scrivi_foglio_voci(F1Book& b, const std::vector<RigaVoce>& righe) {
 
 std::vector<CondominioCopiabile> condomini_copiabili() {
     std::vector<CondominioCopiabile> v;
-    const QString attuale = rec_condo.descrizione;
     // A buffer of our own: the working context keeps the current condominium's record.
     Condominio c;
     scorri_archivio(h_condo, 1, c, [&](const Condominio& r, const QString& chiave) {
-        // Blank and released slots have no files to copy from.
-        if (r.attivo != 0 && r.descrizione != attuale) v.push_back({chiave, r.descrizione});
+        // Blank and released slots have no files to copy from; the current
+        // condominium is left out by its code, as a name may repeat another's.
+        if (r.attivo != 0 && chiave != codice_condominio) v.push_back({chiave, r.descrizione});
     });
     stato_archivi = 0;
     return v;

@@ -40,6 +40,7 @@ void REGCC::registra() {
     switch (registra_conto(conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");
+        ui->text1->setFocus();
         return;
     case EsitoTesoreria::GiaRegistrato:
         rifiuta("Conto corrente già registrato");

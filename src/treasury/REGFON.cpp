@@ -35,6 +35,7 @@ void REGFON::registra() {
     switch (registra_nuovo_fondo(ui->text1->text(), ui->text2->valore_double())) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");
+        ui->text1->setFocus();
         return;
     case EsitoTesoreria::GiaRegistrato:
         // The inputs stay, to be mended.

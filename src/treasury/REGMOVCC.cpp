@@ -43,12 +43,15 @@ void REGMOVCC::registra() {
     const QString codice = i < 0 ? QString() : ui->Combo100->itemText(i);
     const DatiMovimento m{ui->text1->testo(), ui->text2->text(), ui->text3->valore_double(),
                           ui->text4->valore_double()};
-    const EsitoTesoreria esito = registra_movimento_cc(codice, m);
+    const EsitoTesoreria esito =
+        nome_non_elencato(ui->combo1) ? EsitoTesoreria::NonTrovato : registra_movimento_cc(codice, m);
     if (esito == EsitoTesoreria::Fatto) {
         ui->text3->imposta_valore(Valuta());
         ui->text4->imposta_valore(Valuta());
         ui->combo1->setFocus();
         return;
     }
-    rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente", ui->text1);
+    rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente",
+                      "Il conto corrente non risulta registrato",
+                      {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
 }

@@ -33,9 +33,11 @@ void REGMOVFO::registra() {
     const QString fondo = voce_scelta(ui->combo1) < 0 ? QString() : ui->combo1->currentText();
     const DatiMovimento m{ui->text1->testo(), ui->text2->text(), ui->text3->valore_double(),
                           ui->text4->valore_double()};
-    const EsitoTesoreria esito = registra_movimento_fo(fondo, m);
+    const EsitoTesoreria esito =
+        nome_non_elencato(ui->combo1) ? EsitoTesoreria::NonTrovato : registra_movimento_fo(fondo, m);
     if (esito != EsitoTesoreria::Fatto) {
-        rifiuta_movimento(esito, "Non è stato inserito nessun fondo", ui->text1);
+        rifiuta_movimento(esito, "Non è stato inserito nessun fondo", "Il fondo non risulta registrato",
+                          {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
         return;
     }
     ui->text2->clear();

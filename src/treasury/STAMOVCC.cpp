@@ -28,6 +28,7 @@ void STAMOVCC::conferma() {
         // A typed name that is no listed account.
         if (!ui->combo1->currentText().isEmpty())
             rifiuta("Non è stato inserito nessun conto corrente", "Errore");
+        ui->combo1->setFocus();
         return;
     }
     Periodo periodo;

@@ -26,6 +26,7 @@ void STAMOVFO::conferma() {
     // A typed name that is no listed fund.
     if (voce_scelta(ui->combo1) < 0) {
         rifiuta("Non è stato inserito nessun fondo", "Errore");
+        ui->combo1->setFocus();
         return;
     }
     if (ui->Check3->isChecked())

@@ -64,6 +64,7 @@ void VARCC::registra() {
     switch (varia_conto(codice_, conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
         rifiuta("Non è stata inserita la descrizione ");
+        ui->text1->setFocus();
         return;
     case EsitoTesoreria::GiaRegistrato:
         rifiuta("Conto corrente già registrato");

@@ -39,11 +39,13 @@ void VARFON::registra() {
     // Only a listed fund: a typed name would change nothing, or another fund.
     if (voce_scelta(ui->combo1) < 0) {
         rifiuta(fondo_mancante, "Errore");
+        ui->combo1->setFocus();
         return;
     }
     const EsitoTesoreria esito = varia_fondo(ui->combo1->currentText(), ui->text2->valore_double());
     if (esito == EsitoTesoreria::NonTrovato) {
         rifiuta(fondo_mancante, "Errore");
+        ui->combo1->setFocus();
         riempi_scelta_fondi(ui->combo1);
         return;
     }
@@ -59,6 +61,7 @@ void VARFON::elimina() {
     const int i = voce_scelta(ui->combo1);
     if (i < 0) {
         rifiuta(fondo_mancante, "Errore");
+        ui->combo1->setFocus();
         return;
     }
     const QString nome = ui->combo1->currentText();

@@ -143,7 +143,7 @@ EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento&
         // The account is there before a number is taken.
         ContoCorrente c;
         if (VmxGetEsatto(h_cc, 0, codice, c) != vmx::VMX_OK) {
-            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NomeVuoto;
+            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NonTrovato;
             errore_archivi(5, 15, 1147);
             return EsitoTesoreria::Fallito;
         }

@@ -44,7 +44,7 @@ EsitoTesoreria controlla_movimento(const DatiMovimento& m);
 // Registers a deposit or withdrawal on the account of `codice`: the checks, an
 // "mcc" number, the movement added with the duplicate-key rule and the
 // account's running balance moved by dare - avere, all in one action. An empty
-// or unknown code is NomeVuoto, refused before any number is taken.
+// code is NomeVuoto, an unknown one NonTrovato, refused before any number is taken.
 EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento& m, QString* chiave = nullptr);
 
 // Cancels the bank movements of these keys in one action, each restoring its

@@ -92,7 +92,7 @@ EsitoTesoreria registra_movimento_fo(const QString& nome, const DatiMovimento& m
         if (!azione.iniziata()) return EsitoTesoreria::Fallito;
         // A movement under a name that is no fund would sit in no balance.
         if (!fondo_presente(nome)) {
-            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NomeVuoto;
+            if (stato_archivi == vmx::VMX_NON_TROVATO) return EsitoTesoreria::NonTrovato;
             errore_archivi(5, 19, 2519);
             return EsitoTesoreria::Fallito;
         }

@@ -25,8 +25,8 @@ EsitoTesoreria elimina_fondo(const QString& nome);
 
 // Registers a movement on the fund: the checks of the movement window in their
 // order, an "mfo" number, the movement with the duplicate-key rule and the
-// fund's running balance moved by dare - avere, in one action. A name that is
-// no fund's is NomeVuoto, refused before any number is taken.
+// fund's running balance moved by dare - avere, in one action. An empty name
+// is NomeVuoto, one that is no fund's NonTrovato, refused before any number is taken.
 EsitoTesoreria registra_movimento_fo(const QString& nome, const DatiMovimento& m, QString* chiave = nullptr);
 
 // Cancels the fund movements of these keys in one action, each taking its

@@ -100,13 +100,13 @@ template <class Scrivi> bool su_carta(bool anteprima, Scrivi scrivi) {
 
 void scrivi_movimenti_conto(VSPrinter& stampa, const QString& nome_conto, const std::vector<RigaMovimento>& righe) {
     const QString titolo = "MOVIMENTI CONTO CORRENTE: " + nome_conto.left(30);
-    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa);
+    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa, righe_pagina_report());
     intestazione(stampa, titolo, intestazione_colonne_stampa);
     scrivi_righe(stampa, righe, riga_94, [&] { intestazione(stampa, titolo, intestazione_colonne_stampa); });
 }
 
 void scrivi_giornale_cassa(VSPrinter& stampa, const std::vector<RigaMovimento>& righe) {
-    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa);
+    adatta_dimensione_a_riga(stampa, intestazione_colonne_stampa, righe_pagina_report());
     intestazione(stampa, QString(30, ' ') + "    GIORNALE CASSA      ", intestazione_colonne_stampa);
     // The following pages have a title of their own.
     scrivi_righe(stampa, righe, riga_94, [&] {
@@ -116,7 +116,7 @@ void scrivi_giornale_cassa(VSPrinter& stampa, const std::vector<RigaMovimento>& 
 
 void scrivi_movimenti_fondo(VSPrinter& stampa, const QString& nome_fondo, const std::vector<RigaMovimento>& righe) {
     const QString titolo = "MOVIMENTI FONDO: " + nome_fondo;
-    adatta_dimensione_a_riga(stampa, intestazione_fondo);
+    adatta_dimensione_a_riga(stampa, intestazione_fondo, righe_pagina_report());
     intestazione(stampa, titolo, intestazione_fondo);
     scrivi_righe(stampa, righe, riga_76, [&] { intestazione(stampa, titolo, intestazione_fondo); });
     const Valuta saldo = righe.empty() ? Valuta() : righe.back().saldo;

@@ -21,6 +21,9 @@ struct EsitoVoce {
     bool disponibile = false;
     QString esito;
     QString messaggi;
+    QString fuoco;
+    QString irraggiungibili;
+    bool esc = false;
 };
 
 QString esegui(const QStringList& argomenti, const QString& casa, int* stato) {
@@ -72,8 +75,8 @@ protected:
         uscita = esegui({"--dati", dati, "--prova-finestre"}, dir.path(), &stato_prova);
         for (const QString& riga : uscita.split('\n')) {
             const QStringList c = riga.split('\t');
-            if (c.size() < 6) continue;
-            voci[c[0]] = {c[1], c[2] == "1", c[3] == "1", c[4], c[5]};
+            if (c.size() < 9) continue;
+            voci[c[0]] = {c[1], c[2] == "1", c[3] == "1", c[4], c[5], c[6], c[7], c[8] == "1"};
         }
     }
     QTemporaryDir dir;
@@ -99,7 +102,8 @@ TEST_F(Programma, OgniFinestraScrittaERegistrataSiApreESiChiudeDalMenu) {
                 // On a fresh installation a window may only say why it does not
                 // open (nothing to show yet); it must never fail to load.
                 EXPECT_TRUE(e.esito == "aperta" || e.esito == "solo-messaggi") << e.esito.toStdString();
-                EXPECT_FALSE(e.messaggi.contains("Impossibile caricare il modulo")) << e.messaggi.toStdString();
+                EXPECT_FALSE(e.messaggi.contains("Impossibile caricare il modulo"))
+                    << e.messaggi.toStdString();
             } else {
                 // A window not built yet: its item is greyed and does nothing.
                 EXPECT_FALSE(e.registrata);
@@ -109,6 +113,30 @@ TEST_F(Programma, OgniFinestraScrittaERegistrataSiApreESiChiudeDalMenu) {
     EXPECT_EQ(int(voci.size()), voci_tabella);
     EXPECT_GE(finestre, 32); // the windows of subsystems 1 to 5
     EXPECT_EQ(stato_prova, 0) << uscita.toStdString();
+}
+
+// Opened from its menu, every window has the keyboard focus in one of its own
+// fields, so that the first keys typed are not lost; Tab, pressed from there
+// round the window, reaches every button; Esc closes every window the main
+// window hosts (a modal window may keep Esc for itself: the choice of the
+// condominium ends the program when closed).
+TEST_F(Programma, OgniFinestraSiApreNelPrimoCampoETabRaggiungeOgniPulsante) {
+    int provate = 0;
+    for (const auto& m : tabella_menu())
+        for (const auto& v : m.voci) {
+            if (v.tipo != TipoVoce::Comando) continue;
+            auto it = voci.find(QString::fromUtf8(v.chiave));
+            if (it == voci.end() || it->second.esito != "aperta") continue;
+            const EsitoVoce& e = it->second;
+            SCOPED_TRACE(std::string(v.chiave) + " " + v.finestra);
+            ++provate;
+            EXPECT_NE(e.fuoco, "-") << "no control has the focus";
+            EXPECT_NE(e.fuoco, "schede");
+            EXPECT_FALSE(e.fuoco.startsWith("fuori:")) << e.fuoco.toStdString();
+            EXPECT_EQ(e.irraggiungibili, "") << "buttons Tab never reaches";
+            if (!v.modale) EXPECT_TRUE(e.esc) << "Esc does not close it";
+        }
+    EXPECT_GE(provate, 100) << uscita.toStdString();
 }
 
 TEST_F(Programma, OgniChiaveRegistrataNeiSorgentiENelProgramma) {

@@ -202,6 +202,40 @@ TEST(FinestraREGPREV, InserisciEliminaRegistra) {
     EXPECT_EQ(record_di<RigaPreventivo>(nome_file_gestione("bp"), "00000").descrizione, "Lampadine");
 }
 
+// A day's budget typed from the keyboard: Tab from the amount reaches
+// "&Inserisci", a space inserts the line, and the list of lines never holds
+// Tab: it leads on to the buttons.
+TEST(FinestraREGPREV, LeRigheSiInserisconoDaTastiera) {
+    DatiPreventivoProva d;
+    d.tabelle.voci = {{"Pulizia", 1}, {"Luce", 1}};
+    PreventivoProva p(d);
+    Chiudi w{apri_finestra_preventivo("amf1")};
+    ASSERT_TRUE(w.w);
+    QApplication::setActiveWindow(w.w);
+    QApplication::processEvents();
+    auto* griglia = controllo<QTableView>(w.w, "TDBGrid1");
+    ASSERT_EQ(QApplication::focusWidget(), controllo<QLineEdit>(w.w, "text1"));
+    auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    QTest::keyClicks(QApplication::focusWidget(), "Lampadine");
+    tab();
+    QTest::keyClicks(QApplication::focusWidget(), "Luce");
+    tab();
+    QTest::keyClicks(QApplication::focusWidget(), "250,5");
+    QWidget* dopo_importo = tab();
+    ASSERT_EQ(dopo_importo, controllo<QAbstractButton>(w.w, "inserisciButton"));
+    QTest::keyClick(dopo_importo, Qt::Key_Space);
+    EXPECT_TRUE(p.utente.messaggi.empty()) << p.utente.testi().join("|").toStdString();
+    ASSERT_EQ(griglia->model()->rowCount(), 2);
+    EXPECT_EQ(griglia->model()->index(1, 2).data().toString(), "Lampadine");
+    griglia->setFocus();
+    griglia->setCurrentIndex(griglia->model()->index(0, 0));
+    EXPECT_NE(tab(), griglia);
+}
+
 TEST(FinestraREGPREV, SupercondominioEdDefinitivo) {
     DatiPreventivoProva d;
     d.tabelle.condominio = supercondominio(std::vector<int>{1, 1});

@@ -13,6 +13,7 @@
 #include "ripartizione_tabelle.h"
 #include "ripartizione_unita.h"
 #include "stampa_preventivo.h"
+#include "stampa_prova.h"
 
 namespace test_stampe_cpp {
 // Every cell of the first sheet as [row, column, value] triples, values cached for formulas.
@@ -95,6 +96,15 @@ TEST_F(Stampe, BilancioStampatoInPdf) {
     EXPECT_EQ(scale.trimmed().size() + scale.indexOf("Scale"),
               custode.trimmed().size() + custode.indexOf("Custode"));
     EXPECT_TRUE(riga_con("Totale").trimmed().endsWith("2.700,00"));
+
+    // In a large font each line is still one line of the paper.
+    VSPrinter grande;
+    grande.inizia_documento();
+    grande.imposta_carattere("Courier New");
+    grande.imposta_dimensione(16);
+    stampa_per_categoria(grande, *righe, "Bilancio preventivo 2024");
+    EXPECT_LT(grande.dimensione(), 16);
+    EXPECT_TRUE(righe_intere(grande));
 }
 
 TEST_F(Stampe, ImportoLungoInLireStampatoIntero) {

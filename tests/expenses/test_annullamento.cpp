@@ -8,6 +8,7 @@
 #include "cassa.h"
 #include "contatori.h"
 #include "date.h"
+#include "incassi.h"
 #include "record_prova.h"
 #include "spese.h"
 #include "spese_prova.h"
@@ -370,7 +371,8 @@ TEST_F(Annullamento, MovimentoDiFondoGiaAnnullato) {
 }
 
 // An income whose payment entry is gone: told (archive "scadenze"), the cash
-// movement still reversed; one whose instalment is gone: told, the rest done.
+// movement still reversed. One whose instalment is gone: no archive error, the
+// report that only the income was cancelled, the rest done.
 TEST_F(Annullamento, IncassoConScadenzeMancanti) {
     for (const bool manca_pagamento : {true, false}) {
         SCOPED_TRACE(manca_pagamento ? "pagamento mancante" : "rata mancante");
@@ -386,10 +388,59 @@ TEST_F(Annullamento, IncassoConScadenzeMancanti) {
         u.messaggi.clear();
         EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
         ASSERT_EQ(u.messaggi.size(), 1u);
-        EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: scadenze"));
+        if (manca_pagamento) {
+            EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: scadenze"));
+        } else {
+            EXPECT_EQ(u.messaggi[0].testo,
+                      "La scadenza pagata da questo incasso non risulta più registrata: è "
+                      "stato annullato il solo incasso");
+            EXPECT_EQ(u.messaggi[0].stile, 64);
+        }
         EXPECT_DOUBLE_EQ(spese.saldo_cassa(), cassa - 300);
         EXPECT_FALSE(c_e("sd", m.scadenza));
         EXPECT_FALSE(c_e("mc", chiave));
+    }
+}
+
+// An individual expense whose owner's or tenant's charge has been paid, in
+// full or by an advance, is not cancelled: the payment would point at a charge
+// no longer there. Once the income is cancelled, the expense is.
+TEST_F(Annullamento, SpesaIndividualeConAddebitoIncassato) {
+    struct Caso {
+        const char* nome;
+        bool inquilino; // the tenant's charge rather than the owner's
+        bool acconto;
+    } casi[] = {
+        {"incasso del proprietario", false, false},
+        {"acconto dell'inquilino", true, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Spesa s = spesa("Riparazioni", 80);
+        const QString chiave =
+            registra_spesa_individuale(s, "01002", persone_alla_data("01002", "20240315")).movimenti.value(0);
+        const Movimento m = spese.movimento(chiave);
+        const QString addebito = c.inquilino ? m.scadenza_inquilino : m.scadenza;
+        ASSERT_FALSE(addebito.isEmpty());
+        const RisultatoIncasso incasso =
+            c.acconto ? registra_acconto(addebito, "10/04/2024", 10, "Acconto", QString())
+                      : registra_incasso({addebito, "10/04/2024", "Incasso"});
+        ASSERT_EQ(incasso.esito, EsitoIncasso::Registrato);
+        const auto prima = istantanea();
+        u.messaggi.clear();
+        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::AddebitoIncassato);
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_EQ(u.messaggi[0].testo,
+                  "Un addebito di questa registrazione risulta incassato: annullare prima "
+                  "l'incasso");
+        EXPECT_EQ(istantanea(), prima);
+
+        u.messaggi.clear();
+        EXPECT_EQ(annulla_registrazione(incasso.movimento), EsitoAnnullamentoRegistrazione::Annullata);
+        EXPECT_EQ(annulla_registrazione(chiave), EsitoAnnullamentoRegistrazione::Annullata);
+        EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+        EXPECT_FALSE(c_e("sd", m.scadenza));
+        EXPECT_FALSE(c_e("sd", m.scadenza_inquilino));
     }
 }
 

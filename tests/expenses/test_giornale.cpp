@@ -12,6 +12,7 @@
 #include "ModelliElenco.h"
 #include "VISSPE.h"
 #include "VISSPES.h"
+#include "VSPrinter.h"
 #include "archivi.h"
 #include "campo_data.h"
 #include "finestre.h"
@@ -21,6 +22,8 @@
 #include "lettori_file.h"
 #include "record_prova.h"
 #include "spese_prova.h"
+#include "stampa_giornale.h"
+#include "stampa_prova.h"
 
 namespace test_giornale_cpp {
 
@@ -104,6 +107,19 @@ TEST_F(Giornale, SpeseConFiltroTabellaFornitoreETotale) {
     EXPECT_EQ(e.righe[3].importo, -20);
     EXPECT_EQ(e.totale, *Valuta::da_testo("1375,06"));
     EXPECT_EQ(totale_spese(e.totale), "1.375,06");
+}
+
+// The journal's 80 columns in a large font: each line still one line of the paper.
+TEST_F(Giornale, LaStampaInUnCarattereGrandeRestaSullaCarta) {
+    giornale_di_prova();
+    const auto righe = giornale_del_periodo("20240101", "20241231");
+    ASSERT_TRUE(righe && !righe->empty());
+    VSPrinter s;
+    s.inizia_documento();
+    s.imposta_dimensione(14);
+    scrivi_giornale(s, *righe);
+    EXPECT_LT(s.dimensione(), 14);
+    EXPECT_TRUE(righe_intere(s));
 }
 
 TEST(TotaleSpese, ZeroVuotoInLireEZeroVirgolaInEuro) {

@@ -360,7 +360,8 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     w.Perc[2]->setText("49,5");
     da = u.messaggi.size();
     w.conferma();
-    ASSERT_EQ(testi_da(u, da), QStringList{messaggio_percentuali_rate()});
+    ASSERT_EQ(testi_da(u, da),
+              QStringList{"La somma delle percentuali delle rate inserite manualmente non è uguale a 100%"});
     EXPECT_EQ(u.messaggi.back().titolo, "");
 
     // A "NO" to check 6 writes nothing.
@@ -392,6 +393,24 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     ASSERT_EQ(u.messaggi.size(), da + 1);
     EXPECT_EQ(u.messaggi.back().titolo, "ATTENZIONE");
     EXPECT_EQ(u.messaggi.back().stile, 292);
+}
+
+// Percentages that make 100 but whose whole per cents make 99 are refused, and
+// the message says the plan takes whole numbers.
+TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
+    CONSOL w;
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
+    w.findChild<campo_data*>("Text200")->setText("31/01/2025");
+    w.piano_date();
+    w.findChild<QCheckBox*>("Check3")->click();
+    w.Perc[1]->setText("33,33");
+    w.Perc[2]->setText("33,33");
+    w.Perc[3]->setText("33,34");
+    const std::size_t da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da), QStringList{"Le percentuali delle rate inserite manualmente devono essere "
+                                           "numeri interi la cui somma sia 100%"});
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 
 TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {

@@ -168,7 +168,8 @@ TEST_F(IncassiTest, ScadenzaNonPiuIncassabile) {
     } casi[] = {
         {"saldata", incasso(cond.k.rata_rossi_3), EsitoIncasso::GiaPagata},
         {"acconto su saldata", acconto(cond.k.rata_rossi_3, 10), EsitoIncasso::GiaPagata},
-        {"credito", incasso(cond.k.credito_bianchi), EsitoIncasso::GiaPagata},
+        // An entry these windows do not pay is met as no entry, not as one paid.
+        {"credito", incasso(cond.k.credito_bianchi), EsitoIncasso::NonTrovata},
         {"sparita", incasso("00099999"), EsitoIncasso::NonTrovata},
         // A negative advance would be a charge posted as a receipt.
         {"acconto negativo", acconto(cond.k.rata_rossi_2, -10), EsitoIncasso::Fallito},

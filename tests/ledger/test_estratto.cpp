@@ -6,12 +6,14 @@
 #include <QRadioButton>
 
 #include "STEC.h"
+#include "VSPrinter.h"
 #include "aiuti_scadenzario.h"
 #include "azione.h"
 #include "contesto.h"
 #include "date.h"
 #include "estratto_conto.h"
 #include "scadenzario_prova.h"
+#include "stampa_prova.h"
 
 namespace test_estratto {
 const QString dodici(12, ' ');
@@ -115,6 +117,24 @@ TEST(EstrattoConto, UnImportoTroppoLungoSiStampaIntero) {
     EXPECT_TRUE(testo.contains("ESTRATTO CONTO: MILIARDARIO")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("1.000.000.000")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("Totale a debito: 999.999.001")) << testo.toStdString();
+}
+
+// At 10 points on A4 portrait the 96 columns of a person's heading, and an
+// entry whose internal number has four characters, would wrap: the size steps
+// down until each line is one line of the paper.
+TEST(EstrattoConto, OgniRigaSuUnaRigaDiCarta) {
+    ScadenzarioProva cond;
+    Unita u = cond.leggi_unita("01001");
+    u.interno = "12/B";
+    cond.scrivi_unita("01001", u);
+    ASSERT_TRUE(stampa_estratto_nominativo(cond.rossi, "ROSSI MARIO", "20241231", false));
+    const QStringList pdf = pdf_stampati();
+    ASSERT_EQ(pdf.size(), 1);
+    const VSPrinter& s = ANTEP::istanza()->componente();
+    EXPECT_EQ(s.orientamento(), 0);
+    EXPECT_EQ(s.pagine()[0].righe[0].dimensione, 9.5);
+    EXPECT_TRUE(s.pagine()[0].righe[10].testo.endsWith("A     1     12/B"));
+    EXPECT_TRUE(righe_intere(s, pdf[0]));
 }
 
 TEST(EstrattoConto, LaFinestra) {

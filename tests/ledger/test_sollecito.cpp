@@ -7,12 +7,14 @@
 #include <QRadioButton>
 
 #include "SOLL.h"
+#include "VSPrinter.h"
 #include "aiuti_scadenzario.h"
 #include "azione.h"
 #include "contesto.h"
 #include "record_prova.h"
 #include "scadenzario_prova.h"
 #include "sollecito.h"
+#include "stampa_prova.h"
 
 namespace test_sollecito {
 const QString dieci(10, ' ');
@@ -157,15 +159,18 @@ TEST(Sollecito, LaFinestraGeneraleESalvaIlTesto) {
         EXPECT_TRUE(documenti.empty());
         EXPECT_EQ(rec_param.testo_sollecito[2], "");
 
-        // Everyone: a letter for each person with dues, in name order.
+        // Everyone: one document, one preview, with a letter from a page of
+        // its own for each person with dues, in name order.
         controllo<QRadioButton>(&w, "Option2")->click();
         EXPECT_FALSE(controllo<QComboBox>(&w, "combo1")->isEnabled());
         controllo<QPushButton>(&w, "command1")->click();
-        ASSERT_EQ(documenti.size(), 3u);
+        ASSERT_EQ(documenti.size(), 1u);
+        ASSERT_EQ(documenti[0].size(), 3u);
         EXPECT_EQ(documenti[0][0][11], QString(50, ' ') + "BIANCHI ANNA");
-        EXPECT_EQ(documenti[1][0][11], QString(50, ' ') + "ROSSI MARIO");
-        EXPECT_EQ(documenti[2][0][11], QString(50, ' ') + "VERDI LUCA");
+        EXPECT_EQ(documenti[0][1][11], QString(50, ' ') + "ROSSI MARIO");
+        EXPECT_EQ(documenti[0][2][11], QString(50, ' ') + "VERDI LUCA");
         EXPECT_EQ(documenti[0][0][20], dieci + "risultano non pagate le seguenti rate:");
+        EXPECT_EQ(cond.utente.modali, QStringList{"ANTEP"});
         EXPECT_TRUE(cond.utente.messaggi.empty());
 
         // Saved in the parameter record, and in memory.
@@ -178,7 +183,7 @@ TEST(Sollecito, LaFinestraGeneraleESalvaIlTesto) {
         riga1->clear();
         controllo<QLineEdit>(&w, "text2")->setText("31/12/2023");
         controllo<QPushButton>(&w, "command1")->click();
-        EXPECT_EQ(documenti.size(), 3u);
+        EXPECT_EQ(documenti.size(), 1u);
         EXPECT_EQ(cond.utente.testi(), QStringList{"Non ci sono dati da stampare"});
         EXPECT_EQ(cond.utente.messaggi[0].stile, 64);
         EXPECT_EQ(rec_param.testo_sollecito[1], "");
@@ -187,4 +192,23 @@ TEST(Sollecito, LaFinestraGeneraleESalvaIlTesto) {
     SOLL w;
     EXPECT_EQ(controllo<QLineEdit>(&w, "Testo_1")->text(), "");
     EXPECT_EQ(controllo<QLineEdit>(&w, "Testo_2")->text(), "risultano non pagate le seguenti rate:");
+}
+
+// Straight to the printer, a general run is one print: one PDF file, one
+// message of where it went. With the unit reference the 94 columns of the
+// dues stay on one line of paper.
+TEST(Sollecito, IlGiroGeneraleEUnaStampaSola) {
+    ScadenzarioProva cond;
+    SceltaSollecito scelta = scelta_prova(true);
+    scelta.anteprima = false;
+    ASSERT_TRUE(stampa_solleciti_generale("20241231", scelta));
+    const QStringList pdf = pdf_stampati();
+    ASSERT_EQ(pdf.size(), 1);
+    ASSERT_EQ(cond.utente.messaggi.size(), 1u);
+    EXPECT_TRUE(cond.utente.messaggi[0].testo.contains(QDir::toNativeSeparators(pdf[0])))
+        << cond.utente.messaggi[0].testo.toStdString();
+    const VSPrinter& stampa = ANTEP::istanza()->componente();
+    EXPECT_EQ(stampa.numero_pagine(), 3);
+    EXPECT_LT(stampa.dimensione(), dimensione_font);
+    EXPECT_TRUE(righe_intere(stampa, pdf[0]));
 }

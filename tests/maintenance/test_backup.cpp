@@ -18,7 +18,9 @@
 #include "contesto.h"
 #include "data_backup.h"
 #include "fixture_manutenzione.h"
+#include "gestioni.h"
 #include "masterizzatore.h"
+#include "registro_condomini.h"
 
 namespace {
 
@@ -314,6 +316,29 @@ TEST_F(FinestraBackup, UnAltroCondominioScriveLaDataNelBkDatDellaGestioneCorrent
     EXPECT_NE(h_pr, 0);
     EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
     EXPECT_EQ(controllo<QProgressBar>(w, "ProgressBar1")->value(), 0);
+}
+
+// Two condominiums under one name (registered before such names were
+// refused): the window chooses the working condominium by its code, and the
+// archive holds that condominium's year.
+TEST_F(FinestraBackup, IlCondominioCorrenteESceltoPerCodice) {
+    Condominio borea;
+    ASSERT_TRUE(leggi_condominio("002", borea));
+    borea.descrizione = "Condominio Aurora";
+    ASSERT_EQ(VmxPut(h_condo, "002", borea, 2), 0);
+    Gestione letta;
+    ASSERT_EQ(applica_scelta("002", "01", letta), EsitoScelta::Fatta);
+    BACK1 w;
+    auto* condomini = controllo<QComboBox>(w, "combo1");
+    EXPECT_EQ(condomini->currentData().toString(), "002");
+    imposta_cartella(w, destinazione.path());
+    controllo<QLineEdit>(w, "text1")->setText("Rossi");
+    u.messaggi.clear();
+    controllo<QPushButton>(w, "command1")->click();
+    ASSERT_EQ(u.testi(), QStringList{"Operazione effettuata"});
+    const QStringList voci = voci_zipinfo(destinazione.path() + "/Rossi.zip");
+    EXPECT_TRUE(voci.contains(nome_voce_backup(cartella_dati + "00201.ISD")));
+    EXPECT_FALSE(voci.contains(nome_voce_backup(cartella_dati + "00101.ISD")));
 }
 
 TEST_F(FinestraBackup, UnBackupFallitoNonScriveIlBkDat) {

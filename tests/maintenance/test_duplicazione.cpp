@@ -103,9 +103,14 @@ TEST_F(Duplicazione, UnaCopiaFallitaNonRegistraNulla) {
 }
 
 TEST_F(Duplicazione, UnNomeGiaRegistratoERifiutato) {
-    EXPECT_EQ(duplica_condominio("  Condominio Aurora  "), EsitoDuplicazione::DescrizioneRegistrata);
-    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
-    EXPECT_FALSE(esiste("002.ISD"));
+    // Blanks at either end and letter case do not make another name.
+    for (const char* nome : {"  Condominio Aurora  ", "CONDOMINIO aurora"}) {
+        SCOPED_TRACE(nome);
+        u.messaggi.clear();
+        EXPECT_EQ(duplica_condominio(nome), EsitoDuplicazione::DescrizioneRegistrata);
+        EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+        EXPECT_FALSE(esiste("002.ISD"));
+    }
 }
 
 TEST_F(Duplicazione, DueProcessiInsiemePrendonoDueSlot) {

@@ -261,9 +261,17 @@ TEST_F(FinestreContatori, RegcontPickerSoloVociElencate) {
 // names on the grid's columns and the bill's ticks.
 TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
     {
-        // First use: no record, every field empty, the designed options.
+        // First use: no record, the designed options; the prices and amounts
+        // show as amounts (the other numbers empty), and what is typed into
+        // them shows as an amount once left.
         auto w = apri<REGCONT5>("aj6");
-        EXPECT_EQ(controllo<campo_importo>(w.get(), "text121")->text(), "");
+        for (const char* importo : {"text121", "text126", "text160", "text203", "text305"})
+            EXPECT_EQ(controllo<campo_importo>(w.get(), importo)->text(), "0,00") << importo;
+        EXPECT_EQ(controllo<campo_importo>(w.get(), "text101")->text(), "");
+        auto* prezzo = controllo<campo_importo>(w.get(), "text122");
+        prezzo->setText("1");
+        EXPECT_TRUE(prezzo->verifica());
+        EXPECT_EQ(prezzo->text(), "1,00");
         for (const char* o : {"Option4", "Option6", "Option9"})
             EXPECT_TRUE(controllo<QRadioButton>(w.get(), o)->isChecked()) << o;
         EXPECT_FALSE(controllo(w.get(), "text10")->isEnabled());

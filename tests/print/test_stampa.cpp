@@ -9,9 +9,11 @@
 
 #include "ANTEP.h"
 #include "VSPrinter.h"
+#include "carattere_adattato.h"
 #include "contesto.h"
 #include "lettori_file.h"
 #include "parametri_stampa.h"
+#include "stampa_prova.h"
 #include "stampa_report.h"
 #include "stampanti.h"
 #include "utente.h"
@@ -379,6 +381,73 @@ TEST_F(Stampa, CartaPersonalizzata) {
     EXPECT_NEAR(s.formato_pagina().height(), mm(297), 0.01);
     s.inizia_documento();
     EXPECT_NEAR(s.formato_pagina().height(), mm(100), 0.01);
+}
+
+// A report laid out in columns keeps each line on one line of paper: the
+// size steps down by half points, and a line that would need less than 7
+// points on portrait paper goes on landscape paper, whose page then holds as
+// many lines as the report's page needs (no more than the portrait page held).
+TEST_F(Stampa, UnaRigaAColoneEntraNellaCarta) {
+    struct Caso {
+        int colonne;
+        int orientamento_parametri;
+        int righe_pagina;
+        int orientamento;
+        double dimensione;
+    } casi[] = {
+        {91, 0, 68, 0, 10},    // fits as it is
+        {96, 0, 68, 0, 9.5},   // the statement of account's heading
+        {131, 0, 68, 0, 7},    // the widest that portrait paper takes at 7 points
+        {132, 0, 68, 1, 7},    // landscape, 7 points to hold the report's 68 lines
+        {163, 0, 68, 1, 7},    // the person list
+        {163, 0, 0, 1, 8},     // a report that counts no lines: only across
+        {163, 0, 200, 1, 6.5}, // as many as the portrait page held (70), not more
+        {250, 1, 68, 1, 6},    // already landscape: down to the smallest size, wrapping
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.colonne);
+        imposta_parametri_stampa({std::int16_t(c.orientamento_parametri), "100", 0});
+        VSPrinter& s = inizia_stampa(true);
+        const double portrait = s.righe_per_pagina();
+        const QString riga(c.colonne, 'X');
+        adatta_dimensione_a_riga(s, riga, c.righe_pagina);
+        EXPECT_EQ(s.orientamento(), c.orientamento);
+        EXPECT_DOUBLE_EQ(s.dimensione(), c.dimensione);
+        if (c.orientamento_parametri == 0) EXPECT_LE(s.larghezza_testo(riga), s.larghezza_riga());
+        if (c.orientamento == 1 && c.orientamento_parametri == 0)
+            EXPECT_GE(s.righe_per_pagina(), std::min<double>(c.righe_pagina, portrait));
+        s.scrivi(riga);
+        EXPECT_EQ(s.pagine()[0].righe[0].dimensione, c.dimensione);
+        concludi_stampa(true);
+    }
+
+    // The paper turns only while nothing is written on it.
+    imposta_parametri_stampa({});
+    VSPrinter& s = inizia_stampa(true);
+    s.scrivi("Intestazione");
+    adatta_dimensione_a_riga(s, QString(163, 'X'), 68);
+    EXPECT_EQ(s.orientamento(), 0);
+    EXPECT_DOUBLE_EQ(s.dimensione(), 6);
+    concludi_stampa(true);
+
+    // The widest of the lines decides, and on paper each stays whole.
+    VSPrinter& d = inizia_stampa(true);
+    const QStringList righe = {"Titolo", QString(150, '-'), "Nome" + QString(140, ' ') + "Fine", "corta"};
+    adatta_dimensione_a_righe(d, righe, 68);
+    for (const QString& r : righe)
+        d.scrivi(r);
+    EXPECT_EQ(d.orientamento(), 1);
+    EXPECT_TRUE(righe_intere(d));
+    const QString file = cartella.filePath("orizzontale.pdf");
+    ASSERT_TRUE(d.esporta_pdf(file));
+    EXPECT_TRUE(info_pdf(file).contains(QRegularExpression(R"(Page size:\s+842 x 595)")))
+        << info_pdf(file).toStdString();
+    // The check itself sees a line that wraps.
+    VSPrinter a_capo;
+    a_capo.inizia_documento();
+    a_capo.scrivi(QString(60, 'X') + " " + QString(60, 'Y'));
+    EXPECT_FALSE(righe_intere(a_capo));
+    concludi_stampa(true);
 }
 
 TEST_F(Stampa, LaCartellaTempScrittaInMaiuscoloEQuellaStessa) {

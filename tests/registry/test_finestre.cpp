@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "APRICONDO.h"
 #include "APRIGEST.h"
@@ -419,6 +420,37 @@ TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
     ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.numero_rate, 6);
     EXPECT_EQ(g.date_rate[2], "15/01/2026");
+}
+
+// From the keyboard: Tab runs from the first date into the plan it fills and
+// on to "Registra", never back through "Numero rate:", whose leaving would
+// empty the plan, so the plan typed is the plan saved.
+TEST_F(FinestreTest, IlPianoDellaGestioneSiRegistraDaTastiera) {
+    crea("Aurora");
+    scegli("002", "01");
+    VARGES f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(1);
+    auto* prima = figlio<QLineEdit>(f, "Text200");
+    prima->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(prima, "15/11/2025");
+    QStringList percorso;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        percorso << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(percorso, QStringList({"Rata_1", "Rata_2", "Rata_3", "Rata_4", "command1", "Command2"}));
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_4")->text(), "15/08/2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(figlio<QPushButton>(f, "command1"), Qt::Key_Space);
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    Gestione g;
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.date_rate[1], "15/11/2025");
+    EXPECT_EQ(g.date_rate[4], "15/08/2026");
 }
 
 TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {

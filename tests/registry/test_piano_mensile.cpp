@@ -54,6 +54,13 @@ TEST(VerificaPercentualiRate, RegolaPassoPassoESommaEsatta) {
             nome += std::to_string(p) + " ";
         EXPECT_EQ(verifica_percentuali_rate(c.perc), c.accettate) << nome;
     }
-    EXPECT_EQ(messaggio_percentuali_rate(),
-              "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%");
+    // The refusal says what is wrong: a sum short of 100, or whole per cents.
+    const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
+    const QString interi =
+        "Le percentuali delle rate inserite manualmente devono essere numeri interi la cui somma sia 100%";
+    EXPECT_EQ(messaggio_percentuali_rate({33.33, 33.33, 33.34}), interi);
+    EXPECT_EQ(messaggio_percentuali_rate({33.5, 33.5, 33}), interi);
+    EXPECT_EQ(messaggio_percentuali_rate({50.4, 49.5}), somma);
+    EXPECT_EQ(messaggio_percentuali_rate({33, 33, 33}), somma);
+    EXPECT_EQ(messaggio_percentuali_rate({}), somma);
 }

@@ -78,6 +78,39 @@ TEST_F(RegistroTest, NomeGiaRegistratoRifiutatoSenzaScrivereNulla) {
     EXPECT_FALSE(descrizione_registrata("Aurora", "002"));
 }
 
+// Names equal but for letter case and blanks name one condominium: creation
+// and change refuse another's; a condominium keeps its own in any case.
+TEST_F(RegistroTest, NomiUgualiAMenoDelleMaiuscoleRifiutati) {
+    crea("Condominio Rossi"); // 002
+    crea("Borea");            // 003
+    EXPECT_EQ(crea_condominio(dati_condominio_prova(" condominio ROSSI ", 24), dati_gestione_prova()),
+              EsitoCreazione::DescrizioneRegistrata);
+    EXPECT_EQ(elenca_condomini().size(), 3u);
+    struct Caso {
+        const char* condominio;
+        const char* nome;
+        EsitoSalvataggio esito;
+    } casi[] = {
+        {"003", "condominio rossi", EsitoSalvataggio::Rifiutato},
+        {"003", "CONDOMINIO ROSSI ", EsitoSalvataggio::Rifiutato},
+        {"002", "CONDOMINIO ROSSI", EsitoSalvataggio::Salvato},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scegli(c.condominio, "01");
+        u.messaggi.clear();
+        EXPECT_EQ(salva_condominio(dati_condominio_prova(c.nome)), c.esito);
+        EXPECT_EQ(u.testi(), c.esito == EsitoSalvataggio::Rifiutato
+                                 ? QStringList{"Descrizione già registrata"}
+                                 : QStringList{});
+    }
+    Condominio borea;
+    ASSERT_TRUE(leggi_condominio("003", borea));
+    EXPECT_EQ(borea.descrizione, "Borea");
+    EXPECT_TRUE(descrizione_registrata("condominio rossi", "003"));
+    EXPECT_FALSE(descrizione_registrata("condominio rossi", "002"));
+}
+
 TEST_F(RegistroTest, SlotMaiUsatoPrimaDiQuelloRilasciato) {
     crea("Uno");
     crea("Due");

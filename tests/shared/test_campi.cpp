@@ -2,6 +2,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWidget>
@@ -128,6 +129,55 @@ TEST_F(CampoData, CambiareProgrammaNonEUscireDalCampo) {
     QApplication::sendEvent(f.a, &via);
     QApplication::processEvents();
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+// Entering a date field selects what it holds, so that a date typed at once
+// replaces it: a click no longer leaves the cursor in a full mask, and a
+// prefill gives up its day and month while keeping the year.
+TEST_F(CampoData, EntrandoSiSelezionaIlTesto) {
+    Finestra f;
+    f.b->setText("01/01/2011");
+    QTest::mouseClick(f.b, Qt::LeftButton, {}, f.b->rect().center());
+    QApplication::processEvents();
+    ASSERT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.b->selectedText(), "01/01/2011");
+    QTest::keyClicks(f.b, "15032011");
+    EXPECT_EQ(f.b->testo(), "15/03/2011");
+
+    // By Shift+Tab onto the first field, which became today's date when left.
+    QTest::keyClick(f.b, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.a->hasFocus());
+    EXPECT_EQ(f.a->selectedText(), "15/06/2011");
+    QTest::keyClicks(f.a, "02042011");
+    EXPECT_EQ(f.a->testo(), "02/04/2011");
+
+    // An empty field: the prefill's year stays.
+    f.b->clear();
+    entra(f.b);
+    EXPECT_EQ(f.b->selectedText(), "__/__/");
+    QTest::keyClicks(f.b, "0305");
+    EXPECT_EQ(f.b->testo(), "03/05/2011");
+
+    // Back from a message box the cursor is where the user left it.
+    f.b->setCursorPosition(3);
+    QFocusEvent via(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.b, &via);
+    QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.b, &ritorno);
+    EXPECT_FALSE(f.b->hasSelectedText());
+    EXPECT_EQ(f.b->cursorPosition(), 3);
+}
+
+TEST(CampoImporto, EntrandoSiSelezionaLImporto) {
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    f.importo->imposta_valore(Valuta::da_testo("1.250,00").value());
+    QTest::mouseClick(f.importo, Qt::LeftButton, {}, f.importo->rect().center());
+    ASSERT_TRUE(f.importo->hasFocus());
+    EXPECT_EQ(f.importo->selectedText(), "1.250,00");
+    QTest::keyClicks(f.importo, "7,5");
+    EXPECT_EQ(f.importo->text(), "7,5");
 }
 
 void tasto(QWidget* w, int key, const QString& testo, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -264,6 +314,31 @@ TEST(CampoImporto, LasciareUnPuntoFuoriPostoRiportaIlFuoco) {
     EXPECT_EQ(u.messaggi.size(), 1u);
     EXPECT_TRUE(f.b->hasFocus());
     EXPECT_EQ(f.importo->valore(), Valuta::intero(1250));
+}
+
+// Left with an amount in it, the field shows it as an amount: thousands
+// grouped and the field's decimals; a blank field stays blank.
+TEST(CampoImporto, LasciatoMostraLImporto) {
+    UtenteDiProva u;
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    struct {
+        const char* digitato;
+        int decimali;
+        const char* mostrato;
+    } casi[] = {
+        {"1", -1, "1,00"}, {"2,5", -1, "2,50"},  {"1250", -1, "1.250,00"}, {"-3", -1, "-3,00"},
+        {"", -1, ""},      {"1250", 0, "1.250"}, {"22", 2, "22,00"},
+    };
+    for (const auto& c : casi) {
+        f.importo->imposta_decimali(c.decimali);
+        entra(f.importo);
+        f.importo->setText(c.digitato);
+        entra(f.b);
+        QApplication::processEvents();
+        EXPECT_EQ(f.importo->text(), c.mostrato) << c.digitato;
+    }
+    EXPECT_TRUE(u.messaggi.empty());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST(Dialler, IlModemRispondeOK) {
     EXPECT_EQ(p.stati.last(), "");
 }
 
-TEST(Dialler, ModemMutoRiattaccaSenzaMessaggio) {
+TEST(Dialler, ModemMutoRiattaccaEDiceCheNonHaRisposto) {
     Modem modem(false);
     ASSERT_TRUE(modem.pronto());
     Prova p(modem.nome());
@@ -141,20 +141,27 @@ TEST(Dialler, ModemMutoRiattaccaSenzaMessaggio) {
 
     EXPECT_EQ(numero, "0612345");
     EXPECT_EQ(modem.ricevuto("ATH\r"), QByteArray("ATDT0612345;\rATH\r"));
-    EXPECT_TRUE(p.u.messaggi.empty());
-    EXPECT_EQ(p.u.beep_suonati, 0);
+    EXPECT_EQ(p.u.testi(), QStringList{"Il modem sulla porta COM2 (" + modem.nome() +
+                                       ") non ha risposto: il numero non è stato composto"});
+    EXPECT_EQ(p.u.messaggi[0].stile, 48);
+    EXPECT_EQ(p.u.messaggi[0].titolo, "Telefono");
+    EXPECT_EQ(p.u.beep_suonati, 1);
     EXPECT_EQ(p.stati.last(), "");
     // Stops only once more than the wait has gone by: 60 s at 10 s a pass.
     EXPECT_EQ(passi, 8);
 }
 
-TEST(Dialler, PortaChiusaNonFaNiente) {
+TEST(Dialler, UnaPortaCheNonSiApreLoDice) {
     Prova p("/nonexistent/ttyVelmora");
     QString numero = "0212345";
     componi_numero(numero, impostazioni(), p.opz);
     EXPECT_EQ(numero, "10880212345");
     EXPECT_TRUE(p.stati.isEmpty());
-    EXPECT_TRUE(p.u.messaggi.empty());
+    EXPECT_EQ(p.u.testi(),
+              QStringList{"Impossibile aprire la porta del modem COM2 (/nonexistent/ttyVelmora): "
+                          "il numero non è stato composto"});
+    EXPECT_EQ(p.u.messaggi[0].stile, 48);
+    EXPECT_EQ(p.u.messaggi[0].titolo, "Telefono");
 }
 
 TEST(Dialler, NumeroSenzaCifreNonSiCompone) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,20 +16,26 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
-#include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "BarraStrumenti.h"
 #include "F1Book.h"
 #include "FOGLIO2.h"
 #include "Foglio.h"
-#include "cartelle.h"
 #include "FoglioVista.h"
+#include "cartelle.h"
 #include "contesto.h"
+#include "finestra.h"
 #include "foglio_parametri.h"
 #include "foglio_xlsx.h"
 #include "fogliod1.h"
@@ -92,6 +99,16 @@ protected:
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    // Whether the sheet shows grid lines: the right edge of an empty cell away
+    // from the selection.
+    bool griglia_disegnata(Foglio& f) {
+        f.libro().seleziona(1, 1, 1, 1);
+        const QImage img = f.vista()->viewport()->grab().toImage();
+        const QRect cella = f.vista()->visualRect(f.libro().index(4, 4));
+        const QColor fondo = f.vista()->palette().color(QPalette::Base);
+        return img.pixelColor(cella.right(), cella.center().y()) != fondo;
+    }
+
     QTemporaryDir dir;
     QString salvata;
     UtenteFoglio u;
@@ -123,7 +140,7 @@ TEST_F(FoglioFinestra, ControlliEStatoAllaCreazione) {
                     {"p16", "Griglia"},
                     {"p17", "Bordi"},
                     {"p19", "Excel"}};
-    auto* barra = f.findChild<QToolBar*>("Toolbar1");
+    auto* barra = f.findChild<BarraStrumenti*>("Toolbar1");
     ASSERT_NE(barra, nullptr);
     QStringList ordine;
     for (QAction* a : barra->actions())
@@ -214,10 +231,11 @@ TEST_F(FoglioFinestra, NuovoChiedeSoloSeIlFoglioEModificato) {
 
 TEST_F(FoglioFinestra, GrigliaTavolozzaZoomENome) {
     Foglio& f = foglio();
+    EXPECT_TRUE(griglia_disegnata(f));
     premi(f, "p16");
     EXPECT_EQ(f.griglia, 0);
     EXPECT_FALSE(f.libro().griglia_visibile || f.libro().griglia_stampata);
-    EXPECT_FALSE(f.vista()->showGrid());
+    EXPECT_FALSE(griglia_disegnata(f));
     f.libro().griglia_stampata = false; // whatever the page set-up set
     premi(f, "p16");
     EXPECT_TRUE(f.libro().griglia_visibile && f.libro().griglia_stampata);
@@ -452,6 +470,25 @@ TEST_F(FoglioFinestra, PulsanteExcelConIlNomeDelFoglio) {
     premi(f, "p19");
     EXPECT_TRUE(QFile::exists(file_esportazione("")));
     EXPECT_TRUE(file_esportazione("").startsWith(dir.path() + "/Temp/-"));
+}
+
+// Each workstation and user its own file, also when the environment does not
+// name the user: the login name comes from the system.
+TEST_F(FoglioFinestra, IlFileDelleEsportazioniPortaIlNomeDiAccesso) {
+    QProcess id;
+    id.start("id", {"-un"});
+    ASSERT_TRUE(id.waitForFinished());
+    const QString accesso = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(accesso.isEmpty());
+    const QByteArray user = qgetenv("USER"), username = qgetenv("USERNAME");
+    qunsetenv("USER");
+    qunsetenv("USERNAME");
+    const QString file = QFileInfo(file_esportazione("Foglio1")).fileName();
+    if (!user.isNull()) qputenv("USER", user);
+    if (!username.isNull()) qputenv("USERNAME", username);
+    QString atteso = QSysInfo::machineHostName() + "-" + accesso;
+    atteso.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
+    EXPECT_EQ(file, "Foglio1-" + atteso + ".xlsx");
 }
 
 TEST_F(FoglioFinestra, SommaAutomatica) {
@@ -718,7 +755,6 @@ TEST_F(FoglioFinestra, DentroLaFinestraPrincipale) {
     auto* sotto = qobject_cast<QMdiSubWindow*>(f.contenitore());
     ASSERT_NE(sotto, nullptr);
     EXPECT_EQ(sotto->pos(), QPoint(0, 0));
-    EXPECT_EQ(sotto->width(), 680);
     EXPECT_TRUE(sotto->isVisible());
     // The user's "NO" keeps the sub-window too.
     f.libro().setData(f.libro().index(0, 0), "mio");
@@ -785,4 +821,191 @@ TEST_F(FoglioFinestra, ComandiDelMenuDelleCelle) {
     EXPECT_EQ(menu_modifica, 1);
     al_menu_foglio = nullptr;
     al_menu_modifica = nullptr;
+}
+
+// The window opens 10200 twips wide and as tall as the main window's area; a
+// report's sheet widens it, as far as the area allows, to show its columns.
+TEST_F(FoglioFinestra, MisuraDiApertura) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    ospita_finestra_funzione = [&](QWidget* w) { area.addSubWindow(w); };
+    const int parte = twip_in_pixel(10200);
+    const QSize libero = area.viewport()->size();
+    EXPECT_EQ(foglio().contenitore()->size(), QSize(parte, libero.height()));
+
+    enum Larghezza { PARTE, COLONNE, AREA };
+    struct {
+        int colonne;
+        int pixel; // the width of each column
+        Larghezza attesa;
+    } casi[] = {{2, 60, PARTE}, {8, 95, COLONNE}, {20, 95, AREA}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.colonne);
+        F1Book* b = inizia_foglio_report();
+        ASSERT_NE(b, nullptr);
+        for (int c = 1; c <= k.colonne; ++c)
+            b->imposta_testo(1, c, "x");
+        b->imposta_larghezza_colonne(1, 1, 256); // the width of a digit, in pixels
+        b->imposta_larghezza_colonne(1, k.colonne, k.pixel * 256 / b->pixel_colonna(1));
+        concludi_foglio_report();
+        QCoreApplication::processEvents();
+        Foglio* f = foglio_aperto();
+        ASSERT_NE(f, nullptr);
+        const QWidget* c = f->contenitore();
+        EXPECT_EQ(c->pos(), QPoint(0, 0));
+        EXPECT_EQ(c->height(), libero.height());
+        const FoglioVista* v = f->vista();
+        const int destra = v->columnViewportPosition(k.colonne - 1) + v->columnWidth(k.colonne - 1);
+        if (k.attesa == PARTE) EXPECT_EQ(c->width(), parte);
+        if (k.attesa == COLONNE) {
+            EXPECT_GT(c->width(), parte);
+            EXPECT_LT(c->width(), libero.width());
+            EXPECT_LE(destra, v->viewport()->width()); // every column in sight
+        }
+        if (k.attesa == AREA) {
+            EXPECT_EQ(c->width(), libero.width());
+            EXPECT_GT(destra, v->viewport()->width());
+        }
+    }
+    ospita_finestra_funzione = nullptr;
+}
+
+// A text wider than its cell runs into the empty cells beside it, as far as
+// it needs and up to the first cell that holds something; numbers do not.
+TEST_F(FoglioFinestra, TestoLungoSulleCelleVuoteAccanto) {
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    const QString lungo = "Dettaglio spese registrate";
+    b.imposta_testo(1, 1, lungo);
+    b.imposta_testo(2, 1, lungo);
+    b.imposta_numero(2, 2, 5); // drawn on the right of its cell
+    b.imposta_testo(3, 3, lungo);
+    b.imposta_allineamento({3, 3, 3, 3}, ALLINEA_DESTRA);
+    b.imposta_testo(4, 1, lungo);
+    b.imposta_riempimento({4, 2, 4, 2}, 1, QColor(255, 255, 160)); // a format alone leaves a cell empty
+    b.imposta_numero(5, 1, 123456789.5);
+    b.imposta_formato({5, 1, 5, 1}, "#.##0,00");
+    b.imposta_testo(6, 4, lungo + " e " + lungo);
+    b.imposta_allineamento({6, 4, 6, 4}, ALLINEA_CENTRO);
+    b.imposta_testo(7, 1, lungo);
+    b.imposta_allineamento({7, 1, 7, 1}, ALLINEA_SINISTRA, true); // wrapped: stays in its cell
+    b.seleziona(15, 9, 15, 9);                                    // away from the cells looked at
+    b.imposta_cella_attiva(15, 9);
+    f.contenitore()->show();
+    QCoreApplication::processEvents();
+    const QImage img = f.vista()->viewport()->grab().toImage();
+    // Dark pixels in the left half of a cell, away from its edges.
+    auto inchiostro = [&](int r, int c) {
+        QRect q = f.vista()->visualRect(b.index(r - 1, c - 1)).adjusted(2, 2, -2, -2);
+        q.setWidth(q.width() / 2);
+        EXPECT_TRUE(img.rect().contains(q));
+        int n = 0;
+        for (int y = q.top(); y <= q.bottom(); ++y)
+            for (int x = q.left(); x <= q.right(); ++x)
+                n += qGray(img.pixel(x, y)) < 110;
+        return n > 0;
+    };
+    const struct {
+        int r, c;
+        bool scritta;
+    } casi[] = {{1, 2, true},  {2, 2, false}, {3, 2, true}, {4, 2, true},
+                {5, 2, false}, {6, 3, true},  {6, 5, true}, {7, 2, false}};
+    for (const auto& k : casi)
+        EXPECT_EQ(inchiostro(k.r, k.c), k.scritta) << "row " << k.r << " column " << k.c;
+}
+
+// Enter confirms what was typed and goes down, Tab goes right, so that a
+// column of amounts can be typed one after another.
+TEST_F(FoglioFinestra, InvioScendeTabVaADestra) {
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    QWidget* w = f.contenitore();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    b.seleziona(1, 1, 1, 1);
+    b.imposta_cella_attiva(1, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.vista()); // the window opens with the focus in the cells
+    auto digita = [](const QString& testo) {
+        for (QChar ch : testo)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    };
+    auto tasto = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    for (const char* importo : {"30", "10", "20,5"}) {
+        digita(importo);
+        tasto(Qt::Key_Return);
+    }
+    EXPECT_DOUBLE_EQ(b.numero(1, 1), 30);
+    EXPECT_DOUBLE_EQ(b.numero(2, 1), 10);
+    EXPECT_DOUBLE_EQ(b.numero(3, 1), 20.5);
+    EXPECT_EQ(b.selezione(), (Intervallo{4, 1, 4, 1}));
+    EXPECT_EQ(f.modificato, 1);
+
+    digita("1");
+    tasto(Qt::Key_Tab);
+    digita("Spese");
+    tasto(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(b.numero(4, 1), 1);
+    EXPECT_EQ(b.testo(4, 2), "Spese");
+    EXPECT_EQ(b.selezione(), (Intervallo{4, 3, 4, 3}));
+    EXPECT_EQ(QApplication::focusWidget(), f.vista()); // no cell is being edited
+    // Without typing, Enter moves down and Tab right just the same.
+    tasto(Qt::Key_Enter);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(b.selezione(), (Intervallo{5, 4, 5, 4}));
+    EXPECT_EQ(b.riga_attiva(), 5);
+    EXPECT_EQ(b.colonna_attiva(), 4);
+}
+
+// At the window's opening width every tool button is in sight, whole, apart
+// from the others and from the name field; a right click on the bar offers
+// no menu, so the bar cannot be hidden.
+TEST_F(FoglioFinestra, BarraDegliStrumentiSempreIntera) {
+    Foglio& f = foglio();
+    f.contenitore()->show();
+    f.contenitore()->resize(twip_in_pixel(10200), 400);
+    QCoreApplication::processEvents();
+    auto* barra = f.findChild<BarraStrumenti*>("Toolbar1");
+    ASSERT_NE(barra, nullptr);
+    auto* text1 = f.findChild<QLineEdit*>("text1");
+    const QRect nome(text1->mapTo(&f, QPoint()), text1->size());
+    QList<QRect> presi;
+    ASSERT_EQ(barra->actions().size(), 19);
+    for (QAction* a : barra->actions()) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        QToolButton* p = barra->pulsante(a);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->text(), a->text());
+        const QRect g(p->mapTo(&f, QPoint()), p->size());
+        EXPECT_GE(g.width(), p->sizeHint().width());
+        EXPECT_TRUE(f.rect().contains(g));
+        EXPECT_FALSE(g.intersects(nome));
+        for (const QRect& altro : presi)
+            EXPECT_FALSE(g.intersects(altro));
+        presi << g;
+    }
+    // A menu that opens all the same is closed at once, and counted.
+    int menu = 0;
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activePopupWidget()) {
+            ++menu;
+            m->close();
+        }
+    });
+    chiudi.start(10);
+    for (QWidget* w :
+         {static_cast<QWidget*>(barra), static_cast<QWidget*>(barra->pulsante(azione(f, "p19")))}) {
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(w, &clic);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu, 0);
+    EXPECT_EQ(f.createPopupMenu(), nullptr);
+    EXPECT_TRUE(barra->isVisible());
 }

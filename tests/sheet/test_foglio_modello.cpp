@@ -248,6 +248,43 @@ TEST(FoglioModello, TestoCentratoFraLeCelle) {
     EXPECT_EQ(b.larghezza_colonna(1), F1Book::LARGHEZZA_PREDEFINITA);
 }
 
+// How far a text wider than its cell runs: columns 10 wide, each text 25
+// wide unless said.
+TEST(FoglioModello, ColonneDiUnTestoLungo) {
+    F1Book b;
+    for (int r = 1; r <= 10; ++r)
+        b.imposta_testo(r, r == 3 || r == 4 ? 5 : 1, "testo");
+    b.imposta_numero(2, 2, 5);                                    // a number stops it
+    b.imposta_allineamento({3, 5, 3, 5}, ALLINEA_DESTRA);         // runs left
+    b.imposta_allineamento({4, 5, 4, 5}, ALLINEA_CENTRO);         // runs both ways
+    b.imposta_testo(4, 3, "occupata");                            // ... as far as it can on each side
+    b.imposta_allineamento({6, 1, 6, 1}, ALLINEA_SINISTRA, true); // wrapped
+    b.imposta_numero(7, 1, 1);
+    b.imposta_allineamento({8, 1, 8, 3}, ALLINEA_FRA_CELLE);
+    b.imposta_riempimento({9, 2, 9, 3}, 1, Qt::yellow); // formats alone leave cells empty
+    const struct {
+        int r, c;
+        double serve;
+        int primo, ultimo;
+        std::pair<int, int> attese;
+    } casi[] = {
+        {1, 1, 25, 1, 256, {1, 3}},     {1, 1, 5, 1, 256, {1, 1}},   {1, 1, 25, 1, 2, {1, 2}},
+        {2, 1, 25, 1, 256, {1, 1}},     {3, 5, 25, 1, 256, {3, 5}},  {3, 5, 45, 3, 256, {3, 5}},
+        {4, 5, 50, 1, 256, {4, 7}},     {5, 1, 10, 1, 256, {1, 1}},  {6, 1, 25, 1, 256, {1, 1}},
+        {7, 1, 25, 1, 256, {1, 1}},     {8, 1, 5, 1, 256, {1, 3}},   {9, 1, 25, 1, 256, {1, 3}},
+        {10, 1, 1e6, 1, 256, {1, 256}}, {11, 1, 25, 1, 256, {1, 1}}, // an empty cell
+    };
+    for (const auto& k : casi)
+        EXPECT_EQ(b.colonne_testo(
+                      k.r, k.c, k.serve, [](int) { return 10.0; }, k.primo, k.ultimo),
+                  k.attese)
+            << "row " << k.r << " width " << k.serve;
+    EXPECT_EQ(b.vicine_scritte(2, 1), std::make_pair(0, 2));
+    EXPECT_EQ(b.vicine_scritte(4, 4), std::make_pair(3, 5));
+    EXPECT_EQ(b.vicine_scritte(9, 2), std::make_pair(1, 0)); // formatted cells hold nothing
+    EXPECT_EQ(b.vicine_scritte(20, 5), std::make_pair(0, 0));
+}
+
 TEST(FoglioModello, AdattaColonneAlTestoPiuLargo) {
     F1Book b;
     b.imposta_testo(1, 1, "x");

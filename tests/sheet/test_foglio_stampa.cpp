@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,4 +92,52 @@ TEST(FoglioStampa, PdfConIntestazioneEOrientamento) {
     EXPECT_TRUE(testo.contains("Pag. 2"));
     EXPECT_TRUE(testo.contains("Riga 150"));
     EXPECT_TRUE(testo.contains("225,00"));
+}
+
+// On paper as on screen: a long text runs over the empty cells beside it (over
+// their fill too, and past the last column used) and is cut at a cell that
+// holds something; a reader of the PDF finds the words the paper shows.
+TEST(FoglioStampa, TestoLungoSulleCelleVuoteAccanto) {
+    QTemporaryDir dir;
+    F1Book b;
+    b.imposta_testo(1, 1, "Dettaglio spese registrate");
+    b.imposta_riempimento({1, 2, 1, 2}, 1, QColor(255, 255, 160));
+    b.imposta_testo(2, 1, "Riepilogo generale delle spese");
+    b.imposta_numero(2, 2, 5);
+    b.imposta_testo(3, 3, "Titolo allineato a destra");
+    b.imposta_allineamento({3, 3, 3, 3}, ALLINEA_DESTRA);
+    b.imposta_testo(4, 2, "Nota che va oltre l'ultima colonna usata");
+    const QString file = dir.filePath("lunghi.pdf");
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(file);
+    ASSERT_EQ(stampa_foglio(b, p), 1);
+
+    const QString testo = testo_pdf(file);
+    for (const char* intero : {"Dettaglio spese registrate", "Titolo allineato a destra",
+                               "Nota che va oltre l'ultima colonna usata"})
+        EXPECT_TRUE(testo.contains(intero)) << intero << "\n" << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Riepilogo")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("delle")) << testo.toStdString(); // cut at B2
+
+    // Dark pixels in the left half of a cell, on the page drawn at 96 dots an
+    // inch (sheet pixels), inside the margins of 0.75 and 1 inch.
+    const QImage pagina = immagine_pdf(file, 1, 96);
+    ASSERT_FALSE(pagina.isNull());
+    auto inchiostro = [&](int r, int c) {
+        double x = 72, y = 96;
+        for (int k = 1; k < c; ++k)
+            x += b.pixel_colonna(k);
+        for (int k = 1; k < r; ++k)
+            y += b.pixel_riga(k);
+        int n = 0;
+        for (int yy = int(y) + 3; yy < int(y + b.pixel_riga(r)) - 2; ++yy)
+            for (int xx = int(x) + 3; xx < int(x + b.pixel_colonna(c) / 2); ++xx)
+                n += qGray(pagina.pixel(xx, yy)) < 110;
+        return n > 0;
+    };
+    EXPECT_TRUE(inchiostro(1, 2));
+    EXPECT_FALSE(inchiostro(2, 2));
+    EXPECT_TRUE(inchiostro(3, 2));
+    EXPECT_TRUE(inchiostro(4, 4)); // column D, past the last one written
 }

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 
 #include "Foglio.h"
@@ -204,6 +205,36 @@ TEST_F(Avvio, LaPanoramicaDiStatoSegueIParametri) {
     rec_param.mostra_barra_stato = 1;
     f.applica_aspetto();
     EXPECT_TRUE(pannello->isVisible());
+}
+
+// After the choice of the condominium the keyboard is in the main window,
+// also when nothing hands the activation back, and the tool bar takes no
+// focus: a space typed at once does not start the exit.
+TEST_F(Avvio, DopoLaSceltaIlFuocoENellaFinestraPrincipale) {
+    u.su_modale = [](QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        d.hide();
+        QApplication::setActiveWindow(nullptr);
+        return int(QDialog::Accepted);
+    };
+    MDIForm1 f;
+    int terminato = 0;
+    f.termina = [&] { ++terminato; };
+    ASSERT_TRUE(f.avvia(nullptr, dati));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &f);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &f);
+    const auto pulsanti = f.findChild<QWidget*>("Picture5")->findChildren<QToolButton*>();
+    ASSERT_EQ(pulsanti.size(), 10);
+    for (QToolButton* b : pulsanti)
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    u.messaggi.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(terminato, 0);
+    EXPECT_TRUE(u.messaggi.empty());
 }
 
 TEST_F(Principale, FinestreChiuseContaLeFinestreVisibili) {

@@ -161,8 +161,13 @@ TEST_F(ParametriFinestra, IlPercorsoDiReteDeveFinireColProgramma) {
     EXPECT_FALSE(QFile::exists(cartella_impostazioni + "/rr"));
     EXPECT_TRUE(w.isVisible());
 
+    // The caption names the program's file the save asks for.
+    const QString didascalia = c<QLabel>(w, "Label28")->text();
+    EXPECT_EQ(didascalia, "Percorso completo del programma (velmora7) sul server");
+    const QString programma = didascalia.section('(', 1).section(')', 0, 0);
+
     // Sfoglia: the chosen program; its name in capitals passes.
-    u.file_scelti = {"/srv/velmora/VELMORA7"};
+    u.file_scelti = {"/srv/velmora/" + programma.toUpper()};
     c<QPushButton>(w, "Command9")->click();
     w.command1_Click();
     EXPECT_EQ(salvato().righe_pagina, 40);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
 #include "BOLL6.h"
 #include "BOLL7.h"
+#include "finestre_moduli.h"
 #include "moduli_prova.h"
 
 namespace test_moduli_vari_cpp {
@@ -22,6 +24,39 @@ protected:
         return s;
     }
 };
+
+// A new installation has no template: every window that prints through one
+// says so in its list, and a print refused for it says where one is made.
+TEST(SenzaModuli, OgniFinestraDiceDoveSiCreaUnModulo) {
+    CondominioProva cond;
+    UtenteDiProva& u = cond.utente;
+    const std::pair<const char*, const char*> finestre[] = {
+        {"g1", "combo2"}, {"g2", "combo2"}, {"g2a", "combo2"},  {"g3", "combo2"},   {"g4", "combo2"},
+        {"g5", "Combo2"}, {"g6", "Combo2"}, {"cj2a", "combo2"}, {"cj3a", "Combo2"},
+    };
+    for (auto [chiave, lista] : finestre) {
+        auto w = apri<QWidget>(chiave);
+        ASSERT_TRUE(w);
+        auto* moduli = controllo<QComboBox>(w.get(), lista);
+        EXPECT_EQ(moduli->count(), 0) << chiave;
+        const QString invito =
+            moduli->isEditable() ? moduli->lineEdit()->placeholderText() : moduli->placeholderText();
+        EXPECT_TRUE(invito.contains("Registrazione modulo")) << chiave << " " << invito.toStdString();
+        EXPECT_EQ(moduli->toolTip(), QString::fromUtf8(NESSUN_MODULO)) << chiave;
+    }
+    auto w = apri<BOLL6>("g5");
+    auto* nomi = controllo<QComboBox>(w.get(), "combo1");
+    nomi->setCurrentIndex(nomi->findText("BIANCHI ANNA"));
+    w->stampa();
+    EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(NESSUN_MODULO)});
+    EXPECT_EQ(u.beep_suonati, 1);
+
+    // Once one exists the list offers it and says nothing more.
+    registra_modulo_prova("Lettera", modulo_di_prova({"Gentile " + codice("01")}));
+    w = apri<BOLL6>("g5");
+    EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo2")), QStringList{"Lettera"});
+    EXPECT_EQ(controllo<QComboBox>(w.get(), "Combo2")->placeholderText(), "");
+}
 
 TEST_F(ModuliVari, SingolaSenzaNomeNonFaNullaPoiStampa) {
     auto w = apri<BOLL6>("g5");

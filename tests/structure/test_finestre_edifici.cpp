@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -199,6 +200,36 @@ TEST(FinestraREGEDIF, DigitazioneNelleColonne) {
     EXPECT_EQ(m->index(0, ModelloUnitaEdificio::PERSONE).data().toString(), "4");
     EXPECT_EQ(c.utente.beep_suonati, 2); // the two letters in the persons' column
     delete f;
+}
+
+// A key typed on a closed cell opens its editor with that key, in the
+// drop-down columns too, and replaces what the cell held: nothing typed is lost.
+TEST(FinestraREGEDIF, UnTastoSullaCellaChiusaApreLEditor) {
+    CondominioProva c(condominio_semplice(1, false));
+    c.persona("ROSSI MARIO");
+    c.persona("BIANCHI ANNA");
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
+    REGEDIF f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* griglia = trova<QTableView>(&f, "TDBGrid1");
+    auto* m = f.modello();
+    auto digita = [&](int colonna, const QString& testo) {
+        griglia->setCurrentIndex(m->index(0, colonna));
+        griglia->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), griglia);
+        QTest::keyClicks(griglia, testo.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    digita(ModelloUnitaEdificio::DESCRIZIONE, "BOX");
+    digita(ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA");
+    digita(ModelloUnitaEdificio::SCALA, "C");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::DESCRIZIONE).data().toString(), "BOX");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::INQUILINO).data().toString(), "BIANCHI ANNA");
+    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "C");
 }
 
 TEST(FinestraSUBPROP, DuePassiERateCedute) {

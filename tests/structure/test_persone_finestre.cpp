@@ -1,5 +1,6 @@
 // The person windows driven through their named controls.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <functional>
 
@@ -333,6 +335,26 @@ TEST_F(FinestrePersone, CardWindow) {
     f.show();
     tasto(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A whole name typed in the card's list, blank included, then Enter, shows
+// that person's card, not the card of the shorter name it begins with.
+TEST_F(FinestrePersone, TheNameTypedInFullShowsItsCard) {
+    const int intervallo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(5000); // a slow machine's keys still make one search
+    cond.persona("ROSSI", "00010");
+    cond.persona("ROSSI MARIO", "00011");
+    VISPROP f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* nomi = c<QComboBox>(&f, "combo1");
+    nomi->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(nomi, "ROSSI MARIO");
+    QTest::keyClick(nomi, Qt::Key_Return);
+    QApplication::setKeyboardInputInterval(intervallo);
+    EXPECT_EQ(c<QLabel>(&f, "Label5")->text(), "ROSSI MARIO");
+    EXPECT_FALSE(nomi->view()->isVisible());
 }
 
 TEST_F(FinestrePersone, CardOfASupercondominiumShowsTheBuilding) {

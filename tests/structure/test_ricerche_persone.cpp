@@ -9,6 +9,7 @@
 #include "elenco_proprietari.h"
 #include "estratto_persona.h"
 #include "registro_condomini.h"
+#include "stampa_prova.h"
 #include "unita_persona.h"
 
 class RicerchePersone : public CondominioTest {
@@ -139,6 +140,40 @@ TEST_F(StampaElenco, PagesHoldTheHeadingAndFiftyNinePersons) {
     ASSERT_EQ(p2.size(), 8u);
     EXPECT_EQ(p2[4].testo, p1[4].testo);
     EXPECT_EQ(p2[7].testo.trimmed(), "PERSONA 060");
+}
+
+// All nine columns make lines of 163 characters, which A4 portrait takes
+// only below 7 points: the list goes on landscape paper, each line on one
+// line of it, and its pages still break where the count says.
+TEST_F(StampaElenco, AllColumnsOnLandscapePaperEachLineWhole) {
+    righe_stampa = 65;
+    for (int i = 1; i <= 60; ++i) {
+        Persona p =
+            dati_persona_prova(QString("PERSONA %1 ").arg(i, 3, 10, QChar('0')).leftJustified(30, 'N'));
+        p.indirizzo = QString(30, 'I');
+        p.cap = "20100";
+        p.citta = QString(25, 'C');
+        p.provincia = "MI";
+        p.codice_fiscale = QString(16, 'F');
+        p.telefono = p.telefono2 = p.fax = QString(15, '9');
+        cond.persona(p, QString("%1").arg(i, 5, 10, QChar('0')));
+    }
+    ColonneElenco tutte;
+    tutte.fill(true);
+    std::vector<PaginaStampa> pagine;
+    u.su_modale = [&](QDialog&) {
+        const VSPrinter& s = ANTEP::istanza()->componente();
+        pagine = s.pagine();
+        EXPECT_EQ(s.orientamento(), 1);
+        EXPECT_GE(s.dimensione(), 7);
+        EXPECT_TRUE(righe_intere(s));
+        return 0;
+    };
+    EXPECT_TRUE(stampa_elenco_condomini(tutte, true));
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].righe.size(), 66u);
+    EXPECT_EQ(pagine[0].righe[6].testo.size(), 163);
+    EXPECT_EQ(pagine[1].righe.size(), 8u);
 }
 
 TEST_F(StampaElenco, AFullLastPageIsFollowedByAHeadingPage) {

@@ -15,6 +15,7 @@
 #include "fornitori_prova.h"
 #include "pagamenti_fornitori.h"
 #include "scadenze_fornitori.h"
+#include "stampa_prova.h"
 
 namespace test_estratto_conto {
 QStringList testi(const VSPrinter& s, int pagina) {
@@ -132,6 +133,15 @@ TEST_F(EstrattoContoFornitore, PagineEColonneNelPdf) {
     ASSERT_GE(testata, 0);
     ASSERT_GE(riga, 0);
     EXPECT_EQ(linee[testata].indexOf("Avere") + 5, linee[riga].indexOf("1,00") + 4);
+
+    // In a large font each line is still one line of the paper.
+    const std::int16_t dimensione = dimensione_font;
+    dimensione_font = 14;
+    VSPrinter grande;
+    prepara_documento(grande);
+    stampa_estratto_conto_fornitore(grande, alfa(), "ALFA SRL", "20241231");
+    dimensione_font = dimensione;
+    EXPECT_TRUE(righe_intere(grande));
 }
 
 TEST_F(EstrattoContoFornitore, LaFinestraStampaSoloUnFornitoreElencato) {

@@ -2,12 +2,14 @@
 // through the windows: every record of the Parts' worked examples, the
 // rechecks inside the action and the failures that leave nothing behind.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "aiuti_tesoreria.h"
 #include "campo_data.h"
@@ -359,4 +361,27 @@ TEST_F(PagamentiFornitori, LaScadenzaManualeDallaFinestra) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "");
     EXPECT_EQ(figlio<QComboBox>(w.get(), "combo1")->currentText(), "BETA SNC");
     EXPECT_EQ(figlio<campo_data>(w.get(), "text1")->testo(), "05/05/2024");
+}
+
+// Typing a supplier's beginning makes it the box's choice, the arrow key goes
+// on to the next supplier, and the due is written to the supplier shown.
+TEST_F(PagamentiFornitori, LaFrecciaProsegueDalFornitoreCompletato) {
+    registra_fornitore_prova("IDRAULICA SRL");
+    const QString zeta = registra_fornitore_prova("ZETA SPA");
+    auto w = apri_finestra("e13");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto* fornitori = figlio<QComboBox>(w.get(), "combo1");
+    fornitori->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(fornitori, "IDRA");
+    EXPECT_EQ(fornitori->currentText(), "IDRAULICA SRL");
+    QTest::keyClick(fornitori, Qt::Key_Down);
+    EXPECT_EQ(fornitori->currentText(), "ZETA SPA");
+    figlio<campo_data>(w.get(), "text1")->setText("05/05/2024");
+    figlio<QLineEdit>(w.get(), "text2")->setText("Fattura 8");
+    figlio<campo_importo>(w.get(), "text3")->setText("20");
+    figlio<QPushButton>(w.get(), "command1")->click();
+    ASSERT_EQ(conta_in("sf"), 1);
+    EXPECT_EQ(sf_su_file("00000001").fornitore, zeta);
 }

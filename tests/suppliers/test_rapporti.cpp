@@ -1,22 +1,28 @@
 // The reports of suppliers and withholding tax: the summary and the lists in
 // the sheet read back from XLSX, the certificate and the list read back from PDF.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "ANTEP.h"
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
 #include "aiuti_tesoreria.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "cartelle.h"
 #include "contesto.h"
 #include "elenchi_fornitori.h"
 #include "finestre.h"
 #include "fornitori_prova.h"
 #include "rapporti_ritenute.h"
 #include "ritenute.h"
+#include "stampa_prova.h"
 
 namespace test_rapporti {
 QStringList testi_pagina(const PaginaStampa& p) {
@@ -142,6 +148,36 @@ TEST_F(RapportiFornitori, CertificatoANovantanoveColonne) {
     EXPECT_TRUE(pdf[0].contains("100,00")) << pdf[0].toStdString();
 }
 
+// "Tutti i fornitori" makes one document of every certificate, each from a
+// page of its own: one preview, or one print into one PDF with one message.
+TEST_F(RapportiFornitori, TuttiIFornitoriInUnDocumento) {
+    registra("00000001", ritenuta(alfa, "20240310", 1000, 200, 20, "Manutenzione ascensore"));
+    registra("00000002", ritenuta(beta, "20240110", 50, 0, 20));
+    registra("00000003", ritenuta(beta, "20230110", 50, 0, 20));
+    std::unique_ptr<QWidget> w(finestre_registrate().at("fj4")(nullptr));
+    w->findChild<QLineEdit*>("text1")->setText("2024");
+    w->findChild<QRadioButton*>("Option2")->click();
+    w->findChild<QCheckBox*>("Check1")->setChecked(true);
+    QStringList nomi;
+    u.su_modale = [&](QDialog&) {
+        for (const auto& p : ANTEP::istanza()->componente().pagine())
+            nomi << p.righe[14].testo;
+        return 0;
+    };
+    w->findChild<QPushButton*>("command1")->click();
+    EXPECT_EQ(u.modali, QStringList{"ANTEP"});
+    EXPECT_EQ(nomi, (QStringList{"Cognome e nome:          ALFA SRL", "Cognome e nome:          BETA SNC"}));
+
+    w->findChild<QCheckBox*>("Check1")->setChecked(false);
+    w->findChild<QPushButton*>("command1")->click();
+    const QStringList pdf = QDir(cartella_temp()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdf.size(), 1);
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(u.messaggi[0].testo.contains(pdf[0])) << u.messaggi[0].testo.toStdString();
+    EXPECT_TRUE(righe_intere(ANTEP::istanza()->componente(), cartella_temp() + pdf[0]));
+    ANTEP::scarica();
+}
+
 TEST_F(RapportiFornitori, ElencoConIntestazioneSuOgniPagina) {
     for (int i = 0; i < 6; ++i)
         registra_fornitore_prova(QString("FORNITORE %1").arg(i));
@@ -160,6 +196,15 @@ TEST_F(RapportiFornitori, ElencoConIntestazioneSuOgniPagina) {
         EXPECT_EQ(t.size(), p < 2 ? 11 : 7) << p;
     }
     EXPECT_EQ(testi_pagina(s.pagine()[0])[7], "ALFA SRL" + QString(23, ' ') + "   ");
+
+    // Every column: 163 characters a line, on landscape paper, each line whole.
+    bool tutte[colonne_elenco_fornitori];
+    std::fill(std::begin(tutte), std::end(tutte), true);
+    VSPrinter o;
+    prepara_documento(o);
+    scrivi_elenco_fornitori(o, fornitori_in_ordine(), tutte);
+    EXPECT_EQ(o.orientamento(), 1);
+    EXPECT_TRUE(righe_intere(o));
 
     F1Book b;
     riempi_foglio_elenco_fornitori(b, fornitori_in_ordine(), scelte);

@@ -17,6 +17,7 @@
 #include "pagamenti_fornitori.h"
 #include "scadenze_fornitori.h"
 #include "scadenze_non_pagate_fornitori.h"
+#include "stampa_prova.h"
 
 namespace test_scadenze_non_pagate {
 DatiPagamento acconto(const QString& data = "15/03/2024") {
@@ -131,8 +132,9 @@ TEST_F(ScadenzeNonPagateFornitori, TotaleNegativoColSegnoEColonneStampate) {
 TEST_F(ScadenzeNonPagateFornitori, PagineDellaStampaEFoglio) {
     ElencoScadenzeNonPagate e;
     for (int i = 0; i < 54; ++i) {
+        // The last with a description of 40 characters, the most a due holds: 95 columns.
         e.righe.push_back({"0000000" + QString::number(i % 10), "20240110", alfa(), i == 0 ? "" : "ALFA SRL",
-                           "Fattura", Valuta::intero(1)});
+                           i == 53 ? QString(40, 'D') : QString("Fattura"), Valuta::intero(1)});
         e.totale += Valuta::intero(1);
     }
     const std::int16_t righe = righe_stampa;
@@ -149,6 +151,8 @@ TEST_F(ScadenzeNonPagateFornitori, PagineDellaStampaEFoglio) {
     EXPECT_EQ(s.pagine()[1].righe.back().testo, "Totale: 54,00");
     // A missing supplier: 31 blanks for the name.
     EXPECT_EQ(s.pagine()[0].righe[7].testo, "10/01/2024 " + QString(31, ' ') + "        1,00 Fattura");
+    EXPECT_EQ(s.pagine()[0].righe[60].testo.size(), 95);
+    EXPECT_TRUE(righe_intere(s));
     const QStringList pdf = pagine_pdf(s);
     ASSERT_EQ(pdf.size(), 2);
     const QStringList linee = pdf[0].split('\n');
@@ -168,6 +172,6 @@ TEST_F(ScadenzeNonPagateFornitori, PagineDellaStampaEFoglio) {
     EXPECT_EQ(celle.at("C1").valore.toString(), "Importo");
     EXPECT_EQ(celle.at("A2").valore.toString(), "10/01/2024");
     EXPECT_EQ(celle.at("C3").valore.toString(), "1,00");
-    EXPECT_EQ(celle.at("D55").valore.toString(), "Fattura");
+    EXPECT_EQ(celle.at("D54").valore.toString(), "Fattura");
     EXPECT_EQ(celle.count("A56"), 0u);
 }

@@ -116,9 +116,14 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     avere->setText("50");
     registra->click();
     EXPECT_EQ(u.testi(), QStringList{"E' stato inserito sia un importo in dare che in avere"});
-    digita_voce(combo, "Fondo");
-    registra->click();
-    EXPECT_EQ(u.testi().back(), "Non è stato inserito nessun fondo");
+    // A typed name is a fund not registered; an empty list names no fund.
+    for (const auto& [digitato, messaggio] : {std::pair{"Fondo", "Il fondo non risulta registrato"},
+                                              std::pair{"", "Non è stato inserito nessun fondo"}}) {
+        digita_voce(combo, digitato);
+        registra->click();
+        EXPECT_EQ(u.testi().back(), QString::fromUtf8(messaggio));
+    }
+    EXPECT_EQ(registra_movimento_fo("Fondo", {"10/05/2024", "x", 100, 0}), EsitoTesoreria::NonTrovato);
     EXPECT_EQ(valore_contatore("mfo"), 41);
 
     // With the counter at 41 the movement is number 42; a description of blanks is a description.

@@ -133,7 +133,7 @@ TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
         EXPECT_EQ(valore_contatore("mcc"), 41);
     }
 
-    // A typed name that is no listed account is refused before any number is taken.
+    // A typed name that is no listed account is refused, as such, before any number is taken.
     REGMOVCC f;
     CampiMovimento c = campi(&f);
     digita_voce(c.conto, "Banca");
@@ -141,7 +141,8 @@ TEST_F(MovimentiConto, ICinqueControlliInOrdineNonPrendonoNumeri) {
     c.dare->setText("100");
     u.messaggi.clear();
     c.registra->click();
-    EXPECT_EQ(u.testi(), QStringList{"Non è stato inserito nessun conto corrente"});
+    EXPECT_EQ(u.testi(), QStringList{"Il conto corrente non risulta registrato"});
+    EXPECT_EQ(registra_movimento_cc("00999", {"10/02/2024", "x", 100, 0}), EsitoTesoreria::NonTrovato);
     EXPECT_EQ(valore_contatore("mcc"), 41);
 }
 

@@ -11,12 +11,13 @@
 #include "STAMOVCC.h"
 #include "STAMOVFO.h"
 #include "VSPrinter.h"
-#include "campo_data.h"
-#include "conti.h"
-#include "contesto.h"
-#include "fondi.h"
-#include "stampe_tesoreria.h"
 #include "aiuti_tesoreria.h"
+#include "campo_data.h"
+#include "contesto.h"
+#include "conti.h"
+#include "fondi.h"
+#include "stampa_prova.h"
+#include "stampe_tesoreria.h"
 
 namespace {
 QStringList testi(const PaginaStampa& p) {
@@ -102,6 +103,8 @@ TEST_F(StampeTesoreria, IlSaldoPrecedenteEIlPeriodo) {
     if (qEnvironmentVariableIsSet("VELMORA_PDF_TESORERIA")) s.esporta_pdf(qEnvironmentVariable("VELMORA_PDF_TESORERIA"));
     const QStringList pagine = pagine_pdf(s);
     ASSERT_EQ(pagine.size(), 1);
+    // The 94 columns on one line of paper each.
+    EXPECT_TRUE(righe_intere(s));
     const QStringList r = righe_piene(pagine[0]);
     ASSERT_EQ(r.size(), 9);
     EXPECT_EQ(r[3], "MOVIMENTI CONTO CORRENTE: Banca Sella");

@@ -1,0 +1,160 @@
+#include "fuoco_finestra.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWidget>
+
+#include "ingresso_campo.h"
+
+namespace {
+
+// A control the focus may be put on: inside the window, shown with it and
+// enabled. A tab strip (or its arrows) would swallow the first keys typed.
+bool puo_prendere(QWidget* w, QWidget* finestra) {
+    return w && w != finestra && finestra->isAncestorOf(w) && w->isVisibleTo(finestra) && w->isEnabled() &&
+           w->focusPolicy() != Qt::NoFocus && !qobject_cast<QTabBar*>(w) &&
+           !qobject_cast<QTabBar*>(w->parentWidget());
+}
+
+// Tab in a grid moves from cell to cell and, past the last cell (Shift+Tab
+// before the first), on to the next control, so that the buttons after a grid
+// stay reachable. A read-only grid is left at once: its cells take no input.
+class TabOltreLaGriglia : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool avanti = k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier;
+        const bool indietro = k->key() == Qt::Key_Backtab;
+        auto* g = qobject_cast<QTableView*>(o);
+        if (!g || !(avanti || indietro) || !al_bordo(g, avanti)) return false;
+        tab_fuori_dalla_griglia(g, avanti);
+        return true;
+    }
+
+private:
+    static bool al_bordo(QTableView* g, bool avanti) {
+        const QAbstractItemModel* m = g->model();
+        const QModelIndex i = g->currentIndex();
+        if (!m || m->rowCount() == 0 || m->columnCount() == 0) return true;
+        if (!i.isValid()) return !avanti;
+        int riga = -1, colonna = -1;
+        const QHeaderView* righe = g->verticalHeader();
+        const QHeaderView* colonne = g->horizontalHeader();
+        for (int v = 0; v < righe->count(); ++v) {
+            const int r = righe->logicalIndex(avanti ? righe->count() - 1 - v : v);
+            if (!g->isRowHidden(r)) {
+                riga = r;
+                break;
+            }
+        }
+        for (int v = 0; v < colonne->count(); ++v) {
+            const int c = colonne->logicalIndex(avanti ? colonne->count() - 1 - v : v);
+            if (!g->isColumnHidden(c)) {
+                colonna = c;
+                break;
+            }
+        }
+        return i.row() == riga && i.column() == colonna;
+    }
+};
+
+void tab_oltre_le_griglie(QWidget* finestra) {
+    for (QTableView* g : finestra->findChildren<QTableView*>()) {
+        if (!g->tabKeyNavigation() || g->property(TAB_TRA_LE_CELLE).toBool()) continue;
+        if (g->editTriggers() == QAbstractItemView::NoEditTriggers)
+            g->setTabKeyNavigation(false);
+        else
+            g->installEventFilter(new TabOltreLaGriglia(g));
+    }
+}
+
+class FuocoAllApertura : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || o != parent()) return false;
+        auto* finestra = static_cast<QWidget*>(o);
+        tab_oltre_le_griglie(finestra);
+        seleziona_date_all_ingresso(finestra);
+        QWidget* scelto = finestra->focusWidget();
+        if (!puo_prendere(scelto, finestra)) scelto = primo_campo(finestra);
+        if (scelto) scelto->setFocus(Qt::OtherFocusReason);
+        finestra->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+};
+
+} // namespace
+
+void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
+    // Qt's own Tab, without the moves between cells.
+    const bool tra_celle = griglia->tabKeyNavigation();
+    griglia->setTabKeyNavigation(false);
+    QKeyEvent tab(QEvent::KeyPress, avanti ? Qt::Key_Tab : Qt::Key_Backtab,
+                  avanti ? Qt::NoModifier : Qt::ShiftModifier);
+    // Straight to the grid, past the filters that brought the key here.
+    static_cast<QObject*>(griglia)->event(&tab);
+    griglia->setTabKeyNavigation(tra_celle);
+}
+
+QWidget* primo_campo(QWidget* finestra) {
+    if (!finestra) return nullptr;
+    // The chain runs through the whole top-level window: only the window's own controls count.
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain()) {
+        if (!puo_prendere(w, finestra) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        // A control whose focus goes elsewhere stands in the chain through that one.
+        if (w->focusProxy()) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void fuoco_all_apertura(QWidget* finestra) {
+    if (!finestra) return;
+    for (QObject* c : finestra->children())
+        if (dynamic_cast<FuocoAllApertura*>(c)) return;
+    finestra->installEventFilter(new FuocoAllApertura(finestra));
+}
+
+void metti_fuoco(QWidget* campo) {
+    if (!campo) return;
+    for (QWidget* w = campo; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* pagine = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* schede = qobject_cast<QTabWidget*>(pagine->parentWidget())) schede->setCurrentWidget(w);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+void fuoco_dopo_modale(QWidget* prima, QWidget* principale) {
+    if (prima && prima->isVisible() && prima->isEnabled()) {
+        prima->activateWindow();
+        prima->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    if (!principale || !principale->isVisible()) return;
+    principale->activateWindow();
+    QWidget* campo = nullptr;
+    if (auto* area = principale->findChild<QMdiArea*>())
+        if (QMdiSubWindow* attiva = area->activeSubWindow(); attiva && attiva->widget()) {
+            QWidget* w = attiva->widget();
+            campo = puo_prendere(w->focusWidget(), w) ? w->focusWidget() : primo_campo(w);
+        }
+    if (campo)
+        campo->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        principale->setFocus(Qt::ActiveWindowFocusReason);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Where the keyboard focus goes when a window opens and when a modal window
+// closes. Keys typed at once must land in a field: a window opens with the
+// focus in the control it chose while loading or else in the first field of
+// its tab order, never on a hidden control, a tab strip or nothing; after a
+// modal window the focus goes back where it was, or to the main window.
+
+class QAbstractItemView;
+class QWidget;
+
+// The first control of the window's tab order that Tab could reach: shown,
+// enabled, taking the focus by Tab, and not a tab strip (the fields of the
+// page shown come first). nullptr when there is none.
+QWidget* primo_campo(QWidget* finestra);
+
+// When the window is first shown, the focus goes to the control it chose
+// while loading, provided that control is shown and can take the focus,
+// otherwise to primo_campo. Call before showing it. Its grids then let Tab
+// on to the next control: a read-only grid at once, an editable one past its
+// last cell (Shift+Tab before its first); its masked date fields select their
+// text on entry (seleziona_date_all_ingresso).
+void fuoco_all_apertura(QWidget* finestra);
+
+// Set to true on a grid that handles Tab all by itself (the panes of a grid
+// split in two): it is left as it is.
+inline constexpr const char* TAB_TRA_LE_CELLE = "tabTraLeCelle";
+// Tab (Shift+Tab) from a grid to the control after (before) it, whatever
+// the grid does with Tab between its cells.
+void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti);
+
+// Puts the focus on a field named by a message, bringing forward the tab
+// pages it stands on: a field on a page behind would leave the focus nowhere.
+void metti_fuoco(QWidget* campo);
+
+// After a modal window: the focus back on `prima` (the control that had it
+// before the modal window opened) when it is still shown, otherwise on the
+// main window `principale` (its active window's field, or the main window
+// itself). Either window is brought to the front.
+void fuoco_dopo_modale(QWidget* prima, QWidget* principale);

@@ -1,0 +1,31 @@
+#pragma once
+// Entering a field selects its text, so that what is typed replaces it:
+// entered by Tab, by a click or by the window putting the focus there. Coming
+// back from another window (a message box, another program) to the field that
+// had the focus is not entering it: the cursor stays where it was.
+
+class QFocusEvent;
+class QMouseEvent;
+class QWidget;
+
+// Kept by a field and told of its focus and mouse events, after the field's
+// own handling of each.
+class IngressoCampo {
+public:
+    // True when the focus-in enters the field: select its text now.
+    bool entrata(const QFocusEvent* e);
+    void uscita(const QFocusEvent* e);
+    // True when the press is the click that entered the field: the press has
+    // just placed the cursor, select the text again.
+    bool clic(const QMouseEvent* e);
+
+private:
+    bool verso_altra_finestra_ = false;
+    bool entrata_con_clic_ = false;
+};
+
+// The same for the masked date fields of a window ("99/99/9999") that are not
+// campo_data, whose own handlers may move the cursor first: the selection is
+// made once they have run. A date that fills the mask ignores typing unless
+// its text is selected.
+void seleziona_date_all_ingresso(QWidget* finestra);
