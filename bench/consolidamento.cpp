@@ -55,7 +55,7 @@ struct DatiConsolidamentoBench : bench::InstallazioneGrande {
     int scadenze_riportate = 0, fornitori_riportati = 0;
 
     explicit DatiConsolidamentoBench(int unita) : InstallazioneGrande(opzioni_consolidamento(unita)) {
-        scegli();
+        scegli_supercondominio();
         // The window's lists and plan: every supplier, account and fund.
         for (const QString& v : voci_fornitori_consolidamento())
             opzioni.fornitori << v.right(5);
@@ -74,7 +74,7 @@ struct DatiConsolidamentoBench : bench::InstallazioneGrande {
         copia_nuovo = database_nuovo + ".copia";
         chiudi_archivi_di_prova();
         if (!QFile::copy(database_nuovo, copia_nuovo)) fallito("copia della gestione successiva");
-        scegli();
+        scegli_supercondominio();
         // One run to count what it writes and to compare the floor with.
         if (!consolida_gestione(opzioni)) fallito("consolida_gestione");
         scadenze_riportate = int(conta_record(nome_file(codice_condominio, "02", "sd")));
@@ -86,16 +86,12 @@ struct DatiConsolidamentoBench : bench::InstallazioneGrande {
         ripristina();
     }
 
-    void scegli() {
-        if (!h_condo) apri_condo();
-        scegli_supercondominio();
-    }
     // The next year's database back from its copy, every file closed meanwhile.
     void ripristina() {
         chiudi_archivi_di_prova();
         if (!QFile::remove(database_nuovo) || !QFile::copy(copia_nuovo, database_nuovo))
             fallito("ripristino della gestione successiva");
-        scegli();
+        scegli_supercondominio();
     }
 
     // Every row the run writes, in both years, as stored.

@@ -135,6 +135,8 @@ InstallazioneGrande::InstallazioneGrande(const OpzioniGrandeInstallazione& opzio
 }
 
 void InstallazioneGrande::scegli_supercondominio() {
+    // After every file was closed (a database put back from its copy) the condominiums' file is reopened.
+    if (!h_condo) apri_condo();
     Gestione g;
     if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) fallito("applica_scelta");
 }

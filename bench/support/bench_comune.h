@@ -61,6 +61,9 @@ benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(b
 template <class D> D& dati_di(int dimensione) {
     static std::unique_ptr<D> d;
     static int fatta = 0;
+    // Let go while the record library still stands, not among the static destructors.
+    static const bool registrato = (alla_fine([] { d.reset(); }), true);
+    (void)registrato;
     if (!d || fatta != dimensione) {
         d.reset();
         d = std::make_unique<D>(dimensione);
