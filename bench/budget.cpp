@@ -1,10 +1,14 @@
-// The ordinary budget on a supercondominium of 20 buildings × 150 units with
-// 40 tables, 200 budget lines, 12 instalments and a takeover every 25 units:
-// the definitive generation, the allocation print per unit and the detailed
-// print by table (sheet model only), each against the raw library cost of
-// reading the same records and writing the same units and instalments in one
-// action; and the report sort of 10,000 rows.
+// The ordinary budget on a supercondominium of 100 units a building with 40
+// tables, 200 budget lines, 12 instalments and a takeover every 25 units: the
+// definitive generation at 1,000, 3,000 and 9,900 units against the same
+// reads, arithmetic and writes in plain SQLite, which must leave the same rows;
+// at 3,000 units the allocation print per unit and the detailed print by table
+// (sheet model only), each against the raw library cost of reading the same
+// records and writing the same units in one action, and the report sort of
+// 10,000 rows.
 #include <benchmark/benchmark.h>
+
+#include <QFile>
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +18,7 @@
 #include "annullamento.h"
 #include "archivi.h"
 #include "bench_comune.h"
+#include "consuntivo_grezzo.h"
 #include "contesto.h"
 #include "generazione.h"
 #include "gestioni.h"
@@ -28,11 +33,11 @@
 namespace {
 using bench::fallito;
 
-OpzioniGrandeInstallazione opzioni_preventivo() {
+OpzioniGrandeInstallazione opzioni_preventivo(int unita) {
     OpzioniGrandeInstallazione o;
     o.condomini = 0;
-    o.edifici_super = 20;
-    o.unita_per_edificio = 150;
+    o.edifici_super = std::clamp(unita / 100, 1, 99);
+    o.unita_per_edificio = 100;
     o.tabelle = 40;
     o.righe_preventivo = 200;
     o.rate = 12;
@@ -42,23 +47,166 @@ OpzioniGrandeInstallazione opzioni_preventivo() {
 
 struct DatiPreventivo : bench::InstallazioneGrande {
     int rate = 0; // instalments of a definitive run
+    QString database, copia;
 
-    DatiPreventivo() : InstallazioneGrande(opzioni_preventivo()) {
+    explicit DatiPreventivo(int unita) : InstallazioneGrande(opzioni_preventivo(unita)) {
         scegli_supercondominio();
-        // One definitive run counts the instalments, and is cancelled again.
+        // The year as generated never: each run starts from a copy of it.
+        database = bench::grezzo::database_gestione();
+        copia = database + ".copia";
+        chiudi_archivi_di_prova();
+        if (!QFile::copy(database, copia)) fallito("copia della gestione");
+        scegli_supercondominio();
+        // One definitive run counts the instalments; the floor must write the same rows.
         if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) fallito("genera_preventivo");
-        apri_sd();
-        std::int64_t n = 0;
-        vmx::VmxConta(h_sd, n);
-        chiudi_sd();
-        rate = int(n);
-        if (annulla_generazione() != EsitoAnnullamentoGenerazione::Effettuato) fallito("annulla_generazione");
+        const std::string progetto = impronta();
+        ripristina();
+        grezzo();
+        if (impronta() != progetto) fallito("la generazione grezza non scrive le stesse righe");
+        ripristina();
     }
+
+    void ripristina() {
+        chiudi_archivi_di_prova();
+        if (!QFile::remove(database) || !QFile::copy(copia, database)) fallito("ripristino della gestione");
+        scegli_supercondominio();
+    }
+
+    // Every row a run writes, as stored; counts the instalments.
+    std::string impronta() {
+        vmx::VmxRilasciaLetture();
+        bench::grezzo::Connessione c(database, bench::grezzo::database_condominio());
+        std::string tutto;
+        for (const char* t : {"edi", "sd", "ges", "pr"}) {
+            bench::grezzo::Istruzione q(c.db(), std::string("SELECT k, r FROM main.") + t + " ORDER BY k");
+            int n = 0;
+            while (q.passo() == SQLITE_ROW) {
+                tutto.append(q.colonna_testo(0)).push_back('\0');
+                tutto.append(q.colonna_blob(1)).push_back('\0');
+                ++n;
+            }
+            if (std::string_view(t) == "sd") rate = n;
+        }
+        return tutto;
+    }
+
+    void grezzo() const;
 };
 
-DatiPreventivo& dati() {
-    static auto d = std::make_unique<DatiPreventivo>();
-    return *d;
+// The floor of a definitive run: the units, tables, weights, items and lines
+// read, every line allocated, each unit's instalments added under the
+// counter's numbers, the units and the year's record rewritten, in one transaction.
+void DatiPreventivo::grezzo() const {
+    using namespace bench::grezzo;
+    Connessione c(database, database_condominio());
+    c.esegui("BEGIN IMMEDIATE");
+    static const Tracciato tges(Gestione::info.tmpl), tbp(RigaPreventivo::info.tmpl);
+    std::vector<std::uint32_t> in;
+    std::string ges;
+    {
+        Istruzione q(c.db(), "SELECT r FROM main.ges WHERE k = '1'");
+        if (q.passo() != SQLITE_ROW) fallito("gestione grezza");
+        ges = q.colonna_blob(0);
+    }
+    if (!tges.inizi(ges, in)) fallito("gestione grezza");
+    const int n = std::clamp<int>(intero_in(ges, in[3]), 0, 12);
+    // The instalments' dates "dd/mm/yyyy" as "yyyymmdd", and as the description writes them.
+    std::string date[13], testi[13];
+    {
+        std::uint32_t p = in[5];
+        for (int i = 0; i <= 12; ++i) {
+            const std::string_view d = testo_in(ges, p);
+            p += std::uint32_t(d.size() + 1);
+            if (i == 0 || i > n || d.size() != 10) continue;
+            date[i] = std::string(d.substr(6, 4)) + std::string(d.substr(3, 2)) + std::string(d.substr(0, 2));
+            testi[i] = "Rata bilancio preventivo " + std::string(d);
+        }
+    }
+    ConsuntivoGrezzo g(c);
+    g.carica();
+    g.azzera({PREV_P, PREV_I});
+    Istruzione righe(c.db(), "SELECT r FROM main.bp WHERE k = ?1");
+    for (int i = 0;; ++i) {
+        char k[8];
+        std::snprintf(k, sizeof k, "%05d", i);
+        righe.testo(1, k);
+        if (righe.passo() != SQLITE_ROW) break;
+        const std::string_view r = righe.colonna_blob(0);
+        if (!tbp.inizi(r, in, 3)) fallito("riga grezza");
+        if (const VoceGrezza* v = g.voce(testo_in(r, in[1])))
+            g.ripartisci(Valuta::da_double(doppio_in(r, in[2])), *v,
+                         rec_condo.supercondominio == 0 ? "01" : testo_in(r, in[3]), {PREV_P, PREV_I}, nullptr);
+        righe.reset();
+    }
+    // The counter's numbers, one block.
+    std::int32_t numero = 0;
+    std::string testo_contatore;
+    {
+        Istruzione q(c.db(), "SELECT r FROM main.pr WHERE k = 'sd'");
+        if (q.passo() == SQLITE_ROW) {
+            numero = intero32_in(q.colonna_blob(0), 0);
+            testo_contatore = testo_in(q.colonna_blob(0), 4);
+        }
+    }
+    Istruzione w(c.db(), "INSERT INTO main.sd(k, r, i1, i2, i3, i4, i5) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Codifica r;
+    for (const UnitaGrezza& u : g.unita()) {
+        const double quote[2] = {u.campi[PREV_P], u.campi[PREV_I]};
+        if (quote[0] == 0 && quote[1] == 0) continue;
+        // Owner, tenant, incoming owner, incoming tenant: an instalment on or after a takeover is the incoming person's.
+        for (int ruolo = 1; ruolo <= 4; ++ruolo) {
+            const bool entrante = ruolo > 2;
+            const bool proprietario = ruolo % 2 == 1;
+            const bool subentro = proprietario ? u.subentro_p : u.subentro_i;
+            const std::string& data_subentro = proprietario ? u.data_sub_p : u.data_sub_i;
+            const std::string& persona = ruolo == 1 ? u.proprietario
+                                         : ruolo == 2 ? u.codice_inquilino
+                                         : ruolo == 3 ? u.nuovo_p
+                                                      : u.nuovo_i;
+            for (int i = 1; i <= n; ++i) {
+                const bool dopo = subentro && date[i] >= data_subentro;
+                if (entrante != dopo) continue;
+                const Valuta importo = quoziente_valuta(quote[proprietario ? 0 : 1], n).arrotonda_meta_su(2);
+                if (importo == Valuta()) continue;
+                const std::string pd = persona + date[i], ud = u.chiave + date[i];
+                r.clear();
+                r.testo(date[i]).testo(persona).testo(pd).testo(u.chiave).testo(ud).testo(testi[i]);
+                r.int16(TIPO_RATA_PREVENTIVO).int16(std::int16_t(ruolo)).dbl(importo.in_double()).dbl(0);
+                r.testo(date[i]).testo({}).testo({}).testo({}).int16(0).int16(0).int16(0);
+                r.testo({}).testo({}).testo({}).dbl(0).dbl(0).dbl(0);
+                char k[16];
+                std::snprintf(k, sizeof k, "%08d", ++numero);
+                w.testo(1, k);
+                w.blob(2, r.dati());
+                w.testo(3, date[i]);
+                w.testo(4, persona.substr(0, 5));
+                w.testo(5, pd.substr(0, 13));
+                w.testo(6, u.chiave.substr(0, 5));
+                w.testo(7, ud.substr(0, 13));
+                w.esegui();
+            }
+        }
+    }
+    {
+        Codifica pr;
+        pr.int32(numero).testo(testo_contatore);
+        Istruzione q(c.db(), "INSERT OR REPLACE INTO main.pr(k, r) VALUES('sd', ?1)");
+        q.blob(1, pr.dati());
+        q.esegui();
+    }
+    g.scrivi();
+    // The year generated for good, without the rounding.
+    const double zero = 0, uno = 1;
+    std::memcpy(ges.data() + in[9], &zero, 8);
+    std::memcpy(ges.data() + in[10], &uno, 8);
+    Istruzione q(c.db(), "UPDATE main.ges SET r = ?1 WHERE k = '1'");
+    q.blob(1, ges);
+    q.esegui();
+    c.esegui("COMMIT");
+}
+
+DatiPreventivo& dati(int unita = 3000) {
+    return bench::dati_di<DatiPreventivo>(unita);
 }
 
 // The raw cost of a run: the units, tables, weights, budget lines and items
@@ -84,23 +232,17 @@ void grezzo(benchmark::State& s, int rate, bool persone) {
     });
 }
 
-void BM_GeneraPreventivoDefinitivo(benchmark::State& s) {
-    auto& d = dati();
-    for (auto _ : s) {
-        if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata)
-            s.SkipWithError("generazione fallita");
-        s.PauseTiming();
-        annulla_generazione();
-        s.ResumeTiming();
-    }
+void BM_GeneraPreventivo(benchmark::State& s) {
+    const int n = int(s.range(0));
+    DatiPreventivo& d = dati(n);
+    bench::confronta(
+        s, "generazione preventivo", n,
+        [] {
+            if (genera_preventivo(false, true) != EsitoGenerazione::Effettuata) fallito("generazione");
+        },
+        [&] { d.grezzo(); }, [&] { d.ripristina(); });
     s.counters["rate"] = d.rate;
 }
-BENCHMARK(BM_GeneraPreventivoDefinitivo)->Unit(benchmark::kMillisecond);
-
-void BM_GeneraPreventivoGrezzo(benchmark::State& s) {
-    grezzo(s, dati().rate, false);
-}
-BENCHMARK(BM_GeneraPreventivoGrezzo)->Unit(benchmark::kMillisecond);
 
 void BM_RipartizionePerUnita(benchmark::State& s) {
     dati();
@@ -116,12 +258,10 @@ void BM_RipartizionePerUnita(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_riga());
     }
 }
-BENCHMARK(BM_RipartizionePerUnita)->Unit(benchmark::kMillisecond);
 
 void BM_RipartizionePerUnitaGrezzo(benchmark::State& s) {
     grezzo(s, 0, true);
 }
-BENCHMARK(BM_RipartizionePerUnitaGrezzo)->Unit(benchmark::kMillisecond);
 
 void BM_RipartizionePerTabelle(benchmark::State& s) {
     dati();
@@ -131,12 +271,10 @@ void BM_RipartizionePerTabelle(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_colonna());
     }
 }
-BENCHMARK(BM_RipartizionePerTabelle)->Unit(benchmark::kMillisecond);
 
 void BM_RipartizionePerTabelleGrezzo(benchmark::State& s) {
     grezzo(s, 0, true);
 }
-BENCHMARK(BM_RipartizionePerTabelleGrezzo)->Unit(benchmark::kMillisecond);
 
 struct RigaBench {
     QString chiave;
@@ -161,5 +299,21 @@ void BM_Ordinades(benchmark::State& s) {
         benchmark::DoNotOptimize(v.data());
     }
 }
-BENCHMARK(BM_Ordinades)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Size by size, so that each installation is made once.
+const bool registrati = [] {
+    for (int n : bench::DIMENSIONI) {
+        bench::registra_confronto("BM_GeneraPreventivo", BM_GeneraPreventivo, n);
+        if (n != 3000) continue;
+        using Bench = void (*)(benchmark::State&);
+        const std::pair<const char*, Bench> solo_3000[] = {
+            {"BM_RipartizionePerUnita", BM_RipartizionePerUnita},
+            {"BM_RipartizionePerUnitaGrezzo", BM_RipartizionePerUnitaGrezzo},
+            {"BM_RipartizionePerTabelle", BM_RipartizionePerTabelle},
+            {"BM_RipartizionePerTabelleGrezzo", BM_RipartizionePerTabelleGrezzo}};
+        for (const auto& [nome, f] : solo_3000)
+            benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_Ordinades", BM_Ordinades)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 } // namespace

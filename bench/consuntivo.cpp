@@ -1,13 +1,13 @@
-// The final accounts on a supercondominium of 30 buildings × 100 units, 6,000
-// persons, 40 tables, a journal of 60,000 movements (10,000 expenses by table,
-// every fourth item of supercondominium scope), a takeover every 25 units and
-// about 100,000 ledger entries: the summary statement to the sheet and to the
-// print, and the detailed statement without the export, each against the raw
-// library cost of reading the journal, the units and the ledger and writing
-// the units once in one action.
+// The final accounts on a supercondominium of 1,000, 3,000 and 9,900 units
+// (100 a building, an owner and a tenant each, a takeover every 25 units), 40
+// tables (every fourth item of supercondominium scope), a journal of 20
+// movements a unit (one in six an expense by table) and 34 ledger entries a
+// unit. The allocation run and the detailed statement's run, each against the
+// same reads, arithmetic and writes in plain SQLite (consuntivo_grezzo.h);
+// at 3,000 units the summary statement to the sheet and to the print and the
+// detailed statement's sheet, whose floor is the allocation's.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "F1Book.h"
@@ -15,6 +15,7 @@
 #include "archivi.h"
 #include "bench_comune.h"
 #include "consuntivo_dettagliato.h"
+#include "consuntivo_grezzo.h"
 #include "contesto.h"
 #include "gestioni.h"
 #include "grande_installazione.h"
@@ -23,43 +24,73 @@
 #include "utente.h"
 
 namespace {
+using namespace bench::grezzo;
+
+// The floor of a run: one transaction that loads, books and rewrites, then the names.
+void consuntivo_grezzo(bool dettagliato, ConsuntivoGrezzo** fatto = nullptr) {
+    Connessione c(database_gestione(), database_condominio());
+    c.esegui("BEGIN IMMEDIATE");
+    auto g = std::make_unique<ConsuntivoGrezzo>(c);
+    g->carica();
+    std::vector<SpesaGrezza> spese;
+    g->giornale(true, !dettagliato, &spese);
+    g->saldi(true);
+    if (dettagliato) g->per_tabelle(spese, true);
+    g->scrivi();
+    c.esegui("COMMIT");
+    g->nomi();
+    benchmark::DoNotOptimize(g->unita().data());
+    if (fatto) *fatto = g.release();
+}
 
 struct DatiConsuntivoBench : bench::InstallazioneGrande {
-    DatiConsuntivoBench() : InstallazioneGrande(bench::opzioni_consuntivo_grande(true)) {
+    explicit DatiConsuntivoBench(int unita) : InstallazioneGrande(bench::opzioni_consuntivo_grande(true, unita)) {
         scegli_supercondominio();
+        // The floor books what the project books, bit for bit.
+        for (bool dettagliato : {false, true}) {
+            std::optional<DatiConsuntivo> p;
+            if (!dettagliato)
+                p = esegui_consuntivo(OpzioniConsuntivo{});
+            else if (auto d = calcola_consuntivo_dettagliato(true))
+                p = std::move(d->dati);
+            ConsuntivoGrezzo* g = nullptr;
+            consuntivo_grezzo(dettagliato, &g);
+            const std::unique_ptr<ConsuntivoGrezzo> tenuto(g);
+            if (!p || !stessi_importi(*g, p->unita)) bench::fallito("il calcolo grezzo non dà gli stessi importi");
+        }
     }
 };
 
-DatiConsuntivoBench& dati_bench() {
-    static auto d = std::make_unique<DatiConsuntivoBench>();
-    return *d;
+DatiConsuntivoBench& dati(int unita = 3000) {
+    return bench::dati_di<DatiConsuntivoBench>(unita);
 }
 
-void BM_ConsuntivoGrezzo(benchmark::State& s) {
-    dati_bench();
-    apri_edi();
-    apri_sd();
-    apri_mc();
-    std::int64_t mc = 0, sd = 0;
-    for (auto _ : s) {
-        vmx::Azione a;
-        const auto unita = bench::record_in_ordine(h_edi);
-        mc = bench::conta_in_ordine(h_mc);
-        sd = bench::conta_in_ordine(h_sd);
-        for (const auto& [k, u] : unita)
-            vmx::VmxPut(h_edi, k, u, 2);
-        if (a.fine() != 0) s.SkipWithError("scrittura fallita");
-    }
-    s.counters["movimenti"] = double(mc);
-    s.counters["scadenze"] = double(sd);
-    chiudi_mc();
-    chiudi_sd();
-    chiudi_edi();
+void BM_ConsuntivoRipartizione(benchmark::State& s) {
+    const int n = int(s.range(0));
+    dati(n);
+    bench::confronta(
+        s, "consuntivo", n,
+        [] {
+            OpzioniConsuntivo o;
+            if (!esegui_consuntivo(o)) bench::fallito("consuntivo");
+        },
+        [] { consuntivo_grezzo(false); }, [] { vmx::VmxRilasciaLetture(); });
 }
-BENCHMARK(BM_ConsuntivoGrezzo)->Unit(benchmark::kMillisecond);
+
+// The detailed statement's run without its sheet.
+void BM_ConsuntivoDettagliato(benchmark::State& s) {
+    const int n = int(s.range(0));
+    dati(n);
+    bench::confronta(
+        s, "consuntivo dettagliato", n,
+        [] {
+            if (!calcola_consuntivo_dettagliato(true)) bench::fallito("consuntivo dettagliato");
+        },
+        [] { consuntivo_grezzo(true); }, [] { vmx::VmxRilasciaLetture(); });
+}
 
 void BM_ConsuntivoFoglio(benchmark::State& s) {
-    dati_bench();
+    dati();
     for (auto _ : s) {
         OpzioniConsuntivo o;
         const auto d = esegui_consuntivo(o);
@@ -69,10 +100,9 @@ void BM_ConsuntivoFoglio(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_riga());
     }
 }
-BENCHMARK(BM_ConsuntivoFoglio)->Unit(benchmark::kMillisecond);
 
 void BM_ConsuntivoStampa(benchmark::State& s) {
-    dati_bench();
+    dati();
     for (auto _ : s) {
         OpzioniConsuntivo o;
         const auto d = esegui_consuntivo(o);
@@ -85,22 +115,9 @@ void BM_ConsuntivoStampa(benchmark::State& s) {
         benchmark::DoNotOptimize(p.numero_pagine());
     }
 }
-BENCHMARK(BM_ConsuntivoStampa)->Unit(benchmark::kMillisecond);
 
-// Only the allocation and the write, for the split of the figures above.
-void BM_ConsuntivoRipartizione(benchmark::State& s) {
-    dati_bench();
-    for (auto _ : s) {
-        OpzioniConsuntivo o;
-        const auto d = esegui_consuntivo(o);
-        if (!d) s.SkipWithError("consuntivo fallito");
-        benchmark::DoNotOptimize(d->unita.size());
-    }
-}
-BENCHMARK(BM_ConsuntivoRipartizione)->Unit(benchmark::kMillisecond);
-
-void BM_ConsuntivoDettagliato(benchmark::State& s) {
-    dati_bench();
+void BM_ConsuntivoDettagliatoFoglio(benchmark::State& s) {
+    dati();
     int colonne = 0, celle = 0;
     for (auto _ : s) {
         const auto d = calcola_consuntivo_dettagliato(true);
@@ -113,5 +130,20 @@ void BM_ConsuntivoDettagliato(benchmark::State& s) {
     s.counters["colonne"] = colonne;
     s.counters["celle"] = celle;
 }
-BENCHMARK(BM_ConsuntivoDettagliato)->Unit(benchmark::kMillisecond);
+
+// Size by size, so that each installation is made once.
+const bool registrati = [] {
+    for (int n : bench::DIMENSIONI) {
+        bench::registra_confronto("BM_ConsuntivoRipartizione", BM_ConsuntivoRipartizione, n);
+        bench::registra_confronto("BM_ConsuntivoDettagliato", BM_ConsuntivoDettagliato, n);
+        if (n != 3000) continue;
+        using Bench = void (*)(benchmark::State&);
+        const std::pair<const char*, Bench> solo_3000[] = {{"BM_ConsuntivoFoglio", BM_ConsuntivoFoglio},
+                                                           {"BM_ConsuntivoStampa", BM_ConsuntivoStampa},
+                                                           {"BM_ConsuntivoDettagliatoFoglio", BM_ConsuntivoDettagliatoFoglio}};
+        for (const auto& [nome, f] : solo_3000)
+            benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 } // namespace

@@ -1,9 +1,11 @@
 // The what-if allocation and the two expense statistics on the final
-// accounts' large case: a supercondominium of 30 buildings × 100 units, 40
-// tables, a budget of 40 lines and a journal of 60,000 movements. The what-if
-// allocation of a supercondominium item against reading every unit and
-// writing each once in one action; the statistics, sheet included, against
-// one scan of the journal and the budget lines.
+// accounts' large case (bench::opzioni_consuntivo_grande): a supercondominium
+// of 100 units a building, 40 tables, a budget of 40 lines and a journal of 20
+// movements a unit. The what-if allocation of a supercondominium item at
+// 1,000, 3,000 and 9,900 units against the same reads, arithmetic and writes
+// in plain SQLite; at 3,000 units the allocation with its sheet, and the
+// statistics, sheet included, against one scan of the journal and the budget
+// lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "F1Book.h"
 #include "archivi.h"
 #include "bench_comune.h"
+#include "consuntivo_grezzo.h"
 #include "contesto.h"
 #include "gestioni.h"
 #include "grande_installazione.h"
@@ -24,9 +27,25 @@
 namespace {
 using bench::fallito;
 
+constexpr Valuta IMPORTO_VIRTUALE = Valuta::intero(123456);
+
+// The floor: one transaction that loads, clears the four table fields, allocates and rewrites.
+void virtuale_grezza(const std::string& voce, bench::grezzo::ConsuntivoGrezzo** fatto = nullptr) {
+    using namespace bench::grezzo;
+    Connessione c(database_gestione(), database_condominio());
+    c.esegui("BEGIN IMMEDIATE");
+    auto g = std::make_unique<ConsuntivoGrezzo>(c);
+    g->carica();
+    g->azzera({TAB_P, TAB_I, TAB_PREC_P, TAB_PREC_I});
+    if (const VoceGrezza* v = g->voce(voce)) g->ripartisci(IMPORTO_VIRTUALE, *v, {}, {TAB_P, TAB_I}, nullptr);
+    g->scrivi();
+    c.esegui("COMMIT");
+    if (fatto) *fatto = g.release();
+}
+
 struct DatiStatisticheBench : bench::InstallazioneGrande {
     QString voce_super; // an ordinary item of supercondominium scope
-    DatiStatisticheBench() : InstallazioneGrande(bench::opzioni_consuntivo_grande()) {
+    explicit DatiStatisticheBench(int unita) : InstallazioneGrande(bench::opzioni_consuntivo_grande(false, unita)) {
         scegli_supercondominio();
         apri_spe();
         VoceSpesa v;
@@ -36,40 +55,30 @@ struct DatiStatisticheBench : bench::InstallazioneGrande {
         });
         chiudi_spe();
         if (voce_super.isEmpty()) fallito("nessuna voce del supercondominio");
+        // The floor allocates what the project allocates, bit for bit.
+        const auto r = ripartizione_virtuale({IMPORTO_VIRTUALE, voce_super, {}});
+        bench::grezzo::ConsuntivoGrezzo* g = nullptr;
+        virtuale_grezza(voce_super.toStdString(), &g);
+        const std::unique_ptr<bench::grezzo::ConsuntivoGrezzo> tenuto(g);
+        if (!r || !bench::grezzo::stessi_importi(*g, r->unita)) fallito("il calcolo grezzo non dà gli stessi importi");
     }
 };
 
-DatiStatisticheBench& dati_statistiche() {
-    static auto d = std::make_unique<DatiStatisticheBench>();
-    return *d;
+DatiStatisticheBench& dati_statistiche(int unita = 3000) {
+    return bench::dati_di<DatiStatisticheBench>(unita);
 }
-
-void BM_RipartizioneVirtualeGrezzo(benchmark::State& s) {
-    dati_statistiche();
-    apri_edi();
-    std::size_t n = 0;
-    for (auto _ : s) {
-        vmx::Azione a;
-        const auto unita = bench::record_in_ordine(h_edi);
-        for (const auto& [k, u] : unita)
-            vmx::VmxPut(h_edi, k, u, 2);
-        if (a.fine() != 0) s.SkipWithError("scrittura fallita");
-        n = unita.size();
-    }
-    s.counters["unita"] = double(n);
-    chiudi_edi();
-}
-BENCHMARK(BM_RipartizioneVirtualeGrezzo)->Unit(benchmark::kMillisecond);
 
 void BM_RipartizioneVirtuale(benchmark::State& s) {
-    DatiStatisticheBench& d = dati_statistiche();
-    for (auto _ : s) {
-        const auto r = ripartizione_virtuale({Valuta::intero(123456), d.voce_super, {}});
-        if (!r) s.SkipWithError("ripartizione fallita");
-        benchmark::DoNotOptimize(r->unita.size());
-    }
+    const int n = int(s.range(0));
+    DatiStatisticheBench& d = dati_statistiche(n);
+    const std::string voce = d.voce_super.toStdString();
+    bench::confronta(
+        s, "ripartizione virtuale", n,
+        [&] {
+            if (!ripartizione_virtuale({IMPORTO_VIRTUALE, d.voce_super, {}})) fallito("ripartizione virtuale");
+        },
+        [&] { virtuale_grezza(voce); }, [] { vmx::VmxRilasciaLetture(); });
 }
-BENCHMARK(BM_RipartizioneVirtuale)->Unit(benchmark::kMillisecond);
 
 // The allocation with its sheet, names read from "pp".
 void BM_RipartizioneVirtualeFoglio(benchmark::State& s) {
@@ -84,7 +93,6 @@ void BM_RipartizioneVirtualeFoglio(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_riga());
     }
 }
-BENCHMARK(BM_RipartizioneVirtualeFoglio)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticheGrezzo(benchmark::State& s) {
     dati_statistiche();
@@ -100,7 +108,6 @@ void BM_StatisticheGrezzo(benchmark::State& s) {
     chiudi_bp();
     chiudi_mc();
 }
-BENCHMARK(BM_StatisticheGrezzo)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticaSpese(benchmark::State& s) {
     dati_statistiche();
@@ -110,7 +117,6 @@ void BM_StatisticaSpese(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_riga());
     }
 }
-BENCHMARK(BM_StatisticaSpese)->Unit(benchmark::kMillisecond);
 
 void BM_UtilizzoPreventivo(benchmark::State& s) {
     dati_statistiche();
@@ -120,5 +126,19 @@ void BM_UtilizzoPreventivo(benchmark::State& s) {
         benchmark::DoNotOptimize(f.ultima_riga());
     }
 }
-BENCHMARK(BM_UtilizzoPreventivo)->Unit(benchmark::kMillisecond);
+// Size by size, so that each installation is made once.
+const bool registrati = [] {
+    for (int n : bench::DIMENSIONI) {
+        bench::registra_confronto("BM_RipartizioneVirtuale", BM_RipartizioneVirtuale, n);
+        if (n != 3000) continue;
+        using Bench = void (*)(benchmark::State&);
+        const std::pair<const char*, Bench> solo_3000[] = {{"BM_RipartizioneVirtualeFoglio", BM_RipartizioneVirtualeFoglio},
+                                                           {"BM_StatisticheGrezzo", BM_StatisticheGrezzo},
+                                                           {"BM_StatisticaSpese", BM_StatisticaSpese},
+                                                           {"BM_UtilizzoPreventivo", BM_UtilizzoPreventivo}};
+        for (const auto& [nome, f] : solo_3000)
+            benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 } // namespace

@@ -1,7 +1,11 @@
 #include "bench_comune.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "gestioni.h"
 
@@ -19,8 +23,85 @@ void alla_fine(std::function<void()> f) {
 }
 
 void esegui_alla_fine() {
+    stampa_confronti();
     for (const auto& f : compiti_finali())
         f();
+}
+
+namespace {
+struct Confronto {
+    double progetto_ms = 0, grezzo_ms = 0;
+};
+// By name, then by size, in the order of the run.
+std::vector<std::pair<std::string, std::map<int, Confronto>>>& confronti() {
+    static std::vector<std::pair<std::string, std::map<int, Confronto>>> v;
+    return v;
+}
+
+double mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double misura_ms(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+} // namespace
+
+void confronta(benchmark::State& s, const std::string& nome, int dimensione, const std::function<void()>& progetto,
+               const std::function<void()>& grezzo, const std::function<void()>& prepara) {
+    std::vector<double> p, g;
+    for (auto _ : s) {
+        if (prepara) prepara();
+        const double tp = misura_ms(progetto);
+        if (prepara) prepara();
+        g.push_back(misura_ms(grezzo));
+        p.push_back(tp);
+        s.SetIterationTime(tp / 1000);
+    }
+    Confronto c{mediana(p), mediana(g)};
+    s.counters["progetto_ms"] = c.progetto_ms;
+    s.counters["grezzo_ms"] = c.grezzo_ms;
+    s.counters["rapporto"] = c.grezzo_ms > 0 ? c.progetto_ms / c.grezzo_ms : 0;
+    auto& v = confronti();
+    auto it = std::find_if(v.begin(), v.end(), [&](const auto& x) { return x.first == nome; });
+    if (it == v.end()) it = v.insert(v.end(), {nome, {}});
+    it->second[dimensione] = c;
+}
+
+benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(benchmark::State&), int dimensione) {
+    return benchmark::RegisterBenchmark(nome, f)
+        ->Arg(dimensione)
+        ->Iterations(dimensione >= 9900 ? 5 : 7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+void stampa_confronti() {
+    if (confronti().empty()) return;
+    std::printf("\n%-28s %7s %12s %12s %9s %13s %13s\n", "confronto", "unita", "progetto ms", "SQLite ms",
+                "rapporto", "cresc. prog.", "cresc. SQLite");
+    for (const auto& [nome, misure] : confronti()) {
+        const std::pair<const int, Confronto>* prima = nullptr;
+        for (const auto& m : misure) {
+            const auto& [n, c] = m;
+            std::printf("%-28s %7d %12.1f %12.1f %9.2f", nome.c_str(), n, c.progetto_ms, c.grezzo_ms,
+                        c.grezzo_ms > 0 ? c.progetto_ms / c.grezzo_ms : 0.0);
+            // The exponent k of units^k from the size before.
+            if (prima && prima->second.progetto_ms > 0 && prima->second.grezzo_ms > 0) {
+                const double l = std::log(double(n) / prima->first);
+                std::printf(" %13.2f %13.2f", std::log(c.progetto_ms / prima->second.progetto_ms) / l,
+                            std::log(c.grezzo_ms / prima->second.grezzo_ms) / l);
+            }
+            std::printf("\n");
+            prima = &m;
+        }
+    }
+    std::fflush(stdout);
 }
 
 void fallito(const char* passo) {
@@ -28,18 +109,18 @@ void fallito(const char* passo) {
     std::abort();
 }
 
-OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario) {
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario, int unita) {
     OpzioniGrandeInstallazione o;
     o.condomini = 0;
-    o.edifici_super = 30;
+    o.edifici_super = std::clamp(unita / 100, 1, 99);
     o.unita_per_edificio = 100;
     o.tabelle = 40;
     o.persone_ogni_unita = 2;
     o.inquilino_ogni = 1;
     o.righe_preventivo = 40;
     o.subentri_ogni = 25;
-    o.movimenti_consuntivo = 60000;
-    o.spese_consuntivo = 10000;
+    o.movimenti_consuntivo = 20 * o.edifici_super * o.unita_per_edificio;
+    o.spese_consuntivo = o.movimenti_consuntivo / 6;
     if (scadenzario) {
         o.scadenzario = true;
         o.rate_scadenzario = 8;
@@ -54,6 +135,8 @@ InstallazioneGrande::InstallazioneGrande(const OpzioniGrandeInstallazione& opzio
 }
 
 void InstallazioneGrande::scegli_supercondominio() {
+    // After every file was closed (a database put back from its copy) the condominiums' file is reopened.
+    if (!h_condo) apri_condo();
     Gestione g;
     if (applica_scelta(codice_supercondominio(o), "01", g) != EsitoScelta::Fatta) fallito("applica_scelta");
 }

@@ -32,12 +32,45 @@ void esegui_alla_fine();
 // A preparation that cannot go on ends the program, saying which step failed.
 [[noreturn]] void fallito(const char* passo);
 
-// The final accounts' large case: a supercondominium of 30 buildings × 100
-// units (an owner and a tenant each), 40 tables, a budget of 40 lines (the
-// items, building weights and takeovers every 25 units) and a journal of
-// 60,000 movements of which 10,000 expenses by table; with `scadenzario`
-// the dues ledger too, eight instalments each paid by three advances.
-OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false);
+// The final accounts' large case: a supercondominium of `unita` / 100
+// buildings × 100 units (an owner and a tenant each), 40 tables, a budget of
+// 40 lines (the items, building weights and takeovers every 25 units) and a
+// journal of 20 movements a unit (60,000 at 3,000 units) of which one in six
+// expenses by table; with `scadenzario` the dues ledger too, eight
+// instalments each paid by three advances.
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false, int unita = 3000);
+
+// The sizes the project is compared with its floor at: the units of a supercondominium.
+inline constexpr int DIMENSIONI[] = {1000, 3000, 9900};
+
+// One comparison of the project with its floor in plain SQLite at one size:
+// each iteration runs both, one after the other, with `prepara` before each
+// (untimed). The benchmark's time is the project's (register it with
+// UseManualTime); its counters are both medians and their ratio, and the
+// pair goes into the table printed after the run (stampa_confronti), with
+// how each grows from one size to the next.
+void confronta(benchmark::State& s, const std::string& nome, int dimensione, const std::function<void()>& progetto,
+               const std::function<void()>& grezzo, const std::function<void()>& prepara = {});
+// The table of every comparison of the run (the shared main prints it at the end).
+void stampa_confronti();
+// Registers a comparison at one size: fixed iterations (fewer at the largest), manual time, milliseconds.
+benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(benchmark::State&), int dimensione);
+
+// The data of one size, made when first asked for and kept until another size
+// is (one installation at a time: they share the working context).
+template <class D> D& dati_di(int dimensione) {
+    static std::unique_ptr<D> d;
+    static int fatta = 0;
+    // Let go while the record library still stands, not among the static destructors.
+    static const bool registrato = (alla_fine([] { d.reset(); }), true);
+    (void)registrato;
+    if (!d || fatta != dimensione) {
+        d.reset();
+        d = std::make_unique<D>(dimensione);
+        fatta = dimensione;
+    }
+    return *d;
+}
 
 // A large installation in a folder of its own for the run, with a scripted
 // user who answers "SI" to every question; a step that fails ends the program.

@@ -23,13 +23,36 @@ void messaggio_tabella_mancante(const QString& voce) {
     messaggio(voce + ": La tabella corrispondente non risulta più registrata", 48, "Errore");
 }
 
+namespace ripartizione_cpp {
+// At most one block waits for the next run: runs follow each other.
+thread_local std::vector<std::pair<QString, Unita>> riserva_unita;
+
+// An empty block for `n` units: the one kept from an earlier run when it is large enough.
+std::vector<std::pair<QString, Unita>> blocco_unita(std::size_t n) {
+    std::vector<std::pair<QString, Unita>> v;
+    if (riserva_unita.capacity() >= n) v.swap(riserva_unita);
+    v.reserve(n);
+    return v;
+}
+} // namespace ripartizione_cpp
+
+void restituisci_unita(std::vector<std::pair<QString, Unita>>&& unita) {
+    // Blocks of a few units are not worth keeping.
+    if (unita.capacity() < 64 || unita.capacity() <= riserva_unita.capacity()) return;
+    unita.clear();
+    riserva_unita = std::move(unita);
+}
+
 bool Ripartizione::carica(std::int16_t posizione) {
     lascia_accumulo();
     unita_.clear();
     // Read straight into place: a unit record is large, and copying it twice per unit was most of the run.
     std::int64_t n = 0;
-    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK)
-        unita_.reserve(std::size_t(n) + 1); // and the read that ends the scan
+    if (vmx::VmxConta(h_edi, n) == vmx::VMX_OK && unita_.capacity() < std::size_t(n) + 1) {
+        // And the read that ends the scan.
+        restituisci_unita(std::move(unita_));
+        unita_ = blocco_unita(std::size_t(n) + 1);
+    }
     VmxBOF(h_edi, 0);
     std::string ci, cp;
     vmx::Record letto;
@@ -267,6 +290,27 @@ QDate data_aaaammgg(const QString& testo) {
 // owner, 4 outgoing tenant.
 enum : int { POSTO_PROPRIETARIO, POSTO_INQUILINO, POSTO_COPIA, POSTO_PROPRIETARIO_USCENTE, POSTO_INQUILINO_USCENTE };
 
+// Days from the first day of the management to a takeover ("yyyymmdd" both);
+// 0 when either is not a date, which leaves the whole part to the incoming person.
+double giorni_al_subentro(const QString& inizio_gestione, const QString& data_subentro) {
+    // A run reads the same two dates for every share of a unit at a takeover: each read once.
+    struct DataLetta {
+        QString testo;
+        QDate data;
+        QDate di(const QString& t) {
+            if (t != testo || testo.isNull()) {
+                testo = t;
+                data = data_aaaammgg(t);
+            }
+            return data;
+        }
+    };
+    static thread_local DataLetta inizio_letto, subentro_letto;
+    const QDate inizio = inizio_letto.di(inizio_gestione);
+    const QDate subentro = subentro_letto.di(data_subentro);
+    return inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
+}
+
 struct CampiUnita {
     Unita& u;
     double Unita::*campi[5];
@@ -276,6 +320,10 @@ struct CampiUnita {
     bool subentro_proprietario() const { return u.subentro_proprietario == 1; }
     bool subentro_inquilino() const { return u.subentro_inquilino == 1; }
     const Unita& unita() const { return u; }
+    double giorni(bool proprietario, const SubentroRipartizione& s) const {
+        return giorni_al_subentro(s.inizio_gestione,
+                                  proprietario ? u.data_subentro_proprietario : u.data_subentro_inquilino);
+    }
 };
 
 struct CelleUnita {
@@ -283,12 +331,16 @@ struct CelleUnita {
     std::size_t i;
     std::uint8_t segni;
     const Unita& u;
+    const double* giorni_subentro; // the unit's two takeovers' days (owner, tenant)
     bool ha(int k) const { return colonne[k] != nullptr; }
     void doppio(int k, double x) { colonne[k][i].somma_doppio(x); }
     void valuta(int k, Valuta v) { colonne[k][i].somma_valuta(v); }
     bool subentro_proprietario() const { return segni & 2; }
     bool subentro_inquilino() const { return segni & 4; }
     const Unita& unita() const { return u; }
+    double giorni(bool proprietario, const SubentroRipartizione&) const {
+        return giorni_subentro[proprietario ? 0 : 1];
+    }
 };
 
 // One role's part split at a takeover; `doppio` adds the whole part in double
@@ -303,23 +355,7 @@ void dividi_parte(Posto& p, double parte, bool doppio, int attuale, int uscente,
             p.valuta(k, Valuta::da_double(parte));
     };
     if (s.criterio == SUBENTRO_PRO_RATA) {
-        // A run reads the same two dates for every share of a unit at a takeover: each read once.
-        struct DataLetta {
-            QString testo;
-            QDate data;
-            QDate di(const QString& t) {
-                if (t != testo || testo.isNull()) {
-                    testo = t;
-                    data = data_aaaammgg(t);
-                }
-                return data;
-            }
-        };
-        static thread_local DataLetta inizio_letto, subentro_letto;
-        const QDate inizio = inizio_letto.di(s.inizio_gestione);
-        const QDate subentro = subentro_letto.di(data_subentro);
-        // A takeover without a readable date leaves the whole part to the incoming person.
-        const double d = inizio.isValid() && subentro.isValid() ? double(inizio.daysTo(subentro)) : 0.0;
+        const double d = p.giorni(attuale == POSTO_PROPRIETARIO, s);
         const double g = s.giorni_gestione > 0 ? double(s.giorni_gestione) : 1.0;
         const Valuta uscita = Valuta::da_double(parte / g * d);
         const Valuta resto = Valuta::da_double(parte - uscita.in_double());
@@ -344,7 +380,27 @@ void accumula_in(Posto& p, double proprietario, Valuta inquilino, const Subentro
         p.valuta(POSTO_INQUILINO, inquilino);
     if (p.ha(POSTO_COPIA)) p.valuta(POSTO_COPIA, inquilino);
 }
+// Out of the allocation's loop: a few units have a takeover.
+[[gnu::noinline]] void accumula_diviso(CelleUnita& c, const PartiQuota& parti, const SubentroRipartizione& s) {
+    accumula_in(c, parti.proprietario, parti.inquilino, &s);
+}
 } // namespace ripartizione_cpp
+
+const double* Ripartizione::giorni_subentro(const SubentroRipartizione& s) {
+    if (giorni_subentro_.size() != 2 * unita_.size() || s.inizio_gestione != giorni_inizio_ ||
+        giorni_inizio_.isNull()) {
+        giorni_inizio_ = s.inizio_gestione;
+        giorni_subentro_.assign(2 * unita_.size(), 0.0);
+        for (std::size_t p = 0; p < unita_.size(); ++p) {
+            const Unita& u = unita_[p].second;
+            if (u.subentro_proprietario == 1)
+                giorni_subentro_[2 * p] = giorni_al_subentro(s.inizio_gestione, u.data_subentro_proprietario);
+            if (u.subentro_inquilino == 1)
+                giorni_subentro_[2 * p + 1] = giorni_al_subentro(s.inizio_gestione, u.data_subentro_inquilino);
+        }
+    }
+    return giorni_subentro_.data();
+}
 
 const Ripartizione::ValoriEdificio& Ripartizione::valori_edificio(int numero, const Tabella& tab, int edificio) {
     auto [it, nuovo] = valori_.try_emplace(numero * 100 + edificio);
@@ -372,12 +428,28 @@ EsitoRipartizione Ripartizione::ripartisci_numero(Valuta importo, const VoceSpes
                                          acc.proprietario_uscente, acc.inquilino_uscente};
         for (int k = 0; k < 5; ++k)
             colonne[k] = campi[k] ? colonna(campi[k])->celle.data() : nullptr;
+        // The units whose parts are split at a takeover (their flag, and a field
+        // for the outgoing person) take the general path; the others only add.
+        const std::uint8_t divisi =
+            subentro ? std::uint8_t((colonne[POSTO_PROPRIETARIO_USCENTE] ? 2 : 0) |
+                                    (colonne[POSTO_INQUILINO_USCENTE] ? 4 : 0))
+                     : 0;
+        const double* giorni = divisi ? giorni_subentro(*subentro) : nullptr;
+        CellaAccumulo* const proprietario = colonne[POSTO_PROPRIETARIO];
+        CellaAccumulo* const inquilino = colonne[POSTO_INQUILINO];
+        CellaAccumulo* const copia = colonne[POSTO_COPIA];
         quote_edificio(importo, *tab, posti, v.valori.data(), v.somma, [&](std::size_t i, double q) {
             const std::size_t p = std::size_t(posti[i]);
             const std::uint8_t segni = segni_[p];
             const PartiQuota parti = parti_quota(q, segni & 1, voce);
-            CelleUnita c{colonne, p, segni, unita_[p].second};
-            accumula_in(c, parti.proprietario, parti.inquilino, subentro);
+            if (segni & divisi) {
+                CelleUnita c{colonne, p, segni, unita_[p].second, giorni + 2 * p};
+                accumula_diviso(c, parti, *subentro);
+                return;
+            }
+            proprietario[p].somma_doppio(parti.proprietario);
+            inquilino[p].somma_valuta(parti.inquilino);
+            if (copia) copia[p].somma_valuta(parti.inquilino);
         });
         return EsitoRipartizione::Ripartito;
     }
@@ -440,6 +512,8 @@ void Ripartizione::lascia_accumulo() {
     segni_.clear();
     valori_.clear();
     posizioni_.clear();
+    giorni_subentro_.clear();
+    giorni_inizio_ = QString();
 }
 
 Ripartizione::Colonna* Ripartizione::colonna(double Unita::*campo, bool azzerata) {
@@ -478,14 +552,32 @@ int Ripartizione::posizione(const QString& chiave) const {
     return int(it - unita_.begin());
 }
 
+int Ripartizione::posizione(std::string_view chiave) const {
+    // A key "bbnnn" is found by its building and number without building a text.
+    if (chiave.size() == 5 &&
+        std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int b = (chiave[0] - '0') * 10 + (chiave[1] - '0');
+        const int n = (chiave[2] - '0') * 100 + (chiave[3] - '0') * 10 + (chiave[4] - '0');
+        if (b >= 1 && b <= 99 && n >= 1 && n <= int(per_edificio_[std::size_t(b)].size())) {
+            const int p = per_edificio_[std::size_t(b)][std::size_t(n - 1)];
+            if (p >= 0 && unita_[std::size_t(p)].first == QLatin1StringView(chiave.data(), qsizetype(chiave.size())))
+                return p;
+        }
+    }
+    return posizione(QString::fromUtf8(chiave.data(), qsizetype(chiave.size())));
+}
+
 bool Ripartizione::scrivi_unita(std::int16_t posizione) {
+    // Each unit is written as it stands; the write buffer ends holding the last
+    // one written (or the one that failed), as a copy per unit would leave it.
     for (const auto& [chiave, u] : unita_) {
-        rec_edi_w = u;
-        VmxPut(h_edi, chiave, rec_edi_w, 2);
+        VmxPut(h_edi, chiave, u, 2);
         if (stato_archivi != 0) {
+            rec_edi_w = u;
             errore_archivi(4, 8, posizione);
             return false;
         }
     }
+    if (!unita_.empty()) rec_edi_w = unita_.back().second;
     return true;
 }

@@ -34,6 +34,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -137,8 +138,21 @@ private:
     bool contato_ = false;
 };
 
+// A block of units whose run is done with, kept for the next run: a large
+// condominium's units take tens of megabytes, and memory the process takes
+// afresh costs more than reading the units into memory it already has. The
+// results that carry a run's units give them back when they go.
+void restituisci_unita(std::vector<std::pair<QString, Unita>>&& unita);
+
 class Ripartizione {
 public:
+    Ripartizione() = default;
+    Ripartizione(const Ripartizione&) = default;
+    Ripartizione(Ripartizione&&) = default;
+    Ripartizione& operator=(const Ripartizione&) = default;
+    Ripartizione& operator=(Ripartizione&&) = default;
+    ~Ripartizione() { restituisci_unita(std::move(unita_)); }
+
     // Loads every unit of the open h_edi in key order, every table of the open
     // h_tab and, in a supercondominium, the weights of the open h_ted, with the
     // current condominium (rec_condo). False when a file could not be read to
@@ -190,6 +204,8 @@ public:
     void aggiungi(std::size_t posizione, double Unita::*campo, double importo);
     // The position of a unit in unita() by its key; -1 when it is not loaded.
     int posizione(const QString& chiave) const;
+    // The same by the key's UTF-8 text, as a stored record holds it.
+    int posizione(std::string_view chiave) const;
 
     // Rewrites every unit once (rewrite mode), each failure reported with
     // operation 4, archive 8 and `posizione`. False when a write failed.
@@ -221,6 +237,9 @@ private:
     EsitoRipartizione ripartisci_numero(Valuta importo, const VoceSpesa& voce, int edificio,
                                         const Accumulatori& acc, const SubentroRipartizione* subentro);
     Colonna* colonna(double Unita::*campo, bool azzerata = false);
+    // Each unit's days from the first day of the management to its owner's and
+    // its tenant's takeover (0 without one), for the management of `s`.
+    const double* giorni_subentro(const SubentroRipartizione& s);
     const ValoriEdificio& valori_edificio(int numero, const Tabella& tab, int edificio);
 
     Condominio condominio_;
@@ -237,6 +256,8 @@ private:
     std::vector<std::uint8_t> segni_; // per unit: 1 a tenant, 2 an owner's takeover, 4 a tenant's
     std::unordered_map<int, ValoriEdificio> valori_;
     QHash<QString, int> posizioni_;
+    QString giorni_inizio_;
+    std::vector<double> giorni_subentro_;
 };
 
 // An accumulation for the length of a scope: opened on construction (unless

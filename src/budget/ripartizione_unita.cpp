@@ -75,8 +75,24 @@ std::map<QString, QString> nominativi() {
     std::map<QString, QString> nomi;
     apri_pp();
     if (stato_archivi != 0) return nomi;
-    scorri_archivio(h_pp, 0, rec_pp,
-                    [&](const Persona& p, const QString& codice) { nomi[codice] = p.nominativo; });
+    // Each person's record is checked whole but only its name is decoded; the
+    // scan stops where a full one would, and leaves rec_pp as it would.
+    VmxBOF(h_pp, 0);
+    std::string ci, cp;
+    vmx::Record letto, ultimo;
+    Persona forma;
+    bool uno = false;
+    while (vmx::VmxGet(h_pp, 0, 2, std::string(), ci, cp, letto) == vmx::VMX_OK &&
+           records::record_valido(letto, forma)) {
+        vmx::Record::Lettore l(letto);
+        const std::string_view nome = l.testo();
+        // Codes come in order: each goes at the end.
+        nomi.emplace_hint(nomi.end(), QString::fromStdString(cp),
+                          QString::fromUtf8(nome.data(), qsizetype(nome.size())));
+        std::swap(ultimo, letto);
+        uno = true;
+    }
+    if (uno) records::da_record(ultimo, rec_pp);
     chiudi_pp();
     stato_archivi = 0;
     return nomi;

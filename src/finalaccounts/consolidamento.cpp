@@ -206,8 +206,9 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
     corsa.porta_a(0);
     OpzioniConsuntivo oc;
     oc.subentro = o.subentro;
-    // The messages of a missing table come before the action: none waits while the data is held.
-    if (o.genera_scadenze) avvisa_tabelle_consuntivo(oc);
+    // The messages of a missing table come after the action: none waits while the data is held.
+    std::vector<QString> mancanti;
+    oc.tabelle_mancanti = &mancanti;
 
     Clessidra clessidra;
     // Both years' files are opened before the action: nothing can be attached inside it.
@@ -282,6 +283,7 @@ bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsoli
     for (Nuovo* n : nuovi)
         if (n->h) VmxClose(n->h);
     stato_archivi = 0;
+    avvisa_tabelle_consuntivo(mancanti);
     if (!corsa.fuori_scala_in().isEmpty())
         messaggio(QStringLiteral("Il consolidamento non è stato effettuato: un importo supera il limite ammesso "
                                  "(%1). Nessun dato è stato registrato.")

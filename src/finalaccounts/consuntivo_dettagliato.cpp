@@ -214,7 +214,8 @@ std::optional<DatiConsuntivoDettagliato> calcola_consuntivo_dettagliato(bool sub
     OpzioniConsuntivo o;
     o.subentro = subentro;
     o.spese_da_ripartire = false;
-    avvisa_tabelle_consuntivo(o);
+    std::vector<QString> mancanti;
+    o.tabelle_mancanti = &mancanti;
 
     DatiConsuntivoDettagliato d;
     d.subentro = subentro;
@@ -259,6 +260,7 @@ std::optional<DatiConsuntivoDettagliato> calcola_consuntivo_dettagliato(bool sub
     chiudi_tab();
     chiudi_spe();
     chiudi_edi();
+    avvisa_tabelle_consuntivo(mancanti);
     if (!ok) return std::nullopt;
     leggi_gestione(d.dati.gestione, 8901);
     d.dati.nomi = nominativi();

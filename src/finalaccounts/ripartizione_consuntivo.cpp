@@ -16,39 +16,49 @@
 #include "utente.h"
 
 namespace ripartizione_consuntivo_cpp {
-bool da_ripartire(const Movimento& m, const OpzioniConsuntivo& o) {
-    return (m.tipo == MOV_SPESA_DA_RIPARTIRE && m.avere != 0 && o.spese_da_ripartire) ||
-           (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE && m.dare != 0);
-}
-} // namespace ripartizione_consuntivo_cpp
+// What the booking reads of a movement: its numbers, and the texts it may need
+// as they stand in the stored record (UTF-8), made into QStrings only by the
+// few movements that need them: the journal is the run's largest file.
+struct MovimentoLetto {
+    std::int16_t tipo = 0, lato = 0;
+    double dare = 0, avere = 0;
+    std::string_view data, voce, persona, unita, edificio;
+};
 
-namespace ripartizione_consuntivo_cpp {
-// The texts of a movement that its booking reads; the others are left empty.
-const std::vector<bool>& testi_del_giornale() {
-    static const std::vector<bool> testi = [] {
-        std::vector<bool> v;
+QString testo(std::string_view t) {
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// Each field of a movement: where its text goes in MovimentoLetto (null for a
+// text the booking does not read, and for the numbers).
+const std::vector<std::string_view MovimentoLetto::*>& testi_del_giornale() {
+    static const std::vector<std::string_view MovimentoLetto::*> testi = [] {
+        std::vector<std::string_view MovimentoLetto::*> v;
+        const std::pair<const char*, std::string_view MovimentoLetto::*> letti[] = {
+            {"data", &MovimentoLetto::data},       {"voce", &MovimentoLetto::voce},
+            {"persona", &MovimentoLetto::persona}, {"unita", &MovimentoLetto::unita},
+            {"edificio", &MovimentoLetto::edificio}};
         Movimento m;
         m.campi([&](const char* nome, auto&) {
-            v.push_back(std::strcmp(nome, "data") == 0 || std::strcmp(nome, "voce") == 0 ||
-                        std::strcmp(nome, "persona") == 0 || std::strcmp(nome, "unita") == 0 ||
-                        std::strcmp(nome, "edificio") == 0);
+            v.push_back(nullptr);
+            for (const auto& [n, campo] : letti)
+                if (std::strcmp(nome, n) == 0) v.back() = campo;
         });
         return v;
     }();
     return testi;
 }
 
-// Calls f(movement, stored record) for every movement of the open journal in
-// key order, the movement with its numbers and the texts its booking reads;
-// the status that ended the scan, as scorri_archivio gives it (a record that is
-// not a movement ends it). The journal is the run's largest file: its other
-// texts are not built.
+// Calls f(movement read, stored record) for every movement of the open journal
+// in key order; the status that ended the scan, as scorri_archivio gives it (a
+// record that is not a movement ends it).
 template <class F> std::int16_t scorri_giornale(vmx::Handle h, F&& f) {
-    const std::vector<bool>& testi = testi_del_giornale();
+    const auto& testi = testi_del_giornale();
     VmxBOF(h, 0);
     std::string ci, cp;
     vmx::Record letto;
-    Movimento m;
+    Movimento m; // its numbers
+    MovimentoLetto x;
     for (;;) {
         const std::int16_t st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto);
         stato_archivi = st;
@@ -57,39 +67,50 @@ template <class F> std::int16_t scorri_giornale(vmx::Handle h, F&& f) {
         std::size_t i = 0;
         m.campi([&](const char*, auto& campo) {
             if constexpr (std::is_same_v<std::decay_t<decltype(campo)>, QString>) {
-                if (testi[i])
-                    records::detail::leggi(l, campo);
-                else
-                    l.testo();
+                const std::string_view t = l.testo();
+                if (testi[i]) x.*testi[i] = t;
             } else {
                 records::detail::leggi(l, campo);
             }
             ++i;
         });
         if (!l.ok() || !l.finito()) return stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
-        f(std::as_const(m), std::as_const(letto));
+        x.tipo = m.tipo;
+        x.lato = m.lato;
+        x.dare = m.dare;
+        x.avere = m.avere;
+        f(std::as_const(x), std::as_const(letto));
     }
 }
 } // namespace ripartizione_consuntivo_cpp
 
 using namespace ripartizione_consuntivo_cpp;
 
-const VoceSpesa* VociMovimenti::voce(const QString& descrizione) {
+const VoceSpesa* VociMovimenti::voce(std::string_view descrizione) {
     auto it = voci_.find(descrizione);
     if (it == voci_.end()) {
         std::optional<VoceSpesa> v;
         VoceSpesa letta;
-        if (VmxGetEsatto(h_spe, 0, descrizione, letta) == vmx::VMX_OK) v = letta;
-        it = voci_.emplace(descrizione, v).first;
+        if (VmxGetEsatto(h_spe, 0, testo(descrizione), letta) == vmx::VMX_OK) v = letta;
+        it = voci_.emplace(std::string(descrizione), v).first;
     }
     return it->second ? &*it->second : nullptr;
 }
 
+const VoceSpesa* VociMovimenti::voce(const QString& descrizione) {
+    const QByteArray t = descrizione.toUtf8();
+    return voce(std::string_view(t.constData(), std::size_t(t.size())));
+}
+
 SubentroRipartizione subentro_movimento(const Movimento& m, const VoceSpesa& voce) {
+    return subentro_movimento(m.data, voce, giorni_periodo(inizio_gestione, fine_gestione));
+}
+
+SubentroRipartizione subentro_movimento(const QString& data, const VoceSpesa& voce, int giorni_gestione) {
     SubentroRipartizione s;
     s.inizio_gestione = inizio_gestione;
-    s.giorni_gestione = giorni_periodo(inizio_gestione, fine_gestione);
-    s.data_movimento = m.data;
+    s.giorni_gestione = giorni_gestione;
+    s.data_movimento = data;
     // The rule is stored as a double: 0 and 1 are the rules, anything else books nowhere.
     s.criterio = voce.criterio_subentro == 0   ? SUBENTRO_PRO_RATA
                  : voce.criterio_subentro == 1 ? SUBENTRO_DATA_REGISTRAZIONE
@@ -104,36 +125,8 @@ bool del_precedente(const Unita& u, const QString& persona, bool proprietario) {
     return persona == vecchio && persona != nuovo;
 }
 
-void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni) {
-    apri_mc();
-    apri_spe();
-    apri_tab();
-    apri_ted();
-    Ripartizione r;
-    r.carica_tabelle();
-    // A message needs an item whose table is missing: without one the journal need not be read.
-    bool mancante = false;
-    VoceSpesa letta;
-    if (scorri_archivio(h_spe, 0, letta, [&](const VoceSpesa& v, const QString&) {
-            if (!r.tabella(v.tabella)) mancante = true;
-        }) != vmx::VMX_NON_TROVATO)
-        mancante = true;
-    VociMovimenti voci;
-    // The item names in journal order, gathered first: no message while the journal is read.
-    std::vector<QString> mancanti;
-    if (mancante) scorri_giornale(h_mc, [&](const Movimento& mov, const vmx::Record&) {
-        if (!da_ripartire(mov, opzioni)) return;
-        const VoceSpesa* v = voci.voce(mov.voce);
-        if (!v || r.tabella(v->tabella)) return;
-        for (int i = r.edifici_ripartiti(*v); i > 0; --i)
-            mancanti.push_back(mov.voce);
-    });
-    chiudi_ted();
-    chiudi_tab();
-    chiudi_spe();
-    chiudi_mc();
-    stato_archivi = 0;
-    for (const QString& voce : mancanti)
+void avvisa_tabelle_consuntivo(const std::vector<QString>& voci) {
+    for (const QString& voce : voci)
         messaggio_tabella_mancante(voce);
 }
 
@@ -143,15 +136,15 @@ Unita* leggi_unita_movimento(Ripartizione& r, const Movimento& m) {
 }
 
 namespace ripartizione_consuntivo_cpp {
-double Unita::*campo_individuale(const Unita& u, const Movimento& m, double Unita::*attuale,
+double Unita::*campo_individuale(const Unita& u, const QString& persona, double Unita::*attuale,
                                  double Unita::*uscente, bool proprietario, bool subentro) {
-    return subentro && del_precedente(u, m.persona, proprietario) ? uscente : attuale;
+    return subentro && del_precedente(u, persona, proprietario) ? uscente : attuale;
 }
 } // namespace ripartizione_consuntivo_cpp
 
 void registra_unita_movimento(Unita& u, const Movimento& m, double importo, double Unita::*attuale,
                               double Unita::*uscente, bool proprietario, bool subentro) {
-    u.*campo_individuale(u, m, attuale, uscente, proprietario, subentro) += importo;
+    u.*campo_individuale(u, m.persona, attuale, uscente, proprietario, subentro) += importo;
 }
 
 bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
@@ -162,24 +155,34 @@ bool ripartisci_movimenti(Ripartizione& r, const OpzioniConsuntivo& opzioni,
     VociMovimenti voci;
     int valore = 0;
     const bool super = r.condominio().supercondominio != 0;
-    auto individuale = [&](const Movimento& m, double importo, double Unita::*attuale, double Unita::*uscente,
+    const int giorni_gestione = giorni_periodo(inizio_gestione, fine_gestione);
+    auto individuale = [&](const MovimentoLetto& m, double importo, double Unita::*attuale, double Unita::*uscente,
                            bool proprietario) {
         const int p = r.posizione(m.unita);
         if (p < 0) return;
+        const Unita& u = r.unita()[std::size_t(p)].second;
+        // Only a unit with a takeover of the role may book on the outgoing person.
+        const bool subentro = opzioni.subentro && (proprietario ? u.subentro_proprietario : u.subentro_inquilino) == 1;
         r.aggiungi(std::size_t(p),
-                   campo_individuale(r.unita()[std::size_t(p)].second, m, attuale, uscente, proprietario,
-                                     opzioni.subentro),
+                   subentro ? campo_individuale(u, testo(m.persona), attuale, uscente, proprietario, true) : attuale,
                    importo);
     };
-    auto ripartito = [&](const Movimento& m, double importo, const Accumulatori& acc) {
+    auto ripartito = [&](const MovimentoLetto& m, double importo, const Accumulatori& acc) {
         const VoceSpesa* v = voci.voce(m.voce);
         if (!v) return;
-        const SubentroRipartizione s = subentro_movimento(m, *v);
-        // A missing table allocates nothing; its message came before the run.
-        r.ripartisci_importo(Valuta::da_double(importo), *v, super ? m.edificio : QStringLiteral("01"), acc,
+        // A missing table allocates nothing; its messages wait for the end of the run.
+        if (!r.tabella(v->tabella)) {
+            if (opzioni.tabelle_mancanti)
+                opzioni.tabelle_mancanti->insert(opzioni.tabelle_mancanti->end(), r.edifici_ripartiti(*v),
+                                                 testo(m.voce));
+            return;
+        }
+        const SubentroRipartizione s =
+            subentro_movimento(opzioni.subentro ? testo(m.data) : QString(), *v, giorni_gestione);
+        r.ripartisci_importo(Valuta::da_double(importo), *v, super ? testo(m.edificio) : QStringLiteral("01"), acc,
                              opzioni.subentro ? &s : nullptr);
     };
-    const std::int16_t st = scorri_giornale(h_mc, [&](const Movimento& m, const vmx::Record& record) {
+    const std::int16_t st = scorri_giornale(h_mc, [&](const MovimentoLetto& m, const vmx::Record& record) {
         if (massimo > valore) ++valore;
         if (avanzamento) avanzamento(valore, massimo);
         if (m.avere != 0) {
@@ -251,16 +254,18 @@ std::optional<DatiConsuntivo> esegui_consuntivo(const OpzioniConsuntivo& opzioni
         stato_archivi = 0;
     }
     if (avanzamento) avanzamento(0, massimo);
-    avvisa_tabelle_consuntivo(opzioni);
 
     DatiConsuntivo dati;
     dati.massimo = massimo;
+    std::vector<QString> mancanti;
+    OpzioniConsuntivo o = opzioni;
+    o.tabelle_mancanti = &mancanti;
     bool ok = false;
     if (apri_tutti({&apri_edi, &apri_spe, &apri_tab, &apri_ted, &apri_sd, &apri_mc})) {
         AzioneAtomica azione;
         if (azione.iniziata()) {
             Ripartizione r;
-            if (r.carica(8900) && ripartisci_movimenti(r, opzioni, [&](int v, int m) {
+            if (r.carica(8900) && ripartisci_movimenti(r, o, [&](int v, int m) {
                     dati.valore = v;
                     if (avanzamento) avanzamento(v, m);
                 }, massimo)) {
@@ -280,6 +285,7 @@ std::optional<DatiConsuntivo> esegui_consuntivo(const OpzioniConsuntivo& opzioni
     chiudi_tab();
     chiudi_spe();
     chiudi_edi();
+    avvisa_tabelle_consuntivo(mancanti);
     if (!ok) return std::nullopt;
     leggi_gestione(dati.gestione, 8900);
     dati.nomi = nominativi();

@@ -8,14 +8,15 @@
 //
 // A run holds the units in memory and writes each once:
 //
-//     avvisa_tabelle_consuntivo(opzioni);        // messages, before the action
 //     apri edi, spe, tab, ted, mc, sd;
-//     AzioneAtomica azione;
-//     Ripartizione r;  r.carica(8900);
-//     ripartisci_movimenti(r, opzioni, avanzamento);
-//     saldi = saldi_precedenti_consuntivo(r.unita(), opzioni.subentro);
-//     registra_unita_ripartita(r, 8900);          // every unit once
-//     azione.concludi();
+//     std::vector<QString> mancanti;  opzioni.tabelle_mancanti = &mancanti;
+//     { AzioneAtomica azione;
+//       Ripartizione r;  r.carica(8900);
+//       ripartisci_movimenti(r, opzioni, avanzamento);
+//       saldi = saldi_precedenti_consuntivo(r.unita(), opzioni.subentro);
+//       registra_unita_ripartita(r, 8900);        // every unit once
+//       azione.concludi(); }
+//     avvisa_tabelle_consuntivo(mancanti);       // messages, once nothing is held
 //
 // esegui_consuntivo does all of it for the statements.
 
@@ -23,6 +24,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/records.h"
@@ -38,6 +42,10 @@ struct OpzioniConsuntivo {
     // the run then hands them, in journal order, to `spese_messe_da_parte` when given.
     bool spese_da_ripartire = true;
     std::vector<Movimento>* spese_messe_da_parte = nullptr;
+    // When given, receives the item of every movement to allocate whose table
+    // is not registered, in journal order, once for each building the
+    // allocation would visit: the messages the caller shows after its action.
+    std::vector<QString>* tabelle_mancanti = nullptr;
 };
 
 // Progress: value and maximum; one step per movement read.
@@ -71,13 +79,20 @@ class VociMovimenti {
 public:
     // Null for an item no longer registered.
     const VoceSpesa* voce(const QString& descrizione);
+    // The same by the description's UTF-8 text, as a stored movement holds it.
+    const VoceSpesa* voce(std::string_view descrizione);
 
 private:
-    std::map<QString, std::optional<VoceSpesa>> voci_;
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, std::optional<VoceSpesa>, Hash, std::equal_to<>> voci_;
 };
 
 // The takeover split of a movement (its date, its item's rule) in the current management.
 SubentroRipartizione subentro_movimento(const Movimento& m, const VoceSpesa& voce);
+// The same from the movement's date, with the management's days P already counted.
+SubentroRipartizione subentro_movimento(const QString& data, const VoceSpesa& voce, int giorni_gestione);
 
 // Whether an entry of person `persona` in a role (owner or tenant) of unit `u`
 // belongs to the outgoing person: a takeover of that role is registered and
@@ -86,12 +101,11 @@ SubentroRipartizione subentro_movimento(const Movimento& m, const VoceSpesa& voc
 // current person's.
 bool del_precedente(const Unita& u, const QString& persona, bool proprietario);
 
-// The messages of a run, shown before it begins so that none waits while the
-// run holds the data: `Movimento.voce` & ": La tabella corrispondente non
-// risulta più registrata" for every movement to allocate whose item names a
-// table that is not registered, once for each building the allocation would
-// visit. Opens and closes "mc", "spe", "tab" and "ted".
-void avvisa_tabelle_consuntivo(const OpzioniConsuntivo& opzioni);
+// The messages of a run's missing tables (OpzioniConsuntivo::tabelle_mancanti):
+// `Movimento.voce` & ": La tabella corrispondente non risulta più registrata"
+// for each. Shown once the run holds nothing, so that none waits while it
+// holds the data; the journal is read once, by the run itself.
+void avvisa_tabelle_consuntivo(const std::vector<QString>& voci);
 
 // The units in `r` (loaded, inside the caller's action; "mc" and "spe" open):
 // clears the sixteen accumulators and books every movement of the journal.
@@ -126,11 +140,18 @@ struct DatiConsuntivo {
     std::map<QString, SaldoPrecedente> saldi;
     std::map<QString, QString> nomi; // persons' names by code
     int valore = 0, massimo = 0;     // the progress as the run left it
+
+    DatiConsuntivo() = default;
+    DatiConsuntivo(const DatiConsuntivo&) = default;
+    DatiConsuntivo(DatiConsuntivo&&) = default;
+    DatiConsuntivo& operator=(const DatiConsuntivo&) = default;
+    DatiConsuntivo& operator=(DatiConsuntivo&&) = default;
+    ~DatiConsuntivo() { restituisci_unita(std::move(unita)); }
 };
 
-// The run of a statement window: the messages, then one action that loads,
-// books and rewrites every unit, then the names. nullopt when the run did not
-// land (the user has been told; the units are as they were). The progress
-// maximum is the counter "mc" (when above 0, else `massimo`).
+// The run of a statement window: one action that loads, books and rewrites
+// every unit, then the missing tables' messages and the names. nullopt when
+// the run did not land (the user has been told; the units are as they were).
+// The progress maximum is the counter "mc" (when above 0, else `massimo`).
 std::optional<DatiConsuntivo> esegui_consuntivo(const OpzioniConsuntivo& opzioni,
                                                 const AvanzamentoConsuntivo& avanzamento = {}, int massimo = 100);

@@ -89,7 +89,11 @@ std::optional<RisultatoVirtuale> ripartizione_virtuale(const RichiestaVirtuale& 
                 r.ripartisci_importo(richiesta.importo, *voce, richiesta.edificio, ACCUMULATORI_TABELLE);
                 r.scrivi_unita(POSIZIONE);
             }
-            if (azione.concludi()) esito = RisultatoVirtuale{r.condominio(), std::move(r.unita())};
+            if (azione.concludi()) {
+                esito.emplace();
+                esito->condominio = r.condominio();
+                esito->unita = std::move(r.unita());
+            }
         }
     }
     chiudi_ted();

@@ -16,6 +16,7 @@
 
 #include "records/records.h"
 #include "righe_preventivo.h"
+#include "ripartizione.h"
 #include "valuta.h"
 
 class F1Book;
@@ -40,6 +41,13 @@ void mostra_rifiuto_virtuale(const RifiutoLinea& r);
 struct RisultatoVirtuale {
     Condominio condominio;
     std::vector<std::pair<QString, Unita>> unita;
+
+    RisultatoVirtuale() = default;
+    RisultatoVirtuale(const RisultatoVirtuale&) = default;
+    RisultatoVirtuale(RisultatoVirtuale&&) = default;
+    RisultatoVirtuale& operator=(const RisultatoVirtuale&) = default;
+    RisultatoVirtuale& operator=(RisultatoVirtuale&&) = default;
+    ~RisultatoVirtuale() { restituisci_unita(std::move(unita)); }
 };
 
 // The allocation: refused (nullopt, nothing written) as verifica_ripartizione_virtuale

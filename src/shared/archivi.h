@@ -224,9 +224,10 @@ template <class R> std::int16_t ricevi(std::int16_t st, vmx::Record& letto, R& r
         rec = std::move(letto);
         return st;
     } else {
-        R nuovo{};
-        if (!records::da_record(letto, nuovo)) return vmx::VMX_RECORD_NON_VALIDO;
-        rec = std::move(nuovo);
+        // Checked first, then decoded straight into the buffer: no cleared
+        // copy of a large record (a unit is 9 KB) is made and moved per read.
+        if (!records::record_valido(letto, rec)) return vmx::VMX_RECORD_NON_VALIDO;
+        records::da_record(letto, rec);
         return st;
     }
 }
@@ -277,7 +278,8 @@ template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, con
     if constexpr (std::is_same_v<R, vmx::Record>) {
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), rec, modo);
     } else {
-        vmx::Record r;
+        // One buffer for every write: a run of large records does not grow a new one each time.
+        static thread_local vmx::Record r;
         // The field visitor is not const, but encoding only reads the fields.
         records::in_record(const_cast<R&>(rec), r);
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);

@@ -93,43 +93,6 @@ void Record::int16(std::int16_t v) { dati_.append(reinterpret_cast<const char*>(
 void Record::int32(std::int32_t v) { dati_.append(reinterpret_cast<const char*>(&v), 4); }
 void Record::dbl(double v) { dati_.append(reinterpret_cast<const char*>(&v), 8); }
 
-std::string_view Record::Lettore::testo() {
-    std::uint64_t n = 0;
-    int shift = 0;
-    while (true) {
-        if (p_ >= fine_ || shift > 56) { ok_ = false; p_ = fine_; return {}; }
-        unsigned char b = static_cast<unsigned char>(*p_++);
-        n |= std::uint64_t(b & 0x7f) << shift;
-        if (!(b & 0x80)) break;
-        shift += 7;
-    }
-    if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
-    std::string_view s(p_, size_t(n));
-    p_ += n;
-    return s;
-}
-std::int16_t Record::Lettore::int16() {
-    std::int16_t v = 0;
-    if (fine_ - p_ < 2) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 2);
-    p_ += 2;
-    return v;
-}
-std::int32_t Record::Lettore::int32() {
-    std::int32_t v = 0;
-    if (fine_ - p_ < 4) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 4);
-    p_ += 4;
-    return v;
-}
-double Record::Lettore::dbl() {
-    double v = 0;
-    if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
-    std::memcpy(&v, p_, 8);
-    p_ += 8;
-    return v;
-}
-
 namespace {
 
 // Characters of a UTF-8 text (code points).
@@ -158,6 +121,12 @@ bool chiavi_indice(const std::vector<Campo>& campi, const Record& r, std::vector
     Record::Lettore l(r);
     for (const auto& f : campi) {
         int n = f.elementi ? f.elementi : 1;
+        if (f.tipo != Tipo::Testo) {
+            // A run of fixed-size values (a unit's 901 table values) is passed over at once.
+            const std::size_t larghezza = f.tipo == Tipo::Int16 ? 2 : f.tipo == Tipo::Int32 ? 4 : 8;
+            if (!l.salta(larghezza * std::size_t(n))) return false;
+            continue;
+        }
         for (int e = 0; e < n; ++e) {
             switch (f.tipo) {
             case Tipo::Testo: {
@@ -675,6 +644,16 @@ sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& 
     return slot->s;
 }
 
+// The same, the statement's text made only when it is not prepared yet: a
+// scan or a bulk write calls this once per record.
+template <class F> sqlite3_stmt* prepara_pigro(Tabella* t, const std::string& chiave, F&& sql) {
+    auto it = t->stmt.find(chiave);
+    if (it == t->stmt.end() || !it->second) return prepara(t, chiave, sql());
+    sqlite3_reset(it->second->s);
+    sqlite3_clear_bindings(it->second->s);
+    return it->second->s;
+}
+
 std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
 
 // Remembers a database that answered as damaged, for as long as the file
@@ -969,10 +948,13 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* t = hi->t;
     if (indice < 0 || indice > t->indici) return VMX_ARGOMENTO_NON_VALIDO;
-    std::string col = colonna_indice(indice);
-    std::string sel = "SELECT k, r" + std::string(indice ? ", " + col : "") + " FROM " + t->q;
-    std::string ord = indice ? " ORDER BY " + col + ", k" : " ORDER BY k";
-    std::string ord_desc = indice ? " ORDER BY " + col + " DESC, k DESC" : " ORDER BY k DESC";
+    // The statements' texts, made only when one is prepared.
+    const auto col = [&] { return colonna_indice(indice); };
+    const auto sel = [&] { return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q; };
+    const auto ord = [&] { return indice ? " ORDER BY " + col() + ", k" : std::string(" ORDER BY k"); };
+    const auto ord_desc = [&] {
+        return indice ? " ORDER BY " + col() + " DESC, k DESC" : std::string(" ORDER BY k DESC");
+    };
     auto& s = S();
 
     if (operazione == 0 || operazione == 1 || operazione == OP_ESATTA) {
@@ -985,8 +967,9 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
             v = std::string(primi(valore, size_t(w)));
         }
         const bool esatta = operazione == OP_ESATTA;
-        sqlite3_stmt* st = prepara(t, (esatta ? "eq" : "ge") + std::to_string(indice),
-                                   sel + " WHERE " + col + (esatta ? " = ?1" : " >= ?1") + ord + " LIMIT 1");
+        sqlite3_stmt* st = prepara_pigro(t, (esatta ? "eq" : "ge") + std::to_string(indice), [&] {
+            return sel() + " WHERE " + col() + (esatta ? " = ?1" : " >= ?1") + ord() + " LIMIT 1";
+        });
         if (!st) return VMX_FILE_DANNEGGIATO;
         auto bind = [&] { sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_STATIC); };
         bind();
@@ -1017,18 +1000,18 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
                         c.reset_globale == s.reset_globale && c.ultima_ik == ik && c.ultima_pk == pk;
         if (!c.stmt) {
             c.stmt = std::make_unique<Stmt>();
-            std::string sql = indice ? sel + " WHERE (" + col + ", k) > (?1, ?2)" + ord : sel + " WHERE k > ?2" + ord;
+            std::string sql = indice ? sel() + " WHERE (" + col() + ", k) > (?1, ?2)" + ord() : sel() + " WHERE k > ?2" + ord();
             if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) != SQLITE_OK) {
                 c.stmt.reset();
                 return VMX_FILE_DANNEGGIATO;
             }
         }
         sqlite3_stmt* st = c.stmt->s;
-        std::string bik = ik, bpk = pk;
-        // Transient: the cursor outlives this call.
+        // Transient: the cursor outlives this call. The keys are only read
+        // into after the step, so both bindings take them as they came.
         auto bind = [&] {
-            sqlite3_bind_text(st, 1, bik.data(), int(bik.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, bpk.data(), int(bpk.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 1, ik.data(), int(ik.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, pk.data(), int(pk.size()), SQLITE_TRANSIENT);
         };
         if (!continua) {
             sqlite3_reset(st);
@@ -1057,10 +1040,12 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
 
     if (operazione == 4) {
         bool dalla_fine = ik.empty() && pk.empty();
-        sqlite3_stmt* st = dalla_fine ? prepara(t, "last" + std::to_string(indice), sel + ord_desc + " LIMIT 1")
-                                      : prepara(t, "prev" + std::to_string(indice),
-                                                indice ? sel + " WHERE (" + col + ", k) < (?1, ?2)" + ord_desc + " LIMIT 1"
-                                                       : sel + " WHERE k < ?2" + ord_desc + " LIMIT 1");
+        sqlite3_stmt* st =
+            dalla_fine ? prepara_pigro(t, "last" + std::to_string(indice), [&] { return sel() + ord_desc() + " LIMIT 1"; })
+                       : prepara_pigro(t, "prev" + std::to_string(indice), [&] {
+                             return indice ? sel() + " WHERE (" + col() + ", k) < (?1, ?2)" + ord_desc() + " LIMIT 1"
+                                           : sel() + " WHERE k < ?2" + ord_desc() + " LIMIT 1";
+                         });
         if (!st) return VMX_FILE_DANNEGGIATO;
         std::string bik = ik, bpk = pk;
         auto bind = [&] {
@@ -1112,16 +1097,18 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
 
-    sqlite3_stmt* st = nullptr;
-    std::string cols = "k, r", vals = "?1, ?2", set = "r = ?2";
-    for (int i = 1; i <= t->indici; ++i) {
-        cols += ", i" + std::to_string(i);
-        vals += ", ?" + std::to_string(i + 2);
-        set += ", i" + std::to_string(i) + " = ?" + std::to_string(i + 2);
-    }
-    if (modo == 0) st = prepara(t, "put0", "INSERT OR REPLACE INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")");
-    else if (modo == 1) st = prepara(t, "put1", "INSERT INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")");
-    else st = prepara(t, "put2", "UPDATE " + t->q + " SET " + set + " WHERE k = ?1");
+    static const std::string chiavi_put[] = {"put0", "put1", "put2"};
+    sqlite3_stmt* st = prepara_pigro(t, chiavi_put[modo], [&] {
+        std::string cols = "k, r", vals = "?1, ?2", set = "r = ?2";
+        for (int i = 1; i <= t->indici; ++i) {
+            cols += ", i" + std::to_string(i);
+            vals += ", ?" + std::to_string(i + 2);
+            set += ", i" + std::to_string(i) + " = ?" + std::to_string(i + 2);
+        }
+        if (modo == 0) return "INSERT OR REPLACE INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")";
+        if (modo == 1) return "INSERT INTO " + t->q + "(" + cols + ") VALUES(" + vals + ")";
+        return "UPDATE " + t->q + " SET " + set + " WHERE k = ?1";
+    });
     if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
     sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
     sqlite3_bind_blob(st, 2, record.dati().data(), int(record.dati().size()), SQLITE_STATIC);

@@ -5,6 +5,7 @@
 // lives in is decided by a resolver that the caller may install.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,19 @@ public:
         std::int16_t int16();
         std::int32_t int32();
         double dbl();
+        // The next n bytes as they stand (a run of fixed-size values at once),
+        // or past them; false, with nothing read, when fewer remain.
+        bool copia(void* destinazione, std::size_t n) {
+            if (std::size_t(fine_ - p_) < n) return false;
+            std::memcpy(destinazione, p_, n);
+            p_ += n;
+            return true;
+        }
+        bool salta(std::size_t n) {
+            if (std::size_t(fine_ - p_) < n) return false;
+            p_ += n;
+            return true;
+        }
         bool ok() const { return ok_; }
         bool finito() const { return p_ == fine_; }
 
@@ -85,6 +99,44 @@ public:
 private:
     std::string dati_;
 };
+
+// Inline: every record read walks its fields through these.
+inline std::string_view Record::Lettore::testo() {
+    std::uint64_t n = 0;
+    int shift = 0;
+    while (true) {
+        if (p_ >= fine_ || shift > 56) { ok_ = false; p_ = fine_; return {}; }
+        unsigned char b = static_cast<unsigned char>(*p_++);
+        n |= std::uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+        shift += 7;
+    }
+    if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
+    std::string_view s(p_, size_t(n));
+    p_ += n;
+    return s;
+}
+inline std::int16_t Record::Lettore::int16() {
+    std::int16_t v = 0;
+    if (fine_ - p_ < 2) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 2);
+    p_ += 2;
+    return v;
+}
+inline std::int32_t Record::Lettore::int32() {
+    std::int32_t v = 0;
+    if (fine_ - p_ < 4) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 4);
+    p_ += 4;
+    return v;
+}
+inline double Record::Lettore::dbl() {
+    double v = 0;
+    if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
+    std::memcpy(&v, p_, 8);
+    p_ += 8;
+    return v;
+}
 
 // ------------------------------------------------------------ operations
 // Names are data-file names without extension. Arguments follow the calls of

@@ -223,3 +223,30 @@ TEST(Ripartizione, AccumulatoriDelChiamante) {
     EXPECT_EQ(p.r.unita()[0].second.consuntivo_tabelle_proprietario, 0);
     EXPECT_EQ(p.r.unita()[0].second.consuntivo_tabelle_inquilino, 15);
 }
+
+// A unit is found by its key as a stored record holds it (UTF-8) exactly as by
+// its text, in and out of an accumulation: keys of another form, a unit past
+// its building's count and missing ones included.
+TEST(Ripartizione, PosizioneDallaChiaveRegistrata) {
+    Condominio c;
+    c.supercondominio = 1;
+    c.numero_edifici = 2;
+    c.unita_per_edificio[1] = 3;
+    c.unita_per_edificio[2] = 1;
+    std::vector<std::pair<QString, Unita>> unita;
+    for (const char* k : {"01001", "01003", "01009", "02001", "1001", "A0001"})
+        unita.emplace_back(k, Unita{});
+    Ripartizione r;
+    r.imposta(c, std::move(unita), {}, {});
+    const char* chiavi[] = {"01001", "01002", "01003", "01009", "02001", "02002", "1001", "A0001",
+                            "",      "99001", "00001", "01000", "010011", "0100", "01 01"};
+    for (bool accumulo : {false, true}) {
+        if (accumulo) r.inizia_accumulo();
+        for (const char* k : chiavi)
+            EXPECT_EQ(r.posizione(std::string_view(k)), r.posizione(QString::fromLatin1(k))) << k << accumulo;
+        EXPECT_EQ(r.posizione(std::string_view("01003")), 1);
+        EXPECT_EQ(r.posizione(std::string_view("01009")), 2);
+        EXPECT_EQ(r.posizione(std::string_view("01002")), -1);
+    }
+    r.concludi_accumulo();
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "archivi.h"
+#include "consuntivo_dettagliato.h"
 #include "consuntivo_prova.h"
+#include "ripartizione_unita.h"
 #include "unita.h"
 
 using namespace consuntivo_prova;
@@ -228,9 +231,9 @@ TEST_F(Consuntivo2023, SaldiPrecedenti) {
 // A missing table shows its message before the run (once per movement, and
 // per building of a supercondominium item) and allocates nothing; a missing
 // item passes over silently.
-TEST(ConsuntivoTabellaMancante, MessaggioPrimaENienteRipartito) {
-    ConsuntivoProva c(dati_super({1, 1}));
-    UtenteDiProva& u = c.utente;
+namespace test_ripartizione_consuntivo_cpp {
+// Two buildings; items whose table 7 is not registered, of one building's and of supercondominium scope.
+void tabelle_mancanti(ConsuntivoProva& c) {
     c.unita("01001", c.unita_base("01", ROSSI, {}, 1000));
     c.unita("02001", c.unita_base("02", ROSSI, {}, 1000));
     RipartizioneEdificio e1, e2;
@@ -245,14 +248,76 @@ TEST(ConsuntivoTabellaMancante, MessaggioPrimaENienteRipartito) {
     c.movimento(MOV_SPESA_DA_RIPARTIRE, "Sparita", 0, 50, {}, {}, 0, {}, "02");
     c.movimento(MOV_ACCREDITO_DA_RIPARTIRE, "Sparita super", 70, 0);
     c.movimento(MOV_SPESA_DA_RIPARTIRE, "Non registrata", 0, 80);
+}
+
+const QString TESTO_TABELLA_MANCANTE = ": La tabella corrispondente non risulta più registrata";
+} // namespace test_ripartizione_consuntivo_cpp
+
+TEST(ConsuntivoTabellaMancante, MessaggioPrimaENienteRipartito) {
+    ConsuntivoProva c(dati_super({1, 1}));
+    UtenteDiProva& u = c.utente;
+    tabelle_mancanti(c);
     ASSERT_TRUE(c.esegui());
-    const QString testo = ": La tabella corrispondente non risulta più registrata";
+    const QString testo = TESTO_TABELLA_MANCANTE;
     EXPECT_EQ(u.testi(), QStringList({"Sparita" + testo, "Sparita super" + testo, "Sparita super" + testo}));
     EXPECT_EQ(u.messaggi[0].stile, 48);
     EXPECT_EQ(u.messaggi[0].titolo, "Errore");
     EXPECT_EQ(c.leggi_unita("01001").consuntivo_tabelle_proprietario, 600);
     EXPECT_EQ(c.leggi_unita("02001").consuntivo_tabelle_proprietario, 400);
     EXPECT_EQ(c.leggi_unita("02001").consuntivo_accrediti_proprietario, 0);
+}
+
+// The missing tables' messages, of the summary and of the detailed statement,
+// come once the run holds nothing: none waits while the data is held.
+TEST(ConsuntivoTabellaMancante, MessaggiQuandoNullaETenuto) {
+    ConsuntivoProva c(dati_super({1, 1}));
+    tabelle_mancanti(c);
+    struct Osserva : UtenteScriptato {
+        std::vector<bool> in_azione;
+        int messaggio(const QString& testo, int stile, const QString& titolo) override {
+            in_azione.push_back(vmx::VmxInAzione());
+            return UtenteScriptato::messaggio(testo, stile, titolo);
+        }
+    } o;
+    imposta_utente(&o);
+    const bool fatto = esegui_consuntivo(OpzioniConsuntivo{}) && calcola_consuntivo_dettagliato(true);
+    imposta_utente(&c.utente);
+    EXPECT_TRUE(fatto);
+    // The detailed statement allocates its expenses table by table: only the credit's messages are its own.
+    EXPECT_EQ(o.testi(), QStringList({"Sparita" + TESTO_TABELLA_MANCANTE, "Sparita super" + TESTO_TABELLA_MANCANTE,
+                                      "Sparita super" + TESTO_TABELLA_MANCANTE, "Sparita super" + TESTO_TABELLA_MANCANTE,
+                                      "Sparita super" + TESTO_TABELLA_MANCANTE}));
+    EXPECT_EQ(o.in_azione, std::vector<bool>(5, false));
+}
+
+// The unit write buffer ends holding the last unit written, or the one whose
+// rewrite failed, as when each unit was copied into it to be written.
+TEST_F(Consuntivo, BufferDiScritturaDellUltimaUnita) {
+    for (int i = 1; i <= 3; ++i)
+        c.unita(QStringLiteral("0100%1").arg(i), c.unita_base("01", ROSSI, {}, 100 * i));
+    c.voce("Pulizia", 1);
+    c.movimento(MOV_SPESA_DA_RIPARTIRE, "Pulizia", 0, 600);
+    ASSERT_TRUE(c.esegui());
+    EXPECT_EQ(rec_edi_w, c.leggi_unita("01003"));
+    EXPECT_EQ(rec_edi_w.consuntivo_tabelle_proprietario, 300);
+    vmx::VmxGuastoScrittura(2, vmx::VMX_DISCO_PIENO);
+    EXPECT_FALSE(c.esegui());
+    vmx::VmxGuastoScrittura(0, 0);
+    Unita attesa = c.leggi_unita("01002");
+    EXPECT_EQ(rec_edi_w, attesa);
+}
+
+// The persons' names by code, each read from its record; the person buffer
+// ends holding the last person, as a scan of the file leaves it.
+TEST_F(Consuntivo, NomiDellePersone) {
+    const std::map<QString, QString> nomi = nominativi();
+    const std::map<QString, QString> attesi = {
+        {ROSSI, "ROSSI MARIO"}, {BIANCHI, "BIANCHI ANNA"}, {VERDI, "VERDI LUCA"}, {NERI, "NERI PAOLO"}};
+    for (const auto& [codice, nome] : attesi)
+        EXPECT_EQ(nomi.at(codice), nome);
+    Persona ultima;
+    ASSERT_TRUE(c.leggi_persona(nomi.rbegin()->first, ultima));
+    EXPECT_EQ(rec_pp, ultima);
 }
 
 // A failed rewrite shows its box after the rollback and leaves every unit as it was.

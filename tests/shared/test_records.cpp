@@ -204,3 +204,58 @@ TEST_F(Catalogo, OgniFileSiCreaConservaIRecordEOrdinaGliIndici) {
     }
     EXPECT_TRUE(u.messaggi.empty());
 }
+
+// A text is stored as its length and its UTF-8 bytes, whatever its length
+// (one byte of length below 128, more from 128) and its characters.
+TEST(CodificaRecord, TestiComeUtf8) {
+    const QString casi[] = {QString(),
+                            QString(""),
+                            QString("A"),
+                            QString(127, 'a'),
+                            QString(128, 'a'),
+                            QString(126, 'a') + QString::fromUtf8("é"),
+                            QString::fromUtf8("città"),
+                            QString::fromUtf8("€ 100"),
+                            QString(127, QChar(0x7f)),
+                            QString(300, QChar(0x20ac))};
+    for (const QString& t : casi) {
+        vmx::Record atteso, ottenuto;
+        atteso.testo(t.toUtf8().toStdString());
+        records::detail::scrivi(ottenuto, t);
+        EXPECT_EQ(ottenuto.dati(), atteso.dati()) << t.size();
+        QString letto;
+        vmx::Record::Lettore l(ottenuto);
+        records::detail::leggi(l, letto);
+        EXPECT_EQ(letto, t);
+    }
+}
+
+// A run of numbers is stored element by element; a record cut inside it or
+// after it, or longer than its fields, is refused by the check and the decode alike.
+TEST(CodificaRecord, SerieDiNumeri) {
+    RipartizioneEdificio r;
+    for (std::size_t i = 0; i < r.quote.size(); ++i)
+        r.quote[i] = double(i) * 0.5 - 3;
+    r.riserva_1 = "x";
+    r.riserva_2 = 7;
+    vmx::Record atteso, ottenuto;
+    for (double q : r.quote)
+        atteso.dbl(q);
+    atteso.testo("x");
+    atteso.dbl(7);
+    records::in_record(r, ottenuto);
+    EXPECT_EQ(ottenuto.dati(), atteso.dati());
+    RipartizioneEdificio letta;
+    EXPECT_TRUE(records::record_valido(ottenuto, letta));
+    ASSERT_TRUE(records::da_record(ottenuto, letta));
+    EXPECT_EQ(letta, r);
+    const std::size_t intero = ottenuto.dati().size();
+    for (std::size_t n : {std::size_t(0), std::size_t(100), std::size_t(901 * 8), intero - 1, intero + 1}) {
+        vmx::Record tagliato;
+        tagliato.dati() = ottenuto.dati();
+        tagliato.dati().resize(n, '\0');
+        RipartizioneEdificio x;
+        EXPECT_FALSE(records::record_valido(tagliato, x)) << n;
+        EXPECT_FALSE(records::da_record(tagliato, x)) << n;
+    }
+}

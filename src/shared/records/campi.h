@@ -5,9 +5,12 @@
 // library, the check against the file's template and the buffer copies all
 // follow from that one list.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "vmx.h"
@@ -25,7 +28,27 @@ struct InfoFile {
 
 namespace detail {
 inline void scrivi(vmx::Record& r, const QString& s) {
-    r.testo(s.toUtf8().toStdString());
+    // A short text of plain ASCII (codes, dates, most names) goes in as it
+    // stands behind its length, which the library keeps in one byte below
+    // 128; any other text through UTF-8.
+    const qsizetype n = s.size();
+    if (n < 0x80) {
+        std::string& d = r.dati();
+        const std::size_t inizio = d.size();
+        d.resize(inizio + 1 + std::size_t(n));
+        char* p = d.data() + inizio;
+        *p++ = char(n);
+        const QChar* c = s.constData();
+        char16_t tutti = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            tutti |= c[i].unicode();
+            p[i] = char(c[i].unicode());
+        }
+        if (tutti < 0x80) return;
+        d.resize(inizio);
+    }
+    const QByteArray b = s.toUtf8();
+    r.testo(std::string_view(b.constData(), std::size_t(b.size())));
 }
 inline void scrivi(vmx::Record& r, std::int16_t v) {
     r.int16(v);
@@ -37,8 +60,13 @@ inline void scrivi(vmx::Record& r, double v) {
     r.dbl(v);
 }
 template <class T, std::size_t N> void scrivi(vmx::Record& r, const std::array<T, N>& a) {
-    for (const auto& e : a)
-        scrivi(r, e);
+    if constexpr (std::is_arithmetic_v<T>) {
+        // Numbers are stored as they stand in memory, one after the other: the whole run at once.
+        r.dati().append(reinterpret_cast<const char*>(a.data()), sizeof a);
+    } else {
+        for (const auto& e : a)
+            scrivi(r, e);
+    }
 }
 inline void leggi(vmx::Record::Lettore& l, QString& s) {
     auto t = l.testo();
@@ -54,8 +82,25 @@ inline void leggi(vmx::Record::Lettore& l, double& v) {
     v = l.dbl();
 }
 template <class T, std::size_t N> void leggi(vmx::Record::Lettore& l, std::array<T, N>& a) {
+    // A run of numbers at once; a short record element by element, as each read stops there.
+    if constexpr (std::is_arithmetic_v<T>)
+        if (l.copia(a.data(), sizeof a)) return;
     for (auto& e : a)
         leggi(l, e);
+}
+// Walks a field without keeping it.
+inline void salta(vmx::Record::Lettore& l, const QString&) {
+    l.testo();
+}
+template <class T> void salta(vmx::Record::Lettore& l, const T&) {
+    T x;
+    leggi(l, x);
+}
+template <class T, std::size_t N> void salta(vmx::Record::Lettore& l, const std::array<T, N>& a) {
+    if constexpr (std::is_arithmetic_v<T>)
+        if (l.salta(sizeof a)) return;
+    for (const auto& e : a)
+        salta(l, e);
 }
 template <class T> constexpr vmx::Tipo tipo_di() {
     if constexpr (std::is_same_v<T, QString>)
@@ -87,6 +132,14 @@ template <class R> void in_record(R& rec, vmx::Record& out) {
 template <class R> bool da_record(const vmx::Record& in, R& rec) {
     vmx::Record::Lettore l(in);
     rec.campi([&](const char*, auto& f) { detail::leggi(l, f); });
+    return l.ok() && l.finito();
+}
+
+// Whether the stored record matches the struct (da_record would succeed);
+// `rec` only lends its field list.
+template <class R> bool record_valido(const vmx::Record& in, R& rec) {
+    vmx::Record::Lettore l(in);
+    rec.campi([&](const char*, const auto& f) { detail::salta(l, f); });
     return l.ok() && l.finito();
 }
 
