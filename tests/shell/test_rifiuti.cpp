@@ -37,7 +37,10 @@ TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
         {"o1", "command1", "Non è stato inserito nessun conto corrente", "combo1"},       // REGMOVCC
         {"dj4", "command1", "Non è stato inserito nessun fondo", "combo1"},               // REGMOVFO
         {"g1", "command1", "Non è stata inserita la data", "text1"},                      // BOLL1
-        {"g6", "command1", "Non è stato inserito il modulo di stampa", "Combo2"},         // BOLL7
+        // A new installation has no print template yet: the refusal says where one is made.
+        {"g6", "command1",
+         "Non esiste ancora nessun modulo di stampa: si crea con \"Registrazione modulo\" del menu \"Moduli\"",
+         "Combo2"}, // BOLL7
         {"a2", "command1", "Non è stata inserita la descrizione", "text1"},               // APRICONDO
         {"v8", "command1", "Non è stata selezionato il condominio", "combo1"},            // cancella
     };
