@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archivi.h"
+#include "creazione_condominio.h"
 #include "date.h"
 #include "piano_date_rate.h"
 #include "registro_condomini.h"

@@ -5,6 +5,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "situazione.h"
+#include "stampa_report.h"
 #include "ui_SITECON.h"
 #include "utente.h"
 
@@ -41,5 +42,5 @@ void SITECON::stampa() {
     QStringList righe;
     for (int i = 0; i < ui->List1->count(); ++i)
         righe << ui->List1->item(i)->text();
-    stampa_situazione_economica(righe);
+    stampa_situazione(righe);
 }

@@ -4,7 +4,6 @@
 #include "date.h"
 #include "formato.h"
 #include "giornale.h"
-#include "stampa_report.h"
 
 namespace situazione_cpp {
 
@@ -87,5 +86,3 @@ QStringList calcola_situazione() {
     const auto s = totali_situazione();
     return s ? righe_situazione(*s) : QStringList();
 }
-
-bool stampa_situazione_economica(const QStringList& righe) { return stampa_situazione(righe); }

@@ -22,6 +22,4 @@ std::optional<Situazione> totali_situazione();
 QStringList righe_situazione(const Situazione& s);
 // Both: the lines, or none when the journal could not be read.
 QStringList calcola_situazione();
-// Prints the heading, the period, today's date and the lines straight to the
-// printer. False when printing failed.
-bool stampa_situazione_economica(const QStringList& righe);
+// Printed as every situation is: stampa_situazione (stampa_report.h).

@@ -6,8 +6,8 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "codifica.h"
 #include "destinatari.h"
-#include "mav.h"
 #include "records/records.h"
 #include "rtf.h"
 

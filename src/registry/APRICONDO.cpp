@@ -1,6 +1,7 @@
 #include "APRICONDO.h"
 
 #include "campo_data.h"
+#include "creazione_condominio.h"
 #include "date.h"
 #include "finestre.h"
 #include "gestioni.h"

@@ -1,9 +1,10 @@
 #pragma once
 // The condominium registry "condo": the list of condominiums, the name and
-// free-slot look-ups, the creation of a condominium with its first management
-// year, and the change of the current condominium. Every function works on
-// the registry handle h_condo, open for the whole run, and reads into records
-// of its own: rec_condo changes only where a function says so.
+// free-slot look-ups, the checks and the rewrite of a registry record, the
+// status text of the current condominium. Every function works on the
+// registry handle h_condo, open for the whole run, and reads into records of
+// its own: rec_condo changes only where a function says so. The management
+// years and the creation of a condominium build on it.
 
 #include <QString>
 #include <optional>
@@ -44,22 +45,14 @@ enum class CampoCondominio { Descrizione, Numero, Generalita, Edifici };
 // the beep where the windows give one) and returns it.
 std::optional<CampoCondominio> verifica_condominio(const Condominio& dati);
 
-// Creates a condominium: its registry record at a free slot, its four files,
-// and the sixteen files of management "01" with the management record, the
-// cash record and the starting counters, all as one atomic action. `dati`
-// holds the registry fields as typed (the name is trimmed here, the flags and
-// the table number are set here); `gestione` the first management's
-// description, period and plan (the rest is set here). The working context is
-// left as it is. Refused, with nothing written, when verifica_condominio or
-// verifica_gestione refuses the data. Failures and refusals have been shown to
-// the user when it returns.
-enum class EsitoCreazione { Creato, Rifiutato, RegistroPieno, DescrizioneRegistrata, Fallito };
-EsitoCreazione crea_condominio(const Condominio& dati, const Gestione& gestione, QString* codice = nullptr);
-
 // The registry record of a simple condominium with `unita` units, or of a
 // supercondominium of the buildings given (name, units), from the typed data.
 void imposta_edifici_semplice(Condominio& rec, int unita);
 void imposta_edifici_super(Condominio& rec, const std::vector<std::pair<QString, int>>& edifici);
+// The buildings of `dati` as stored, into `rec`: a simple condominium always
+// has the one building "Edificio unico"; a supercondominium its rows and
+// nothing beyond them.
+void normalizza_edifici(const Condominio& dati, Condominio& rec);
 
 enum class EsitoSalvataggio { Salvato, Rifiutato, NonScritto };
 // Rewrites the current condominium's record from `dati` (general data and

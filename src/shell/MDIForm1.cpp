@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "Foglio.h"
+#include "Parges.h"
 #include "apri_voce.h"
 #include "avvio.h"
 #include "componi_numero.h"
@@ -22,6 +23,7 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_shell.h"
 #include "icone.h"
 #include "menu_popup.h"
 #include "misure_finestra.h"
@@ -130,6 +132,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
     imposta_apri_voce_menu([](const QString& chiave) { apri_finestra(chiave, false); });
     al_menu_foglio = mostra_menu_foglio;
     al_menu_modifica = mostra_menu_modifica;
+    // Saved parameters change the background and the bar: Parges knows nothing of this window.
+    al_cambio_aspetto = [] {
+        if (MDIForm1* m = finestra_principale()) m->applica_aspetto();
+    };
     // The dialler writes its state into the status panel.
     opzioni_modem.stato = stato_su_etichetta(ui.Label1);
     ui.mdiArea->viewport()->installEventFilter(this);
@@ -146,6 +152,7 @@ MDIForm1::~MDIForm1() {
 }
 
 bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
+    registra_finestre_shell();
     crea_barra_menu(ui.Menu1);
     segui_voci_menu();
     crea_menu_popup();

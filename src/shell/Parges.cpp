@@ -8,7 +8,6 @@
 #include <cmath>
 #include <optional>
 
-#include "MDIForm1.h"
 #include "avvio.h"
 #include "campo_importo.h"
 #include "contesto.h"
@@ -18,6 +17,8 @@
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
+
+std::function<void()> al_cambio_aspetto;
 
 const char* const nome_file_programma = "velmora7";
 
@@ -261,7 +262,7 @@ void Parges::command1_Click() {
     // A record that could not be written keeps the window open to retry.
     if (!scrivi_parametri()) return;
 
-    if (MDIForm1* m = finestra_principale()) m->applica_aspetto();
+    if (al_cambio_aspetto) al_cambio_aspetto();
     copia_impostazioni_stampa();
 
     QString riga;

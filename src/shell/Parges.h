@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 namespace Ui {
 class Parges;
@@ -29,3 +30,5 @@ private:
 
 // This program's executable name, which the network path must end with.
 extern const char* const nome_file_programma;
+// Called after the parameters are saved, so the main window shows the new look.
+extern std::function<void()> al_cambio_aspetto;

@@ -136,7 +136,6 @@ bool finestre_chiuse() {
 }
 
 void crea_barra_menu(QMenuBar* Menu1) {
-    registra_finestre_shell();
     std::map<QString, QMenu*> menu;
     // Sub-menus come after the menu that opens them: build them all first.
     for (const auto& m : tabella_menu()) {

@@ -30,8 +30,6 @@ QWidget* finestra_aperta(const QString& chiave);
 // as soon as one refuses (a document not saved, for example).
 bool chiudi_tutte_le_finestre();
 
-// The shell's own windows join the register the subsystems fill.
-void registra_finestre_shell();
 
 // Opens the window of a key without the guard: inside the main window, or
 // modally (waiting for it to close). The tool bar and the exit use these.

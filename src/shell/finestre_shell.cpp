@@ -1,8 +1,8 @@
 #include "ABOUT.h"
 #include "Foglio.h"
 #include "Parges.h"
-#include "dispatcher.h"
 #include "finestre.h"
+#include "finestre_shell.h"
 
 void registra_finestre_shell() {
     registra_finestra("c10", [](QWidget* padre) -> QWidget* { return new Parges(padre); });

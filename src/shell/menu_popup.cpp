@@ -1,9 +1,11 @@
 #include "menu_popup.h"
 
+#include <QMdiArea>
 #include <QMenu>
 #include <map>
 
 #include "Foglio.h"
+#include "finestra.h"
 #include "fogliod1.h"
 #include "popup.h"
 #include "utente.h"
@@ -15,9 +17,7 @@ struct Voce {
     const char* chiave;     // nullptr with a caption: the sub-menu pop6a
 };
 
-QMenu* crea_menu(const char* nome, std::initializer_list<Voce> voci, QMenu* pop6a = nullptr,
-                 QMenu* m = nullptr) {
-    if (!m) m = new QMenu;
+void riempi_menu(QMenu* m, const char* nome, std::initializer_list<Voce> voci, QMenu* pop6a = nullptr) {
     m->setObjectName(nome);
     for (const Voce& v : voci) {
         if (!v.didascalia) {
@@ -34,7 +34,6 @@ QMenu* crea_menu(const char* nome, std::initializer_list<Voce> voci, QMenu* pop6
         }
     }
     registra_menu_popup(nome, m);
-    return m;
 }
 
 // The merge fields of pop6a and their placeholders.
@@ -96,55 +95,63 @@ void comando_documento(const QString& k) {
 
 void crea_menu_popup() {
     PopMenu1();
-    crea_menu("PopMenu3", {{"Inserisci cella (sposta a destra)", "pop3a"},
-                           {"Inserisci cella (sposta in basso)", "pop3b"},
-                           {"Inserisci riga", "pop3c"},
-                           {"Inserisci colonna", "pop3d"},
-                           {nullptr, nullptr},
-                           {"Elimina cella (sposta a sinistra)", "pop3e"},
-                           {"Elimina cella (sposta in alto)", "pop3f"},
-                           {"Elimina riga", "pop3g"},
-                           {"Elimina colonna", "pop3h"},
-                           {nullptr, nullptr},
-                           {"Altezza riga", "pop3i"},
-                           {"Larghezza colonna", "pop3l"},
-                           {"Larghezza colonna automatica", "pop3m"},
-                           {nullptr, nullptr},
-                           {"Formato numero", "pop3n"},
-                           {"Ordinamento", "pop3o"},
-                           {"Somma automatica", "pop3p"},
-                           {nullptr, nullptr},
-                           {"Impostazioni stampa", "pop3r"}});
-    // pop6a is created after the item that names it, as the menu component allows.
-    auto* pop6a = new QMenu;
-    crea_menu("PopMenu6",
-              {{"Inserisci immagine", "pop6b"},
-               {"Inserisci testo", "pop6c"},
-               {"Inserisci campo", nullptr},
-               {nullptr, nullptr},
-               {"Taglia", "pop6d"},
-               {"Copia", "pop6e"},
-               {"Incolla", "pop6f"},
-               {"Seleziona tutto", "pop6g"},
-               {nullptr, nullptr},
-               {"Trova", "pop6h"},
-               {"Sostituisci", "pop6i"},
-               {nullptr, nullptr},
-               {"Formato foglio", "pop6l"},
-               {nullptr, nullptr},
-               {"Invia a", "pop6xx"}},
-              pop6a);
-    crea_menu("pop6a",
-              {{"Cognome e nome", "pop66a"},
-               {"Indirizzo", "pop66c"},
-               {"Cap", "pop66d"},
-               {"Città", "pop66e"},
-               {"Provincia", "pop66f"},
-               {"Telefono", "pop66g"},
-               {"Cellulare", "pop66h"},
-               {"Fax", "pop66i"},
-               {"Codice fiscale", "pop66l"}},
-              nullptr, pop6a);
+    // The main window owns its menus, so they end with it; menus built by an
+    // earlier start give way to the new ones instead of being left behind.
+    QWidget* principale = area_finestre() ? area_finestre()->window() : nullptr;
+    if (principale) PopMenu1()->setParent(principale, PopMenu1()->windowFlags());
+    for (const char* nome : {"PopMenu3", "PopMenu6"})
+        delete menu_popup(nome);
+    riempi_menu(new QMenu(principale), "PopMenu3",
+                {{"Inserisci cella (sposta a destra)", "pop3a"},
+                 {"Inserisci cella (sposta in basso)", "pop3b"},
+                 {"Inserisci riga", "pop3c"},
+                 {"Inserisci colonna", "pop3d"},
+                 {nullptr, nullptr},
+                 {"Elimina cella (sposta a sinistra)", "pop3e"},
+                 {"Elimina cella (sposta in alto)", "pop3f"},
+                 {"Elimina riga", "pop3g"},
+                 {"Elimina colonna", "pop3h"},
+                 {nullptr, nullptr},
+                 {"Altezza riga", "pop3i"},
+                 {"Larghezza colonna", "pop3l"},
+                 {"Larghezza colonna automatica", "pop3m"},
+                 {nullptr, nullptr},
+                 {"Formato numero", "pop3n"},
+                 {"Ordinamento", "pop3o"},
+                 {"Somma automatica", "pop3p"},
+                 {nullptr, nullptr},
+                 {"Impostazioni stampa", "pop3r"}});
+    // pop6a is created after the item that names it, as the menu component
+    // allows; the menu that shows it owns it.
+    QMenu* pop6 = new QMenu(principale);
+    auto* pop6a = new QMenu(pop6);
+    riempi_menu(pop6, "PopMenu6",
+                {{"Inserisci immagine", "pop6b"},
+                 {"Inserisci testo", "pop6c"},
+                 {"Inserisci campo", nullptr},
+                 {nullptr, nullptr},
+                 {"Taglia", "pop6d"},
+                 {"Copia", "pop6e"},
+                 {"Incolla", "pop6f"},
+                 {"Seleziona tutto", "pop6g"},
+                 {nullptr, nullptr},
+                 {"Trova", "pop6h"},
+                 {"Sostituisci", "pop6i"},
+                 {nullptr, nullptr},
+                 {"Formato foglio", "pop6l"},
+                 {nullptr, nullptr},
+                 {"Invia a", "pop6xx"}},
+                pop6a);
+    riempi_menu(pop6a, "pop6a",
+                {{"Cognome e nome", "pop66a"},
+                 {"Indirizzo", "pop66c"},
+                 {"Cap", "pop66d"},
+                 {"Città", "pop66e"},
+                 {"Provincia", "pop66f"},
+                 {"Telefono", "pop66g"},
+                 {"Cellulare", "pop66h"},
+                 {"Fax", "pop66i"},
+                 {"Codice fiscale", "pop66l"}});
 }
 
 void esegui_voce_popup(const QString& chiave) {

@@ -35,8 +35,6 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
 
 // The record lines of a file (without line ends), for what the writer writes.
 QStringList righe_mav(const DatiMav& dati, const std::vector<QString>& scadenze);
-// Text to the single-byte code page 1252; what it cannot hold becomes "?".
-QByteArray in_cp1252(const QString& testo);
 
 // Prints "DISTINTA MAV" of the instalments given straight to the printer.
 void stampa_distinta_mav(const std::vector<QString>& scadenze);

@@ -1,17 +1,16 @@
 #include "VISPROP.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 
 #include "archivi.h"
 #include "campi_persona.h"
-#include "componi_numero.h"
 #include "contesto.h"
 #include "date.h"
 #include "estratto_persona.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "gesti_scheda.h"
 #include "persone.h"
 #include "righe_modello.h"
 #include "ui_VISPROP.h"
@@ -43,9 +42,9 @@ VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPR
         l->setBackgroundRole(QPalette::Base);
         l->setForegroundRole(QPalette::Text);
     }
-    for (QLabel* l : {ui->Label17, ui->Label18, ui->Label19})
-        l->installEventFilter(this);
-    ui->combo1->installEventFilter(this);
+    componi_al_doppio_clic({ui->Label17, ui->Label18, ui->Label19});
+    ricarica_con_ctrl_a(ui->combo1, [this] { carica_nomi(); });
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISPROP::scegli);
     carica_nomi();
     intestazione_griglia();
@@ -113,29 +112,4 @@ void VISPROP::riempi_conto(const QString& oggi) {
     ui->Label30->setText(didascalia_totale(e.totale));
     ui->Label20->setText(testo_totale(e.totale, flag_euro));
     utente().clessidra(false);
-}
-
-bool VISPROP::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonDblClick &&
-        (o == ui->Label17 || o == ui->Label18 || o == ui->Label19)) {
-        numero_telefono = static_cast<QLabel*>(o)->text();
-        componi_numero(numero_telefono);
-        return true;
-    }
-    if (o == ui->combo1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
-            carica_nomi();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void VISPROP::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        chiudi_finestra(this);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -20,10 +20,6 @@ public:
     // The account up to `oggi` ("yyyymmdd"; empty: the system clock's today).
     void riempi_conto(const QString& oggi = QString());
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void intestazione_griglia();
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -77,6 +76,7 @@ private:
 SITSCAFF::SITSCAFF(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SITSCAFF>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
+    chiudi_con_esc(this);
     etichette_come_campi(this);
     griglia_ = new GrigliaScadenzeFornitori(this);
     ui->Grid1->setModel(griglia_);
@@ -133,14 +133,6 @@ bool SITSCAFF::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->text1 && uscita_dal_campo(o, e)) sitscaff_cpp::oggi_se_vuota(ui->text1);
     if (o == ui->text2 && uscita_dal_campo(o, e)) uscita_al();
     return QWidget::eventFilter(o, e);
-}
-
-void SITSCAFF::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        chiudi_finestra(this);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void SITSCAFF::stampa() {

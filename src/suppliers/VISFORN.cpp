@@ -1,10 +1,8 @@
 #include "VISFORN.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 
-#include "componi_numero.h"
 #include "contesto.h"
 #include "date.h"
 #include "estratto_persona.h"
@@ -12,6 +10,7 @@
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fornitori.h"
+#include "gesti_scheda.h"
 #include "righe_modello.h"
 #include "scadenze_fornitori.h"
 #include "ui_VISFORN.h"
@@ -41,9 +40,9 @@ VISFORN::VISFORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISFO
         l->setBackgroundRole(QPalette::Base);
         l->setForegroundRole(QPalette::Text);
     }
-    for (QLabel* l : {ui->Label17, ui->Label18, ui->Label19})
-        l->installEventFilter(this);
-    ui->combo1->installEventFilter(this);
+    componi_al_doppio_clic({ui->Label17, ui->Label18, ui->Label19});
+    ricarica_con_ctrl_a(ui->combo1, [this] { carica_nomi(); });
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &VISFORN::scegli);
     connect(ui->Option1, &QRadioButton::clicked, this, &VISFORN::riempi_conto);
     connect(ui->Option2, &QRadioButton::clicked, this, &VISFORN::riempi_conto);
@@ -110,29 +109,4 @@ void VISFORN::riempi_conto() {
                                             : QStringLiteral("Totale a credito:"));
     ui->Label20->setText(testo_totale(c.saldo, flag_euro));
     utente().clessidra(false);
-}
-
-bool VISFORN::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonDblClick &&
-        (o == ui->Label17 || o == ui->Label18 || o == ui->Label19)) {
-        numero_telefono = static_cast<QLabel*>(o)->text();
-        componi_numero(numero_telefono);
-        return true;
-    }
-    if (o == ui->combo1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
-            carica_nomi();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void VISFORN::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        chiudi_finestra(this);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

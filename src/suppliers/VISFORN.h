@@ -18,10 +18,6 @@ public:
     // Builds the account of the supplier shown for the option chosen.
     void riempi_conto();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void carica_nomi();
     void scegli();

@@ -1,7 +1,6 @@
 #include "VISRA.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStandardItemModel>
 
 #include "F1Book.h"
@@ -27,6 +26,7 @@ const bool a_destra[8] = {false, false, true, true, true, true, true, false};
 VISRA::VISRA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISRA>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
+    chiudi_con_esc(this);
     griglia_ = new QStandardItemModel(this);
     ui->Grid1->setModel(griglia_);
     ui->Grid1->verticalHeader()->hide();
@@ -96,12 +96,4 @@ void VISRA::copia_nel_foglio() {
         concludi_foglio_report();
     }
     utente().clessidra(false);
-}
-
-void VISRA::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        chiudi_finestra(this);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -1,7 +1,6 @@
 #include "VISSPESE.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "finestra.h"
 #include "Foglio.h"
@@ -16,6 +15,7 @@ REGISTRA_FINESTRA("c8", VISSPESE);
 VISSPESE::VISSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::VISSPESE) {
     ui->setupUi(this);
     applica_sfondo(this);
+    chiudi_con_esc(this);
     modello =
         new ModelloTesti({"Categoria", "Descrizione", "Tabella", "% Proprietario", "% Inquilino", ""}, this);
     modello->allinea_a_destra({3, 4});
@@ -71,11 +71,4 @@ void VISSPESE::copia_nel_foglio() {
         concludi_foglio_report();
     }
     utente().clessidra(false);
-}
-
-void VISSPESE::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape)
-        chiudi_finestra(this);
-    else
-        QWidget::keyPressEvent(e);
 }

@@ -19,9 +19,6 @@ public:
     Ui::VISSPESE* ui;
     ModelloTesti* modello;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void mostra(int colonna_raggruppata);
     void ordina();

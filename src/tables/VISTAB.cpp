@@ -1,6 +1,5 @@
 #include "VISTAB.h"
 
-#include <QKeyEvent>
 
 #include "finestra.h"
 #include "ModelloTesti.h"
@@ -14,6 +13,7 @@ REGISTRA_FINESTRA("c2", VISTAB);
 VISTAB::VISTAB(QWidget* padre) : QWidget(padre), ui(new Ui::VISTAB) {
     ui->setupUi(this);
     applica_sfondo(this);
+    chiudi_con_esc(this);
     modello = new ModelloTesti({"Tabella", "Tipo", "Mista"}, this);
     std::vector<QStringList> righe;
     for (const auto& r : righe_elenco_tabelle())
@@ -28,11 +28,4 @@ VISTAB::VISTAB(QWidget* padre) : QWidget(padre), ui(new Ui::VISTAB) {
 
 VISTAB::~VISTAB() {
     delete ui;
-}
-
-void VISTAB::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape)
-        chiudi_finestra(this);
-    else
-        QWidget::keyPressEvent(e);
 }

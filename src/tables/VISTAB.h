@@ -16,7 +16,4 @@ public:
 
     Ui::VISTAB* ui;
     ModelloTesti* modello;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -10,8 +10,8 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "codifica.h"
 #include "etichette.h"
-#include "mav.h"
 #include "prova_office.h"
 #include "rtf.h"
 

@@ -16,8 +16,8 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "codifica.h"
 #include "fornitori_prova.h"
-#include "mav.h"
 #include "prova_office.h"
 #include "rtf.h"
 

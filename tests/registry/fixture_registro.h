@@ -7,6 +7,7 @@
 
 #include "condominio_prova.h"
 #include "contatori.h"
+#include "creazione_condominio.h"
 #include "gestioni.h"
 #include "registro_condomini.h"
 

@@ -1,8 +1,13 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "componi_numero.h"
+#include "contesto.h"
+#include "gesti_scheda.h"
 #include "modem_prova.h"
 #include "utente.h"
 
@@ -181,6 +186,40 @@ TEST(Dialler, NumeroSenzaCifreNonSiCompone) {
     EXPECT_EQ(p.u.messaggi[0].stile, 48);
     EXPECT_EQ(p.u.beep_suonati, 1);
     EXPECT_TRUE(p.stati.isEmpty());
+}
+
+TEST(Dialler, DoppioClicSulTelefonoDiUnaSchedaLoCompone) {
+    UtenteDiProva u;
+    QLabel telefono("NON DISPONIBILE"), altro("0612345");
+    componi_al_doppio_clic({&telefono});
+    numero_telefono.clear();
+    QMouseEvent clic(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&altro, &clic); // a label not named dials nothing
+    EXPECT_TRUE(numero_telefono.isEmpty());
+    QApplication::sendEvent(&telefono, &clic);
+    EXPECT_EQ(numero_telefono, "NON DISPONIBILE");
+    EXPECT_EQ(u.testi(), QStringList{"Il numero \"NON DISPONIBILE\" non contiene cifre da comporre"});
+}
+
+TEST(Dialler, CtrlARicaricaLaListaDeiNomi) {
+    QComboBox lista;
+    int ricariche = 0;
+    ricarica_con_ctrl_a(&lista, [&] { ++ricariche; });
+    const struct {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        int attese;
+    } casi[] = {{Qt::Key_A, Qt::ControlModifier, 1},
+                {Qt::Key_A, Qt::NoModifier, 0},
+                {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                {Qt::Key_B, Qt::ControlModifier, 0}};
+    for (const auto& c : casi) {
+        ricariche = 0;
+        QKeyEvent k(QEvent::KeyPress, c.tasto, c.modificatori);
+        QApplication::sendEvent(&lista, &k);
+        EXPECT_EQ(ricariche, c.attese) << c.tasto;
+    }
 }
 
 TEST(Dialler, EtichettaDiStato) {

@@ -8,6 +8,7 @@
 
 #include "ambiente.h"
 #include "dispatcher.h"
+#include "finestre_shell.h"
 #include "finestra.h"
 
 namespace {
@@ -325,6 +326,7 @@ TEST_F(Dispatcher, LaBarraRiportaOgniMenuVoceETastoDelleTabelle) {
 
 TEST_F(Dispatcher, SoloLeVociConUnaFinestraRegistrataSonoDisponibili) {
     FinestraProva b4("b4", [](QWidget* p) -> QWidget* { return new FinestraFinta(p); });
+    registra_finestre_shell();
     crea_barra_menu(barra);
     for (QAction* a : barra->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->isSeparator() || a->menu()) continue;
@@ -428,6 +430,7 @@ TEST_F(Dispatcher, LeVociGuardateRifiutanoConAltreFinestreAperte) {
 
 TEST_F(Dispatcher, LInformazioneSiApreAncheConAltreFinestreAperte) {
     FinestraProva b4("b4", [](QWidget* p) -> QWidget* { return new FinestraFinta(p); });
+    registra_finestre_shell();
     crea_barra_menu(barra);
     esegui_voce_menu("b4");
     esegui_voce_menu("z1");

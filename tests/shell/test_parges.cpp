@@ -15,6 +15,7 @@
 #include "Parges.h"
 #include "ambiente.h"
 #include "dispatcher.h"
+#include "finestre_shell.h"
 #include "finestra.h"
 
 namespace {

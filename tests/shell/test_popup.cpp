@@ -1,11 +1,15 @@
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QTextEdit>
 
 #include "F1Book.h"
 #include "Foglio.h"
 #include "ambiente.h"
+#include "finestra.h"
 #include "fogliod1.h"
 #include "menu_popup.h"
 #include "popup.h"
@@ -65,6 +69,28 @@ TEST_F(Popup, IMenuHannoLeVociDelleTabelle) {
                            "Provincia=pop66f", "Telefono=pop66g", "Cellulare=pop66h", "Fax=pop66i",
                            "Codice fiscale=pop66l"}));
     EXPECT_EQ(menu_popup("PopMenu6")->actions()[2]->menu(), menu_popup("pop6a"));
+}
+
+TEST_F(Popup, IMenuFinisconoConLaFinestraPrincipale) {
+    auto* principale = new QMainWindow;
+    auto* area = new QMdiArea;
+    principale->setCentralWidget(area);
+    imposta_area_finestre(area);
+    crea_menu_popup();
+    QPointer<QMenu> celle = menu_popup("PopMenu3"), documento = menu_popup("PopMenu6"),
+                    campi = menu_popup("pop6a");
+    EXPECT_EQ(celle->parentWidget(), principale);
+    EXPECT_EQ(documento->parentWidget(), principale);
+    EXPECT_EQ(campi->parentWidget(), documento);
+    // A second start replaces the menus: none is left behind.
+    crea_menu_popup();
+    EXPECT_TRUE(celle.isNull());
+    EXPECT_TRUE(documento.isNull());
+    EXPECT_TRUE(campi.isNull());
+    imposta_area_finestre(nullptr);
+    delete principale;
+    EXPECT_EQ(menu_popup("PopMenu3"), nullptr);
+    EXPECT_EQ(menu_popup("pop6a"), nullptr);
 }
 
 TEST_F(Popup, IComandiDiModificaAgisconoSulCampoConIlFuoco) {

@@ -16,18 +16,14 @@
 #include "aiuti_tesoreria.h"
 #include "campo_data.h"
 #include "finestre.h"
+#include "finestre_prova.h"
 #include "fornitori_prova.h"
 #include "ritenute.h"
 
 class FinestreFornitori : public FornitoriTest {};
 
 TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
-    struct CasoFinestraFornitori {
-        const char* chiave;
-        const char* titolo;
-        bool dialogo;
-        QStringList controlli;
-    } casi[] = {
+    finestre_prova::verifica_finestre({
         {"e1",
          "Scheda fornitore",
          false,
@@ -107,22 +103,8 @@ TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
          "Annullamento registrazione ritenuta d'acconto",
          true,
          {"text1", "Label2", "List1", "command1", "Command2"}},
-    };
-    const auto& registro = finestre_registrate();
-    for (const auto& k : casi) {
-        SCOPED_TRACE(k.chiave);
-        ASSERT_TRUE(registro.count(k.chiave));
-        std::unique_ptr<QWidget> w(registro.at(k.chiave)(nullptr));
-        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
-        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, k.dialogo);
-        for (const QString& n : k.controlli)
-            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n.toStdString();
-    }
-    struct CasoDidascaliaFornitori {
-        const char* chiave;
-        const char* controllo;
-        const char* testo;
-    } didascalie[] = {
+    });
+    finestre_prova::verifica_didascalie({
         {"e2", "command1", "&Registra"},
         {"e4", "command1", "&Elimina"},
         {"e15", "command1", "&Elimina"},
@@ -143,17 +125,11 @@ TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
         {"fj4", "Option1", "Singolo fornitore"},
         {"fj4", "Option2", "Tutti i fornitori"},
         {"e1", "Option2", "Fino ad oggi"},
-    };
-    for (const auto& d : didascalie) {
-        std::unique_ptr<QWidget> w(registro.at(d.chiave)(nullptr));
-        auto* b = w->findChild<QAbstractButton*>(d.controllo);
-        ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
-        EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
-    }
-    std::unique_ptr<QWidget> ra(registro.at("fj5")(nullptr));
+    });
+    std::unique_ptr<QWidget> ra(finestre_registrate().at("fj5")(nullptr));
     EXPECT_EQ(ra->findChild<QLabel*>("Label2")->text(),
               "Data       Fornitore                          Ritenuta ");
-    std::unique_ptr<QWidget> elenco(registro.at("e5")(nullptr));
+    std::unique_ptr<QWidget> elenco(finestre_registrate().at("e5")(nullptr));
     EXPECT_TRUE(elenco->findChild<QCheckBox*>("Check1")->isChecked());
     elenco->findChild<QCheckBox*>("Check10")->setChecked(true);
     EXPECT_FALSE(elenco->findChild<QCheckBox*>("Check11")->isEnabled());

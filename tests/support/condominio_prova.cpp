@@ -2,6 +2,7 @@
 
 #include "contatori.h"
 #include "contesto.h"
+#include "creazione_condominio.h"
 #include "gestioni.h"
 #include "persone.h"
 #include "registro_condomini.h"

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <memory>
 #include <utility>
@@ -56,6 +57,42 @@ inline void verifica_controlli(const char* chiave, const char* titolo,
     for (const auto& [nome, testo] : controlli) {
         QWidget* x = controllo(w.get(), nome);
         if (x && *testo) EXPECT_EQ(testo_di(x), QString::fromUtf8(testo)) << nome;
+    }
+}
+
+// The windows of the register as a table lists them: each opens with its
+// title, as a dialog or not, with every control named.
+struct FinestraAttesa {
+    const char* chiave;
+    const char* titolo;
+    bool dialogo;
+    QStringList controlli;
+};
+inline void verifica_finestre(const std::vector<FinestraAttesa>& casi) {
+    const auto& registro = finestre_registrate();
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        ASSERT_TRUE(registro.count(k.chiave));
+        std::unique_ptr<QWidget> w(registro.at(k.chiave)(nullptr));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
+        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, k.dialogo);
+        for (const QString& n : k.controlli)
+            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n.toStdString();
+    }
+}
+
+// Buttons' captions as the program shows them, each in a window of its own.
+struct DidascaliaAttesa {
+    const char* chiave;
+    const char* controllo;
+    const char* testo;
+};
+inline void verifica_didascalie(const std::vector<DidascaliaAttesa>& didascalie) {
+    for (const auto& d : didascalie) {
+        std::unique_ptr<QWidget> w(finestre_registrate().at(d.chiave)(nullptr));
+        auto* b = w->findChild<QAbstractButton*>(d.controllo);
+        ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
+        EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gestioni.h"
 #include "azione.h"
 #include "contesto.h"
+#include "creazione_condominio.h"
 #include "grande_installazione_bilanci_fornitori.h"
 #include "grande_installazione_contatori.h"
 #include "grande_installazione_fornitori.h"

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "finestre.h"
+#include "finestre_prova.h"
 #include "aiuti_tesoreria.h"
 
 class FinestreTesoreria : public TesoreriaTest {
@@ -14,12 +15,7 @@ protected:
 };
 
 TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
-    struct CasoFinestra {
-        const char* chiave;
-        const char* titolo;
-        bool dialogo;
-        QStringList controlli;
-    } casi[] = {
+    finestre_prova::verifica_finestre({
         {"o1", "Registrazione movimenti conto corrente", false,
          {"combo1", "Combo100", "Option1", "Option2", "text1", "text2", "text3", "text4", "command1", "Command2"}},
         {"o2", "Movimenti conto corrente", false, {"Label1", "combo1", "Combo100", "Grid1"}},
@@ -46,35 +42,15 @@ TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
         {"ej3", "Saldo cassa precedente gestione", false, {"Label1", "text1", "command1", "Command2"}},
         {"ej4", "Situazione cassa", false, {"List1", "command1", "Command2", "Command3"}},
         {"ej5", "Annullamento movimenti cassa", true, {"Label11", "List1", "command1", "Command2"}},
-    };
-    const auto& registro = finestre_registrate();
-    for (const auto& k : casi) {
-        SCOPED_TRACE(k.chiave);
-        ASSERT_TRUE(registro.count(k.chiave));
-        std::unique_ptr<QWidget> w(registro.at(k.chiave)(nullptr));
-        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.titolo));
-        EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, k.dialogo);
-        for (const QString& n : k.controlli)
-            EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n.toStdString();
-    }
+    });
     // Captions as the program shows them.
-    struct CasoDidascalia {
-        const char* chiave;
-        const char* controllo;
-        const char* testo;
-    } didascalie[] = {
+    finestre_prova::verifica_didascalie({
         {"o1", "Option1", "Versamento"},      {"o1", "Option2", "Prelevamento"},   {"o1", "command1", "&Registra"},
         {"o1", "Command2", "&Annulla"},       {"o3", "Check1", "Anteprima di stampa"},
         {"o3", "Check3", "Carica dati nel foglio elettronico"},                    {"o4", "command1", "&Elimina"},
         {"o8", "command1", "OK"},             {"o9", "command1", "&Stampa"},       {"dj3", "Command3", "&Elimina"},
         {"ej4", "Command2", "Aggi&orna"},     {"ej4", "Command3", "&Annulla"},     {"ej2", "command1", "OK"},
-    };
-    for (const auto& d : didascalie) {
-        std::unique_ptr<QWidget> w(registro.at(d.chiave)(nullptr));
-        auto* b = w->findChild<QAbstractButton*>(d.controllo);
-        ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
-        EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
-    }
+    });
     struct CasoEtichetta {
         const char* chiave;
         const char* controllo;
@@ -87,7 +63,7 @@ TEST_F(FinestreTesoreria, OgniFinestraColSuoTitoloEISuoiControlli) {
         {"dj5", "Label2", "Saldo prec.:"},
     };
     for (const auto& e : etichette) {
-        std::unique_ptr<QWidget> w(registro.at(e.chiave)(nullptr));
+        std::unique_ptr<QWidget> w(finestre_registrate().at(e.chiave)(nullptr));
         auto* l = w->findChild<QLabel*>(e.controllo);
         ASSERT_NE(l, nullptr) << e.chiave << " " << e.controllo;
         EXPECT_EQ(l->text(), e.testo) << e.chiave;

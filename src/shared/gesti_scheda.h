@@ -1,0 +1,15 @@
+#pragma once
+// What the cards of a person and of a supplier do alike: a double click on a
+// telephone number dials it, Ctrl+A in the name list reloads the names.
+
+#include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
+
+// A double click on one of these labels hands its text to the dialler
+// (numero_telefono, componi_numero).
+void componi_al_doppio_clic(std::initializer_list<QLabel*> telefoni);
+// Ctrl+A in `lista` runs `ricarica`; the key goes no further.
+void ricarica_con_ctrl_a(QWidget* lista, std::function<void()> ricarica);
