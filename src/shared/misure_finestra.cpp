@@ -303,15 +303,18 @@ void segui_modello(QAbstractItemView* v) {
     QAbstractItemModel* m = v->model();
     if (!m || v->property(COLONNE_SEGUITE).value<QObject*>() == m) return;
     v->setProperty(COLONNE_SEGUITE, QVariant::fromValue<QObject*>(m));
-    QPointer<QAbstractItemView> vista(v);
+    // Held as a plain object: a view being destroyed is no longer a view
+    // (its model may still signal), and the cast below then says so.
+    QPointer<QObject> oggetto(v);
     // Only the rows that changed are measured: a list filled a line at a
     // time is not read again for each line.
-    auto rifai = [vista, m](int da, int a) {
+    auto rifai = [oggetto, m](int da, int a) {
+        QAbstractItemView* vista = qobject_cast<QAbstractItemView*>(oggetto.data());
         if (!vista || vista->model() != m) return;
         bool cresciuta = false;
         if (QTableView* t = griglia(vista))
             cresciuta = allarga_colonne(t, da, a);
-        else if (auto* l = qobject_cast<QListView*>(vista.data()))
+        else if (auto* l = qobject_cast<QListView*>(vista))
             cresciuta = larghezza_testi(l, l->modelColumn(), da,
                                         a < 0 ? m->rowCount(l->rootIndex()) - 1 : a) > l->viewport()->width();
         else
@@ -329,9 +332,7 @@ void segui_modello(QAbstractItemView* v) {
                      });
     // A tree shows longer lines as its branches open.
     if (auto* albero = qobject_cast<QTreeView*>(v))
-        QObject::connect(albero, &QTreeView::expanded, v, [vista] {
-            if (vista) allarga_finestra_aperta(finestra_di(vista));
-        });
+        QObject::connect(albero, &QTreeView::expanded, v, [albero] { allarga_finestra_aperta(finestra_di(albero)); });
 }
 
 // Grows a window for its grids when it is first shown, its layouts done

@@ -16,11 +16,12 @@ namespace test_scelta_completata_cpp {
 // A window prepared as every window is, shown and active: an editable list of
 // suppliers completing as one types, a drop-down list of names, and a field.
 struct Finestra {
+    // Before the window: its lists may still signal while it is destroyed.
+    std::vector<int> scelte_fornitori, scelte_nomi; // every `activated`, in order
     QWidget w;
     QComboBox* fornitori;
     QComboBox* nomi;
     QLineEdit* altro;
-    std::vector<int> scelte_fornitori, scelte_nomi; // every `activated`, in order
     Finestra() {
         auto* l = new QVBoxLayout(&w);
         l->addWidget(fornitori = new QComboBox);
