@@ -105,7 +105,8 @@ bool UtenteReale::apri_esterno(const QString& url) {
         const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
         return QDesktopServices::openUrl(u);
     }
-    auto* p = new QProcess;
+    // Owned by the application, so an opener still running at exit is not left behind.
+    auto* p = new QProcess(QCoreApplication::instance());
     p->setProgram(opener);
     p->setArguments(argomenti);
     p->setStandardOutputFile(QProcess::nullDevice());
