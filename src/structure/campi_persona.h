@@ -5,6 +5,7 @@
 #include "records/Persona.h"
 
 class QWidget;
+enum class EsitoPersona;
 
 // Keypad comma for the whole window, digits only in the postal code, the
 // background texture on the window and its tab control.
@@ -13,7 +14,6 @@ void prepara_campi_persona(QWidget* finestra);
 Persona persona_dai_campi(QWidget* finestra);
 void mostra_persona(QWidget* finestra, const Persona& p);
 void svuota_campi_persona(QWidget* finestra);
-enum class EsitoPersona;
 // The beep and the message of a person refused: "Nominativo già registrato"
 // for a name another person holds, otherwise the name is missing.
 void messaggio_persona_rifiutata(EsitoPersona esito);
