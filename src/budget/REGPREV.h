@@ -1,37 +1,28 @@
 #pragma once
 // Registration of the ordinary budget's lines.
 
-#include <QWidget>
 #include <vector>
 
-#include "righe_preventivo.h"
+#include "RegistroLinee.h"
 
 namespace Ui {
 class REGPREV;
 }
-class ModelloTesti;
 
-class REGPREV : public QWidget {
+class REGPREV : public RegistroLinee {
     Q_OBJECT
 public:
     explicit REGPREV(QWidget* padre = nullptr);
     ~REGPREV() override;
 
     Ui::REGPREV* ui;
-    const std::vector<LineaPreventivo>& linee() const { return linee_; }
 
 private:
-    void scelta_voce();
-    void inserisci();
-    void elimina_riga();
+    void inserisci() override;
+    QStringList testi_linea(const LineaPreventivo& l) const override;
     void registra();
     void richiama();
-    void mostra_linee(int riga_corrente = -1);
     QString codice_edificio_scelto() const;
 
-    std::vector<LineaPreventivo> linee_;
     std::vector<QString> codici_edifici_; // the code of each entry of combo2
-    ModelloTesti* modello_ = nullptr;
-    QString voce_mostrata_;
-    bool super_ = false;
 };

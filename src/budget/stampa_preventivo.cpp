@@ -273,17 +273,16 @@ void foglio_tabelle(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
     f.imposta_testo(r, 1, QStringLiteral("Totale"));
     chiudi_foglio_preventivo(f, r, 2);
 }
+} // namespace stampa_preventivo_cpp
 
-// The ordinary budget's own layout: its heading alone, each line's description.
-SchemaStampaPreventivo schema_preventivo(const QString& intestazione) {
+using namespace stampa_preventivo_cpp;
+
+SchemaStampaPreventivo schema_preventivo(const QString& intestazione, bool) {
     SchemaStampaPreventivo s;
     s.intestazione = intestazione;
     s.titoli_foglio = {rec_condo.descrizione + "   " + intestazione};
     return s;
 }
-} // namespace stampa_preventivo_cpp
-
-using namespace stampa_preventivo_cpp;
 
 std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_categoria() {
     return carica_stampa(OrdineStampa::Categoria);
@@ -395,23 +394,23 @@ void produci_stampa_preventivo(const std::vector<RigaStampaPreventivo>& righe, b
 }
 
 void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione) {
-    stampa_categorie(stampa, righe, schema_preventivo(intestazione));
+                          const QString& intestazione, SchemaBilancio schema) {
+    stampa_categorie(stampa, righe, schema(intestazione, true));
 }
 
 void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione) {
-    stampa_tabelle(stampa, righe, schema_preventivo(intestazione));
+                        const QString& intestazione, SchemaBilancio schema) {
+    stampa_tabelle(stampa, righe, schema(intestazione, false));
 }
 
 void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione) {
-    foglio_categorie(f, righe, schema_preventivo(intestazione));
+                          const QString& intestazione, SchemaBilancio schema) {
+    foglio_categorie(f, righe, schema(intestazione, true));
 }
 
 void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione) {
-    foglio_tabelle(f, righe, schema_preventivo(intestazione));
+                        const QString& intestazione, SchemaBilancio schema) {
+    foglio_tabelle(f, righe, schema(intestazione, false));
 }
 
 void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio,
@@ -425,5 +424,6 @@ void stampa_bilancio_preventivo(bool per_categoria, bool anteprima, bool foglio,
     const auto righe = per_categoria ? carica_righe_per_categoria() : carica_righe_per_tabella();
     utente().clessidra(false);
     if (!righe) return;
-    produci_stampa_preventivo(*righe, per_categoria, anteprima, foglio, schema_preventivo(intestazione));
+    produci_stampa_preventivo(*righe, per_categoria, anteprima, foglio,
+                              schema_preventivo(intestazione, per_categoria));
 }

@@ -76,21 +76,28 @@ QString riga_intestazione_preventivo(const QString& testo);
 // An amount in its 12-character field: "####,##0.00" in euro, "###,###,##0" in lire.
 QString testo_importo_stampa(double importo);
 
-// The printed reports into a document already started (inizia_stampa):
-// heading, groups, subtotals, "Totale"; a new page with the heading again when
-// the body's count exceeds righe_stampa. The document is not ended here.
-void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione);
-void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione);
+// What makes a budget's layout from the heading typed and the order chosen:
+// the ordinary budget's (schema_preventivo) or an extraordinary one's.
+using SchemaBilancio = SchemaStampaPreventivo (*)(const QString& intestazione, bool per_categoria);
+// The ordinary budget's own layout: its heading alone, each line's description.
+SchemaStampaPreventivo schema_preventivo(const QString& intestazione, bool per_categoria);
 
-// The sheet reports into an empty sheet: title, groups with their subtotals
-// under a top border, "Totale", the number format of the year's currency,
-// fitted columns, A1 active.
+// The printed reports into a document already started (inizia_stampa), in
+// the layout `schema` makes: heading, groups, subtotals, "Totale"; a new page
+// with the heading again when the body's count exceeds righe_stampa. The
+// document is not ended here.
+void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                          const QString& intestazione, SchemaBilancio schema = schema_preventivo);
+void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
+                        const QString& intestazione, SchemaBilancio schema = schema_preventivo);
+
+// The sheet reports into an empty sheet, in the layout `schema` makes: title,
+// groups with their subtotals under a top border, "Totale", the number format
+// of the year's currency, fitted columns, A1 active.
 void foglio_per_categoria(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione);
+                          const QString& intestazione, SchemaBilancio schema = schema_preventivo);
 void foglio_per_tabella(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione);
+                        const QString& intestazione, SchemaBilancio schema = schema_preventivo);
 
 // The run of "OK": no budget gives "Nessun bilancio preventivo registrato";
 // otherwise the rows are loaded and the chosen report produced, into the

@@ -1,36 +1,26 @@
 #pragma once
 // Registration of an extraordinary budget: its name and up to 20 lines.
 
-#include <QWidget>
-#include <vector>
-
-#include "righe_preventivo.h"
+#include "RegistroLinee.h"
 
 namespace Ui {
 class REGSTRA;
 }
-class ModelloTesti;
 
-class REGSTRA : public QWidget {
+class REGSTRA : public RegistroLinee {
     Q_OBJECT
 public:
     explicit REGSTRA(QWidget* padre = nullptr);
     ~REGSTRA() override;
 
     Ui::REGSTRA* ui;
-    const std::vector<LineaPreventivo>& linee() const { return linee_; }
 
 private:
-    void scelta_voce();
-    void inserisci();
-    void elimina_riga();
+    void richiama(); // the budget named in Combo3
     void registra();
-    void richiama();
-    void mostra_linee(int riga_corrente = -1);
+    void inserisci() override;
+    QStringList testi_linea(const LineaPreventivo& l) const override;
+    void riga_eliminata() override;
 
-    std::vector<LineaPreventivo> linee_;
-    ModelloTesti* modello_ = nullptr;
-    QString voce_mostrata_;
     QString nome_richiamato_;
-    bool super_ = false;
 };

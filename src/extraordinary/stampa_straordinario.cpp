@@ -37,19 +37,6 @@ QString periodo_gestione() {
            ggmmaaaa_in_data(aaaammgg_in_ggmmaaaa(fine_gestione));
 }
 
-// An extraordinary budget's own layout: the management period above the
-// heading, each line's item, no item subtotals, the total's caption far right.
-SchemaStampaPreventivo schema_straordinario(const QString& intestazione, bool per_categoria) {
-    SchemaStampaPreventivo s;
-    s.intestazione = intestazione;
-    s.dettaglio = &RigaStampaPreventivo::voce;
-    s.subtotali_voce = false;
-    s.riga_periodo = "Gestione dal " + periodo_gestione();
-    s.contatore_iniziale = per_categoria ? 9 : 7;
-    s.etichetta_totale = QString(per_categoria ? 39 : 25, QChar(' ')) + "Totale";
-    s.titoli_foglio = {rec_condo.descrizione + "  Gestione dal " + periodo_gestione(), intestazione};
-    return s;
-}
 } // namespace stampa_straordinario_cpp
 
 using namespace stampa_straordinario_cpp;
@@ -68,23 +55,16 @@ QString intestazione_straordinario(const QString& nome) {
     return "Bilancio straordinario: " + nome;
 }
 
-void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione) {
-    stampa_righe_preventivo(stampa, righe, true, schema_straordinario(intestazione, true));
-}
-
-void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione) {
-    stampa_righe_preventivo(stampa, righe, false, schema_straordinario(intestazione, false));
-}
-
-void foglio_per_categoria(F1Book& f, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione) {
-    foglio_righe_preventivo(f, righe, true, schema_straordinario(intestazione, true));
-}
-
-void foglio_per_tabella(F1Book& f, const std::vector<RigaStampaPreventivo>& righe, const QString& intestazione) {
-    foglio_righe_preventivo(f, righe, false, schema_straordinario(intestazione, false));
+SchemaStampaPreventivo schema_straordinario(const QString& intestazione, bool per_categoria) {
+    SchemaStampaPreventivo s;
+    s.intestazione = intestazione;
+    s.dettaglio = &RigaStampaPreventivo::voce;
+    s.subtotali_voce = false;
+    s.riga_periodo = "Gestione dal " + periodo_gestione();
+    s.contatore_iniziale = per_categoria ? 9 : 7;
+    s.etichetta_totale = QString(per_categoria ? 39 : 25, QChar(' ')) + "Totale";
+    s.titoli_foglio = {rec_condo.descrizione + "  Gestione dal " + periodo_gestione(), intestazione};
+    return s;
 }
 
 void stampa_bilancio_straordinario(const QString& nome, bool per_categoria, bool anteprima, bool foglio,
@@ -102,7 +82,8 @@ void stampa_bilancio_straordinario(const QString& nome, bool per_categoria, bool
                               schema_straordinario(intestazione, per_categoria));
 }
 
-SchemaRipartizioneUnita schema_ripartizione_straordinaria(const BilancioStraordinario& b, const QString& nome) {
+SchemaRipartizioneUnita schema_ripartizione_straordinaria(const BilancioStraordinario& b,
+                                                          const QString& nome) {
     SchemaRipartizioneUnita s;
     s.titolo = rec_condo.descrizione + "   Bilancio straordinario: " + nome + "    gestione dal " +
                periodo_gestione();

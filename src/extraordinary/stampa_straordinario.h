@@ -11,9 +11,6 @@
 #include "ripartizione_unita.h"
 #include "stampa_preventivo.h"
 
-class F1Book;
-class VSPrinter;
-
 namespace straordinari {
 
 // The rows of the budget named (slots with an item, in slot order), each with
@@ -23,21 +20,14 @@ namespace straordinari {
 std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_categoria(const QString& nome);
 std::optional<std::vector<RigaStampaPreventivo>> carica_righe_per_tabella(const QString& nome);
 
-// The printed reports into a document already started: the address, the
-// management period and the heading (`intestazione`, centred on column 40)
-// first, then the groups with their subtotals and the total in bold; a new
-// page with the address and the heading when the count exceeds righe_stampa.
-void stampa_per_categoria(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione);
-void stampa_per_tabella(VSPrinter& stampa, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione);
-
-// The same into an empty sheet: title and heading, groups with their
-// subtotals under a top border, "Totale", the currency's number format.
-void foglio_per_categoria(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
-                          const QString& intestazione);
-void foglio_per_tabella(F1Book& foglio, const std::vector<RigaStampaPreventivo>& righe,
-                        const QString& intestazione);
+// An extraordinary budget's layout of the budget prints (stampa_per_categoria
+// and the others of the ordinary budget): the address, the management period
+// and the heading (`intestazione`, centred on column 40) first, then the
+// groups by each line's item, with no item subtotals, and the total in bold; a
+// new page with the address and the heading when the count exceeds
+// righe_stampa. In a sheet: title and heading, groups with their subtotals
+// under a top border, "Totale", the currency's number format.
+SchemaStampaPreventivo schema_straordinario(const QString& intestazione, bool per_categoria);
 
 // "OK" of the print: "Nessun bilancio straordinario selezionato" without a
 // name; a name that is no budget produces nothing; otherwise the chosen output.
@@ -50,7 +40,8 @@ QString intestazione_straordinario(const QString& nome);
 // The sheet of the allocation per unit: title, the ticked columns per
 // building, one row per unit (the incoming persons' names after a takeover),
 // one instalment of each share for a budget of equal instalments.
-SchemaRipartizioneUnita schema_ripartizione_straordinaria(const BilancioStraordinario& b, const QString& nome);
+SchemaRipartizioneUnita schema_ripartizione_straordinaria(const BilancioStraordinario& b,
+                                                          const QString& nome);
 // "OK" of the allocation print: nothing without a name or for a name that is
 // no budget; otherwise the allocation, then the sheet.
 void stampa_ripartizione_straordinaria(const QString& nome, const ColonneRipartizione& colonne);

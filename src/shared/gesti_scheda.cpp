@@ -1,8 +1,11 @@
 #include "gesti_scheda.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "componi_numero.h"
 #include "contesto.h"
@@ -44,4 +47,11 @@ void ricarica_con_ctrl_a(QWidget* lista, std::function<void()> ricarica) {
         ricarica();
         return true;
     });
+}
+
+void prepara_scelta_nome(QComboBox* scelta, const std::function<void()>& ricarica) {
+    scelta->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    scelta->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ricarica_con_ctrl_a(scelta, ricarica);
+    ricarica_con_ctrl_a(scelta->lineEdit(), ricarica);
 }

@@ -8,7 +8,6 @@
 #include "finestre.h"
 #include "persone.h"
 #include "ui_REGPROP.h"
-#include "utente.h"
 
 REGISTRA_FINESTRA("h1", REGPROP);
 
@@ -38,22 +37,16 @@ bool REGPROP::eventFilter(QObject* o, QEvent* e) {
 
 void REGPROP::uscita_nome() {
     if (ui->text1->text().isEmpty() || !nominativo_registrato(ui->text1->text())) return;
-    beep();
-    messaggio("Nominativo già registrato", 48, "");
+    messaggio_persona_rifiutata(EsitoPersona::GiaRegistrato);
     ui->text1->setFocus();
 }
 
 void REGPROP::registra() {
-    switch (registra_persona(persona_dai_campi(this))) {
+    const EsitoPersona esito = registra_persona(persona_dai_campi(this));
+    switch (esito) {
     case EsitoPersona::NomeVuoto:
-        beep();
-        messaggio("Non è stata inserito il nominativo", 48, "");
-        mostra_anagrafica(this);
-        ui->text1->setFocus();
-        return;
     case EsitoPersona::GiaRegistrato:
-        beep();
-        messaggio("Nominativo già registrato", 48, "");
+        messaggio_persona_rifiutata(esito);
         mostra_anagrafica(this);
         ui->text1->setFocus();
         return;

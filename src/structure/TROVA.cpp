@@ -1,7 +1,6 @@
 #include "TROVA.h"
 
 #include <QCompleter>
-#include <QKeyEvent>
 #include <QStringListModel>
 
 #include "archivi.h"
@@ -34,6 +33,7 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     resize(minimumWidth(), height());
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);
+    chiudi_con_esc(this);
     connect(ui->combo1, &QComboBox::activated, this, &TROVA::cerca);
 }
 
@@ -42,12 +42,4 @@ TROVA::~TROVA() = default;
 void TROVA::cerca(int posizione) {
     if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
     righe_->setStringList(unita_della_persona(ui->Combo100->itemText(posizione)));
-}
-
-void TROVA::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        chiudi_finestra(this);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -17,9 +17,6 @@ public:
 
     void cerca(int posizione); // a person chosen in combo1
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::unique_ptr<Ui::TROVA> ui;
     QStringListModel* righe_;

@@ -1,25 +1,21 @@
 #include "VARPROP.h"
 
-#include <QCompleter>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QFocusEvent>
 
 #include "campi_persona.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "gesti_scheda.h"
 #include "persone.h"
 #include "ui_VARPROP.h"
-#include "utente.h"
 
 REGISTRA_FINESTRA("h2", VARPROP);
 
 VARPROP::VARPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARPROP>()) {
     ui->setupUi(this);
     prepara_campi_persona(this);
-    ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    ui->combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    prepara_scelta_nome(ui->combo1, [this] { carica_nomi(); });
     ui->combo1->installEventFilter(this);
-    ui->combo1->lineEdit()->installEventFilter(this);
     ui->text1->installEventFilter(this);
     connect(ui->combo1, &QComboBox::activated, this, &VARPROP::mostra_scelta);
     connect(ui->command1, &QPushButton::clicked, this, &VARPROP::registra);
@@ -44,14 +40,6 @@ void VARPROP::mostra_scelta() {
 }
 
 bool VARPROP::eventFilter(QObject* o, QEvent* e) {
-    const bool scelta = o == ui->combo1 || o == ui->combo1->lineEdit();
-    if (scelta && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
-            carica_nomi();
-            return true;
-        }
-    }
     if (o == ui->combo1 && e->type() == QEvent::FocusOut) {
         // The focus moving inside the combo box itself is not leaving it.
         auto* f = static_cast<QFocusEvent*>(e);
@@ -66,8 +54,7 @@ void VARPROP::uscita_nome() {
     // A change of letter case alone is the same person.
     if (nome.isEmpty() || nome.trimmed().toUpper() == ui->combo1->currentText().toUpper()) return;
     if (!nominativo_registrato(nome)) return;
-    beep();
-    messaggio("Nominativo già registrato", 48, "");
+    messaggio_persona_rifiutata(EsitoPersona::GiaRegistrato);
     ui->text1->setFocus();
 }
 
@@ -76,18 +63,14 @@ void VARPROP::registra() {
     switch (esito) {
     case EsitoPersona::NomeVuoto:
     case EsitoPersona::NonTrovata:
-        beep();
-        messaggio("Non è stata inserito il nominativo", 48, "");
+    case EsitoPersona::GiaRegistrato: {
+        messaggio_persona_rifiutata(esito);
         mostra_anagrafica(this);
-        // No person chosen: the list; a name emptied: the name.
-        (ui->combo1->currentText().isEmpty() ? static_cast<QWidget*>(ui->combo1) : ui->text1)->setFocus();
+        // No person chosen: the list; a name emptied or taken: the name.
+        const bool lista = esito != EsitoPersona::GiaRegistrato && ui->combo1->currentText().isEmpty();
+        (lista ? static_cast<QWidget*>(ui->combo1) : ui->text1)->setFocus();
         return;
-    case EsitoPersona::GiaRegistrato:
-        beep();
-        messaggio("Nominativo già registrato", 48, "");
-        mostra_anagrafica(this);
-        ui->text1->setFocus();
-        return;
+    }
     case EsitoPersona::Fatto:
         svuota_campi_persona(this);
         mostra_anagrafica(this);

@@ -75,6 +75,13 @@ void svuota_campi_persona(QWidget* f) {
     mostra_persona(f, Persona{});
 }
 
+void messaggio_persona_rifiutata(EsitoPersona esito) {
+    beep();
+    messaggio(esito == EsitoPersona::GiaRegistrato ? "Nominativo già registrato"
+                                                   : "Non è stata inserito il nominativo",
+              48, "");
+}
+
 void mostra_anagrafica(QWidget* f) {
     if (auto* tab = f->findChild<QTabWidget*>("TabPro1")) tab->setCurrentIndex(0);
 }

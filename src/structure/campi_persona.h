@@ -5,6 +5,7 @@
 #include "records/Persona.h"
 
 class QWidget;
+enum class EsitoPersona;
 
 // Keypad comma for the whole window, digits only in the postal code, the
 // background texture on the window and its tab control.
@@ -13,6 +14,9 @@ void prepara_campi_persona(QWidget* finestra);
 Persona persona_dai_campi(QWidget* finestra);
 void mostra_persona(QWidget* finestra, const Persona& p);
 void svuota_campi_persona(QWidget* finestra);
+// The beep and the message of a person refused: "Nominativo già registrato"
+// for a name another person holds, otherwise the name is missing.
+void messaggio_persona_rifiutata(EsitoPersona esito);
 // The page "Anagrafica" to the front.
 void mostra_anagrafica(QWidget* finestra);
 

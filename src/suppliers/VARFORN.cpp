@@ -1,14 +1,11 @@
 #include "VARFORN.h"
 
-#include <QCompleter>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "campi_fornitore.h"
 #include "finestra.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fornitori.h"
+#include "gesti_scheda.h"
 #include "messaggi_fornitori.h"
 #include "ui_VARFORN.h"
 
@@ -18,10 +15,8 @@ VARFORN::VARFORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARFO
     ui->setupUi(this);
     ui->Combo100->setVisible(false);
     prepara_campi_fornitore(this);
-    ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    ui->combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    prepara_scelta_nome(ui->combo1, [this] { carica_nomi(); });
     ui->combo1->installEventFilter(this);
-    ui->combo1->lineEdit()->installEventFilter(this);
     ui->text1->installEventFilter(this);
     connect(ui->combo1, &QComboBox::activated, this, &VARFORN::scegli);
     connect(ui->command1, &QPushButton::clicked, this, &VARFORN::registra);
@@ -49,14 +44,6 @@ void VARFORN::scegli() {
 }
 
 bool VARFORN::eventFilter(QObject* o, QEvent* e) {
-    const bool scelta = o == ui->combo1 || o == ui->combo1->lineEdit();
-    if (scelta && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
-            carica_nomi();
-            return true;
-        }
-    }
     if (o == ui->combo1 && uscita_dal_campo(o, e)) scegli();
     if (o == ui->text1 && uscita_dal_campo(o, e)) uscita_nome();
     return QWidget::eventFilter(o, e);

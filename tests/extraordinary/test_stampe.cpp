@@ -62,7 +62,7 @@ using namespace test_stampe_straordinari_cpp;
 TEST_F(StampeStraordinari, PerCategoriaColonneETotali) {
     const auto righe = straordinari::carica_righe_per_categoria("Tetto");
     ASSERT_TRUE(righe);
-    straordinari::stampa_per_categoria(s, *righe, "Bilancio straordinario: Tetto");
+    stampa_per_categoria(s, *righe, "Bilancio straordinario: Tetto", straordinari::schema_straordinario);
     const QStringList l = pagine(s)[0];
     EXPECT_EQ(l.mid(0, 8), (QStringList{"Condominio Aurora", rec_condo.indirizzo, rec_condo.citta, "",
                                         "Gestione dal 01/01/2024 al 31/12/2024", "",
@@ -87,7 +87,7 @@ TEST_F(StampeStraordinari, PerTabellaEImportoLungoIntero) {
     scrivi_bilancio_prova("Grande", {{"Pulizia", 1234567890.5}});
     const auto righe = straordinari::carica_righe_per_tabella("Grande");
     ASSERT_TRUE(righe);
-    straordinari::stampa_per_tabella(s, *righe, "");
+    stampa_per_tabella(s, *righe, "", straordinari::schema_straordinario);
     const QStringList l = pagine(s)[0];
     EXPECT_EQ(l[6], "*" + bianchi(40));
     // 16 characters in a field of 12: the blanks before it give way, so it still ends in column 43.
@@ -113,7 +113,7 @@ TEST_F(StampeStraordinari, IntestazioneCentrata) {
         VSPrinter v;
         v.inizia_documento();
         const QString t(c.lunghezza, 'x');
-        straordinari::stampa_per_tabella(v, {}, t);
+        stampa_per_tabella(v, {}, t, straordinari::schema_straordinario);
         EXPECT_EQ(pagine(v)[0][6], "*" + bianchi(c.bianchi) + t) << c.lunghezza;
     }
 }
@@ -129,8 +129,8 @@ TEST_F(StampeStraordinari, ContatoriDiPagina9E7) {
     VSPrinter c, t;
     c.inizia_documento();
     t.inizia_documento();
-    straordinari::stampa_per_categoria(c, righe, "T");
-    straordinari::stampa_per_tabella(t, righe, "T");
+    stampa_per_categoria(c, righe, "T", straordinari::schema_straordinario);
+    stampa_per_tabella(t, righe, "T", straordinari::schema_straordinario);
     righe_stampa = prima;
     const auto pc = pagine(c), pt = pagine(t);
     ASSERT_EQ(pc.size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(StampeStraordinari, VoceMancanteCategoriaVuotaENomeIgnoto) {
 TEST_F(StampeStraordinari, FogliLettiDaOpenpyxl) {
     const auto righe = straordinari::carica_righe_per_categoria("Tetto");
     F1Book f;
-    straordinari::foglio_per_categoria(f, *righe, "Intestazione");
+    foglio_per_categoria(f, *righe, "Intestazione", straordinari::schema_straordinario);
     const QString xlsx = dir.filePath("categorie.xlsx");
     ASSERT_TRUE(scrivi_xlsx(f, xlsx));
     const QJsonValue v = leggi_xlsx(xlsx, R"(
@@ -191,7 +191,8 @@ out = [ws['A1'].value, ws['A2'].value, ws['A3'].value, ws['A4'].value, ws['A5'].
     EXPECT_FALSE(a[18].toBool());
 
     F1Book g;
-    straordinari::foglio_per_tabella(g, *straordinari::carica_righe_per_tabella("Tetto"), "I");
+    foglio_per_tabella(g, *straordinari::carica_righe_per_tabella("Tetto"), "I",
+                       straordinari::schema_straordinario);
     EXPECT_EQ(g.testo(4, 1), "Generale");
     EXPECT_EQ(g.numero(8, 2), 1600);
     EXPECT_EQ(g.testo(10, 1), "Totale");

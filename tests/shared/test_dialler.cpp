@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -220,6 +222,25 @@ TEST(Dialler, CtrlARicaricaLaListaDeiNomi) {
         QApplication::sendEvent(&lista, &k);
         EXPECT_EQ(ricariche, c.attese) << c.tasto;
     }
+}
+
+// A change window's name list reloads from the text typed into it as well,
+// and keeps the text's own Ctrl+A from selecting instead.
+TEST(Dialler, SceltaNomeRicaricaAncheDalTestoScritto) {
+    QComboBox lista;
+    lista.setEditable(true);
+    int ricariche = 0;
+    prepara_scelta_nome(&lista, [&] { ++ricariche; });
+    EXPECT_EQ(lista.completer()->completionMode(), QCompleter::InlineCompletion);
+    EXPECT_EQ(lista.completer()->caseSensitivity(), Qt::CaseInsensitive);
+    lista.lineEdit()->setText("ROSSI");
+    lista.lineEdit()->setCursorPosition(1);
+    for (QWidget* w : {static_cast<QWidget*>(&lista), static_cast<QWidget*>(lista.lineEdit())}) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        QApplication::sendEvent(w, &k);
+    }
+    EXPECT_EQ(ricariche, 2);
+    EXPECT_FALSE(lista.lineEdit()->hasSelectedText());
 }
 
 TEST(Dialler, EtichettaDiStato) {
