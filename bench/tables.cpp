@@ -1,8 +1,11 @@
 // Saving the unit values of a 999-unit building over 50 tables, and the
 // building weights of 99 buildings, against the raw library writes of the same
-// records in one action.
+// records in one action; loading a grid of 999 units over 900 tables against
+// the same values and totals in a plain array.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "archivi.h"
@@ -10,6 +13,7 @@
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "valori.h"
+#include "valuta.h"
 
 namespace {
 constexpr int UNITA = 999;
@@ -23,10 +27,7 @@ struct Dati {
 
     Dati() {
         // One supercondominium: a first building of 999 units, 98 more of one unit each.
-        OpzioniGrandeInstallazione o;
-        o.condomini = 0;
-        o.edifici_super = EDIFICI;
-        o.unita_per_edificio = 1;
+        OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(EDIFICI, 1);
         o.unita_primo_edificio = UNITA;
         o.tabelle = TABELLE;
         genera_grande_installazione(o);
@@ -106,24 +107,60 @@ void BM_ScritturaGrezzaPesi(benchmark::State& s) {
 BENCHMARK(BM_ScritturaGrezzaPesi)->Unit(benchmark::kMillisecond);
 // The widest grid: 999 units over 900 tables. Loading it, and accepting one
 // edited cell (which retotals its column), must stay well under a frame.
+constexpr int TABELLE_LARGHE = 900;
+
+double valore_largo(int r, int k) {
+    return r * 0.5 + k;
+}
+
+// The floor of loading the wide grid: the same values in a plain row-major
+// array of the same shape (empty cells NaN) and the same fixed-point column
+// totals. Not a QStandardItemModel: an item object per cell costs far more
+// than any grid model's own storage, so it would flatter the project.
+struct GrigliaPiana {
+    std::vector<double> valori;
+    std::vector<Valuta> totali;
+
+    void carica(int righe, int colonne) {
+        valori.assign(std::size_t(righe) * std::size_t(colonne), std::numeric_limits<double>::quiet_NaN());
+        for (int r = 0; r < righe; ++r)
+            for (int k = 0; k < colonne; ++k)
+                valori[std::size_t(r) * std::size_t(colonne) + std::size_t(k)] = valore_largo(r, k);
+        totali.assign(std::size_t(colonne), Valuta());
+        for (int r = 0; r < righe; ++r)
+            for (int k = 0; k < colonne; ++k)
+                if (const double v = valori[std::size_t(r) * std::size_t(colonne) + std::size_t(k)]; !std::isnan(v))
+                    totali[std::size_t(k)] += Valuta::da_double(v);
+    }
+};
+
 void BM_GrigliaLarga(benchmark::State& s) {
     std::vector<TabellaMostrata> tab;
-    for (int t = 1; t <= 900; ++t)
+    for (int t = 1; t <= TABELLE_LARGHE; ++t)
         tab.push_back({t, QString("Tabella %1").arg(t)});
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
-    for (auto _ : s) {
+    GrigliaPiana piana;
+    auto progetto = [&] {
         m.prepara(UNITA, tab);
         for (int r = 0; r < UNITA; ++r)
-            for (int k = 0; k < 900; ++k)
-                m.imposta_valore(r, k, r * 0.5 + k);
+            for (int k = 0; k < TABELLE_LARGHE; ++k)
+                m.imposta_valore(r, k, valore_largo(r, k));
         m.fine_caricamento();
-    }
+    };
+    auto grezzo = [&] { piana.carica(UNITA, TABELLE_LARGHE); };
+    progetto();
+    grezzo();
+    for (int k = 0; k < TABELLE_LARGHE; ++k)
+        if (m.totale(k) != piana.totali[std::size_t(k)] || m.valore(UNITA - 1, k) != valore_largo(UNITA - 1, k))
+            bench::fallito("la griglia piana non ha gli stessi valori e totali");
+    bench::confronta(s, "griglia larga", UNITA, progetto, grezzo);
 }
-BENCHMARK(BM_GrigliaLarga)->Unit(benchmark::kMillisecond);
+const bool registrata_griglia_larga =
+    (bench::registra_confronto("BM_GrigliaLarga", BM_GrigliaLarga, UNITA)->Iterations(21), true);
 
 void BM_GrigliaLargaModificaCella(benchmark::State& s) {
     std::vector<TabellaMostrata> tab;
-    for (int t = 1; t <= 900; ++t)
+    for (int t = 1; t <= TABELLE_LARGHE; ++t)
         tab.push_back({t, QString("Tabella %1").arg(t)});
     ModelloGriglia m({"", "Descrizione", "Scala", "Piano", "Interno"});
     m.prepara(UNITA, tab);

@@ -430,4 +430,17 @@ bool stessi_importi(const ConsuntivoGrezzo& g, const std::vector<std::pair<QStri
     return true;
 }
 
+std::unique_ptr<ConsuntivoGrezzo> esegui_grezzo(const std::function<void(ConsuntivoGrezzo&)>& passi,
+                                                const std::function<void(ConsuntivoGrezzo&)>& dopo) {
+    Connessione c(database_gestione(), database_condominio());
+    c.esegui("BEGIN IMMEDIATE");
+    auto g = std::make_unique<ConsuntivoGrezzo>(c);
+    g->carica();
+    passi(*g);
+    g->scrivi();
+    c.esegui("COMMIT");
+    if (dopo) dopo(*g);
+    return g;
+}
+
 } // namespace bench::grezzo
