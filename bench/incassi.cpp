@@ -21,7 +21,7 @@ namespace bench_incassi {
 constexpr int RIGHE = 1000;
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(500, 10, OpzioniGrandeInstallazione{}.tabelle);
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(500, 10);
     o.inquilino_ogni = 1; // an owner and a tenant for every unit: 1,000 persons
     o.scadenzario = true;
     o.rate_scadenzario = 12;

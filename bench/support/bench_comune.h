@@ -41,7 +41,8 @@ OpzioniGrandeInstallazione opzioni_supercondominio(int edifici, int unita_per_ed
 OpzioniGrandeInstallazione opzioni_grande(int unita);
 // A simple condominium "001" of `unita` units beside the supercondominium the
 // generator always adds, kept small (2 buildings of `unita_per_edificio`).
-OpzioniGrandeInstallazione opzioni_un_condominio(int unita, int unita_per_edificio, int tabelle);
+OpzioniGrandeInstallazione opzioni_un_condominio(int unita, int unita_per_edificio,
+                                                 int tabelle = OpzioniGrandeInstallazione{}.tabelle);
 
 // The counters file kept open from the choice of the condominium on, as the
 // program keeps it; false when it did not open.

@@ -129,6 +129,9 @@ private:
     std::vector<std::uint32_t> inizi_;
 };
 
+// Where a stored unit's table values start (table t's at + 8 t); 0 when the bytes are no unit.
+std::uint32_t inizio_valori_unita(std::string_view record);
+
 // A floor's run on the current year: in one transaction the rows loaded,
 // `passi` done on them and every unit rewritten, then `dopo` (reads after the
 // commit). The run is returned for a check against the project's.
