@@ -236,6 +236,9 @@ void avvisa_righe_preventivo(int massimo) {
 
 void ripartisci_righe(Ripartizione& r, const std::vector<RigaPreventivo>& righe, const Accumulatori& acc) {
     const std::map<QString, VoceSpesa> voci = voci_delle_righe(righe);
+    // Every line passes over the units of its buildings: kept in compact columns
+    // (the same amounts), a large condominium's run stays in the processor's cache.
+    const AccumuloRipartizione accumulo(r);
     for (const RigaPreventivo& riga : righe) {
         auto it = voci.find(riga.voce);
         if (it == voci.end()) continue;
