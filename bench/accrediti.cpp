@@ -22,10 +22,7 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 2;
-    o.unita_per_edificio = 250;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(2, 250);
     o.persone_ogni_unita = 2;
     o.inquilino_ogni = 1; // an owner and a tenant for each unit: 1,000 persons
     o.rate_incassi = 12000;

@@ -23,17 +23,8 @@
 
 namespace {
 
-OpzioniGrandeInstallazione opzioni_minime() {
-    OpzioniGrandeInstallazione o;
-    o.unita = 4;
-    o.edifici_super = 2;
-    o.unita_per_edificio = 2;
-    o.tabelle = 1;
-    return o;
-}
-
 OpzioniGrandeInstallazione opzioni_scadenze() {
-    OpzioniGrandeInstallazione o = opzioni_minime();
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(4, 2, 1);
     o.condomini = 1;
     o.fornitori_registro = 500;
     o.scadenze_fornitori = 5000; // dues, a third paid in full beside their payments
@@ -43,7 +34,7 @@ OpzioniGrandeInstallazione opzioni_scadenze() {
 }
 
 OpzioniGrandeInstallazione opzioni_copia() {
-    OpzioniGrandeInstallazione o = opzioni_minime();
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(4, 2, 1);
     o.condomini = 199; // and the supercondominium: 200
     o.gestioni = 5;
     o.fornitori_registro = 300;
@@ -54,7 +45,7 @@ OpzioniGrandeInstallazione opzioni_copia() {
 // One installation at a time: the benchmarks of one kind run together.
 struct AmbienteBilanci : bench::InstallazioneProvata {
     explicit AmbienteBilanci(const OpzioniGrandeInstallazione& o) : InstallazioneProvata(o, "001") {
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+        bench::tieni_aperti_contatori();
     }
 };
 

@@ -30,18 +30,14 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 20;
-    o.unita_per_edificio = 150;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(20, 150);
     o.tabelle = 1;
     return o;
 }
 
 struct AmbienteBollette : bench::InstallazioneProvata {
     AmbienteBollette() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
-        font_stampa = "Courier New";
-        dimensione_font = 10;
+        bench::stampa_in_courier(10);
         flag_euro = VALUTA_EURO;
         righe = carica_righe_contatore();
         // Every unit billed, with figures of every width.

@@ -5,11 +5,12 @@
 // at 3,000 units the allocation print per unit and the detailed print by table
 // (sheet model only), each against the raw library cost of reading the same
 // records and writing the same units in one action, and the report sort of
-// 10,000 rows.
+// 1,000 and 10,000 rows against the plain stable sort.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -34,11 +35,7 @@ namespace {
 using bench::fallito;
 
 OpzioniGrandeInstallazione opzioni_preventivo(int unita) {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = std::clamp(unita / 100, 1, 99);
-    o.unita_per_edificio = 100;
-    o.tabelle = 40;
+    OpzioniGrandeInstallazione o = bench::opzioni_grande(unita);
     o.righe_preventivo = 200;
     o.rate = 12;
     o.subentri_ogni = 25;
@@ -214,12 +211,8 @@ DatiPreventivo& dati(int unita = 3000) {
 // instalments added, all in one action; the instalments go again unmeasured.
 void grezzo(benchmark::State& s, int rate, bool persone) {
     dati();
-    Scadenza esempio;
-    esempio.descrizione = "Rata bilancio preventivo 01/01/2024";
-    esempio.data = esempio.data_riferimento = "20240101";
-    esempio.tipo = TIPO_RATA_PREVENTIVO;
-    esempio.persona = "00051";
-    esempio.unita = "01001";
+    const Scadenza esempio =
+        bench::rata_di_esempio("Rata bilancio preventivo 01/01/2024", "20240101", TIPO_RATA_PREVENTIVO);
     bench::generazione_grezza(s, esempio, rate, persone, apri_bp, chiudi_bp, [] {
         std::string ci, cp;
         vmx::Record r;
@@ -291,13 +284,27 @@ std::vector<RigaBench> righe_casuali(int n) {
     return v;
 }
 
+bool stesse_righe(const std::vector<RigaBench>& a, const std::vector<RigaBench>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RigaBench& x, const RigaBench& y) { return x.chiave == y.chiave && x.importo == y.importo; });
+}
+
+// The floor is the plainest sort of the same rows: std::stable_sort on the
+// key itself (QString's < compares UTF-16 code units, as the report sort does).
 void BM_Ordinades(benchmark::State& s) {
-    const auto righe = righe_casuali(int(s.range(0)));
-    for (auto _ : s) {
-        auto v = righe;
-        ordinades(v, [](const RigaBench& r) { return r.chiave; });
-        benchmark::DoNotOptimize(v.data());
-    }
+    const int n = int(s.range(0));
+    const auto righe = righe_casuali(n);
+    std::vector<RigaBench> progetto, grezzo;
+    auto ordina_progetto = [&] { ordinades(progetto, [](const RigaBench& r) { return r.chiave; }); };
+    auto ordina_grezzo = [&] {
+        std::stable_sort(grezzo.begin(), grezzo.end(),
+                         [](const RigaBench& a, const RigaBench& b) { return a.chiave < b.chiave; });
+    };
+    progetto = grezzo = righe;
+    ordina_progetto();
+    ordina_grezzo();
+    if (!stesse_righe(progetto, grezzo)) fallito("l'ordinamento grezzo non dà le stesse righe");
+    bench::confronta(s, "ordinades (righe)", n, ordina_progetto, ordina_grezzo, [&] { progetto = grezzo = righe; });
 }
 // Size by size, so that each installation is made once.
 const bool registrati = [] {
@@ -313,7 +320,8 @@ const bool registrati = [] {
         for (const auto& [nome, f] : solo_3000)
             benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_Ordinades", BM_Ordinades)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    for (int n : {1000, 10000})
+        bench::registra_confronto("BM_Ordinades", BM_Ordinades, n)->Iterations(51);
     return true;
 }();
 } // namespace

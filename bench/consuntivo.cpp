@@ -27,20 +27,17 @@ namespace {
 using namespace bench::grezzo;
 
 // The floor of a run: one transaction that loads, books and rewrites, then the names.
-void consuntivo_grezzo(bool dettagliato, ConsuntivoGrezzo** fatto = nullptr) {
-    Connessione c(database_gestione(), database_condominio());
-    c.esegui("BEGIN IMMEDIATE");
-    auto g = std::make_unique<ConsuntivoGrezzo>(c);
-    g->carica();
-    std::vector<SpesaGrezza> spese;
-    g->giornale(true, !dettagliato, &spese);
-    g->saldi(true);
-    if (dettagliato) g->per_tabelle(spese, true);
-    g->scrivi();
-    c.esegui("COMMIT");
-    g->nomi();
+std::unique_ptr<ConsuntivoGrezzo> consuntivo_grezzo(bool dettagliato) {
+    auto g = esegui_grezzo(
+        [&](ConsuntivoGrezzo& g) {
+            std::vector<SpesaGrezza> spese;
+            g.giornale(true, !dettagliato, &spese);
+            g.saldi(true);
+            if (dettagliato) g.per_tabelle(spese, true);
+        },
+        [](ConsuntivoGrezzo& g) { g.nomi(); });
     benchmark::DoNotOptimize(g->unita().data());
-    if (fatto) *fatto = g.release();
+    return g;
 }
 
 struct DatiConsuntivoBench : bench::InstallazioneGrande {
@@ -53,9 +50,7 @@ struct DatiConsuntivoBench : bench::InstallazioneGrande {
                 p = esegui_consuntivo(OpzioniConsuntivo{});
             else if (auto d = calcola_consuntivo_dettagliato(true))
                 p = std::move(d->dati);
-            ConsuntivoGrezzo* g = nullptr;
-            consuntivo_grezzo(dettagliato, &g);
-            const std::unique_ptr<ConsuntivoGrezzo> tenuto(g);
+            const auto g = consuntivo_grezzo(dettagliato);
             if (!p || !stessi_importi(*g, p->unita)) bench::fallito("il calcolo grezzo non dà gli stessi importi");
         }
     }
@@ -89,31 +84,36 @@ void BM_ConsuntivoDettagliato(benchmark::State& s) {
         [] { consuntivo_grezzo(true); }, [] { vmx::VmxRilasciaLetture(); });
 }
 
-void BM_ConsuntivoFoglio(benchmark::State& s) {
+// The summary statement's run, handed to `uscita` (its sheet or its print).
+template <class F> void consuntivo_in(benchmark::State& s, F uscita) {
     dati();
     for (auto _ : s) {
-        OpzioniConsuntivo o;
-        const auto d = esegui_consuntivo(o);
-        if (!d) s.SkipWithError("consuntivo fallito");
-        F1Book f;
-        foglio_consuntivo(f, *d, "Bilancio consuntivo", true);
-        benchmark::DoNotOptimize(f.ultima_riga());
+        const auto d = esegui_consuntivo(OpzioniConsuntivo{});
+        if (!d) {
+            s.SkipWithError("consuntivo fallito");
+            break;
+        }
+        uscita(*d);
     }
 }
 
+void BM_ConsuntivoFoglio(benchmark::State& s) {
+    consuntivo_in(s, [](const DatiConsuntivo& d) {
+        F1Book f;
+        foglio_consuntivo(f, d, "Bilancio consuntivo", true);
+        benchmark::DoNotOptimize(f.ultima_riga());
+    });
+}
+
 void BM_ConsuntivoStampa(benchmark::State& s) {
-    dati();
-    for (auto _ : s) {
-        OpzioniConsuntivo o;
-        const auto d = esegui_consuntivo(o);
-        if (!d) s.SkipWithError("consuntivo fallito");
+    consuntivo_in(s, [](const DatiConsuntivo& d) {
         VSPrinter p;
         p.imposta_anteprima(true);
         p.inizia_documento();
-        stampa_consuntivo(p, *d, "Bilancio consuntivo", true);
+        stampa_consuntivo(p, d, "Bilancio consuntivo", true);
         p.fine_documento();
         benchmark::DoNotOptimize(p.numero_pagine());
-    }
+    });
 }
 
 void BM_ConsuntivoDettagliatoFoglio(benchmark::State& s) {

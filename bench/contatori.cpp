@@ -26,23 +26,14 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 20;
-    o.unita_per_edificio = 150;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(20, 150);
     o.conti = 1;
     o.contatori = true;
     return o;
 }
 
-struct Ambiente : bench::InstallazioneProvata {
-    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
-        flag_euro = VALUTA_EURO;
-        // The counters file stays open from the choice of the condominium on.
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        pronto = pronto && stato_archivi == 0;
-        imposta_utente(&utente_);
-        QFontMetrics(QFont("ARIAL", 10)).horizontalAdvance("0");
+struct Ambiente : bench::AmbienteSupercondominio {
+    Ambiente() : AmbienteSupercondominio(opzioni()) {
         apri_cc();
         QString ik;
         VmxBOF(h_cc, 0);
@@ -50,8 +41,6 @@ struct Ambiente : bench::InstallazioneProvata {
         pronto = pronto && VmxGet(h_cc, 0, 2, QString(), ik, conto, c) == 0;
         chiudi_cc();
     }
-    UtenteScriptato utente_;
-    OrologioDiProva orologio{QDateTime(QDate(2024, 6, 10), QTime(9, 0))};
     QString conto;
 };
 

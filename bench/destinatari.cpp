@@ -17,10 +17,7 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 20;
-    o.unita_per_edificio = 100;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(20, 100);
     o.inquilino_ogni = 1;
     o.comproprietari = 1;
     o.tabelle = 3;

@@ -25,12 +25,7 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni_fornitori() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 1;
-    o.unita = 10;
-    o.edifici_super = 2;
-    o.unita_per_edificio = 10;
-    o.tabelle = 1;
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(10, 10, 1);
     o.fornitori_registro = 300;
     o.ritenute = 6000;
     o.scadenze_fornitori = 20000;
@@ -40,10 +35,8 @@ OpzioniGrandeInstallazione opzioni_fornitori() {
 struct AmbienteFornitori : bench::InstallazioneProvata {
     AmbienteFornitori() : InstallazioneProvata(opzioni_fornitori(), "001") {
         pronto = pronto && seconda_gestione_fornitori(opzioni_fornitori());
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        font_stampa = "Courier New";
-        dimensione_font = 9;
-        righe_stampa = 65;
+        bench::tieni_aperti_contatori();
+        bench::stampa_in_courier(9, 65);
         for (const VoceFornitore& v : elenco_fornitori())
             codici << v.codice;
     }

@@ -25,10 +25,7 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 2;
-    o.unita_per_edificio = 100;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(2, 100);
     o.movimenti_giornale = 50000;
     o.voci_giornale = 300;
     o.tutti_i_tipi = true;

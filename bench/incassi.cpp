@@ -21,12 +21,8 @@ namespace bench_incassi {
 constexpr int RIGHE = 1000;
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 1;
-    o.unita = 500;
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(500, 10);
     o.inquilino_ogni = 1; // an owner and a tenant for every unit: 1,000 persons
-    o.edifici_super = 2; // the supercondominium the generator always adds, kept small
-    o.unita_per_edificio = 10;
     o.scadenzario = true;
     o.rate_scadenzario = 12;
     o.acconti_per_rata = 1;
@@ -38,9 +34,7 @@ OpzioniGrandeInstallazione opzioni() {
 struct Ambiente : bench::InstallazioneProvata {
     Ambiente() : InstallazioneProvata(opzioni(), "001") {
         flag_euro = VALUTA_EURO;
-        // The counters file stays open from the choice of the condominium on.
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        pronto = pronto && stato_archivi == 0;
+        pronto = bench::tieni_aperti_contatori() && pronto;
         imposta_utente(&utente_);
         const auto conti = elenco_conti();
         pronto = pronto && !conti.isEmpty();

@@ -42,8 +42,7 @@ OpzioniGrandeInstallazione opzioni_manutenzione() {
 struct AmbienteManutenzione : bench::InstallazioneProvata {
     AmbienteManutenzione()
         : InstallazioneProvata(opzioni_manutenzione(), codice_supercondominio(opzioni_manutenzione())) {
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        pronto = pronto && stato_archivi == 0 && lavoro.isValid();
+        pronto = bench::tieni_aperti_contatori() && pronto && lavoro.isValid();
         imposta_utente(&utente_);
         qint64 byte = 0;
         for (const QFileInfo& f : QDir(cartella_dati).entryInfoList({"*.ISD"}, QDir::Files))

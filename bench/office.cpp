@@ -34,12 +34,7 @@ struct Installazione {
     Installazione() {
         imposta_utente(&silenzioso);
         inst = std::make_unique<InstallazioneProva>(false);
-        OpzioniGrandeInstallazione o;
-        o.condomini = 1;
-        o.unita = 999;
-        o.edifici_super = 2;
-        o.unita_per_edificio = 1;
-        o.tabelle = 0;
+        OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(999, 1, 0);
         o.comproprietari = 2;
         if (!genera_grande_installazione(o)) {
             fprintf(stderr, "the installation could not be generated\n");

@@ -48,7 +48,7 @@ struct Ufficio {
         // The large year, chosen as the choice window leaves it.
         scegli_condominio(codice_supercondominio(opzioni()));
         flag_euro = VALUTA_EURO;
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+        bench::tieni_aperti_contatori();
     }
 };
 

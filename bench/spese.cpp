@@ -26,30 +26,13 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 10;
-    o.unita_per_edificio = 200;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(10, 200);
     o.movimenti_giornale = 60000;
     return o;
 }
 
-struct Ambiente : bench::InstallazioneProvata {
-    Ambiente() : InstallazioneProvata(opzioni(), codice_supercondominio(opzioni())) {
-        flag_euro = VALUTA_EURO;
-        // The counters file stays open from the choice of the condominium on.
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        pronto = pronto && stato_archivi == 0;
-        imposta_utente(&utente_);
-        // The font database loads on the first text measured, once per program: not part of any run.
-        QFontMetrics(QFont("ARIAL", 10)).horizontalAdvance("0");
-    }
-    UtenteScriptato utente_;
-    OrologioDiProva orologio{QDateTime(QDate(2024, 6, 10), QTime(9, 0))};
-};
-
-Ambiente& ambiente() {
-    static Ambiente a;
+bench::AmbienteSupercondominio& ambiente() {
+    static bench::AmbienteSupercondominio a{opzioni()};
     return a;
 }
 

@@ -30,17 +30,12 @@ using bench::fallito;
 constexpr Valuta IMPORTO_VIRTUALE = Valuta::intero(123456);
 
 // The floor: one transaction that loads, clears the four table fields, allocates and rewrites.
-void virtuale_grezza(const std::string& voce, bench::grezzo::ConsuntivoGrezzo** fatto = nullptr) {
+std::unique_ptr<bench::grezzo::ConsuntivoGrezzo> virtuale_grezza(const std::string& voce) {
     using namespace bench::grezzo;
-    Connessione c(database_gestione(), database_condominio());
-    c.esegui("BEGIN IMMEDIATE");
-    auto g = std::make_unique<ConsuntivoGrezzo>(c);
-    g->carica();
-    g->azzera({TAB_P, TAB_I, TAB_PREC_P, TAB_PREC_I});
-    if (const VoceGrezza* v = g->voce(voce)) g->ripartisci(IMPORTO_VIRTUALE, *v, {}, {TAB_P, TAB_I}, nullptr);
-    g->scrivi();
-    c.esegui("COMMIT");
-    if (fatto) *fatto = g.release();
+    return esegui_grezzo([&](ConsuntivoGrezzo& g) {
+        g.azzera({TAB_P, TAB_I, TAB_PREC_P, TAB_PREC_I});
+        if (const VoceGrezza* v = g.voce(voce)) g.ripartisci(IMPORTO_VIRTUALE, *v, {}, {TAB_P, TAB_I}, nullptr);
+    });
 }
 
 struct DatiStatisticheBench : bench::InstallazioneGrande {
@@ -57,9 +52,7 @@ struct DatiStatisticheBench : bench::InstallazioneGrande {
         if (voce_super.isEmpty()) fallito("nessuna voce del supercondominio");
         // The floor allocates what the project allocates, bit for bit.
         const auto r = ripartizione_virtuale({IMPORTO_VIRTUALE, voce_super, {}});
-        bench::grezzo::ConsuntivoGrezzo* g = nullptr;
-        virtuale_grezza(voce_super.toStdString(), &g);
-        const std::unique_ptr<bench::grezzo::ConsuntivoGrezzo> tenuto(g);
+        const auto g = virtuale_grezza(voce_super.toStdString());
         if (!r || !bench::grezzo::stessi_importi(*g, r->unita)) fallito("il calcolo grezzo non dà gli stessi importi");
     }
 };

@@ -34,10 +34,7 @@ PianoRate piano_mensile() {
 }
 
 OpzioniGrandeInstallazione opzioni_straordinari() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 0;
-    o.edifici_super = 20;
-    o.unita_per_edificio = 150;
+    OpzioniGrandeInstallazione o = bench::opzioni_supercondominio(20, 150);
     o.tabelle = 40;
     o.rate = 12;
     o.subentri_ogni = 25;
@@ -89,13 +86,7 @@ DatiStraordinari& dati() {
 // instalments added, all in one action; the instalments go again unmeasured.
 void grezzo(benchmark::State& s, int rate, bool persone) {
     auto& d = dati();
-    Scadenza esempio;
-    esempio.descrizione = "STRAORDINARIO 1° rata";
-    esempio.data = esempio.data_riferimento = "20240128";
-    esempio.tipo = TIPO_RATA_STRAORDINARIO;
-    esempio.persona = "00051";
-    esempio.unita = "01001";
-    esempio.bilancio = NOME;
+    const Scadenza esempio = bench::rata_di_esempio("STRAORDINARIO 1° rata", "20240128", TIPO_RATA_STRAORDINARIO, NOME);
     bench::generazione_grezza(s, esempio, rate, persone, apri_bs, chiudi_bs, [&d] {
         std::string ci, cp;
         vmx::Record r;

@@ -23,12 +23,7 @@
 namespace {
 
 OpzioniGrandeInstallazione opzioni() {
-    OpzioniGrandeInstallazione o;
-    o.condomini = 1;
-    o.unita = 10;
-    o.edifici_super = 2;
-    o.unita_per_edificio = 10;
-    o.tabelle = 1;
+    OpzioniGrandeInstallazione o = bench::opzioni_un_condominio(10, 10, 1);
     o.movimenti_cassa = 8000;
     o.conti = 20;
     o.movimenti_per_conto = 1000;
@@ -39,10 +34,8 @@ OpzioniGrandeInstallazione opzioni() {
 
 struct AmbienteTesoreria : bench::InstallazioneProvata {
     AmbienteTesoreria() : InstallazioneProvata(opzioni(), "001") {
-        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-        font_stampa = "Courier New";
-        dimensione_font = 9;
-        righe_stampa = 65;
+        bench::tieni_aperti_contatori();
+        bench::stampa_in_courier(9, 65);
     }
 };
 

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <map>
 
+#include <QFont>
+#include <QFontMetrics>
+
+#include "contesto.h"
 #include "gestioni.h"
 
 namespace bench {
@@ -83,8 +87,8 @@ benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(b
 
 void stampa_confronti() {
     if (confronti().empty()) return;
-    std::printf("\n%-28s %7s %12s %12s %9s %13s %13s\n", "confronto", "unita", "progetto ms", "SQLite ms",
-                "rapporto", "cresc. prog.", "cresc. SQLite");
+    std::printf("\n%-28s %7s %12s %12s %9s %13s %13s\n", "confronto", "unita", "progetto ms", "base ms",
+                "rapporto", "cresc. prog.", "cresc. base");
     for (const auto& [nome, misure] : confronti()) {
         const std::pair<const int, Confronto>* prima = nullptr;
         for (const auto& m : misure) {
@@ -109,12 +113,47 @@ void fallito(const char* passo) {
     std::abort();
 }
 
-OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario, int unita) {
+OpzioniGrandeInstallazione opzioni_supercondominio(int edifici, int unita_per_edificio) {
     OpzioniGrandeInstallazione o;
     o.condomini = 0;
-    o.edifici_super = std::clamp(unita / 100, 1, 99);
-    o.unita_per_edificio = 100;
+    o.edifici_super = edifici;
+    o.unita_per_edificio = unita_per_edificio;
+    return o;
+}
+
+OpzioniGrandeInstallazione opzioni_grande(int unita) {
+    OpzioniGrandeInstallazione o = opzioni_supercondominio(std::clamp(unita / 100, 1, 99), 100);
     o.tabelle = 40;
+    return o;
+}
+
+OpzioniGrandeInstallazione opzioni_un_condominio(int unita, int unita_per_edificio, int tabelle) {
+    OpzioniGrandeInstallazione o;
+    o.condomini = 1;
+    o.unita = unita;
+    o.edifici_super = 2;
+    o.unita_per_edificio = unita_per_edificio;
+    o.tabelle = tabelle;
+    return o;
+}
+
+bool tieni_aperti_contatori() {
+    VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+    return stato_archivi == 0;
+}
+
+void stampa_in_courier(int punti, int righe) {
+    font_stampa = "Courier New";
+    dimensione_font = std::int16_t(punti);
+    if (righe > 0) righe_stampa = std::int16_t(righe);
+}
+
+void carica_caratteri() {
+    QFontMetrics(QFont("ARIAL", 10)).horizontalAdvance("0");
+}
+
+OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario, int unita) {
+    OpzioniGrandeInstallazione o = opzioni_grande(unita);
     o.persone_ogni_unita = 2;
     o.inquilino_ogni = 1;
     o.righe_preventivo = 40;
@@ -146,6 +185,14 @@ InstallazioneProvata::InstallazioneProvata(const OpzioniGrandeInstallazione& o, 
     pronto = genera_grande_installazione(o) && (condominio.isEmpty() || scegli_condominio(condominio));
 }
 
+AmbienteSupercondominio::AmbienteSupercondominio(const OpzioniGrandeInstallazione& o)
+    : InstallazioneProvata(o, codice_supercondominio(o)) {
+    flag_euro = VALUTA_EURO;
+    pronto = tieni_aperti_contatori() && pronto;
+    imposta_utente(&utente);
+    carica_caratteri();
+}
+
 bool pronto_o_salta(benchmark::State& s, bool pronto) {
     if (!pronto) s.SkipWithError("installazione non generata");
     return pronto;
@@ -159,6 +206,18 @@ std::vector<std::pair<std::string, vmx::Record>> record_in_ordine(vmx::Handle h)
     while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
         v.emplace_back(cp, r);
     return v;
+}
+
+Scadenza rata_di_esempio(const QString& descrizione, const QString& data, std::int16_t tipo,
+                         const QString& bilancio) {
+    Scadenza esempio;
+    esempio.descrizione = descrizione;
+    esempio.data = esempio.data_riferimento = data;
+    esempio.tipo = tipo;
+    esempio.persona = "00051";
+    esempio.unita = "01001";
+    esempio.bilancio = bilancio;
+    return esempio;
 }
 
 void generazione_grezza(benchmark::State& s, Scadenza esempio, int rate, bool persone,

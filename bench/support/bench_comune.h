@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "archivi.h"
+#include "date.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "utente.h"
@@ -32,6 +33,25 @@ void esegui_alla_fine();
 // A preparation that cannot go on ends the program, saying which step failed.
 [[noreturn]] void fallito(const char* passo);
 
+// A supercondominium of `edifici` buildings × `unita_per_edificio` units and
+// no simple condominium; the rest as the generator's defaults.
+OpzioniGrandeInstallazione opzioni_supercondominio(int edifici, int unita_per_edificio);
+// The sizes the project is compared with its floor at: `unita` / 100
+// buildings (1 to 99) of 100 units over 40 tables.
+OpzioniGrandeInstallazione opzioni_grande(int unita);
+// A simple condominium "001" of `unita` units beside the supercondominium the
+// generator always adds, kept small (2 buildings of `unita_per_edificio`).
+OpzioniGrandeInstallazione opzioni_un_condominio(int unita, int unita_per_edificio,
+                                                 int tabelle = OpzioniGrandeInstallazione{}.tabelle);
+
+// The counters file kept open from the choice of the condominium on, as the
+// program keeps it; false when it did not open.
+bool tieni_aperti_contatori();
+// The reports measured in Courier New of `punti` points, `righe` lines a page (0: as set).
+void stampa_in_courier(int punti, int righe = 0);
+// The font database loads on the first text measured, once per program: not part of any run.
+void carica_caratteri();
+
 // The final accounts' large case: a supercondominium of `unita` / 100
 // buildings × 100 units (an owner and a tenant each), 40 tables, a budget of
 // 40 lines (the items, building weights and takeovers every 25 units) and a
@@ -43,7 +63,10 @@ OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false, i
 // The sizes the project is compared with its floor at: the units of a supercondominium.
 inline constexpr int DIMENSIONI[] = {1000, 3000, 9900};
 
-// One comparison of the project with its floor in plain SQLite at one size:
+// One comparison of the project with its floor at one size (plain SQLite where
+// the project reads or writes through the record library, otherwise the
+// plainest code doing the same work on the same data), "dimensione" being
+// units or rows:
 // each iteration runs both, one after the other, with `prepara` before each
 // (untimed). The benchmark's time is the project's (register it with
 // UseManualTime); its counters are both medians and their ratio, and the
@@ -94,6 +117,16 @@ struct InstallazioneProvata {
     explicit InstallazioneProvata(const OpzioniGrandeInstallazione& o, const QString& condominio = {});
 };
 
+// The supercondominium of a generated installation chosen as a user at work
+// has it: amounts in euro, the counters file open, a scripted user who
+// answers "SI", the fonts loaded and the clock at 10 June 2024, 9:00.
+struct AmbienteSupercondominio : InstallazioneProvata {
+    UtenteScriptato utente;
+    OrologioDiProva orologio{QDateTime(QDate(2024, 6, 10), QTime(9, 0))};
+
+    explicit AmbienteSupercondominio(const OpzioniGrandeInstallazione& o);
+};
+
 // False, with the run marked skipped, when the installation is not ready.
 bool pronto_o_salta(benchmark::State& s, bool pronto);
 
@@ -112,6 +145,10 @@ std::int64_t conta_file(const QString& nome, int indice = 0);
 void generazione_grezza(benchmark::State& s, Scadenza esempio, int rate, bool persone,
                         void (*apri_bilancio)(), void (*chiudi_bilancio)(),
                         const std::function<void()>& leggi_bilancio);
+
+// An instalment of a unit's owner as a generation writes it (the budget's name empty for the ordinary one).
+Scadenza rata_di_esempio(const QString& descrizione, const QString& data, std::int16_t tipo,
+                         const QString& bilancio = {});
 
 // A whole file in the order of an index, decoded into R, nothing else.
 template <class R> void scorri(vmx::Handle& h, void (*apri)(), void (*chiudi)(), int indice = 0) {

@@ -430,4 +430,22 @@ bool stessi_importi(const ConsuntivoGrezzo& g, const std::vector<std::pair<QStri
     return true;
 }
 
+std::uint32_t inizio_valori_unita(std::string_view record) {
+    thread_local std::vector<std::uint32_t> inizi;
+    return tracciato_unita().inizi(record, inizi, U_VALORI) ? inizi[U_VALORI] : 0;
+}
+
+std::unique_ptr<ConsuntivoGrezzo> esegui_grezzo(const std::function<void(ConsuntivoGrezzo&)>& passi,
+                                                const std::function<void(ConsuntivoGrezzo&)>& dopo) {
+    Connessione c(database_gestione(), database_condominio());
+    c.esegui("BEGIN IMMEDIATE");
+    auto g = std::make_unique<ConsuntivoGrezzo>(c);
+    g->carica();
+    passi(*g);
+    g->scrivi();
+    c.esegui("COMMIT");
+    if (dopo) dopo(*g);
+    return g;
+}
+
 } // namespace bench::grezzo

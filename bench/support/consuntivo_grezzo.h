@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -127,6 +128,15 @@ private:
     int giorni_gestione_ = 1;
     std::vector<std::uint32_t> inizi_;
 };
+
+// Where a stored unit's table values start (table t's at + 8 t); 0 when the bytes are no unit.
+std::uint32_t inizio_valori_unita(std::string_view record);
+
+// A floor's run on the current year: in one transaction the rows loaded,
+// `passi` done on them and every unit rewritten, then `dopo` (reads after the
+// commit). The run is returned for a check against the project's.
+std::unique_ptr<ConsuntivoGrezzo> esegui_grezzo(const std::function<void(ConsuntivoGrezzo&)>& passi,
+                                                const std::function<void(ConsuntivoGrezzo&)>& dopo = {});
 
 // Whether the floor's units hold exactly what the project's do (every
 // accumulator bit for bit, in the same order): the floor did the same arithmetic.

@@ -1,6 +1,7 @@
 #include "generazione.h"
 
 #include <QDate>
+#include <array>
 
 #include "archivi.h"
 #include "azione.h"
@@ -126,15 +127,16 @@ std::vector<RataUnita> rate_unita(const Unita& u, const PianoRate& p, std::int16
     return rate;
 }
 
-Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUnita& r,
-                       const ModelloRate& m) {
+namespace generazione_cpp {
+Scadenza scadenza_descritta(const QString& chiave_unita, const Unita& u, const RataUnita& r, const ModelloRate& m,
+                            const QString& descrizione) {
     Scadenza s;
     s.data = r.data;
     s.persona = pagatore(u, r.ruolo);
     s.persona_data = s.persona + r.data;
     s.unita = chiave_unita;
     s.unita_data = chiave_unita + r.data;
-    s.descrizione = m.descrizione ? m.descrizione(r.numero, aaaammgg_in_data(r.data)) : QString();
+    s.descrizione = descrizione;
     s.tipo = m.tipo;
     s.ruolo = r.ruolo;
     s.dare = r.importo.in_double();
@@ -142,6 +144,36 @@ Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUn
     s.data_riferimento = r.data;
     s.bilancio = m.bilancio;
     return s;
+}
+
+QString descrizione_rata(const RataUnita& r, const ModelloRate& m) {
+    return m.descrizione ? m.descrizione(r.numero, aaaammgg_in_data(r.data)) : QString();
+}
+
+// The description depends on the instalment's number and date alone, and a
+// run has a dozen of them for thousands of entries: each is made once.
+class DescrizioniRate {
+public:
+    explicit DescrizioniRate(const ModelloRate& m) : m_(m) {}
+    const QString& di(const RataUnita& r) {
+        if (r.numero < 0 || r.numero >= int(fatte_.size())) return altra_ = descrizione_rata(r, m_);
+        auto& [data, testo] = fatte_[std::size_t(r.numero)];
+        if (data.isNull() || data != r.data) {
+            data = r.data.isNull() ? QStringLiteral("") : r.data;
+            testo = descrizione_rata(r, m_);
+        }
+        return testo;
+    }
+
+private:
+    const ModelloRate& m_;
+    std::array<std::pair<QString, QString>, 13> fatte_;
+    QString altra_;
+};
+} // namespace generazione_cpp
+
+Scadenza scadenza_rata(const QString& chiave_unita, const Unita& u, const RataUnita& r, const ModelloRate& m) {
+    return scadenza_descritta(chiave_unita, u, r, m, descrizione_rata(r, m));
 }
 
 bool genera_rate(const std::vector<std::pair<QString, Unita>>& unita, const PianoRate& p, std::int16_t valuta,
@@ -158,10 +190,11 @@ bool genera_rate(const std::vector<std::pair<QString, Unita>>& unita, const Pian
     if (quante == 0) return !vmx::VmxAzioneFallita();
     BloccoNumeri numeri(QStringLiteral("sd"), quante, 1137);
     if (!numeri.preso()) return false;
+    DescrizioniRate descrizioni(m);
     for (const auto& [i, rate_unita] : rate) {
         const auto& [chiave, u] = unita[i];
         for (const RataUnita& r : rate_unita) {
-            rec_sd_w = scadenza_rata(chiave, u, r, m);
+            rec_sd_w = scadenza_descritta(chiave, u, r, m, descrizioni.di(r));
             if (numeri.inserisci(h_sd, 14, rec_sd_w).isEmpty()) return false;
         }
     }
@@ -203,6 +236,9 @@ void avvisa_righe_preventivo(int massimo) {
 
 void ripartisci_righe(Ripartizione& r, const std::vector<RigaPreventivo>& righe, const Accumulatori& acc) {
     const std::map<QString, VoceSpesa> voci = voci_delle_righe(righe);
+    // Every line passes over the units of its buildings: kept in compact columns
+    // (the same amounts), a large condominium's run stays in the processor's cache.
+    const AccumuloRipartizione accumulo(r);
     for (const RigaPreventivo& riga : righe) {
         auto it = voci.find(riga.voce);
         if (it == voci.end()) continue;

@@ -1,5 +1,6 @@
 #include "ModelloGriglia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,14 +60,19 @@ void ModelloGriglia::imposta_testi(int riga, const QStringList& testi) {
     presenti_[std::size_t(riga)] = true;
 }
 
-void ModelloGriglia::imposta_valore(int riga, int k, double valore) {
-    cella(riga, k) = valore;
-}
 
 void ModelloGriglia::fine_caricamento() {
     beginResetModel();
-    for (int k = 0; k < numero_tabelle(); ++k)
-        ricalcola(k);
+    // Every total in one pass in the order the cells are stored: a column at a
+    // time strides across the whole grid and misses the cache at every cell.
+    // Each total adds its column's cells from the first row down, as ricalcola does.
+    std::fill(totali_.begin(), totali_.end(), Valuta());
+    const std::size_t n = tabelle_.size();
+    for (int r = 0; r < righe_; ++r) {
+        const double* riga = valori_.data() + std::size_t(r) * n;
+        for (std::size_t k = 0; k < n; ++k)
+            if (!std::isnan(riga[k])) totali_[k] += Valuta::da_double(riga[k]);
+    }
     endResetModel();
 }
 

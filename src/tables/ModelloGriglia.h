@@ -33,7 +33,8 @@ public:
     void prepara(int righe, const std::vector<TabellaMostrata>& tabelle);
     // Loading: set while the grid is being filled, then fine_caricamento().
     void imposta_testi(int riga, const QStringList& testi);
-    void imposta_valore(int riga, int k, double valore);
+    // Inline: a wide grid loads close to a million cells.
+    void imposta_valore(int riga, int k, double valore) { cella(riga, k) = valore; }
     void fine_caricamento();
 
     int colonne_fisse() const { return int(fisse_.size()); }

@@ -82,6 +82,10 @@ TEST_F(Generazione, DefinitivaScriveLeRate) {
     EXPECT_EQ(sd[8].second.persona, p.leggi_unita("01002").inquilino);
     EXPECT_EQ(sd[9].second.data, "20240430");
     EXPECT_EQ(sd[9].second.descrizione, "Rata bilancio preventivo 30/04/2024");
+    for (const auto& [k, s] : sd) // each entry described by its own date
+        EXPECT_EQ(s.descrizione, "Rata bilancio preventivo " + s.data.mid(6, 2) + "/" + s.data.mid(4, 2) + "/" +
+                                     s.data.left(4))
+            << k.toStdString();
     EXPECT_EQ(valore_contatore("sd"), 16);
 
     // Locked: neither a new generation nor a save of the lines.

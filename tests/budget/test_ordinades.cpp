@@ -57,6 +57,12 @@ TEST(Ordinades, OrdineOrdinale) {
     ordinades(s, per_chiave);
     EXPECT_EQ(chiavi(s), (QStringList{"Pulizia", "Pulizia scale", "Pulizia1", "Z", "È"}));
 
+    // By code unit, not by code point: a character beyond U+FFFF (a surrogate pair) before U+FFFF.
+    const QString oltre = QString::fromUtf16(u"\U0001F600"), ultimo(QChar(0xFFFF));
+    std::vector<RigaOrd> u{{ultimo}, {oltre}, {"z"}};
+    ordinades(u, per_chiave);
+    EXPECT_EQ(chiavi(u), (QStringList{"z", oltre, ultimo}));
+
     std::vector<RigaOrd> vuota;
     ordinades(vuota, per_chiave);
     std::vector<RigaOrd> una{{"x", "sola", 1}};

@@ -20,6 +20,24 @@ TEST(CellaGriglia, LetturaETasti) {
         EXPECT_FALSE(carattere_cella_ammesso("1", c)) << c;
 }
 
+TEST(ModelloGriglia, TotaliDelCaricamentoPerColonna) {
+    // Each column its own total over its filled cells; loading ends twice without adding up twice.
+    ModelloGriglia m({"Edificio"});
+    m.prepara(3, {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}});
+    const std::optional<double> celle[3][4] = {
+        {1.5, {}, 0.0001, {}}, {2, 7, {}, {}}, {{}, 3.25, 0.0002, {}}};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k)
+            if (celle[r][k]) m.imposta_valore(r, k, *celle[r][k]);
+    m.fine_caricamento();
+    m.fine_caricamento();
+    EXPECT_EQ(m.totale(0), Valuta::grezzo(35000));
+    EXPECT_EQ(m.totale(1), Valuta::grezzo(102500));
+    EXPECT_EQ(m.totale(2), Valuta::grezzo(3));
+    EXPECT_EQ(m.totale(3), Valuta());
+    EXPECT_FALSE(m.valore(0, 1).has_value());
+}
+
 TEST(ModelloGriglia, TotaliInVirgolaFissaEModelloCorretto) {
     ModelloGriglia m({"Edificio"});
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
