@@ -3,6 +3,7 @@
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
+#include "testa_unita.h"
 #include "utente.h"
 
 QString formato_valuta(const char* lire, const char* euro) {
@@ -72,12 +73,22 @@ const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
 
 const Unita* UnitaLette::unita(const QString& chiave) {
     auto it = lette_.constFind(chiave);
+    if (it == lette_.constEnd() && tutte_) return nullptr;
     if (it == lette_.constEnd()) {
         auto u = std::make_shared<Unita>();
-        it =
-            lette_.insert(chiave, VmxGetEsatto(h_edi, 0, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
+        it = lette_.insert(chiave, leggi_testa_unita(h_edi, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
     }
     return it->get();
+}
+
+void UnitaLette::leggi_tutte() {
+    lette_.clear();
+    scorri_teste_unita(h_edi, [&](const QString& chiave, const Unita& u) {
+        lette_.insert(chiave, std::make_shared<const Unita>(u));
+    });
+    // A pass cut short by a failure leaves the rest to lookups.
+    tutte_ = stato_archivi == vmx::VMX_NON_TROVATO;
+    stato_archivi = vmx::VMX_OK;
 }
 
 QString nome_edificio(const Unita& u) {

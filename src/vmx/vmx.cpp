@@ -541,7 +541,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         blocca_byte(fd, off, F_UNLCK);
         return esito;
     }
-    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL;");
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias + ".cache_size=-32768;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
