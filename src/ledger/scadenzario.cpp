@@ -44,11 +44,21 @@ Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const
 
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita) {
-    QString ci, cp;
+    // The keys stay the library's own between reads: only the record's key is
+    // made a text for the visitor.
+    std::string ci, cp;
+    vmx::Record letto;
     Scadenza s;
-    while (VmxGet(h, indice, 2, QString(), ci, cp, s) == vmx::VMX_OK)
-        if (!visita(s, cp)) return vmx::VMX_OK;
-    return stato_archivi;
+    std::int16_t st;
+    while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
+        if (!records::da_record(letto, s)) {
+            st = vmx::VMX_RECORD_NON_VALIDO;
+            break;
+        }
+        stato_archivi = st;
+        if (!visita(s, QString::fromStdString(cp))) return vmx::VMX_OK;
+    }
+    return stato_archivi = st;
 }
 
 void scorri_persona(vmx::Handle h, const QString& persona,
