@@ -541,7 +541,11 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         blocca_byte(fd, off, F_UNLCK);
         return esito;
     }
-    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias + ".cache_size=-32768;");
+    // A window's lists read a whole file (a year's dues, thousands of 9 KB
+    // units): up to 64 MB of each database's pages stay in memory between
+    // reads, instead of SQLite's 2 MB, so opening it again reads no page twice.
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias +
+           ".cache_size=-65536;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
