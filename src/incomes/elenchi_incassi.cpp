@@ -15,6 +15,7 @@
 #include "nominativi.h"
 #include "stampa_report.h"
 #include "tabelle.h"
+#include "testa_unita.h"
 #include "utente.h"
 
 namespace elenchi_incassi_cpp {
@@ -44,17 +45,27 @@ public:
         if (it != lette_.cend()) return *it;
         ColonneUnita c;
         Unita u;
-        if (!chiave.isEmpty() && VmxGetEsatto(h_edi, 0, chiave, u) == vmx::VMX_OK) {
-            c = {u.descrizione, u.scala, u.piano, u.interno, {}};
-            const int n = u.edificio.toInt();
-            if (rec_condo.supercondominio == 1 && n >= 1 && n <= 99) c.edificio = rec_condo.nomi_edifici[std::size_t(n)];
-        }
+        if (!tutte_ && !chiave.isEmpty() && leggi_testa_unita(h_edi, chiave, u) == vmx::VMX_OK) c = colonne_di(u);
         stato_archivi = vmx::VMX_OK;
         return *lette_.insert(chiave, c);
     }
+    // Every unit in one pass, for a list that names many; a key without a
+    // unit then has empty columns without a lookup.
+    void leggi_tutte() {
+        scorri_teste_unita(h_edi, [&](const QString& chiave, const Unita& u) { lette_.insert(chiave, colonne_di(u)); });
+        if (stato_archivi == vmx::VMX_NON_TROVATO) tutte_ = true;
+        stato_archivi = vmx::VMX_OK;
+    }
 
 private:
+    static ColonneUnita colonne_di(const Unita& u) {
+        ColonneUnita c{u.descrizione, u.scala, u.piano, u.interno, {}};
+        const int n = u.edificio.toInt();
+        if (rec_condo.supercondominio == 1 && n >= 1 && n <= 99) c.edificio = rec_condo.nomi_edifici[std::size_t(n)];
+        return c;
+    }
     QHash<QString, ColonneUnita> lette_;
+    bool tutte_ = false;
 };
 
 // The headings of a list's sheet in row 3 under the title, bold like the
@@ -100,12 +111,16 @@ QString importo_elenco(Valuta importo) {
 std::optional<ElencoIncassi> carica_incassi() {
     using namespace elenchi_incassi_cpp;
     ElencoIncassi elenco;
+    // The list is filled after its window shows, outside the opening's run.
+    vmx::SerieLetture letture;
     ArchivioAperto mc(h_mc, apri_mc, chiudi_mc);
     ArchivioAperto edi(h_edi, apri_edi, chiudi_edi);
     ArchivioAperto pp(h_pp, apri_pp, chiudi_pp);
     if (!mc.ok()) return std::nullopt;
     NomiPersone persone;
     UnitaLette unita;
+    // The rows' units after the journal's pass: many are read in one pass of their own.
+    std::vector<QString> chiavi_unita;
     const bool letto = scorri_giornale(QString(), POS_INCASSI, [&](const Movimento& m, const QString&) {
         if (!incasso(m)) return;
         RigaIncasso r;
@@ -113,17 +128,22 @@ std::optional<ElencoIncassi> carica_incassi() {
         r.descrizione = m.descrizione;
         r.importo = m.dare;
         r.nominativo = persone.nome(m.persona);
-        const ColonneUnita& u = unita.colonne(m.unita);
-        r.unita = u.unita;
-        r.scala = u.scala;
-        r.piano = u.piano;
-        r.interno = u.interno;
-        r.edificio = u.edificio;
+        chiavi_unita.push_back(m.unita);
         elenco.totale += Valuta::da_double(m.dare);
         elenco.righe.push_back(std::move(r));
     });
     stato_archivi = vmx::VMX_OK;
     if (!letto) return std::nullopt;
+    if (chiavi_unita.size() > unita_da_leggere_insieme) unita.leggi_tutte();
+    for (std::size_t i = 0; i < chiavi_unita.size(); ++i) {
+        RigaIncasso& r = elenco.righe[i];
+        const ColonneUnita& u = unita.colonne(chiavi_unita[i]);
+        r.unita = u.unita;
+        r.scala = u.scala;
+        r.piano = u.piano;
+        r.interno = u.interno;
+        r.edificio = u.edificio;
+    }
     return elenco;
 }
 

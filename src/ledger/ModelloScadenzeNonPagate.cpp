@@ -7,6 +7,11 @@ ModelloScadenzeNonPagate::ModelloScadenzeNonPagate(QObject* padre) : QAbstractTa
 void ModelloScadenzeNonPagate::imposta(ScadenzeNonPagate elenco) {
     beginResetModel();
     elenco_ = std::move(elenco);
+    residui_.clear();
+    residui_.reserve(elenco_.righe.size());
+    const QString formato = formato_residuo();
+    for (const RigaScadenzaNonPagata& r : elenco_.righe)
+        residui_.push_back(formatta(r.residuo, formato));
     endResetModel();
 }
 
@@ -30,7 +35,7 @@ QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
     case 1:
         return r.nominativo;
     case 2:
-        return formatta(r.residuo, formato_residuo());
+        return residui_[size_t(i.row())];
     case 3:
         return r.descrizione;
     case 4:

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <vector>
 
 #include "scadenze_non_pagate.h"
 
@@ -21,4 +22,7 @@ public:
 
 private:
     ScadenzeNonPagate elenco_;
+    // The amounts as shown, formatted once: the view and the column fitting
+    // ask for every row's text.
+    std::vector<QString> residui_;
 };

@@ -3,6 +3,7 @@
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
+#include "testa_unita.h"
 #include "utente.h"
 
 QString formato_valuta(const char* lire, const char* euro) {
@@ -43,11 +44,21 @@ Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const
 
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita) {
-    QString ci, cp;
+    // The keys stay the library's own between reads: only the record's key is
+    // made a text for the visitor.
+    std::string ci, cp;
+    vmx::Record letto;
     Scadenza s;
-    while (VmxGet(h, indice, 2, QString(), ci, cp, s) == vmx::VMX_OK)
-        if (!visita(s, cp)) return vmx::VMX_OK;
-    return stato_archivi;
+    std::int16_t st;
+    while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
+        if (!records::da_record(letto, s)) {
+            st = vmx::VMX_RECORD_NON_VALIDO;
+            break;
+        }
+        stato_archivi = st;
+        if (!visita(s, QString::fromStdString(cp))) return vmx::VMX_OK;
+    }
+    return stato_archivi = st;
 }
 
 void scorri_persona(vmx::Handle h, const QString& persona,
@@ -72,12 +83,22 @@ const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
 
 const Unita* UnitaLette::unita(const QString& chiave) {
     auto it = lette_.constFind(chiave);
+    if (it == lette_.constEnd() && tutte_) return nullptr;
     if (it == lette_.constEnd()) {
         auto u = std::make_shared<Unita>();
-        it =
-            lette_.insert(chiave, VmxGetEsatto(h_edi, 0, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
+        it = lette_.insert(chiave, leggi_testa_unita(h_edi, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
     }
     return it->get();
+}
+
+void UnitaLette::leggi_tutte() {
+    lette_.clear();
+    scorri_teste_unita(h_edi, [&](const QString& chiave, const Unita& u) {
+        lette_.insert(chiave, std::make_shared<const Unita>(u));
+    });
+    // A pass cut short by a failure leaves the rest to lookups.
+    tutte_ = stato_archivi == vmx::VMX_NON_TROVATO;
+    stato_archivi = vmx::VMX_OK;
 }
 
 QString nome_edificio(const Unita& u) {

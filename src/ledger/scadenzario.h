@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "archivi.h"
+#include "testa_unita.h"
 #include "valuta.h"
 
 // The amount patterns of the current management's currency (flag_euro).
@@ -62,13 +63,18 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
 void scorri_persona(vmx::Handle h, const QString& persona,
                     const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
 
-// The units of one run, each read from "edi" (open in h_edi) once by its key.
+// The units of one run, each read from "edi" (open in h_edi) once by its key,
+// with only the fields a list of dues shows (leggi_testa_unita).
 class UnitaLette {
 public:
     // The unit, or null when no unit has that key.
     const Unita* unita(const QString& chiave);
+    // Reads every unit in one pass, for a run that will ask for many: then a
+    // key without a unit costs no lookup either.
+    void leggi_tutte();
 
 private:
+    bool tutte_ = false;
     // A unit record is large (its values in 900 tables): each is read into a
     // place of its own and never copied; null for a key without a unit.
     QHash<QString, std::shared_ptr<const Unita>> lette_;

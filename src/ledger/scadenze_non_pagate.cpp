@@ -45,8 +45,9 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     apri_edi();
     apri_pp();
     // One pass in key order, the file's own order (through the date index every
-    // record is a seek): the candidates, with their names and units looked up
-    // while the pass still reads, and every payment, which may come after its due.
+    // record is a seek): the candidates, with their names looked up while the
+    // pass still reads, and every payment, which may come after its due. Their
+    // units after it: many are read in one pass of their own.
     struct Candidata {
         Scadenza s;
         QString chiave;
@@ -66,9 +67,12 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
             nome = nomi.insert(s.persona,
                                VmxGetEsatto(h_pp, 0, s.persona, p) == vmx::VMX_OK ? p.nominativo : QString());
         }
-        candidate.push_back({s, chiave, *nome, unita.unita(s.unita)});
+        candidate.push_back({s, chiave, *nome});
         return true;
     });
+    if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
+    for (Candidata& c : candidate)
+        c.unita = unita.unita(c.s.unita);
     // The date index's order: its eight characters, then the key.
     std::stable_sort(candidate.begin(), candidate.end(), [](const Candidata& a, const Candidata& b) {
         return QStringView(a.s.data).left(8) < QStringView(b.s.data).left(8);

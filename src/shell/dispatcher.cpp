@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "finestra.h"
@@ -16,6 +17,7 @@
 #include "fuoco_finestra.h"
 #include "tabella_menu.h"
 #include "utente.h"
+#include "vmx.h"
 
 namespace {
 // One instance per item key while it is open.
@@ -53,11 +55,15 @@ QWidget* crea(const QString& chiave, QWidget* padre) {
 
 void apri_finestra(const QString& chiave, bool modale) {
     if (!registrata(chiave)) return;
+    // A window's loading reads many records: one read transaction for them
+    // all, ended before the window waits for the user.
+    std::optional<vmx::SerieLetture> letture(std::in_place);
     try {
         QPointer<QWidget>& w = aperte[chiave];
         if (modale) {
             // A modal window is loaded afresh each time and ends when it closes.
             QPointer<QWidget> d = crea(chiave, padre_dialoghi());
+            letture.reset();
             w = d;
             mostra_dialogo(d.data());
             delete d.data();
@@ -73,6 +79,7 @@ void apri_finestra(const QString& chiave, bool modale) {
 void apri_finestra_modeless(const QString& chiave) {
     // Shown beside the main window, not inside it, and not waited for.
     if (!registrata(chiave)) return;
+    vmx::SerieLetture letture;
     try {
         QPointer<QWidget>& w = aperte[chiave];
         if (!w) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
+#include <map>
 
 #include "finestra_struttura.h"
 #include "finestre.h"
@@ -45,14 +46,35 @@ QIcon figura(int n) {
     }
     return QIcon(pm);
 }
+
+// Four pictures for thousands of nodes: each drawn once.
+const QIcon& figura_fatta(int n) {
+    static std::map<int, QIcon> fatte;
+    auto it = fatte.find(n);
+    if (it == fatte.end()) it = fatte.emplace(n, figura(n)).first;
+    return it->second;
+}
+
+// The node and its subtree, made apart from the view: the tree takes it in one step.
+QTreeWidgetItem* nodo_albero(const NodoStruttura& nodo) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, nodo.testo);
+    item->setData(0, Qt::UserRole, nodo.chiave);
+    item->setIcon(0, figura_fatta(nodo.figura));
+    QList<QTreeWidgetItem*> figli;
+    figli.reserve(qsizetype(nodo.figli.size()));
+    for (const auto& f : nodo.figli)
+        figli.push_back(nodo_albero(f));
+    item->addChildren(figli);
+    return item;
+}
 } // namespace
 
 LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::LISTAPC>()) {
     ui->setupUi(this);
     prepara_finestra(this);
     chiudi_con_esc(this);
-    const NodoStruttura radice = struttura_condominio();
-    aggiungi(nullptr, radice);
+    ui->TreeView1->addTopLevelItem(nodo_albero(struttura_condominio()));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(item->text(0));
@@ -60,12 +82,3 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::LIS
 }
 
 LISTAPC::~LISTAPC() = default;
-
-void LISTAPC::aggiungi(QTreeWidgetItem* padre, const NodoStruttura& nodo) {
-    auto* item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(ui->TreeView1);
-    item->setText(0, nodo.testo);
-    item->setData(0, Qt::UserRole, nodo.chiave);
-    item->setIcon(0, figura(nodo.figura));
-    for (const auto& f : nodo.figli)
-        aggiungi(item, f);
-}

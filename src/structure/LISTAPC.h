@@ -8,8 +8,6 @@
 namespace Ui {
 class LISTAPC;
 }
-class QTreeWidgetItem;
-struct NodoStruttura;
 
 class LISTAPC : public QWidget {
     Q_OBJECT
@@ -18,7 +16,5 @@ public:
     ~LISTAPC() override;
 
 private:
-    void aggiungi(QTreeWidgetItem* padre, const NodoStruttura& nodo);
-
     std::unique_ptr<Ui::LISTAPC> ui;
 };

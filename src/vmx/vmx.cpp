@@ -325,6 +325,11 @@ struct Stato {
     bool in_lettura = false;
     bool senza_attesa = false; // the busy handler gives up at once
     bool cursori_aperti = false; // some scan cursor may hold a read open
+    // A run of reads (SerieLetture) under way, and whether its read
+    // transaction is open: begun at its first read, ended before any write,
+    // attach or detach, and whenever the program goes idle.
+    int serie_letture = 0;
+    bool lettura_aperta = false;
 };
 
 Stato& S() {
@@ -445,6 +450,7 @@ std::int16_t connetti(const std::string& cartella) {
 }
 
 void rilascia_letture_interno();
+void chiudi_lettura();
 
 void forse_disconnetti() {
     auto& s = S();
@@ -453,6 +459,7 @@ void forse_disconnetti() {
         if (h.valido) return;
     sqlite3_close(s.db);
     s.db = nullptr;
+    s.lettura_aperta = false;
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -480,6 +487,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     std::int16_t st = connetti(cartella);
     if (st) return st;
     if (int(s.database.size()) >= sqlite3_limit(s.db, SQLITE_LIMIT_ATTACHED, -1)) return VMX_TROPPI_FILE;
+    chiudi_lettura(); // SQLite attaches only outside a transaction
     // Mark the database in use, so maintenance elsewhere cannot take it away.
     int fd = fd_blocchi(cartella);
     if (fd < 0) return VMX_ERRORE_DISCO;
@@ -533,7 +541,11 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         blocca_byte(fd, off, F_UNLCK);
         return esito;
     }
-    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL;");
+    // A window's lists read a whole file (a year's dues, thousands of 9 KB
+    // units): up to 64 MB of each database's pages stay in memory between
+    // reads, instead of SQLite's 2 MB, so opening it again reads no page twice.
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias +
+           ".cache_size=-65536;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
@@ -597,6 +609,7 @@ void stacca(Database* db) {
     if (s.profondita > 0) return; // detached when the action ends
     for (auto& h : s.handle)
         if (h.valido && h.t && h.t->db == db) return;
+    chiudi_lettura(); // nor does it detach inside one
     rilascia_letture_interno();
     for (auto& h : s.handle)
         if (h.t && h.t->db == db) h.t = nullptr;
@@ -738,6 +751,29 @@ void rilascia_letture_interno() {
     s.reset_globale++;
 }
 
+// Ends the run's read transaction, if one is open: the next read sees every
+// write committed since. The run itself goes on; its next read opens another.
+void chiudi_lettura() {
+    auto& s = S();
+    if (!s.lettura_aperta) return;
+    s.lettura_aperta = false;
+    rilascia_letture_interno();
+    if (s.db && !sqlite3_get_autocommit(s.db) &&
+        sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(s.db))
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Inside a run of reads and outside an action, the reads share one read
+// transaction: one lock and one check of each database for the whole run
+// instead of one per read. Deferred, so each database is locked only when
+// first read.
+void apri_lettura() {
+    auto& s = S();
+    if (s.serie_letture == 0 || s.lettura_aperta || s.profondita > 0 || !s.db || !sqlite3_get_autocommit(s.db))
+        return;
+    if (sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) s.lettura_aperta = true;
+}
+
 bool scrittura_guasta(std::int16_t& st) {
     auto& s = S();
     if (s.guasto_n > 0 && --s.guasto_n == 0) {
@@ -793,7 +829,11 @@ int passo_lettura(sqlite3_stmt* st, const std::function<void()>& ribind) {
         if ((rc & 0xff) != SQLITE_BUSY) return rc;
         auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
         if (passati >= s.attesa_ms) return rc;
-        if (s.profondita == 0) rilascia_letture_interno();
+        // A writer may be waiting for this process's own read to end.
+        if (s.profondita == 0) {
+            chiudi_lettura();
+            rilascia_letture_interno();
+        }
         sqlite3_reset(st);
         ribind();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -948,6 +988,7 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* t = hi->t;
     if (indice < 0 || indice > t->indici) return VMX_ARGOMENTO_NON_VALIDO;
+    apri_lettura();
     // The statements' texts, made only when one is prepared.
     const auto col = [&] { return colonna_indice(indice); };
     const auto sel = [&] { return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q; };
@@ -1262,6 +1303,7 @@ std::int16_t VmxConta(Handle h, std::int64_t& n) {
     n = 0;
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
+    apri_lettura();
     sqlite3_stmt* st = prepara(hi->t, "count", "SELECT count(*) FROM " + hi->t->q);
     if (!st) return VMX_FILE_DANNEGGIATO;
     int rc = nota_danno(hi->t->db, passo_lettura(st, [] {}));
@@ -1286,6 +1328,7 @@ std::int16_t VmxInizioAzione() {
         return VMX_OK;
     }
     // No read of ours may hold a database another writer needs at commit.
+    chiudi_lettura();
     rilascia_letture_interno();
     int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return da_sqlite(rc) == VMX_OK ? VMX_OCCUPATO : da_sqlite(rc);
@@ -1386,15 +1429,28 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database) {
 }
 
 void VmxRilasciaLetture() {
-    // Only a scan's cursor stays open between calls; every other read is reset at once.
+    // Only a scan's cursor and a run's read transaction stay open between
+    // calls; every other read is reset at once.
+    chiudi_lettura();
     if (S().cursori_aperti) rilascia_letture_interno();
 }
+
+void VmxInizioLetture() { S().serie_letture++; }
+
+void VmxFineLetture() {
+    auto& s = S();
+    if (s.serie_letture == 0) return;
+    if (--s.serie_letture == 0) chiudi_lettura();
+}
+
+bool VmxInLettura() { return S().lettura_aperta; }
 
 void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
 void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }
 
 void VmxChiudiTutto() {
     auto& s = S();
+    chiudi_lettura();
     if (s.profondita > 0) {
         VmxAnnullaAzione();
         s.profondita = 1;

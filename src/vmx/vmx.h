@@ -235,6 +235,26 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database);
 // when no cursor is open; call it whenever the program goes idle.
 void VmxRilasciaLetture();
 
+// A run of reads (a window filling its lists, a report gathering its rows):
+// outside an action its reads share one read transaction, opened by the first
+// read, instead of one each. It is ended before any write or action begins,
+// when a database is attached or detached, by VmxRilasciaLetture (so never
+// held while the program waits for the user) and at the run's end; a read
+// after that opens a new one and sees every write committed meanwhile. Runs
+// nest; only the outermost ends.
+void VmxInizioLetture();
+void VmxFineLetture();
+// Whether a run's read transaction is open now (tests).
+bool VmxInLettura();
+
+class SerieLetture {
+public:
+    SerieLetture() { VmxInizioLetture(); }
+    ~SerieLetture() { VmxFineLetture(); }
+    SerieLetture(const SerieLetture&) = delete;
+    SerieLetture& operator=(const SerieLetture&) = delete;
+};
+
 // ------------------------------------------------------------ configuration
 struct Posizione {
     std::string database; // database file path

@@ -104,6 +104,27 @@ TEST_F(ElenchiTest, IncassiConPersonaEUnita) {
     EXPECT_TRUE(u.messaggi.empty());
 }
 
+// Many receipts read their units in one pass: each row still shows its own
+// unit, a unit that is gone none.
+TEST_F(ElenchiTest, MoltiIncassiUnitaLetteInUnaPassata) {
+    ASSERT_TRUE(elimina_record(nome_file_gestione("edi"), "01003"));
+    std::vector<Movimento> movimenti;
+    for (int i = 0; i < 120; ++i)
+        movimenti.push_back(movimento("20240301", MOV_INCASSO, 1, {}, "00051", QStringLiteral("0100%1").arg(i % 3 + 1)));
+    scrivi_giornale(movimenti);
+    const auto elenco = carica_incassi();
+    ASSERT_TRUE(elenco.has_value());
+    ASSERT_EQ(elenco->righe.size(), 120u);
+    for (std::size_t i = 0; i < elenco->righe.size(); ++i) {
+        const RigaIncasso& r = elenco->righe[i];
+        const QString n = QString::number(i % 3 + 1);
+        const QStringList attese = i % 3 == 2 ? QStringList{"", "", "", ""}
+                                              : QStringList{"Appartamento " + n, "A", n, n};
+        EXPECT_EQ((QStringList{r.unita, r.scala, r.piano, r.interno}), attese) << i;
+    }
+    EXPECT_EQ(elenco->totale, Valuta::intero(120));
+}
+
 // Credits of kinds 7 and 8 with a "Dare" only: the item's table, or the person
 // credited; an item no longer registered shows no table.
 TEST_F(ElenchiTest, AccreditiConTabellaOPersona) {

@@ -241,3 +241,29 @@ TEST(ScadenzeNonPagate, LaFinestraConLaGriglia) {
     EXPECT_EQ(cond.utente.testi().last(), "La data inserita non è valida");
     EXPECT_EQ(griglia->model()->rowCount(), 2);
 }
+
+// A list naming many units reads them in one pass: each row still shows its
+// own unit, and a due whose unit is gone shows none.
+TEST(ScadenzeNonPagate, MolteUnitaLetteInUnaPassata) {
+    ScadenzarioProva cond;
+    const QString unita[] = {"01001", "01002", "01003", "01009"};
+    for (int i = 0; i < 120; ++i)
+        cond.scadenza(unita[i % 4], cond.rossi, "20240615", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 1, 0,
+                      "Quota " + QString::number(i));
+    const ScadenzeNonPagate e = scadenze_non_pagate("20240615", "20240615");
+    ASSERT_EQ(e.righe.size(), 120u);
+    for (const RigaScadenzaNonPagata& r : e.righe) {
+        const int i = r.descrizione.mid(6).toInt();
+        if (i % 4 == 3) {
+            EXPECT_FALSE(r.unita_trovata) << i;
+            EXPECT_EQ(r.unita, QString()) << i;
+        } else {
+            const QString n = QString::number(i % 4 + 1);
+            EXPECT_TRUE(r.unita_trovata) << i;
+            EXPECT_EQ(r.unita + "|" + r.scala + "|" + r.piano + "|" + r.interno,
+                      "Appartamento " + n + "|A|" + n + "|" + n)
+                << i;
+        }
+    }
+    EXPECT_EQ(e.totale, Valuta::da_double(120));
+}

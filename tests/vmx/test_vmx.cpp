@@ -789,3 +789,132 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B"));
 }
+
+namespace {
+// Another workstation's write, from a connection of its own that does not
+// wait: SQLITE_BUSY while this process holds a read of the database.
+int scrittura_altrove(const fs::path& db, const std::string& sql) {
+    sqlite3* c = nullptr;
+    if (sqlite3_open(db.c_str(), &c) != SQLITE_OK) return -1;
+    const int rc = sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(c);
+    return rc;
+}
+} // namespace
+
+// A run of reads shares one read transaction: another workstation cannot
+// commit under it, and sees it go when the program goes idle, when the run
+// ends and before a write of this process; the next read sees what was
+// written meanwhile.
+TEST_F(Vmx, SerieDiLettureRilasciata) {
+    Handle h = crea_apri("A_sd");
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(VmxPut(h, "0000000" + std::to_string(i), rec_sd("20240101", "00051", i), 1), VMX_OK);
+    const std::string cancella = "DELETE FROM sd WHERE k = '0000000";
+    std::string ik, pk;
+    Record r;
+    auto c_e = [&](const std::string& k) { return VmxGetEsatto(h, 0, k, ik, pk, r) == VMX_OK; };
+
+    EXPECT_TRUE(c_e("00000001"));
+    EXPECT_FALSE(VmxInLettura()) << "a read outside a run holds nothing";
+    {
+        SerieLetture letture;
+        EXPECT_FALSE(VmxInLettura()) << "opened by the first read, not before";
+        EXPECT_TRUE(c_e("00000001"));
+        EXPECT_TRUE(VmxInLettura());
+        EXPECT_EQ(scrittura_altrove(dir / "A.ISD", cancella + "1'"), SQLITE_BUSY);
+        EXPECT_TRUE(c_e("00000001")) << "the run's snapshot";
+
+        // Idle: released, and the next read sees the other workstation's write.
+        VmxRilasciaLetture();
+        EXPECT_FALSE(VmxInLettura());
+        EXPECT_EQ(scrittura_altrove(dir / "A.ISD", cancella + "1'"), SQLITE_OK);
+        EXPECT_FALSE(c_e("00000001"));
+        EXPECT_TRUE(VmxInLettura()) << "the run goes on with a new read";
+
+        // A write of this process ends the read before it takes the write lock.
+        ASSERT_EQ(VmxPut(h, "00000005", rec_sd("20240101", "00051", 5), 1), VMX_OK);
+        EXPECT_FALSE(VmxInLettura());
+        EXPECT_TRUE(c_e("00000005"));
+        {
+            Azione az;
+            EXPECT_FALSE(VmxInLettura());
+            ASSERT_EQ(VmxDelete(h, "00000005"), VMX_OK);
+            EXPECT_FALSE(c_e("00000005"));
+            EXPECT_FALSE(VmxInLettura()) << "reads inside an action are the action's";
+            ASSERT_EQ(az.fine(), VMX_OK);
+        }
+        EXPECT_FALSE(c_e("00000005"));
+        EXPECT_EQ(scrittura_altrove(dir / "A.ISD", cancella + "2'"), SQLITE_BUSY);
+
+        // Nested runs: only the outermost ends the read.
+        {
+            SerieLetture interna;
+            EXPECT_TRUE(c_e("00000002"));
+        }
+        EXPECT_TRUE(VmxInLettura());
+    }
+    EXPECT_FALSE(VmxInLettura());
+    EXPECT_EQ(scrittura_altrove(dir / "A.ISD", cancella + "2'"), SQLITE_OK);
+    EXPECT_FALSE(c_e("00000002"));
+    EXPECT_EQ(chiavi(h, 1), (std::vector<std::string>{"00000003", "00000004"}));
+}
+
+// A run's scan goes on across everything that ends its read: a database
+// attached (SQLite attaches only outside a transaction), a write, idle time;
+// another workstation's writes in between are seen. A scan that meets damage
+// says so and marks the file, inside a run as outside.
+TEST_F(Vmx, SerieDiLettureConAperturaScritturaEDanno) {
+    Handle h = crea_apri("A_sd");
+    {
+        Azione az;
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("2024" + std::to_string(1000 + i % 100), "00051", i,
+                                                                       std::string(100, 'x')),
+                             1),
+                      VMX_OK);
+        ASSERT_EQ(az.fine(), VMX_OK);
+    }
+    SerieLetture letture;
+    std::string ik, pk;
+    Record r;
+    int visti = 0;
+    Handle hb = 0;
+    while (VmxGet(h, 1, 2, "", ik, pk, r) == VMX_OK) {
+        ++visti;
+        EXPECT_TRUE(VmxInLettura());
+        if (visti == 10) {
+            hb = crea_apri("B_sd");
+            ASSERT_NE(hb, 0);
+        }
+        if (visti == 20) ASSERT_EQ(VmxPut(hb, "00000001", rec_sd("20240101", "00051", 1), 1), VMX_OK);
+        if (visti == 30) {
+            VmxRilasciaLetture();
+            // Written behind the scan (index key before the current one) and
+            // ahead of it: only the one ahead is met.
+            EXPECT_EQ(scrittura_altrove(dir / "A.ISD",
+                                        "DELETE FROM sd WHERE k IN ('10000000', '10004999')"),
+                      SQLITE_OK);
+        }
+    }
+    EXPECT_EQ(visti, 4999);
+
+    // Damage behind the library's cached pages, the change counter moved as a
+    // commit would: the run's next read meets it.
+    VmxRilasciaLetture();
+    danneggia(dir / "A.ISD", posizione_a_meta(dir / "A.ISD", 0), std::string(4096, '\0'));
+    std::string testa = contenuto_file(dir / "A.ISD").substr(24, 4);
+    testa[3] = char(testa[3] + 1);
+    danneggia(dir / "A.ISD", 24, testa);
+    std::int16_t st = VMX_OK;
+    for (int indice = 0; indice <= 2 && st != VMX_FILE_DANNEGGIATO; ++indice) {
+        VmxBOF(h, indice);
+        while ((st = VmxGet(h, indice, 2, "", ik, pk, r)) == VMX_OK) {
+        }
+    }
+    EXPECT_EQ(st, VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxPut(h, "99999999", rec_sd("20240101", "00051", 1), 1), VMX_FILE_DANNEGGIATO);
+    std::int64_t n = -1;
+    EXPECT_EQ(VmxConta(hb, n), VMX_OK) << "the sound file reads on";
+    EXPECT_EQ(n, 1);
+}

@@ -1,0 +1,35 @@
+#include "testa_unita.h"
+
+#include "archivi.h"
+
+namespace {
+// Walking the record is cheap (runs of numbers are passed over at once);
+// decoding it is not. False when the record does not match the template.
+bool testa_da_record(const vmx::Record& letto, Unita& u) {
+    if (!records::record_valido(letto, u)) return false;
+    vmx::Record::Lettore l(letto);
+    for (QString* campo : {&u.edificio, &u.chiave_ordinamento, &u.interno, &u.scala, &u.piano, &u.descrizione}) {
+        const std::string_view t = l.testo();
+        *campo = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    return true;
+}
+} // namespace
+
+std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
+    vmx::Record letto;
+    if (VmxGetEsatto(h, 0, chiave, letto) != vmx::VMX_OK) return stato_archivi;
+    if (!testa_da_record(letto, u)) stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+    return stato_archivi;
+}
+
+void scorri_teste_unita(vmx::Handle h, const std::function<void(const QString& chiave, Unita& u)>& f) {
+    std::string ci, cp;
+    vmx::Record letto;
+    Unita u;
+    vmx::VmxBOF(h, 0);
+    std::int16_t st;
+    while ((st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK)
+        if (testa_da_record(letto, u)) f(QString::fromStdString(cp), u);
+    stato_archivi = st;
+}
