@@ -17,6 +17,7 @@
 #include "crediti_precedenti.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 #include "morosi.h"
 #include "scadenze_manuali.h"
 #include "scadenze_non_pagate.h"
@@ -57,25 +58,18 @@ Ufficio& ufficio() {
     return u;
 }
 
-void BM_sitscad_griglia(benchmark::State& st) {
+using bench::grezzo::tracciato_di;
+
+// Against the ledger by date, the persons and the units read raw.
+void BM_sitscad(benchmark::State& st) {
     ufficio();
     std::size_t righe = 0;
-    for (auto _ : st)
-        righe = scadenze_non_pagate("20240101", "20241231").righe.size();
+    bench::grezzo::confronta_letture(
+        st, "sitscad", {{"main.sd", &tracciato_di<Scadenza>(), 1}, {"main.pp", &tracciato_di<Persona>()},
+                        {"main.edi", &tracciato_di<Unita>()}},
+        [&] { righe = scadenze_non_pagate("20240101", "20241231").righe.size(); });
     st.counters["righe"] = double(righe);
 }
-BENCHMARK(BM_sitscad_griglia)->Unit(benchmark::kMillisecond);
-
-// The ledger by date, the persons and the units.
-void BM_sitscad_grezza(benchmark::State& st) {
-    ufficio();
-    std::int64_t n = 0;
-    for (auto _ : st)
-        n = bench::conta_file(nome_file_gestione("sd"), 1) + bench::conta_file(nome_file_gestione("pp"), 0) +
-            bench::conta_file(nome_file_gestione("edi"), 0);
-    st.counters["record"] = double(n);
-}
-BENCHMARK(BM_sitscad_grezza)->Unit(benchmark::kMillisecond);
 
 // Every person with dues at the end of the year, in name order, with her dues.
 int per_ogni_destinatario(const std::function<void(const Persona&, const DovutiSollecito&)>& lettera) {
@@ -95,15 +89,16 @@ int per_ogni_destinatario(const std::function<void(const Persona&, const DovutiS
 }
 
 // What the reminders read of the ledger: every person's dues with their
-// unpaid parts and lines, in name order.
+// unpaid parts and lines, in name order; against the ledger by date and the
+// persons by name read raw.
 void BM_soll_scadenze(benchmark::State& st) {
     ufficio();
     int lettere = 0;
-    for (auto _ : st)
-        lettere = per_ogni_destinatario([](const Persona&, const DovutiSollecito&) {});
+    bench::grezzo::confronta_letture(
+        st, "soll_scadenze", {{"main.sd", &tracciato_di<Scadenza>(), 1}, {"main.pp", &tracciato_di<Persona>(), 1}},
+        [&] { lettere = per_ogni_destinatario([](const Persona&, const DovutiSollecito&) {}); });
     st.counters["lettere"] = lettere;
 }
-BENCHMARK(BM_soll_scadenze)->Unit(benchmark::kMillisecond);
 
 // Every letter also laid out, each from a page of its own of the run's one
 // document in the print component (kept, as for the preview: no page is rendered).
@@ -128,35 +123,16 @@ void BM_soll_generale(benchmark::State& st) {
 }
 BENCHMARK(BM_soll_generale)->Unit(benchmark::kMillisecond);
 
-// The ledger by date and the persons by name.
-void BM_soll_grezza(benchmark::State& st) {
-    ufficio();
-    std::int64_t n = 0;
-    for (auto _ : st)
-        n = bench::conta_file(nome_file_gestione("sd"), 1) + bench::conta_file(nome_file_gestione("pp"), 1);
-    st.counters["record"] = double(n);
-}
-BENCHMARK(BM_soll_grezza)->Unit(benchmark::kMillisecond);
-
+// Against the persons by name and the ledger by person and date read raw.
 void BM_sitmor(benchmark::State& st) {
     ufficio();
     const QStringList voci = voci_persone_morosi();
     std::size_t righe = 0;
-    for (auto _ : st)
-        righe = std::size_t(elenca_morosi(voci, "20241231").righe.size());
+    bench::grezzo::confronta_letture(
+        st, "sitmor", {{"main.pp", &tracciato_di<Persona>(), 1}, {"main.sd", &tracciato_di<Scadenza>(), 3}},
+        [&] { righe = std::size_t(elenca_morosi(voci, "20241231").righe.size()); });
     st.counters["righe"] = double(righe);
 }
-BENCHMARK(BM_sitmor)->Unit(benchmark::kMillisecond);
-
-// The persons by name and the ledger by person and date.
-void BM_sitmor_grezza(benchmark::State& st) {
-    ufficio();
-    std::int64_t n = 0;
-    for (auto _ : st)
-        n = bench::conta_file(nome_file_gestione("pp"), 1) + bench::conta_file(nome_file_gestione("sd"), 3);
-    st.counters["record"] = double(n);
-}
-BENCHMARK(BM_sitmor_grezza)->Unit(benchmark::kMillisecond);
 
 void BM_sitmor2(benchmark::State& st) {
     ufficio();
@@ -271,5 +247,13 @@ void BM_regscad_100_grezza(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_regscad_100_grezza)->Unit(benchmark::kMillisecond);
+
+const bool registrati = [] {
+    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
+        {"BM_sitscad", BM_sitscad}, {"BM_soll_scadenze", BM_soll_scadenze}, {"BM_sitmor", BM_sitmor}};
+    for (const auto& [nome, f] : confronti)
+        benchmark::RegisterBenchmark(nome, f)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
