@@ -2,14 +2,18 @@
 // each line settled, its payment entry, journal movement, cash movement and
 // cash balance, with or without a bank account) on a condominium of 500 units
 // and 1,000 persons with a year's ledger, against the raw writes of the same
-// records through the record-file library.
+// records with plain SQLite.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "archivi.h"
 #include "bench_comune.h"
+#include "sqlite_grezzo.h"
 #include "conti_fondi.h"
 #include "grande_installazione.h"
 #include "incassi.h"
@@ -86,72 +90,135 @@ QStringList nuove_righe() {
     return chiavi;
 }
 
+// The floor: the same records written raw in one transaction, each line's
+// due read and rewritten settled, its payment entry, journal movement, cash
+// movement and the cash balance, the counters advanced as the program does
+// (with an account its movement, its balance and its counter too).
+void incasso_grezzo(const QStringList& chiavi, bool banca) {
+    using namespace bench::grezzo;
+    const Tracciato& ts = tracciato_di<Scadenza>();
+    const Tracciato& tm = tracciato_di<Movimento>();
+    const Tracciato& tc = tracciato_di<MovimentoCassa>();
+    const Tracciato& tb = tracciato_di<MovimentoConto>();
+    const Tracciato& tp = tracciato_di<Progressivo>();
+    Scrittura w;
+    Istruzione leggi(w.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
+    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = ?1");
+    Istruzione leggi_conto(w.c.db(), "SELECT r FROM main.cc WHERE k = ?1");
+    Scrittore dovute(w.c, "main.sd", ts, 2), scadenze(w.c, "main.sd", ts, 1), giornale(w.c, "main.mc", tm, 1),
+        cassa(w.c, "main.mca", tc, 1), saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
+        conti(w.c, "main.mcc", tb, 1), conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0),
+        progressivi(w.c, "main.pr", tp, 0);
+    auto prossimo = [&](const char* nome) {
+        contatore.testo(1, nome);
+        const std::int32_t v = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
+        contatore.reset();
+        return v;
+    };
+    const std::string codice_conto = ambiente().conto.toStdString();
+    std::string rec_conto;
+    if (banca) {
+        leggi_conto.testo(1, codice_conto);
+        if (leggi_conto.passo() != SQLITE_ROW) bench::fallito("conto grezzo");
+        rec_conto = leggi_conto.colonna_blob(0);
+        leggi_conto.reset();
+    }
+    std::int32_t n_sd = prossimo("sd"), n_mc = prossimo("mc"), n_mca = prossimo("mca"), n_mcc = prossimo("mcc");
+    std::string pagamento = ts.vuoto(), m = tm.vuoto(), c = tc.vuoto(), b = tb.vuoto(), pr = tp.vuoto();
+    const std::string cas = tracciato_di<Cassa>().vuoto();
+    metti<std::int16_t>(pagamento, inizio(ts, pagamento, 6), TIPO_PAGAMENTO);
+    metti<std::int16_t>(m, inizio(tm, m, 7), MOV_INCASSO);
+    const std::uint32_t p_avere = inizio(ts, pagamento, 9), m_dare = inizio(tm, m, 11), c_dare = inizio(tc, c, 2),
+                        b_dare = inizio(tb, b, 4);
+    char k[16];
+    auto chiave = [&](std::int32_t n) {
+        std::snprintf(k, sizeof k, "%08d", int(n));
+        return std::string_view(k);
+    };
+    auto avanza = [&](const char* nome, std::int32_t n) {
+        metti(pr, 0, n);
+        progressivi.scrivi(nome, pr);
+    };
+    for (const QString& q : chiavi) {
+        const std::string kd = q.toStdString();
+        leggi.testo(1, kd);
+        if (leggi.passo() != SQLITE_ROW) bench::fallito("scadenza grezza");
+        std::string d(leggi.colonna_blob(0));
+        leggi.reset();
+        const double importo = doppio_in(d, inizio(ts, d, 8));
+        metti<std::int16_t>(d, inizio(ts, d, 14), 1);
+        dovute.scrivi(kd, d);
+        metti(pagamento, p_avere, importo);
+        scadenze.scrivi(chiave(++n_sd), pagamento);
+        metti(m, m_dare, importo);
+        giornale.scrivi(chiave(++n_mc), m);
+        metti(c, c_dare, importo);
+        cassa.scrivi(chiave(++n_mca), c);
+        saldo.scrivi("1", cas);
+        avanza("sd", n_sd);
+        avanza("mca", n_mca);
+        avanza("mc", n_mc);
+        if (banca) {
+            metti(b, b_dare, importo);
+            conti.scrivi(chiave(++n_mcc), b);
+            conto.scrivi(codice_conto, rec_conto);
+            avanza("mcc", n_mcc);
+        }
+    }
+    w.fine();
+}
+
+// How many of the lines are settled.
+int saldate(const QStringList& chiavi) {
+    using namespace bench::grezzo;
+    Lettura l;
+    Istruzione q(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
+    int n = 0;
+    for (const QString& k : chiavi) {
+        const std::string kd = k.toStdString();
+        q.testo(1, kd);
+        if (q.passo() == SQLITE_ROW) {
+            const std::string_view r = q.colonna_blob(0);
+            n += intero_in(r, inizio(tracciato_di<Scadenza>(), r, 14)) == 1;
+        }
+        q.reset();
+    }
+    return n;
+}
+
 void BM_IncassoManuale(benchmark::State& state) {
     if (!prepara(state)) return;
-    const QString conto = state.range(0) ? ambiente().conto : QString();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QStringList chiavi = nuove_righe();
-        state.ResumeTiming();
-        const auto e = registra_incassi_selezionati(chiavi, "20/08/2024", "PROPRIETARIO 1", conto);
-        if (!e.registrati || e.pagati.size() != std::size_t(RIGHE)) state.SkipWithError("registrazione fallita");
-    }
-    state.counters["righe"] = RIGHE;
-}
-BENCHMARK(BM_IncassoManuale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same records written in one action: for each line the due rewritten
-// settled, its payment entry, the journal movement, the cash movement, the cash
-// balance and the three counters (with an account its movement, its balance
-// and its counter too).
-void BM_IncassoManuale_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
     const bool banca = state.range(0) != 0;
-    apri_sd();
-    apri_mc();
-    apri_mca();
-    apri_cas();
-    apri_mcc();
-    apri_cc();
-    std::int32_t base = 80000000;
-    Scadenza dovuta, pagamento;
-    dovuta.saldata = 1;
-    pagamento.tipo = TIPO_PAGAMENTO;
-    Movimento m;
-    m.tipo = MOV_INCASSO;
-    MovimentoCassa c;
-    MovimentoConto b;
-    ContoCorrente cc;
-    leggi_conto(ambiente().conto, cc);
-    for (auto _ : state) {
-        vmx::Azione a;
-        for (int i = 0; i < RIGHE; ++i) {
-            const QString k = QString::number(base + i);
-            dovuta.dare = pagamento.avere = m.dare = c.dare = b.dare = 10 + i % 50;
-            VmxPut(h_sd, k, dovuta, 0);
-            VmxPut(h_sd, QString::number(base + RIGHE + i), pagamento, 1);
-            VmxPut(h_mc, k, m, 1);
-            VmxPut(h_mca, k, c, 1);
-            VmxPut(h_cas, "1", Cassa{}, 0);
-            for (const char* contatore : {"sd", "mca", "mc"})
-                VmxPut(h_pr, contatore, Progressivo{base + i, ""}, 0);
-            if (banca) {
-                VmxPut(h_mcc, k, b, 1);
-                VmxPut(h_cc, ambiente().conto, cc, 0);
-                VmxPut(h_pr, "mcc", Progressivo{base + i, ""}, 0);
-            }
-        }
-        a.fine();
-        base += 2 * RIGHE;
+    const QString conto = banca ? ambiente().conto : QString();
+    QStringList chiavi;
+    auto progetto = [&] {
+        const auto e = registra_incassi_selezionati(chiavi, "20/08/2024", "PROPRIETARIO 1", conto);
+        if (!e.registrati || e.pagati.size() != std::size_t(RIGHE)) bench::fallito("registrazione fallita");
+    };
+    auto grezzo = [&] { incasso_grezzo(chiavi, banca); };
+    auto nuove = [&] {
+        chiavi = nuove_righe();
+        vmx::VmxRilasciaLetture();
+    };
+    // The floor must add the rows the project adds and settle the same lines.
+    auto aggiunte = [&](const std::function<void()>& f) {
+        nuove();
+        return bench::grezzo::aggiunte({"main.sd", "main.mc", "main.mca", "main.mcc"}, f);
+    };
+    if (aggiunte(progetto) != aggiunte(grezzo) || saldate(chiavi) != RIGHE) {
+        state.SkipWithError("la scrittura grezza non scrive le stesse righe");
+        return;
     }
-    chiudi_cc();
-    chiudi_mcc();
-    chiudi_cas();
-    chiudi_mca();
-    chiudi_mc();
-    chiudi_sd();
+    bench::confronta(state, banca ? "incasso manuale con conto" : "incasso manuale", RIGHE, progetto, grezzo, nuove);
     state.counters["righe"] = RIGHE;
 }
-BENCHMARK(BM_IncassoManuale_Grezzo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const bool registrato = (benchmark::RegisterBenchmark("BM_IncassoManuale", BM_IncassoManuale)
+                             ->Arg(0)
+                             ->Arg(1)
+                             ->Iterations(5)
+                             ->UseManualTime()
+                             ->Unit(benchmark::kMillisecond),
+                         true);
 
 } // namespace bench_incassi
