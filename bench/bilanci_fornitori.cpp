@@ -13,6 +13,7 @@
 #include "archivi.h"
 #include "azione.h"
 #include "bench_comune.h"
+#include "sqlite_grezzo.h"
 #include "contesto.h"
 #include "copia_fornitori.h"
 #include "gestioni.h"
@@ -71,44 +72,40 @@ bool pronto(benchmark::State& s, bool copia) {
 
 // ------------------------------------------------------------ unpaid dues
 
+using bench::grezzo::tracciato_di;
+
+// What both read, read raw: one scan of "sf" in date order and one of "ff".
+std::vector<bench::grezzo::Fonte> letture_scadenze() {
+    return {{"main.sf", &tracciato_di<ScadenzaFornitore>(), 1}, {"main.ff", &tracciato_di<Fornitore>()}};
+}
+
 void BM_SITSCAFF_Elenco(benchmark::State& s) {
     if (!pronto(s, false)) return;
     int righe = 0;
-    for (auto _ : s)
+    bench::grezzo::confronta_letture(s, "sitscaff elenco", letture_scadenze(), [&] {
         righe = scadenze_non_pagate_fornitori("20240101", "20241231").righe.size();
+    });
     s.counters["scadenze"] = righe;
 }
-BENCHMARK(BM_SITSCAFF_Elenco)->Unit(benchmark::kMillisecond);
 
 // The window's grid and total, as "Alla data:" refills them.
 void BM_SITSCAFF_Griglia(benchmark::State& s) {
     if (!pronto(s, false)) return;
     SITSCAFF w;
-    for (auto _ : s)
-        w.carica_scadenze_aperte();
+    bench::grezzo::confronta_letture(s, "sitscaff griglia", letture_scadenze(), [&] { w.carica_scadenze_aperte(); });
 }
-BENCHMARK(BM_SITSCAFF_Griglia)->Unit(benchmark::kMillisecond);
 
-// One scan of "sf" in date order and one read of "ff".
-void BM_SITSCAFF_Grezzo(benchmark::State& s) {
-    if (!pronto(s, false)) return;
-    std::int64_t n = 0;
-    for (auto _ : s) {
-        n = 0;
-        for (const auto& [base, indice] : {std::pair{"sf", 1}, std::pair{"ff", 0}}) {
-            vmx::Handle h = 0;
-            VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-            std::string ci, cp;
-            vmx::Record r;
-            for (auto st = vmx::VmxGet(h, indice, 0, "", ci, cp, r); st == 0;
-                 st = vmx::VmxGet(h, indice, 2, "", ci, cp, r))
-                ++n;
-            VmxClose(h);
-        }
-    }
-    s.counters["record"] = static_cast<double>(n);
-}
-BENCHMARK(BM_SITSCAFF_Grezzo)->Unit(benchmark::kMillisecond);
+const bool registrati = [] {
+    benchmark::RegisterBenchmark("BM_SITSCAFF_Elenco", BM_SITSCAFF_Elenco)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SITSCAFF_Griglia", BM_SITSCAFF_Griglia)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The same scan of "sf" read into its record type, without any work.
 void BM_SITSCAFF_SoloLettura(benchmark::State& s) {
