@@ -14,10 +14,10 @@
 #include "VISINC.h"
 #include "archivi.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "elenchi_incassi.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "archivi.h"
 #include "azione.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "contesto.h"
 #include "copia_fornitori.h"
 #include "gestioni.h"
@@ -21,6 +20,7 @@
 #include "installazione_prova.h"
 #include "registro_condomini.h"
 #include "scadenze_non_pagate_fornitori.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "archivi.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "destinatari.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "grande_installazione.h"
 #include "grande_installazione_fornitori.h"
 #include "installazione_prova.h"
-#include "sqlite_grezzo.h"
 #include "pagamenti_fornitori.h"
 #include "rapporti_ritenute.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 

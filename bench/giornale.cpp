@@ -19,9 +19,9 @@
 #include "giornale.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
-#include "sqlite_grezzo.h"
 #include "rendiconto.h"
 #include "situazione.h"
+#include "sqlite_grezzo.h"
 #include "stampa_giornale.h"
 #include "utente.h"
 

@@ -13,11 +13,11 @@
 
 #include "archivi.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "conti_fondi.h"
 #include "grande_installazione.h"
 #include "incassi.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace bench_incassi {

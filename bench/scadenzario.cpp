@@ -17,11 +17,11 @@
 #include "crediti_precedenti.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
-#include "sqlite_grezzo.h"
 #include "morosi.h"
 #include "scadenze_manuali.h"
 #include "scadenze_non_pagate.h"
 #include "sollecito.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace {

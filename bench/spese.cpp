@@ -19,7 +19,6 @@
 #include "VISSPES.h"
 #include "archivi.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "campo_data.h"
 #include "date.h"
 #include "giornale.h"
@@ -27,6 +26,7 @@
 #include "installazione_prova.h"
 #include "scheda_unita.h"
 #include "spese.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "bench_comune.h"
-#include "sqlite_grezzo.h"
 #include "contesto.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "libro_cassa.h"
 #include "movimenti_tesoreria.h"
 #include "situazioni.h"
+#include "sqlite_grezzo.h"
 #include "stampe_tesoreria.h"
 
 namespace {
