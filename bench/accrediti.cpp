@@ -55,7 +55,8 @@ using bench::grezzo::tracciato_di;
 
 // What each view reads, read raw: the journal by date and the files it looks up.
 std::vector<Fonte> letture_incassi() {
-    return {{"main.mc", &tracciato_di<Movimento>(), 1}, {"main.pp", &tracciato_di<Persona>()},
+    return {{"main.mc", &tracciato_di<Movimento>(), 1},
+            {"main.pp", &tracciato_di<Persona>()},
             {"main.edi", &tracciato_di<Unita>()}};
 }
 
@@ -82,36 +83,32 @@ void BM_VisaccrGriglia(benchmark::State& state) {
     if (!prepara(state)) return;
     VISACCR w;
     int righe = 0;
-    bench::grezzo::confronta_letture(
-        state, "visaccr griglia",
-        {{"main.mc", &tracciato_di<Movimento>(), 1}, {"c.spe", &tracciato_di<VoceSpesa>()},
-         {"c.tab", &tracciato_di<Tabella>()}, {"main.pp", &tracciato_di<Persona>()}},
-        [&] {
-            w.carica_griglia_accrediti();
-            righe = w.modello()->rowCount();
-        });
+    bench::grezzo::confronta_letture(state, "visaccr griglia",
+                                     {{"main.mc", &tracciato_di<Movimento>(), 1},
+                                      {"c.spe", &tracciato_di<VoceSpesa>()},
+                                      {"c.tab", &tracciato_di<Tabella>()},
+                                      {"main.pp", &tracciato_di<Persona>()}},
+                                     [&] {
+                                         w.carica_griglia_accrediti();
+                                         righe = w.modello()->rowCount();
+                                     });
     state.counters["righe"] = righe;
 }
 
 void BM_StaaccrFoglio(benchmark::State& state) {
     if (!prepara(state)) return;
     bench::grezzo::confronta_letture(
-        state, "staaccr foglio", {{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>(), 1}},
-        [] {
+        state, "staaccr foglio",
+        {{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>(), 1}}, [] {
             F1Book b;
             foglio_per_voce(b, *carica_accrediti_per_categoria(), "ACCREDITI");
         });
 }
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_VisincGriglia", BM_VisincGriglia},
-        {"BM_VisincFoglio", BM_VisincFoglio},
-        {"BM_VisaccrGriglia", BM_VisaccrGriglia},
-        {"BM_StaaccrFoglio", BM_StaaccrFoglio}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_VisincGriglia", BM_VisincGriglia},
+                                                   {"BM_VisincFoglio", BM_VisincFoglio},
+                                                   {"BM_VisaccrGriglia", BM_VisaccrGriglia},
+                                                   {"BM_StaaccrFoglio", BM_StaaccrFoglio}},
+                                                  7);
 
 } // namespace

@@ -92,20 +92,12 @@ void BM_SITSCAFF_Elenco(benchmark::State& s) {
 void BM_SITSCAFF_Griglia(benchmark::State& s) {
     if (!pronto(s, false)) return;
     SITSCAFF w;
-    bench::grezzo::confronta_letture(s, "sitscaff griglia", letture_scadenze(), [&] { w.carica_scadenze_aperte(); });
+    bench::grezzo::confronta_letture(s, "sitscaff griglia", letture_scadenze(),
+                                     [&] { w.carica_scadenze_aperte(); });
 }
 
-const bool registrati = [] {
-    benchmark::RegisterBenchmark("BM_SITSCAFF_Elenco", BM_SITSCAFF_Elenco)
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SITSCAFF_Griglia", BM_SITSCAFF_Griglia)
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti(
+    {{"BM_SITSCAFF_Elenco", BM_SITSCAFF_Elenco}, {"BM_SITSCAFF_Griglia", BM_SITSCAFF_Griglia}}, 7);
 
 // The same scan of "sf" read into its record type, without any work.
 void BM_SITSCAFF_SoloLettura(benchmark::State& s) {

@@ -223,9 +223,12 @@ void BM_GeneraPreventivo(benchmark::State& s) {
 // persons, the budget lines and the items.
 std::vector<bench::grezzo::Fonte> letture_ripartizione() {
     using bench::grezzo::tracciato_di;
-    return {{"main.edi", &tracciato_di<Unita>()},        {"c.tab", &tracciato_di<Tabella>()},
-            {"c.ted", &tracciato_di<RipartizioneEdificio>()}, {"main.pp", &tracciato_di<Persona>()},
-            {"main.bp", &tracciato_di<RigaPreventivo>()},  {"c.spe", &tracciato_di<VoceSpesa>()}};
+    return {{"main.edi", &tracciato_di<Unita>()},
+            {"c.tab", &tracciato_di<Tabella>()},
+            {"c.ted", &tracciato_di<RipartizioneEdificio>()},
+            {"main.pp", &tracciato_di<Persona>()},
+            {"main.bp", &tracciato_di<RigaPreventivo>()},
+            {"c.spe", &tracciato_di<VoceSpesa>()}};
 }
 
 void BM_RipartizionePerUnita(benchmark::State& s) {

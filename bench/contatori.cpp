@@ -76,19 +76,11 @@ std::int64_t unita_e_persone_grezze(const std::vector<std::string>& unita) {
     Istruzione leggi_unita(l.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
     Istruzione leggi_persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
     std::int64_t n = 0;
+    std::string u;
     for (const std::string& k : unita) {
-        leggi_unita.testo(1, k);
-        if (leggi_unita.passo() == SQLITE_ROW) {
-            const std::string_view u = leggi_unita.colonna_blob(0);
-            const std::string_view inquilino = testo_in(u, inizio(tu, u, 7));
-            leggi_persona.testo(1, inquilino.empty() ? testo_in(u, inizio(tu, u, 6)) : inquilino);
-            if (leggi_persona.passo() == SQLITE_ROW) {
-                benchmark::DoNotOptimize(leggi_persona.colonna_blob(0));
-                ++n;
-            }
-            leggi_persona.reset();
-        }
-        leggi_unita.reset();
+        if (!leggi_record(leggi_unita, k, &u)) continue;
+        const std::string_view inquilino = testo_in(u, inizio(tu, u, 7));
+        n += leggi_record(leggi_persona, inquilino.empty() ? testo_in(u, inizio(tu, u, 6)) : inquilino);
     }
     return n;
 }
@@ -143,41 +135,25 @@ void registrazione_grezza(const std::vector<std::string>& unita) {
     const Tracciato& tm = tracciato_di<Movimento>();
     const Tracciato& ts = tracciato_di<Scadenza>();
     const Tracciato& tu = tracciato_di<Unita>();
-    const Tracciato& tp = tracciato_di<Progressivo>();
     Scrittura w;
     Istruzione leggi_unita(w.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
-    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = ?1");
     Istruzione leggi_conto(w.c.db(), "SELECT r FROM main.cc WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = '1'");
-    Scrittore giornale(w.c, "main.mc", tm, 1), scadenze(w.c, "main.sd", ts, 1), unita_scritte(w.c, "main.edi", tu, 2),
-        cassa(w.c, "main.mca", tracciato_di<MovimentoCassa>(), 1), saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
+    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
+    Scrittore giornale(w.c, "main.mc", tm, 1), scadenze(w.c, "main.sd", ts, 1),
+        unita_scritte(w.c, "main.edi", tu, 2), cassa(w.c, "main.mca", tracciato_di<MovimentoCassa>(), 1),
+        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
         conti(w.c, "main.mcc", tracciato_di<MovimentoConto>(), 1),
-        conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0), progressivi(w.c, "main.pr", tp, 0);
-    auto numero = [&](const char* nome) {
-        contatore.testo(1, nome);
-        const std::int32_t v = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
-        contatore.reset();
-        return v;
-    };
-    auto uno = [](Istruzione& q, std::string_view k) {
-        q.testo(1, k);
-        if (q.passo() != SQLITE_ROW) bench::fallito("record grezzo");
-        std::string r(q.colonna_blob(0));
-        q.reset();
-        return r;
-    };
-    std::int32_t n_mc = numero("mc"), n_sd = numero("sd"), n_mca = numero("mca"), n_mcc = numero("mcc");
-    char k[16], ks[16];
-    auto chiave = [](char* b, std::int32_t n) {
-        std::snprintf(b, 16, "%08d", int(n));
-        return std::string_view(b);
-    };
+        conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0);
+    Contatori contatori(w.c);
+    std::int32_t n_mc = contatori.ultimo("mc"), n_sd = contatori.ultimo("sd"),
+                 n_mca = contatori.ultimo("mca"), n_mcc = contatori.ultimo("mcc");
     const std::string voce = VOCE_CONTATORE_GRANDE_INSTALLAZIONE, descrizione = "Acqua primo semestre",
                       data = "20240610";
     const std::size_t tabella = std::size_t(opzioni().tabelle + 1);
     for (const std::string& ku : unita) {
-        const std::string_view km = chiave(k, ++n_mc), ksd = chiave(ks, ++n_sd);
-        std::string m = tm.vuoto({{0, data}, {1, voce}, {2, voce + data}, {5, ku}, {6, descrizione}, {13, ksd}});
+        const std::string km(contatori.chiave(++n_mc)), ksd(contatori.chiave(++n_sd));
+        std::string m =
+            tm.vuoto({{0, data}, {1, voce}, {2, voce + data}, {5, ku}, {6, descrizione}, {13, ksd}});
         metti<std::int16_t>(m, inizio(tm, m, 7), MOV_SPESA_INDIVIDUALE);
         metti(m, inizio(tm, m, 12), 15.0);
         giornale.scrivi(km, m);
@@ -185,22 +161,22 @@ void registrazione_grezza(const std::vector<std::string>& unita) {
         metti(sd, inizio(ts, sd, 8), 15.0);
         scadenze.scrivi(ksd, sd);
         // A unit is rewritten only just after being read.
-        std::string u = uno(leggi_unita, ku);
+        std::string u = record_di(leggi_unita, ku);
         const std::uint32_t v = inizio(tu, u, 17) + std::uint32_t(8 * tabella);
         metti(u, v, doppio_in(u, v) + 1);
         unita_scritte.scrivi(ku, u);
     }
-    cassa.scrivi(chiave(k, ++n_mca), tracciato_di<MovimentoCassa>().vuoto({{0, data}, {1, descrizione}}));
-    saldo.scrivi("1", uno(leggi_cassa, {}));
-    conti.scrivi(chiave(k, ++n_mcc), tracciato_di<MovimentoConto>().vuoto({{1, data}, {3, descrizione}}));
+    cassa.scrivi(contatori.chiave(++n_mca),
+                 tracciato_di<MovimentoCassa>().vuoto({{0, data}, {1, descrizione}}));
+    saldo.scrivi("1", record_di(leggi_cassa, "1"));
+    conti.scrivi(contatori.chiave(++n_mcc),
+                 tracciato_di<MovimentoConto>().vuoto({{1, data}, {3, descrizione}}));
     const std::string codice_conto = ambiente().conto.toStdString();
-    conto.scrivi(codice_conto, uno(leggi_conto, codice_conto));
-    std::string pr = tp.vuoto();
-    for (const auto& [nome, n] : {std::pair{"mc", n_mc}, std::pair{"sd", n_sd}, std::pair{"mca", n_mca},
-                                  std::pair{"mcc", n_mcc}}) {
-        metti(pr, 0, n);
-        progressivi.scrivi(nome, pr);
-    }
+    conto.scrivi(codice_conto, record_di(leggi_conto, codice_conto));
+    contatori.scrivi("mc", n_mc);
+    contatori.scrivi("sd", n_sd);
+    contatori.scrivi("mca", n_mca);
+    contatori.scrivi("mcc", n_mcc);
     w.fine();
 }
 
@@ -239,16 +215,7 @@ void BM_Registrazione(benchmark::State& state) {
     state.counters["righe"] = double(unita.size());
 }
 
-const bool registrati = [] {
-    benchmark::RegisterBenchmark("BM_AperturaESceltaVoce", BM_AperturaESceltaVoce)
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Registrazione", BM_Registrazione)
-        ->Iterations(3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_AperturaESceltaVoce", BM_AperturaESceltaVoce}}, 5) &&
+                        bench::registra_confronti({{"BM_Registrazione", BM_Registrazione}}, 3);
 
 } // namespace

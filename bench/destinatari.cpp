@@ -37,7 +37,8 @@ void BM_destinatari_entrambi_comproprietari(benchmark::State& st) {
     installazione();
     QStringList righe;
     bench::grezzo::confronta_letture(
-        st, "destinatari entrambi", {{"main.edi", &tracciato_di<Unita>()}, {"main.pp", &tracciato_di<Persona>()}},
+        st, "destinatari entrambi",
+        {{"main.edi", &tracciato_di<Unita>()}, {"main.pp", &tracciato_di<Persona>()}},
         [&] { righe = scegli_destinatari(GruppoDestinatari::Entrambi, true); });
     st.counters["righe"] = double(righe.size());
 }
@@ -92,16 +93,9 @@ void BM_elimina_nominativi_doppi(benchmark::State& st) {
     st.counters["restano"] = double(restano);
 }
 
-const bool registrati = [] {
-    benchmark::RegisterBenchmark("BM_destinatari_entrambi_comproprietari", BM_destinatari_entrambi_comproprietari)
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_elimina_nominativi_doppi", BM_elimina_nominativi_doppi)
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti(
+    {{"BM_destinatari_entrambi_comproprietari", BM_destinatari_entrambi_comproprietari},
+     {"BM_elimina_nominativi_doppi", BM_elimina_nominativi_doppi}},
+    7);
 
 } // namespace

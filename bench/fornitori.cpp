@@ -63,7 +63,8 @@ void BM_STARA_Anno(benchmark::State& s) {
     if (!pronto(s)) return;
     int righe = 0;
     bench::grezzo::confronta_letture(
-        s, "stara anno", {{"main.ff", &tracciato_di<Fornitore>()}, {"c.mra", &tracciato_di<Ritenuta>()}}, [&] {
+        s, "stara anno", {{"main.ff", &tracciato_di<Fornitore>()}, {"c.mra", &tracciato_di<Ritenuta>()}},
+        [&] {
             F1Book b;
             const auto r = riepilogo_ritenute("2024", ambiente().codici);
             riempi_foglio_riepilogo(b, r);
@@ -123,7 +124,8 @@ void BM_STAFORN2_DueGestioni(benchmark::State& s) {
                                      [&] {
                                          QMap<QString, Valuta> fatturato;
                                          fatturato_per_fornitore("2024", "02", fatturato);
-                                         const auto r = fornitori_oltre_soglia(fatturato, Valuta::intero(1000));
+                                         const auto r =
+                                             fornitori_oltre_soglia(fatturato, Valuta::intero(1000));
                                          F1Book b;
                                          riempi_foglio_fatturato(b, r);
                                          righe = r.size();
@@ -160,39 +162,18 @@ void pagamento_grezzo(const QStringList& chiavi) {
     using namespace bench::grezzo;
     const Tracciato& tf = tracciato_di<ScadenzaFornitore>();
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
-    const Tracciato& tp = tracciato_di<Progressivo>();
     Scrittura w;
     Istruzione leggi(w.c.db(), "SELECT r FROM main.sf WHERE k = ?1");
-    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = '1'");
+    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
     Scrittore dovute(w.c, "main.sf", tf, 2), pagamenti(w.c, "main.sf", tf, 1), cassa(w.c, "main.mca", tc, 1),
-        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0), progressivi(w.c, "main.pr", tp, 0);
-    auto numero = [&](const char* nome) {
-        contatore.testo(1, nome);
-        const std::int32_t v = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
-        contatore.reset();
-        return v;
-    };
-    if (leggi_cassa.passo() != SQLITE_ROW) bench::fallito("cassa grezza");
-    std::string cas(leggi_cassa.colonna_blob(0));
-    leggi_cassa.reset();
-    std::int32_t n_sf = numero("sf"), n_mca = numero("mca");
-    std::string m = tc.vuoto({{0, "20240630"}}), pr = tp.vuoto();
-    char k[16];
-    auto chiave = [&](std::int32_t n) {
-        std::snprintf(k, sizeof k, "%08d", int(n));
-        return std::string_view(k);
-    };
-    auto avanza = [&](const char* nome, std::int32_t n) {
-        metti(pr, 0, n);
-        progressivi.scrivi(nome, pr);
-    };
+        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0);
+    Contatori contatori(w.c);
+    std::string cas = record_di(leggi_cassa, "1");
+    std::int32_t n_sf = contatori.ultimo("sf"), n_mca = contatori.ultimo("mca");
+    std::string m = tc.vuoto({{0, "20240630"}});
     for (const QString& q : chiavi) {
         const std::string kd = q.toStdString();
-        leggi.testo(1, kd);
-        if (leggi.passo() != SQLITE_ROW) bench::fallito("scadenza grezza");
-        std::string d(leggi.colonna_blob(0));
-        leggi.reset();
+        std::string d = record_di(leggi, kd);
         const double avere = doppio_in(d, inizio(tf, d, 5));
         metti<std::int16_t>(d, inizio(tf, d, 7), 1);
         dovute.scrivi(kd, d);
@@ -200,11 +181,11 @@ void pagamento_grezzo(const QStringList& chiavi) {
         metti(p, inizio(tf, p, 4), avere);
         metti(p, inizio(tf, p, 5), 0.0);
         metti<std::int16_t>(p, inizio(tf, p, 8), SF_PAGAMENTO);
-        pagamenti.scrivi(chiave(++n_sf), p);
-        avanza("sf", n_sf);
+        pagamenti.scrivi(contatori.chiave(++n_sf), p);
+        contatori.scrivi("sf", n_sf);
         metti(m, inizio(tc, m, 3), avere);
-        cassa.scrivi(chiave(++n_mca), m);
-        avanza("mca", n_mca);
+        cassa.scrivi(contatori.chiave(++n_mca), m);
+        contatori.scrivi("mca", n_mca);
         metti(cas, 0, doppio_in(cas, 0) - avere);
         saldo.scrivi("1", cas);
     }
@@ -239,14 +220,9 @@ void BM_REGPAG_MilleScadenze(benchmark::State& s) {
     bench::confronta(s, "regpag mille scadenze", 1000, progetto, grezzo, nuove);
 }
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_STARA_Anno", BM_STARA_Anno},
-        {"BM_STAFORN2_DueGestioni", BM_STAFORN2_DueGestioni},
-        {"BM_REGPAG_MilleScadenze", BM_REGPAG_MilleScadenze}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_STARA_Anno", BM_STARA_Anno},
+                                                   {"BM_STAFORN2_DueGestioni", BM_STAFORN2_DueGestioni},
+                                                   {"BM_REGPAG_MilleScadenze", BM_REGPAG_MilleScadenze}},
+                                                  5);
 
 } // namespace

@@ -70,7 +70,8 @@ enum : int { M_DATA = 0, M_DESCRIZIONE = 6, M_TIPO = 7, M_DARE = 11, M_AVERE = 1
 
 // The floor of the selection: the journal by the date index from `dal` to
 // `al` in one read transaction, each row's fields decoded.
-std::vector<RigaGrezza> selezione_grezza(bench::grezzo::Connessione& c, std::string_view dal, std::string_view al) {
+std::vector<RigaGrezza> selezione_grezza(bench::grezzo::Connessione& c, std::string_view dal,
+                                         std::string_view al) {
     using namespace bench::grezzo;
     std::vector<RigaGrezza> righe;
     scorri(
@@ -94,8 +95,8 @@ std::vector<RigaGrezza> selezione_grezza(std::string_view dal, std::string_view 
 std::vector<RigaGrezza> come_grezze(const std::vector<RigaGiornale>& righe) {
     std::vector<RigaGrezza> v;
     for (const RigaGiornale& r : righe)
-        v.push_back({r.data.toStdString(), r.descrizione.toStdString(), r.chiave.toStdString(), r.dare, r.avere,
-                     r.tipo});
+        v.push_back({r.data.toStdString(), r.descrizione.toStdString(), r.chiave.toStdString(), r.dare,
+                     r.avere, r.tipo});
     return v;
 }
 
@@ -182,7 +183,8 @@ void voci_e_giornale_grezzi() {
 void BM_RendicontoPerVoce(benchmark::State& state) {
     if (!prepara(state)) return;
     using bench::grezzo::tracciato_di;
-    if (!bench::grezzo::stessi_record({{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>()}})) {
+    if (!bench::grezzo::stessi_record(
+            {{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>()}})) {
         state.SkipWithError("la lettura grezza non vede gli stessi record");
         return;
     }
@@ -239,7 +241,8 @@ void dettagliato_grezzo() {
 void BM_RendicontoDettagliato(benchmark::State& state) {
     if (!prepara(state)) return;
     using bench::grezzo::tracciato_di;
-    if (!bench::grezzo::stessi_record({{"main.ff", &tracciato_di<Fornitore>()}, {"main.mc", &tracciato_di<Movimento>()}})) {
+    if (!bench::grezzo::stessi_record(
+            {{"main.ff", &tracciato_di<Fornitore>()}, {"main.mc", &tracciato_di<Movimento>()}})) {
         state.SkipWithError("la lettura grezza non vede gli stessi record");
         return;
     }
@@ -277,15 +280,10 @@ void BM_ElencoAnnullamento(benchmark::State& state) {
 }
 BENCHMARK(BM_ElencoAnnullamento)->Unit(benchmark::kMillisecond);
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_Giornale", BM_Giornale},
-        {"BM_UltimoMese", BM_UltimoMese},
-        {"BM_RendicontoPerVoce", BM_RendicontoPerVoce},
-        {"BM_RendicontoDettagliato", BM_RendicontoDettagliato}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_Giornale", BM_Giornale},
+                                                   {"BM_UltimoMese", BM_UltimoMese},
+                                                   {"BM_RendicontoPerVoce", BM_RendicontoPerVoce},
+                                                   {"BM_RendicontoDettagliato", BM_RendicontoDettagliato}},
+                                                  7);
 
 } // namespace

@@ -100,69 +100,44 @@ void incasso_grezzo(const QStringList& chiavi, bool banca) {
     const Tracciato& tm = tracciato_di<Movimento>();
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
     const Tracciato& tb = tracciato_di<MovimentoConto>();
-    const Tracciato& tp = tracciato_di<Progressivo>();
     Scrittura w;
     Istruzione leggi(w.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
-    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = ?1");
     Istruzione leggi_conto(w.c.db(), "SELECT r FROM main.cc WHERE k = ?1");
     Scrittore dovute(w.c, "main.sd", ts, 2), scadenze(w.c, "main.sd", ts, 1), giornale(w.c, "main.mc", tm, 1),
         cassa(w.c, "main.mca", tc, 1), saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
-        conti(w.c, "main.mcc", tb, 1), conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0),
-        progressivi(w.c, "main.pr", tp, 0);
-    auto prossimo = [&](const char* nome) {
-        contatore.testo(1, nome);
-        const std::int32_t v = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
-        contatore.reset();
-        return v;
-    };
+        conti(w.c, "main.mcc", tb, 1), conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0);
+    Contatori contatori(w.c);
     const std::string codice_conto = ambiente().conto.toStdString();
-    std::string rec_conto;
-    if (banca) {
-        leggi_conto.testo(1, codice_conto);
-        if (leggi_conto.passo() != SQLITE_ROW) bench::fallito("conto grezzo");
-        rec_conto = leggi_conto.colonna_blob(0);
-        leggi_conto.reset();
-    }
-    std::int32_t n_sd = prossimo("sd"), n_mc = prossimo("mc"), n_mca = prossimo("mca"), n_mcc = prossimo("mcc");
-    std::string pagamento = ts.vuoto(), m = tm.vuoto(), c = tc.vuoto(), b = tb.vuoto(), pr = tp.vuoto();
+    const std::string rec_conto = banca ? record_di(leggi_conto, codice_conto) : std::string();
+    std::int32_t n_sd = contatori.ultimo("sd"), n_mc = contatori.ultimo("mc"),
+                 n_mca = contatori.ultimo("mca"), n_mcc = contatori.ultimo("mcc");
+    std::string pagamento = ts.vuoto(), m = tm.vuoto(), c = tc.vuoto(), b = tb.vuoto();
     const std::string cas = tracciato_di<Cassa>().vuoto();
     metti<std::int16_t>(pagamento, inizio(ts, pagamento, 6), TIPO_PAGAMENTO);
     metti<std::int16_t>(m, inizio(tm, m, 7), MOV_INCASSO);
-    const std::uint32_t p_avere = inizio(ts, pagamento, 9), m_dare = inizio(tm, m, 11), c_dare = inizio(tc, c, 2),
-                        b_dare = inizio(tb, b, 4);
-    char k[16];
-    auto chiave = [&](std::int32_t n) {
-        std::snprintf(k, sizeof k, "%08d", int(n));
-        return std::string_view(k);
-    };
-    auto avanza = [&](const char* nome, std::int32_t n) {
-        metti(pr, 0, n);
-        progressivi.scrivi(nome, pr);
-    };
+    const std::uint32_t p_avere = inizio(ts, pagamento, 9), m_dare = inizio(tm, m, 11),
+                        c_dare = inizio(tc, c, 2), b_dare = inizio(tb, b, 4);
     for (const QString& q : chiavi) {
         const std::string kd = q.toStdString();
-        leggi.testo(1, kd);
-        if (leggi.passo() != SQLITE_ROW) bench::fallito("scadenza grezza");
-        std::string d(leggi.colonna_blob(0));
-        leggi.reset();
+        std::string d = record_di(leggi, kd);
         const double importo = doppio_in(d, inizio(ts, d, 8));
         metti<std::int16_t>(d, inizio(ts, d, 14), 1);
         dovute.scrivi(kd, d);
         metti(pagamento, p_avere, importo);
-        scadenze.scrivi(chiave(++n_sd), pagamento);
+        scadenze.scrivi(contatori.chiave(++n_sd), pagamento);
         metti(m, m_dare, importo);
-        giornale.scrivi(chiave(++n_mc), m);
+        giornale.scrivi(contatori.chiave(++n_mc), m);
         metti(c, c_dare, importo);
-        cassa.scrivi(chiave(++n_mca), c);
+        cassa.scrivi(contatori.chiave(++n_mca), c);
         saldo.scrivi("1", cas);
-        avanza("sd", n_sd);
-        avanza("mca", n_mca);
-        avanza("mc", n_mc);
+        contatori.scrivi("sd", n_sd);
+        contatori.scrivi("mca", n_mca);
+        contatori.scrivi("mc", n_mc);
         if (banca) {
             metti(b, b_dare, importo);
-            conti.scrivi(chiave(++n_mcc), b);
+            conti.scrivi(contatori.chiave(++n_mcc), b);
             conto.scrivi(codice_conto, rec_conto);
-            avanza("mcc", n_mcc);
+            contatori.scrivi("mcc", n_mcc);
         }
     }
     w.fine();
@@ -174,15 +149,10 @@ int saldate(const QStringList& chiavi) {
     Lettura l;
     Istruzione q(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
     int n = 0;
-    for (const QString& k : chiavi) {
-        const std::string kd = k.toStdString();
-        q.testo(1, kd);
-        if (q.passo() == SQLITE_ROW) {
-            const std::string_view r = q.colonna_blob(0);
+    std::string r;
+    for (const QString& k : chiavi)
+        if (leggi_record(q, k.toStdString(), &r))
             n += intero_in(r, inizio(tracciato_di<Scadenza>(), r, 14)) == 1;
-        }
-        q.reset();
-    }
     return n;
 }
 
@@ -209,7 +179,8 @@ void BM_IncassoManuale(benchmark::State& state) {
         state.SkipWithError("la scrittura grezza non scrive le stesse righe");
         return;
     }
-    bench::confronta(state, banca ? "incasso manuale con conto" : "incasso manuale", RIGHE, progetto, grezzo, nuove);
+    bench::confronta(state, banca ? "incasso manuale con conto" : "incasso manuale", RIGHE, progetto, grezzo,
+                     nuove);
     state.counters["righe"] = RIGHE;
 }
 

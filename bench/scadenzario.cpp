@@ -65,8 +65,10 @@ void BM_sitscad(benchmark::State& st) {
     ufficio();
     std::size_t righe = 0;
     bench::grezzo::confronta_letture(
-        st, "sitscad", {{"main.sd", &tracciato_di<Scadenza>(), 1}, {"main.pp", &tracciato_di<Persona>()},
-                        {"main.edi", &tracciato_di<Unita>()}},
+        st, "sitscad",
+        {{"main.sd", &tracciato_di<Scadenza>(), 1},
+         {"main.pp", &tracciato_di<Persona>()},
+         {"main.edi", &tracciato_di<Unita>()}},
         [&] { righe = scadenze_non_pagate("20240101", "20241231").righe.size(); });
     st.counters["righe"] = double(righe);
 }
@@ -95,7 +97,8 @@ void BM_soll_scadenze(benchmark::State& st) {
     ufficio();
     int lettere = 0;
     bench::grezzo::confronta_letture(
-        st, "soll_scadenze", {{"main.sd", &tracciato_di<Scadenza>(), 1}, {"main.pp", &tracciato_di<Persona>(), 1}},
+        st, "soll_scadenze",
+        {{"main.sd", &tracciato_di<Scadenza>(), 1}, {"main.pp", &tracciato_di<Persona>(), 1}},
         [&] { lettere = per_ogni_destinatario([](const Persona&, const DovutiSollecito&) {}); });
     st.counters["lettere"] = lettere;
 }
@@ -248,12 +251,7 @@ void BM_regscad_100_grezza(benchmark::State& st) {
 }
 BENCHMARK(BM_regscad_100_grezza)->Unit(benchmark::kMillisecond);
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_sitscad", BM_sitscad}, {"BM_soll_scadenze", BM_soll_scadenze}, {"BM_sitmor", BM_sitmor}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti(
+    {{"BM_sitscad", BM_sitscad}, {"BM_soll_scadenze", BM_soll_scadenze}, {"BM_sitmor", BM_sitmor}}, 5);
 
 } // namespace

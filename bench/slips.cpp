@@ -66,7 +66,8 @@ void BM_selezione_tutte_le_rate(benchmark::State& st) {
     SceltaScadenze scelta;
     scelta.tutte_le_rate = true;
     confronta_letture(st, "selezione tutte le rate",
-                      {{"main.sd", &tracciato_di<Scadenza>(), 5}, {"main.pp", &tracciato_di<Persona>()}}, [&] {
+                      {{"main.sd", &tracciato_di<Scadenza>(), 5}, {"main.pp", &tracciato_di<Persona>()}},
+                      [&] {
                           seleziona_scadenze(s, scelta);
                           ordina_scadenze(s);
                       });
@@ -83,11 +84,6 @@ std::int64_t riepilogo_grezzo(const std::vector<std::string>& persone) {
     Istruzione scadenza(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
     Istruzione persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
     Istruzione unita(l.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
-    auto leggi = [](Istruzione& q, std::string_view k) {
-        q.testo(1, k);
-        if (q.passo() == SQLITE_ROW) benchmark::DoNotOptimize(q.colonna_blob(0));
-        q.reset();
-    };
     std::vector<std::pair<std::string, std::string>> chiavi;
     std::int64_t n = 0;
     for (const std::string& codice : persone) {
@@ -99,10 +95,10 @@ std::int64_t riepilogo_grezzo(const std::vector<std::string>& persone) {
             chiavi.emplace_back(voci.colonna_testo(0), testo_in(r, inizio(ts, r, 3)));
         }
         voci.reset();
-        leggi(persona, codice);
+        leggi_record(persona, codice);
         for (const auto& [k, u] : chiavi) {
-            leggi(scadenza, k);
-            leggi(unita, u);
+            leggi_record(scadenza, k);
+            leggi_record(unita, u);
         }
         n += std::int64_t(chiavi.size());
     }
@@ -121,7 +117,8 @@ void BM_riepilogo_ogni_persona(benchmark::State& st) {
     SceltaScadenze scelta;
     scelta.tutte_le_rate = true;
     const std::int64_t voci = riepilogo_grezzo(codici);
-    if (voci == 0 || !stessi_record({{"main.sd", &tracciato_di<Scadenza>(), 3}, {"main.pp", &tracciato_di<Persona>()},
+    if (voci == 0 || !stessi_record({{"main.sd", &tracciato_di<Scadenza>(), 3},
+                                     {"main.pp", &tracciato_di<Persona>()},
                                      {"main.edi", &tracciato_di<Unita>()}})) {
         st.SkipWithError("la lettura grezza non vede gli stessi record");
         return;
@@ -129,7 +126,8 @@ void BM_riepilogo_ogni_persona(benchmark::State& st) {
     bench::confronta(
         st, "riepilogo ogni persona", int(voci),
         [&] {
-            stampa_modulo_riepilogo(s, persone, [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
+            stampa_modulo_riepilogo(s, persone,
+                                    [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
         },
         [&] { riepilogo_grezzo(codici); });
     st.counters["pagine"] = s.stampa().numero_pagine();
@@ -153,19 +151,9 @@ std::int64_t mav_grezzo(const std::vector<std::string>& rate) {
     Istruzione scadenza(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
     Istruzione persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
     std::int64_t n = 0;
-    for (const std::string& k : rate) {
-        scadenza.testo(1, k);
-        if (scadenza.passo() == SQLITE_ROW) {
-            const std::string_view r = scadenza.colonna_blob(0);
-            persona.testo(1, testo_in(r, inizio(ts, r, 1)));
-            if (persona.passo() == SQLITE_ROW) {
-                benchmark::DoNotOptimize(persona.colonna_blob(0));
-                ++n;
-            }
-            persona.reset();
-        }
-        scadenza.reset();
-    }
+    std::string r;
+    for (const std::string& k : rate)
+        if (leggi_record(scadenza, k, &r)) n += leggi_record(persona, testo_in(r, inizio(ts, r, 1)));
     return n;
 }
 
@@ -198,14 +186,9 @@ void BM_righe_mav(benchmark::State& st) {
 }
 BENCHMARK(BM_righe_mav)->Unit(benchmark::kMillisecond);
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_selezione_tutte_le_rate", BM_selezione_tutte_le_rate},
-        {"BM_riepilogo_ogni_persona", BM_riepilogo_ogni_persona},
-        {"BM_file_mav", BM_file_mav}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_selezione_tutte_le_rate", BM_selezione_tutte_le_rate},
+                                                   {"BM_riepilogo_ogni_persona", BM_riepilogo_ogni_persona},
+                                                   {"BM_file_mav", BM_file_mav}},
+                                                  5);
 
 } // namespace

@@ -63,68 +63,45 @@ void spesa_grezza(const QStringList& unita) {
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
     const Tracciato& ts = tracciato_di<Scadenza>();
     const Tracciato& tu = tracciato_di<Unita>();
-    const Tracciato& tp = tracciato_di<Progressivo>();
     Scrittura w;
     Istruzione leggi_unita(w.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
     Istruzione leggi_persona(w.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
-    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = '1'");
+    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
     Scrittore giornale(w.c, "main.mc", tm, 1), cassa(w.c, "main.mca", tc, 1), scadenze(w.c, "main.sd", ts, 1),
-        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0), progressivi(w.c, "main.pr", tp, 0);
-    auto numero = [&](const char* nome) {
-        contatore.testo(1, nome);
-        const std::int32_t v = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
-        contatore.reset();
-        return v;
-    };
-    auto esiste = [&](std::string_view persona) {
-        leggi_persona.testo(1, persona);
-        const bool c = leggi_persona.passo() == SQLITE_ROW;
-        leggi_persona.reset();
-        return c;
-    };
-    std::int32_t n_mc = numero("mc"), n_mca = numero("mca"), n_sd = numero("sd");
-    char k[16];
-    auto chiave = [&](std::int32_t n) {
-        std::snprintf(k, sizeof k, "%08d", int(n));
-        return std::string_view(k);
-    };
-    const std::string data = "20240610", voce = "SPESA INDIVIDUALE 21", descrizione = "Tinteggiatura ringhiere";
+        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0);
+    Contatori contatori(w.c);
+    std::int32_t n_mc = contatori.ultimo("mc"), n_mca = contatori.ultimo("mca"),
+                 n_sd = contatori.ultimo("sd");
+    const std::string data = "20240610", voce = "SPESA INDIVIDUALE 21",
+                      descrizione = "Tinteggiatura ringhiere";
     std::string c = tc.vuoto({{0, data}, {1, descrizione}});
     metti(c, inizio(tc, c, 3), 35.0);
     for (const QString& q : unita) {
         const std::string ku = q.toStdString();
-        leggi_unita.testo(1, ku);
-        if (leggi_unita.passo() != SQLITE_ROW) bench::fallito("unità grezza");
-        const std::string u(leggi_unita.colonna_blob(0));
-        leggi_unita.reset();
-        const std::string proprietario(testo_in(u, inizio(tu, u, 6))), inquilino(testo_in(u, inizio(tu, u, 7)));
-        if (!esiste(proprietario)) bench::fallito("proprietario grezzo");
-        const bool con_inquilino = !inquilino.empty() && esiste(inquilino);
-        std::string m = tm.vuoto({{0, data}, {1, voce}, {2, voce + data}, {3, proprietario}, {5, ku}, {6, descrizione}});
+        const std::string u = record_di(leggi_unita, ku);
+        const std::string proprietario(testo_in(u, inizio(tu, u, 6))),
+            inquilino(testo_in(u, inizio(tu, u, 7)));
+        if (!leggi_record(leggi_persona, proprietario)) bench::fallito("proprietario grezzo");
+        const bool con_inquilino = !inquilino.empty() && leggi_record(leggi_persona, inquilino);
+        std::string m =
+            tm.vuoto({{0, data}, {1, voce}, {2, voce + data}, {3, proprietario}, {5, ku}, {6, descrizione}});
         metti<std::int16_t>(m, inizio(tm, m, 7), MOV_SPESA_INDIVIDUALE_COLLETTIVA);
         metti(m, inizio(tm, m, 12), 35.0);
-        giornale.scrivi(chiave(++n_mc), m);
-        cassa.scrivi(chiave(++n_mca), c);
+        giornale.scrivi(contatori.chiave(++n_mc), m);
+        cassa.scrivi(contatori.chiave(++n_mca), c);
         for (const std::string* persona : {&proprietario, &inquilino}) {
             ++n_sd;
             if (persona == &inquilino && !con_inquilino) continue;
-            std::string sd = ts.vuoto({{0, data}, {1, *persona}, {2, *persona + data}, {3, ku}, {4, ku + data},
-                                       {5, descrizione}});
+            std::string sd = ts.vuoto(
+                {{0, data}, {1, *persona}, {2, *persona + data}, {3, ku}, {4, ku + data}, {5, descrizione}});
             metti(sd, inizio(ts, sd, 8), 35.0);
-            scadenze.scrivi(chiave(n_sd), sd);
+            scadenze.scrivi(contatori.chiave(n_sd), sd);
         }
     }
-    std::string pr = tp.vuoto();
-    for (const auto& [nome, n] : {std::pair{"mc", n_mc}, std::pair{"mca", n_mca}, std::pair{"sd", n_sd}}) {
-        metti(pr, 0, n);
-        progressivi.scrivi(nome, pr);
-    }
-    if (leggi_cassa.passo() == SQLITE_ROW) {
-        const std::string cas(leggi_cassa.colonna_blob(0));
-        leggi_cassa.reset();
-        saldo.scrivi("1", cas);
-    }
+    contatori.scrivi("mc", n_mc);
+    contatori.scrivi("mca", n_mca);
+    contatori.scrivi("sd", n_sd);
+    saldo.scrivi("1", record_di(leggi_cassa, "1"));
     w.fine();
 }
 
@@ -182,21 +159,10 @@ void BM_VisualizzazioneSpese(benchmark::State& state) {
     });
 }
 
-const bool registrati = [] {
-    benchmark::RegisterBenchmark("BM_VisualizzazioneRegistrazioni", BM_VisualizzazioneRegistrazioni)
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_VisualizzazioneSpese", BM_VisualizzazioneSpese)
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SpesaCollettiva", BM_SpesaCollettiva)
-        ->Iterations(3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati =
+    bench::registra_confronti({{"BM_VisualizzazioneRegistrazioni", BM_VisualizzazioneRegistrazioni}}, 7) &&
+    bench::registra_confronti({{"BM_VisualizzazioneSpese", BM_VisualizzazioneSpese}}, 5) &&
+    bench::registra_confronti({{"BM_SpesaCollettiva", BM_SpesaCollettiva}}, 3);
 
 // The two halves of the expense view with its sheet, for the figures: the
 // grid with its total, and the sheet built afresh from the data files.

@@ -99,40 +99,29 @@ std::vector<std::string> generazione_grezza(int rate) {
     leggi_tutto(w.c, "c.ted", tracciato_di<RipartizioneEdificio>());
     Istruzione bilancio(w.c.db(), "SELECT r FROM main.bs WHERE k = ?1");
     Istruzione voce(w.c.db(), "SELECT r FROM c.spe WHERE k = ?1");
-    Istruzione contatore(w.c.db(), "SELECT r FROM main.pr WHERE k = 'sd'");
-    auto uno = [](Istruzione& q, std::string_view k) {
-        q.testo(1, k);
-        if (q.passo() == SQLITE_ROW) benchmark::DoNotOptimize(q.colonna_blob(0));
-        q.reset();
-    };
-    uno(bilancio, NOME.toStdString());
+    leggi_record(bilancio, NOME.toStdString());
     for (const QString& v : dati().bilancio.voci)
-        if (!v.isEmpty()) uno(voce, v.toStdString());
+        if (!v.isEmpty()) leggi_record(voce, v.toStdString());
     std::vector<std::pair<std::string, std::string>> unita;
     scorri(w.c, "main.edi", tu, [&](const Letto& l) {
         unita.emplace_back(l.chiave, l.r);
         return true;
     });
-    Scrittore riscrivi(w.c, "main.edi", tu, 2), scadenze(w.c, "main.sd", ts, 1),
-        progressivi(w.c, "main.pr", tracciato_di<Progressivo>(), 0);
+    Scrittore riscrivi(w.c, "main.edi", tu, 2), scadenze(w.c, "main.sd", ts, 1);
+    Contatori contatori(w.c);
     for (const auto& [k, r] : unita)
         riscrivi.scrivi(k, r);
-    std::int32_t n = contatore.passo() == SQLITE_ROW ? intero32_in(contatore.colonna_blob(0), 0) : 0;
-    contatore.reset();
+    std::int32_t n = contatori.ultimo("sd");
     const std::string nome = NOME.toStdString(), data = "20240128";
-    std::string rata = ts.vuoto({{0, data}, {1, "00051"}, {3, "01001"}, {5, "STRAORDINARIO 1° rata"}, {10, data},
-                                 {12, nome}});
+    std::string rata = ts.vuoto(
+        {{0, data}, {1, "00051"}, {3, "01001"}, {5, "STRAORDINARIO 1° rata"}, {10, data}, {12, nome}});
     metti<std::int16_t>(rata, inizio(ts, rata, 6), TIPO_RATA_STRAORDINARIO);
     std::vector<std::string> chiavi;
-    char k[16];
     for (int i = 0; i < rate; ++i) {
-        std::snprintf(k, sizeof k, "%08d", int(++n));
-        scadenze.scrivi(k, rata);
-        chiavi.emplace_back(k);
+        chiavi.emplace_back(contatori.chiave(++n));
+        scadenze.scrivi(chiavi.back(), rata);
     }
-    std::string pr = tracciato_di<Progressivo>().vuoto();
-    metti(pr, 0, n);
-    progressivi.scrivi("sd", pr);
+    contatori.scrivi("sd", n);
     w.fine();
     return chiavi;
 }
@@ -195,9 +184,9 @@ void BM_StampaRipartizioneStraordinaria(benchmark::State& s) {
                           const auto unita = ripartisci_bilancio_straordinario(d.bilancio);
                           if (!unita) fallito("ripartizione fallita");
                           F1Book f;
-                          foglio_ripartizione(f, *unita,
-                                              straordinari::schema_ripartizione_straordinaria(d.bilancio, NOME),
-                                              tutte, nominativi());
+                          foglio_ripartizione(
+                              f, *unita, straordinari::schema_ripartizione_straordinaria(d.bilancio, NOME),
+                              tutte, nominativi());
                           benchmark::DoNotOptimize(f.ultima_riga());
                       });
 }
@@ -211,9 +200,7 @@ void annullamento_grezzo() {
     Istruzione bilancio(w.c.db(), "SELECT r FROM main.bs WHERE k = ?1");
     Istruzione togli_bilancio(w.c.db(), "DELETE FROM main.bs WHERE k = ?1");
     Istruzione cancella(w.c.db(), "DELETE FROM main.sd WHERE k = ?1");
-    bilancio.testo(1, nome);
-    if (bilancio.passo() != SQLITE_ROW) fallito("bilancio grezzo");
-    bilancio.reset();
+    if (!leggi_record(bilancio, nome)) fallito("bilancio grezzo");
     togli_bilancio.testo(1, nome);
     togli_bilancio.esegui();
     std::vector<std::string> chiavi;
@@ -250,13 +237,9 @@ void BM_AnnullaStraordinario(benchmark::State& s) {
     s.counters["rate"] = d.rate;
 }
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_GeneraStraordinarioDefinitivo", BM_GeneraStraordinarioDefinitivo},
-        {"BM_StampaRipartizioneStraordinaria", BM_StampaRipartizioneStraordinaria},
-        {"BM_AnnullaStraordinario", BM_AnnullaStraordinario}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati =
+    bench::registra_confronti({{"BM_GeneraStraordinarioDefinitivo", BM_GeneraStraordinarioDefinitivo},
+                               {"BM_StampaRipartizioneStraordinaria", BM_StampaRipartizioneStraordinaria},
+                               {"BM_AnnullaStraordinario", BM_AnnullaStraordinario}},
+                              5);
 } // namespace

@@ -55,61 +55,58 @@ using bench::grezzo::tracciato_di;
 void BM_VISMOVCA_Modello(benchmark::State& s) {
     if (!pronto(s)) return;
     ModelloMovimenti m;
-    bench::grezzo::confronta_letture(s, "vismovca modello", {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
-        m.imposta_righe(righe_cassa({}, 0));
-        benchmark::DoNotOptimize(m.rowCount());
-    });
+    bench::grezzo::confronta_letture(s, "vismovca modello",
+                                     {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
+                                         m.imposta_righe(righe_cassa({}, 0));
+                                         benchmark::DoNotOptimize(m.rowCount());
+                                     });
     s.counters["righe"] = m.rowCount();
 }
 
 void BM_STAMOVCA_Documento(benchmark::State& s) {
     if (!pronto(s)) return;
     int pagine = 0;
-    bench::grezzo::confronta_letture(s, "stamovca documento", {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
-        VSPrinter stampa;
-        stampa.imposta_anteprima(true);
-        stampa.inizia_documento();
-        stampa.imposta_carattere(font_stampa);
-        stampa.imposta_dimensione(dimensione_font);
-        scrivi_giornale_cassa(stampa, righe_cassa({inizio_gestione, fine_gestione}, 0));
-        pagine = stampa.numero_pagine();
-    });
+    bench::grezzo::confronta_letture(
+        s, "stamovca documento", {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
+            VSPrinter stampa;
+            stampa.imposta_anteprima(true);
+            stampa.inizia_documento();
+            stampa.imposta_carattere(font_stampa);
+            stampa.imposta_dimensione(dimensione_font);
+            scrivi_giornale_cassa(stampa, righe_cassa({inizio_gestione, fine_gestione}, 0));
+            pagine = stampa.numero_pagine();
+        });
     s.counters["pagine"] = pagine;
 }
 
 void BM_SITCASSA(benchmark::State& s) {
     if (!pronto(s)) return;
-    bench::grezzo::confronta_letture(
-        s, "sitcassa",
-        {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}, {"main.cas", &tracciato_di<Cassa>()},
-         {"main.fon", &tracciato_di<Fondo>(), 1}},
-        [] { benchmark::DoNotOptimize(calcola_situazione_cassa()); });
+    bench::grezzo::confronta_letture(s, "sitcassa",
+                                     {{"main.mca", &tracciato_di<MovimentoCassa>(), 1},
+                                      {"main.cas", &tracciato_di<Cassa>()},
+                                      {"main.fon", &tracciato_di<Fondo>(), 1}},
+                                     [] { benchmark::DoNotOptimize(calcola_situazione_cassa()); });
 }
 
 void BM_VISMOVFO_PrimoFondo(benchmark::State& s) {
     if (!pronto(s)) return;
     std::size_t righe = 0;
-    bench::grezzo::confronta_letture(
-        s, "vismovfo primo fondo", {{"main.mfo", &tracciato_di<MovimentoFondo>(), 3, "FONDO 01"}}, [&] {
-            QStringList testo;
-            const auto r = righe_fondo("FONDO 01");
-            for (const RigaMovimento& m : *r)
-                testo << m.descrizione;
-            righe = r->size();
-        });
+    bench::grezzo::confronta_letture(s, "vismovfo primo fondo",
+                                     {{"main.mfo", &tracciato_di<MovimentoFondo>(), 3, "FONDO 01"}}, [&] {
+                                         QStringList testo;
+                                         const auto r = righe_fondo("FONDO 01");
+                                         for (const RigaMovimento& m : *r)
+                                             testo << m.descrizione;
+                                         righe = r->size();
+                                     });
     s.counters["righe"] = double(righe);
 }
 
-const bool registrati = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> confronti[] = {
-        {"BM_VISMOVCA_Modello", BM_VISMOVCA_Modello},
-        {"BM_STAMOVCA_Documento", BM_STAMOVCA_Documento},
-        {"BM_SITCASSA", BM_SITCASSA},
-        {"BM_VISMOVFO_PrimoFondo", BM_VISMOVFO_PrimoFondo}};
-    for (const auto& [nome, f] : confronti)
-        benchmark::RegisterBenchmark(nome, f)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-    return true;
-}();
+const bool registrati = bench::registra_confronti({{"BM_VISMOVCA_Modello", BM_VISMOVCA_Modello},
+                                                   {"BM_STAMOVCA_Documento", BM_STAMOVCA_Documento},
+                                                   {"BM_SITCASSA", BM_SITCASSA},
+                                                   {"BM_VISMOVFO_PrimoFondo", BM_VISMOVFO_PrimoFondo}},
+                                                  7);
 
 // 1,000 movements of the book, every eighth, each iteration on movements put back beforehand.
 std::vector<std::pair<std::string, vmx::Record>> mille_movimenti() {
@@ -144,19 +141,14 @@ void cancellazione_grezza(const QStringList& chiavi) {
     Scrittura w;
     Istruzione leggi(w.c.db(), "SELECT r FROM main.mca WHERE k = ?1");
     Istruzione cancella(w.c.db(), "DELETE FROM main.mca WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = '1'");
+    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
     Scrittore saldo(w.c, "main.cas", tracciato_di<Cassa>(), 2);
-    if (leggi_cassa.passo() != SQLITE_ROW) bench::fallito("cassa grezza");
-    std::string cassa(leggi_cassa.colonna_blob(0));
-    leggi_cassa.reset();
+    std::string cassa = record_di(leggi_cassa, "1");
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
     for (const QString& q : chiavi) {
         const std::string k = q.toStdString();
-        leggi.testo(1, k);
-        if (leggi.passo() != SQLITE_ROW) bench::fallito("movimento grezzo");
-        const std::string_view r = leggi.colonna_blob(0);
+        const std::string r = record_di(leggi, k);
         const double dare = doppio_in(r, inizio(tc, r, 2)), avere = doppio_in(r, inizio(tc, r, 3));
-        leggi.reset();
         cancella.testo(1, k);
         cancella.esegui();
         metti(cassa, 0, doppio_in(cassa, 0) - dare + avere);
@@ -196,10 +188,6 @@ void BM_ANNMOVCA_Mille(benchmark::State& s) {
     bench::confronta(s, "annmovca mille", int(movimenti.size()), progetto, grezzo, rimessi);
     rimessi();
 }
-const bool registrato = (benchmark::RegisterBenchmark("BM_ANNMOVCA_Mille", BM_ANNMOVCA_Mille)
-                             ->Iterations(5)
-                             ->UseManualTime()
-                             ->Unit(benchmark::kMillisecond),
-                         true);
+const bool registrato = bench::registra_confronti({{"BM_ANNMOVCA_Mille", BM_ANNMOVCA_Mille}}, 5);
 
 } // namespace

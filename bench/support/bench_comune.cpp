@@ -85,6 +85,16 @@ benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(b
         ->Unit(benchmark::kMillisecond);
 }
 
+bool registra_confronti(std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> confronti,
+                        int iterazioni) {
+    for (const auto& [nome, f] : confronti)
+        benchmark::RegisterBenchmark(nome, f)
+            ->Iterations(iterazioni)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}
+
 void stampa_confronti() {
     if (confronti().empty()) return;
     std::printf("\n%-28s %7s %12s %12s %9s %13s %13s\n", "confronto", "unita", "progetto ms", "base ms",

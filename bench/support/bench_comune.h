@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -78,6 +79,10 @@ void confronta(benchmark::State& s, const std::string& nome, int dimensione, con
 void stampa_confronti();
 // Registers a comparison at one size: fixed iterations (fewer at the largest), manual time, milliseconds.
 benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(benchmark::State&), int dimensione);
+
+// Registers comparisons of one size only: fixed iterations, manual time, milliseconds.
+bool registra_confronti(std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> confronti,
+                        int iterazioni);
 
 // The data of one size, made when first asked for and kept until another size
 // is (one installation at a time: they share the working context).

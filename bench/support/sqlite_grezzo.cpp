@@ -101,8 +101,8 @@ Lettura::~Lettura() {
 std::int64_t scorri(Connessione& c, const std::string& tabella, const Tracciato& t,
                     const std::function<bool(const Letto&)>& f, int indice, std::string_view da, int fino_a) {
     const std::string colonna = indice ? "i" + std::to_string(indice) : "k";
-    Istruzione q(c.db(), "SELECT k, r, " + colonna + " FROM " + tabella + " WHERE " + colonna + " >= ?1 ORDER BY " +
-                             colonna + (indice ? ", k" : ""));
+    Istruzione q(c.db(), "SELECT k, r, " + colonna + " FROM " + tabella + " WHERE " + colonna +
+                             " >= ?1 ORDER BY " + colonna + (indice ? ", k" : ""));
     q.testo(1, da);
     std::vector<std::uint32_t> inizi;
     std::int64_t n = 0;
@@ -146,8 +146,8 @@ std::int64_t conta_con_prefisso(const QString& file, int indice, std::string_vie
 }
 } // namespace
 
-bool stessi_record(Connessione& c, const std::string& tabella, const Tracciato& t, const QString& file, int indice,
-                   std::string_view prefisso) {
+bool stessi_record(Connessione& c, const std::string& tabella, const Tracciato& t, const QString& file,
+                   int indice, std::string_view prefisso) {
     const std::int64_t n = leggi_tutto(c, tabella, t, indice, prefisso);
     const std::int64_t m = conta_con_prefisso(file, indice, prefisso);
     if (n == 0 || n != m)
@@ -201,7 +201,8 @@ Tracciato::Tracciato(const char* tmpl) {
                           : f.tipo == vmx::Tipo::Int16 ? '%'
                           : f.tipo == vmx::Tipo::Int32 ? '&'
                                                        : '#';
-        campi_.push_back({tipo, f.elementi ? f.elementi : 1, f.tipo == vmx::Tipo::Testo ? f.larghezza_indice : 0});
+        campi_.push_back(
+            {tipo, f.elementi ? f.elementi : 1, f.tipo == vmx::Tipo::Testo ? f.larghezza_indice : 0});
         if (campi_.back().larghezza_indice) ++indici_;
     }
 }
@@ -327,6 +328,45 @@ void Scrittore::scrivi(std::string_view chiave, std::string_view record) {
     for (std::size_t i = 0; i < chiavi_.size(); ++i)
         q_.testo(int(i) + 3, chiavi_[i]);
     q_.esegui();
+}
+
+bool leggi_record(Istruzione& q, std::string_view k, std::string* record) {
+    q.testo(1, k);
+    const bool c = q.passo() == SQLITE_ROW;
+    if (c) {
+        const std::string_view r = q.colonna_blob(0);
+        if (record)
+            record->assign(r);
+        else
+            benchmark::DoNotOptimize(r);
+    }
+    q.reset();
+    return c;
+}
+
+std::string record_di(Istruzione& q, std::string_view k) {
+    std::string r;
+    if (!leggi_record(q, k, &r)) fallito("record grezzo mancante");
+    return r;
+}
+
+Contatori::Contatori(Connessione& c)
+    : leggi_(c.db(), "SELECT r FROM main.pr WHERE k = ?1"),
+      scrivi_(c, "main.pr", tracciato_di<Progressivo>(), 0), record_(tracciato_di<Progressivo>().vuoto()) {}
+
+std::int32_t Contatori::ultimo(std::string_view nome) {
+    std::string r;
+    return leggi_record(leggi_, nome, &r) ? intero32_in(r, 0) : 0;
+}
+
+void Contatori::scrivi(std::string_view nome, std::int32_t n) {
+    metti(record_, 0, n);
+    scrivi_.scrivi(nome, record_);
+}
+
+std::string_view Contatori::chiave(std::int32_t n) {
+    std::snprintf(chiave_, sizeof chiave_, "%08d", int(n));
+    return chiave_;
 }
 
 Scrittura::Scrittura() : c((vmx::VmxRilasciaLetture(), database_gestione()), database_condominio()) {

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bench::grezzo {
@@ -191,6 +191,28 @@ struct Scrittura {
     void fine();
     Scrittura(const Scrittura&) = delete;
     Scrittura& operator=(const Scrittura&) = delete;
+};
+
+// The record stored under key `k`, for a statement "SELECT r FROM … WHERE k = ?1";
+// false when there is none.
+bool leggi_record(Istruzione& q, std::string_view k, std::string* record = nullptr);
+// The same where the record must be there (a missing one ends the program).
+std::string record_di(Istruzione& q, std::string_view k);
+
+// The program's counters ("pr"), read and written raw: the last number each
+// handed out, and the eight-digit key of a number.
+class Contatori {
+public:
+    explicit Contatori(Connessione& c);
+    std::int32_t ultimo(std::string_view nome);
+    void scrivi(std::string_view nome, std::int32_t n);
+    std::string_view chiave(std::int32_t n);
+
+private:
+    Istruzione leggi_;
+    Scrittore scrivi_;
+    std::string record_;
+    char chiave_[16];
 };
 
 // Where a record's field `campo` starts (a record that does not match ends the program).
