@@ -73,8 +73,8 @@ using namespace bench::grezzo;
 std::int64_t unita_e_persone_grezze(const std::vector<std::string>& unita) {
     Lettura l;
     const Tracciato& tu = tracciato_di<Unita>();
-    Istruzione leggi_unita(l.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
-    Istruzione leggi_persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
+    PerChiave leggi_unita(l.c, "main.edi");
+    PerChiave leggi_persona(l.c, "main.pp");
     std::int64_t n = 0;
     std::string u;
     for (const std::string& k : unita) {
@@ -136,9 +136,9 @@ void registrazione_grezza(const std::vector<std::string>& unita) {
     const Tracciato& ts = tracciato_di<Scadenza>();
     const Tracciato& tu = tracciato_di<Unita>();
     Scrittura w;
-    Istruzione leggi_unita(w.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
-    Istruzione leggi_conto(w.c.db(), "SELECT r FROM main.cc WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
+    PerChiave leggi_unita(w.c, "main.edi");
+    PerChiave leggi_conto(w.c, "main.cc");
+    PerChiave leggi_cassa(w.c, "main.cas");
     Scrittore giornale(w.c, "main.mc", tm, 1), scadenze(w.c, "main.sd", ts, 1),
         unita_scritte(w.c, "main.edi", tu, 2), cassa(w.c, "main.mca", tracciato_di<MovimentoCassa>(), 1),
         saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),

@@ -163,8 +163,8 @@ void pagamento_grezzo(const QStringList& chiavi) {
     const Tracciato& tf = tracciato_di<ScadenzaFornitore>();
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
     Scrittura w;
-    Istruzione leggi(w.c.db(), "SELECT r FROM main.sf WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
+    PerChiave leggi(w.c, "main.sf");
+    PerChiave leggi_cassa(w.c, "main.cas");
     Scrittore dovute(w.c, "main.sf", tf, 2), pagamenti(w.c, "main.sf", tf, 1), cassa(w.c, "main.mca", tc, 1),
         saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0);
     Contatori contatori(w.c);

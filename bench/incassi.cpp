@@ -101,8 +101,8 @@ void incasso_grezzo(const QStringList& chiavi, bool banca) {
     const Tracciato& tc = tracciato_di<MovimentoCassa>();
     const Tracciato& tb = tracciato_di<MovimentoConto>();
     Scrittura w;
-    Istruzione leggi(w.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
-    Istruzione leggi_conto(w.c.db(), "SELECT r FROM main.cc WHERE k = ?1");
+    PerChiave leggi(w.c, "main.sd");
+    PerChiave leggi_conto(w.c, "main.cc");
     Scrittore dovute(w.c, "main.sd", ts, 2), scadenze(w.c, "main.sd", ts, 1), giornale(w.c, "main.mc", tm, 1),
         cassa(w.c, "main.mca", tc, 1), saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
         conti(w.c, "main.mcc", tb, 1), conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0);
@@ -147,7 +147,7 @@ void incasso_grezzo(const QStringList& chiavi, bool banca) {
 int saldate(const QStringList& chiavi) {
     using namespace bench::grezzo;
     Lettura l;
-    Istruzione q(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
+    PerChiave q(l.c, "main.sd");
     int n = 0;
     std::string r;
     for (const QString& k : chiavi)

@@ -204,7 +204,7 @@ void ragscad1_grezzo() {
             return true;
         },
         1);
-    Istruzione leggi(w.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
+    PerChiave leggi(w.c, "main.sd");
     Scrittore riscrivi(w.c, "main.sd", tracciato_di<Scadenza>(), 2);
     for (const std::string& k : chiavi)
         riscrivi.scrivi(k, record_di(leggi, k));
@@ -237,7 +237,7 @@ void regscad_grezzo(int& unita) {
     const Tracciato& tu = tracciato_di<Unita>();
     vmx::VmxRilasciaLetture();
     Connessione c(database_gestione(), database_condominio());
-    Istruzione leggi_unita(c.db(), "SELECT r FROM main.edi WHERE k = ?1");
+    PerChiave leggi_unita(c, "main.edi");
     Scrittore scadenze(c, "main.sd", ts, 1);
     Contatori contatori(c);
     const std::string data = "20240101", descrizione = "Saldo precedente gestione";

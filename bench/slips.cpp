@@ -81,9 +81,9 @@ std::int64_t riepilogo_grezzo(const std::vector<std::string>& persone) {
     Lettura l;
     const Tracciato& ts = tracciato_di<Scadenza>();
     Istruzione voci(l.c.db(), "SELECT k, r FROM main.sd WHERE i3 >= ?1 ORDER BY i3, k");
-    Istruzione scadenza(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
-    Istruzione persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
-    Istruzione unita(l.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
+    PerChiave scadenza(l.c, "main.sd");
+    PerChiave persona(l.c, "main.pp");
+    PerChiave unita(l.c, "main.edi");
     std::vector<std::pair<std::string, std::string>> chiavi;
     std::int64_t n = 0;
     for (const std::string& codice : persone) {
@@ -148,8 +148,8 @@ std::vector<QString> rate_mav() {
 std::int64_t mav_grezzo(const std::vector<std::string>& rate) {
     Lettura l;
     const Tracciato& ts = tracciato_di<Scadenza>();
-    Istruzione scadenza(l.c.db(), "SELECT r FROM main.sd WHERE k = ?1");
-    Istruzione persona(l.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
+    PerChiave scadenza(l.c, "main.sd");
+    PerChiave persona(l.c, "main.pp");
     std::int64_t n = 0;
     std::string r;
     for (const std::string& k : rate)

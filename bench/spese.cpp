@@ -64,9 +64,9 @@ void spesa_grezza(const QStringList& unita) {
     const Tracciato& ts = tracciato_di<Scadenza>();
     const Tracciato& tu = tracciato_di<Unita>();
     Scrittura w;
-    Istruzione leggi_unita(w.c.db(), "SELECT r FROM main.edi WHERE k = ?1");
-    Istruzione leggi_persona(w.c.db(), "SELECT r FROM main.pp WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
+    PerChiave leggi_unita(w.c, "main.edi");
+    PerChiave leggi_persona(w.c, "main.pp");
+    PerChiave leggi_cassa(w.c, "main.cas");
     Scrittore giornale(w.c, "main.mc", tm, 1), cassa(w.c, "main.mca", tc, 1), scadenze(w.c, "main.sd", ts, 1),
         saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0);
     Contatori contatori(w.c);

@@ -71,7 +71,8 @@ struct DatiStraordinari : bench::InstallazioneGrande {
     }
     // The instalments deleted and the budget back as registered.
     void annulla() {
-        if (annulla_bilancio_straordinario(NOME) != EsitoAnnullamentoStraordinario::Eliminato) fallito("annulla");
+        if (annulla_bilancio_straordinario(NOME) != EsitoAnnullamentoStraordinario::Eliminato)
+            fallito("annulla");
         ripristina();
     }
     void ripristina() {
@@ -97,8 +98,8 @@ std::vector<std::string> generazione_grezza(int rate) {
     Scrittura w;
     leggi_tutto(w.c, "c.tab", tracciato_di<Tabella>());
     leggi_tutto(w.c, "c.ted", tracciato_di<RipartizioneEdificio>());
-    Istruzione bilancio(w.c.db(), "SELECT r FROM main.bs WHERE k = ?1");
-    Istruzione voce(w.c.db(), "SELECT r FROM c.spe WHERE k = ?1");
+    PerChiave bilancio(w.c, "main.bs");
+    PerChiave voce(w.c, "c.spe");
     leggi_record(bilancio, NOME.toStdString());
     for (const QString& v : dati().bilancio.voci)
         if (!v.isEmpty()) leggi_record(voce, v.toStdString());
@@ -197,7 +198,7 @@ void annullamento_grezzo() {
     const Tracciato& ts = tracciato_di<Scadenza>();
     const std::string nome = NOME.toStdString();
     Scrittura w;
-    Istruzione bilancio(w.c.db(), "SELECT r FROM main.bs WHERE k = ?1");
+    PerChiave bilancio(w.c, "main.bs");
     Istruzione togli_bilancio(w.c.db(), "DELETE FROM main.bs WHERE k = ?1");
     Istruzione cancella(w.c.db(), "DELETE FROM main.sd WHERE k = ?1");
     if (!leggi_record(bilancio, nome)) fallito("bilancio grezzo");

@@ -139,9 +139,9 @@ void rimetti(const std::vector<std::pair<std::string, vmx::Record>>& movimenti, 
 void cancellazione_grezza(const QStringList& chiavi) {
     using namespace bench::grezzo;
     Scrittura w;
-    Istruzione leggi(w.c.db(), "SELECT r FROM main.mca WHERE k = ?1");
+    PerChiave leggi(w.c, "main.mca");
     Istruzione cancella(w.c.db(), "DELETE FROM main.mca WHERE k = ?1");
-    Istruzione leggi_cassa(w.c.db(), "SELECT r FROM main.cas WHERE k = ?1");
+    PerChiave leggi_cassa(w.c, "main.cas");
     Scrittore saldo(w.c, "main.cas", tracciato_di<Cassa>(), 2);
     std::string cassa = record_di(leggi_cassa, "1");
     const Tracciato& tc = tracciato_di<MovimentoCassa>();

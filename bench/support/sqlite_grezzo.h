@@ -32,7 +32,9 @@ public:
     void testo(int i, std::string_view s) {
         sqlite3_bind_text(st_, i, s.data() ? s.data() : "", int(s.size()), SQLITE_STATIC);
     }
-    void blob(int i, std::string_view b) { sqlite3_bind_blob(st_, i, b.data(), int(b.size()), SQLITE_STATIC); }
+    void blob(int i, std::string_view b) {
+        sqlite3_bind_blob(st_, i, b.data(), int(b.size()), SQLITE_STATIC);
+    }
     // SQLITE_ROW, SQLITE_DONE or an error (which ends the program: the floor must not fail quietly).
     int passo();
     void reset() { sqlite3_reset(st_); }
@@ -191,6 +193,13 @@ struct Scrittura {
     void fine();
     Scrittura(const Scrittura&) = delete;
     Scrittura& operator=(const Scrittura&) = delete;
+};
+
+// The read of one record by key of a stored file ("main.pp").
+class PerChiave : public Istruzione {
+public:
+    PerChiave(Connessione& c, const std::string& tabella)
+        : Istruzione(c.db(), "SELECT r FROM " + tabella + " WHERE k = ?1") {}
 };
 
 // The record stored under key `k`, for a statement "SELECT r FROM … WHERE k = ?1";
