@@ -1,8 +1,8 @@
 // The income details (grid and sheet), the credits list (grid) and the
 // credits report (sheet) on a year of 500 units, 1,000 persons, 12,000
 // instalments and 20,000 movements (12,000 receipts, 500 credits), each
-// against a raw scan through the record-file library of the journal and of
-// the files it looks up.
+// against a raw scan with plain SQLite of the journal and of the files it
+// looks up.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "elenchi_incassi.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace {
@@ -49,85 +50,65 @@ bool prepara(benchmark::State& state) {
     return bench::pronto_o_salta(state, a.pronto);
 }
 
-void giornale_grezzo() {
-    apri_mc();
-    QString ik, pk;
-    Movimento m;
-    for (int op = 0; VmxGet(h_mc, 1, op, QString(), ik, pk, m) == 0; op = 2)
-        benchmark::DoNotOptimize(m);
-    chiudi_mc();
-}
+using bench::grezzo::Fonte;
+using bench::grezzo::tracciato_di;
 
-void BM_Incassi_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        giornale_grezzo();
-        bench::scorri<Persona>(h_pp, apri_pp, chiudi_pp);
-        bench::scorri<Unita>(h_edi, apri_edi, chiudi_edi);
-    }
+// What each view reads, read raw: the journal by date and the files it looks up.
+std::vector<Fonte> letture_incassi() {
+    return {{"main.mc", &tracciato_di<Movimento>(), 1},
+            {"main.pp", &tracciato_di<Persona>()},
+            {"main.edi", &tracciato_di<Unita>()}};
 }
-BENCHMARK(BM_Incassi_Grezzo)->Unit(benchmark::kMillisecond);
 
 void BM_VisincGriglia(benchmark::State& state) {
     if (!prepara(state)) return;
     VISINC w;
     int righe = 0;
-    for (auto _ : state) {
+    bench::grezzo::confronta_letture(state, "visinc griglia", letture_incassi(), [&] {
         w.carica_griglia_incassi();
         righe = w.modello()->rowCount();
-    }
+    });
     state.counters["righe"] = righe;
 }
-BENCHMARK(BM_VisincGriglia)->Unit(benchmark::kMillisecond);
 
 void BM_VisincFoglio(benchmark::State& state) {
     if (!prepara(state)) return;
-    for (auto _ : state) {
+    bench::grezzo::confronta_letture(state, "visinc foglio", letture_incassi(), [] {
         F1Book b;
         scrivi_foglio_incassi(b, *carica_incassi());
-    }
+    });
 }
-BENCHMARK(BM_VisincFoglio)->Unit(benchmark::kMillisecond);
-
-void BM_Accrediti_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        giornale_grezzo();
-        bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe);
-        bench::scorri<Tabella>(h_tab, apri_tab, chiudi_tab);
-        bench::scorri<Persona>(h_pp, apri_pp, chiudi_pp);
-    }
-}
-BENCHMARK(BM_Accrediti_Grezzo)->Unit(benchmark::kMillisecond);
 
 void BM_VisaccrGriglia(benchmark::State& state) {
     if (!prepara(state)) return;
     VISACCR w;
     int righe = 0;
-    for (auto _ : state) {
-        w.carica_griglia_accrediti();
-        righe = w.modello()->rowCount();
-    }
+    bench::grezzo::confronta_letture(state, "visaccr griglia",
+                                     {{"main.mc", &tracciato_di<Movimento>(), 1},
+                                      {"c.spe", &tracciato_di<VoceSpesa>()},
+                                      {"c.tab", &tracciato_di<Tabella>()},
+                                      {"main.pp", &tracciato_di<Persona>()}},
+                                     [&] {
+                                         w.carica_griglia_accrediti();
+                                         righe = w.modello()->rowCount();
+                                     });
     state.counters["righe"] = righe;
 }
-BENCHMARK(BM_VisaccrGriglia)->Unit(benchmark::kMillisecond);
-
-void BM_RendicontoAccrediti_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, 3);
-        giornale_grezzo();
-    }
-}
-BENCHMARK(BM_RendicontoAccrediti_Grezzo)->Unit(benchmark::kMillisecond);
 
 void BM_StaaccrFoglio(benchmark::State& state) {
     if (!prepara(state)) return;
-    for (auto _ : state) {
-        F1Book b;
-        foglio_per_voce(b, *carica_accrediti_per_categoria(), "ACCREDITI");
-    }
+    bench::grezzo::confronta_letture(
+        state, "staaccr foglio",
+        {{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>(), 1}}, [] {
+            F1Book b;
+            foglio_per_voce(b, *carica_accrediti_per_categoria(), "ACCREDITI");
+        });
 }
-BENCHMARK(BM_StaaccrFoglio)->Unit(benchmark::kMillisecond);
+
+const bool registrati = bench::registra_confronti({{"BM_VisincGriglia", BM_VisincGriglia},
+                                                   {"BM_VisincFoglio", BM_VisincFoglio},
+                                                   {"BM_VisaccrGriglia", BM_VisaccrGriglia},
+                                                   {"BM_StaaccrFoglio", BM_StaaccrFoglio}},
+                                                  7);
 
 } // namespace

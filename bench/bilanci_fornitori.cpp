@@ -2,12 +2,18 @@
 // open dues with 15,000 partial payments), beside one raw scan of "sf" by date
 // and one read of "ff"; and the supplier copy over 200 condominiums of five
 // years each, whose 300 suppliers every other condominium lacks 100 of,
-// beside the raw reads of every other "ff" and adds of the same records.
+// beside plain SQLite reading every other "ff" and adding the same records.
 
 #include <benchmark/benchmark.h>
 
 #include <QSet>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "SITSCAFF.h"
 #include "archivi.h"
@@ -20,6 +26,7 @@
 #include "installazione_prova.h"
 #include "registro_condomini.h"
 #include "scadenze_non_pagate_fornitori.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 
@@ -71,44 +78,32 @@ bool pronto(benchmark::State& s, bool copia) {
 
 // ------------------------------------------------------------ unpaid dues
 
+using bench::grezzo::tracciato_di;
+
+// What both read, read raw: one scan of "sf" in date order and one of "ff".
+std::vector<bench::grezzo::Fonte> letture_scadenze() {
+    return {{"main.sf", &tracciato_di<ScadenzaFornitore>(), 1}, {"main.ff", &tracciato_di<Fornitore>()}};
+}
+
 void BM_SITSCAFF_Elenco(benchmark::State& s) {
     if (!pronto(s, false)) return;
     int righe = 0;
-    for (auto _ : s)
+    bench::grezzo::confronta_letture(s, "sitscaff elenco", letture_scadenze(), [&] {
         righe = scadenze_non_pagate_fornitori("20240101", "20241231").righe.size();
+    });
     s.counters["scadenze"] = righe;
 }
-BENCHMARK(BM_SITSCAFF_Elenco)->Unit(benchmark::kMillisecond);
 
 // The window's grid and total, as "Alla data:" refills them.
 void BM_SITSCAFF_Griglia(benchmark::State& s) {
     if (!pronto(s, false)) return;
     SITSCAFF w;
-    for (auto _ : s)
-        w.carica_scadenze_aperte();
+    bench::grezzo::confronta_letture(s, "sitscaff griglia", letture_scadenze(),
+                                     [&] { w.carica_scadenze_aperte(); });
 }
-BENCHMARK(BM_SITSCAFF_Griglia)->Unit(benchmark::kMillisecond);
 
-// One scan of "sf" in date order and one read of "ff".
-void BM_SITSCAFF_Grezzo(benchmark::State& s) {
-    if (!pronto(s, false)) return;
-    std::int64_t n = 0;
-    for (auto _ : s) {
-        n = 0;
-        for (const auto& [base, indice] : {std::pair{"sf", 1}, std::pair{"ff", 0}}) {
-            vmx::Handle h = 0;
-            VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-            std::string ci, cp;
-            vmx::Record r;
-            for (auto st = vmx::VmxGet(h, indice, 0, "", ci, cp, r); st == 0;
-                 st = vmx::VmxGet(h, indice, 2, "", ci, cp, r))
-                ++n;
-            VmxClose(h);
-        }
-    }
-    s.counters["record"] = static_cast<double>(n);
-}
-BENCHMARK(BM_SITSCAFF_Grezzo)->Unit(benchmark::kMillisecond);
+const bool registrati = bench::registra_confronti(
+    {{"BM_SITSCAFF_Elenco", BM_SITSCAFF_Elenco}, {"BM_SITSCAFF_Griglia", BM_SITSCAFF_Griglia}}, 7);
 
 // The same scan of "sf" read into its record type, without any work.
 void BM_SITSCAFF_SoloLettura(benchmark::State& s) {
@@ -186,57 +181,81 @@ void togli_copiati(const QVector<Fornitore>& mancanti) {
     }
 }
 
+std::string_view senza_spazi(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+// The copy's floor: this year's suppliers read raw once, then every other
+// year's read raw and the names it lacks added under codes past its highest,
+// one transaction per year with the library's durability; how many were added.
+int copia_grezza(const std::vector<GestioneDiCopia>& altre) {
+    using namespace bench::grezzo;
+    const Tracciato& tf = tracciato_di<Fornitore>();
+    std::vector<std::pair<std::string, std::string>> propri; // trimmed name, record
+    {
+        Lettura l;
+        scorri(l.c, "main.ff", tf, [&](const Letto& f) {
+            propri.emplace_back(senza_spazi(f.testo(0)), f.r);
+            return true;
+        });
+    }
+    int aggiunti = 0;
+    char k[8];
+    for (const GestioneDiCopia& g : altre) {
+        Connessione c(cartella_dati + g.condominio + g.gestione + ".ISD",
+                      cartella_dati + g.condominio + ".ISD");
+        c.esegui("BEGIN IMMEDIATE");
+        std::unordered_set<std::string> presenti;
+        int codice = 0;
+        scorri(c, "main.ff", tf, [&](const Letto& f) {
+            presenti.emplace(senza_spazi(f.testo(0)));
+            codice = std::atoi(std::string(f.chiave).c_str());
+            return true;
+        });
+        Scrittore nuovi(c, "main.ff", tf, 1);
+        for (const auto& [nome, r] : propri)
+            if (presenti.insert(nome).second) {
+                std::snprintf(k, sizeof k, "%05d", ++codice % 100000);
+                nuovi.scrivi(k, r);
+                ++aggiunti;
+            }
+        c.esegui("COMMIT");
+    }
+    return aggiunti;
+}
+
+// The copy into every other year against its floor, which must add as many
+// suppliers; the copied ones are taken out again before each run.
 void BM_COPIAFF_Copia(benchmark::State& s) {
     if (!pronto(s, true)) return;
     const QVector<Fornitore> mancanti = solo_nel_primo();
-    int righe = 0;
-    for (auto _ : s) {
-        const QString log = copia_fornitori(OperazioneCopia::Copia);
-        righe = log.count("Registrato: ");
-        s.PauseTiming();
+    const auto altre = altre_gestioni();
+    int righe = 0, grezzi = 0;
+    auto progetto = [&] { righe = int(copia_fornitori(OperazioneCopia::Copia).count("Registrato: ")); };
+    auto grezzo = [&] { grezzi = copia_grezza(altre); };
+    auto togli = [&] {
         togli_copiati(mancanti);
-        s.ResumeTiming();
+        vmx::VmxRilasciaLetture();
+    };
+    togli();
+    progetto();
+    togli();
+    grezzo();
+    togli();
+    if (righe == 0 || righe != grezzi) {
+        s.SkipWithError("la copia grezza non aggiunge gli stessi fornitori");
+        return;
     }
-    s.counters["gestioni"] = static_cast<double>(altre_gestioni().size());
+    bench::confronta(s, "copiaff copia", righe, progetto, grezzo, togli);
+    togli();
+    s.counters["gestioni"] = static_cast<double>(altre.size());
     s.counters["aggiunti"] = righe;
 }
-BENCHMARK(BM_COPIAFF_Copia)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Every other "ff" read once and the same records added under codes past the
-// highest, one action per year.
-void BM_COPIAFF_Grezzo(benchmark::State& s) {
-    if (!pronto(s, true)) return;
-    const QVector<Fornitore> mancanti = solo_nel_primo();
-    std::int64_t aggiunti = 0;
-    for (auto _ : s) {
-        aggiunti = 0;
-        for (const GestioneDiCopia& g : altre_gestioni()) {
-            vmx::Handle h = 0;
-            apri_archivio("ff", g.condominio, g.gestione, h);
-            QSet<QString> presenti;
-            QString ci, cp, ultimo;
-            Fornitore f;
-            for (auto st = VmxGet(h, 0, 0, QString(), ci, cp, f); st == 0;
-                 st = VmxGet(h, 0, 2, QString(), ci, cp, f)) {
-                presenti.insert(f.nominativo.trimmed());
-                ultimo = cp;
-            }
-            vmx::Azione a;
-            int codice = ultimo.toInt();
-            for (const Fornitore& m : mancanti)
-                if (!presenti.contains(m.nominativo.trimmed()) &&
-                    VmxPut(h, QStringLiteral("%1").arg(++codice, 5, 10, QChar('0')), m, 1) == 0)
-                    ++aggiunti;
-            a.fine();
-            VmxClose(h);
-        }
-        s.PauseTiming();
-        togli_copiati(mancanti);
-        s.ResumeTiming();
-    }
-    s.counters["aggiunti"] = static_cast<double>(aggiunti);
-}
-BENCHMARK(BM_COPIAFF_Grezzo)->Unit(benchmark::kMillisecond)->Iterations(2);
+const bool registrata_copia = bench::registra_confronti({{"BM_COPIAFF_Copia", BM_COPIAFF_Copia}}, 2);
 
 // The update rewrites the 200 shared suppliers of every other year.
 void BM_COPIAFF_Aggiorna(benchmark::State& s) {

@@ -3,8 +3,8 @@
 // definitive generation at 1,000, 3,000 and 9,900 units against the same
 // reads, arithmetic and writes in plain SQLite, which must leave the same rows;
 // at 3,000 units the allocation print per unit and the detailed print by table
-// (sheet model only), each against the raw library cost of reading the same
-// records and writing the same units in one action, and the report sort of
+// (sheet model only), each against plain SQLite reading the same records in
+// one read transaction, and the report sort of
 // 1,000 and 10,000 rows against the plain stable sort.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,7 @@
 #include "righe_preventivo.h"
 #include "ripartizione_tabelle.h"
 #include "ripartizione_unita.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace {
@@ -206,25 +207,6 @@ DatiPreventivo& dati(int unita = 3000) {
     return bench::dati_di<DatiPreventivo>(unita);
 }
 
-// The raw cost of a run: the units, tables, weights, budget lines and items
-// read (and the persons when asked), the units written back and `rate`
-// instalments added, all in one action; the instalments go again unmeasured.
-void grezzo(benchmark::State& s, int rate, bool persone) {
-    dati();
-    const Scadenza esempio =
-        bench::rata_di_esempio("Rata bilancio preventivo 01/01/2024", "20240101", TIPO_RATA_PREVENTIVO);
-    bench::generazione_grezza(s, esempio, rate, persone, apri_bp, chiudi_bp, [] {
-        std::string ci, cp;
-        vmx::Record r;
-        for (int i = 0;; ++i) {
-            char k[16];
-            std::snprintf(k, sizeof k, "%05d", i);
-            if (vmx::VmxGet(h_bp, 0, 1, k, ci, cp, r) != 0) break;
-            vmx::VmxGet(h_spe, 0, 1, "VOCE 001", ci, cp, r);
-        }
-    });
-}
-
 void BM_GeneraPreventivo(benchmark::State& s) {
     const int n = int(s.range(0));
     DatiPreventivo& d = dati(n);
@@ -237,36 +219,40 @@ void BM_GeneraPreventivo(benchmark::State& s) {
     s.counters["rate"] = d.rate;
 }
 
+// What the allocation prints read, read raw: units, tables, weights,
+// persons, the budget lines and the items.
+std::vector<bench::grezzo::Fonte> letture_ripartizione() {
+    using bench::grezzo::tracciato_di;
+    return {{"main.edi", &tracciato_di<Unita>()},
+            {"c.tab", &tracciato_di<Tabella>()},
+            {"c.ted", &tracciato_di<RipartizioneEdificio>()},
+            {"main.pp", &tracciato_di<Persona>()},
+            {"main.bp", &tracciato_di<RigaPreventivo>()},
+            {"c.spe", &tracciato_di<VoceSpesa>()}};
+}
+
 void BM_RipartizionePerUnita(benchmark::State& s) {
     dati();
     ColonneRipartizione tutte;
     tutte.fill(true);
-    for (auto _ : s) {
+    bench::grezzo::confronta_letture(s, "ripartizione per unita", letture_ripartizione(), [&] {
         const auto unita = ripartisci_preventivo();
-        if (!unita) s.SkipWithError("ripartizione fallita");
+        if (!unita) fallito("ripartizione fallita");
         Gestione g;
         leggi_gestione(g, 0);
         F1Book f;
         foglio_ripartizione(f, *unita, g, tutte, nominativi());
         benchmark::DoNotOptimize(f.ultima_riga());
-    }
-}
-
-void BM_RipartizionePerUnitaGrezzo(benchmark::State& s) {
-    grezzo(s, 0, true);
+    });
 }
 
 void BM_RipartizionePerTabelle(benchmark::State& s) {
     dati();
-    for (auto _ : s) {
+    bench::grezzo::confronta_letture(s, "ripartizione per tabelle", letture_ripartizione(), [] {
         F1Book f;
-        if (!ripartizione_per_tabelle(f, false)) s.SkipWithError("ripartizione fallita");
+        if (!ripartizione_per_tabelle(f, false)) fallito("ripartizione fallita");
         benchmark::DoNotOptimize(f.ultima_colonna());
-    }
-}
-
-void BM_RipartizionePerTabelleGrezzo(benchmark::State& s) {
-    grezzo(s, 0, true);
+    });
 }
 
 struct RigaBench {
@@ -311,14 +297,8 @@ const bool registrati = [] {
     for (int n : bench::DIMENSIONI) {
         bench::registra_confronto("BM_GeneraPreventivo", BM_GeneraPreventivo, n);
         if (n != 3000) continue;
-        using Bench = void (*)(benchmark::State&);
-        const std::pair<const char*, Bench> solo_3000[] = {
-            {"BM_RipartizionePerUnita", BM_RipartizionePerUnita},
-            {"BM_RipartizionePerUnitaGrezzo", BM_RipartizionePerUnitaGrezzo},
-            {"BM_RipartizionePerTabelle", BM_RipartizionePerTabelle},
-            {"BM_RipartizionePerTabelleGrezzo", BM_RipartizionePerTabelleGrezzo}};
-        for (const auto& [nome, f] : solo_3000)
-            benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond);
+        bench::registra_confronto("BM_RipartizionePerUnita", BM_RipartizionePerUnita, n);
+        bench::registra_confronto("BM_RipartizionePerTabelle", BM_RipartizionePerTabelle, n);
     }
     for (int n : {1000, 10000})
         bench::registra_confronto("BM_Ordinades", BM_Ordinades, n)->Iterations(51);

@@ -2,10 +2,10 @@
 // (20 buildings of 100), each with an owner, a tenant and a co-owner (6,000
 // persons): the owners-and-tenants loader with co-owners, and the removal of
 // repeated names from 20,001 of its lines; each against the raw cost of
-// reading as many records through the record library.
+// reading as many records with plain SQLite.
 #include <benchmark/benchmark.h>
 
-#include <limits>
+#include <algorithm>
 #include <memory>
 
 #include "archivi.h"
@@ -13,6 +13,7 @@
 #include "destinatari.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 
@@ -29,54 +30,33 @@ bench::InstallazioneProvata& installazione() {
     return i;
 }
 
+using bench::grezzo::tracciato_di;
+
+// Against the units and the persons the loader reads, each once in key order, read raw.
 void BM_destinatari_entrambi_comproprietari(benchmark::State& st) {
     installazione();
     QStringList righe;
-    for (auto _ : st)
-        righe = scegli_destinatari(GruppoDestinatari::Entrambi, true);
+    bench::grezzo::confronta_letture(
+        st, "destinatari entrambi",
+        {{"main.edi", &tracciato_di<Unita>()}, {"main.pp", &tracciato_di<Persona>()}},
+        [&] { righe = scegli_destinatari(GruppoDestinatari::Entrambi, true); });
     st.counters["righe"] = double(righe.size());
 }
-BENCHMARK(BM_destinatari_entrambi_comproprietari)->Unit(benchmark::kMillisecond);
 
-// At most `limite` records of a file in key order, one pass from the first.
-std::int64_t leggi_una_volta(vmx::Handle h, std::int64_t limite) {
-    std::int64_t letti = 0;
-    vmx::Record r;
-    // Empty keys: the next read is the first record.
-    std::string i, p;
-    while (letti < limite && vmx::VmxGet(h, 0, 2, "", i, p, r) == 0)
-        ++letti;
-    return letti;
-}
-
-// Every `limite` records of a file in key order, starting over at its end.
-std::int64_t leggi_in_giro(vmx::Handle h, std::int64_t limite) {
+// `limite` person records read raw in key order, starting over at the end.
+std::int64_t persone_in_giro(std::int64_t limite) {
+    using namespace bench::grezzo;
+    Lettura l;
     std::int64_t letti = 0;
     while (letti < limite) {
-        const std::int64_t giro = leggi_una_volta(h, limite - letti);
+        const std::int64_t giro = scorri(l.c, "main.pp", tracciato_di<Persona>(), [&](const Letto& r) {
+            benchmark::DoNotOptimize(r.r);
+            return letti++ < limite;
+        });
         if (giro == 0) break;
-        letti += giro;
     }
-    return letti;
+    return std::min(letti, limite);
 }
-
-// The units and the persons the loader reads, each once, in key order.
-void BM_lettura_grezza_destinatari(benchmark::State& st) {
-    installazione();
-    std::int64_t letti = 0;
-    for (auto _ : st) {
-        letti = 0;
-        for (const char* base : {"edi", "pp"}) {
-            vmx::Handle h = 0;
-            VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-            // Each record once: going round again would never end.
-            letti += leggi_una_volta(h, std::numeric_limits<std::int64_t>::max());
-            VmxClose(h);
-        }
-    }
-    st.counters["record"] = double(letti);
-}
-BENCHMARK(BM_lettura_grezza_destinatari)->Unit(benchmark::kMillisecond);
 
 // 20,001 lines: the loader's, over and over (every name three or four times,
 // far apart), as a list of a larger installation would hold them.
@@ -89,34 +69,33 @@ QStringList righe_doppie() {
     return righe;
 }
 
+// Against 20,001 person records read raw, the cost of reading as many lines.
 void BM_elimina_nominativi_doppi(benchmark::State& st) {
     installazione();
     const QStringList righe = righe_doppie();
     std::vector<bool> selezionate;
-    std::int64_t restano = 0;
-    for (auto _ : st) {
-        selezionate.assign(std::size_t(righe.size()), true);
-        elimina_nominativi_doppi(righe, selezionate);
+    if (!bench::grezzo::stessi_record({{"main.pp", &tracciato_di<Persona>()}}) ||
+        persone_in_giro(righe.size()) != righe.size()) {
+        st.SkipWithError("la lettura grezza non vede gli stessi record");
+        return;
     }
+    bench::confronta(
+        st, "nominativi doppi", int(righe.size()),
+        [&] {
+            selezionate.assign(std::size_t(righe.size()), true);
+            elimina_nominativi_doppi(righe, selezionate);
+        },
+        [&] { persone_in_giro(righe.size()); });
+    std::int64_t restano = 0;
     for (bool s : selezionate)
         restano += s;
     st.counters["righe"] = double(righe.size());
     st.counters["restano"] = double(restano);
 }
-BENCHMARK(BM_elimina_nominativi_doppi)->Unit(benchmark::kMillisecond);
 
-// 20,001 person records read in key order, the raw cost of as many lines.
-void BM_lettura_grezza_20001(benchmark::State& st) {
-    installazione();
-    std::int64_t letti = 0;
-    for (auto _ : st) {
-        vmx::Handle h = 0;
-        VmxOpen(nome_file_gestione("pp"), 0, 3, h, password_archivi);
-        letti = leggi_in_giro(h, 20001);
-        VmxClose(h);
-    }
-    st.counters["record"] = double(letti);
-}
-BENCHMARK(BM_lettura_grezza_20001)->Unit(benchmark::kMillisecond);
+const bool registrati = bench::registra_confronti(
+    {{"BM_destinatari_entrambi_comproprietari", BM_destinatari_entrambi_comproprietari},
+     {"BM_elimina_nominativi_doppi", BM_elimina_nominativi_doppi}},
+    7);
 
 } // namespace

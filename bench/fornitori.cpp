@@ -2,12 +2,15 @@
 // withholding-tax registrations over five years and two managements of 20,000
 // supplier-due records each: the yearly summary, every certificate of a year
 // (built, not printed), the turnover list over two managements and the payment
-// of 1,000 dues in one registration, each beside the raw record-file cost of
-// the same reads or writes.
+// of 1,000 dues in one registration, each beside the cost of the same reads
+// or writes with plain SQLite.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "F1Book.h"
 #include "VSPrinter.h"
@@ -21,6 +24,7 @@
 #include "installazione_prova.h"
 #include "pagamenti_fornitori.h"
 #include "rapporti_ritenute.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 
@@ -52,18 +56,22 @@ bool pronto(benchmark::State& s) {
     return bench::pronto_o_salta(s, ambiente().pronto);
 }
 
+using bench::grezzo::tracciato_di;
+
+// Against the suppliers and the withholding-tax registrations read raw.
 void BM_STARA_Anno(benchmark::State& s) {
     if (!pronto(s)) return;
     int righe = 0;
-    for (auto _ : s) {
-        F1Book b;
-        const auto r = riepilogo_ritenute("2024", ambiente().codici);
-        riempi_foglio_riepilogo(b, r);
-        righe = r.size();
-    }
+    bench::grezzo::confronta_letture(
+        s, "stara anno", {{"main.ff", &tracciato_di<Fornitore>()}, {"c.mra", &tracciato_di<Ritenuta>()}},
+        [&] {
+            F1Book b;
+            const auto r = riepilogo_ritenute("2024", ambiente().codici);
+            riempi_foglio_riepilogo(b, r);
+            righe = r.size();
+        });
     s.counters["fornitori"] = righe;
 }
-BENCHMARK(BM_STARA_Anno)->Unit(benchmark::kMillisecond);
 
 // The sums alone, without the sheet.
 void BM_STARA_SoloSomme(benchmark::State& s) {
@@ -105,39 +113,25 @@ void BM_STARA2_TuttiIFornitori(benchmark::State& s) {
 }
 BENCHMARK(BM_STARA2_TuttiIFornitori)->Unit(benchmark::kMillisecond);
 
-void BM_LetturaGrezzaFfMra(benchmark::State& s) {
-    if (!pronto(s)) return;
-    for (auto _ : s) {
-        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("ff")));
-        benchmark::DoNotOptimize(bench::conta_file(nome_file_condominio("mra")));
-    }
-}
-BENCHMARK(BM_LetturaGrezzaFfMra)->Unit(benchmark::kMillisecond);
-
+// Against the suppliers and both managements' supplier dues read raw.
 void BM_STAFORN2_DueGestioni(benchmark::State& s) {
     if (!pronto(s)) return;
     int righe = 0;
-    for (auto _ : s) {
-        QMap<QString, Valuta> fatturato;
-        fatturato_per_fornitore("2024", "02", fatturato);
-        const auto r = fornitori_oltre_soglia(fatturato, Valuta::intero(1000));
-        F1Book b;
-        riempi_foglio_fatturato(b, r);
-        righe = r.size();
-    }
+    bench::grezzo::confronta_letture(s, "staforn2 due gestioni",
+                                     {{"main.ff", &tracciato_di<Fornitore>()},
+                                      {"main.sf", &tracciato_di<ScadenzaFornitore>()},
+                                      {"n.sf", &tracciato_di<ScadenzaFornitore>()}},
+                                     [&] {
+                                         QMap<QString, Valuta> fatturato;
+                                         fatturato_per_fornitore("2024", "02", fatturato);
+                                         const auto r =
+                                             fornitori_oltre_soglia(fatturato, Valuta::intero(1000));
+                                         F1Book b;
+                                         riempi_foglio_fatturato(b, r);
+                                         righe = r.size();
+                                     });
     s.counters["fornitori"] = righe;
 }
-BENCHMARK(BM_STAFORN2_DueGestioni)->Unit(benchmark::kMillisecond);
-
-void BM_LetturaGrezzaFfSfSf(benchmark::State& s) {
-    if (!pronto(s)) return;
-    for (auto _ : s) {
-        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("ff")));
-        benchmark::DoNotOptimize(bench::conta_file(nome_file_gestione("sf")));
-        benchmark::DoNotOptimize(bench::conta_file(nome_file(codice_condominio, "02", "sf")));
-    }
-}
-BENCHMARK(BM_LetturaGrezzaFfSfSf)->Unit(benchmark::kMillisecond);
 
 // 1,000 open dues of the first supplier under keys of their own, written raw.
 QStringList mille_scadenze(int giro) {
@@ -161,64 +155,74 @@ QStringList mille_scadenze(int giro) {
     return chiavi;
 }
 
+// The floor: the same records written raw in one transaction, each due read
+// and rewritten paid, its payment and its cash movement added under the next
+// numbers of their counters, the counters and the cash balance rewritten.
+void pagamento_grezzo(const QStringList& chiavi) {
+    using namespace bench::grezzo;
+    const Tracciato& tf = tracciato_di<ScadenzaFornitore>();
+    const Tracciato& tc = tracciato_di<MovimentoCassa>();
+    Scrittura w;
+    PerChiave leggi(w.c, "main.sf");
+    PerChiave leggi_cassa(w.c, "main.cas");
+    Scrittore dovute(w.c, "main.sf", tf, 2), pagamenti(w.c, "main.sf", tf, 1), cassa(w.c, "main.mca", tc, 1),
+        saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0);
+    Contatori contatori(w.c);
+    std::string cas = record_di(leggi_cassa, "1");
+    std::int32_t n_sf = contatori.ultimo("sf"), n_mca = contatori.ultimo("mca");
+    std::string m = tc.vuoto({{0, "20240630"}});
+    for (const QString& q : chiavi) {
+        const std::string kd = q.toStdString();
+        std::string d = record_di(leggi, kd);
+        const double avere = doppio_in(d, inizio(tf, d, 5));
+        metti<std::int16_t>(d, inizio(tf, d, 7), 1);
+        dovute.scrivi(kd, d);
+        std::string p = d;
+        metti(p, inizio(tf, p, 4), avere);
+        metti(p, inizio(tf, p, 5), 0.0);
+        metti<std::int16_t>(p, inizio(tf, p, 8), SF_PAGAMENTO);
+        pagamenti.scrivi(contatori.chiave(++n_sf), p);
+        contatori.scrivi("sf", n_sf);
+        metti(m, inizio(tc, m, 3), avere);
+        cassa.scrivi(contatori.chiave(++n_mca), m);
+        contatori.scrivi("mca", n_mca);
+        metti(cas, 0, doppio_in(cas, 0) - avere);
+        saldo.scrivi("1", cas);
+    }
+    w.fine();
+}
+
+// The payment of 1,000 dues in one registration against its floor, which
+// must add the same rows; each run on dues written beforehand.
 void BM_REGPAG_MilleScadenze(benchmark::State& s) {
     if (!pronto(s)) return;
     int giro = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        const QStringList chiavi = mille_scadenze(giro++);
-        s.ResumeTiming();
+    QStringList chiavi;
+    auto progetto = [&] {
         const auto r = registra_pagamento_fornitore(
             ambiente().codici[0], chiavi, Valuta::intero(1),
             {"30/06/2024", "Pagamento fatture", FontePagamento::Contanti, {}, {}});
-        if (r.esito != EsitoPagamento::Fatto || r.pagate.size() != 1000) s.SkipWithError("pagamento fallito");
+        if (r.esito != EsitoPagamento::Fatto || r.pagate.size() != 1000) bench::fallito("pagamento fallito");
+    };
+    auto grezzo = [&] { pagamento_grezzo(chiavi); };
+    auto nuove = [&] {
+        chiavi = mille_scadenze(giro++);
+        vmx::VmxRilasciaLetture();
+    };
+    const std::vector<std::string> file = {"main.sf", "main.mca"};
+    nuove();
+    const auto aggiunte = bench::grezzo::aggiunte(file, progetto);
+    nuove();
+    if (aggiunte != bench::grezzo::aggiunte(file, grezzo)) {
+        s.SkipWithError("la scrittura grezza non scrive le stesse righe");
+        return;
     }
+    bench::confronta(s, "regpag mille scadenze", 1000, progetto, grezzo, nuove);
 }
-BENCHMARK(BM_REGPAG_MilleScadenze)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same records written raw in one action: each due rewritten, its payment
-// and its cash movement added, the cash balance rewritten, the two counters once.
-void BM_ScritturaGrezzaMillePagamenti(benchmark::State& s) {
-    if (!pronto(s)) return;
-    int giro = 50;
-    for (auto _ : s) {
-        s.PauseTiming();
-        const QStringList chiavi = mille_scadenze(giro++);
-        s.ResumeTiming();
-        vmx::Handle sf = 0, mca = 0, cas = 0, pr = 0;
-        VmxOpen(nome_file_gestione("sf"), 0, 3, sf, password_archivi);
-        VmxOpen(nome_file_gestione("mca"), 0, 3, mca, password_archivi);
-        VmxOpen(nome_file_gestione("cas"), 0, 3, cas, password_archivi);
-        VmxOpen(nome_file_gestione("pr"), 0, 3, pr, password_archivi);
-        vmx::Azione a;
-        int n = 0;
-        for (const QString& k : chiavi) {
-            ScadenzaFornitore d;
-            QString ci, cp;
-            VmxGetEsatto(sf, 0, k, ci, cp, d);
-            d.pagata = 1;
-            VmxPut(sf, k, d, 2);
-            ScadenzaFornitore p = d;
-            p.dare = d.avere;
-            p.avere = 0;
-            p.tipo = SF_PAGAMENTO;
-            VmxPut(sf, QStringLiteral("8%1").arg(giro * 1000 + n, 7, 10, QChar('0')), p, 0);
-            MovimentoCassa m;
-            m.data = "20240630";
-            m.avere = d.avere;
-            VmxPut(mca, QStringLiteral("8%1").arg(giro * 1000 + n++, 7, 10, QChar('0')), m, 0);
-            Cassa c;
-            VmxGetEsatto(cas, 0, "1", ci, cp, c);
-            c.saldo -= d.avere;
-            VmxPut(cas, "1", c, 0);
-        }
-        VmxPut(pr, "sfx", Progressivo{n, {}}, 0);
-        VmxPut(pr, "mcax", Progressivo{n, {}}, 0);
-        a.fine();
-        for (vmx::Handle* h : {&sf, &mca, &cas, &pr})
-            VmxClose(*h);
-    }
-}
-BENCHMARK(BM_ScritturaGrezzaMillePagamenti)->Unit(benchmark::kMillisecond)->Iterations(5);
+const bool registrati = bench::registra_confronti({{"BM_STARA_Anno", BM_STARA_Anno},
+                                                   {"BM_STAFORN2_DueGestioni", BM_STAFORN2_DueGestioni},
+                                                   {"BM_REGPAG_MilleScadenze", BM_REGPAG_MilleScadenze}},
+                                                  5);
 
 } // namespace

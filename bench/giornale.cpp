@@ -1,12 +1,14 @@
 // The journal print of a year and of its last month, the expense statements,
 // the economic situation and the cancellation list on a year of 50,000
 // movements of every kind naming 300 items, each against a raw scan of the
-// same records through the record-file library.
+// same records read with plain SQLite.
 
 #include <benchmark/benchmark.h>
 
 #include <QFontMetrics>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "F1Book.h"
 #include "ModelliElenco.h"
@@ -19,6 +21,7 @@
 #include "installazione_prova.h"
 #include "rendiconto.h"
 #include "situazione.h"
+#include "sqlite_grezzo.h"
 #include "stampa_giornale.h"
 #include "utente.h"
 
@@ -55,29 +58,68 @@ std::unique_ptr<VSPrinter> documento() {
     return st;
 }
 
-// The journal by the date index from `dal` to `al`, decoded, nothing else.
-void scansione_grezza(const QString& dal, const QString& al) {
-    apri_mc();
-    QString ik, pk;
-    Movimento m;
-    for (int op = 0; VmxGet(h_mc, 1, op, op ? QString() : dal, ik, pk, m) == 0 && m.data <= al; op = 2)
-        benchmark::DoNotOptimize(m);
-    chiudi_mc();
+// A journal row as the selection gives it.
+struct RigaGrezza {
+    std::string data, descrizione, chiave;
+    double dare, avere;
+    int tipo;
+    bool operator==(const RigaGrezza&) const = default;
+};
+
+enum : int { M_DATA = 0, M_DESCRIZIONE = 6, M_TIPO = 7, M_DARE = 11, M_AVERE = 12 };
+
+// The floor of the selection: the journal by the date index from `dal` to
+// `al` in one read transaction, each row's fields decoded.
+std::vector<RigaGrezza> selezione_grezza(bench::grezzo::Connessione& c, std::string_view dal,
+                                         std::string_view al) {
+    using namespace bench::grezzo;
+    std::vector<RigaGrezza> righe;
+    scorri(
+        c, "main.mc", tracciato_di<Movimento>(),
+        [&](const Letto& l) {
+            const std::string_view data = l.testo(M_DATA);
+            if (data > al) return false;
+            righe.push_back({std::string(data), std::string(l.testo(M_DESCRIZIONE)), std::string(l.chiave),
+                             l.doppio(M_DARE), l.doppio(M_AVERE), l.intero(M_TIPO)});
+            return true;
+        },
+        1, dal, M_AVERE);
+    return righe;
 }
 
-void BM_Giornale_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state)
-        scansione_grezza("", "99999999");
+std::vector<RigaGrezza> selezione_grezza(std::string_view dal, std::string_view al) {
+    bench::grezzo::Lettura l;
+    return selezione_grezza(l.c, dal, al);
 }
-BENCHMARK(BM_Giornale_Grezzo)->Unit(benchmark::kMillisecond);
 
-void BM_UltimoMese_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state)
-        scansione_grezza("20241201", "20241231");
+std::vector<RigaGrezza> come_grezze(const std::vector<RigaGiornale>& righe) {
+    std::vector<RigaGrezza> v;
+    for (const RigaGiornale& r : righe)
+        v.push_back({r.data.toStdString(), r.descrizione.toStdString(), r.chiave.toStdString(), r.dare,
+                     r.avere, r.tipo});
+    return v;
 }
-BENCHMARK(BM_UltimoMese_Grezzo)->Unit(benchmark::kMillisecond);
+
+// The project's selection of a period against its floor, which must give the same rows.
+void confronta_selezione(benchmark::State& state, const char* nome, const char* dal, const char* al) {
+    if (!prepara(state)) return;
+    const auto righe = giornale_del_periodo(dal, al);
+    if (!righe || righe->empty() || come_grezze(*righe) != selezione_grezza(dal, al)) {
+        state.SkipWithError("la selezione grezza non dà le stesse righe");
+        return;
+    }
+    bench::confronta(
+        state, nome, int(righe->size()), [&] { benchmark::DoNotOptimize(giornale_del_periodo(dal, al)); },
+        [&] { benchmark::DoNotOptimize(selezione_grezza(dal, al)); });
+}
+
+void BM_Giornale(benchmark::State& state) {
+    confronta_selezione(state, "giornale dell'anno", "20240101", "20241231");
+}
+
+void BM_UltimoMese(benchmark::State& state) {
+    confronta_selezione(state, "giornale dell'ultimo mese", "20241201", "20241231");
+}
 
 void BM_StampaGiornale_Anno(benchmark::State& state) {
     if (!prepara(state)) return;
@@ -130,28 +172,31 @@ void BM_GiornaleNelFoglio_Anno(benchmark::State& state) {
 }
 BENCHMARK(BM_GiornaleNelFoglio_Anno)->Unit(benchmark::kMillisecond);
 
-// The items in the order of an index, then the journal: what the item statements read.
-void voci_e_giornale_grezzi(int indice) {
-    bench::scorri<VoceSpesa>(h_spe, apri_spe, chiudi_spe, indice);
-    scansione_grezza("", "99999999");
+// The items by category, then the journal: what the item statements read.
+void voci_e_giornale_grezzi() {
+    using namespace bench::grezzo;
+    Lettura l;
+    leggi_tutto(l.c, "c.spe", tracciato_di<VoceSpesa>(), 3);
+    benchmark::DoNotOptimize(selezione_grezza(l.c, "", "99999999"));
 }
-
-void BM_RendicontoPerVoce_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state)
-        voci_e_giornale_grezzi(3);
-}
-BENCHMARK(BM_RendicontoPerVoce_Grezzo)->Unit(benchmark::kMillisecond);
 
 void BM_RendicontoPerVoce(benchmark::State& state) {
     if (!prepara(state)) return;
-    for (auto _ : state) {
-        auto st = documento();
-        stampa_per_voce(*st, *carica_voci_per_categoria(), "RENDICONTO SPESE");
-        st->azione(VSPrinter::FINE_DOCUMENTO);
+    using bench::grezzo::tracciato_di;
+    if (!bench::grezzo::stessi_record(
+            {{"c.spe", &tracciato_di<VoceSpesa>(), 3}, {"main.mc", &tracciato_di<Movimento>()}})) {
+        state.SkipWithError("la lettura grezza non vede gli stessi record");
+        return;
     }
+    bench::confronta(
+        state, "rendiconto per voce", int(bench::conta_file(nome_file_gestione("mc"))),
+        [] {
+            auto st = documento();
+            stampa_per_voce(*st, *carica_voci_per_categoria(), "RENDICONTO SPESE");
+            st->azione(VSPrinter::FINE_DOCUMENTO);
+        },
+        voci_e_giornale_grezzi);
 }
-BENCHMARK(BM_RendicontoPerVoce)->Unit(benchmark::kMillisecond);
 
 void BM_RendicontoPerTabella(benchmark::State& state) {
     if (!prepara(state)) return;
@@ -186,34 +231,34 @@ void BM_RendicontoPerTabellaNelFoglio(benchmark::State& state) {
 BENCHMARK(BM_RendicontoPerTabellaNelFoglio)->Unit(benchmark::kMillisecond);
 
 // The journal and each supplier once: what the detailed statement reads.
-void BM_RendicontoDettagliato_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
-    for (auto _ : state) {
-        scansione_grezza("", "99999999");
-        apri_ff();
-        QString ik, pk;
-        Fornitore f;
-        VmxBOF(h_ff, 0);
-        while (VmxGet(h_ff, 0, 2, QString(), ik, pk, f) == 0)
-            benchmark::DoNotOptimize(f);
-        chiudi_ff();
-    }
+void dettagliato_grezzo() {
+    using namespace bench::grezzo;
+    Lettura l;
+    benchmark::DoNotOptimize(selezione_grezza(l.c, "", "99999999"));
+    leggi_tutto(l.c, "main.ff", tracciato_di<Fornitore>());
 }
-BENCHMARK(BM_RendicontoDettagliato_Grezzo)->Unit(benchmark::kMillisecond);
 
 void BM_RendicontoDettagliato(benchmark::State& state) {
     if (!prepara(state)) return;
-    std::size_t n = 0;
-    for (auto _ : state) {
-        auto righe = carica_movimenti_spesa();
-        ordina_per_voce(*righe);
-        F1Book b;
-        foglio_dettagliato(b, *righe, "RENDICONTO SPESE");
-        n = righe->size();
+    using bench::grezzo::tracciato_di;
+    if (!bench::grezzo::stessi_record(
+            {{"main.ff", &tracciato_di<Fornitore>()}, {"main.mc", &tracciato_di<Movimento>()}})) {
+        state.SkipWithError("la lettura grezza non vede gli stessi record");
+        return;
     }
+    std::size_t n = 0;
+    bench::confronta(
+        state, "rendiconto dettagliato", int(bench::conta_file(nome_file_gestione("mc"))),
+        [&] {
+            auto righe = carica_movimenti_spesa();
+            ordina_per_voce(*righe);
+            F1Book b;
+            foglio_dettagliato(b, *righe, "RENDICONTO SPESE");
+            n = righe->size();
+        },
+        dettagliato_grezzo);
     state.counters["movimenti"] = double(n);
 }
-BENCHMARK(BM_RendicontoDettagliato)->Unit(benchmark::kMillisecond);
 
 void BM_CalcolaSituazione(benchmark::State& state) {
     if (!prepara(state)) return;
@@ -234,5 +279,11 @@ void BM_ElencoAnnullamento(benchmark::State& state) {
     state.counters["righe"] = modello.rowCount();
 }
 BENCHMARK(BM_ElencoAnnullamento)->Unit(benchmark::kMillisecond);
+
+const bool registrati = bench::registra_confronti({{"BM_Giornale", BM_Giornale},
+                                                   {"BM_UltimoMese", BM_UltimoMese},
+                                                   {"BM_RendicontoPerVoce", BM_RendicontoPerVoce},
+                                                   {"BM_RendicontoDettagliato", BM_RendicontoDettagliato}},
+                                                  7);
 
 } // namespace

@@ -2,11 +2,14 @@
 // each line settled, its payment entry, journal movement, cash movement and
 // cash balance, with or without a bank account) on a condominium of 500 units
 // and 1,000 persons with a year's ledger, against the raw writes of the same
-// records through the record-file library.
+// records with plain SQLite.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "archivi.h"
 #include "bench_comune.h"
@@ -14,6 +17,7 @@
 #include "grande_installazione.h"
 #include "incassi.h"
 #include "installazione_prova.h"
+#include "sqlite_grezzo.h"
 #include "utente.h"
 
 namespace bench_incassi {
@@ -86,72 +90,106 @@ QStringList nuove_righe() {
     return chiavi;
 }
 
+// The floor: the same records written raw in one transaction, each line's
+// due read and rewritten settled, its payment entry, journal movement, cash
+// movement and the cash balance, the counters advanced as the program does
+// (with an account its movement, its balance and its counter too).
+void incasso_grezzo(const QStringList& chiavi, bool banca) {
+    using namespace bench::grezzo;
+    const Tracciato& ts = tracciato_di<Scadenza>();
+    const Tracciato& tm = tracciato_di<Movimento>();
+    const Tracciato& tc = tracciato_di<MovimentoCassa>();
+    const Tracciato& tb = tracciato_di<MovimentoConto>();
+    Scrittura w;
+    PerChiave leggi(w.c, "main.sd");
+    PerChiave leggi_conto(w.c, "main.cc");
+    Scrittore dovute(w.c, "main.sd", ts, 2), scadenze(w.c, "main.sd", ts, 1), giornale(w.c, "main.mc", tm, 1),
+        cassa(w.c, "main.mca", tc, 1), saldo(w.c, "main.cas", tracciato_di<Cassa>(), 0),
+        conti(w.c, "main.mcc", tb, 1), conto(w.c, "main.cc", tracciato_di<ContoCorrente>(), 0);
+    Contatori contatori(w.c);
+    const std::string codice_conto = ambiente().conto.toStdString();
+    const std::string rec_conto = banca ? record_di(leggi_conto, codice_conto) : std::string();
+    std::int32_t n_sd = contatori.ultimo("sd"), n_mc = contatori.ultimo("mc"),
+                 n_mca = contatori.ultimo("mca"), n_mcc = contatori.ultimo("mcc");
+    std::string pagamento = ts.vuoto(), m = tm.vuoto(), c = tc.vuoto(), b = tb.vuoto();
+    const std::string cas = tracciato_di<Cassa>().vuoto();
+    metti<std::int16_t>(pagamento, inizio(ts, pagamento, 6), TIPO_PAGAMENTO);
+    metti<std::int16_t>(m, inizio(tm, m, 7), MOV_INCASSO);
+    const std::uint32_t p_avere = inizio(ts, pagamento, 9), m_dare = inizio(tm, m, 11),
+                        c_dare = inizio(tc, c, 2), b_dare = inizio(tb, b, 4);
+    for (const QString& q : chiavi) {
+        const std::string kd = q.toStdString();
+        std::string d = record_di(leggi, kd);
+        const double importo = doppio_in(d, inizio(ts, d, 8));
+        metti<std::int16_t>(d, inizio(ts, d, 14), 1);
+        dovute.scrivi(kd, d);
+        metti(pagamento, p_avere, importo);
+        scadenze.scrivi(contatori.chiave(++n_sd), pagamento);
+        metti(m, m_dare, importo);
+        giornale.scrivi(contatori.chiave(++n_mc), m);
+        metti(c, c_dare, importo);
+        cassa.scrivi(contatori.chiave(++n_mca), c);
+        saldo.scrivi("1", cas);
+        contatori.scrivi("sd", n_sd);
+        contatori.scrivi("mca", n_mca);
+        contatori.scrivi("mc", n_mc);
+        if (banca) {
+            metti(b, b_dare, importo);
+            conti.scrivi(contatori.chiave(++n_mcc), b);
+            conto.scrivi(codice_conto, rec_conto);
+            contatori.scrivi("mcc", n_mcc);
+        }
+    }
+    w.fine();
+}
+
+// How many of the lines are settled.
+int saldate(const QStringList& chiavi) {
+    using namespace bench::grezzo;
+    Lettura l;
+    PerChiave q(l.c, "main.sd");
+    int n = 0;
+    std::string r;
+    for (const QString& k : chiavi)
+        if (leggi_record(q, k.toStdString(), &r))
+            n += intero_in(r, inizio(tracciato_di<Scadenza>(), r, 14)) == 1;
+    return n;
+}
+
 void BM_IncassoManuale(benchmark::State& state) {
     if (!prepara(state)) return;
-    const QString conto = state.range(0) ? ambiente().conto : QString();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QStringList chiavi = nuove_righe();
-        state.ResumeTiming();
-        const auto e = registra_incassi_selezionati(chiavi, "20/08/2024", "PROPRIETARIO 1", conto);
-        if (!e.registrati || e.pagati.size() != std::size_t(RIGHE)) state.SkipWithError("registrazione fallita");
-    }
-    state.counters["righe"] = RIGHE;
-}
-BENCHMARK(BM_IncassoManuale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same records written in one action: for each line the due rewritten
-// settled, its payment entry, the journal movement, the cash movement, the cash
-// balance and the three counters (with an account its movement, its balance
-// and its counter too).
-void BM_IncassoManuale_Grezzo(benchmark::State& state) {
-    if (!prepara(state)) return;
     const bool banca = state.range(0) != 0;
-    apri_sd();
-    apri_mc();
-    apri_mca();
-    apri_cas();
-    apri_mcc();
-    apri_cc();
-    std::int32_t base = 80000000;
-    Scadenza dovuta, pagamento;
-    dovuta.saldata = 1;
-    pagamento.tipo = TIPO_PAGAMENTO;
-    Movimento m;
-    m.tipo = MOV_INCASSO;
-    MovimentoCassa c;
-    MovimentoConto b;
-    ContoCorrente cc;
-    leggi_conto(ambiente().conto, cc);
-    for (auto _ : state) {
-        vmx::Azione a;
-        for (int i = 0; i < RIGHE; ++i) {
-            const QString k = QString::number(base + i);
-            dovuta.dare = pagamento.avere = m.dare = c.dare = b.dare = 10 + i % 50;
-            VmxPut(h_sd, k, dovuta, 0);
-            VmxPut(h_sd, QString::number(base + RIGHE + i), pagamento, 1);
-            VmxPut(h_mc, k, m, 1);
-            VmxPut(h_mca, k, c, 1);
-            VmxPut(h_cas, "1", Cassa{}, 0);
-            for (const char* contatore : {"sd", "mca", "mc"})
-                VmxPut(h_pr, contatore, Progressivo{base + i, ""}, 0);
-            if (banca) {
-                VmxPut(h_mcc, k, b, 1);
-                VmxPut(h_cc, ambiente().conto, cc, 0);
-                VmxPut(h_pr, "mcc", Progressivo{base + i, ""}, 0);
-            }
-        }
-        a.fine();
-        base += 2 * RIGHE;
+    const QString conto = banca ? ambiente().conto : QString();
+    QStringList chiavi;
+    auto progetto = [&] {
+        const auto e = registra_incassi_selezionati(chiavi, "20/08/2024", "PROPRIETARIO 1", conto);
+        if (!e.registrati || e.pagati.size() != std::size_t(RIGHE)) bench::fallito("registrazione fallita");
+    };
+    auto grezzo = [&] { incasso_grezzo(chiavi, banca); };
+    auto nuove = [&] {
+        chiavi = nuove_righe();
+        vmx::VmxRilasciaLetture();
+    };
+    // The floor must add the rows the project adds and settle the same lines.
+    auto aggiunte = [&](const std::function<void()>& f) {
+        nuove();
+        return bench::grezzo::aggiunte({"main.sd", "main.mc", "main.mca", "main.mcc"}, f);
+    };
+    if (aggiunte(progetto) != aggiunte(grezzo) || saldate(chiavi) != RIGHE) {
+        state.SkipWithError("la scrittura grezza non scrive le stesse righe");
+        return;
     }
-    chiudi_cc();
-    chiudi_mcc();
-    chiudi_cas();
-    chiudi_mca();
-    chiudi_mc();
-    chiudi_sd();
+    bench::confronta(state, banca ? "incasso manuale con conto" : "incasso manuale", RIGHE, progetto, grezzo,
+                     nuove);
     state.counters["righe"] = RIGHE;
 }
-BENCHMARK(BM_IncassoManuale_Grezzo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const bool registrato = (benchmark::RegisterBenchmark("BM_IncassoManuale", BM_IncassoManuale)
+                             ->Arg(0)
+                             ->Arg(1)
+                             ->Iterations(5)
+                             ->UseManualTime()
+                             ->Unit(benchmark::kMillisecond),
+                         true);
 
 } // namespace bench_incassi

@@ -4,7 +4,7 @@
 // three advances): the selection of every ordinary instalment with its sort
 // by name, the summary slip of every person (document only), the MAV
 // file of 10,000 instalments; each against the raw cost of reading the same
-// records through the record library.
+// records with plain SQLite.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include "moduli.h"
 #include "motore_modulo.h"
 #include "selezione_scadenze.h"
+#include "sqlite_grezzo.h"
 
 namespace {
 
@@ -56,91 +57,81 @@ Installazione& installazione() {
     return i;
 }
 
+using namespace bench::grezzo;
+
+// Against the ledger in its unit-and-date order and the persons read raw.
 void BM_selezione_tutte_le_rate(benchmark::State& st) {
     installazione();
     StatoModulo s;
     SceltaScadenze scelta;
     scelta.tutte_le_rate = true;
-    for (auto _ : st) {
-        seleziona_scadenze(s, scelta);
-        ordina_scadenze(s);
-    }
+    confronta_letture(st, "selezione tutte le rate",
+                      {{"main.sd", &tracciato_di<Scadenza>(), 5}, {"main.pp", &tracciato_di<Persona>()}},
+                      [&] {
+                          seleziona_scadenze(s, scelta);
+                          ordina_scadenze(s);
+                      });
     st.counters["scadenze"] = s.numero_scadenze();
 }
-BENCHMARK(BM_selezione_tutte_le_rate)->Unit(benchmark::kMillisecond);
 
-// The ledger in its unit-and-date order and the persons, read without building anything.
-void BM_lettura_grezza_selezione(benchmark::State& st) {
-    installazione();
-    std::int64_t letti = 0;
-    for (auto _ : st) {
-        letti = 0;
-        for (auto [base, indice] : {std::pair{"sd", 5}, std::pair{"pp", 0}}) {
-            vmx::Handle h = 0;
-            VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-            std::string i, p;
-            vmx::Record r;
-            while (vmx::VmxGet(h, indice, 2, "", i, p, r) == 0)
-                ++letti;
-            VmxClose(h);
+// The summary slips' floor, raw in one read transaction: each person's
+// entries by the person-and-date index, then the person, and each entry and
+// its unit by key; how many entries.
+std::int64_t riepilogo_grezzo(const std::vector<std::string>& persone) {
+    Lettura l;
+    const Tracciato& ts = tracciato_di<Scadenza>();
+    Istruzione voci(l.c.db(), "SELECT k, r FROM main.sd WHERE i3 >= ?1 ORDER BY i3, k");
+    PerChiave scadenza(l.c, "main.sd");
+    PerChiave persona(l.c, "main.pp");
+    PerChiave unita(l.c, "main.edi");
+    std::vector<std::pair<std::string, std::string>> chiavi;
+    std::int64_t n = 0;
+    for (const std::string& codice : persone) {
+        chiavi.clear();
+        voci.testo(1, codice);
+        while (voci.passo() == SQLITE_ROW) {
+            const std::string_view r = voci.colonna_blob(1);
+            if (testo_in(r, inizio(ts, r, 1)) != codice) break;
+            chiavi.emplace_back(voci.colonna_testo(0), testo_in(r, inizio(ts, r, 3)));
         }
+        voci.reset();
+        leggi_record(persona, codice);
+        for (const auto& [k, u] : chiavi) {
+            leggi_record(scadenza, k);
+            leggi_record(unita, u);
+        }
+        n += std::int64_t(chiavi.size());
     }
-    st.counters["record"] = double(letti);
+    return n;
 }
-BENCHMARK(BM_lettura_grezza_selezione)->Unit(benchmark::kMillisecond);
 
 void BM_riepilogo_ogni_persona(benchmark::State& st) {
     installazione();
     const QStringList persone = codici_persone_per_nome();
+    std::vector<std::string> codici;
+    for (const QString& c : persone)
+        codici.push_back(c.toStdString());
     StatoModulo s;
     s.nome_modulo = "Riepilogo";
     s.solo_documento = true;
     SceltaScadenze scelta;
     scelta.tutte_le_rate = true;
-    for (auto _ : st)
-        stampa_modulo_riepilogo(s, persone,
-                                [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
+    const std::int64_t voci = riepilogo_grezzo(codici);
+    if (voci == 0 || !stessi_record({{"main.sd", &tracciato_di<Scadenza>(), 3},
+                                     {"main.pp", &tracciato_di<Persona>()},
+                                     {"main.edi", &tracciato_di<Unita>()}})) {
+        st.SkipWithError("la lettura grezza non vede gli stessi record");
+        return;
+    }
+    bench::confronta(
+        st, "riepilogo ogni persona", int(voci),
+        [&] {
+            stampa_modulo_riepilogo(s, persone,
+                                    [&](StatoModulo& x) { seleziona_scadenze_nominativo(x, scelta); });
+        },
+        [&] { riepilogo_grezzo(codici); });
     st.counters["pagine"] = s.stampa().numero_pagine();
 }
-BENCHMARK(BM_riepilogo_ogni_persona)->Unit(benchmark::kMillisecond);
-
-// Each person's entries by the person-and-date index, then the instalments
-// and units by key, as the summary slips read them.
-void BM_lettura_grezza_riepilogo(benchmark::State& st) {
-    installazione();
-    const QStringList persone = codici_persone_per_nome();
-    std::int64_t letti = 0;
-    for (auto _ : st) {
-        letti = 0;
-        vmx::Handle sd = 0, edi = 0, pp = 0;
-        VmxOpen(nome_file_gestione("sd"), 0, 3, sd, password_archivi);
-        VmxOpen(nome_file_gestione("edi"), 0, 3, edi, password_archivi);
-        VmxOpen(nome_file_gestione("pp"), 0, 3, pp, password_archivi);
-        for (const QString& codice : persone) {
-            std::string i, p;
-            Scadenza sc;
-            std::vector<std::pair<std::string, std::string>> chiavi;
-            QString ci, cp;
-            if (VmxGet(sd, 3, 1, codice, ci, cp, sc) != 0) continue;
-            do {
-                if (sc.persona != codice) break;
-                chiavi.emplace_back(cp.toStdString(), sc.unita.toStdString());
-            } while (VmxGet(sd, 3, 2, QString(), ci, cp, sc) == 0);
-            vmx::Record r;
-            vmx::VmxGetEsatto(pp, 0, codice.toStdString(), i, p, r);
-            for (const auto& [k, u] : chiavi) {
-                vmx::VmxGetEsatto(sd, 0, k, i, p, r);
-                vmx::VmxGetEsatto(edi, 0, u, i, p, r);
-                letti += 2;
-            }
-        }
-        VmxClose(sd);
-        VmxClose(edi);
-        VmxClose(pp);
-    }
-    st.counters["record"] = double(letti);
-}
-BENCHMARK(BM_lettura_grezza_riepilogo)->Unit(benchmark::kMillisecond);
 
 std::vector<QString> rate_mav() {
     StatoModulo s;
@@ -152,16 +143,37 @@ std::vector<QString> rate_mav() {
     return k;
 }
 
+// The MAV file's floor, raw in one read transaction: each instalment and its
+// person by key; how many persons were found.
+std::int64_t mav_grezzo(const std::vector<std::string>& rate) {
+    Lettura l;
+    const Tracciato& ts = tracciato_di<Scadenza>();
+    PerChiave scadenza(l.c, "main.sd");
+    PerChiave persona(l.c, "main.pp");
+    std::int64_t n = 0;
+    std::string r;
+    for (const std::string& k : rate)
+        if (leggi_record(scadenza, k, &r)) n += leggi_record(persona, testo_in(r, inizio(ts, r, 1)));
+    return n;
+}
+
 void BM_file_mav(benchmark::State& st) {
     installazione();
     const auto rate = rate_mav();
+    std::vector<std::string> chiavi;
+    for (const QString& k : rate)
+        chiavi.push_back(k.toStdString());
+    if (rate.empty() || mav_grezzo(chiavi) != std::int64_t(rate.size())) {
+        st.SkipWithError("la lettura grezza non trova ogni rata e la sua persona");
+        return;
+    }
     const DatiMav dati{QDir::tempPath() + "/bench_mav.txt", "12345", "03069", "01600", "SUPPORTO"};
     bool scritto = false;
-    for (auto _ : st)
-        scrivi_file_mav(dati, rate, &scritto);
+    bench::confronta(
+        st, "file mav", int(rate.size()), [&] { scrivi_file_mav(dati, rate, &scritto); },
+        [&] { mav_grezzo(chiavi); });
     st.counters["rate"] = double(rate.size());
 }
-BENCHMARK(BM_file_mav)->Unit(benchmark::kMillisecond);
 
 // The same records composed into lines, without the file.
 void BM_righe_mav(benchmark::State& st) {
@@ -174,26 +186,9 @@ void BM_righe_mav(benchmark::State& st) {
 }
 BENCHMARK(BM_righe_mav)->Unit(benchmark::kMillisecond);
 
-// The instalments and their persons read by key.
-void BM_lettura_grezza_mav(benchmark::State& st) {
-    installazione();
-    const auto rate = rate_mav();
-    for (auto _ : st) {
-        vmx::Handle sd = 0, pp = 0;
-        VmxOpen(nome_file_gestione("sd"), 0, 3, sd, password_archivi);
-        VmxOpen(nome_file_gestione("pp"), 0, 3, pp, password_archivi);
-        Scadenza sc;
-        for (const QString& k : rate) {
-            std::string i, p;
-            vmx::Record r;
-            VmxGetEsatto(sd, 0, k, sc);
-            vmx::VmxGetEsatto(pp, 0, sc.persona.toStdString(), i, p, r);
-        }
-        VmxClose(sd);
-        VmxClose(pp);
-    }
-    st.counters["rate"] = double(rate.size());
-}
-BENCHMARK(BM_lettura_grezza_mav)->Unit(benchmark::kMillisecond);
+const bool registrati = bench::registra_confronti({{"BM_selezione_tutte_le_rate", BM_selezione_tutte_le_rate},
+                                                   {"BM_riepilogo_ogni_persona", BM_riepilogo_ogni_persona},
+                                                   {"BM_file_mav", BM_file_mav}},
+                                                  5);
 
 } // namespace

@@ -1,8 +1,8 @@
 // The treasury on a year of 8,000 cash movements, 20 accounts of 1,000 bank
 // movements and 30 funds of 300 movements: the cash book's grid, the whole-year
 // cash journal, the cash situation, a fund's movements and the cancellation of
-// 1,000 cash movements in one action, each beside the raw record-file cost of
-// the same reads (or deletes and rewrites).
+// 1,000 cash movements in one action, each beside the cost of the same reads
+// (or deletes and rewrites) with plain SQLite.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "libro_cassa.h"
 #include "movimenti_tesoreria.h"
 #include "situazioni.h"
+#include "sqlite_grezzo.h"
 #include "stampe_tesoreria.h"
 
 namespace {
@@ -48,93 +49,64 @@ bool pronto(benchmark::State& s) {
     return bench::pronto_o_salta(s, ambiente().pronto);
 }
 
-// Every record of a file through one index from the first, as the library returns them.
-std::int64_t leggi_tutto_grezzo(const QString& base, int indice, const std::string& da = {},
-                                const std::string& prefisso = {}) {
-    vmx::Handle h = 0;
-    VmxOpen(nome_file_gestione(base), 0, 3, h, password_archivi);
-    std::string ci, cp;
-    vmx::Record r;
-    std::int64_t n = 0;
-    for (int op = da.empty() ? 2 : 0; vmx::VmxGet(h, indice, op, da, ci, cp, r) == 0; op = 2) {
-        if (!prefisso.empty() && ci.compare(0, prefisso.size(), prefisso) != 0) break;
-        ++n;
-    }
-    VmxClose(h);
-    return n;
-}
+using bench::grezzo::tracciato_di;
 
+// Each against the same records read raw.
 void BM_VISMOVCA_Modello(benchmark::State& s) {
     if (!pronto(s)) return;
     ModelloMovimenti m;
-    for (auto _ : s) {
-        m.imposta_righe(righe_cassa({}, 0));
-        benchmark::DoNotOptimize(m.rowCount());
-    }
+    bench::grezzo::confronta_letture(s, "vismovca modello",
+                                     {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
+                                         m.imposta_righe(righe_cassa({}, 0));
+                                         benchmark::DoNotOptimize(m.rowCount());
+                                     });
     s.counters["righe"] = m.rowCount();
 }
-BENCHMARK(BM_VISMOVCA_Modello)->Unit(benchmark::kMillisecond);
-
-void BM_LetturaGrezzaCassa(benchmark::State& s) {
-    if (!pronto(s)) return;
-    for (auto _ : s)
-        benchmark::DoNotOptimize(leggi_tutto_grezzo("mca", 1));
-}
-BENCHMARK(BM_LetturaGrezzaCassa)->Unit(benchmark::kMillisecond);
 
 void BM_STAMOVCA_Documento(benchmark::State& s) {
     if (!pronto(s)) return;
     int pagine = 0;
-    for (auto _ : s) {
-        VSPrinter stampa;
-        stampa.imposta_anteprima(true);
-        stampa.inizia_documento();
-        stampa.imposta_carattere(font_stampa);
-        stampa.imposta_dimensione(dimensione_font);
-        scrivi_giornale_cassa(stampa, righe_cassa({inizio_gestione, fine_gestione}, 0));
-        pagine = stampa.numero_pagine();
-    }
+    bench::grezzo::confronta_letture(
+        s, "stamovca documento", {{"main.mca", &tracciato_di<MovimentoCassa>(), 1}}, [&] {
+            VSPrinter stampa;
+            stampa.imposta_anteprima(true);
+            stampa.inizia_documento();
+            stampa.imposta_carattere(font_stampa);
+            stampa.imposta_dimensione(dimensione_font);
+            scrivi_giornale_cassa(stampa, righe_cassa({inizio_gestione, fine_gestione}, 0));
+            pagine = stampa.numero_pagine();
+        });
     s.counters["pagine"] = pagine;
 }
-BENCHMARK(BM_STAMOVCA_Documento)->Unit(benchmark::kMillisecond);
 
 void BM_SITCASSA(benchmark::State& s) {
     if (!pronto(s)) return;
-    for (auto _ : s)
-        benchmark::DoNotOptimize(calcola_situazione_cassa());
+    bench::grezzo::confronta_letture(s, "sitcassa",
+                                     {{"main.mca", &tracciato_di<MovimentoCassa>(), 1},
+                                      {"main.cas", &tracciato_di<Cassa>()},
+                                      {"main.fon", &tracciato_di<Fondo>(), 1}},
+                                     [] { benchmark::DoNotOptimize(calcola_situazione_cassa()); });
 }
-BENCHMARK(BM_SITCASSA)->Unit(benchmark::kMillisecond);
-
-void BM_LetturaGrezzaSituazioneCassa(benchmark::State& s) {
-    if (!pronto(s)) return;
-    for (auto _ : s) {
-        benchmark::DoNotOptimize(leggi_tutto_grezzo("mca", 1));
-        benchmark::DoNotOptimize(leggi_tutto_grezzo("cas", 0));
-        benchmark::DoNotOptimize(leggi_tutto_grezzo("fon", 1));
-    }
-}
-BENCHMARK(BM_LetturaGrezzaSituazioneCassa)->Unit(benchmark::kMillisecond);
 
 void BM_VISMOVFO_PrimoFondo(benchmark::State& s) {
     if (!pronto(s)) return;
     std::size_t righe = 0;
-    for (auto _ : s) {
-        QStringList testo;
-        const auto r = righe_fondo("FONDO 01");
-        for (const RigaMovimento& m : *r)
-            testo << m.descrizione;
-        righe = r->size();
-    }
+    bench::grezzo::confronta_letture(s, "vismovfo primo fondo",
+                                     {{"main.mfo", &tracciato_di<MovimentoFondo>(), 3, "FONDO 01"}}, [&] {
+                                         QStringList testo;
+                                         const auto r = righe_fondo("FONDO 01");
+                                         for (const RigaMovimento& m : *r)
+                                             testo << m.descrizione;
+                                         righe = r->size();
+                                     });
     s.counters["righe"] = double(righe);
 }
-BENCHMARK(BM_VISMOVFO_PrimoFondo)->Unit(benchmark::kMicrosecond);
 
-void BM_LetturaGrezzaPrimoFondo(benchmark::State& s) {
-    if (!pronto(s)) return;
-    for (auto _ : s)
-        benchmark::DoNotOptimize(leggi_tutto_grezzo("mfo", 3, "FONDO 01", "FONDO 01"));
-}
-BENCHMARK(BM_LetturaGrezzaPrimoFondo)->Unit(benchmark::kMicrosecond);
+const bool registrati = bench::registra_confronti({{"BM_VISMOVCA_Modello", BM_VISMOVCA_Modello},
+                                                   {"BM_STAMOVCA_Documento", BM_STAMOVCA_Documento},
+                                                   {"BM_SITCASSA", BM_SITCASSA},
+                                                   {"BM_VISMOVFO_PrimoFondo", BM_VISMOVFO_PrimoFondo}},
+                                                  7);
 
 // 1,000 movements of the book, every eighth, each iteration on movements put back beforehand.
 std::vector<std::pair<std::string, vmx::Record>> mille_movimenti() {
@@ -162,6 +134,29 @@ void rimetti(const std::vector<std::pair<std::string, vmx::Record>>& movimenti, 
     VmxClose(h);
 }
 
+// The floor: the same movements read by key and deleted raw, the cash
+// record rewritten after each, in one transaction.
+void cancellazione_grezza(const QStringList& chiavi) {
+    using namespace bench::grezzo;
+    Scrittura w;
+    PerChiave leggi(w.c, "main.mca");
+    Istruzione cancella(w.c.db(), "DELETE FROM main.mca WHERE k = ?1");
+    PerChiave leggi_cassa(w.c, "main.cas");
+    Scrittore saldo(w.c, "main.cas", tracciato_di<Cassa>(), 2);
+    std::string cassa = record_di(leggi_cassa, "1");
+    const Tracciato& tc = tracciato_di<MovimentoCassa>();
+    for (const QString& q : chiavi) {
+        const std::string k = q.toStdString();
+        const std::string r = record_di(leggi, k);
+        const double dare = doppio_in(r, inizio(tc, r, 2)), avere = doppio_in(r, inizio(tc, r, 3));
+        cancella.testo(1, k);
+        cancella.esegui();
+        metti(cassa, 0, doppio_in(cassa, 0) - dare + avere);
+        saldo.scrivi("1", cassa);
+    }
+    w.fine();
+}
+
 void BM_ANNMOVCA_Mille(benchmark::State& s) {
     if (!pronto(s)) return;
     const auto movimenti = mille_movimenti();
@@ -173,43 +168,26 @@ void BM_ANNMOVCA_Mille(benchmark::State& s) {
     VmxGet(h_cas, 0, 1, "1", ci, cp, rec_cas);
     const double saldo = rec_cas.saldo;
     chiudi_cas();
-    for (auto _ : s) {
-        if (annulla_movimenti_cassa(chiavi) != EsitoTesoreria::Fatto) s.SkipWithError("annullamento fallito");
-        s.PauseTiming();
+    auto progetto = [&] {
+        if (annulla_movimenti_cassa(chiavi) != EsitoTesoreria::Fatto) bench::fallito("annullamento fallito");
+    };
+    auto grezzo = [&] { cancellazione_grezza(chiavi); };
+    auto rimessi = [&] {
         rimetti(movimenti, saldo);
-        s.ResumeTiming();
+        vmx::VmxRilasciaLetture();
+    };
+    // The floor must take away the rows the project does.
+    const std::vector<std::string> file = {"main.mca"};
+    rimessi();
+    const auto via = bench::grezzo::aggiunte(file, progetto);
+    rimessi();
+    if (via != bench::grezzo::aggiunte(file, grezzo) || via[0] != -std::int64_t(movimenti.size())) {
+        s.SkipWithError("la cancellazione grezza non toglie le stesse righe");
+        return;
     }
+    bench::confronta(s, "annmovca mille", int(movimenti.size()), progetto, grezzo, rimessi);
+    rimessi();
 }
-BENCHMARK(BM_ANNMOVCA_Mille)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same movements read by key and deleted, the cash record rewritten after each, in one action.
-void BM_CancellazioneGrezzaMille(benchmark::State& s) {
-    if (!pronto(s)) return;
-    const auto movimenti = mille_movimenti();
-    vmx::Record cassa;
-    records::in_record(rec_cas, cassa);
-    for (auto _ : s) {
-        vmx::Handle h = 0, c = 0;
-        VmxOpen(nome_file_gestione("mca"), 0, 3, h, password_archivi);
-        VmxOpen(nome_file_gestione("cas"), 0, 3, c, password_archivi);
-        {
-            vmx::Azione a;
-            std::string ci, cp;
-            vmx::Record r;
-            for (const auto& [k, rec] : movimenti) {
-                vmx::VmxGet(h, 0, 1, k, ci, cp, r);
-                vmx::VmxDelete(h, k);
-                vmx::VmxPut(c, "1", cassa, 2);
-            }
-            if (a.fine() != 0) s.SkipWithError("cancellazione fallita");
-        }
-        VmxClose(c);
-        VmxClose(h);
-        s.PauseTiming();
-        rimetti(movimenti, rec_cas.saldo);
-        s.ResumeTiming();
-    }
-}
-BENCHMARK(BM_CancellazioneGrezzaMille)->Unit(benchmark::kMillisecond)->Iterations(5);
+const bool registrato = bench::registra_confronti({{"BM_ANNMOVCA_Mille", BM_ANNMOVCA_Mille}}, 5);
 
 } // namespace

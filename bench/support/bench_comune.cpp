@@ -85,6 +85,16 @@ benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(b
         ->Unit(benchmark::kMillisecond);
 }
 
+bool registra_confronti(std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> confronti,
+                        int iterazioni) {
+    for (const auto& [nome, f] : confronti)
+        benchmark::RegisterBenchmark(nome, f)
+            ->Iterations(iterazioni)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}
+
 void stampa_confronti() {
     if (confronti().empty()) return;
     std::printf("\n%-28s %7s %12s %12s %9s %13s %13s\n", "confronto", "unita", "progetto ms", "base ms",
@@ -196,74 +206,6 @@ AmbienteSupercondominio::AmbienteSupercondominio(const OpzioniGrandeInstallazion
 bool pronto_o_salta(benchmark::State& s, bool pronto) {
     if (!pronto) s.SkipWithError("installazione non generata");
     return pronto;
-}
-
-std::vector<std::pair<std::string, vmx::Record>> record_in_ordine(vmx::Handle h) {
-    std::vector<std::pair<std::string, vmx::Record>> v;
-    std::string ci, cp;
-    vmx::Record r;
-    vmx::VmxBOF(h, 0);
-    while (vmx::VmxGet(h, 0, 2, "", ci, cp, r) == 0)
-        v.emplace_back(cp, r);
-    return v;
-}
-
-Scadenza rata_di_esempio(const QString& descrizione, const QString& data, std::int16_t tipo,
-                         const QString& bilancio) {
-    Scadenza esempio;
-    esempio.descrizione = descrizione;
-    esempio.data = esempio.data_riferimento = data;
-    esempio.tipo = tipo;
-    esempio.persona = "00051";
-    esempio.unita = "01001";
-    esempio.bilancio = bilancio;
-    return esempio;
-}
-
-void generazione_grezza(benchmark::State& s, Scadenza esempio, int rate, bool persone,
-                        void (*apri_bilancio)(), void (*chiudi_bilancio)(),
-                        const std::function<void()>& leggi_bilancio) {
-    vmx::Record rata;
-    records::in_record(esempio, rata);
-    apri_edi();
-    apri_tab();
-    apri_ted();
-    apri_bilancio();
-    apri_spe();
-    apri_sd();
-    apri_pp();
-    int prima = 90000000;
-    for (auto _ : s) {
-        {
-            vmx::Azione a;
-            auto unita = record_in_ordine(h_edi);
-            record_in_ordine(h_tab);
-            record_in_ordine(h_ted);
-            if (persone) record_in_ordine(h_pp);
-            leggi_bilancio();
-            for (const auto& [k, u] : unita)
-                vmx::VmxPut(h_edi, k, u, 2);
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxPut(h_sd, std::to_string(prima + i), rata, 1);
-            if (a.fine() != 0) s.SkipWithError("scrittura fallita");
-        }
-        s.PauseTiming();
-        {
-            vmx::Azione a;
-            for (int i = 0; i < rate; ++i)
-                vmx::VmxDelete(h_sd, std::to_string(prima + i));
-            a.fine();
-        }
-        prima += rate;
-        s.ResumeTiming();
-    }
-    chiudi_pp();
-    chiudi_sd();
-    chiudi_spe();
-    chiudi_bilancio();
-    chiudi_ted();
-    chiudi_tab();
-    chiudi_edi();
 }
 
 std::int64_t conta_in_ordine(vmx::Handle h, int indice) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,10 @@ void stampa_confronti();
 // Registers a comparison at one size: fixed iterations (fewer at the largest), manual time, milliseconds.
 benchmark::internal::Benchmark* registra_confronto(const char* nome, void (*f)(benchmark::State&), int dimensione);
 
+// Registers comparisons of one size only: fixed iterations, manual time, milliseconds.
+bool registra_confronti(std::initializer_list<std::pair<const char*, void (*)(benchmark::State&)>> confronti,
+                        int iterazioni);
+
 // The data of one size, made when first asked for and kept until another size
 // is (one installation at a time: they share the working context).
 template <class D> D& dati_di(int dimensione) {
@@ -130,35 +135,9 @@ struct AmbienteSupercondominio : InstallazioneProvata {
 // False, with the run marked skipped, when the installation is not ready.
 bool pronto_o_salta(benchmark::State& s, bool pronto);
 
-// Every record of an open file in key order, as the library stores it.
-std::vector<std::pair<std::string, vmx::Record>> record_in_ordine(vmx::Handle h);
 // How many records an open file holds, read one by one in the order of an index.
 std::int64_t conta_in_ordine(vmx::Handle h, int indice = 0);
 // The same for a file opened for the count and closed after it (0 when it does not open).
 std::int64_t conta_file(const QString& nome, int indice = 0);
-
-// The raw library cost of a budget's generation: in one action the units,
-// tables and weights read (and the persons when asked), then `leggi_bilancio`
-// (the budget and its items), the units written back and `rate` instalments
-// like `esempio` added; the instalments go again unmeasured. The budget's
-// file is opened and closed with the others by the two functions given.
-void generazione_grezza(benchmark::State& s, Scadenza esempio, int rate, bool persone,
-                        void (*apri_bilancio)(), void (*chiudi_bilancio)(),
-                        const std::function<void()>& leggi_bilancio);
-
-// An instalment of a unit's owner as a generation writes it (the budget's name empty for the ordinary one).
-Scadenza rata_di_esempio(const QString& descrizione, const QString& data, std::int16_t tipo,
-                         const QString& bilancio = {});
-
-// A whole file in the order of an index, decoded into R, nothing else.
-template <class R> void scorri(vmx::Handle& h, void (*apri)(), void (*chiudi)(), int indice = 0) {
-    apri();
-    QString ik, pk;
-    R r;
-    VmxBOF(h, indice);
-    while (VmxGet(h, indice, 2, QString(), ik, pk, r) == 0)
-        benchmark::DoNotOptimize(r);
-    chiudi();
-}
 
 } // namespace bench

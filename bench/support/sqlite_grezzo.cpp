@@ -1,5 +1,6 @@
 #include "sqlite_grezzo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -88,6 +89,110 @@ QString database_gestione_successiva() {
     return cartella_dati + codice_condominio + codice_gestione_successiva() + ".ISD";
 }
 
+Lettura::Lettura(bool successiva)
+    : c(database_gestione(), database_condominio(), successiva ? database_gestione_successiva() : QString()) {
+    c.esegui("BEGIN");
+}
+
+Lettura::~Lettura() {
+    c.esegui("COMMIT");
+}
+
+std::int64_t scorri(Connessione& c, const std::string& tabella, const Tracciato& t,
+                    const std::function<bool(const Letto&)>& f, int indice, std::string_view da, int fino_a) {
+    const std::string colonna = indice ? "i" + std::to_string(indice) : "k";
+    Istruzione q(c.db(), "SELECT k, r, " + colonna + " FROM " + tabella + " WHERE " + colonna +
+                             " >= ?1 ORDER BY " + colonna + (indice ? ", k" : ""));
+    q.testo(1, da);
+    std::vector<std::uint32_t> inizi;
+    std::int64_t n = 0;
+    while (q.passo() == SQLITE_ROW) {
+        const std::string_view r = q.colonna_blob(1);
+        if (!t.inizi(r, inizi, fino_a)) fallito(("record grezzo di " + tabella).c_str());
+        if (!f(Letto{q.colonna_testo(0), r, q.colonna_testo(2), inizi})) break;
+        ++n;
+    }
+    q.reset();
+    return n;
+}
+
+std::int64_t leggi_tutto(Connessione& c, const std::string& tabella, const Tracciato& t, int indice,
+                         std::string_view prefisso) {
+    return scorri(
+        c, tabella, t,
+        [&](const Letto& l) {
+            if (l.valore_indice.substr(0, prefisso.size()) != prefisso) return false;
+            benchmark::DoNotOptimize(l.r);
+            return true;
+        },
+        indice, prefisso);
+}
+
+namespace {
+// The records the library finds through an index, from a prefix on while they start with it.
+std::int64_t conta_con_prefisso(const QString& file, int indice, std::string_view prefisso) {
+    if (prefisso.empty()) return conta_file(file, indice);
+    vmx::Handle h = 0;
+    if (VmxOpen(file, 0, 3, h, password_archivi)) return 0;
+    std::string ci, cp;
+    vmx::Record r;
+    std::int64_t n = 0;
+    for (int op = 0; vmx::VmxGet(h, indice, op, std::string(prefisso), ci, cp, r) == 0 &&
+                     std::string_view(ci).substr(0, prefisso.size()) == prefisso;
+         op = 2)
+        ++n;
+    VmxClose(h);
+    return n;
+}
+} // namespace
+
+bool stessi_record(Connessione& c, const std::string& tabella, const Tracciato& t, const QString& file,
+                   int indice, std::string_view prefisso) {
+    const std::int64_t n = leggi_tutto(c, tabella, t, indice, prefisso);
+    const std::int64_t m = conta_con_prefisso(file, indice, prefisso);
+    if (n == 0 || n != m)
+        std::fprintf(stderr, "%s: %lld record grezzi, %lld della libreria\n", tabella.c_str(), (long long)n,
+                     (long long)m);
+    return n > 0 && n == m;
+}
+
+QString file_di(const std::string& tabella) {
+    const QString base = QString::fromStdString(tabella.substr(tabella.find('.') + 1));
+    return tabella.rfind("c.", 0) == 0   ? nome_file_condominio(base)
+           : tabella.rfind("n.", 0) == 0 ? nome_file_nuova_gestione(base)
+                                         : nome_file_gestione(base);
+}
+
+namespace {
+bool con_successiva(const std::vector<Fonte>& fonti) {
+    return std::any_of(fonti.begin(), fonti.end(), [](const Fonte& f) { return f.tabella[0] == 'n'; });
+}
+} // namespace
+
+bool stessi_record(const std::vector<Fonte>& fonti) {
+    Lettura l(con_successiva(fonti));
+    for (const Fonte& f : fonti)
+        if (!stessi_record(l.c, f.tabella, *f.t, file_di(f.tabella), f.indice, f.prefisso)) return false;
+    return true;
+}
+
+std::int64_t leggi_tutte(const std::vector<Fonte>& fonti) {
+    Lettura l(con_successiva(fonti));
+    std::int64_t n = 0;
+    for (const Fonte& f : fonti)
+        n += leggi_tutto(l.c, f.tabella, *f.t, f.indice, f.prefisso);
+    return n;
+}
+
+void confronta_letture(benchmark::State& s, const std::string& nome, const std::vector<Fonte>& fonti,
+                       const std::function<void()>& progetto) {
+    if (!stessi_record(fonti)) {
+        s.SkipWithError("la lettura grezza non vede gli stessi record");
+        return;
+    }
+    confronta(s, nome, int(leggi_tutte(fonti)), progetto, [&] { leggi_tutte(fonti); });
+}
+
 Tracciato::Tracciato(const char* tmpl) {
     std::vector<vmx::Campo> c;
     if (!vmx::analizza_template(tmpl, c)) fallito("tracciato");
@@ -96,7 +201,9 @@ Tracciato::Tracciato(const char* tmpl) {
                           : f.tipo == vmx::Tipo::Int16 ? '%'
                           : f.tipo == vmx::Tipo::Int32 ? '&'
                                                        : '#';
-        campi_.push_back({tipo, f.elementi ? f.elementi : 1});
+        campi_.push_back(
+            {tipo, f.elementi ? f.elementi : 1, f.tipo == vmx::Tipo::Testo ? f.larghezza_indice : 0});
+        if (campi_.back().larghezza_indice) ++indici_;
     }
 }
 
@@ -127,6 +234,152 @@ bool Tracciato::inizi(std::string_view r, std::vector<std::uint32_t>& out, int f
         }
     }
     return p == r.size();
+}
+
+std::string Tracciato::vuoto(std::initializer_list<std::pair<int, std::string_view>> testi) const {
+    Codifica r;
+    std::string zeri;
+    for (std::size_t i = 0; i < campi_.size(); ++i) {
+        const Campo& c = campi_[i];
+        if (c.tipo != '$') {
+            zeri.assign(std::size_t(c.elementi) * (c.tipo == '%' ? 2 : c.tipo == '&' ? 4 : 8), '\0');
+            r.grezzo(zeri.data(), zeri.size());
+            continue;
+        }
+        std::string_view t;
+        for (const auto& [campo, testo] : testi)
+            if (campo == int(i)) t = testo;
+        r.testo(t);
+        for (int e = 1; e < c.elementi; ++e)
+            r.testo({});
+    }
+    return r.dati();
+}
+
+std::vector<std::int64_t> righe(const std::vector<std::string>& tabelle) {
+    Lettura l;
+    std::vector<std::int64_t> n;
+    for (const std::string& t : tabelle) {
+        Istruzione q(l.c.db(), "SELECT count(*) FROM " + t);
+        q.passo();
+        n.push_back(q.colonna_intero(0));
+    }
+    return n;
+}
+
+std::vector<std::int64_t> aggiunte(const std::vector<std::string>& tabelle, const std::function<void()>& f) {
+    const auto prima = righe(tabelle);
+    f();
+    auto dopo = righe(tabelle);
+    for (std::size_t i = 0; i < dopo.size(); ++i)
+        dopo[i] -= prima[i];
+    return dopo;
+}
+
+bool Tracciato::chiavi_indice(std::string_view r, std::vector<std::string_view>& out) const {
+    thread_local std::vector<std::uint32_t> inizi;
+    out.clear();
+    if (!this->inizi(r, inizi)) return false;
+    for (std::size_t i = 0; i < campi_.size(); ++i) {
+        if (!campi_[i].larghezza_indice) continue;
+        std::uint32_t p = inizi[i];
+        for (int e = 0; e < campi_[i].elementi; ++e) {
+            const std::string_view t = testo_in(r, p);
+            p = std::uint32_t(t.data() + t.size() - r.data());
+            // The first characters, not bytes: a UTF-8 character is one.
+            std::size_t fine = 0;
+            for (int n = 0; fine < t.size() && n < campi_[i].larghezza_indice; ++n)
+                do
+                    ++fine;
+                while (fine < t.size() && (static_cast<unsigned char>(t[fine]) & 0xc0) == 0x80);
+            out.push_back(t.substr(0, fine));
+        }
+    }
+    return true;
+}
+
+std::uint32_t inizio(const Tracciato& t, std::string_view r, int campo) {
+    thread_local std::vector<std::uint32_t> inizi;
+    if (!t.inizi(r, inizi, campo)) fallito("record grezzo");
+    return inizi[std::size_t(campo)];
+}
+
+namespace {
+std::string sql_scrittura(const std::string& tabella, int indici, int modo) {
+    std::string cols = "k, r", vals = "?1, ?2", set = "r = ?2";
+    for (int i = 1; i <= indici; ++i) {
+        cols += ", i" + std::to_string(i);
+        vals += ", ?" + std::to_string(i + 2);
+        set += ", i" + std::to_string(i) + " = ?" + std::to_string(i + 2);
+    }
+    if (modo == 0) return "INSERT OR REPLACE INTO " + tabella + "(" + cols + ") VALUES(" + vals + ")";
+    if (modo == 1) return "INSERT INTO " + tabella + "(" + cols + ") VALUES(" + vals + ")";
+    return "UPDATE " + tabella + " SET " + set + " WHERE k = ?1";
+}
+} // namespace
+
+Scrittore::Scrittore(Connessione& c, const std::string& tabella, const Tracciato& t, int modo)
+    : t_(t), q_(c.db(), sql_scrittura(tabella, t.indici(), modo)) {}
+
+void Scrittore::scrivi(std::string_view chiave, std::string_view record) {
+    if (!t_.chiavi_indice(record, chiavi_)) fallito("record grezzo da scrivere");
+    q_.testo(1, chiave);
+    q_.blob(2, record);
+    for (std::size_t i = 0; i < chiavi_.size(); ++i)
+        q_.testo(int(i) + 3, chiavi_[i]);
+    q_.esegui();
+}
+
+bool leggi_record(Istruzione& q, std::string_view k, std::string* record) {
+    q.testo(1, k);
+    const bool c = q.passo() == SQLITE_ROW;
+    if (c) {
+        const std::string_view r = q.colonna_blob(0);
+        if (record)
+            record->assign(r);
+        else
+            benchmark::DoNotOptimize(r);
+    }
+    q.reset();
+    return c;
+}
+
+std::string record_di(Istruzione& q, std::string_view k) {
+    std::string r;
+    if (!leggi_record(q, k, &r)) fallito("record grezzo mancante");
+    return r;
+}
+
+Contatori::Contatori(Connessione& c)
+    : leggi_(c.db(), "SELECT r FROM main.pr WHERE k = ?1"),
+      scrivi_(c, "main.pr", tracciato_di<Progressivo>(), 0), record_(tracciato_di<Progressivo>().vuoto()) {}
+
+std::int32_t Contatori::ultimo(std::string_view nome) {
+    std::string r;
+    return leggi_record(leggi_, nome, &r) ? intero32_in(r, 0) : 0;
+}
+
+void Contatori::scrivi(std::string_view nome, std::int32_t n) {
+    metti(record_, 0, n);
+    scrivi_.scrivi(nome, record_);
+}
+
+std::string_view Contatori::chiave(std::int32_t n) {
+    std::snprintf(chiave_, sizeof chiave_, "%08d", int(n));
+    return chiave_;
+}
+
+Scrittura::Scrittura() : c((vmx::VmxRilasciaLetture(), database_gestione()), database_condominio()) {
+    c.esegui("BEGIN IMMEDIATE");
+}
+
+Scrittura::~Scrittura() {
+    if (!finita) sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Scrittura::fine() {
+    c.esegui("COMMIT");
+    finita = true;
 }
 
 std::string_view testo_in(std::string_view r, std::uint32_t p) {
