@@ -125,7 +125,7 @@ void DatiPreventivo::grezzo() const {
     g.azzera({PREV_P, PREV_I});
     Istruzione righe(c.db(), "SELECT r FROM main.bp WHERE k = ?1");
     for (int i = 0;; ++i) {
-        char k[8];
+        char k[12];
         std::snprintf(k, sizeof k, "%05d", i);
         righe.testo(1, k);
         if (righe.passo() != SQLITE_ROW) break;
