@@ -59,6 +59,9 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     PagamentiScadenze pagamenti;
     UnitaLette unita;
     QHash<QString, QString> nomi;
+    // Only what the rows, the payments and the choice of dues read.
+    static const std::uint64_t campi = records::campi_scelti<Scadenza>(
+        {"data", "persona", "unita", "descrizione", "tipo", "dare", "avere", "saldata", "riferimento"});
     scorri_scadenzario(h_sd, 0, [&](const Scadenza& s, const QString& chiave) {
         pagamenti.considera(s);
         if (!(s.data >= dal && s.data <= al && s.tipo <= 8 && s.dare != 0 && s.saldata == 0)) return true;
@@ -70,7 +73,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         }
         candidate.push_back({s, chiave, *nome});
         return true;
-    });
+    }, campi);
     if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
     for (Candidata& c : candidate)
         c.unita = unita.unita(c.s.unita);
