@@ -43,7 +43,8 @@ Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const
 }
 
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
-                                const std::function<bool(const Scadenza&, const QString& chiave)>& visita) {
+                                const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
+                                std::uint64_t campi) {
     // The keys stay the library's own between reads: only the record's key is
     // made a text for the visitor.
     std::string ci, cp;
@@ -51,7 +52,7 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
     Scadenza s;
     std::int16_t st;
     while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
-        if (!records::da_record(letto, s)) {
+        if (!records::da_record_in_parte(letto, s, campi)) {
             st = vmx::VMX_RECORD_NON_VALIDO;
             break;
         }

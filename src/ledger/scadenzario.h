@@ -53,9 +53,11 @@ private:
 // Reads the whole ledger open in `h` in the order of index `indice` (1 the
 // date index), from its first entry to a status other than 0, handing each
 // entry and its key to `visita`; `visita` returns false to stop. Returns the
-// status that ended the reading (1 at the end of the file).
+// status that ended the reading (1 at the end of the file). `campi`, a mask
+// of records::campi_scelti, decodes only those fields of each entry.
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
-                                const std::function<bool(const Scadenza&, const QString& chiave)>& visita);
+                                const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
+                                std::uint64_t campi = ~std::uint64_t(0));
 
 // Reads one person's entries of the ledger open in `h` through the
 // person-and-date index, in date order, from her first to her last (or until

@@ -1,6 +1,7 @@
 #include "scadenze_non_pagate.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -58,6 +59,9 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     PagamentiScadenze pagamenti;
     UnitaLette unita;
     QHash<QString, QString> nomi;
+    // Only what the rows, the payments and the choice of dues read.
+    static const std::uint64_t campi = records::campi_scelti<Scadenza>(
+        {"data", "persona", "unita", "descrizione", "tipo", "dare", "avere", "saldata", "riferimento"});
     scorri_scadenzario(h_sd, 0, [&](const Scadenza& s, const QString& chiave) {
         pagamenti.considera(s);
         if (!(s.data >= dal && s.data <= al && s.tipo <= 8 && s.dare != 0 && s.saldata == 0)) return true;
@@ -69,20 +73,43 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         }
         candidate.push_back({s, chiave, *nome});
         return true;
-    });
+    }, campi);
     if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
     for (Candidata& c : candidate)
         c.unita = unita.unita(c.s.unita);
-    // The date index's order: its eight characters, then the key.
-    std::stable_sort(candidate.begin(), candidate.end(), [](const Candidata& a, const Candidata& b) {
-        return QStringView(a.s.data).left(8) < QStringView(b.s.data).left(8);
+    // The date index's order: its eight characters, then the key. Sorted as
+    // numbers packed from those characters, the candidates themselves not moved.
+    struct Ordine {
+        quint64 alta, bassa;
+        qsizetype lunghezza;
+        std::size_t candidata;
+    };
+    std::vector<Ordine> ordine;
+    ordine.reserve(candidate.size());
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        const QStringView d = QStringView(candidate[i].s.data).left(8);
+        quint64 parti[2] = {0, 0};
+        for (qsizetype k = 0; k < d.size(); ++k)
+            parti[k / 4] |= quint64(d[k].unicode()) << (16 * (3 - k % 4));
+        ordine.push_back({parti[0], parti[1], d.size(), i});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& a, const Ordine& b) {
+        return std::tie(a.alta, a.bassa, a.lunghezza) < std::tie(b.alta, b.bassa, b.lunghezza);
     });
-    for (const Candidata& c : candidate) {
+    elenco.righe.reserve(candidate.size());
+    QString data_letta, data_mostrata;
+    for (const Ordine& o : ordine) {
+        const Candidata& c = candidate[o.candidata];
         const Scadenza& s = c.s;
         const Valuta residuo = residuo_scadenza(s, c.chiave, pagamenti);
         if (residuo == Valuta()) continue;
         RigaScadenzaNonPagata r;
-        r.data = aaaammgg_in_data(s.data);
+        // Rows of one day share its text.
+        if (s.data != data_letta) {
+            data_letta = s.data;
+            data_mostrata = aaaammgg_in_data(s.data);
+        }
+        r.data = data_mostrata;
         r.nominativo = c.nominativo;
         r.residuo = residuo;
         r.descrizione = s.descrizione;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "Module3.h"
 #include "albero_cartelle.h"
@@ -62,6 +63,7 @@ BACK1::BACK1(QWidget* padre)
         repaint();
     });
     connect(CDWriterXP1, &CDWriterXP::completato, this, [this] { scrittura_completata(); });
+    connect(CDWriterXP1, &CDWriterXP::dispositivi_cambiati, this, [this] { elenca_masterizzatori(); });
     connect(CDWriterXP1, &CDWriterXP::errore, this,
             [this](int tipo, int codice) { errore_scrittura(tipo, codice); });
 
@@ -108,14 +110,17 @@ void BACK1::check4_cliccato() {
 }
 
 void BACK1::elenca_masterizzatori() {
+    // The writers arrive after the window opens: the one chosen meanwhile stays chosen.
+    const QString prima = ui->cboDevices->currentText();
     ui->cboDevices->clear();
     masterizzatore_scelto = -1;
     for (int i = 0; i < CDWriterXP1->numero_dispositivi(); ++i)
         ui->cboDevices->addItem(CDWriterXP1->descrizione(i, 0) + ": " + CDWriterXP1->descrizione(i, 2) + " " +
                                 CDWriterXP1->descrizione(i, 1));
     if (ui->cboDevices->count() > 0) {
-        ui->cboDevices->setCurrentIndex(0);
-        masterizzatore_scelto = CDWriterXP1->seleziona(0) ? 0 : -1;
+        const int i = std::max(0, ui->cboDevices->findText(prima));
+        ui->cboDevices->setCurrentIndex(i);
+        masterizzatore_scelto = CDWriterXP1->seleziona(i) ? i : -1;
         elenca_velocita();
     }
 }
@@ -149,6 +154,8 @@ void BACK1::backup() {
     }
     const bool cd = ui->Check4->isChecked() && !ui->Check4->isHidden();
     if (cd) {
+        // The writers xorriso finds, if they have not arrived yet.
+        CDWriterXP1->attendi_dispositivi();
         if (masterizzatore_scelto == -1) {
             messaggio("Non esiste, o non è stato selezionato, un masterizzatore supportato", 64, QString());
             return;

@@ -1,5 +1,7 @@
 #include "masterizzatore.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <cmath>
@@ -7,6 +9,45 @@
 namespace {
 // How long a question to a drive may take (loading a disc, spinning up).
 constexpr int ATTESA_XORRISO_MS = 60000;
+
+// xorriso's list of writers, asked once a session and in the background:
+// the answer takes a tenth of a second or more, and a window opening must not
+// wait on it.
+struct ElencoXorriso {
+    QPointer<QProcess> processo;
+    bool letto = false;
+    QString uscita;
+};
+
+ElencoXorriso& elenco_xorriso() {
+    static ElencoXorriso e;
+    return e;
+}
+
+void fine_elenco_xorriso() {
+    ElencoXorriso& e = elenco_xorriso();
+    if (e.letto || !e.processo) return;
+    e.letto = true;
+    if (e.processo->state() != QProcess::NotRunning) e.processo->kill();
+    e.uscita = QString::fromLocal8Bit(e.processo->readAll());
+    e.processo->deleteLater();
+}
+
+// The listing under way, started if need be; null once it has ended.
+QProcess* avvia_elenco_xorriso() {
+    ElencoXorriso& e = elenco_xorriso();
+    if (e.letto) return nullptr;
+    if (!e.processo) {
+        e.processo = new QProcess(QCoreApplication::instance());
+        e.processo->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(e.processo, &QProcess::finished, e.processo, [] { fine_elenco_xorriso(); });
+        QObject::connect(e.processo, &QProcess::errorOccurred, e.processo, [](QProcess::ProcessError errore) {
+            if (errore == QProcess::FailedToStart) fine_elenco_xorriso();
+        });
+        e.processo->start("xorriso", {"-devices"});
+    }
+    return e.letto ? nullptr : e.processo.data();
+}
 } // namespace
 
 CDWriterXP::CDWriterXP(QObject* padre) : QObject(padre) {
@@ -36,19 +77,46 @@ QString CDWriterXP::esegui_xorriso(const QStringList& argomenti, int* stato) con
 }
 
 void CDWriterXP::aggiorna_dispositivi() {
+    altri_.clear();
+    const QString altri = QProcessEnvironment::systemEnvironment().value("VELMORA_MASTERIZZATORI");
+    for (const QString& a : altri.split(';', Qt::SkipEmptyParts))
+        altri_ << a.trimmed();
+    if (QProcess* p = avvia_elenco_xorriso()) {
+        // The handlers of the listing itself, connected first, have kept its answer.
+        connect(p, &QProcess::finished, this, &CDWriterXP::componi_dispositivi, Qt::UniqueConnection);
+        connect(p, &QProcess::errorOccurred, this, &CDWriterXP::componi_dispositivi, Qt::UniqueConnection);
+    }
     dispositivi_.clear();
     scelto_ = -1;
+    componi_dispositivi();
+}
+
+void CDWriterXP::attendi_dispositivi() {
+    QProcess* p = avvia_elenco_xorriso();
+    if (!p) return;
+    if (!p->waitForFinished(ATTESA_XORRISO_MS)) fine_elenco_xorriso();
+    componi_dispositivi();
+}
+
+void CDWriterXP::componi_dispositivi() {
+    std::vector<Dispositivo> nuovi;
     // "0  -dev '/dev/sr0' rwrw-- :  'VENDOR  ' 'PRODUCT         '"
     static const QRegularExpression riga(R"(^\s*\d+\s+-dev\s+'([^']+)'\s+\S+\s*:\s*'([^']*)'\s*'([^']*)')",
                                          QRegularExpression::MultilineOption);
-    auto m = riga.globalMatch(esegui_xorriso({"-devices"}));
+    auto m = riga.globalMatch(elenco_xorriso().uscita);
     while (m.hasNext()) {
         const auto r = m.next();
-        dispositivi_.push_back({r.captured(1), r.captured(3).trimmed(), r.captured(2).trimmed()});
+        nuovi.push_back({r.captured(1), r.captured(3).trimmed(), r.captured(2).trimmed()});
     }
-    const QString altri = QProcessEnvironment::systemEnvironment().value("VELMORA_MASTERIZZATORI");
-    for (const QString& a : altri.split(';', Qt::SkipEmptyParts))
-        dispositivi_.push_back({a.trimmed(), "Immagine disco", "xorriso"});
+    for (const QString& a : altri_)
+        nuovi.push_back({a, "Immagine disco", "xorriso"});
+    if (nuovi == dispositivi_) return;
+    const QString scelto = descrizione(scelto_, 0);
+    dispositivi_ = std::move(nuovi);
+    scelto_ = -1;
+    for (int i = 0; i < numero_dispositivi(); ++i)
+        if (!scelto.isEmpty() && dispositivi_[size_t(i)].indirizzo == scelto) scelto_ = i;
+    emit dispositivi_cambiati();
 }
 
 QString CDWriterXP::descrizione(int dispositivo, int testo) const {

@@ -22,8 +22,12 @@ public:
     explicit CDWriterXP(QObject* padre = nullptr);
     ~CDWriterXP() override;
 
-    // Looks for the writers again.
+    // The writers: those of the environment at once, xorriso's when its
+    // listing (asked once a session, in the background) arrives; then
+    // dispositivi_cambiati.
     void aggiorna_dispositivi();
+    // Waits for xorriso's listing, for a writing that needs the writers now.
+    void attendi_dispositivi();
     int numero_dispositivi() const { return int(dispositivi_.size()); }
     // The device's descriptive texts: 0 its address, 1 its product, 2 its vendor.
     QString descrizione(int dispositivo, int testo) const;
@@ -55,16 +59,21 @@ signals:
     void progresso(int valore);
     void completato();
     void errore(int tipo, int codice);
+    // The list of writers changed (xorriso's arrived); the selection kept if its writer is still there.
+    void dispositivi_cambiati();
 
 private:
     struct Dispositivo {
         QString indirizzo, prodotto, produttore;
+        bool operator==(const Dispositivo&) const = default;
     };
+    void componi_dispositivi();
     QString esegui_xorriso(const QStringList& argomenti, int* stato = nullptr) const;
     void leggi_uscita();
     void terminato(int codice, QProcess::ExitStatus stato);
 
     std::vector<Dispositivo> dispositivi_;
+    QStringList altri_; // the writers named in the environment
     int scelto_ = -1;
     std::vector<std::pair<QString, QString>> file_;
     bool simulazione_ = false, chiudi_ = true, joliet_ = true, espelli_ = false;

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -73,26 +74,19 @@ QList<QAbstractItemView*> viste(QWidget* finestra) {
 // fraction of a pixel wider than its cell is cut short.
 class Misura {
 public:
-    explicit Misura(const QFont& font) : fm_(font) {}
+    explicit Misura(const QFont& font) : fm_(font) { latini_.fill(-1); }
 
     void aggiungi(const QString& testo) {
-        for (const QString& riga : testo.split('\n')) {
-            qreal stima = 0;
-            for (QChar c : riga) {
-                auto it = caratteri_.find(c.unicode());
-                if (it == caratteri_.end()) it = caratteri_.insert(c.unicode(), fm_.horizontalAdvance(c));
-                stima += *it;
-            }
-            if (stima > 0) stime_.emplace_back(stima, riga);
-        }
+        if (!testo.contains(QLatin1Char('\n'))) return aggiungi_riga(testo);
+        for (const QString& riga : testo.split('\n'))
+            aggiungi_riga(riga);
     }
 
     int massima() {
-        constexpr std::size_t misurate = 16;
-        const std::size_t n = std::min(misurate, stime_.size());
-        std::partial_sort(stime_.begin(), stime_.begin() + long(n), stime_.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        // The heap holds the widest estimates, narrowest first.
+        std::sort_heap(stime_.begin(), stime_.end(), piu_larga);
         qreal massimo = 0;
+        const std::size_t n = std::min(misurate, stime_.size());
         for (std::size_t i = 0; i < n; ++i)
             massimo = std::max(massimo, fm_.horizontalAdvance(stime_[i].second));
         // Beyond the measured ones, what is left is narrower than its estimate by at most a few pixels.
@@ -101,7 +95,40 @@ public:
     }
 
 private:
+    // The widest estimates kept: those measured whole and the next one.
+    static constexpr std::size_t misurate = 16;
+    static bool piu_larga(const std::pair<qreal, QString>& a, const std::pair<qreal, QString>& b) {
+        return a.first > b.first;
+    }
+
+    qreal carattere(char16_t c) {
+        if (c < latini_.size()) {
+            if (latini_[c] < 0) latini_[c] = fm_.horizontalAdvance(QChar(c));
+            return latini_[c];
+        }
+        auto it = caratteri_.find(c);
+        if (it == caratteri_.end()) it = caratteri_.insert(c, fm_.horizontalAdvance(QChar(c)));
+        return *it;
+    }
+
+    void aggiungi_riga(const QString& riga) {
+        qreal stima = 0;
+        for (QChar c : riga)
+            stima += carattere(c.unicode());
+        if (stima <= 0) return;
+        // A long list keeps only its widest few: the rest could never be the widest.
+        if (stime_.size() > misurate) {
+            if (stima <= stime_.front().first) return;
+            std::pop_heap(stime_.begin(), stime_.end(), piu_larga);
+            stime_.back() = {stima, riga};
+        } else {
+            stime_.emplace_back(stima, riga);
+        }
+        std::push_heap(stime_.begin(), stime_.end(), piu_larga);
+    }
+
     QFontMetricsF fm_;
+    std::array<qreal, 256> latini_;
     QHash<char16_t, qreal> caratteri_;
     std::vector<std::pair<qreal, QString>> stime_;
 };

@@ -416,6 +416,48 @@ TEST_F(FinestraBackup, SuCdUnImmagineLeggibileDaIsoinfo) {
     EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "14/03/2025\r\n");
 }
 
+// xorriso's writers arrive after the window has opened (each test is a
+// process of its own, so this one asks the xorriso put first on PATH); a
+// backup asked before they arrive waits for them.
+TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
+    QTemporaryDir bin;
+    QFile finto(bin.path() + "/xorriso");
+    ASSERT_TRUE(finto.open(QIODevice::WriteOnly));
+    finto.write("#!/bin/sh\n"
+                "case \"$*\" in *-devices*) sleep 0.3;"
+                " echo \"0  -dev '/dev/sr9' rwrw-- :  'ACME    ' 'Scrivente       '\";; esac\n");
+    finto.close();
+    finto.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    qputenv("VELMORA_MASTERIZZATORI", "stdio:/non/esiste/a.iso");
+    for (bool attende_la_scrittura : {true, false}) {
+        SCOPED_TRACE(attende_la_scrittura);
+        BACK1 w;
+        auto* scelta = controllo<QComboBox>(w, "cboDevices");
+        const QString immagine = "stdio:/non/esiste/a.iso: xorriso Immagine disco";
+        if (attende_la_scrittura) {
+            // Only the environment's writer so far; the backup waits for the rest.
+            EXPECT_EQ(scelta->count(), 1);
+            controllo<QCheckBox>(w, "Check4")->click();
+            controllo<QLineEdit>(w, "text1")->setText("Backup CD");
+            controllo<QPushButton>(w, "command1")->click();
+            EXPECT_EQ(u.testi(), QStringList{"Inserire un CD registrabile prima di proseguire"});
+            EXPECT_EQ(scelta->itemText(0), "/dev/sr9: ACME Scrivente");
+            EXPECT_EQ(scelta->currentText(), immagine) << "the writer chosen stays chosen";
+            EXPECT_EQ(w.masterizzatore_scelto, scelta->currentIndex());
+        } else {
+            // Listed once a session: the next window has them at once.
+            ASSERT_EQ(scelta->count(), 2);
+            EXPECT_EQ(scelta->itemText(0), "/dev/sr9: ACME Scrivente");
+            EXPECT_EQ(scelta->itemText(1), immagine);
+            EXPECT_EQ(w.masterizzatore_scelto, 0);
+        }
+    }
+    qputenv("VELMORA_MASTERIZZATORI", "");
+    qputenv("PATH", path);
+}
+
 TEST_F(FinestraBackup, SenzaMasterizzatoreNienteCd) {
     BACK1 w;
     controllo<QCheckBox>(w, "Check4")->click();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "archivi.h"
+#include "records/Scadenza.h"
 #include "installazione_prova.h"
 #include "utente.h"
 
@@ -258,4 +259,34 @@ TEST(CodificaRecord, SerieDiNumeri) {
         EXPECT_FALSE(records::record_valido(tagliato, x)) << n;
         EXPECT_FALSE(records::da_record(tagliato, x)) << n;
     }
+}
+
+// A decode of some fields: those named as whole, the others as they were;
+// a record that does not match refused as by the whole decode.
+TEST(CodificaRecord, SoloICampiScelti) {
+    Scadenza s;
+    s.data = "20250314";
+    s.persona = "00012";
+    s.descrizione = QString::fromUtf8("Rata n. 3 – città");
+    s.tipo = 4;
+    s.dare = 120.5;
+    s.avere = 7.25;
+    s.riferimento = "chiave";
+    s.acconto = 3;
+    vmx::Record r;
+    records::in_record(s, r);
+    const std::uint64_t campi = records::campi_scelti<Scadenza>({"descrizione", "avere", "riferimento"});
+    Scadenza letta;
+    letta.data = "prima";
+    ASSERT_TRUE(records::da_record_in_parte(r, letta, campi));
+    EXPECT_EQ(letta.descrizione, s.descrizione);
+    EXPECT_EQ(letta.avere, 7.25);
+    EXPECT_EQ(letta.riferimento, "chiave");
+    EXPECT_EQ(letta.data, "prima");
+    EXPECT_TRUE(letta.persona.isEmpty());
+    EXPECT_EQ(letta.tipo, 0);
+    EXPECT_EQ(letta.acconto, 0);
+    vmx::Record tagliato;
+    tagliato.dati() = r.dati().substr(0, r.dati().size() - 1);
+    EXPECT_FALSE(records::da_record_in_parte(tagliato, letta, campi));
 }

@@ -7,8 +7,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -132,6 +134,34 @@ template <class R> void in_record(R& rec, vmx::Record& out) {
 template <class R> bool da_record(const vmx::Record& in, R& rec) {
     vmx::Record::Lettore l(in);
     rec.campi([&](const char*, auto& f) { detail::leggi(l, f); });
+    return l.ok() && l.finito();
+}
+
+// The fields named, as a mask for da_record_in_parte (the field list's
+// order, one bit each).
+template <class R> std::uint64_t campi_scelti(std::initializer_list<std::string_view> nomi) {
+    R rec{};
+    std::uint64_t maschera = 0;
+    int i = 0;
+    rec.campi([&](const char* nome, const auto&) {
+        if (std::find(nomi.begin(), nomi.end(), std::string_view(nome)) != nomi.end()) maschera |= 1ull << i;
+        ++i;
+    });
+    return maschera;
+}
+
+// Decodes only the fields of the mask (the others keep what they held): a
+// long pass that needs a few fields of each record does not make texts of
+// the rest. False, as da_record, when the record does not match the struct.
+template <class R> bool da_record_in_parte(const vmx::Record& in, R& rec, std::uint64_t campi) {
+    vmx::Record::Lettore l(in);
+    int i = 0;
+    rec.campi([&](const char*, auto& f) {
+        if (campi >> i++ & 1)
+            detail::leggi(l, f);
+        else
+            detail::salta(l, f);
+    });
     return l.ok() && l.finito();
 }
 
