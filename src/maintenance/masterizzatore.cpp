@@ -91,6 +91,17 @@ void CDWriterXP::aggiorna_dispositivi() {
     componi_dispositivi();
 }
 
+void CDWriterXP::dimentica_dispositivi() {
+    ElencoXorriso& e = elenco_xorriso();
+    if (e.processo) {
+        e.processo->disconnect();
+        e.processo->kill();
+        e.processo->waitForFinished(1000);
+        e.processo->deleteLater();
+    }
+    e = ElencoXorriso{};
+}
+
 void CDWriterXP::attendi_dispositivi() {
     QProcess* p = avvia_elenco_xorriso();
     if (!p) return;

@@ -28,6 +28,9 @@ public:
     void aggiorna_dispositivi();
     // Waits for xorriso's listing, for a writing that needs the writers now.
     void attendi_dispositivi();
+    // Forgets the session's listing (a listing under way is stopped): the
+    // next writer asks xorriso again. For a program that changed xorriso.
+    static void dimentica_dispositivi();
     int numero_dispositivi() const { return int(dispositivi_.size()); }
     // The device's descriptive texts: 0 its address, 1 its product, 2 its vendor.
     QString descrizione(int dispositivo, int testo) const;

@@ -416,8 +416,8 @@ TEST_F(FinestraBackup, SuCdUnImmagineLeggibileDaIsoinfo) {
     EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "14/03/2025\r\n");
 }
 
-// xorriso's writers arrive after the window has opened (each test is a
-// process of its own, so this one asks the xorriso put first on PATH); a
+// xorriso's writers arrive after the window has opened (the session's
+// listing forgotten, so this test asks the xorriso put first on PATH); a
 // backup asked before they arrive waits for them.
 TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
     QTemporaryDir bin;
@@ -431,6 +431,7 @@ TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + path);
     qputenv("VELMORA_MASTERIZZATORI", "stdio:/non/esiste/a.iso");
+    CDWriterXP::dimentica_dispositivi();
     for (bool attende_la_scrittura : {true, false}) {
         SCOPED_TRACE(attende_la_scrittura);
         BACK1 w;
@@ -456,6 +457,8 @@ TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
     }
     qputenv("VELMORA_MASTERIZZATORI", "");
     qputenv("PATH", path);
+    // The fake writer is not left to the tests after this one.
+    CDWriterXP::dimentica_dispositivi();
 }
 
 TEST_F(FinestraBackup, SenzaMasterizzatoreNienteCd) {
