@@ -6,6 +6,7 @@
 #include "azione.h"
 #include "generazione.h"
 #include "lettura.h"
+#include "nomi_persone.h"
 #include "righe_preventivo.h"
 #include "ripartizione.h"
 #include "stampa_preventivo.h"
@@ -77,21 +78,17 @@ std::map<QString, QString> nominativi() {
     if (stato_archivi != 0) return nomi;
     // Each person's record is checked whole but only its name is decoded; the
     // scan stops where a full one would, and leaves rec_pp as it would.
-    VmxBOF(h_pp, 0);
-    std::string ci, cp;
-    vmx::Record letto, ultimo;
-    Persona forma;
+    vmx::Record ultimo;
     bool uno = false;
-    while (vmx::VmxGet(h_pp, 0, 2, std::string(), ci, cp, letto) == vmx::VMX_OK &&
-           records::record_valido(letto, forma)) {
-        vmx::Record::Lettore l(letto);
-        const std::string_view nome = l.testo();
+    scorri_nomi_persone(h_pp, [&](const std::string& codice, const std::string_view* nome, const vmx::Record& letto) {
+        if (!nome) return false;
         // Codes come in order: each goes at the end.
-        nomi.emplace_hint(nomi.end(), QString::fromStdString(cp),
-                          QString::fromUtf8(nome.data(), qsizetype(nome.size())));
-        std::swap(ultimo, letto);
+        nomi.emplace_hint(nomi.end(), QString::fromStdString(codice),
+                          QString::fromUtf8(nome->data(), qsizetype(nome->size())));
+        ultimo = letto;
         uno = true;
-    }
+        return true;
+    });
     if (uno) records::da_record(ultimo, rec_pp);
     chiudi_pp();
     stato_archivi = 0;

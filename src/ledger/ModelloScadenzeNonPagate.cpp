@@ -28,14 +28,19 @@ QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
     if (ruolo == Qt::TextAlignmentRole)
         return int((i.column() == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (ruolo != Qt::DisplayRole) return {};
-    const RigaScadenzaNonPagata& r = elenco_.righe[size_t(i.row())];
-    switch (i.column()) {
+    return testo_cella(i.row(), i.column());
+}
+
+QString ModelloScadenzeNonPagate::testo_cella(int riga, int colonna) const {
+    if (riga < 0 || riga >= rowCount()) return {};
+    const RigaScadenzaNonPagata& r = elenco_.righe[size_t(riga)];
+    switch (colonna) {
     case 0:
         return r.data;
     case 1:
         return r.nominativo;
     case 2:
-        return residui_[size_t(i.row())];
+        return residui_[size_t(riga)];
     case 3:
         return r.descrizione;
     case 4:
@@ -46,8 +51,10 @@ QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
         return r.piano;
     case 7:
         return r.interno;
+    case 8:
+        return rec_condo.supercondominio == 1 ? r.edificio : QString();
     default:
-        return r.edificio;
+        return {};
     }
 }
 

@@ -5,10 +5,11 @@
 #include <QStringList>
 #include <vector>
 
+#include "misure_finestra.h"
 #include "scadenze_non_pagate.h"
 
 // The grid's model: 8 columns, a ninth ("Edificio") in a supercondominium.
-class ModelloScadenzeNonPagate : public QAbstractTableModel {
+class ModelloScadenzeNonPagate : public QAbstractTableModel, public TestiCelle {
     Q_OBJECT
 public:
     explicit ModelloScadenzeNonPagate(QObject* padre = nullptr);
@@ -19,6 +20,7 @@ public:
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo = Qt::DisplayRole) const override;
+    QString testo_cella(int riga, int colonna) const override;
 
 private:
     ScadenzeNonPagate elenco_;

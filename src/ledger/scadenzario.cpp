@@ -1,5 +1,7 @@
 #include "scadenzario.h"
 
+#include <cstring>
+
 #include "date.h"
 #include "formato.h"
 #include "riga_unita.h"
@@ -34,32 +36,74 @@ QString riga_elenco_scadenze(const Scadenza& s, const Unita* unita, Valuta impor
     return riga + QString(30, QLatin1Char(' ')) + chiave;
 }
 
+bool SommeRiferite::impacca(std::string_view persona, std::string_view riferimento, Coppia& c) {
+    // Zero-padded: a text holding a zero byte goes with the long ones.
+    const auto numero = [](std::string_view t, quint64& n) {
+        if (t.size() > 8 || t.find('\0') != std::string_view::npos) return false;
+        n = 0;
+        std::memcpy(&n, t.data(), t.size());
+        return true;
+    };
+    return numero(persona, c.persona) && numero(riferimento, c.riferimento);
+}
+
+std::string SommeRiferite::chiave_lunga(std::string_view persona, std::string_view riferimento) {
+    std::string k;
+    k.reserve(persona.size() + 1 + riferimento.size());
+    k.append(persona).append(1, '\x1f').append(riferimento);
+    return k;
+}
+
+void SommeRiferite::aggiungi(std::string_view persona, std::string_view riferimento, Valuta importo) {
+    Coppia c;
+    if (impacca(persona, riferimento, c))
+        corte_[c] += importo;
+    else
+        lunghe_[chiave_lunga(persona, riferimento)] += importo;
+}
+
+Valuta SommeRiferite::somma(std::string_view persona, std::string_view chiave) const {
+    Coppia c;
+    if (impacca(persona, chiave, c)) return corte_.value(c);
+    const auto it = lunghe_.find(chiave_lunga(persona, chiave));
+    return it == lunghe_.end() ? Valuta() : it->second;
+}
+
 void SommeRiferite::aggiungi(const QString& persona, const QString& riferimento, Valuta importo) {
-    somme_[persona + QChar(0x1f) + riferimento] += importo;
+    aggiungi(persona.toStdString(), riferimento.toStdString(), importo);
 }
 
 Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const {
-    return somme_.value(persona + QChar(0x1f) + chiave);
+    return somma(persona.toStdString(), chiave.toStdString());
+}
+
+std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
+                                       const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita) {
+    // The keys stay the library's own between reads.
+    std::string ci, cp;
+    vmx::Record letto;
+    std::int16_t st;
+    while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
+        stato_archivi = st;
+        if (!visita(letto, cp)) return vmx::VMX_OK;
+    }
+    return stato_archivi = st;
 }
 
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
                                 std::uint64_t campi) {
-    // The keys stay the library's own between reads: only the record's key is
-    // made a text for the visitor.
-    std::string ci, cp;
-    vmx::Record letto;
+    // Only the record's key is made a text for the visitor.
     Scadenza s;
-    std::int16_t st;
-    while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
+    bool non_valido = false;
+    const std::int16_t st = scorri_record_scadenzario(h, indice, [&](const vmx::Record& letto, const std::string& cp) {
         if (!records::da_record_in_parte(letto, s, campi)) {
-            st = vmx::VMX_RECORD_NON_VALIDO;
-            break;
+            non_valido = true;
+            return false;
         }
-        stato_archivi = st;
-        if (!visita(s, QString::fromStdString(cp))) return vmx::VMX_OK;
-    }
-    return stato_archivi = st;
+        return visita(s, QString::fromStdString(cp));
+    });
+    return non_valido ? stato_archivi = vmx::VMX_RECORD_NON_VALIDO : st;
 }
 
 void scorri_persona(vmx::Handle h, const QString& persona,

@@ -10,6 +10,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "archivi.h"
 #include "testa_unita.h"
@@ -44,10 +47,24 @@ class SommeRiferite {
 public:
     void aggiungi(const QString& persona, const QString& riferimento, Valuta importo);
     Valuta somma(const QString& persona, const QString& chiave) const;
-    bool vuote() const { return somme_.isEmpty(); }
+    // The same, with the texts as the ledger stores them (UTF-8).
+    void aggiungi(std::string_view persona, std::string_view riferimento, Valuta importo);
+    Valuta somma(std::string_view persona, std::string_view chiave) const;
+    bool vuote() const { return corte_.isEmpty() && lunghe_.empty(); }
 
 private:
-    QHash<QString, Valuta> somme_;
+    // Codes of up to 8 characters (every person's and every key, in practice)
+    // packed into numbers: a whole ledger's payments are summed in a table
+    // that allocates nothing per entry. Longer ones as texts.
+    struct Coppia {
+        quint64 persona, riferimento;
+        bool operator==(const Coppia&) const = default;
+    };
+    friend size_t qHash(const Coppia& c, size_t seme) { return qHashMulti(seme, c.persona, c.riferimento); }
+    static bool impacca(std::string_view persona, std::string_view riferimento, Coppia& c);
+    static std::string chiave_lunga(std::string_view persona, std::string_view riferimento);
+    QHash<Coppia, Valuta> corte_;
+    std::unordered_map<std::string, Valuta> lunghe_;
 };
 
 // Reads the whole ledger open in `h` in the order of index `indice` (1 the
@@ -58,6 +75,11 @@ private:
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
                                 std::uint64_t campi = ~std::uint64_t(0));
+
+// The same pass over the entries as stored, undecoded, for a pass that reads
+// a few fields of each in place (records::campi_grezzi); the key as stored.
+std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
+                                       const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita);
 
 // Reads one person's entries of the ledger open in `h` through the
 // person-and-date index, in date order, from her first to her last (or until

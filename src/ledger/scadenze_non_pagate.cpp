@@ -1,6 +1,7 @@
 #include "scadenze_non_pagate.h"
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 #include "F1Book.h"
@@ -9,6 +10,7 @@
 #include "carattere_adattato.h"
 #include "date.h"
 #include "formato.h"
+#include "nomi_persone.h"
 #include "riga_unita.h"
 #include "stampa_report.h"
 #include "utente.h"
@@ -18,7 +20,16 @@ void PagamentiScadenze::considera(const Scadenza& s) {
         pagati_.aggiungi(s.persona, s.riferimento, Valuta::da_double(s.avere));
 }
 
+void PagamentiScadenze::considera(std::int16_t tipo, double avere, std::string_view persona,
+                                  std::string_view riferimento) {
+    if (tipo == TIPO_PAGAMENTO && avere > 0) pagati_.aggiungi(persona, riferimento, Valuta::da_double(avere));
+}
+
 Valuta PagamentiScadenze::importo_pagato_scadenza(const QString& persona, const QString& chiave) const {
+    return pagati_.somma(persona, chiave);
+}
+
+Valuta PagamentiScadenze::importo_pagato_scadenza(std::string_view persona, std::string_view chiave) const {
     return pagati_.somma(persona, chiave);
 }
 
@@ -40,80 +51,169 @@ QString formato_totale_scadenze() {
     return formato_valuta("###,###,##0", "###,##0.00");
 }
 
+namespace {
+// The fields of a ledger entry the list reads, by their place in its field list.
+struct CampiLetti {
+    int data = records::posizione_campo<Scadenza>("data");
+    int persona = records::posizione_campo<Scadenza>("persona");
+    int unita = records::posizione_campo<Scadenza>("unita");
+    int descrizione = records::posizione_campo<Scadenza>("descrizione");
+    int tipo = records::posizione_campo<Scadenza>("tipo");
+    int dare = records::posizione_campo<Scadenza>("dare");
+    int avere = records::posizione_campo<Scadenza>("avere");
+    int saldata = records::posizione_campo<Scadenza>("saldata");
+    int riferimento = records::posizione_campo<Scadenza>("riferimento");
+    std::uint64_t maschera = records::campi_scelti<Scadenza>(
+        {"data", "persona", "unita", "descrizione", "tipo", "dare", "avere", "saldata", "riferimento"});
+};
+
+QString testo(std::string_view t) {
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// A due of the period, as the pass finds it.
+struct Candidata {
+    std::string chiave, persona, data;
+    QString unita_chiave, descrizione;
+    double dare = 0;
+    QString nominativo;
+    const Unita* unita = nullptr;
+};
+
+// The candidates' names: many persons are read in one pass over "pp" open,
+// alongside the candidates sorted by person (both in code order); a few, or
+// those a pass cut short did not reach, a lookup each. A person without a
+// readable record has no name.
+void dai_nomi(std::vector<Candidata>& candidate) {
+    std::vector<std::size_t> per_persona(candidate.size());
+    std::iota(per_persona.begin(), per_persona.end(), std::size_t(0));
+    std::sort(per_persona.begin(), per_persona.end(),
+              [&](std::size_t x, std::size_t y) { return candidate[x].persona < candidate[y].persona; });
+    // Each person's run of candidates, [inizio, fine) in per_persona.
+    std::vector<std::pair<std::size_t, std::size_t>> persone;
+    for (std::size_t i = 0; i < per_persona.size(); ++i)
+        if (i == 0 || candidate[per_persona[i]].persona != candidate[per_persona[i - 1]].persona)
+            persone.push_back({i, i + 1});
+        else
+            persone.back().second = i + 1;
+    const auto codice = [&](std::size_t p) -> const std::string& {
+        return candidate[per_persona[persone[p].first]].persona;
+    };
+    const auto nomina = [&](std::size_t p, const QString& nome) {
+        for (std::size_t i = persone[p].first; i < persone[p].second; ++i)
+            candidate[per_persona[i]].nominativo = nome;
+    };
+    std::size_t p = 0;
+    if (persone.size() > unita_da_leggere_insieme) {
+        const std::int16_t fine =
+            scorri_nomi_persone(h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
+                while (p < persone.size() && codice(p) < letto)
+                    ++p;
+                if (p == persone.size()) return false;
+                if (codice(p) == letto) {
+                    if (nome) nomina(p, testo(*nome));
+                    ++p;
+                }
+                return true;
+            });
+        // The whole file read: the persons left have no record.
+        if (fine == vmx::VMX_OK || fine == vmx::VMX_NON_TROVATO) return;
+    }
+    for (; p < persone.size(); ++p) {
+        Persona letta;
+        if (VmxGetEsatto(h_pp, 0, testo(codice(p)), letta) == vmx::VMX_OK) nomina(p, letta.nominativo);
+    }
+}
+
+// The date index's order: its eight characters, then the key (the pass's
+// order, kept by a stable sort). Sorted as numbers packed from those characters.
+std::vector<std::size_t> in_ordine_di_data(const std::vector<Candidata>& candidate) {
+    struct Ordine {
+        quint64 alta, bassa;
+        std::size_t lunghezza;
+        std::size_t candidata;
+    };
+    std::vector<Ordine> ordine;
+    ordine.reserve(candidate.size());
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        const std::string& b = candidate[i].data;
+        quint64 parti[2] = {0, 0};
+        std::size_t n = 0;
+        if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            n = std::min<std::size_t>(b.size(), 8);
+            for (std::size_t k = 0; k < n; ++k)
+                parti[k / 4] |= quint64(static_cast<unsigned char>(b[k])) << (16 * (3 - k % 4));
+        } else {
+            // The index compares characters, not bytes.
+            const QString d = testo(b).left(8);
+            n = std::size_t(d.size());
+            for (std::size_t k = 0; k < n; ++k)
+                parti[k / 4] |= quint64(d[qsizetype(k)].unicode()) << (16 * (3 - k % 4));
+        }
+        ordine.push_back({parti[0], parti[1], n, i});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& x, const Ordine& y) {
+        return std::tie(x.alta, x.bassa, x.lunghezza) < std::tie(y.alta, y.bassa, y.lunghezza);
+    });
+    std::vector<std::size_t> indici;
+    indici.reserve(ordine.size());
+    for (const Ordine& o : ordine)
+        indici.push_back(o.candidata);
+    return indici;
+}
+} // namespace
+
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     ScadenzeNonPagate elenco;
     apri_sd();
     apri_edi();
     apri_pp();
     // One pass in key order, the file's own order (through the date index every
-    // record is a seek): the candidates, with their names looked up while the
-    // pass still reads, and every payment, which may come after its due. Their
-    // units after it: many are read in one pass of their own.
-    struct Candidata {
-        Scadenza s;
-        QString chiave;
-        QString nominativo;
-        const Unita* unita = nullptr;
-    };
+    // record is a seek): the candidates and every payment, which may come after
+    // its due. The entries are read in place: only the candidates' fields are
+    // made texts. Their names and units after it: many are read in one pass
+    // of their own.
     std::vector<Candidata> candidate;
     PagamentiScadenze pagamenti;
-    UnitaLette unita;
-    QHash<QString, QString> nomi;
-    // Only what the rows, the payments and the choice of dues read.
-    static const std::uint64_t campi = records::campi_scelti<Scadenza>(
-        {"data", "persona", "unita", "descrizione", "tipo", "dare", "avere", "saldata", "riferimento"});
-    scorri_scadenzario(h_sd, 0, [&](const Scadenza& s, const QString& chiave) {
-        pagamenti.considera(s);
-        if (!(s.data >= dal && s.data <= al && s.tipo <= 8 && s.dare != 0 && s.saldata == 0)) return true;
-        auto nome = nomi.constFind(s.persona);
-        if (nome == nomi.constEnd()) {
-            Persona p;
-            nome = nomi.insert(s.persona,
-                               VmxGetEsatto(h_pp, 0, s.persona, p) == vmx::VMX_OK ? p.nominativo : QString());
-        }
-        candidate.push_back({s, chiave, *nome});
+    static const CampiLetti c;
+    // A place for each of the entry's 23 fields.
+    std::array<records::CampoGrezzo, 23> f{};
+    const std::string da = dal.toStdString(), a = al.toStdString();
+    scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
+        // An entry that does not match the file's layout ends the pass, as a full read would.
+        if (!records::campi_grezzi<Scadenza>(r, c.maschera, f)) return false;
+        const auto tipo = std::int16_t(f[c.tipo].numero);
+        const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;
+        pagamenti.considera(tipo, f[c.avere].numero, persona, f[c.riferimento].testo);
+        if (data >= da && data <= a && tipo <= 8 && f[c.dare].numero != 0 && f[c.saldata].numero == 0)
+            candidate.push_back({chiave, std::string(persona), std::string(data), testo(f[c.unita].testo),
+                                 testo(f[c.descrizione].testo), f[c.dare].numero});
         return true;
-    }, campi);
-    if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
-    for (Candidata& c : candidate)
-        c.unita = unita.unita(c.s.unita);
-    // The date index's order: its eight characters, then the key. Sorted as
-    // numbers packed from those characters, the candidates themselves not moved.
-    struct Ordine {
-        quint64 alta, bassa;
-        qsizetype lunghezza;
-        std::size_t candidata;
-    };
-    std::vector<Ordine> ordine;
-    ordine.reserve(candidate.size());
-    for (std::size_t i = 0; i < candidate.size(); ++i) {
-        const QStringView d = QStringView(candidate[i].s.data).left(8);
-        quint64 parti[2] = {0, 0};
-        for (qsizetype k = 0; k < d.size(); ++k)
-            parti[k / 4] |= quint64(d[k].unicode()) << (16 * (3 - k % 4));
-        ordine.push_back({parti[0], parti[1], d.size(), i});
-    }
-    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& a, const Ordine& b) {
-        return std::tie(a.alta, a.bassa, a.lunghezza) < std::tie(b.alta, b.bassa, b.lunghezza);
     });
+    dai_nomi(candidate);
+    UnitaLette unita;
+    if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
+    for (Candidata& k : candidate)
+        k.unita = unita.unita(k.unita_chiave);
+    const std::vector<std::size_t> ordine = in_ordine_di_data(candidate);
     elenco.righe.reserve(candidate.size());
-    QString data_letta, data_mostrata;
-    for (const Ordine& o : ordine) {
-        const Candidata& c = candidate[o.candidata];
-        const Scadenza& s = c.s;
-        const Valuta residuo = residuo_scadenza(s, c.chiave, pagamenti);
+    std::string data_letta;
+    QString data_mostrata;
+    for (const std::size_t i : ordine) {
+        const Candidata& k = candidate[i];
+        const Valuta residuo = Valuta::da_double(k.dare) - pagamenti.importo_pagato_scadenza(k.persona, k.chiave);
         if (residuo == Valuta()) continue;
         RigaScadenzaNonPagata r;
         // Rows of one day share its text.
-        if (s.data != data_letta) {
-            data_letta = s.data;
-            data_mostrata = aaaammgg_in_data(s.data);
+        if (k.data != data_letta) {
+            data_letta = k.data;
+            data_mostrata = aaaammgg_in_data(testo(k.data));
         }
         r.data = data_mostrata;
-        r.nominativo = c.nominativo;
+        r.nominativo = k.nominativo;
         r.residuo = residuo;
-        r.descrizione = s.descrizione;
-        if (const Unita* u = c.unita) {
+        r.descrizione = k.descrizione;
+        if (const Unita* u = k.unita) {
             r.unita_trovata = true;
             r.unita = u->descrizione;
             r.scala = u->scala;

@@ -19,9 +19,12 @@ class PagamentiScadenze {
 public:
     // Takes an entry of the ledger; only payments count.
     void considera(const Scadenza& s);
+    // The same from the entry's fields as the ledger stores them.
+    void considera(std::int16_t tipo, double avere, std::string_view persona, std::string_view riferimento);
     // What the person has paid on the due with that key: payments in full and
     // advances alike; another person's payment naming the due does not count.
     Valuta importo_pagato_scadenza(const QString& persona, const QString& chiave) const;
+    Valuta importo_pagato_scadenza(std::string_view persona, std::string_view chiave) const;
 
 private:
     SommeRiferite pagati_;

@@ -76,10 +76,22 @@ class Misura {
 public:
     explicit Misura(const QFont& font) : fm_(font) { latini_.fill(-1); }
 
+    // Each line of the text on its own; one reading of its characters.
     void aggiungi(const QString& testo) {
-        if (!testo.contains(QLatin1Char('\n'))) return aggiungi_riga(testo);
-        for (const QString& riga : testo.split('\n'))
-            aggiungi_riga(riga);
+        const QChar* c = testo.constData();
+        const qsizetype n = testo.size();
+        qsizetype inizio = 0;
+        qreal stima = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i] != QLatin1Char('\n')) {
+                stima += carattere(c[i].unicode());
+                continue;
+            }
+            tieni(stima, testo, inizio, i);
+            inizio = i + 1;
+            stima = 0;
+        }
+        tieni(stima, testo, inizio, n);
     }
 
     int massima() {
@@ -111,18 +123,18 @@ private:
         return *it;
     }
 
-    void aggiungi_riga(const QString& riga) {
-        qreal stima = 0;
-        for (QChar c : riga)
-            stima += carattere(c.unicode());
+    // The line da..a of the text, estimated; its text is made only when kept.
+    void tieni(qreal stima, const QString& testo, qsizetype da, qsizetype a) {
         if (stima <= 0) return;
         // A long list keeps only its widest few: the rest could never be the widest.
-        if (stime_.size() > misurate) {
-            if (stima <= stime_.front().first) return;
+        const bool piena = stime_.size() > misurate;
+        if (piena && stima <= stime_.front().first) return;
+        QString riga = da == 0 && a == testo.size() ? testo : testo.mid(da, a - da);
+        if (piena) {
             std::pop_heap(stime_.begin(), stime_.end(), piu_larga);
-            stime_.back() = {stima, riga};
+            stime_.back() = {stima, std::move(riga)};
         } else {
-            stime_.emplace_back(stima, riga);
+            stime_.emplace_back(stima, std::move(riga));
         }
         std::push_heap(stime_.begin(), stime_.end(), piu_larga);
     }
@@ -140,26 +152,39 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
     const QModelIndex radice = v->rootIndex();
     Misura misura(v->font());
     int massimo = 0;
-    for (int r = std::max(0, da); r <= a; ++r) {
-        const QModelIndex i = m->index(r, colonna, radice);
-        if (!i.isValid()) continue;
-        const QVariant valore = i.data(Qt::DisplayRole);
-        if (!valore.isValid()) continue;
-        QString testo;
-        if (valore.typeId() == QMetaType::QString)
-            testo = valore.toString();
-        else if (auto* d = qobject_cast<QStyledItemDelegate*>(v->itemDelegateForIndex(i)))
-            testo = d->displayText(valore, v->locale());
-        else
-            testo = valore.toString();
-        if (testo.isEmpty()) continue;
-        // A cell in a font of its own (a bold total) is measured whole.
-        if (const QVariant font = i.data(Qt::FontRole); font.isValid()) {
-            const QFontMetricsF fm(font.value<QFont>());
-            for (const QString& riga : testo.split('\n'))
-                massimo = std::max(massimo, int(std::ceil(fm.horizontalAdvance(riga))));
-        } else {
-            misura.aggiungi(testo);
+    QString misurato;
+    // Rows that share one text (a day's date, a person's name) are measured once running.
+    const auto misura_testo = [&](const QString& testo) {
+        if (testo.isEmpty() || testo.isSharedWith(misurato)) return;
+        misura.aggiungi(testo);
+        misurato = testo;
+    };
+    if (const auto* testi = dynamic_cast<const TestiCelle*>(m); testi && !radice.isValid()) {
+        const int ultima = std::min(a, m->rowCount() - 1);
+        for (int r = std::max(0, da); r <= ultima; ++r)
+            misura_testo(testi->testo_cella(r, colonna));
+    } else {
+        for (int r = std::max(0, da); r <= a; ++r) {
+            const QModelIndex i = m->index(r, colonna, radice);
+            if (!i.isValid()) continue;
+            const QVariant valore = i.data(Qt::DisplayRole);
+            if (!valore.isValid()) continue;
+            QString testo;
+            if (valore.typeId() == QMetaType::QString)
+                testo = valore.toString();
+            else if (auto* d = qobject_cast<QStyledItemDelegate*>(v->itemDelegateForIndex(i)))
+                testo = d->displayText(valore, v->locale());
+            else
+                testo = valore.toString();
+            if (testo.isEmpty()) continue;
+            // A cell in a font of its own (a bold total) is measured whole.
+            if (const QVariant font = i.data(Qt::FontRole); font.isValid()) {
+                const QFontMetricsF fm(font.value<QFont>());
+                for (const QString& riga : testo.split('\n'))
+                    massimo = std::max(massimo, int(std::ceil(fm.horizontalAdvance(riga))));
+            } else {
+                misura_testo(testo);
+            }
         }
     }
     massimo = std::max(massimo, misura.massima());

@@ -7,11 +7,11 @@
 // frame follows the window when the window sets its own size.
 
 #include <QSize>
+#include <QString>
 
 class QAbstractItemView;
 class QLabel;
 class QMdiSubWindow;
-class QString;
 class QWidget;
 
 // The size a window asks for before it is first shown, at most `massima`
@@ -34,6 +34,15 @@ int larghezza_titolo(const QWidget* w, const QString& titolo);
 // narrower than they are, and again whenever the grid's rows change; the
 // window holding it widens when its columns no longer fit.
 void adatta_colonne(QAbstractItemView* vista);
+
+// A table model of a long list that hands the fitting its cells' texts
+// directly, as its DisplayRole shows them (no QVariant made and dropped for
+// each of thousands of cells). Its cells have no font of their own.
+class TestiCelle {
+public:
+    virtual ~TestiCelle() = default;
+    virtual QString testo_cella(int riga, int colonna) const = 0;
+};
 
 // A window that sets every size itself (the spreadsheet): no opening size,
 // no fitted columns.

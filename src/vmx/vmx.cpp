@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -821,12 +822,16 @@ struct ScritturaSingola {
 // this process (one of them may be what the writer waits for) and retry.
 int passo_lettura(sqlite3_stmt* st, const std::function<void()>& ribind) {
     auto& s = S();
-    auto inizio = std::chrono::steady_clock::now();
+    // The clock is read only from the first refusal: a long pass steps once a
+    // record, and reading it at every step showed in a pass's time.
+    std::optional<std::chrono::steady_clock::time_point> prima_attesa;
     while (true) {
         s.in_lettura = true;
         int rc = sqlite3_step(st);
         s.in_lettura = false;
         if ((rc & 0xff) != SQLITE_BUSY) return rc;
+        if (!prima_attesa) prima_attesa = std::chrono::steady_clock::now();
+        const auto inizio = *prima_attesa;
         auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
         if (passati >= s.attesa_ms) return rc;
         // A writer may be waiting for this process's own read to end.

@@ -267,3 +267,22 @@ TEST(ScadenzeNonPagate, MolteUnitaLetteInUnaPassata) {
     }
     EXPECT_EQ(e.totale, Valuta::da_double(120));
 }
+
+// Beyond a hundred persons their names are read in one pass: each row still
+// names its own person, and a code without a record (before, among and after
+// the others) names no one.
+TEST(ScadenzeNonPagate, MoltePersoneLetteInUnaPassata) {
+    ScadenzarioProva cond;
+    QStringList codici{"00000", "0005A", "99999"};
+    for (int i = 0; i < 120; ++i)
+        codici << cond.persona(dati_persona_prova("PERSONA " + QString::number(i)));
+    for (int i = 0; i < codici.size(); ++i)
+        cond.scadenza("01001", codici[i], "20240615", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 1, 0,
+                      "Quota " + QString::number(i));
+    const ScadenzeNonPagate e = scadenze_non_pagate("20240615", "20240615");
+    ASSERT_EQ(e.righe.size(), std::size_t(codici.size()));
+    for (const RigaScadenzaNonPagata& r : e.righe) {
+        const int i = r.descrizione.mid(6).toInt();
+        EXPECT_EQ(r.nominativo, i < 3 ? QString() : "PERSONA " + QString::number(i - 3)) << i;
+    }
+}

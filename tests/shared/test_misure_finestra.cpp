@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "finestra.h"
+#include "misure_finestra.h"
 #include "cella_intera.h"
 #include "utente.h"
 
@@ -192,4 +193,45 @@ TEST(MisureFinestra, IlDialogoSiApreAllaMisuraDelModulo) {
     mostra_dialogo(w);
     EXPECT_EQ(vista, QSize(640, 380));
     delete w;
+}
+
+namespace {
+// A long list's model that hands the fitting its texts directly.
+class ModelloTesti : public QAbstractTableModel, public TestiCelle {
+public:
+    explicit ModelloTesti(std::vector<QString> testi) : testi_(std::move(testi)) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(testi_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& i, int ruolo) const override {
+        return ruolo == Qt::DisplayRole ? QVariant(testo_cella(i.row(), i.column())) : QVariant();
+    }
+    QString testo_cella(int riga, int) const override { return testi_[std::size_t(riga)]; }
+
+private:
+    std::vector<QString> testi_;
+};
+} // namespace
+
+// Texts handed directly fit a column as those read through the model do:
+// rows sharing one text, a text of two lines whose second is the longer, and
+// the widest row last.
+TEST(MisureFinestra, ITestiDatiDalModelloComeQuelliLetti) {
+    const QString comune = "31/01/2024";
+    std::vector<QString> testi(500, comune);
+    testi[10] = "BREVE\nUNA SECONDA RIGA PIÙ LUNGA DELLA PRIMA";
+    testi.back() = "L'ULTIMA RIGA, LA PIÙ LARGA DI TUTTE QUELLE DELLA COLONNA";
+    QStandardItemModel letto(int(testi.size()), 1);
+    for (std::size_t r = 0; r < testi.size(); ++r)
+        letto.setItem(int(r), 0, new QStandardItem(testi[r]));
+    ModelloTesti dati(testi);
+    QTableView a, b;
+    a.setModel(&letto);
+    b.setModel(&dati);
+    for (QTableView* g : {&a, &b}) {
+        g->setColumnWidth(0, 20);
+        adatta_colonne(g);
+    }
+    EXPECT_GT(b.columnWidth(0), 200);
+    EXPECT_EQ(b.columnWidth(0), a.columnWidth(0));
+    EXPECT_TRUE(cella_intera(&b, dati.index(int(testi.size()) - 1, 0)));
 }

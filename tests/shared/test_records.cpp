@@ -289,4 +289,20 @@ TEST(CodificaRecord, SoloICampiScelti) {
     vmx::Record tagliato;
     tagliato.dati() = r.dati().substr(0, r.dati().size() - 1);
     EXPECT_FALSE(records::da_record_in_parte(tagliato, letta, campi));
+
+    // Read in place: the chosen fields at their places, texts as stored (UTF-8), the rest untouched.
+    std::array<records::CampoGrezzo, 23> f{};
+    f[0].testo = "prima";
+    const std::uint64_t grezzi = records::campi_scelti<Scadenza>({"descrizione", "tipo", "avere", "riferimento"});
+    ASSERT_TRUE(records::campi_grezzi<Scadenza>(r, grezzi, f));
+    const int descrizione = records::posizione_campo<Scadenza>("descrizione");
+    EXPECT_EQ(descrizione, 5);
+    EXPECT_EQ(f[std::size_t(descrizione)].testo, s.descrizione.toStdString());
+    EXPECT_EQ(f[std::size_t(records::posizione_campo<Scadenza>("tipo"))].numero, 4);
+    EXPECT_EQ(f[std::size_t(records::posizione_campo<Scadenza>("avere"))].numero, 7.25);
+    EXPECT_EQ(f[std::size_t(records::posizione_campo<Scadenza>("riferimento"))].testo, "chiave");
+    EXPECT_EQ(f[0].testo, "prima");
+    EXPECT_EQ(f[std::size_t(records::posizione_campo<Scadenza>("dare"))].numero, 0);
+    EXPECT_EQ(records::posizione_campo<Scadenza>("nessuno"), -1);
+    EXPECT_FALSE(records::campi_grezzi<Scadenza>(tagliato, grezzi, f));
 }

@@ -165,6 +165,52 @@ template <class R> bool da_record_in_parte(const vmx::Record& in, R& rec, std::u
     return l.ok() && l.finito();
 }
 
+// A field as stored, read in place: a text as its UTF-8 bytes (a view into
+// the record, valid while the record is), a number widened to double.
+struct CampoGrezzo {
+    std::string_view testo;
+    double numero = 0;
+};
+
+// The place of a field in the field list, or -1.
+template <class R> int posizione_campo(std::string_view nome) {
+    R rec{};
+    int i = 0, trovato = -1;
+    rec.campi([&](const char* n, const auto&) {
+        if (trovato < 0 && std::string_view(n) == nome) trovato = i;
+        ++i;
+    });
+    return trovato;
+}
+
+// Reads the fields of the mask (campi_scelti) in place, into `out` at each
+// field's place in the field list; the other places keep what they held.
+// For a pass over many records that needs a few fields of each and makes
+// texts only of those it keeps. Arrays are walked, never read. False, as
+// da_record, when the record does not match the struct.
+template <class R, std::size_t N>
+bool campi_grezzi(const vmx::Record& in, std::uint64_t campi, std::array<CampoGrezzo, N>& out) {
+    static R forma{};
+    vmx::Record::Lettore l(in);
+    std::size_t i = 0;
+    forma.campi([&](const char*, const auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        const bool scelto = (campi >> i & 1) && i < N;
+        if constexpr (std::is_same_v<F, QString>) {
+            const std::string_view t = l.testo();
+            if (scelto) out[i].testo = t;
+        } else if constexpr (std::is_arithmetic_v<F>) {
+            F v;
+            detail::leggi(l, v);
+            if (scelto) out[i].numero = double(v);
+        } else {
+            detail::salta(l, f);
+        }
+        ++i;
+    });
+    return l.ok() && l.finito();
+}
+
 // Whether the stored record matches the struct (da_record would succeed);
 // `rec` only lends its field list.
 template <class R> bool record_valido(const vmx::Record& in, R& rec) {

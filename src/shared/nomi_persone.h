@@ -1,0 +1,21 @@
+#pragma once
+// The names of the persons of "pp" read in one pass: a list of thousands of
+// rows names thousands of persons, and a lookup each costs more than reading
+// them all.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vmx.h"
+
+// Every person of "pp" open in `h`, in code order, until `visita` returns
+// false: her code, her name as stored (null when her record does not match
+// the template, which a full read refuses) and her record as read. Only the
+// record's shape is checked; nothing else is decoded. Returns the status that
+// ended the pass (1 at the end of the file, 0 when `visita` stopped it), also
+// left in stato_archivi.
+std::int16_t scorri_nomi_persone(
+    vmx::Handle h,
+    const std::function<bool(const std::string& codice, const std::string_view* nome, const vmx::Record& letto)>&
+        visita);
