@@ -16,7 +16,7 @@ QStringList righe_annullamento(const QString& persona) {
                                      s.tipo == TIPO_SALDO_PREC_INQUILINO;
         const bool riga_dare = s.dare != 0, riga_avere = s.avere != 0 && credito_manuale;
         if (s.tipo < 9 && s.saldata == 0 && (riga_dare || riga_avere)) {
-            const Unita* u = unita_della_riga(unita, s.unita);
+            const TestaUnita* u = unita_della_riga(unita, s.unita);
             if (riga_dare) righe << riga_elenco_scadenze(s, u, Valuta::da_double(s.dare), chiave);
             if (riga_avere) righe << riga_elenco_scadenze(s, u, -Valuta::da_double(s.avere), chiave);
         }

@@ -81,7 +81,7 @@ EstrattoConto estratto_conto(LatoEstratto lato, const QString& codice, const QSt
             QString riga = riga_estratto(s);
             if (persona) {
                 riga += QStringLiteral("  ");
-                if (const Unita* u = unita.unita(s.unita)) riga += riferimento_unita(*u);
+                if (const TestaUnita* u = unita.unita(s.unita)) riga += riferimento_unita(*u);
             }
             e.righe << riga;
             e.saldo += Valuta::da_double(s.dare);

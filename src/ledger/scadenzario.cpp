@@ -22,7 +22,7 @@ QString intestazione_elenco_scadenze() {
     return rec_condo.supercondominio == 1 ? base + " Edificio" : base;
 }
 
-QString riga_elenco_scadenze(const Scadenza& s, const Unita* unita, Valuta importo, const QString& chiave) {
+QString riga_elenco_scadenze(const Scadenza& s, const TestaUnita* unita, Valuta importo, const QString& chiave) {
     QString riga = aaaammgg_in_data(s.data) + ' ' + riempi(s.descrizione, 40);
     accoda_a_destra(riga, formatta(importo, formato_valuta("###,###,###", "#,###,##0.00")), 11);
     riga += ' ';
@@ -117,8 +117,8 @@ void scorri_persona(vmx::Handle h, const QString& persona,
     }
 }
 
-const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
-    const Unita* u = unita.unita(chiave);
+const TestaUnita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
+    const TestaUnita* u = unita.unita(chiave);
     if (!u) {
         beep();
         messaggio("Non è stato trovato il riferimento all'unità immobiliare", 48, "");
@@ -126,12 +126,14 @@ const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave) {
     return u;
 }
 
-const Unita* UnitaLette::unita(const QString& chiave) {
+const TestaUnita* UnitaLette::unita(const QString& chiave) {
     auto it = lette_.constFind(chiave);
     if (it == lette_.constEnd() && tutte_) return nullptr;
     if (it == lette_.constEnd()) {
-        auto u = std::make_shared<Unita>();
-        it = lette_.insert(chiave, leggi_testa_unita(h_edi, chiave, *u) == vmx::VMX_OK ? std::move(u) : nullptr);
+        Unita u;
+        it = lette_.insert(chiave, leggi_testa_unita(h_edi, chiave, u) == vmx::VMX_OK
+                                       ? std::make_shared<const TestaUnita>(testa_di(u))
+                                       : nullptr);
     }
     return it->get();
 }
@@ -139,14 +141,24 @@ const Unita* UnitaLette::unita(const QString& chiave) {
 void UnitaLette::leggi_tutte() {
     lette_.clear();
     scorri_teste_unita(h_edi, [&](const QString& chiave, const Unita& u) {
-        lette_.insert(chiave, std::make_shared<const Unita>(u));
+        lette_.insert(chiave, std::make_shared<const TestaUnita>(testa_di(u)));
     });
     // A pass cut short by a failure leaves the rest to lookups.
     tutte_ = stato_archivi == vmx::VMX_NON_TROVATO;
     stato_archivi = vmx::VMX_OK;
 }
 
-QString nome_edificio(const Unita& u) {
-    const int b = u.edificio.toInt();
+namespace {
+QString nome_del_codice(const QString& edificio) {
+    const int b = edificio.toInt();
     return b >= 1 && b <= 99 ? rec_condo.nomi_edifici[size_t(b)] : QString();
+}
+} // namespace
+
+QString nome_edificio(const Unita& u) {
+    return nome_del_codice(u.edificio);
+}
+
+QString nome_edificio(const TestaUnita& u) {
+    return nome_del_codice(u.edificio);
 }

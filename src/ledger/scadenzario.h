@@ -32,7 +32,7 @@ QString intestazione_elenco_scadenze();
 // 11, staircase (6), floor (6), internal number (8), the building's name in a
 // supercondominium, then 30 blanks and the entry's key, which is always the
 // line's last 8 characters. `unita` null: the location stays blank.
-QString riga_elenco_scadenze(const Scadenza& s, const Unita* unita, Valuta importo, const QString& chiave);
+QString riga_elenco_scadenze(const Scadenza& s, const TestaUnita* unita, Valuta importo, const QString& chiave);
 // The key a line of those lists carries.
 inline QString chiave_di_riga(const QString& riga) {
     return riga.right(8);
@@ -91,23 +91,24 @@ void scorri_persona(vmx::Handle h, const QString& persona,
 // with only the fields a list of dues shows (leggi_testa_unita).
 class UnitaLette {
 public:
-    // The unit, or null when no unit has that key.
-    const Unita* unita(const QString& chiave);
+    // The unit's leading fields, or null when no unit has that key.
+    const TestaUnita* unita(const QString& chiave);
     // Reads every unit in one pass, for a run that will ask for many: then a
     // key without a unit costs no lookup either.
     void leggi_tutte();
 
 private:
     bool tutte_ = false;
-    // A unit record is large (its values in 900 tables): each is read into a
-    // place of its own and never copied; null for a key without a unit.
-    QHash<QString, std::shared_ptr<const Unita>> lette_;
+    // Only the leading fields are kept (a whole unit is 9 KB), each in a
+    // place of its own that later reads do not move; null for a key without a unit.
+    QHash<QString, std::shared_ptr<const TestaUnita>> lette_;
 };
 
 // The unit of a due being listed; a unit that is missing is said (beep and
 // "Non è stato trovato il riferimento all'unità immobiliare") and gives null.
-const Unita* unita_della_riga(UnitaLette& unita, const QString& chiave);
+const TestaUnita* unita_della_riga(UnitaLette& unita, const QString& chiave);
 
 // The building's name of a unit (Unita.edificio read as a number), for the
 // lists of a supercondominium.
 QString nome_edificio(const Unita& u);
+QString nome_edificio(const TestaUnita& u);

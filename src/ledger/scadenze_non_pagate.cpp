@@ -77,7 +77,7 @@ struct Candidata {
     QString unita_chiave, descrizione;
     double dare = 0;
     QString nominativo;
-    const Unita* unita = nullptr;
+    const TestaUnita* unita = nullptr;
 };
 
 // The candidates' names: many persons are read in one pass over "pp" open,
@@ -213,7 +213,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         r.nominativo = k.nominativo;
         r.residuo = residuo;
         r.descrizione = k.descrizione;
-        if (const Unita* u = k.unita) {
+        if (const TestaUnita* u = k.unita) {
             r.unita_trovata = true;
             r.unita = u->descrizione;
             r.scala = u->scala;

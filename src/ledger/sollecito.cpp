@@ -35,7 +35,7 @@ ScadenzarioSolleciti::ScadenzarioSolleciti(const QString& limite, bool con_rifer
         if (s.dare != 0 && s.saldata == 0 && s.data <= limite) {
             Dovuto d{s.data, s.descrizione, chiave, {}, Valuta::da_double(s.dare)};
             if (con_riferimento)
-                if (const Unita* u = unita.unita(s.unita)) d.riferimento = riferimento_unita(*u);
+                if (const TestaUnita* u = unita.unita(s.unita)) d.riferimento = riferimento_unita(*u);
             dovuti_[s.persona].push_back(std::move(d));
         }
         return true;

@@ -16,6 +16,10 @@ bool testa_da_record(const vmx::Record& letto, Unita& u) {
 }
 } // namespace
 
+TestaUnita testa_di(const Unita& u) {
+    return {u.edificio, u.chiave_ordinamento, u.interno, u.scala, u.piano, u.descrizione};
+}
+
 std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
     vmx::Record letto;
     if (VmxGetEsatto(h, 0, chiave, letto) != vmx::VMX_OK) return stato_archivi;

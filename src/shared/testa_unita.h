@@ -10,6 +10,13 @@
 #include "records/Unita.h"
 #include "vmx.h"
 
+// A unit's leading fields alone: what a list of thousands of dues keeps of
+// each unit (a whole unit would be 9 KB).
+struct TestaUnita {
+    QString edificio, chiave_ordinamento, interno, scala, piano, descrizione;
+};
+TestaUnita testa_di(const Unita& u);
+
 // Reads the unit of key `chiave` from "edi" open in `h` into `u`, its leading
 // fields only (the others keep what they held). The statuses, and the record
 // that does not match the template refused, as for the whole record; the

@@ -1,6 +1,7 @@
 #include "riga_unita.h"
 
 #include "records/Unita.h"
+#include "testa_unita.h"
 
 QString riempi(const QString& testo, int n) {
     return testo.length() >= n ? testo : testo + QString(n - testo.length(), QLatin1Char(' '));
@@ -20,6 +21,16 @@ QString riga_unita(const Unita& u, const QString& edificio) {
     return riempi(edificio, 21) + riga_unita(u);
 }
 
+namespace {
+QString riferimento(const QString& scala, const QString& piano, const QString& interno) {
+    return riempi(scala, 6) + riempi(piano, 6) + interno;
+}
+} // namespace
+
 QString riferimento_unita(const Unita& u) {
-    return riempi(u.scala, 6) + riempi(u.piano, 6) + u.interno;
+    return riferimento(u.scala, u.piano, u.interno);
+}
+
+QString riferimento_unita(const TestaUnita& u) {
+    return riferimento(u.scala, u.piano, u.interno);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 struct Unita;
+struct TestaUnita;
 
 // A text followed by blanks up to n characters; a longer text stays whole.
 QString riempi(const QString& testo, int n);
@@ -22,3 +23,4 @@ QString riga_unita(const Unita& u, const QString& edificio);
 // The unit's reference in statements and reminders: its line without the
 // description (staircase filled to 6, floor to 6, then the internal number).
 QString riferimento_unita(const Unita& u);
+QString riferimento_unita(const TestaUnita& u);
