@@ -104,7 +104,7 @@ void dai_nomi(std::vector<Candidata>& candidate) {
             candidate[per_persona[i]].nominativo = nome;
     };
     std::size_t p = 0;
-    if (persone.size() > unita_da_leggere_insieme) {
+    if (persone.size() > persone_da_leggere_insieme) {
         const std::int16_t fine =
             scorri_nomi_persone(h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
                 while (p < persone.size() && codice(p) < letto)

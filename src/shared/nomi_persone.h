@@ -3,11 +3,15 @@
 // rows names thousands of persons, and a lookup each costs more than reading
 // them all.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "vmx.h"
+
+// Beyond this many persons wanted, the pass costs less than a lookup each.
+inline constexpr std::size_t persone_da_leggere_insieme = 100;
 
 // Every person of "pp" open in `h`, in code order, until `visita` returns
 // false: her code, her name as stored (null when her record does not match
