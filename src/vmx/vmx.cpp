@@ -543,10 +543,13 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         return esito;
     }
     // A window's lists read a whole file (a year's dues, thousands of 9 KB
-    // units): up to 64 MB of each database's pages stay in memory between
+    // units): up to 256 MB of each database's pages stay in memory between
     // reads, instead of SQLite's 2 MB, so opening it again reads no page twice.
+    // A management of 5,000 units is about 100 MB: with a cache smaller than
+    // what one list reads, each pass pushes out the pages it will need next time.
+    // The memory is taken only as pages are read.
     esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias +
-           ".cache_size=-65536;");
+           ".cache_size=-262144;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
