@@ -33,8 +33,9 @@ Valuta PagamentiScadenze::importo_pagato_scadenza(std::string_view persona, std:
     return pagati_.somma(persona, chiave);
 }
 
-Valuta residuo_scadenza(const Scadenza& s, const QString& chiave, const PagamentiScadenze& pagamenti) {
-    return Valuta::da_double(s.dare) - pagamenti.importo_pagato_scadenza(s.persona, chiave);
+Valuta residuo_scadenza(double dare, std::string_view persona, std::string_view chiave,
+                        const PagamentiScadenze& pagamenti) {
+    return Valuta::da_double(dare) - pagamenti.importo_pagato_scadenza(persona, chiave);
 }
 
 QStringList intestazioni_scadenze() {
@@ -63,8 +64,11 @@ struct CampiLetti {
     int avere = records::posizione_campo<Scadenza>("avere");
     int saldata = records::posizione_campo<Scadenza>("saldata");
     int riferimento = records::posizione_campo<Scadenza>("riferimento");
-    std::uint64_t maschera = records::campi_scelti<Scadenza>(
-        {"data", "persona", "unita", "descrizione", "tipo", "dare", "avere", "saldata", "riferimento"});
+    std::uint64_t maschera = 0;
+    CampiLetti() {
+        for (int p : {data, persona, unita, descrizione, tipo, dare, avere, saldata, riferimento})
+            maschera |= std::uint64_t(1) << p;
+    }
 };
 
 QString testo(std::string_view t) {
@@ -201,7 +205,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     QString data_mostrata;
     for (const std::size_t i : ordine) {
         const Candidata& k = candidate[i];
-        const Valuta residuo = Valuta::da_double(k.dare) - pagamenti.importo_pagato_scadenza(k.persona, k.chiave);
+        const Valuta residuo = residuo_scadenza(k.dare, k.persona, k.chiave, pagamenti);
         if (residuo == Valuta()) continue;
         RigaScadenzaNonPagata r;
         // Rows of one day share its text.

@@ -31,7 +31,8 @@ private:
 };
 
 // The due's debit less what its person has paid on it (negative when paid more).
-Valuta residuo_scadenza(const Scadenza& s, const QString& chiave, const PagamentiScadenze& pagamenti);
+Valuta residuo_scadenza(double dare, std::string_view persona, std::string_view chiave,
+                        const PagamentiScadenze& pagamenti);
 
 struct RigaScadenzaNonPagata {
     QString data;       // "dd/mm/yyyy"
