@@ -4,11 +4,22 @@
 // a budget, a year of dues, payments, incomes, movements, treasury, suppliers
 // and meter readings, all growing with the units). Each folder is made once;
 // each window is opened five times, closed before the next, and its median
-// time from the click to the window shown with its events handled is printed;
-// at the end a table of the medians at the three sizes and how each grows.
+// and maximum time from the click to the window shown with its events handled
+// are printed; at the end the machine it ran on and a table of the medians at
+// the three sizes, how each grows, and the maxima at 3,000 units.
+//
+// BENCH_FINESTRE_DATI=<folder> keeps each size's generated folder under
+// <folder>/<units> and reuses it on the next run, so that the windows can be
+// profiled without generating the folder under the profiler:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='ProvaFinestre::prova*'
+//   bench_finestre --benchmark_filter=...
+// writes one profile per window (its openings only), named by the window.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +27,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(nome)
+#endif
 
 #include "bench_comune.h"
 #include "grande_installazione.h"
@@ -32,7 +50,10 @@ const int ripetizioni = [] {
     const int n = qEnvironmentVariableIntValue("BENCH_FINESTRE_VOLTE");
     return n > 0 ? n : 5;
 }();
-constexpr double soglia_ms = 100;
+// A window must leave half again for a slower machine of the same kind.
+constexpr double soglia_ms = 60;
+// The size whose maxima are printed beside the medians.
+constexpr int dimensione_di_riferimento = 3000;
 
 OpzioniGrandeInstallazione opzioni(int unita) {
     OpzioniGrandeInstallazione o;
@@ -66,6 +87,23 @@ OpzioniGrandeInstallazione opzioni(int unita) {
     return o;
 }
 
+// The files of a data folder copied into another, over what is there.
+bool copia_file(const QString& da, const QString& a) {
+    QDir().mkpath(a);
+    for (const QFileInfo& f : QDir(da).entryInfoList(QDir::Files)) {
+        const QString dest = a + "/" + f.fileName();
+        QFile::remove(dest);
+        if (!QFile::copy(f.absoluteFilePath(), dest)) return false;
+    }
+    return true;
+}
+
+// Where a size's folder is kept between runs (empty: not kept).
+QString cartella_tenuta(int unita) {
+    const QString radice = qEnvironmentVariable("BENCH_FINESTRE_DATI");
+    return radice.isEmpty() ? QString() : radice + "/" + QString::number(unita);
+}
+
 // The folder of one size with the program started on it; the next size
 // replaces it.
 struct Cartella {
@@ -93,8 +131,15 @@ Cartella& cartella(int unita) {
     c.unita = unita;
     c.installazione = std::make_unique<InstallazioneProva>(false);
     const OpzioniGrandeInstallazione o = opzioni(unita);
-    c.pronta = genera_grande_installazione(o);
-    chiudi_archivi_di_prova();
+    const QString tenuta = cartella_tenuta(unita);
+    if (!tenuta.isEmpty() && QFileInfo::exists(tenuta + "/condo.ISD")) {
+        chiudi_archivi_di_prova();
+        c.pronta = copia_file(tenuta, c.installazione->cartella());
+    } else {
+        c.pronta = genera_grande_installazione(o);
+        chiudi_archivi_di_prova();
+        if (c.pronta && !tenuta.isEmpty()) copia_file(c.installazione->cartella(), tenuta);
+    }
     // The start-up's choice offers the condominium last used.
     QFile www(c.installazione->cartella() + "www");
     if (www.open(QIODevice::WriteOnly)) www.write("SUPERCONDOMINIO " + codice_supercondominio(o).toUtf8() + "\r\n");
@@ -120,6 +165,31 @@ std::map<std::string, std::map<int, double>>& mediane() {
     static std::map<std::string, std::map<int, double>> m;
     return m;
 }
+// Window -> maximum at the reference size.
+std::map<std::string, double>& massimi() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
+// The first line of a system file that starts with `chiave` (the whole first line without one).
+QString riga_di(const QString& file, const QString& chiave = {}) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QTextStream in(&f);
+    for (QString r; in.readLineInto(&r);)
+        if (r.startsWith(chiave)) return chiave.isEmpty() ? r : r.section(':', 1).trimmed();
+    return {};
+}
+
+// The processor, its cores and the load, which the figures depend on.
+QString macchina() {
+    const QString modello = riga_di("/proc/cpuinfo", "model name");
+    const QStringList carico = riga_di("/proc/loadavg").split(' ');
+    return QString("%1, %2 core, carico %3")
+        .arg(modello.isEmpty() ? QString("processore ignoto") : modello)
+        .arg(std::thread::hardware_concurrency())
+        .arg(carico.size() >= 3 ? carico.mid(0, 3).join(' ') : QString("ignoto"));
+}
 
 void BM_finestra(benchmark::State& s, const VoceBarra* voce, int unita) {
     Cartella& c = cartella(unita);
@@ -131,18 +201,26 @@ void BM_finestra(benchmark::State& s, const VoceBarra* voce, int unita) {
         tempi.push_back(e.ms_apertura);
         s.SetIterationTime(e.ms_apertura / 1000);
     }
+    // Under callgrind, this window's openings in a profile of their own.
+    const std::string profilo = std::to_string(unita) + " " + voce->chiave + " " + voce->finestra;
+    CALLGRIND_DUMP_STATS_AT(profilo.c_str());
     if (!e.registrata) {
         s.SkipWithError("finestra assente");
         return;
     }
     const double m = mediana(tempi);
+    const double massimo = tempi.empty() ? 0 : *std::max_element(tempi.begin(), tempi.end());
     s.counters["mediana_ms"] = m;
+    s.counters["massimo_ms"] = massimo;
     s.SetLabel(e.esito.toStdString());
-    mediane()[std::string(voce->chiave) + " " + voce->finestra][unita] = m;
+    const std::string finestra = std::string(voce->chiave) + " " + voce->finestra;
+    mediane()[finestra][unita] = m;
+    if (unita == dimensione_di_riferimento) massimi()[finestra] = massimo;
 }
 
 // Every command of the menu bar, size by size, each folder made once.
 const bool registrati = [] {
+    std::printf("macchina all'inizio: %s\n", qPrintable(macchina()));
     for (int unita : dimensioni)
         for (const auto& menu : tabella_menu())
             for (const auto& v : menu.voci) {
@@ -158,10 +236,11 @@ const bool registrati = [] {
     // between the smallest and the largest size measured.
     bench::alla_fine([] {
         if (mediane().empty()) return;
-        std::printf("\n%-22s", "finestra (mediana ms)");
+        std::printf("\nmacchina alla fine: %s\n", qPrintable(macchina()));
+        std::printf("%-22s", "finestra (mediana ms)");
         for (int u : dimensioni)
             std::printf("%9d", u);
-        std::printf("  crescita\n");
+        std::printf("  crescita  max %d\n", dimensione_di_riferimento);
         int oltre = 0, superlineari = 0;
         for (const auto& [finestra, per_unita] : mediane()) {
             std::printf("%-22s", finestra.c_str());
@@ -176,20 +255,25 @@ const bool registrati = [] {
             const auto& [u1, t1] = *per_unita.rbegin();
             double k = 0;
             if (u1 > u0 && t0 > 0 && t1 > 0) k = std::log(t1 / t0) / std::log(double(u1) / u0);
-            const bool lenta = std::any_of(per_unita.begin(), per_unita.end(),
-                                           [](const auto& p) { return p.second >= soglia_ms; });
+            auto rif = per_unita.find(dimensione_di_riferimento);
+            const bool lenta = rif != per_unita.end() && rif->second > soglia_ms;
             // Below a few milliseconds the growth is noise.
             const bool superlineare = u1 > u0 && k > 1.1 && t1 >= 5;
             oltre += lenta;
             superlineari += superlineare;
             if (u1 > u0)
-                std::printf("  %5.2f", k);
+                std::printf("  %8.2f", k);
             else
-                std::printf("  %5s", "-");
-            std::printf("%s%s\n", lenta ? "  OLTRE 100 ms" : "", superlineare ? "  SUPERLINEARE" : "");
+                std::printf("  %8s", "-");
+            auto mx = massimi().find(finestra);
+            if (mx != massimi().end())
+                std::printf("  %8.1f", mx->second);
+            else
+                std::printf("  %8s", "-");
+            std::printf("%s%s\n", lenta ? "  OLTRE LA SOGLIA" : "", superlineare ? "  SUPERLINEARE" : "");
         }
-        std::printf("%d finestre, %d oltre %.0f ms, %d crescono più che linearmente\n", int(mediane().size()),
-                    oltre, soglia_ms, superlineari);
+        std::printf("%d finestre, %d oltre %.0f ms a %d unità, %d crescono più che linearmente\n",
+                    int(mediane().size()), oltre, soglia_ms, dimensione_di_riferimento, superlineari);
     });
     return true;
 }();

@@ -32,8 +32,10 @@ ModelloGiornale::ModelloGiornale(QObject* padre)
     : ModelloRighe({"Data", "Descrizione", "Dare", "Avere", "Tipo"}, {2, 3},
                    {[](const RigaGiornale& r) { return aaaammgg_in_data(r.data); },
                     [](const RigaGiornale& r) { return r.descrizione; },
-                    [](const RigaGiornale& r) { return importo_giornale(r.dare); },
-                    [](const RigaGiornale& r) { return importo_giornale(r.avere); },
+                    {[](const RigaGiornale& r) { return importo_giornale(r.dare); },
+                     [](const RigaGiornale& r) { return r.dare; }},
+                    {[](const RigaGiornale& r) { return importo_giornale(r.avere); },
+                     [](const RigaGiornale& r) { return r.avere; }},
                     [](const RigaGiornale& r) { return etichetta_tipo(r.tipo); }},
                    padre) {}
 
@@ -41,8 +43,10 @@ ModelloSpese::ModelloSpese(QObject* padre)
     : ModelloRighe({"Data", "Descrizione", "Importo", "Voce di spesa", "Tabella", "Fornitore"}, {2},
                    {[](const RigaSpesa& r) { return aaaammgg_in_data(r.data); },
                     [](const RigaSpesa& r) { return r.descrizione; },
-                    [](const RigaSpesa& r) { return importo_giornale(r.importo); },
-                    [](const RigaSpesa& r) { return r.voce; }, [](const RigaSpesa& r) { return r.tabella; },
+                    {[](const RigaSpesa& r) { return importo_giornale(r.importo); },
+                     [](const RigaSpesa& r) { return r.importo; }},
+                    [](const RigaSpesa& r) { return r.voce; },
+                    [](const RigaSpesa& r) { return r.tabella; },
                     [](const RigaSpesa& r) { return r.fornitore; }},
                    padre) {}
 

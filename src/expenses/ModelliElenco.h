@@ -6,11 +6,14 @@
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "giornale.h"
+#include "misure_finestra.h"
 
-class ModelloElenco : public QAbstractTableModel {
+class ModelloElenco : public QAbstractTableModel, public TestiCelle {
     Q_OBJECT
 public:
     // Columns in `a_destra` are right-aligned, the others left-aligned.
@@ -22,6 +25,8 @@ public:
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
 
     virtual QString testo(int riga, int colonna) const = 0;
+    // The column fitting reads the texts directly.
+    QString testo_cella(int riga, int colonna) const override { return testo(riga, colonna); }
 
 protected:
     virtual int righe() const = 0;
@@ -32,10 +37,17 @@ private:
 };
 
 // A grid of rows of one kind: each column's text made from its row by its own
-// function; a column without one is empty.
+// function; a column without one is empty. A column of amounts also names the
+// number its text shows, so that its width is found from the largest and the
+// smallest (TestiCelle::righe_estreme) without formatting every row.
 template <class Riga> class ModelloRighe : public ModelloElenco {
 public:
-    using Colonna = QString (*)(const Riga&);
+    struct Colonna {
+        template <class T> Colonna(T t) : testo(t) {}
+        template <class T, class N> Colonna(T t, N n) : testo(t), numero(n) {}
+        QString (*testo)(const Riga&);
+        double (*numero)(const Riga&) = nullptr;
+    };
     ModelloRighe(const QStringList& intestazioni, const QList<int>& a_destra, std::vector<Colonna> colonne,
                  QObject* padre)
         : ModelloElenco(intestazioni, a_destra, padre), colonne_(std::move(colonne)) {}
@@ -47,7 +59,22 @@ public:
     }
     QString testo(int riga, int colonna) const override {
         if (colonna < 0 || colonna >= int(colonne_.size())) return {};
-        return colonne_[std::size_t(colonna)](righe_[std::size_t(riga)]);
+        return colonne_[std::size_t(colonna)].testo(righe_[std::size_t(riga)]);
+    }
+    bool righe_estreme(int colonna, int da, int a, int& minima, int& massima) const override {
+        if (colonna < 0 || colonna >= int(colonne_.size())) return false;
+        const auto numero = colonne_[std::size_t(colonna)].numero;
+        if (!numero) return false;
+        minima = massima = -1;
+        double piu_piccolo = 0, piu_grande = 0;
+        for (int r = std::max(da, 0); r <= a && r < int(righe_.size()); ++r) {
+            const double x = numero(righe_[std::size_t(r)]);
+            // A value that is no amount shows an error text of its own: every row is measured.
+            if (!std::isfinite(x) || std::abs(x) >= 1e14) return false;
+            if (minima < 0 || x < piu_piccolo) piu_piccolo = x, minima = r;
+            if (massima < 0 || x > piu_grande) piu_grande = x, massima = r;
+        }
+        return true;
     }
 
 protected:

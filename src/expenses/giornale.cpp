@@ -1,6 +1,7 @@
 #include "giornale.h"
 
 #include <QHash>
+#include <string>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -49,6 +50,42 @@ QString totale_spese(Valuta totale) {
     return formatta(totale, giornale_cpp::pattern_importi());
 }
 
+QHash<QString, QString> tabelle_delle_voci() {
+    QHash<QString, QString> descrizione_tabella, tabella_voce;
+    for (const auto& t : elenco_tabelle_per_numero())
+        descrizione_tabella.insert(t.chiave, t.descrizione);
+    scorri_archivio(h_spe, 0, rec_spe, [&](const VoceSpesa& v, const QString& k) {
+        tabella_voce.insert(
+            k, descrizione_tabella.value(QStringLiteral("%1").arg(v.tabella, 3, 10, QChar('0'))));
+    });
+    stato_archivi = vmx::VMX_OK;
+    return tabella_voce;
+}
+
+bool scorri_giornale_in_parte(
+    std::uint64_t campi, std::int16_t posizione,
+    const std::function<void(const CampiMovimento&, const std::string& chiave)>& visita) {
+    // The keys stay the library's own between reads: a pass of thousands
+    // makes no text of them.
+    std::string ci, cp;
+    vmx::Record letto;
+    CampiMovimento f{};
+    while (true) {
+        std::int16_t st = vmx::VmxGet(h_mc, 0, 2, std::string(), ci, cp, letto);
+        if (st == vmx::VMX_NON_TROVATO) break;
+        if (st == vmx::VMX_OK && !records::campi_grezzi<Movimento>(letto, campi, f))
+            st = vmx::VMX_RECORD_NON_VALIDO;
+        if (st != vmx::VMX_OK) {
+            stato_archivi = st;
+            errore_archivi(5, 27, posizione);
+            return false;
+        }
+        visita(f, cp);
+    }
+    stato_archivi = vmx::VMX_OK;
+    return true;
+}
+
 std::vector<RigaGiornale> carica_giornale(const QString& dalla_data, std::int16_t posizione) {
     std::vector<RigaGiornale> righe;
     apri_mc();
@@ -64,16 +101,11 @@ std::vector<RigaGiornale> carica_giornale(const QString& dalla_data, std::int16_
 ElencoSpese carica_spese() {
     ElencoSpese elenco;
     // Items, tables and suppliers are few: read once, not once per expense.
-    QHash<QString, std::int16_t> tabella_voce;
-    QHash<QString, QString> descrizione_tabella, nome_fornitore;
+    QHash<QString, QString> tabella_voce, nome_fornitore;
     apri_spe();
-    if (stato_archivi == vmx::VMX_OK)
-        scorri_archivio(h_spe, 0, rec_spe,
-                        [&](const VoceSpesa& v, const QString& k) { tabella_voce.insert(k, v.tabella); });
+    if (stato_archivi == vmx::VMX_OK) tabella_voce = tabelle_delle_voci();
     stato_archivi = vmx::VMX_OK;
     chiudi_spe();
-    for (const auto& t : elenco_tabelle_per_numero())
-        descrizione_tabella.insert(t.chiave, t.descrizione);
     apri_ff();
     if (stato_archivi == vmx::VMX_OK)
         scorri_archivio(h_ff, 0, rec_ff, [&](const Fornitore& f, const QString& k) {
@@ -84,22 +116,41 @@ ElencoSpese carica_spese() {
 
     apri_mc();
     if (stato_archivi == vmx::VMX_OK) {
-        const bool letto = scorri_giornale(QString(), 8541, [&](const Movimento& m, const QString&) {
-            if (m.tipo >= MOV_INCASSO || m.avere == 0) return;
-            RigaSpesa r{m.data, m.descrizione, m.avere, m.voce, {}, {}};
-            if (m.tipo == MOV_SPESA_INDIVIDUALE || m.tipo == MOV_SPESA_INDIVIDUALE_COLLETTIVA) {
-                r.tabella = QStringLiteral("(Spesa individuale)");
-            } else {
+        vmx::SerieLetture letture;
+        // Only what the rows show is read; texts only of the expenses kept.
+        static const int data = records::posizione_campo<Movimento>("data"),
+                         voce = records::posizione_campo<Movimento>("voce"),
+                         fornitore = records::posizione_campo<Movimento>("fornitore"),
+                         descrizione = records::posizione_campo<Movimento>("descrizione"),
+                         tipo = records::posizione_campo<Movimento>("tipo"),
+                         avere = records::posizione_campo<Movimento>("avere");
+        static const std::uint64_t campi =
+            records::campi_scelti<Movimento>({"data", "voce", "fornitore", "descrizione", "tipo", "avere"});
+        std::vector<std::string> date;
+        const QString individuale = QStringLiteral("(Spesa individuale)");
+        const bool letto =
+            scorri_giornale_in_parte(campi, 8541, [&](const CampiMovimento& m, const std::string&) {
+                const auto t = std::int16_t(m[tipo].numero);
+                if (t >= MOV_INCASSO || m[avere].numero == 0) return;
+                date.emplace_back(m[data].testo);
+                RigaSpesa r{m[data].in_testo(),
+                            m[descrizione].in_testo(),
+                            m[avere].numero,
+                            m[voce].in_testo(),
+                            {},
+                            {}};
                 // An item that is gone has no table to show.
-                const auto v = tabella_voce.constFind(m.voce);
-                if (v != tabella_voce.cend())
-                    r.tabella = descrizione_tabella.value(QStringLiteral("%1").arg(*v, 3, 10, QChar('0')));
-            }
-            if (!m.fornitore.isEmpty()) r.fornitore = nome_fornitore.value(m.fornitore);
-            elenco.totale += Valuta::da_double(m.avere);
-            elenco.righe.push_back(std::move(r));
-        });
-        if (!letto) elenco = {};
+                r.tabella = t == MOV_SPESA_INDIVIDUALE || t == MOV_SPESA_INDIVIDUALE_COLLETTIVA
+                                ? individuale
+                                : tabella_voce.value(r.voce);
+                if (!m[fornitore].testo.empty()) r.fornitore = nome_fornitore.value(m[fornitore].in_testo());
+                elenco.totale += Valuta::da_double(m[avere].numero);
+                elenco.righe.push_back(std::move(r));
+            });
+        if (letto)
+            in_ordine_del_giornale(elenco.righe, date);
+        else
+            elenco = {};
     }
     chiudi_mc();
     return elenco;

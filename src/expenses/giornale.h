@@ -4,11 +4,15 @@
 // with their item, table and supplier and their total. Each function opens the
 // files it reads and closes them before it returns.
 
+#include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "archivi.h"
+#include "date.h"
 #include "valuta.h"
 
 class F1Book;
@@ -37,6 +41,38 @@ template <class F> bool scorri_giornale(const QString& dalla, std::int16_t posiz
     stato_archivi = vmx::VMX_OK;
     return true;
 }
+
+// A movement's fields as a pass reads them in place, at their places in
+// Movimento's field list.
+using CampiMovimento = std::array<records::CampoGrezzo, 24>;
+// Reads the journal, open in h_mc, once in its own order (of keys, which the
+// file keeps its records in: through the date index each record is a seek),
+// each movement in place: `visita` is handed the fields of the mask `campi`
+// (records::campi_scelti<Movimento>) and the movement's key as stored, so that
+// a list keeping few movements makes texts only of those it keeps. True when
+// the journal was read to its end; a read that fails, or a movement that does
+// not match its layout, is reported (operation 5, archive 27, `posizione`)
+// and gives false, as scorri_giornale.
+bool scorri_giornale_in_parte(
+    std::uint64_t campi, std::int16_t posizione,
+    const std::function<void(const CampiMovimento&, const std::string& chiave)>& visita);
+// Puts the rows such a pass kept, in its order, into the order of the
+// journal's date index; `date` holds each row's date as stored.
+template <class Riga>
+void in_ordine_del_giornale(std::vector<Riga>& righe, const std::vector<std::string>& date) {
+    const std::vector<std::size_t> ordine =
+        in_ordine_di_data(date.size(), [&](std::size_t i) { return std::string_view(date[i]); });
+    std::vector<Riga> ordinate;
+    ordinate.reserve(righe.size());
+    for (std::size_t i : ordine)
+        ordinate.push_back(std::move(righe[i]));
+    righe = std::move(ordinate);
+}
+
+// The name of each expense item's table, by the item's code, from the items
+// of "spe" open in h_spe: read once for a list of thousands of movements. An
+// item whose table is gone names none.
+QHash<QString, QString> tabelle_delle_voci();
 
 // The label of a journal movement's kind; empty for a kind no window registers.
 QString etichetta_tipo(std::int16_t tipo);

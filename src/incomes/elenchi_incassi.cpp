@@ -12,6 +12,7 @@
 #include "formato.h"
 #include "giornale.h"
 #include "lettura.h"
+#include "nomi_persone.h"
 #include "nominativi.h"
 #include "stampa_report.h"
 #include "tabelle.h"
@@ -25,13 +26,29 @@ constexpr std::int16_t POS_ACCREDITI = 8751;
 constexpr std::int16_t POS_VOCI = 8752;
 constexpr std::int16_t POS_RENDICONTO = 8753;
 
-bool incasso(const Movimento& m) {
-    return (m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO) && m.dare != 0;
+bool incasso(std::int16_t tipo, double dare) {
+    return (tipo == MOV_INCASSO || tipo == MOV_INCASSO_ACCONTO) && dare != 0;
 }
 
-bool accredito(const Movimento& m) {
-    return (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE || m.tipo == MOV_ACCREDITO_INDIVIDUALE) && m.dare != 0;
+bool accredito(std::int16_t tipo, double dare) {
+    return (tipo == MOV_ACCREDITO_DA_RIPARTIRE || tipo == MOV_ACCREDITO_INDIVIDUALE) && dare != 0;
 }
+
+// The fields of a movement the two lists read, by their places in its field list.
+struct CampiLetti {
+    int data = records::posizione_campo<Movimento>("data");
+    int voce = records::posizione_campo<Movimento>("voce");
+    int persona = records::posizione_campo<Movimento>("persona");
+    int unita = records::posizione_campo<Movimento>("unita");
+    int descrizione = records::posizione_campo<Movimento>("descrizione");
+    int tipo = records::posizione_campo<Movimento>("tipo");
+    int dare = records::posizione_campo<Movimento>("dare");
+    std::uint64_t maschera = 0;
+    CampiLetti() {
+        for (int p : {data, voce, persona, unita, descrizione, tipo, dare})
+            maschera |= std::uint64_t(1) << p;
+    }
+};
 
 // The unit's columns of the receipts' list, each unit read once.
 struct ColonneUnita {
@@ -119,24 +136,31 @@ std::optional<ElencoIncassi> carica_incassi() {
     if (!mc.ok()) return std::nullopt;
     NomiPersone persone;
     UnitaLette unita;
-    // The rows' units after the journal's pass: many are read in one pass of their own.
-    std::vector<QString> chiavi_unita;
-    const bool letto = scorri_giornale(QString(), POS_INCASSI, [&](const Movimento& m, const QString&) {
-        if (!incasso(m)) return;
-        RigaIncasso r;
-        r.data = m.data;
-        r.descrizione = m.descrizione;
-        r.importo = m.dare;
-        r.nominativo = persone.nome(m.persona);
-        chiavi_unita.push_back(m.unita);
-        elenco.totale += Valuta::da_double(m.dare);
-        elenco.righe.push_back(std::move(r));
-    });
+    static const CampiLetti c;
+    // The rows' persons and units after the journal's pass: many are read in
+    // one pass of their own.
+    std::vector<QString> chiavi_persone, chiavi_unita;
+    std::vector<std::string> date;
+    const bool letto =
+        scorri_giornale_in_parte(c.maschera, POS_INCASSI, [&](const CampiMovimento& m, const std::string&) {
+            if (!incasso(std::int16_t(m[c.tipo].numero), m[c.dare].numero)) return;
+            date.emplace_back(m[c.data].testo);
+            RigaIncasso r;
+            r.data = m[c.data].in_testo();
+            r.descrizione = m[c.descrizione].in_testo();
+            r.importo = m[c.dare].numero;
+            chiavi_persone.push_back(m[c.persona].in_testo());
+            chiavi_unita.push_back(m[c.unita].in_testo());
+            elenco.totale += Valuta::da_double(r.importo);
+            elenco.righe.push_back(std::move(r));
+        });
     stato_archivi = vmx::VMX_OK;
     if (!letto) return std::nullopt;
+    if (chiavi_persone.size() > persone_da_leggere_insieme) persone.leggi_tutti();
     if (chiavi_unita.size() > unita_da_leggere_insieme) unita.leggi_tutte();
     for (std::size_t i = 0; i < chiavi_unita.size(); ++i) {
         RigaIncasso& r = elenco.righe[i];
+        r.nominativo = persone.nome(chiavi_persone[i]);
         const ColonneUnita& u = unita.colonne(chiavi_unita[i]);
         r.unita = u.unita;
         r.scala = u.scala;
@@ -144,6 +168,7 @@ std::optional<ElencoIncassi> carica_incassi() {
         r.interno = u.interno;
         r.edificio = u.edificio;
     }
+    in_ordine_del_giornale(elenco.righe, date);
     return elenco;
 }
 
@@ -185,30 +210,32 @@ std::optional<ElencoAccrediti> carica_accrediti() {
     ArchivioAperto pp(h_pp, apri_pp, chiudi_pp);
     if (!mc.ok()) return std::nullopt;
     // Items and tables are few: each item's table name read once, before the journal.
-    QHash<QString, QString> descrizione_tabella, tabella_voce;
-    for (const auto& t : elenco_tabelle_per_numero())
-        descrizione_tabella.insert(t.chiave, t.descrizione);
-    if (spe.ok())
-        scorri_archivio(h_spe, 0, rec_spe, [&](const VoceSpesa& v, const QString& k) {
-            tabella_voce.insert(k, descrizione_tabella.value(QStringLiteral("%1").arg(v.tabella, 3, 10, QChar('0'))));
+    QHash<QString, QString> tabella_voce;
+    if (spe.ok()) tabella_voce = tabelle_delle_voci();
+    stato_archivi = vmx::VMX_OK;
+    vmx::SerieLetture letture;
+    NomiPersone persone;
+    static const CampiLetti c;
+    std::vector<std::string> date;
+    const bool letto =
+        scorri_giornale_in_parte(c.maschera, POS_ACCREDITI, [&](const CampiMovimento& m, const std::string&) {
+            const auto tipo = std::int16_t(m[c.tipo].numero);
+            if (!accredito(tipo, m[c.dare].numero)) return;
+            date.emplace_back(m[c.data].testo);
+            RigaAccredito r;
+            r.data = m[c.data].in_testo();
+            r.descrizione = m[c.descrizione].in_testo();
+            r.importo = m[c.dare].numero;
+            r.voce = m[c.voce].in_testo();
+            r.tabella = tipo == MOV_ACCREDITO_INDIVIDUALE
+                            ? QStringLiteral("Accredito individuale ") + persone.nome(m[c.persona].in_testo())
+                            : tabella_voce.value(r.voce);
+            elenco.totale += Valuta::da_double(r.importo);
+            elenco.righe.push_back(std::move(r));
         });
     stato_archivi = vmx::VMX_OK;
-    NomiPersone persone;
-    const bool letto = scorri_giornale(QString(), POS_ACCREDITI, [&](const Movimento& m, const QString&) {
-        if (!accredito(m)) return;
-        RigaAccredito r;
-        r.data = m.data;
-        r.descrizione = m.descrizione;
-        r.importo = m.dare;
-        r.voce = m.voce;
-        r.tabella = m.tipo == MOV_ACCREDITO_INDIVIDUALE
-                        ? QStringLiteral("Accredito individuale ") + persone.nome(m.persona)
-                        : tabella_voce.value(m.voce);
-        elenco.totale += Valuta::da_double(m.dare);
-        elenco.righe.push_back(std::move(r));
-    });
-    stato_archivi = vmx::VMX_OK;
     if (!letto) return std::nullopt;
+    in_ordine_del_giornale(elenco.righe, date);
     return elenco;
 }
 
@@ -251,7 +278,7 @@ std::optional<RigheRendiconto> carica_accrediti_per_categoria() {
     for (std::size_t i = 0; i < righe.size(); ++i)
         riga_voce.insert(righe[i].etichetta, i);
     const bool letto = scorri_giornale(QString(), POS_RENDICONTO, [&](const Movimento& m, const QString&) {
-        if (!accredito(m)) return;
+        if (!accredito(m.tipo, m.dare)) return;
         const auto it = riga_voce.constFind(m.voce);
         if (it != riga_voce.cend()) righe[*it].importo += Valuta::da_double(m.dare);
     });

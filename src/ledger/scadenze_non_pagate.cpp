@@ -129,42 +129,6 @@ void dai_nomi(std::vector<Candidata>& candidate) {
     }
 }
 
-// The date index's order: its eight characters, then the key (the pass's
-// order, kept by a stable sort). Sorted as numbers packed from those characters.
-std::vector<std::size_t> in_ordine_di_data(const std::vector<Candidata>& candidate) {
-    struct Ordine {
-        quint64 alta, bassa;
-        std::size_t lunghezza;
-        std::size_t candidata;
-    };
-    std::vector<Ordine> ordine;
-    ordine.reserve(candidate.size());
-    for (std::size_t i = 0; i < candidate.size(); ++i) {
-        const std::string& b = candidate[i].data;
-        quint64 parti[2] = {0, 0};
-        std::size_t n = 0;
-        if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            n = std::min<std::size_t>(b.size(), 8);
-            for (std::size_t k = 0; k < n; ++k)
-                parti[k / 4] |= quint64(static_cast<unsigned char>(b[k])) << (16 * (3 - k % 4));
-        } else {
-            // The index compares characters, not bytes.
-            const QString d = testo(b).left(8);
-            n = std::size_t(d.size());
-            for (std::size_t k = 0; k < n; ++k)
-                parti[k / 4] |= quint64(d[qsizetype(k)].unicode()) << (16 * (3 - k % 4));
-        }
-        ordine.push_back({parti[0], parti[1], n, i});
-    }
-    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& x, const Ordine& y) {
-        return std::tie(x.alta, x.bassa, x.lunghezza) < std::tie(y.alta, y.bassa, y.lunghezza);
-    });
-    std::vector<std::size_t> indici;
-    indici.reserve(ordine.size());
-    for (const Ordine& o : ordine)
-        indici.push_back(o.candidata);
-    return indici;
-}
 } // namespace
 
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
@@ -199,7 +163,8 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
     for (Candidata& k : candidate)
         k.unita = unita.unita(k.unita_chiave);
-    const std::vector<std::size_t> ordine = in_ordine_di_data(candidate);
+    const std::vector<std::size_t> ordine = in_ordine_di_data(
+        candidate.size(), [&](std::size_t i) { return std::string_view(candidate[i].data); });
     elenco.righe.reserve(candidate.size());
     std::string data_letta;
     QString data_mostrata;

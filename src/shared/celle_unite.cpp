@@ -3,12 +3,18 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
+#include "misure_finestra.h"
+
 void unisci_celle_uguali(QTableView* vista, int colonna) {
     vista->clearSpans();
     const QAbstractItemModel* m = vista->model();
     if (!m) return;
     const int n = m->rowCount();
-    auto testo = [m, colonna](int r) { return m->index(r, colonna).data(Qt::DisplayRole).toString(); };
+    // A long list's model hands its texts directly.
+    const auto* testi = dynamic_cast<const TestiCelle*>(m);
+    auto testo = [m, testi, colonna](int r) {
+        return testi ? testi->testo_cella(r, colonna) : m->index(r, colonna).data(Qt::DisplayRole).toString();
+    };
     for (int r = 0; r < n;) {
         const QString t = testo(r);
         int fine = r + 1;

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "contesto.h"
 #include "utente.h"
@@ -100,6 +102,43 @@ QString aaaammgg_in_data(const QString& data) {
     const QChar* c = data.constData();
     const QChar mostrata[10] = {c[6], c[7], u'/', c[4], c[5], u'/', c[0], c[1], c[2], c[3]};
     return QString(mostrata, 10);
+}
+
+std::vector<std::size_t> in_ordine_di_data(std::size_t n,
+                                           const std::function<std::string_view(std::size_t)>& data) {
+    // Sorted as numbers packed from the characters, then by their count.
+    struct Ordine {
+        quint64 alta, bassa;
+        std::size_t lunghezza;
+        std::size_t posizione;
+    };
+    std::vector<Ordine> ordine;
+    ordine.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view b = data(i);
+        quint64 parti[2] = {0, 0};
+        std::size_t m = 0;
+        if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            m = std::min<std::size_t>(b.size(), 8);
+            for (std::size_t k = 0; k < m; ++k)
+                parti[k / 4] |= quint64(static_cast<unsigned char>(b[k])) << (16 * (3 - k % 4));
+        } else {
+            // The index compares characters, not bytes.
+            const QString d = QString::fromUtf8(b.data(), qsizetype(b.size())).left(8);
+            m = std::size_t(d.size());
+            for (std::size_t k = 0; k < m; ++k)
+                parti[k / 4] |= quint64(d[qsizetype(k)].unicode()) << (16 * (3 - k % 4));
+        }
+        ordine.push_back({parti[0], parti[1], m, i});
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& x, const Ordine& y) {
+        return std::tie(x.alta, x.bassa, x.lunghezza) < std::tie(y.alta, y.bassa, y.lunghezza);
+    });
+    std::vector<std::size_t> posizioni;
+    posizioni.reserve(ordine.size());
+    for (const Ordine& o : ordine)
+        posizioni.push_back(o.posizione);
+    return posizioni;
 }
 
 // ------------------------------------------------------------------ the clock

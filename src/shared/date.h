@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 // Gregorian leap year.
 bool anno_bisestile(int anno);
@@ -22,6 +26,16 @@ QString aaaammgg_in_ggmmaaaa(const QString& data); // "yyyymmdd"   -> "ddmmyyyy"
 QString ggmmaaaa_in_data(const QString& data);     // "ddmmyyyy"   -> "dd/mm/yyyy"
 // A stored date as it is shown.
 QString aaaammgg_in_data(const QString& data);
+
+// The order in which an index on a stored date (eight characters wide) keeps
+// records read in another order: the first eight characters of each date,
+// compared as the index compares them, ties kept in the order given (a pass
+// in key order, the index's second key). `data(i)` is the i-th date as stored
+// (UTF-8); the positions 0..n-1 come back in that order. Sorting the few
+// records a list keeps costs less than reading a file through the index,
+// which seeks each record.
+std::vector<std::size_t> in_ordine_di_data(std::size_t n,
+                                           const std::function<std::string_view(std::size_t)>& data);
 
 // ------------------------------------------------------------------ the clock
 // Every reader of the date or of the time of day asks here, never the system

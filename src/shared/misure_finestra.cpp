@@ -160,9 +160,14 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
         misurato = testo;
     };
     if (const auto* testi = dynamic_cast<const TestiCelle*>(m); testi && !radice.isValid()) {
-        const int ultima = std::min(a, m->rowCount() - 1);
-        for (int r = std::max(0, da); r <= ultima; ++r)
-            misura_testo(testi->testo_cella(r, colonna));
+        const int prima = std::max(0, da), ultima = std::min(a, m->rowCount() - 1);
+        if (int minima = -1, massima = -1; testi->righe_estreme(colonna, prima, ultima, minima, massima)) {
+            for (int r : {minima, massima})
+                if (r >= prima && r <= ultima) misura_testo(testi->testo_cella(r, colonna));
+        } else {
+            for (int r = prima; r <= ultima; ++r)
+                misura_testo(testi->testo_cella(r, colonna));
+        }
     } else {
         for (int r = std::max(0, da); r <= a; ++r) {
             const QModelIndex i = m->index(r, colonna, radice);

@@ -42,6 +42,15 @@ class TestiCelle {
 public:
     virtual ~TestiCelle() = default;
     virtual QString testo_cella(int riga, int colonna) const = 0;
+    // A column of numbers all formatted one way (amounts): among rows da..a,
+    // the row of its smallest number and that of its largest, whose texts are
+    // the column's widest (every digit is as wide as the others in the grids'
+    // fonts), so that only those two are formatted to fit it. False for a
+    // column of other texts, whose every row is measured.
+    virtual bool righe_estreme(int colonna, int da, int a, int& minima, int& massima) const {
+        (void)colonna, (void)da, (void)a, (void)minima, (void)massima;
+        return false;
+    }
 };
 
 // A window that sets every size itself (the spreadsheet): no opening size,

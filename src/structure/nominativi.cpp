@@ -1,6 +1,7 @@
 #include "nominativi.h"
 
 #include "archivi.h"
+#include "nomi_persone.h"
 
 QString codice_nominativo(const QString& nome) {
     if (nome.isEmpty()) return {};
@@ -24,9 +25,23 @@ QString NomiPersone::nome(const QString& codice) {
     if (codice.isEmpty()) return {};
     auto it = letti_.find(codice);
     if (it != letti_.end()) return it->second;
+    if (tutti_) return {};
     Persona p;
     QString nome;
     if (VmxGetEsatto(h_pp, 0, codice, p) == 0) nome = p.nominativo;
     letti_.emplace(codice, nome);
     return nome;
+}
+
+void NomiPersone::leggi_tutti() {
+    const std::int16_t fine = scorri_nomi_persone(
+        h_pp, [&](const std::string& codice, const std::string_view* nome, const vmx::Record&) {
+            // A record that does not match its layout has no name, as its lookup finds none.
+            letti_.insert_or_assign(QString::fromStdString(codice),
+                                    nome ? QString::fromUtf8(nome->data(), qsizetype(nome->size()))
+                                         : QString());
+            return true;
+        });
+    tutti_ = fine == vmx::VMX_NON_TROVATO;
+    stato_archivi = vmx::VMX_OK;
 }

@@ -16,7 +16,11 @@ QString codice_nominativo(const QString& nome);
 class NomiPersone {
 public:
     QString nome(const QString& codice);
+    // Every person's name in one pass, for a list that names many; a code
+    // without a person then has no name without a lookup.
+    void leggi_tutti();
 
 private:
     std::unordered_map<QString, QString> letti_;
+    bool tutti_ = false;
 };

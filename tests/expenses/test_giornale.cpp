@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include "F1Book.h"
@@ -15,11 +16,13 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "campo_data.h"
+#include "cella_intera.h"
 #include "finestre.h"
 #include "finestre_prova.h"
 #include "foglio_xlsx.h"
 #include "giornale.h"
 #include "lettori_file.h"
+#include "misure_finestra.h"
 #include "record_prova.h"
 #include "spese_prova.h"
 #include "stampa_giornale.h"
@@ -177,6 +180,56 @@ TEST_F(Giornale, VisspesGrigliaTotaleEFoglio) {
     EXPECT_EQ(grid->rowSpan(0, 0), 2);
     EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), "Totale:");
     EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), "1.375,06");
+}
+
+namespace {
+struct RigaImporti {
+    double piu = 0, meno = 0;
+};
+int formattati = 0;
+QString conta_e_formatta(double importo) {
+    ++formattati;
+    return importo_giornale(importo);
+}
+} // namespace
+
+// A column of amounts is as wide as measuring every row makes it, found from
+// its largest and its smallest amounts alone: the widest a large amount in
+// the middle of one column, a large debit in the middle of the other.
+TEST(ColonneDiImporti, LarghezzaDalPiuGrandeEDalPiuPiccolo) {
+    const auto prima = flag_euro;
+    flag_euro = VALUTA_EURO;
+    std::vector<RigaImporti> righe(600);
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        righe[i] = {double(i * 37 % 1000) / 10, -double(i * 53 % 1000) / 10};
+    righe[250].piu = 987654.32;
+    righe[410].meno = -4321987.5;
+    ModelloRighe<RigaImporti> modello({"Entrate", "Uscite"}, {0, 1},
+                                      {{[](const RigaImporti& r) { return conta_e_formatta(r.piu); },
+                                        [](const RigaImporti& r) { return r.piu; }},
+                                       {[](const RigaImporti& r) { return conta_e_formatta(r.meno); },
+                                        [](const RigaImporti& r) { return r.meno; }}},
+                                      nullptr);
+    modello.imposta_righe(righe);
+    QStandardItemModel misurato(int(righe.size()), 2);
+    for (int r = 0; r < misurato.rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            misurato.setItem(r, c, new QStandardItem(modello.testo(r, c)));
+    QTableView a, b;
+    a.setModel(&misurato);
+    b.setModel(&modello);
+    formattati = 0;
+    for (QTableView* g : {&a, &b}) {
+        for (int c = 0; c < 2; ++c)
+            g->setColumnWidth(c, 20);
+        adatta_colonne(g);
+    }
+    EXPECT_LE(formattati, 4);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(b.columnWidth(c), a.columnWidth(c)) << c;
+    EXPECT_TRUE(cella_intera(&b, modello.index(250, 0)));
+    EXPECT_TRUE(cella_intera(&b, modello.index(410, 1)));
+    flag_euro = prima;
 }
 
 // The sheet as another program reads it: title, headings, dates as text,

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 
 #include "F1Book.h"
 #include "VSPrinter.h"
@@ -10,6 +11,7 @@
 #include "azione.h"
 #include "elenchi_incassi.h"
 #include "foglio_xlsx.h"
+#include "giornale.h"
 #include "lettori_file.h"
 #include "record_prova.h"
 #include "spese_prova.h"
@@ -138,6 +140,63 @@ TEST_F(ElenchiTest, AccreditiConTabellaOPersona) {
                                   "20240304|Rimborsi|Accredito individuale BIANCHI ANNA|15",
                                   "20240306|Pulizia|Generale|8", "20240307|Voce sparita||2"}));
     EXPECT_EQ(elenco->totale, Valuta::intero(65));
+}
+
+// A journal registered out of date order (days registered late, days of
+// several movements), naming more persons than are looked up one by one and
+// a person who is gone: each list shows the rows, and the receipts their
+// payers, that the journal read through its date index gives.
+TEST_F(ElenchiTest, RigheNellOrdineDelGiornalePerData) {
+    std::mt19937 caso(46);
+    const std::int16_t tipi[] = {MOV_INCASSO,
+                                 MOV_INCASSO_ACCONTO,
+                                 MOV_ACCREDITO_DA_RIPARTIRE,
+                                 MOV_ACCREDITO_INDIVIDUALE,
+                                 MOV_SPESA_DA_RIPARTIRE,
+                                 MOV_SPESA_INDIVIDUALE};
+    const QString persone[] = {"00051", "00052", "00999"};
+    std::vector<Movimento> movimenti;
+    for (int i = 0; i < 400; ++i) {
+        const QString data = QStringLiteral("202403%1").arg(1 + caso() % 28, 2, 10, QChar('0'));
+        const std::int16_t tipo = tipi[caso() % 6];
+        const double importo = 1 + caso() % 500;
+        Movimento m = movimento(data, tipo, tipo <= MOV_SPESA_INDIVIDUALE ? 0 : importo,
+                                tipo == MOV_ACCREDITO_INDIVIDUALE ? "Rimborsi" : "Interessi attivi",
+                                persone[caso() % 3], "01001");
+        if (tipo <= MOV_SPESA_INDIVIDUALE) m.avere = importo;
+        m.descrizione = QStringLiteral("Movimento %1").arg(i);
+        movimenti.push_back(m);
+    }
+    scrivi_giornale(movimenti);
+    const QHash<QString, QString> nomi = {{"00051", "ROSSI MARIO"}, {"00052", "BIANCHI ANNA"}};
+    QStringList incassi, accrediti, spese;
+    apri_mc();
+    ASSERT_TRUE(scorri_giornale(QString(), 1, [&](const Movimento& m, const QString&) {
+        const QString riga = m.data + "|" + m.descrizione;
+        if ((m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO) && m.dare != 0)
+            incassi << riga + "|" + nomi.value(m.persona);
+        if ((m.tipo == MOV_ACCREDITO_DA_RIPARTIRE || m.tipo == MOV_ACCREDITO_INDIVIDUALE) && m.dare != 0)
+            accrediti << riga;
+        if (m.tipo < MOV_INCASSO && m.avere != 0) spese << riga;
+    }));
+    chiudi_mc();
+    ASSERT_GT(incassi.size(), 100);
+    const auto elenco_incassi = carica_incassi();
+    const auto elenco_accrediti = carica_accrediti();
+    const ElencoSpese elenco_spese = carica_spese();
+    ASSERT_TRUE(elenco_incassi && elenco_accrediti);
+    QStringList visti;
+    for (const RigaIncasso& r : elenco_incassi->righe)
+        visti << r.data + "|" + r.descrizione + "|" + r.nominativo;
+    EXPECT_EQ(visti, incassi);
+    visti.clear();
+    for (const RigaAccredito& r : elenco_accrediti->righe)
+        visti << r.data + "|" + r.descrizione;
+    EXPECT_EQ(visti, accrediti);
+    visti.clear();
+    for (const RigaSpesa& r : elenco_spese.righe)
+        visti << r.data + "|" + r.descrizione;
+    EXPECT_EQ(visti, spese);
 }
 
 // The income details' sheet as another program reads it: title, headings,

@@ -170,6 +170,8 @@ template <class R> bool da_record_in_parte(const vmx::Record& in, R& rec, std::u
 struct CampoGrezzo {
     std::string_view testo;
     double numero = 0;
+    // The text made a QString, for a record a pass keeps.
+    QString in_testo() const { return QString::fromUtf8(testo.data(), qsizetype(testo.size())); }
 };
 
 // The place of a field in the field list, or -1.
