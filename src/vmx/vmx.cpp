@@ -1130,6 +1130,74 @@ std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::
     return leggi(h, indice, OP_ESATTA, valore, ik, pk, rec);
 }
 
+std::int16_t VmxScorri(Handle h, int indice,
+                       const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                const Record& record)>& visita) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return VMX_HANDLE_NON_VALIDO;
+    Tabella* const t = hi->t;
+    if (indice < 0 || indice > t->indici) return VMX_ARGOMENTO_NON_VALIDO;
+    auto& s = S();
+    apri_lettura();
+    // The statement of operation 2, stepped from the first row to the last:
+    // one of its own among the handle's cursors (a visitor may read the file
+    // meanwhile), so that letting the program's reads go resets it too.
+    int posto = -1;
+    while (hi->cursori.count(posto))
+        --posto;
+    Cursore& c = hi->cursori[posto];
+    c.indice = indice;
+    c.stmt = std::make_unique<Stmt>();
+    const std::string col = colonna_indice(indice);
+    const std::string sql = "SELECT k, r" + (indice ? ", " + col : std::string()) + " FROM " + t->q +
+                            (indice ? " WHERE (" + col + ", k) > (?1, ?2) ORDER BY " + col + ", k"
+                                    : std::string(" WHERE k > ?2 ORDER BY k"));
+    if (sqlite3_prepare_v2(s.db, sql.c_str(), -1, &c.stmt->s, nullptr) != SQLITE_OK) {
+        hi->cursori.erase(posto);
+        return VMX_FILE_DANNEGGIATO;
+    }
+    sqlite3_stmt* const st = c.stmt->s;
+    // A visitor that waits for the user lets it go with the others.
+    s.cursori_aperti = true;
+    std::string ik, pk;
+    Record rec;
+    auto bind = [&] {
+        sqlite3_bind_text(st, 1, ik.data(), int(ik.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, pk.data(), int(pk.size()), SQLITE_TRANSIENT);
+    };
+    bind();
+    std::uint64_t generazione = t->generazione, reset = s.reset_globale;
+    std::int16_t esito;
+    while (true) {
+        // A write into the file, or the program's reads let go, meanwhile
+        // (by the visitor): on from past the last keys, as operation 2 goes.
+        if (t->generazione != generazione || s.reset_globale != reset) {
+            sqlite3_reset(st);
+            bind();
+            generazione = t->generazione;
+        }
+        const int rc = nota_danno(t->db, passo_lettura(st, bind));
+        if (rc != SQLITE_ROW) {
+            esito = rc == SQLITE_DONE ? VMX_NON_TROVATO : da_sqlite(rc);
+            break;
+        }
+        leggi_riga(st, indice, ik, pk, rec);
+        hi->ultima_pk = pk;
+        reset = s.reset_globale;
+        if (!visita(ik, pk, rec)) {
+            esito = VMX_OK;
+            break;
+        }
+        // The visitor may have closed the handle (its cursors with it), or
+        // opened others (which moves the handles' records).
+        hi = handle_valido(h);
+        if (!hi || hi->t != t || !hi->cursori.count(posto)) return VMX_OK;
+    }
+    hi = handle_valido(h);
+    if (hi && hi->t == t) hi->cursori.erase(posto);
+    return esito;
+}
+
 std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;

@@ -102,6 +102,15 @@ private:
 
 // Inline: every record read walks its fields through these.
 inline std::string_view Record::Lettore::testo() {
+    // A length below 128 is one byte: most texts, read at once.
+    if (p_ < fine_) {
+        const auto b = static_cast<unsigned char>(*p_);
+        if (b < 0x80 && std::size_t(fine_ - p_ - 1) >= b) {
+            const std::string_view s(p_ + 1, b);
+            p_ += 1 + b;
+            return s;
+        }
+    }
     std::uint64_t n = 0;
     int shift = 0;
     while (true) {
@@ -158,6 +167,16 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
 // Keys come back and the cursor stands as after operation 1.
 std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& chiave_indice,
                           std::string& chiave_primaria, Record& record);
+// Reads the whole file in the order of index `indice` in one pass, handing
+// each record and its keys to `visita` (valid during the call) until it
+// returns false: what a loop of operation 2 from the first record reads, with
+// the work of each call done once for the pass. A visitor may read or write
+// meanwhile: the pass goes on past the last keys handed out, as operation 2
+// does. Returns 1 at the end of the file, 0 when `visita` stopped it, or the
+// status of a failed read.
+std::int16_t VmxScorri(Handle h, int indice,
+                       const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                const Record& record)>& visita);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);

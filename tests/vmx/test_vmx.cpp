@@ -512,6 +512,85 @@ TEST_F(Vmx, ScansioneConScrittureInMezzo) {
     EXPECT_EQ(n, 34);
 }
 
+// The pass in one call reads what a loop of operation 2 reads, index by
+// index; it ends at the end of the file (1) or where the visitor stops (0).
+TEST_F(Vmx, ScorriComeLOperazioneDue) {
+    Handle h = crea_apri("A_sd");
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i * 7 % 41),
+                         rec_sd("2024" + std::to_string(1000 + i % 9), "000" + std::to_string(10 + i % 5), i,
+                                "r" + std::to_string(i)),
+                         1),
+                  VMX_OK);
+    for (int indice = 0; indice <= 2; ++indice) {
+        std::vector<std::string> visti, descrizioni, attese;
+        EXPECT_EQ(VmxScorri(h, indice,
+                            [&](const std::string&, const std::string& pk, const Record& r) {
+                                visti.push_back(pk);
+                                descrizioni.push_back(descr_di(r));
+                                return true;
+                            }),
+                  VMX_NON_TROVATO);
+        EXPECT_EQ(visti, chiavi(h, indice)) << indice;
+        std::string ik, pk;
+        Record r;
+        for (const std::string& k : visti) {
+            ASSERT_EQ(VmxGetEsatto(h, 0, k, ik, pk, r), VMX_OK);
+            attese.push_back(descr_di(r));
+        }
+        EXPECT_EQ(descrizioni, attese) << indice;
+    }
+    int visti = 0;
+    EXPECT_EQ(VmxScorri(h, 1, [&](const std::string&, const std::string&, const Record&) { return ++visti < 3; }),
+              VMX_OK);
+    EXPECT_EQ(visti, 3);
+    const auto nessuno = [](const std::string&, const std::string&, const Record&) { return true; };
+    EXPECT_EQ(VmxScorri(h, 3, nessuno), VMX_ARGOMENTO_NON_VALIDO);
+    EXPECT_EQ(VmxScorri(0, 0, nessuno), VMX_HANDLE_NON_VALIDO);
+}
+
+// What a visitor does meanwhile: rewrites and deletions (each record still
+// visited once), the program letting its reads go while it waits for the
+// user, a file of another database opened; closing the handle ends the pass.
+TEST_F(Vmx, ScorriConLavoroInMezzo) {
+    Handle h = crea_apri("A_sd");
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_EQ(VmxPut(h, std::to_string(10000000 + i), rec_sd("2024" + std::to_string(1000 + i), "00051", i), 1),
+                  VMX_OK);
+    std::vector<std::string> visti;
+    Handle altro = 0;
+    EXPECT_EQ(VmxScorri(h, 1,
+                        [&](const std::string& ik, const std::string& pk, const Record&) {
+                            visti.push_back(pk);
+                            const std::size_t n = visti.size();
+                            if (n % 3 == 0)
+                                EXPECT_EQ(VmxDelete(h, pk), VMX_OK);
+                            else if (n % 3 == 1)
+                                EXPECT_EQ(VmxPut(h, pk, rec_sd(ik, "00052", 0, "toccato"), 2), VMX_OK);
+                            if (n % 10 == 5) VmxRilasciaLetture();
+                            if (n == 20) altro = crea_apri("B_sd");
+                            return true;
+                        }),
+              VMX_NON_TROVATO);
+    std::vector<std::string> attesi;
+    for (int i = 1; i <= 50; ++i)
+        attesi.push_back(std::to_string(10000000 + i));
+    EXPECT_EQ(visti, attesi);
+    EXPECT_NE(altro, 0);
+    std::int64_t n = 0;
+    VmxConta(h, n);
+    EXPECT_EQ(n, 34);
+    int dopo_chiusura = 0;
+    EXPECT_EQ(VmxScorri(h, 0,
+                        [&](const std::string&, const std::string&, const Record&) {
+                            ++dopo_chiusura;
+                            VmxClose(h);
+                            return true;
+                        }),
+              VMX_OK);
+    EXPECT_EQ(dopo_chiusura, 1);
+}
+
 TEST_F(Vmx, DueHandleVedonoLeStesseScrittureEInAzione) {
     Handle a = crea_apri("A_sd");
     Handle b = 0;
