@@ -64,23 +64,20 @@ QHash<QString, QString> tabelle_delle_voci() {
 
 bool scorri_giornale_in_parte(
     std::uint64_t campi, std::int16_t posizione,
-    const std::function<void(const CampiMovimento&, const std::string& chiave)>& visita) {
-    // The keys stay the library's own between reads: a pass of thousands
-    // makes no text of them.
-    std::string ci, cp;
-    vmx::Record letto;
-    CampiMovimento f{};
-    while (true) {
-        std::int16_t st = vmx::VmxGet(h_mc, 0, 2, std::string(), ci, cp, letto);
-        if (st == vmx::VMX_NON_TROVATO) break;
-        if (st == vmx::VMX_OK && !records::campi_grezzi<Movimento>(letto, campi, f))
-            st = vmx::VMX_RECORD_NON_VALIDO;
-        if (st != vmx::VMX_OK) {
-            stato_archivi = st;
-            errore_archivi(5, 27, posizione);
-            return false;
-        }
+    const std::function<void(const CampiDelMovimento&, const std::string& chiave)>& visita) {
+    // The keys stay the library's own: a pass of thousands makes no text of them.
+    CampiDelMovimento f{};
+    bool valido = true;
+    std::int16_t st = vmx::VmxScorri(h_mc, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
+        if (!records::campi_grezzi<Movimento>(letto, campi, f)) return valido = false;
         visita(f, cp);
+        return true;
+    });
+    if (!valido) st = vmx::VMX_RECORD_NON_VALIDO;
+    if (st != vmx::VMX_NON_TROVATO) {
+        stato_archivi = st;
+        errore_archivi(5, 27, posizione);
+        return false;
     }
     stato_archivi = vmx::VMX_OK;
     return true;
@@ -129,7 +126,7 @@ ElencoSpese carica_spese() {
         std::vector<std::string> date;
         const QString individuale = QStringLiteral("(Spesa individuale)");
         const bool letto =
-            scorri_giornale_in_parte(campi, 8541, [&](const CampiMovimento& m, const std::string&) {
+            scorri_giornale_in_parte(campi, 8541, [&](const CampiDelMovimento& m, const std::string&) {
                 const auto t = std::int16_t(m[tipo].numero);
                 if (t >= MOV_INCASSO || m[avere].numero == 0) return;
                 date.emplace_back(m[data].testo);

@@ -44,7 +44,7 @@ template <class F> bool scorri_giornale(const QString& dalla, std::int16_t posiz
 
 // A movement's fields as a pass reads them in place, at their places in
 // Movimento's field list.
-using CampiMovimento = std::array<records::CampoGrezzo, 24>;
+using CampiDelMovimento = std::array<records::CampoGrezzo, 24>;
 // Reads the journal, open in h_mc, once in its own order (of keys, which the
 // file keeps its records in: through the date index each record is a seek),
 // each movement in place: `visita` is handed the fields of the mask `campi`
@@ -55,7 +55,7 @@ using CampiMovimento = std::array<records::CampoGrezzo, 24>;
 // and gives false, as scorri_giornale.
 bool scorri_giornale_in_parte(
     std::uint64_t campi, std::int16_t posizione,
-    const std::function<void(const CampiMovimento&, const std::string& chiave)>& visita);
+    const std::function<void(const CampiDelMovimento&, const std::string& chiave)>& visita);
 // Puts the rows such a pass kept, in its order, into the order of the
 // journal's date index; `date` holds each row's date as stored.
 template <class Riga>

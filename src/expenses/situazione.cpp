@@ -25,15 +25,21 @@ Valuta assoluto(Valuta v) {
 std::optional<Situazione> totali_situazione() {
     Situazione s;
     apri_mc();
+    // Sums in any order: the journal read once in its own, three fields of each movement.
+    static const int tipo = records::posizione_campo<Movimento>("tipo"),
+                     dare = records::posizione_campo<Movimento>("dare"),
+                     avere = records::posizione_campo<Movimento>("avere");
+    static const std::uint64_t campi = records::campi_scelti<Movimento>({"tipo", "dare", "avere"});
     const bool letto =
         stato_archivi == vmx::VMX_OK &&
-        scorri_giornale(QString(), situazione_cpp::POS_SITUAZIONE, [&](const Movimento& m, const QString&) {
-            if (m.tipo < MOV_INCASSO)
-                s.spese += Valuta::da_double(m.avere);
-            else if (m.tipo == MOV_INCASSO || m.tipo == MOV_INCASSO_ACCONTO)
-                s.incassi += Valuta::da_double(m.dare);
-            else if (m.tipo == MOV_ACCREDITO_DA_RIPARTIRE || m.tipo == MOV_ACCREDITO_INDIVIDUALE)
-                s.accrediti += Valuta::da_double(m.dare);
+        scorri_giornale_in_parte(campi, situazione_cpp::POS_SITUAZIONE, [&](const CampiDelMovimento& m, const std::string&) {
+            const auto t = std::int16_t(m[tipo].numero);
+            if (t < MOV_INCASSO)
+                s.spese += Valuta::da_double(m[avere].numero);
+            else if (t == MOV_INCASSO || t == MOV_INCASSO_ACCONTO)
+                s.incassi += Valuta::da_double(m[dare].numero);
+            else if (t == MOV_ACCREDITO_DA_RIPARTIRE || t == MOV_ACCREDITO_INDIVIDUALE)
+                s.accrediti += Valuta::da_double(m[dare].numero);
         });
     chiudi_mc();
     if (!letto) return std::nullopt;

@@ -142,7 +142,7 @@ std::optional<ElencoIncassi> carica_incassi() {
     std::vector<QString> chiavi_persone, chiavi_unita;
     std::vector<std::string> date;
     const bool letto =
-        scorri_giornale_in_parte(c.maschera, POS_INCASSI, [&](const CampiMovimento& m, const std::string&) {
+        scorri_giornale_in_parte(c.maschera, POS_INCASSI, [&](const CampiDelMovimento& m, const std::string&) {
             if (!incasso(std::int16_t(m[c.tipo].numero), m[c.dare].numero)) return;
             date.emplace_back(m[c.data].testo);
             RigaIncasso r;
@@ -218,7 +218,7 @@ std::optional<ElencoAccrediti> carica_accrediti() {
     static const CampiLetti c;
     std::vector<std::string> date;
     const bool letto =
-        scorri_giornale_in_parte(c.maschera, POS_ACCREDITI, [&](const CampiMovimento& m, const std::string&) {
+        scorri_giornale_in_parte(c.maschera, POS_ACCREDITI, [&](const CampiDelMovimento& m, const std::string&) {
             const auto tipo = std::int16_t(m[c.tipo].numero);
             if (!accredito(tipo, m[c.dare].numero)) return;
             date.emplace_back(m[c.data].testo);

@@ -79,14 +79,11 @@ Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const
 
 std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
                                        const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita) {
-    // The keys stay the library's own between reads.
-    std::string ci, cp;
-    vmx::Record letto;
-    std::int16_t st;
-    while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
-        stato_archivi = st;
-        if (!visita(letto, cp)) return vmx::VMX_OK;
-    }
+    // The keys stay the library's own; the file is read in one pass.
+    const std::int16_t st = vmx::VmxScorri(h, indice, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
+        stato_archivi = vmx::VMX_OK;
+        return visita(letto, cp);
+    });
     return stato_archivi = st;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <tuple>
+#include <unordered_map>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -75,6 +76,24 @@ QString testo(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// Texts that many dues share (their units, the kinds of due) made once each:
+// one text in memory for all of them, and no text made twice.
+class TestiComuni {
+public:
+    const QString& testo(std::string_view t) {
+        auto it = testi_.find(t);
+        if (it == testi_.end()) it = testi_.emplace(std::string(t), ::testo(t)).first;
+        return it->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> testi_;
+};
+
 // A due of the period, as the pass finds it.
 struct Candidata {
     std::string chiave, persona, data;
@@ -91,8 +110,33 @@ struct Candidata {
 void dai_nomi(std::vector<Candidata>& candidate) {
     std::vector<std::size_t> per_persona(candidate.size());
     std::iota(per_persona.begin(), per_persona.end(), std::size_t(0));
-    std::sort(per_persona.begin(), per_persona.end(),
-              [&](std::size_t x, std::size_t y) { return candidate[x].persona < candidate[y].persona; });
+    // Codes of up to eight characters (all that the program makes) are sorted
+    // as numbers packed from their bytes: tens of thousands of dues compared
+    // as texts took long.
+    const bool corti = std::all_of(candidate.begin(), candidate.end(), [](const Candidata& k) { return k.persona.size() <= 8; });
+    if (corti) {
+        struct Chiave {
+            quint64 codice;
+            std::size_t lunghezza, candidata;
+        };
+        std::vector<Chiave> chiavi;
+        chiavi.reserve(candidate.size());
+        for (std::size_t i = 0; i < candidate.size(); ++i) {
+            quint64 k = 0;
+            const std::string& c = candidate[i].persona;
+            for (std::size_t j = 0; j < c.size(); ++j)
+                k |= quint64(static_cast<unsigned char>(c[j])) << (8 * (7 - j));
+            chiavi.push_back({k, c.size(), i});
+        }
+        std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& x, const Chiave& y) {
+            return std::tie(x.codice, x.lunghezza) < std::tie(y.codice, y.lunghezza);
+        });
+        for (std::size_t i = 0; i < chiavi.size(); ++i)
+            per_persona[i] = chiavi[i].candidata;
+    } else {
+        std::sort(per_persona.begin(), per_persona.end(),
+                  [&](std::size_t x, std::size_t y) { return candidate[x].persona < candidate[y].persona; });
+    }
     // Each person's run of candidates, [inizio, fine) in per_persona.
     std::vector<std::pair<std::size_t, std::size_t>> persone;
     for (std::size_t i = 0; i < per_persona.size(); ++i)
@@ -147,6 +191,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     // A place for each of the entry's 23 fields.
     std::array<records::CampoGrezzo, 23> f{};
     const std::string da = dal.toStdString(), a = al.toStdString();
+    TestiComuni comuni;
     scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
         // An entry that does not match the file's layout ends the pass, as a full read would.
         if (!records::campi_grezzi<Scadenza>(r, c.maschera, f)) return false;
@@ -154,8 +199,8 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;
         pagamenti.considera(tipo, f[c.avere].numero, persona, f[c.riferimento].testo);
         if (data >= da && data <= a && tipo <= 8 && f[c.dare].numero != 0 && f[c.saldata].numero == 0)
-            candidate.push_back({chiave, std::string(persona), std::string(data), testo(f[c.unita].testo),
-                                 testo(f[c.descrizione].testo), f[c.dare].numero});
+            candidate.push_back({chiave, std::string(persona), std::string(data), comuni.testo(f[c.unita].testo),
+                                 comuni.testo(f[c.descrizione].testo), f[c.dare].numero});
         return true;
     });
     dai_nomi(candidate);

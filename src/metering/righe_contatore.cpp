@@ -4,6 +4,8 @@
 
 #include "archivi.h"
 #include "lettura.h"
+#include "nomi_persone.h"
+#include "nominativi.h"
 #include "unita.h"
 
 QString persona_addebitata(const Unita& u) {
@@ -48,13 +50,23 @@ std::vector<RigaContatore> carica_righe_contatore() {
     std::vector<RigaContatore> righe;
     apri_edi();
     apri_pp();
-    // One pass over the units, the tenant's name looked up while it still reads.
-    scorri_unita_condominio([&](const Unita& u, const QString& chiave, int b) {
-        RigaContatore r = riga_contatore(u, chiave, b);
-        Persona p;
-        if (VmxGetEsatto(h_pp, 0, r.persona.left(5), p) == vmx::VMX_OK) r.locatario = p.nominativo;
-        righe.push_back(std::move(r));
-    });
+    // One pass over the units, the tenant's name looked up while it still
+    // reads; for many units every name is read first, in one pass.
+    NomiPersone nomi;
+    std::int64_t quante = 0;
+    if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
+        nomi.leggi_tutti();
+    // What a row shows and whom it charges.
+    static const std::uint64_t campi = records::campi_scelti<Unita>(
+        {"descrizione", "scala", "piano", "interno", "proprietario", "inquilino", "subentro_proprietario",
+         "subentro_inquilino", "nuovo_proprietario", "nuovo_inquilino"});
+    scorri_unita_condominio(
+        [&](const Unita& u, const QString& chiave, int b) {
+            RigaContatore r = riga_contatore(u, chiave, b);
+            r.locatario = nomi.nome(r.persona.left(5));
+            righe.push_back(std::move(r));
+        },
+        campi);
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();
     chiudi_edi();

@@ -28,12 +28,10 @@ std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
 }
 
 void scorri_teste_unita(vmx::Handle h, const std::function<void(const QString& chiave, Unita& u)>& f) {
-    std::string ci, cp;
-    vmx::Record letto;
     Unita u;
     vmx::VmxBOF(h, 0);
-    std::int16_t st;
-    while ((st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK)
+    stato_archivi = vmx::VmxScorri(h, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
         if (testa_da_record(letto, u)) f(QString::fromStdString(cp), u);
-    stato_archivi = st;
+        return true;
+    });
 }

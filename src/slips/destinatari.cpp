@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "archivi.h"
+#include "nomi_persone.h"
 #include "selezione_lista.h"
 #include "utente.h"
 
@@ -26,14 +27,31 @@ public:
     const std::optional<QString>& nome(const QString& codice) {
         auto it = letti_.find(codice);
         if (it != letti_.end()) return it->second;
+        if (tutti_) return letti_.emplace(codice, std::nullopt).first->second;
         Persona p;
         std::optional<QString> n;
         if (VmxGetEsatto(h_pp, 0, codice, p) == vmx::VMX_OK) n = p.nominativo;
         return letti_.emplace(codice, n).first->second;
     }
 
+    // Every person in one pass, for a list of many units: a code without a
+    // person then has none without a lookup; one whose record does not read
+    // has none, as its lookup finds none.
+    void leggi_tutti() {
+        const std::int16_t fine = scorri_nomi_persone(
+            h_pp, [&](const std::string& codice, const std::string_view* nome, const vmx::Record&) {
+                std::optional<QString> n;
+                if (nome) n = QString::fromUtf8(nome->data(), qsizetype(nome->size()));
+                letti_.insert_or_assign(QString::fromStdString(codice), std::move(n));
+                return true;
+            });
+        tutti_ = fine == vmx::VMX_NON_TROVATO;
+        stato_archivi = vmx::VMX_OK;
+    }
+
 private:
     std::unordered_map<QString, std::optional<QString>> letti_;
+    bool tutti_ = false;
 };
 
 class Costruttore {
@@ -44,11 +62,23 @@ public:
     QStringList costruisci() {
         apri_edi();
         apri_pp();
+        std::int64_t quante = 0;
+        if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
+            persone_.leggi_tutti();
+        // Of each unit (9 KB) only what the rows show and whom they name; one
+        // that does not match its layout ends the pass, as its read would.
+        static const std::uint64_t campi = records::campi_scelti<Unita>(
+            {"edificio", "interno", "scala", "piano", "descrizione", "proprietario", "inquilino",
+             "subentro_proprietario", "subentro_inquilino", "nuovo_proprietario", "nuovo_inquilino",
+             "comproprietari"});
         Unita u;
-        QString ik, pk;
         VmxBOF(h_edi, 0);
-        while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == vmx::VMX_OK)
+        vmx::VmxScorri(h_edi, 0, [&](const std::string&, const std::string&, const vmx::Record& letto) {
+            if (!records::da_record_in_parte(letto, u, campi)) return false;
             unita(u);
+            return true;
+        });
+        stato_archivi = vmx::VMX_OK;
         chiudi_pp();
         chiudi_edi();
         return righe_;

@@ -47,10 +47,16 @@ QVector<VocePersona> elenco_persone() {
     QVector<VocePersona> elenco;
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return elenco;
-    QString ci, cp;
-    Persona p;
-    while (VmxGet(h_pp, 1, 2, QString(), ci, cp, p) == vmx::VMX_OK)
-        elenco.push_back({ci, cp});
+    // The list shows the index's keys: each person's record is only checked,
+    // as its read would check it (one that does not match ends the list).
+    Persona forma;
+    bool valido = true;
+    stato_archivi = vmx::VmxScorri(h_pp, 1, [&](const std::string& ci, const std::string& cp, const vmx::Record& letto) {
+        if (!records::record_valido(letto, forma)) return valido = false;
+        elenco.push_back({QString::fromStdString(ci), QString::fromStdString(cp)});
+        return true;
+    });
+    if (!valido) stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
     chiudi_pp();
     return elenco;
 }

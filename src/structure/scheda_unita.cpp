@@ -13,9 +13,14 @@ std::vector<VoceUnita> elenco_unita_condominio() {
     std::vector<VoceUnita> voci;
     const bool super = rec_condo.supercondominio == 1;
     apri_edi();
-    scorri_unita_condominio([&](const Unita& u, const QString& chiave, int b) {
-        voci.push_back({super ? riga_unita(u, rec_condo.nomi_edifici[std::size_t(b)]) : riga_unita(u), chiave});
-    });
+    // What a unit's line shows.
+    static const std::uint64_t campi = records::campi_scelti<Unita>({"descrizione", "scala", "piano", "interno"});
+    scorri_unita_condominio(
+        [&](const Unita& u, const QString& chiave, int b) {
+            voci.push_back(
+                {super ? riga_unita(u, rec_condo.nomi_edifici[std::size_t(b)]) : riga_unita(u), chiave});
+        },
+        campi);
     chiudi_edi();
     return voci;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "archivi.h"
+#include "nomi_persone.h"
 #include "nominativi.h"
 #include "unita.h"
 
@@ -44,19 +45,31 @@ NodoStruttura struttura_condominio() {
     std::vector<Voce> unita;
     {
         NomiPersone nomi;
-        QString ik, pk;
+        // Every person's name in one pass when many units name them.
+        std::int64_t quante = 0;
+        if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
+            nomi.leggi_tutti();
+        // Of each unit (9 KB) only what its node shows; one that does not
+        // match its layout ends the scan, as its read would.
+        static const std::uint64_t campi = records::campi_scelti<Unita>(
+            {"edificio", "interno", "scala", "piano", "proprietario", "inquilino", "subentro_proprietario",
+             "subentro_inquilino", "nuovo_proprietario", "nuovo_inquilino"});
         Unita u;
-        while (VmxGet(h_edi, 2, 2, QString(), ik, pk, u) == 0) {
+        vmx::VmxScorri(h_edi, 2, [&](const std::string&, const std::string& pk, const vmx::Record& letto) {
+            if (!records::da_record_in_parte(letto, u, campi)) return false;
             if (super) {
                 const int b = u.edificio.toInt();
-                if (b < 1 || b > edifici || codice_edificio(b) != u.edificio) continue;
+                if (b < 1 || b > edifici || codice_edificio(b) != u.edificio) return true;
             }
-            unita.push_back(
-                {u.edificio,
-                 u.scala,
-                 u.piano,
-                 {"xu" + pk, u.interno.trimmed() + "  -  " + nomi_unita(u, nomi), FIGURA_UNITA, {}}});
-        }
+            unita.push_back({u.edificio,
+                             u.scala,
+                             u.piano,
+                             {"xu" + QString::fromStdString(pk), u.interno.trimmed() + "  -  " + nomi_unita(u, nomi),
+                              FIGURA_UNITA,
+                              {}}});
+            return true;
+        });
+        stato_archivi = 0;
     }
     chiudi_pp();
     chiudi_edi();

@@ -60,20 +60,30 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const
     return voci;
 }
 
-void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f) {
+void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f,
+                             std::uint64_t campi) {
     const int edifici = std::clamp<int>(rec_condo.numero_edifici, 0, 99);
-    QString ik, pk;
+    static const std::uint64_t campo_edificio = records::campi_scelti<Unita>({"edificio"});
+    campi |= campo_edificio;
+    // The keys stay the library's own; a unit that does not match its layout
+    // ends the pass, as its read would.
     Unita u;
     VmxBOF(h_edi, 0);
-    while (VmxGet(h_edi, 0, 2, QString(), ik, pk, u) == 0) {
-        const int b = pk.left(2).toInt(), n = pk.mid(2).toInt();
+    vmx::VmxScorri(h_edi, 0, [&](const std::string&, const std::string& chiave, const vmx::Record& letto) {
+        if (!records::da_record_in_parte(letto, u, campi)) return false;
+        // No other spelling of a key than its building's two digits and its
+        // number's three (chiave_unita).
+        if (chiave.size() != 5 || !std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+        const int b = std::stoi(chiave.substr(0, 2)), n = std::stoi(chiave.substr(2));
         if (b < 1 || b > edifici || n < 1 || n > std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999))
-            continue;
-        // The building index's choice: the unit's own building field, and no other spelling of its key.
-        const QString edificio = codice_edificio(b);
-        if (pk != chiave_unita(edificio, n) || QStringView(u.edificio).left(2) != edificio) continue;
+            return true;
+        // The building index's choice: the unit's own building field.
+        const QString pk = QString::fromLatin1(chiave.data(), 5);
+        if (QStringView(u.edificio).left(2) != QStringView(pk).left(2)) return true;
         f(u, pk, b);
-    }
+        return true;
+    });
     stato_archivi = 0;
 }
 

@@ -30,8 +30,11 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n,
 // that have a record, in key order (building, then number), from one pass over
 // the open "edi": f(unit, key, building number). A keyed read of another file
 // made inside f is cheap, the pass still reading; key by key, each read of a
-// unit would be a search of its own.
-void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f);
+// unit would be a search of its own. `campi`, a mask of records::campi_scelti,
+// decodes only those fields of each unit (the building's always): a unit is
+// 9 KB, mostly its values per table.
+void scorri_unita_condominio(const std::function<void(const Unita&, const QString&, int)>& f,
+                             std::uint64_t campi = ~std::uint64_t(0));
 // Reads one unit by key; opens and closes "edi". False when it is not there.
 bool leggi_unita(const QString& chiave, Unita& u);
 

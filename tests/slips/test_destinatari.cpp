@@ -97,6 +97,18 @@ TEST_F(Destinatari, UnNominativoNonPiuRegistratoESegnalatoEDNonHaRiga) {
     }
 }
 
+// Many units, whose persons are read in one pass: a person who is gone is
+// still said once per unit and given no line, the others their lines.
+TEST_F(Destinatari, MolteUnitaUnNominativoNonPiuRegistrato) {
+    for (int i = 1; i <= 120; ++i)
+        unita(QStringLiteral("01%1").arg(i, 3, 10, QChar('0')),
+              unita_di_prova("Appartamento", "A", "1", QString::number(i), i == 60 ? "09999" : proprietario));
+    const QStringList righe = scegli_destinatari(GruppoDestinatari::Proprietari, false);
+    EXPECT_EQ(nomi(righe), QStringList(119, "ROSSI MARIO"));
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Il nominativo non risulta più registrato");
+}
+
 TEST_F(Destinatari, LaRigaHaLeSueColonneEIlCodiceInFondo) {
     Unita u1 = unita_di_prova("Appartamento con giardino", "Scala Nord", "12", "Interno 12 bis", proprietario);
     u1.edificio = "01";
