@@ -1,5 +1,7 @@
 #include "ModelloScadenzeNonPagate.h"
 
+#include <algorithm>
+
 #include "formato.h"
 
 ModelloScadenzeNonPagate::ModelloScadenzeNonPagate(QObject* padre) : QAbstractTableModel(padre) {}
@@ -7,11 +9,7 @@ ModelloScadenzeNonPagate::ModelloScadenzeNonPagate(QObject* padre) : QAbstractTa
 void ModelloScadenzeNonPagate::imposta(ScadenzeNonPagate elenco) {
     beginResetModel();
     elenco_ = std::move(elenco);
-    residui_.clear();
-    residui_.reserve(elenco_.righe.size());
-    const QString formato = formato_residuo();
-    for (const RigaScadenzaNonPagata& r : elenco_.righe)
-        residui_.push_back(formatta(r.residuo, formato));
+    formato_ = formato_residuo();
     endResetModel();
 }
 
@@ -40,7 +38,7 @@ QString ModelloScadenzeNonPagate::testo_cella(int riga, int colonna) const {
     case 1:
         return r.nominativo;
     case 2:
-        return residui_[size_t(riga)];
+        return formatta(r.residuo, formato_);
     case 3:
         return r.descrizione;
     case 4:
@@ -56,6 +54,19 @@ QString ModelloScadenzeNonPagate::testo_cella(int riga, int colonna) const {
     default:
         return {};
     }
+}
+
+bool ModelloScadenzeNonPagate::righe_estreme(int colonna, int da, int a, int& minima, int& massima) const {
+    if (colonna != 2) return false;
+    minima = massima = -1;
+    for (int r = std::max(da, 0); r <= a && r < rowCount(); ++r) {
+        const Valuta v = elenco_.righe[size_t(r)].residuo;
+        // An amount out of range shows a text of its own: every row is measured.
+        if (!v.valida()) return false;
+        if (minima < 0 || v.decimillesimi() < elenco_.righe[size_t(minima)].residuo.decimillesimi()) minima = r;
+        if (massima < 0 || v.decimillesimi() > elenco_.righe[size_t(massima)].residuo.decimillesimi()) massima = r;
+    }
+    return true;
 }
 
 QVariant ModelloScadenzeNonPagate::headerData(int sezione, Qt::Orientation o, int ruolo) const {

@@ -21,10 +21,12 @@ public:
     QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
     QVariant headerData(int sezione, Qt::Orientation o, int ruolo = Qt::DisplayRole) const override;
     QString testo_cella(int riga, int colonna) const override;
+    // The amounts' column is fitted from its largest and smallest amounts.
+    bool righe_estreme(int colonna, int da, int a, int& minima, int& massima) const override;
 
 private:
     ScadenzeNonPagate elenco_;
-    // The amounts as shown, formatted once: the view and the column fitting
-    // ask for every row's text.
-    std::vector<QString> residui_;
+    // The amounts' format, looked up once; each row's amount is formatted
+    // when the view asks for it.
+    QString formato_;
 };

@@ -1,7 +1,6 @@
 #include "ELNOM.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTimer>
 
 #include "campi_persona.h"
@@ -9,7 +8,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "foglio_persone.h"
-#include "righe_modello.h"
+#include "ModelloTesti.h"
 #include "ui_ELNOM.h"
 #include "utente.h"
 
@@ -25,7 +24,10 @@ ELNOM::ELNOM(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ELNOM>())
     ui->setupUi(this);
     ui->combo1->setVisible(false);
     applica_sfondo_persone(this);
-    righe_ = new QStandardItemModel(0, 7, this);
+    QStringList testata;
+    for (const char* t : intestazioni)
+        testata << QString::fromUtf8(t);
+    righe_ = new ModelloTesti(testata, this);
     ui->Grid1->setModel(righe_);
     ui->Grid1->verticalHeader()->hide();
     connect(ui->command1, &QPushButton::clicked, this, &ELNOM::copia);
@@ -37,12 +39,8 @@ ELNOM::~ELNOM() = default;
 
 void ELNOM::riempi() {
     utente().clessidra(true);
-    righe_->clear();
-    righe_->setColumnCount(7);
-    for (int c = 0; c < 7; ++c) {
-        righe_->setHorizontalHeaderItem(c, new QStandardItem(QString::fromUtf8(intestazioni[c])));
+    for (int c = 0; c < 7; ++c)
         ui->Grid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));
-    }
     ui->Grid1->clearSpans();
     QStringList lista;
     const auto elenco = elenco_nominativi(&lista);
@@ -52,7 +50,7 @@ void ELNOM::riempi() {
     righe.reserve(std::size_t(elenco.size()));
     for (const RigaNominativo& r : elenco)
         righe.push_back(QStringList(r.begin(), r.end()));
-    aggiungi_righe(righe_, righe);
+    righe_->imposta_righe(std::move(righe));
     // Consecutive rows with the same name show it once.
     for (int i = 0; i < elenco.size();) {
         int j = i + 1;
@@ -71,12 +69,8 @@ void ELNOM::copia() {
     for (const char* t : intestazioni)
         testata << QString::fromUtf8(t);
     righe << testata;
-    for (int r = 0; r < righe_->rowCount(); ++r) {
-        QStringList riga;
-        for (int c = 0; c < 7; ++c)
-            riga << righe_->item(r, c)->text();
+    for (const QStringList& riga : righe_->righe())
         righe << riga;
-    }
     copia_nominativi_nel_foglio(righe);
     utente().clessidra(false);
 }

@@ -7,7 +7,7 @@
 namespace Ui {
 class ELNOM;
 }
-class QStandardItemModel;
+class ModelloTesti;
 
 class ELNOM : public QWidget {
     Q_OBJECT
@@ -20,5 +20,5 @@ public:
 
 private:
     std::unique_ptr<Ui::ELNOM> ui;
-    QStandardItemModel* righe_;
+    ModelloTesti* righe_;
 };

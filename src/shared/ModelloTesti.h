@@ -1,11 +1,15 @@
 #pragma once
-// A read-only grid of texts under one heading line.
+// A read-only grid of texts under one heading line. The rows' texts are kept
+// as they are and handed to the view, and to the column fitting, when they
+// are asked for: a list of thousands of rows makes no item for a cell.
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
 
-class ModelloTesti : public QAbstractTableModel {
+#include "misure_finestra.h"
+
+class ModelloTesti : public QAbstractTableModel, public TestiCelle {
     Q_OBJECT
 public:
     ModelloTesti(const QStringList& intestazioni, QObject* padre = nullptr);
@@ -13,6 +17,8 @@ public:
     // Columns whose cells are right-aligned (the others are left-aligned).
     void allinea_a_destra(const QList<int>& colonne) { a_destra_ = colonne; }
     QString testo(int riga, int colonna) const { return righe_[std::size_t(riga)].value(colonna); }
+    QString testo_cella(int riga, int colonna) const override { return testo(riga, colonna); }
+    const std::vector<QStringList>& righe() const { return righe_; }
 
     int rowCount(const QModelIndex& p = {}) const override;
     int columnCount(const QModelIndex& p = {}) const override;
