@@ -31,10 +31,16 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->List1->setFixedWidth(ui->List1->fontMetrics().horizontalAdvance(QString(60, '0')) +
                              2 * ui->List1->frameWidth() +
                              ui->List1->verticalScrollBar()->sizeHint().width());
-    for (const auto& v : elenco_unita_condominio()) {
-        auto* riga = new QListWidgetItem(v.testo + QString(super ? 30 : 40, ' ') + v.chiave, ui->List1);
-        riga->setData(Qt::UserRole, v.chiave);
-    }
+    // One line of one font each: the list measures one row, not every row.
+    ui->List1->setUniformItemSizes(true);
+    const auto voci = elenco_unita_condominio();
+    QStringList righe;
+    for (const auto& v : voci)
+        righe << v.testo + QString(super ? 30 : 40, ' ') + v.chiave;
+    // In one step: a list tells its views of each line added alone.
+    ui->List1->addItems(righe);
+    for (int i = 0; i < int(voci.size()); ++i)
+        ui->List1->item(i)->setData(Qt::UserRole, voci[std::size_t(i)].chiave);
     calcola_totale();
 
     connect(ui->combo1, &ListaRicaricata::apertura, this,

@@ -50,11 +50,7 @@ void FinestraScadenzaManuale::prepara() {
 
     Label13->setText(didascalia_unita());
     combo1->setMinimumContentsLength(rec_condo.supercondominio == 1 ? 60 : 40);
-    for (const VoceUnita& v : elenco_unita_condominio()) {
-        combo1->addItem(v.testo);
-        Combo100->addItem(v.chiave);
-    }
-    combo1->setCurrentIndex(-1);
+    riempi_scelta_unita(combo1, Combo100);
     combo1->clearEditText();
     opzioni[0]->setChecked(true);
 

@@ -32,11 +32,7 @@ STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(didascalia_unita());
     ui->combo2->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
-    for (const VoceUnita& v : elenco_unita_condominio()) {
-        ui->combo2->addItem(v.testo);
-        ui->Combo200->addItem(v.chiave);
-    }
-    ui->combo2->setCurrentIndex(-1);
+    riempi_scelta_unita(ui->combo2, ui->Combo200);
     riempi_scelta_persone(ui->combo1, ui->Combo100);
     stato_scelta();
     ui->text2->setText(oggi());

@@ -185,9 +185,12 @@ void VXWRITE::carica_finestra() {
 
 void VXWRITE::riempi_persone() {
     ui->combo2->clear();
+    QStringList voci;
     for (const VocePersona& p : elenco_persone())
         // The name filled to its 30 characters, so every code stands in one column.
-        ui->combo2->addItem(p.nominativo.trimmed().leftJustified(30) + QString(30, ' ') + p.codice);
+        voci << p.nominativo.trimmed().leftJustified(30) + QString(30, ' ') + p.codice;
+    // In one step: a list tells its views of each entry added alone.
+    ui->combo2->addItems(voci);
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->setEditText("Nominativo");
 }

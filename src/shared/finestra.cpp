@@ -93,6 +93,8 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
     auto* sotto = qobject_cast<QMdiSubWindow*>(finestra);
     if (!sotto) sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
     if (!sotto && area) {
+        // Its frame lays it out at once.
+        misura_scelte_lunghe(finestra);
         sotto = area->addSubWindow(finestra);
         // Closing a function window ends it, so its next opening loads afresh.
         sotto->setAttribute(Qt::WA_DeleteOnClose);

@@ -152,12 +152,16 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
     const QModelIndex radice = v->rootIndex();
     Misura misura(v->font());
     int massimo = 0;
-    QString misurato;
-    // Rows that share one text (a day's date, a person's name) are measured once running.
+    // Rows that share one text (a day's date, a person's name, a unit's
+    // staircase) are measured about once: the texts last measured are held
+    // by where they are kept, and one held again is not measured again.
+    std::array<QString, 512> misurati;
     const auto misura_testo = [&](const QString& testo) {
-        if (testo.isEmpty() || testo.isSharedWith(misurato)) return;
+        if (testo.isEmpty()) return;
+        QString& posto = misurati[(quintptr(testo.constData()) >> 4) % misurati.size()];
+        if (testo.isSharedWith(posto)) return;
+        posto = testo;
         misura.aggiungi(testo);
-        misurato = testo;
     };
     if (const auto* testi = dynamic_cast<const TestiCelle*>(m); testi && !radice.isValid()) {
         const int prima = std::max(0, da), ultima = std::min(a, m->rowCount() - 1);
@@ -486,7 +490,29 @@ private:
     QPointer<QWidget> lista_;
 };
 
+// Beyond this many entries a list is sized by characters.
+constexpr int voci_di_una_scelta_lunga = 200;
+
 } // namespace
+
+void misura_scelte_lunghe(QWidget* finestra) {
+    for (QComboBox* c : finestra->findChildren<QComboBox*>()) {
+        if (c->count() <= voci_di_una_scelta_lunga || c->isHidden() ||
+            c->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon)
+            continue;
+        // A list that keeps a least length of its own could be that narrow:
+        // it still can (its least size is had without measuring an entry).
+        if (c->minimumContentsLength() > 0 && c->minimumWidth() == 0)
+            c->setMinimumWidth(c->minimumSizeHint().width());
+        int caratteri = c->minimumContentsLength();
+        for (int i = 0; i < c->count(); ++i)
+            caratteri = std::max(caratteri, int(c->itemText(i).size()));
+        // No entry has a picture: no room is kept for one.
+        c->setIconSize(QSize(0, 0));
+        c->setMinimumContentsLength(caratteri);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+}
 
 void allinea_intestazione(QLabel* intestazione, QWidget* lista) {
     new IntestazioneAllineata(intestazione, lista);
@@ -513,6 +539,7 @@ int larghezza_titolo(const QWidget* w, const QString& titolo) {
 }
 
 QSize dimensione_voluta(QWidget* finestra, QSize massima) {
+    misura_scelte_lunghe(finestra);
     finestra->ensurePolished();
     QSize s;
     // A form with a size of its own (Designer's geometry, or one the window set).

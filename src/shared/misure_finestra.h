@@ -27,6 +27,15 @@ void dimensiona_cornice(QMdiSubWindow* sotto);
 // Sizes a top-level window the same way, within its screen.
 void dimensiona_dialogo(QWidget* dialogo);
 
+// The drop-down lists of a window that hold hundreds of entries (every
+// person, every unit) are sized by the characters of their longest entry, in
+// their font's width of a letter, and no narrower than they could be before:
+// left to size themselves, they measure every entry when the window is laid
+// out and again when it is first shown, which for thousands of entries took
+// longer than all the rest of the window. Called before a window is first
+// laid out; lists sized so are left as they are.
+void misura_scelte_lunghe(QWidget* finestra);
+
 // The width a title bar needs to show a title whole, for a window like `w`.
 int larghezza_titolo(const QWidget* w, const QString& titolo);
 

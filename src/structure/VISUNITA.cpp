@@ -61,15 +61,7 @@ VISUNITA::VISUNITA(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::V
     ui->Label13->setText(intestazione_riga_unita(super));
     allinea_intestazione(ui->Label13, ui->combo1);
     ui->combo1->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
-    QStringList testi, chiavi;
-    for (const auto& v : elenco_unita_condominio()) {
-        testi << v.testo;
-        chiavi << v.chiave;
-    }
-    // In one step each: a combo box updates itself once, not per unit.
-    ui->combo1->addItems(testi);
-    ui->Combo100->addItems(chiavi);
-    ui->combo1->setCurrentIndex(-1);
+    riempi_scelta_unita(ui->combo1, ui->Combo100);
     prepara_griglia(ui->Grid1);
     prepara_griglia(ui->Grid2);
     for (QLabel* l : {ui->Label51, ui->Label52, ui->Label61, ui->Label62, ui->Label71, ui->Label72,

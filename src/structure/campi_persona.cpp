@@ -89,9 +89,13 @@ void mostra_anagrafica(QWidget* f) {
 void riempi_scelta_persone(QComboBox* nomi, QComboBox* codici) {
     nomi->clear();
     if (codici) codici->clear();
+    QStringList n, c;
     for (const VocePersona& v : elenco_persone()) {
-        nomi->addItem(v.nominativo);
-        if (codici) codici->addItem(v.codice);
+        n << v.nominativo;
+        c << v.codice;
     }
+    // In one step each: a list tells its views of each entry added alone.
+    nomi->addItems(n);
+    if (codici) codici->addItems(c);
     nomi->setCurrentIndex(-1);
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "archivi.h"
+#include "scheda_unita.h"
 
 void riempi_edifici(QComboBox* edifici, QComboBox* codici, CodiceEdificio cosa) {
     edifici->clear();
@@ -14,6 +15,20 @@ void riempi_edifici(QComboBox* edifici, QComboBox* codici, CodiceEdificio cosa) 
                             ? QStringLiteral("%1").arg(b, 2, 10, QChar('0'))
                             : QStringLiteral("%1").arg(rec_condo.unita_per_edificio[b], 3, 10, QChar('0')));
     }
+}
+
+void riempi_scelta_unita(QComboBox* testi, QComboBox* chiavi) {
+    testi->clear();
+    chiavi->clear();
+    QStringList t, c;
+    for (const VoceUnita& v : elenco_unita_condominio()) {
+        t << v.testo;
+        c << v.chiave;
+    }
+    // A list tells its views of each entry added alone: thousands took long.
+    testi->addItems(t);
+    chiavi->addItems(c);
+    testi->setCurrentIndex(-1);
 }
 
 int voce_scelta(const QComboBox* combo) {

@@ -14,6 +14,9 @@ class QWidget;
 // `codici` for each building either its unit count "000" or its code "00".
 enum class CodiceEdificio { UnitaPerEdificio, Codice };
 void riempi_edifici(QComboBox* edifici, QComboBox* codici, CodiceEdificio cosa);
+// Every unit of the current condominium, its line in `testi` and its key in
+// the hidden `chiavi`, in key order, each list filled in one step; none chosen.
+void riempi_scelta_unita(QComboBox* testi, QComboBox* chiavi);
 // The position of the entry whose text is exactly the one shown; -1 when the
 // text names no entry (a typed text that only begins one included).
 int voce_scelta(const QComboBox* combo);

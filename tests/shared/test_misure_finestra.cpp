@@ -3,8 +3,10 @@
 // a widened grid's right edge.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,4 +236,35 @@ TEST(MisureFinestra, ITestiDatiDalModelloComeQuelliLetti) {
     EXPECT_GT(b.columnWidth(0), 200);
     EXPECT_EQ(b.columnWidth(0), a.columnWidth(0));
     EXPECT_TRUE(cella_intera(&b, dati.index(int(testi.size()) - 1, 0)));
+}
+
+// A drop-down list of hundreds of entries is sized by its longest entry's
+// characters (in a fixed-pitch font, as wide as that entry), and can be as
+// narrow as its own least length let it before; a short list sizes itself.
+TEST(MisureFinestra, SceltaLungaMisurataACaratteri) {
+    QWidget w;
+    auto* l = new QHBoxLayout(&w);
+    auto* lunga = new QComboBox;
+    auto* corta = new QComboBox;
+    for (QComboBox* c : {lunga, corta}) {
+        c->setFont(QFont("Courier New"));
+        c->setEditable(true);
+        c->setMinimumContentsLength(30);
+        l->addWidget(c);
+    }
+    QStringList voci;
+    for (int i = 0; i < 500; ++i)
+        voci << QStringLiteral("NOME %1").arg(i).leftJustified(30) + QString(30, ' ') + QStringLiteral("%1").arg(i, 5, 10, QChar('0'));
+    const QString piu_lunga = QString(45, 'M') + QString(30, ' ') + "00999";
+    voci[250] = piu_lunga;
+    lunga->addItems(voci);
+    corta->addItems(voci.mid(0, 10));
+    const int minima = lunga->minimumSizeHint().width();
+    misura_scelte_lunghe(&w);
+    EXPECT_EQ(lunga->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    EXPECT_EQ(lunga->minimumContentsLength(), piu_lunga.size());
+    EXPECT_GE(lunga->sizeHint().width(), QFontMetrics(lunga->font()).horizontalAdvance(piu_lunga));
+    EXPECT_EQ(lunga->minimumWidth(), minima);
+    EXPECT_EQ(lunga->sizeHint().height(), corta->sizeHint().height());
+    EXPECT_EQ(corta->sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
 }
