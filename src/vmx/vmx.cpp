@@ -1,4 +1,5 @@
 #include "vmx.h"
+#include "vmx_giornali.h"
 
 #include <sqlite3.h>
 
@@ -393,6 +394,8 @@ int gestore_occupato(void*, int n) {
 // back), and it is in use by a live commit, which holds the anchor's write
 // lock from its start to past the master's removal. So, holding that lock
 // (without waiting for it), remove every master none of whose journals exists.
+// A journal is looked for by its name in this folder, as the recovery does,
+// and also at the path written, which another workstation may see elsewhere.
 void rimuovi_master_orfani(const std::string& cartella) {
     auto& s = S();
     s.senza_attesa = true;
@@ -418,7 +421,10 @@ void rimuovi_master_orfani(const std::string& cartella) {
             for (size_t i = 0; i < testo.size() && !in_uso;) {
                 size_t fine = testo.find('\0', i);
                 if (fine == std::string::npos) fine = testo.size();
-                if (fine > i && file_esiste(testo.substr(i, fine - i))) in_uso = true;
+                if (fine > i) {
+                    const std::string giornale = testo.substr(i, fine - i);
+                    in_uso = file_esiste(cartella + "/" + nome_di(giornale)) || file_esiste(giornale);
+                }
                 i = fine + 1;
             }
             if (!in_uso) ::unlink(m.c_str());
@@ -434,6 +440,9 @@ std::int16_t connetti(const std::string& cartella) {
     // transaction reserves it first (so writers never wait for each other in a
     // cycle) and the journal that ties a multi-file commit together lives beside it.
     std::string anchor = cartella + "/vmx.db";
+    // Journals left by a commit over several databases are found in this
+    // folder, whatever path the workstation that wrote them saw it at.
+    assicura_giornali_nella_cartella();
     int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

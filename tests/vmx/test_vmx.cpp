@@ -750,14 +750,16 @@ TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
 
 // Master journals left beside vmx.db by processes killed while committing go
 // when a connection opens: not while another workstation is writing (its
-// commit may be using one), nor while a journal they name still exists.
+// commit may be using one), nor while a journal they name still exists in the
+// folder, also when they name it by the path another workstation saw.
 TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     crea_apri("A_sd");
     VmxChiudiTutto();
     VmxImpostaRisolutore(risolutore_prova);
-    auto master = [&](const std::string& n, const std::vector<std::string>& journal) {
+    auto master = [&](const std::string& n, const std::vector<std::string>& journal,
+                      const fs::path& cartella_scritta = {}) {
         std::ofstream f(dir / n, std::ios::binary);
-        for (const auto& j : journal) f << (dir / j).string() << '\0';
+        for (const auto& j : journal) f << ((cartella_scritta.empty() ? dir : cartella_scritta) / j).string() << '\0';
     };
 
     AltraPostazione scrittore([&] {
@@ -770,6 +772,8 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     master("vmx.db-mj01A2B3C4D", {"A.ISD-journal", "B.ISD-journal"});
     master("vmx.db-mj05E6F7A8B", {"A.ISD-journal", "C.ISD-journal"});
     master("vmx.db-mj0FFFFFFFF", {});
+    master("vmx.db-mj0ABCDE912", {"C.ISD-journal"}, "/mnt/altra-postazione/condomini");
+    master("vmx.db-mj0ABCDE934", {"D.ISD-journal"}, "/mnt/altra-postazione/condomini");
     std::ofstream(dir / "C.ISD-journal") << "hot";
     Handle h = 0;
     VmxImpostaAttesa(60000);
@@ -783,11 +787,14 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj01A2B3C4D"));
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0FFFFFFFF"));
     EXPECT_TRUE(fs::exists(dir / "vmx.db-mj05E6F7A8B")) << "the journal of C.ISD still names it";
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0ABCDE912")) << "C.ISD's journal is here, whatever the path written";
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE934"));
     VmxChiudiTutto();
     VmxImpostaRisolutore(risolutore_prova);
     fs::remove(dir / "C.ISD-journal");
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B"));
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE912"));
 }
 
 namespace {
