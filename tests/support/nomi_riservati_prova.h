@@ -26,6 +26,7 @@ public:
     // Links are named with `estensione` (".xlsx", ".pdf" …), the one a window
     // keeps or gives, so that the window writes through them as named.
     explicit NomiRiservatiProva(const QString& estensione);
+    ~NomiRiservatiProva(); // the settings folder as it was
 
     // Program files named directly (data folder, other installation, settings).
     QStringList diretti;
@@ -47,7 +48,4 @@ private:
     QTemporaryDir altra_, fuori_, impostazioni_;
     QString cartella_impostazioni_, impostazioni_prima_;
     std::map<QString, QByteArray> prima_;
-
-public:
-    ~NomiRiservatiProva();
 };
