@@ -516,7 +516,7 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
     stampante.setPageOrientation(orientamento_documento_ == 1 ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
     const QString file_prima = stampante.outputFileName();
-    if (!utente().scegli_stampante(stampante, padre)) return false;
+    if (!dialogo_stampa(stampante, padre)) return false;
     // A file the user named in the dialog is kept; the PDF printer's own file is renewed per print.
     if (stampante.outputFormat() != QPrinter::PdfFormat) {
         pdf_automatico_ = false;

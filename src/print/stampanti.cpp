@@ -79,6 +79,18 @@ bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_
     return true;
 }
 
+bool dialogo_stampa(QPrinter& stampante, QWidget* padre) {
+    const QPrinter::OutputFormat formato = stampante.outputFormat();
+    const QString nome = stampante.printerName(), file = stampante.outputFileName();
+    if (!utente().scegli_stampante(stampante, padre)) return false;
+    if (stampante.outputFileName().isEmpty() || file_scrivibile(stampante.outputFileName())) return true;
+    // A printer kept for later prints must not keep the refused file.
+    stampante.setOutputFileName(file);
+    stampante.setOutputFormat(formato);
+    if (formato == QPrinter::NativeFormat) stampante.setPrinterName(nome);
+    return false;
+}
+
 QString nuovo_file_pdf() {
     const QString primo = nome_file_pdf();
     const QString base = primo.chopped(4);

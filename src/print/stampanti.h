@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QPrinter;
+class QWidget;
 
 // The name of the built-in PDF printer.
 extern const QString STAMPANTE_PDF;
@@ -26,6 +27,11 @@ void imposta_stampante_corrente(const QString& nome);
 // such a file would have now (the print takes its file with file_pdf_per_stampa).
 // False when no such printer exists.
 bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_file = true);
+
+// The printer dialog, through the user seam: false when it is cancelled, or
+// when the file the user named in it to print into is one the program keeps
+// (refused with a message, the printer then left as it was before the dialog).
+bool dialogo_stampa(QPrinter& stampante, QWidget* padre);
 
 #include "cartelle.h" // cartella_temp()
 // A new PDF file in the Temp folder, created empty for the print that takes

@@ -222,6 +222,7 @@ void Foglio::salva() {
         if (suff.compare("xls", Qt::CaseInsensitive) == 0) f.chop(suff.size() + 1);
         f += ".xlsx";
     }
+    if (!file_scrivibile(f)) return;
     QString errore;
     if (!scrivi_xlsx(libro_, f, &errore))
         messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48,
@@ -230,7 +231,7 @@ void Foglio::salva() {
 
 void Foglio::stampa() {
     QPrinter stampante(QPrinter::HighResolution);
-    if (!utente().scegli_stampante(stampante, this)) return;
+    if (!dialogo_stampa(stampante, this)) return;
     if (stampa_foglio(libro_, stampante) > 0 && stampante.outputFormat() == QPrinter::PdfFormat)
         mostra_file_pdf(stampante.outputFileName());
 }
@@ -420,6 +421,8 @@ bool apri_con_programma(const QString& file) {
 }
 
 bool scrivi_esportazione(const F1Book& libro, const QString& file) {
+    // The export folder may hold a link a user left there.
+    if (!file_scrivibile(file)) return false;
     QString errore;
     if (scrivi_xlsx(libro, file, &errore)) return true;
     messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(file) + " (" + errore + ")", 48, "");
