@@ -18,7 +18,7 @@ const char* const GIA_PAGATA = "La scadenza risulta già pagata";
 // advance an amount above zero that the field takes; a registered account.
 bool incasso_ammesso(const Incasso& in) {
     if (in.tipo == MOV_INCASSO_ACCONTO) {
-        if (!(in.importo > 0)) {
+        if (!(in.importo > 0) || importo_nullo(in.importo)) {
             beep();
             messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QString());
             return false;
@@ -26,7 +26,7 @@ bool incasso_ammesso(const Incasso& in) {
         if (!verifica_importo(in.importo)) return false;
     }
     QString data = in.data;
-    if (!data_valida(data)) return false;
+    if (!data_valida(data) || !verifica_testo(in.descrizione)) return false;
     return in.conto.isEmpty() || verifica_conto(in.conto);
 }
 
@@ -37,8 +37,14 @@ bool scrivi_incasso(const Incasso& in, RisultatoIncasso& r) {
     // Read again under the action's write lock: what the lookup saw may have
     // been paid or deleted since by another workstation.
     if (VmxGetEsatto(h_sd, 0, in.chiave, rec_sd) != vmx::VMX_OK) {
-        stato_archivi = vmx::VMX_OK;
-        r.esito = EsitoIncasso::NonTrovata;
+        // A due that is there but cannot be read has been reported (and the
+        // action cancelled): it is no missing due.
+        if (stato_archivi == vmx::VMX_NON_TROVATO) {
+            stato_archivi = vmx::VMX_OK;
+            r.esito = EsitoIncasso::NonTrovata;
+        } else {
+            errore_archivi(5, 14, 8201);
+        }
         return false;
     }
     const Scadenza dovuta = rec_sd;
@@ -150,6 +156,12 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
             return r;
         }
         const bool letta = VmxGetEsatto(h_sd, 0, r.chiave, rec_sd) == vmx::VMX_OK;
+        if (!letta && stato_archivi != vmx::VMX_NON_TROVATO) {
+            // Damage or a failed read, reported: no unknown reference.
+            errore_archivi(5, 14, 8201);
+            r.esito = EsitoRiferimento::Illeggibile;
+            return r;
+        }
         stato_archivi = vmx::VMX_OK;
         if (letta && rec_sd.saldata == 1) {
             beep();
