@@ -41,6 +41,18 @@ protected:
 };
 
 TEST_F(RecordIlleggibili, GliElenchiProseguonoDopoUnSoloAvviso) {
+    for (const char* data : {"02/01/2024", "03/01/2024", "04/01/2024"})
+        versa(beta(), 5, data);
+    const QStringList movimenti = chiavi_record(nome_file_gestione("mcc"));
+    ASSERT_EQ(movimenti.size(), 3);
+    const auto movimenti_beta = [&] {
+        QStringList v;
+        scorri_movimenti_conto(beta(), [&](MovimentoLetto& m) {
+            v << m.chiave;
+            return true;
+        });
+        return v;
+    };
     struct Elenco {
         const char* file;
         QString chiave;
@@ -50,6 +62,7 @@ TEST_F(RecordIlleggibili, GliElenchiProseguonoDopoUnSoloAvviso) {
     } elenchi[] = {
         {"cc", beta(), "conti correnti", nomi_conti, {"Banca Alfa", "Banca Gamma"}},
         {"fon", "Fondo B", "fondi", elenco_fondi, {"Fondo A", "Fondo C"}},
+        {"mcc", movimenti[1], "mov. conti correnti", movimenti_beta, {movimenti[0], movimenti[2]}},
     };
     for (const Elenco& e : elenchi)
         for (const DannoRecord danno : danni_record) {
