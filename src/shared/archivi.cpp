@@ -610,14 +610,15 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
     if (!vmx::VmxPosizioneHandle(h, p)) p = {};
     const bool in_azione = vmx::VmxInAzione();
     if (!in_azione && !illeggibili_segnalati.insert({p.database, p.tabella}).second) return;
+    // Four short lines, as the data-file box has: the box keeps its size.
     const QChar cr(13);
-    QString testo = "Record illeggibile" + QString(cr) +
-                    "File: " + QDir::toNativeSeparators(QString::fromStdString(p.database)) + cr +
-                    "Archivio: " + nome_archivio(numero_archivio(QString::fromStdString(p.tabella))) + cr;
-    if (const QString k = chiave_mostrabile(chiave); !k.isEmpty()) testo += "Chiave: " + k + cr;
-    testo += in_azione ? QStringLiteral("L'operazione è stata annullata: nulla è stato registrato.")
-             : elenco  ? QStringLiteral("Il record è escluso dall'elenco; il file non è stato modificato.")
-                       : QStringLiteral("Il record non può essere letto; il file non è stato modificato.");
+    QString testo = "Record illeggibile";
+    if (const QString k = chiave_mostrabile(chiave); !k.isEmpty()) testo += ", chiave " + k;
+    testo += QString(cr) + "File: " + QDir::toNativeSeparators(QString::fromStdString(p.database)) + cr +
+             "Archivio: " + nome_archivio(numero_archivio(QString::fromStdString(p.tabella))) + cr;
+    testo += in_azione ? QStringLiteral("Nulla è stato registrato.")
+             : elenco  ? QStringLiteral("Escluso dall'elenco; il file resta com'è.")
+                       : QStringLiteral("Non letto; il file resta com'è.");
     const std::vector<Avviso> v = {{true, {}, 0, {}},
                                    {false, testo, 48, "Errore durante operazione sugli archivi"}};
     if (in_azione) {

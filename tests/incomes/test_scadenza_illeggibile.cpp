@@ -12,8 +12,8 @@ class ScadenzaIlleggibile : public incassi_prova::IncassiProva {
 protected:
     QString rapporto(const QString& chiave, const QString& esito) const {
         const QChar cr(13);
-        return "Record illeggibile" + QString(cr) + "File: " + cartella_dati + codice_condominio +
-               codice_gestione + ".ISD" + cr + "Archivio: scadenze" + cr + "Chiave: " + chiave + cr + esito;
+        return "Record illeggibile, chiave " + chiave + cr + "File: " + cartella_dati + codice_condominio +
+               codice_gestione + ".ISD" + cr + "Archivio: scadenze" + cr + esito;
     }
 };
 } // namespace
@@ -30,8 +30,7 @@ TEST_F(ScadenzaIlleggibile, NonEUnaScadenzaMancanteENonRiceveIncassi) {
         attesa_utente_archivi();
         u.messaggi.clear();
         EXPECT_EQ(incassi::cerca_riferimento(k.toLongLong()).esito, EsitoRiferimento::Illeggibile);
-        EXPECT_EQ(u.testi(), QStringList{rapporto(
-                                 k, "Il record non può essere letto; il file non è stato modificato.")});
+        EXPECT_EQ(u.testi(), QStringList{rapporto(k, "Non letto; il file resta com'è.")});
 
         attesa_utente_archivi();
         u.messaggi.clear();
@@ -40,8 +39,7 @@ TEST_F(ScadenzaIlleggibile, NonEUnaScadenzaMancanteENonRiceveIncassi) {
         in.data = "20/08/2024";
         in.descrizione = "Incasso ROSSI MARIO";
         EXPECT_EQ(registra_incasso(in).esito, EsitoIncasso::Fallito);
-        EXPECT_EQ(u.testi(),
-                  QStringList{rapporto(k, "L'operazione è stata annullata: nulla è stato registrato.")});
+        EXPECT_EQ(u.testi(), QStringList{rapporto(k, "Nulla è stato registrato.")});
         EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << "the folder changed";
 
         // The person's other open dues are listed, after one report.
@@ -52,8 +50,7 @@ TEST_F(ScadenzaIlleggibile, NonEUnaScadenzaMancanteENonRiceveIncassi) {
             aperte << s.chiave;
         EXPECT_FALSE(aperte.contains(k));
         EXPECT_TRUE(aperte.contains(cond.k.manuale));
-        EXPECT_EQ(u.testi(), QStringList{rapporto(
-                                 k, "Il record è escluso dall'elenco; il file non è stato modificato.")});
+        EXPECT_EQ(u.testi(), QStringList{rapporto(k, "Escluso dall'elenco; il file resta com'è.")});
         EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << "the folder changed";
         ripristina_record(sd, k, sano);
     }

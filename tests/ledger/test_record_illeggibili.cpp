@@ -115,7 +115,7 @@ TEST(RecordIlleggibili, OgniPassataProsegueDopoUnSoloAvviso) {
         ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join('|').toStdString();
         EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile")) << u.messaggi[0].testo.toStdString();
         EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: " + QString(p.archivio)));
-        EXPECT_TRUE(u.messaggi[0].testo.contains("Chiave: " + p.chiave));
+        EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile, chiave " + p.chiave));
         EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << "the folder changed";
         ripristina_record(file, p.chiave, sano);
     }

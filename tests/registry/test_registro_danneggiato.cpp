@@ -8,8 +8,8 @@
 namespace {
 QString rapporto(const QString& chiave, const QString& esito) {
     const QChar cr(13);
-    return "Record illeggibile" + QString(cr) + "File: " + cartella_dati + "condo.ISD" + cr +
-           "Archivio: condominio" + cr + "Chiave: " + chiave + cr + esito;
+    return "Record illeggibile, chiave " + chiave + cr + "File: " + cartella_dati + "condo.ISD" + cr +
+           "Archivio: condominio" + cr + esito;
 }
 } // namespace
 
@@ -34,8 +34,7 @@ TEST_F(RegistroTest, UnoSlotIlleggibileNonFermaLElencoENonSiRiusa) {
         // In name order: "Condominio Aurora", "Primo condominio".
         EXPECT_EQ(codici, QStringList({"002", "001"}));
         // One box for the list, naming the first record it passed over.
-        EXPECT_EQ(u.testi(), QStringList{rapporto(
-                                 "003", "Il record è escluso dall'elenco; il file non è stato modificato.")});
+        EXPECT_EQ(u.testi(), QStringList{rapporto("003", "Escluso dall'elenco; il file resta com'è.")});
         // The free slot after it is offered; the damaged one is left alone.
         EXPECT_EQ(trova_slot_libero(), "004");
         EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << "the folder changed";
@@ -45,8 +44,7 @@ TEST_F(RegistroTest, UnoSlotIlleggibileNonFermaLElencoENonSiRiusa) {
         u.messaggi.clear();
         EXPECT_EQ(crea_condominio(dati_condominio_prova("Condominio Borea", 4), dati_gestione_prova()),
                   EsitoCreazione::Fallito);
-        EXPECT_EQ(
-            u.testi().count(rapporto("003", "L'operazione è stata annullata: nulla è stato registrato.")), 1);
+        EXPECT_EQ(u.testi().count(rapporto("003", "Nulla è stato registrato.")), 1);
         EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << "the folder changed";
         EXPECT_EQ(copia_record_grezzo(condo, "003"), guasto_003);
 

@@ -26,9 +26,9 @@ TEST_F(AmbienteShell, UnoSlotIlleggibileDelRegistroNonFermaLAvvio) {
     ASSERT_TRUE(f.avvia(nullptr, dati)) << u.testi().join('|').toStdString();
     EXPECT_EQ(codice_condominio, "001");
     const QChar cr(13);
-    EXPECT_EQ(u.testi().count("Record illeggibile" + QString(cr) + "File: " + dati + "condo.ISD" + cr +
-                              "Archivio: condominio" + cr + "Chiave: 448" + cr +
-                              "Il record è escluso dall'elenco; il file non è stato modificato."),
+    EXPECT_EQ(u.testi().count("Record illeggibile, chiave " + QString("448") + cr + "File: " + dati +
+                              "condo.ISD" + cr + "Archivio: condominio" + cr +
+                              "Escluso dall'elenco; il file resta com'è."),
               1)
         << u.testi().join('|').toStdString();
     EXPECT_EQ(copia_record_grezzo(condo, "448"), guasto);

@@ -10,8 +10,8 @@
 #include "fondi.h"
 
 namespace {
-const QString ANNULLATA = QStringLiteral("L'operazione è stata annullata: nulla è stato registrato.");
-const QString ESCLUSO = QStringLiteral("Il record è escluso dall'elenco; il file non è stato modificato.");
+const QString ANNULLATA = QStringLiteral("Nulla è stato registrato.");
+const QString ESCLUSO = QStringLiteral("Escluso dall'elenco; il file resta com'è.");
 
 QStringList nomi_conti() {
     QStringList v;
@@ -34,9 +34,8 @@ protected:
     // The report of a record of the year's file, as shown.
     QString rapporto(const QString& archivio, const QString& chiave, const QString& esito) const {
         const QChar cr(13);
-        return "Record illeggibile" + QString(cr) + "File: " + cartella_dati + codice_condominio +
-               codice_gestione + ".ISD" + cr + "Archivio: " + archivio + cr + "Chiave: " + chiave + cr +
-               esito;
+        return "Record illeggibile, chiave " + chiave + cr + "File: " + cartella_dati + codice_condominio +
+               codice_gestione + ".ISD" + cr + "Archivio: " + archivio + cr + esito;
     }
 };
 
