@@ -185,7 +185,8 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
     rec_pp = Persona{};
     if (VmxGetEsatto(h_pp, 0, r.scadenza.persona, rec_pp) == vmx::VMX_OK) {
         r.nominativo = rec_pp.nominativo;
-    } else {
+    } else if (stato_archivi == vmx::VMX_NON_TROVATO) {
+        // A record that cannot be read has been reported as such.
         beep();
         messaggio(QString::fromUtf8("Il nominativo non risulta più registrato"), 48, QStringLiteral("Errore"));
     }
@@ -194,7 +195,7 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
         r.unita = riferimento_unita(u);
         const int n = u.edificio.toInt();
         if (rec_condo.supercondominio == 1 && n >= 1 && n <= 99) r.edificio = rec_condo.nomi_edifici[std::size_t(n)];
-    } else {
+    } else if (stato_archivi == vmx::VMX_NON_TROVATO) {
         beep();
         messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48, QString());
     }
@@ -271,8 +272,12 @@ std::vector<ScadenzaIncassabile> carica_scadenze_aperte(const QString& persona) 
             const int n = u.edificio.toInt();
             if (super && n >= 1 && n <= 99) r += rec_condo.nomi_edifici[std::size_t(n)];
         } else {
-            beep();
-            messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48, QString());
+            // A unit that cannot be read has been reported as such, once.
+            if (stato_archivi == vmx::VMX_NON_TROVATO) {
+                beep();
+                messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48,
+                          QString());
+            }
             r += QString(21, QChar(' '));
         }
         r += QString(30, QChar(' ')) + cp;

@@ -55,3 +55,22 @@ TEST_F(ScadenzaIlleggibile, NonEUnaScadenzaMancanteENonRiceveIncassi) {
         ripristina_record(sd, k, sano);
     }
 }
+
+// A unit that cannot be read is said once, as such, by the list of a person's
+// open dues, however many of its rows name it: never as a missing unit.
+TEST_F(ScadenzaIlleggibile, UnUnitaIlleggibileNonEUnUnitaMancante) {
+    const QString edi = nome_file_gestione("edi");
+    danneggia_record(edi, "01001", DannoRecord::TestaSovrascritta);
+    attesa_utente_archivi();
+    u.messaggi.clear();
+    const auto aperte = carica_scadenze_aperte(cond.rossi);
+    EXPECT_GE(aperte.size(), 2u);
+    ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join('|').toStdString();
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile, chiave 01001"));
+
+    attesa_utente_archivi();
+    u.messaggi.clear();
+    EXPECT_EQ(incassi::cerca_riferimento(cond.k.rata_rossi_3.toLongLong()).esito, EsitoRiferimento::Trovato);
+    ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join('|').toStdString();
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile, chiave 01001"));
+}
