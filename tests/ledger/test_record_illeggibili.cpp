@@ -111,7 +111,12 @@ TEST(RecordIlleggibili, OgniPassataProsegueDopoUnSoloAvviso) {
         EXPECT_LT(lette.size(), sane.size());
         for (const QString& k : lette)
             EXPECT_TRUE(sane.contains(k)) << k.toStdString();
-        if (std::string(p.nome) != "unpaid dues") EXPECT_EQ(lette, senza(sane, p.chiave));
+        // The unpaid dues show rows, not keys: one row fewer.
+        if (std::string(p.nome) != "unpaid dues") {
+            EXPECT_EQ(lette, senza(sane, p.chiave));
+        } else {
+            EXPECT_EQ(lette.size(), sane.size() - 1);
+        }
         ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join('|').toStdString();
         EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile")) << u.messaggi[0].testo.toStdString();
         EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: " + QString(p.archivio)));
