@@ -62,9 +62,10 @@ bool Ripartizione::carica(std::int16_t posizione) {
         if (st != vmx::VMX_OK) break;
         unita_.emplace_back();
         if (!records::da_record(letto, unita_.back().second)) {
+            // Passed over, reported; inside an action that cancels it.
             unita_.pop_back();
-            st = vmx::VMX_RECORD_NON_VALIDO;
-            break;
+            segnala_record_illeggibile(h_edi, cp);
+            continue;
         }
         unita_.back().first = QString::fromStdString(cp);
     }

@@ -83,9 +83,14 @@ std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
     std::string ci, cp;
     vmx::Record letto;
     std::int16_t st;
+    Scadenza forma;
     while ((st = vmx::VmxGet(h, indice, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
         stato_archivi = st;
-        if (!visita(letto, cp)) return vmx::VMX_OK;
+        if (visita(letto, cp)) continue;
+        // Checked only where a visitor stops: an entry it could not read is
+        // passed over, reported, and the list goes on.
+        if (records::record_valido(letto, forma)) return vmx::VMX_OK;
+        segnala_record_illeggibile(h, cp);
     }
     return stato_archivi = st;
 }
@@ -95,15 +100,9 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 std::uint64_t campi) {
     // Only the record's key is made a text for the visitor.
     Scadenza s;
-    bool non_valido = false;
-    const std::int16_t st = scorri_record_scadenzario(h, indice, [&](const vmx::Record& letto, const std::string& cp) {
-        if (!records::da_record_in_parte(letto, s, campi)) {
-            non_valido = true;
-            return false;
-        }
-        return visita(s, QString::fromStdString(cp));
+    return scorri_record_scadenzario(h, indice, [&](const vmx::Record& letto, const std::string& cp) {
+        return records::da_record_in_parte(letto, s, campi) && visita(s, QString::fromStdString(cp));
     });
-    return non_valido ? stato_archivi = vmx::VMX_RECORD_NON_VALIDO : st;
 }
 
 void scorri_persona(vmx::Handle h, const QString& persona,

@@ -149,6 +149,7 @@ std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizi
     if (descrizione.trimmed().isEmpty())
         return rifiuto_gestione(CampoGestione::Descrizione,
                                 "Non è stata inserita la descrizione della gestione ");
+    if (!verifica_testo(descrizione)) return rifiuto_gestione(CampoGestione::Descrizione);
     if (!data_memorizzata_valida(inizio)) return rifiuto_gestione(CampoGestione::Inizio);
     if (!data_memorizzata_valida(fine)) return rifiuto_gestione(CampoGestione::Fine);
     if (fine <= inizio)

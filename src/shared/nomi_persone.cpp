@@ -14,6 +14,7 @@ std::int16_t scorri_nomi_persone(
     while ((st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK) {
         stato_archivi = st;
         if (!records::record_valido(letto, forma)) {
+            segnala_record_illeggibile(h, cp);
             if (!visita(cp, nullptr, letto)) return vmx::VMX_OK;
             continue;
         }

@@ -23,7 +23,10 @@ TestaUnita testa_di(const Unita& u) {
 std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
     vmx::Record letto;
     if (VmxGetEsatto(h, 0, chiave, letto) != vmx::VMX_OK) return stato_archivi;
-    if (!testa_da_record(letto, u)) stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+    if (!testa_da_record(letto, u)) {
+        stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+        segnala_record_illeggibile(h, chiave.toStdString(), false);
+    }
     return stato_archivi;
 }
 
@@ -34,6 +37,9 @@ void scorri_teste_unita(vmx::Handle h, const std::function<void(const QString& c
     vmx::VmxBOF(h, 0);
     std::int16_t st;
     while ((st = vmx::VmxGet(h, 0, 2, std::string(), ci, cp, letto)) == vmx::VMX_OK)
-        if (testa_da_record(letto, u)) f(QString::fromStdString(cp), u);
+        if (testa_da_record(letto, u))
+            f(QString::fromStdString(cp), u);
+        else
+            segnala_record_illeggibile(h, cp);
     stato_archivi = st;
 }

@@ -3,6 +3,7 @@
 #include "archivi.h"
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ bool leggi_persona(const QString& nome, Persona& persona, QString* codice) {
 EsitoPersona registra_persona(const Persona& dati, QString* codice) {
     const QString nome = dati.nominativo.trimmed();
     if (nome.isEmpty()) return EsitoPersona::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoPersona::TestoNonValido;
 
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return EsitoPersona::Fallito;
@@ -112,6 +114,7 @@ EsitoPersona registra_persona(const Persona& dati, QString* codice) {
 EsitoPersona varia_persona(const QString& nome_scelto, const Persona& dati) {
     const QString nome = dati.nominativo.trimmed();
     if (nome.isEmpty() || nome_scelto.isEmpty()) return EsitoPersona::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoPersona::TestoNonValido;
 
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return EsitoPersona::Fallito;

@@ -5,6 +5,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "nominativi.h"
 #include "riga_unita.h"
 #include "utente.h"
@@ -194,6 +195,11 @@ EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
         if (righe[r].scala.size() > 5 || righe[r].piano.size() > 5 || righe[r].interno.size() > 8)
             return rifiuta(r, 2,
                            "La scala, il piano o l'interno dell'unità " + numero + " sono troppo lunghi");
+        // The grid's columns in their order: the first cell holding a control character.
+        const QString* celle[] = {&righe[r].descrizione, &righe[r].scala,        &righe[r].piano,
+                                  &righe[r].interno,     &righe[r].proprietario, &righe[r].inquilino};
+        for (int c = 0; c < 6; ++c)
+            if (!testo_ammesso(*celle[c])) return rifiuta(r, c + 1, TESTO_NON_VALIDO);
     }
 
     apri_pp();

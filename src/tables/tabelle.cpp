@@ -79,6 +79,7 @@ bool tabella_gia_registrata(const QString& descrizione) {
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
     if (t.descrizione.trimmed().isEmpty())
         return {{"Non è stata inserita la descrizione della tabella", "Errore"}};
+    if (!testo_ammesso(t.descrizione)) return {{TESTO_NON_VALIDO, "Errore"}};
     if (t.tipo < TABELLA_MILLESIMALE || t.tipo > TABELLA_MISTA)
         return {{"Non è stato scelto il tipo della tabella", "Errore"}};
     if (t.tipo == TABELLA_MISTA) {

@@ -1139,6 +1139,29 @@ std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::
     return leggi(h, indice, OP_ESATTA, valore, ik, pk, rec);
 }
 
+namespace {
+// Whether the record stored under `chiave` is one its template cannot read
+// (VMX_FILE_DANNEGGIATO; VMX_OK when it reads or there is none): writing over
+// it or deleting it would take away what may still be recovered from it, so
+// such a write is refused as a write into a damaged file is.
+std::int16_t sotto_record_illeggibile(Tabella* t, const std::string& chiave) {
+    sqlite3_stmt* st = prepara_pigro(t, "vecchio", [&] { return "SELECT r FROM " + t->q + " WHERE k = ?1"; });
+    if (!st) return VMX_FILE_DANNEGGIATO;
+    sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
+    const int rc = nota_danno(t->db, sqlite3_step(st));
+    std::int16_t esito = rc == SQLITE_DONE ? VMX_OK : da_sqlite(rc);
+    if (rc == SQLITE_ROW) {
+        Record vecchio;
+        const void* b = sqlite3_column_blob(st, 0);
+        vecchio.dati().assign(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 0)));
+        std::vector<std::string_view> chiavi;
+        esito = chiavi_indice(t->campi, vecchio, chiavi) ? VMX_OK : VMX_FILE_DANNEGGIATO;
+    }
+    sqlite3_reset(st);
+    return esito;
+}
+} // namespace
+
 std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
@@ -1154,6 +1177,10 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
     if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
+    // An add never replaces: a key taken answers 2 whatever its record holds.
+    if (modo != 1)
+        if (const std::int16_t st_vecchio = sotto_record_illeggibile(t, chiave); st_vecchio != VMX_OK)
+            return w.concludi(st_vecchio);
 
     static const std::string chiavi_put[] = {"put0", "put1", "put2"};
     sqlite3_stmt* st = prepara_pigro(t, chiavi_put[modo], [&] {
@@ -1191,6 +1218,8 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
+    if (const std::int16_t st_vecchio = sotto_record_illeggibile(t, chiave); st_vecchio != VMX_OK)
+        return w.concludi(st_vecchio);
     sqlite3_stmt* st = prepara(t, "del", "DELETE FROM " + t->q + " WHERE k = ?1");
     if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
     sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
@@ -1313,6 +1342,13 @@ bool VmxEsiste(const std::string& nome) {
     Handle h = 0;
     if (VmxOpen(nome, 0, 3, h, "") != VMX_OK) return false;
     VmxClose(h);
+    return true;
+}
+
+bool VmxPosizioneHandle(Handle h, Posizione& posizione) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return false;
+    posizione = {hi->t->db->percorso, hi->t->nome};
     return true;
 }
 

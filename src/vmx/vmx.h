@@ -159,6 +159,8 @@ std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& val
 std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::string& chiave_indice,
                           std::string& chiave_primaria, Record& record);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
+// Replacing, rewriting or deleting a stored record that does not match the
+// file's template is refused with VMX_FILE_DANNEGGIATO, nothing written.
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);
 std::int16_t VmxBOF(Handle h, int indice);
@@ -263,6 +265,8 @@ struct Posizione {
 // Maps a data-file name to its database and table. The default keeps each data
 // file alone in "<name>.ISD", table "dati".
 using Risolutore = std::function<Posizione(const std::string& nome)>;
+// The database and table an open handle reads; false for a handle not open.
+bool VmxPosizioneHandle(Handle h, Posizione& posizione);
 void VmxImpostaRisolutore(Risolutore r);
 
 // Bound on waiting for another workstation's lock on a database, in ms.
