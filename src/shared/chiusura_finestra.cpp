@@ -1,0 +1,132 @@
+#include "chiusura_finestra.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+namespace chiusura_finestra_cpp {
+
+constexpr const char* IN_CHIUSURA = "velmoraInChiusura";
+
+// The focus widget and its ancestors, each with its class as it was when the
+// widget took the focus. A destructor that has begun leaves the object with
+// the class of one of its bases: by then the window's `ui` may be gone.
+struct Anello {
+    QPointer<QObject> oggetto;
+    const QMetaObject* classe;
+};
+
+std::vector<Anello>& catena() {
+    static std::vector<Anello> c;
+    return c;
+}
+
+void ricorda(QObject* o) {
+    auto& c = catena();
+    c.clear();
+    for (QObject* x = o; x; x = x->parent())
+        c.push_back({x, x->metaObject()});
+}
+
+bool in_distruzione(const QObject* o) {
+    for (const Anello& a : catena())
+        if (a.oggetto.data() == o) {
+            const QMetaObject* ora = o->metaObject();
+            return ora != a.classe && a.classe->inherits(ora);
+        }
+    return false;
+}
+
+// A window, or a function window and the frame that holds it in the main window.
+bool cornice(const QWidget* w) {
+    if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return true;
+    return qobject_cast<const QMdiSubWindow*>(w->parentWidget()) != nullptr;
+}
+
+// Hidden after it was shown: closed, or closing (Qt hides a window before it
+// moves the focus out of it). A window never shown yet is not closed.
+bool nascosta(const QWidget* w) {
+    return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// A click that moved the focus off `campo` onto "Annulla", or onto the frame
+// of its own window (its title bar, its close button, which give the focus
+// back to the field): cancelling, or handling the window, is not leaving
+// the field for another.
+bool clic_senza_uscita(const QWidget* campo) {
+    const QWidget* nuovo = QApplication::focusWidget();
+    if (!nuovo) return false;
+    if (pulsante_annulla(qobject_cast<const QAbstractButton*>(nuovo))) return true;
+    return qobject_cast<const QMdiSubWindow*>(nuovo) && nuovo->isAncestorOf(campo);
+}
+
+class Guardia : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            ricorda(o);
+            break;
+        case QEvent::FocusOut: {
+            if (!o->isWidgetType()) break;
+            auto* campo = static_cast<QWidget*>(o);
+            // Nothing of the window hears it: neither the field's own check
+            // nor a handler of a window whose `ui` may be gone.
+            if (!finestra_in_piedi(campo)) return true;
+            return static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason && clic_senza_uscita(campo);
+        }
+        case QEvent::Show:
+            if (o->isWidgetType() && o->property(IN_CHIUSURA).toBool())
+                o->setProperty(IN_CHIUSURA, QVariant());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace chiusura_finestra_cpp
+
+// From the start of the application, before any window.
+void installa_guardia_chiusura() {
+    qApp->installEventFilter(new chiusura_finestra_cpp::Guardia(qApp));
+}
+
+bool finestra_in_piedi(const QWidget* campo) {
+    using namespace chiusura_finestra_cpp;
+    for (const QWidget* w = campo; w; w = w->parentWidget()) {
+        if (in_distruzione(w) || w->property(IN_CHIUSURA).toBool()) return false;
+        if (w->isWindow()) {
+            // A closing pop-up list is no window that was being typed in.
+            return w->windowType() == Qt::Popup || !nascosta(w);
+        }
+        if (cornice(w) && nascosta(w)) return false;
+    }
+    return campo != nullptr;
+}
+
+void segna_chiusura(QWidget* finestra, bool in_chiusura) {
+    if (!finestra) return;
+    finestra->setProperty(chiusura_finestra_cpp::IN_CHIUSURA, in_chiusura ? QVariant(true) : QVariant());
+}
+
+bool pulsante_annulla(const QAbstractButton* b) {
+    return b && QString(b->text()).remove('&').trimmed() == QStringLiteral("Annulla");
+}
+
+void annulla_senza_fuoco(QWidget* finestra) {
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (pulsante_annulla(b) && (b->focusPolicy() & Qt::ClickFocus)) b->setFocusPolicy(Qt::TabFocus);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installa_guardia_chiusura)
