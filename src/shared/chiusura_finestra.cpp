@@ -6,13 +6,31 @@
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 namespace chiusura_finestra_cpp {
 
-constexpr const char* IN_CHIUSURA = "velmoraInChiusura";
+// The windows told to close that have not refused: a few at most, each
+// dropped when it is shown again or gone.
+std::vector<QPointer<QWidget>>& segnate() {
+    static std::vector<QPointer<QWidget>> v;
+    return v;
+}
+
+bool segnata(const QWidget* w) {
+    for (const auto& p : segnate())
+        if (p.data() == w) return true;
+    return false;
+}
+
+void togli(const QWidget* w) {
+    auto& v = segnate();
+    v.erase(
+        std::remove_if(v.begin(), v.end(), [w](const QPointer<QWidget>& p) { return !p || p.data() == w; }),
+        v.end());
+}
 
 // The focus widget and its ancestors, each with its class as it was when the
 // widget took the focus. A destructor that has begun leaves the object with
@@ -85,8 +103,7 @@ protected:
             return static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason && clic_senza_uscita(campo);
         }
         case QEvent::Show:
-            if (o->isWidgetType() && o->property(IN_CHIUSURA).toBool())
-                o->setProperty(IN_CHIUSURA, QVariant());
+            if (!segnate().empty() && o->isWidgetType()) togli(static_cast<QWidget*>(o));
             break;
         default:
             break;
@@ -105,7 +122,7 @@ void installa_guardia_chiusura() {
 bool finestra_in_piedi(const QWidget* campo) {
     using namespace chiusura_finestra_cpp;
     for (const QWidget* w = campo; w; w = w->parentWidget()) {
-        if (in_distruzione(w) || w->property(IN_CHIUSURA).toBool()) return false;
+        if (in_distruzione(w) || segnata(w)) return false;
         if (w->isWindow()) {
             // A closing pop-up list is no window that was being typed in.
             return w->windowType() == Qt::Popup || !nascosta(w);
@@ -116,8 +133,10 @@ bool finestra_in_piedi(const QWidget* campo) {
 }
 
 void segna_chiusura(QWidget* finestra, bool in_chiusura) {
+    using namespace chiusura_finestra_cpp;
     if (!finestra) return;
-    finestra->setProperty(chiusura_finestra_cpp::IN_CHIUSURA, in_chiusura ? QVariant(true) : QVariant());
+    togli(finestra);
+    if (in_chiusura) segnate().emplace_back(finestra);
 }
 
 bool pulsante_annulla(const QAbstractButton* b) {
