@@ -114,9 +114,11 @@ protected:
 
 } // namespace chiusura_finestra_cpp
 
-// From the start of the application, before any window.
+// From the start of the application, before any window. It runs inside the
+// application's construction: the application is no QApplication yet.
 void installa_guardia_chiusura() {
-    qApp->installEventFilter(new chiusura_finestra_cpp::Guardia(qApp));
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new chiusura_finestra_cpp::Guardia(app));
 }
 
 bool finestra_in_piedi(const QWidget* campo) {
