@@ -363,11 +363,11 @@ struct Riga {
     std::vector<int> bordi; // \cellx, twips
 };
 
-struct Tabella {
+struct TabellaRtf {
     std::vector<Riga> righe;
 };
 
-using Elemento = std::variant<Paragrafo, Tabella>;
+using Elemento = std::variant<Paragrafo, TabellaRtf>;
 
 enum class Destinazione { Testo, Salta, Font, Colori, Istruzione, Immagine };
 
@@ -824,9 +824,9 @@ private:
     void fine_riga() {
         if (!cella_.paragrafi.empty()) fine_cella();
         riga_.bordi = bordi_;
-        if (elementi.empty() || !std::holds_alternative<Tabella>(elementi.back()) || tabella_chiusa_)
-            elementi.push_back(Tabella{});
-        std::get<Tabella>(elementi.back()).righe.push_back(std::move(riga_));
+        if (elementi.empty() || !std::holds_alternative<TabellaRtf>(elementi.back()) || tabella_chiusa_)
+            elementi.push_back(TabellaRtf{});
+        std::get<TabellaRtf>(elementi.back()).righe.push_back(std::move(riga_));
         riga_ = {};
         tabella_chiusa_ = false;
     }
@@ -891,7 +891,7 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
             primo = false;
             continue;
         }
-        const Tabella& t = std::get<Tabella>(e);
+        const TabellaRtf& t = std::get<TabellaRtf>(e);
         if (t.righe.empty()) continue;
         size_t colonne = 0;
         for (const Riga& r : t.righe)
