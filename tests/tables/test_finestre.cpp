@@ -175,8 +175,8 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_FALSE(figlio<QListWidget>(w.get(), "List2")->isEnabled());
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")), QStringList({"Acqua", "Generale"}));
-    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
-              QStringList({"Generale"})); // a meter table divides no rest
+    // Any table but a mixed one may divide the rest, a meter table too.
+    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")), QStringList({"Acqua", "Generale"}));
 
     figlio<QRadioButton>(w.get(), "Option6")->click();
     EXPECT_TRUE(figlio<QLineEdit>(w.get(), "text2")->isEnabled());
@@ -184,11 +184,14 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.testi(), QStringList({"Non sono stati inseriti i dati della tabella mista"}));
     figlio<QLineEdit>(w.get(), "text2")->setText("30");
-    figlio<QListWidget>(w.get(), "List2")->setCurrentRow(0);
+    figlio<QListWidget>(w.get(), "List2")->setCurrentRow(1);
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")),
               QStringList({"Acqua", "Generale", "Ascensore"}));
+    // A mixed table is never offered for another's rest.
+    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")), QStringList({"Acqua", "Generale"}));
+    EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "003").tabella_resto, "001");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text1")->text(), "");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
     EXPECT_TRUE(figlio<QListWidget>(w.get(), "List2")->selectedItems().isEmpty());

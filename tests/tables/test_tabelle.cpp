@@ -105,7 +105,7 @@ TEST(Tabelle, GuastoDiScritturaNonLasciaNulla) {
     EXPECT_FALSE(u.messaggi.empty());
 }
 
-TEST(Tabelle, CollegabiliSoloTipiUnoATre) {
+TEST(Tabelle, CollegabiliTutteTranneLeMiste) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Millesimi", TABELLA_MILLESIMALE);
     c.tabella(2, "Percentuali", TABELLA_PERCENTUALE);
@@ -116,7 +116,7 @@ TEST(Tabelle, CollegabiliSoloTipiUnoATre) {
     QStringList nomi;
     for (const auto& t : tabelle_collegabili())
         nomi << t.descrizione;
-    EXPECT_EQ(nomi, QStringList({"Millesimi", "Percentuali", "Superfici"}));
+    EXPECT_EQ(nomi, QStringList({"Acqua", "Millesimi", "Percentuali", "Persone", "Superfici"}));
 }
 
 TEST(Tabelle, UsoPerLeVociSoltanto) {
