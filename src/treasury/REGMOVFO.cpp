@@ -26,7 +26,7 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->text3, &QLineEdit::returnPressed, this, [this] {
         if (ui->text3->valore() != Valuta()) ui->command1->setFocus(Qt::TabFocusReason);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
+    fuoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
         if (prima != ui->text3 || ora != ui->text4 || ui->text3->valore() == Valuta()) return;
         // Once the focus has settled in "Avere".
         QTimer::singleShot(0, this, [this] {
@@ -39,7 +39,10 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     riempi_scelta_fondi(ui->combo1);
 }
 
-REGMOVFO::~REGMOVFO() = default;
+REGMOVFO::~REGMOVFO() {
+    // The controls' deletion moves the focus: nothing may read them then.
+    disconnect(fuoco_);
+}
 
 void REGMOVFO::registra() {
     if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;

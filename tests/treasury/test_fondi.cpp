@@ -230,4 +230,15 @@ TEST_F(Fondi, DalDareSiPassaARegistra) {
         EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.atteso) << caso.dare << " " << caso.uscita;
     }
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+
+    // A window that goes with the focus in "Dare" reads none of its controls on the way.
+    auto* altra = new REGMOVFO;
+    altra->show();
+    QApplication::setActiveWindow(altra);
+    auto* dare_altra = figlio<campo_importo>(altra, "text3");
+    dare_altra->setFocus();
+    QApplication::processEvents();
+    dare_altra->setText("100");
+    delete altra;
+    QApplication::processEvents();
 }
