@@ -68,13 +68,6 @@ bool tabella_collegabile(std::int16_t tipo) {
     return tipo != TABELLA_MISTA;
 }
 
-std::vector<VoceTabella> tabelle_collegabili() {
-    std::vector<VoceTabella> v;
-    for (auto& t : elenco_tabelle())
-        if (tabella_collegabile(t.tipo)) v.push_back(t);
-    return v;
-}
-
 bool tabella_gia_registrata(const QString& descrizione) {
     const QString cercata = descrizione.trimmed();
     if (cercata.isEmpty()) return false;

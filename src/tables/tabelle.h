@@ -37,8 +37,6 @@ std::vector<VoceTabella> elenco_tabelle_per_numero();
 // Whether a mixed table may hand its rest to a table of this type: any but
 // another mixed table, whose own rest could lead back round.
 bool tabella_collegabile(std::int16_t tipo);
-// The tables a mixed table may hand its rest to, in description order.
-std::vector<VoceTabella> tabelle_collegabili();
 
 // A table whose name, trimmed, equals the given one trimmed.
 bool tabella_gia_registrata(const QString& descrizione);
