@@ -112,7 +112,10 @@ QString nuovo_file_pdf() {
 }
 
 QString file_pdf_per_stampa(const QString& proposto) {
-    if (riservati.nomi.count(nome_di_sistema(proposto)) && QFileInfo(proposto).size() == 0) return proposto;
+    // Still there and empty: a file gone since (the Temp folder emptied, or the
+    // data folder another) is no file to print into.
+    const QFileInfo fi(proposto);
+    if (riservati.nomi.count(nome_di_sistema(proposto)) && fi.isFile() && fi.size() == 0) return proposto;
     return nuovo_file_pdf();
 }
 

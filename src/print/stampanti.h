@@ -38,7 +38,7 @@ bool dialogo_stampa(QPrinter& stampante, QWidget* padre);
 // it (a name no other print, of this or another workstation, can take).
 QString nuovo_file_pdf();
 // The file for the next print of an automatic PDF printer: `proposto` when it
-// is one of ours not printed into yet, otherwise a new one.
+// is one of ours, still there and not printed into yet, otherwise a new one.
 QString file_pdf_per_stampa(const QString& proposto);
 
 // After a print into a PDF file: opens the file with the desktop's viewer and

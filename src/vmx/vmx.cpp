@@ -731,6 +731,20 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
         st = VMX_FILE_DANNEGGIATO;
         return nullptr;
     }
+    // So is a row whose table is gone (creation and deletion change both
+    // together): opened, it would fail at every read.
+    rc = sqlite3_prepare_v2(
+        S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = ?").c_str(),
+        -1, &q, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, nome.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(q);
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_ROW) {
+        st = rc == SQLITE_DONE ? VMX_FILE_DANNEGGIATO : da_sqlite(nota_danno(db, rc));
+        return nullptr;
+    }
     t->lunghezza_chiave = int(chiave);
     for (auto& f : t->campi)
         if (f.larghezza_indice) ++t->indici;

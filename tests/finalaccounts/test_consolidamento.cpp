@@ -546,6 +546,7 @@ TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
     EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 0);
 }
 
+// Unticked, the conversion is no choice of the user's: question eight says the amounts will be converted.
 TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
     Gestione g = record_di<Gestione>(nuovo("ges"), "1");
     g.euro = VALUTA_EURO;
@@ -553,11 +554,12 @@ TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
     CONSOL w; // Check4 left unticked
     w.Rata[1]->setText("31/01/2025");
     w.conferma();
-    EXPECT_EQ(u.testi(),
-              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
-                           "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
-                           "Euro. Confermare l'operazione.",
-                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(
+        u.testi(),
+        (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                     "La gestione successiva è in Euro: gli importi trasferiti saranno convertiti in Euro. "
+                     "Confermare l'operazione.",
+                     "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
     EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
     EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
 }
@@ -590,19 +592,34 @@ TEST_F(Consolidamento, UnNoAlleDomandeDaSetteANoveNonScriveNulla) {
         bool lire_in_euro;
         std::vector<int> risposte;
         const char* ultima;
+        bool conversione_scelta = false;
     } casi[] = {
-        {"scadenze non generate", false, false, {6, 7},
+        {"scadenze non generate",
+         false,
+         false,
+         {6, 7},
          "E' stato scelto di NON generare le scadenze. Le scadenze non potranno più essere generate "
          "automaticamente. Confermare l'operazione."},
-        {"conversione in euro", true, true, {6, 7},
-         "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in Euro. Confermare "
+        {"conversione in euro",
+         true,
+         true,
+         {6, 7},
+         "La gestione successiva è in Euro: gli importi trasferiti saranno convertiti in Euro. Confermare "
          "l'operazione."},
+        {"conversione scelta",
+         true,
+         true,
+         {6, 7},
+         "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in Euro. Confermare "
+         "l'operazione.",
+         true},
         {"copie di backup", true, false, {6, 7}, "Sono state effettuate le copie di backup?"},
     };
     for (const auto& caso : casi) {
         flag_euro = caso.lire_in_euro ? VALUTA_LIRE : VALUTA_EURO;
         CONSOL w;
         w.findChild<QCheckBox*>("check2")->setChecked(caso.genera_scadenze);
+        w.findChild<QCheckBox*>("Check4")->setChecked(caso.conversione_scelta);
         w.Rata[1]->setText("31/01/2025");
         u.risposte.assign(caso.risposte.begin(), caso.risposte.end());
         const std::size_t da = u.messaggi.size();

@@ -132,6 +132,7 @@ TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
 TEST_F(FinestreTest, SceltaSenzaWwwEChiusuraTerminaIlProgramma) {
     crea("Aurora");
     QFile::remove(cartella_dati + "www"); // the installation's own
+    SCELTA::ultimo_condominio.clear();    // no earlier choice's name, as at start-up
     SCELTA s;
     EXPECT_EQ(u.testi(), QStringList{"Non è stato trovato il file www"});
     EXPECT_EQ(figlio<QComboBox>(s, "combo1")->currentIndex(), -1);
@@ -221,18 +222,29 @@ TEST_F(FinestreTest, PasswordNellaFormaVecchiaRinnovata) {
     }
 }
 
+// Condominium "002" in its year "01", a second year "02" opened after it
+// and named in www; the second year's database and its bytes as made.
+class SecondoAnno : public FinestreTest {
+protected:
+    void SetUp() override {
+        FinestreTest::SetUp();
+        crea("Aurora");
+        scegli("002", "01");
+        ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
+        scrivi_www("Aurora");
+        db = cartella_dati + "00202.ISD";
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sano = f.readAll();
+    }
+    QString db;
+    QByteArray sano;
+};
+
 // A year whose database is damaged, or is another program's, stays in the
 // list; choosing it names the file and changes nothing, the file neither.
-TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
-    crea("Aurora");
-    scegli("002", "01");
-    ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
-    scrivi_www("Aurora");
-    const QString db = cartella_dati + "00202.ISD";
+TEST_F(SecondoAnno, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
     QFile f(db);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray sano = f.readAll();
-    f.close();
     QByteArray intestazione_rotta = sano;
     intestazione_rotta.replace(0, 16, QByteArray(16, '\0'));
     const QString estraneo = cartella_dati + "estraneo.db";
@@ -259,6 +271,44 @@ TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll() == guasto);
         f.close();
+    }
+}
+
+// A year database that lacks its files' tables, or a file, is named once when
+// chosen, with no data-file error after, and the choice changes nothing.
+TEST_F(SecondoAnno, UnAnnoSenzaLeSueTabelleVieneNominatoUnaVolta) {
+    QFile f(db);
+    const QString tutte = "for t in [r[0] for r in c.execute(\"SELECT nome FROM vmx_file\")]:\n"
+                          "    c.execute('DROP TABLE \"%s\"' % t)\n";
+    const struct Caso {
+        const char* nome;
+        QString python; // run with c the database's connection
+        const char* voce;
+        int stato;
+    } casi[] = {
+        {"una tabella", "c.execute('DROP TABLE sd')\n", "Gestione 2026", 23},
+        {"un archivio", "c.execute('DROP TABLE sd')\nc.execute(\"DELETE FROM vmx_file WHERE nome='sd'\")\n",
+         "Gestione 2026", 13},
+        {"tutte le tabelle", tutte, "Archivio 00202.ISD non leggibile", 23},
+    };
+    for (const Caso& caso : casi) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sano);
+        f.close();
+        ASSERT_TRUE(esegui_python(
+            "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n" + caso.python + "c.commit()\n", {db}))
+            << caso.nome;
+        u.messaggi.clear();
+        SCELTA s;
+        ASSERT_EQ(figlio<QComboBox>(s, "combo2")->count(), 2) << caso.nome;
+        EXPECT_EQ(figlio<QComboBox>(s, "combo2")->itemText(1), caso.voce) << caso.nome;
+        clic(s, "command1");
+        EXPECT_NE(s.result(), QDialog::Accepted) << caso.nome;
+        EXPECT_EQ(u.testi(), QStringList{"Errore: " + QString::number(caso.stato) + QChar(13) +
+                                         "L'archivio " + QDir::toNativeSeparators(db) +
+                                         " è danneggiato o non è un archivio del programma"})
+            << caso.nome;
+        EXPECT_EQ(codice_gestione, "01") << caso.nome;
     }
 }
 
