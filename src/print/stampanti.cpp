@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <set>
@@ -60,6 +61,17 @@ QString stampante_predefinita() {
 QString stampante_corrente() {
     if (corrente.isEmpty() || !elenco_stampanti().contains(corrente)) return stampante_predefinita();
     return corrente;
+}
+
+QSizeF carta_stampante(const QString& nome) {
+    const QSizeF a4(210, 297);
+    if (nome == STAMPANTE_PDF) return a4;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(nome);
+    const QPageSize carta = info.isNull() ? QPageSize() : info.defaultPageSize();
+    QSizeF mm = carta.isValid() ? carta.size(QPageSize::Millimeter) : QSizeF();
+    if (mm.isEmpty()) return a4;
+    if (mm.width() > mm.height()) mm.transpose();
+    return mm;
 }
 
 void imposta_stampante_corrente(const QString& nome) {
@@ -127,6 +139,30 @@ void mostra_file_pdf(const QString& percorso) {
         messaggio("Il documento è stato scritto nel file " + nome +
                       ". Nessun programma del sistema ha potuto aprirlo.",
                   48, "Stampa");
+}
+
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre) {
+    // The PDF printer's file is only named before the dialog: one made now
+    // would have the dialog ask whether to replace it.
+    if (!configura_stampante(stampante, stampante_corrente(), false))
+        configura_stampante(stampante, STAMPANTE_PDF, false);
+    const QString proposto =
+        stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
+    // The file-name guard of every print dialog holds here too.
+    if (!dialogo_stampa(stampante, padre)) return false;
+    // A file the user named is kept; otherwise the print takes a new one of Temp.
+    if (stampante.outputFormat() == QPrinter::PdfFormat &&
+        (stampante.outputFileName().isEmpty() || stampante.outputFileName() == proposto))
+        stampante.setOutputFileName(nuovo_file_pdf());
+    return true;
+}
+
+bool concludi_stampa_su(const QPrinter& stampante, bool riuscita) {
+    if (!riuscita)
+        messaggio("Impossibile stampare il documento", 16, "Stampa");
+    else if (stampante.outputFormat() == QPrinter::PdfFormat)
+        mostra_file_pdf(stampante.outputFileName());
+    return riuscita;
 }
 
 QStringList caratteri_stampante() {

@@ -3,6 +3,7 @@
 // a built-in PDF printer that writes into the data folder's Temp folder, so the
 // program prints on a machine without any printer.
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ QString stampante_predefinita();
 // The printer that reports print on when nobody chose one in the printer dialog
 // (the default printer until set).
 QString stampante_corrente();
+// The paper the named printer takes by default, in millimetres as the sheet
+// stands upright; A4 for the built-in PDF printer and for a printer that
+// names none.
+QSizeF carta_stampante(const QString& nome);
 void imposta_stampante_corrente(const QString& nome);
 
 // Prepares a printer for the named printer; the PDF printer gets a new file in
@@ -44,6 +49,16 @@ QString file_pdf_per_stampa(const QString& proposto);
 // After a print into a PDF file: opens the file with the desktop's viewer and
 // tells the user the file's name (and that no viewer opened it, when none did).
 void mostra_file_pdf(const QString& percorso);
+
+class QWidget;
+// For a document the program draws itself (not through the print component):
+// the printer dialog on the printer reports print on, the built-in PDF
+// printer's file in Temp when that is the one; true when the user confirmed.
+// A PDF the user leaves without a name gets a new file in Temp.
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre);
+// After such a print: a failure is said ("Impossibile stampare il documento");
+// a PDF file is named and opened as mostra_file_pdf does. Returns `riuscita`.
+bool concludi_stampa_su(const QPrinter& stampante, bool riuscita);
 
 // The font families available for printing, with the names of the fonts that
 // are printed through their metric twins ("Courier New" as "Liberation Mono").
