@@ -6,12 +6,18 @@
 // would, and closes it again through the one way of closing a window. One
 // line per item goes to standard output:
 //   key <TAB> window <TAB> registered 0/1 <TAB> available 0/1 <TAB> outcome <TAB> messages
-//   <TAB> focus <TAB> unreached <TAB> esc 0/1
+//   <TAB> focus <TAB> unreached <TAB> esc 0/1 <TAB> refusing <TAB> faults <TAB> letters
 // focus: the control that has the keyboard focus as the window opens ("-"
 // none, "schede" a tab strip, "fuori:" one outside the window); unreached:
 // the buttons that Tab, pressed from there round the window, never reaches
 // (a date field that wants a date is given today's); esc: 1 when Esc then
-// closes the window.
+// closes the window; refusing: the fields that, given a value they refuse
+// (a date that does not exist, an amount with a misplaced dot, an empty or
+// duplicate text...) and left with Tab, said so; after the message is
+// answered the window is closed with Esc, and, opened again and refused
+// again, with "Annulla" where it has one; faults: what went wrong then (the
+// window stayed, or a message came after it was told to close); letters:
+// controls shown together that share an access letter.
 // outcome: "aperta" (opened and closed, nothing left), "solo-messaggi" (no
 // window stayed, messages said why), "non-aperta", "cornice" (a frame or
 // window stayed after closing), "assente" (no window in this program). An item that is registered but unavailable on this condominium
@@ -25,7 +31,8 @@
 class MDIForm1;
 struct VoceBarra;
 
-// The whole run; the exit status is 1 when a window did not open or close.
+// The whole run; the exit status is 1 when a window did not open or close,
+// closed wrongly after a refusal, or has two controls of one letter.
 int prova_finestre(const std::optional<QString>& dati);
 
 // One item tried as the run tries it (the benchmark of the windows' opening
@@ -55,11 +62,23 @@ public:
         QString fuoco = "-";
         QStringList irraggiungibili;
         bool esc = false;
+        // Controls shown together that share one access letter.
+        QStringList lettere;
+        // The fields that refused a value when left (with `con_tasti`), and
+        // what went wrong when the window was then closed with Esc and with
+        // "Annulla".
+        QStringList rifiutati;
+        QStringList guasti;
     };
     // Opens and closes the window of a command item; nothing else stays open.
     Esito prova(const VoceBarra& voce);
 
 private:
+    // After the keyboard's round: each field checked on leaving is given a
+    // value it refuses, left, and the window closed with Esc; then again with
+    // "Annulla", where the window has one.
+    void prova_chiusure(const VoceBarra& v, Esito& e);
+
     class Utente;
     std::unique_ptr<Utente> utente_;
     std::unique_ptr<MDIForm1> principale_;

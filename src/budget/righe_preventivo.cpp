@@ -178,6 +178,7 @@ std::optional<RifiutoLinea> verifica_linea(const NuovaLinea& n, int righe) {
     if (righe >= MASSIMO_RIGHE_PREVENTIVO) return troppe_righe(MASSIMO_RIGHE_PREVENTIVO);
     if (n.descrizione.trimmed().isEmpty())
         return RifiutoLinea{"Non è stata inserita la descrizione", CampoLinea::Descrizione};
+    if (!testo_ammesso(n.descrizione)) return RifiutoLinea{TESTO_NON_VALIDO, CampoLinea::Descrizione, true};
     bool voce_ordinaria = false;
     if (!n.voce.isEmpty()) {
         const DatiVoceLinea d = dati_voce_linea(n.voce);
@@ -220,7 +221,9 @@ bool verifica_linee(const std::vector<LineaPreventivo>& linee, int massimo) {
         n.importo = linee[i].importo;
         n.edificio = linee[i].edificio;
         n.totale = totale;
-        r = verifica_importo_linea(n);
+        r = testo_ammesso(linee[i].descrizione)
+                ? verifica_importo_linea(n)
+                : RifiutoLinea{TESTO_NON_VALIDO, CampoLinea::Descrizione, true};
         totale += n.importo;
     }
     if (r) mostra_rifiuto_linea(*r);

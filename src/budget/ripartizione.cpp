@@ -62,9 +62,10 @@ bool Ripartizione::carica(std::int16_t posizione) {
         if (st != vmx::VMX_OK) break;
         unita_.emplace_back();
         if (!records::da_record(letto, unita_.back().second)) {
+            // Passed over, reported; inside an action that cancels it.
             unita_.pop_back();
-            st = vmx::VMX_RECORD_NON_VALIDO;
-            break;
+            segnala_record_illeggibile(h_edi, cp);
+            continue;
         }
         unita_.back().first = QString::fromStdString(cp);
     }
@@ -208,23 +209,28 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
     return ripartisci_numero(importo, voce, edificio.toInt(), acc, subentro);
 }
 
-namespace ripartizione_cpp {
-// A unit's value in a table, by the table's type; `resto` the mixed table's rest table.
-double valore_unita(const Unita& u, const Tabella& tab, std::size_t t, int resto) {
-    switch (tab.tipo) {
+MisuraTabella misura_tabella(int numero, const Tabella& t, const std::map<int, Tabella>& tabelle) {
+    if (t.tipo != TABELLA_MISTA) return {numero, t.tipo};
+    const int resto = t.tabella_resto.trimmed().toInt();
+    auto it = tabelle.find(resto);
+    if (it == tabelle.end()) return {resto, TABELLA_MILLESIMALE};
+    return {resto, it->second.tipo};
+}
+
+double misura_unita(const Unita& u, const MisuraTabella& m) {
+    switch (m.tipo) {
     case TABELLA_MILLESIMALE:
     case TABELLA_PERCENTUALE:
     case TABELLA_METRI_QUADRATI:
-        return u.valori_tabelle[t];
+        return m.numero >= 0 && m.numero <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(m.numero)] : 0.0;
     case TABELLA_PERSONE:
         return u.persone;
-    case TABELLA_MISTA:
-        return resto >= 0 && resto <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(resto)] : 0.0;
     default:
         return 0.0;
     }
 }
 
+namespace ripartizione_cpp {
 // The share of every unit of a building that has a record, in the building's
 // order: f(i, q) with i its place among `posti`. `valori` the units' values
 // (0 for a unit without a record), `somma` their sum taken as currency.
@@ -405,10 +411,9 @@ const double* Ripartizione::giorni_subentro(const SubentroRipartizione& s) {
 const Ripartizione::ValoriEdificio& Ripartizione::valori_edificio(int numero, const Tabella& tab, int edificio) {
     auto [it, nuovo] = valori_.try_emplace(numero * 100 + edificio);
     if (nuovo) {
-        const int resto = tab.tabella_resto.trimmed().toInt();
+        const MisuraTabella m = misura_tabella(numero, tab, tabelle_);
         for (int p : per_edificio_[std::size_t(edificio)])
-            it->second.valori.push_back(
-                p >= 0 ? valore_unita(unita_[std::size_t(p)].second, tab, std::size_t(numero), resto) : 0.0);
+            it->second.valori.push_back(p >= 0 ? misura_unita(unita_[std::size_t(p)].second, m) : 0.0);
         it->second.somma = somma_pesi(it->second.valori).in_double();
     }
     return it->second;
@@ -454,13 +459,12 @@ EsitoRipartizione Ripartizione::ripartisci_numero(Valuta importo, const VoceSpes
         return EsitoRipartizione::Ripartito;
     }
 
-    const int resto = tab->tabella_resto.trimmed().toInt();
-    const std::size_t t = std::size_t(voce.tabella);
+    const MisuraTabella m = misura_tabella(voce.tabella, *tab, tabelle_);
     // The values of the units that have a record; a unit without one gets nothing.
     std::vector<double> valori;
     valori.reserve(posti.size());
     for (int p : posti)
-        valori.push_back(p >= 0 ? valore_unita(unita_[std::size_t(p)].second, *tab, t, resto) : 0.0);
+        valori.push_back(p >= 0 ? misura_unita(unita_[std::size_t(p)].second, m) : 0.0);
     const double somma = somma_pesi(valori).in_double();
     quote_edificio(importo, *tab, posti, valori.data(), somma, [&](std::size_t i, double q) {
         Unita& u = unita_[std::size_t(posti[i])].second;

@@ -99,6 +99,20 @@ enum class EsitoRipartizione {
 // The message of a missing table, as the engine's callers show it (beep first).
 void messaggio_tabella_mancante(const QString& voce);
 
+// What a table divides an amount by in each unit: its own number and type, or
+// for a mixed table the rest's table, divided as that table alone divides (a
+// persons table by persons, a meter table by nothing). A rest table that is
+// itself mixed gives nothing: its rest could lead back round. A rest table no
+// longer registered keeps the values the units hold at its number.
+struct MisuraTabella {
+    int numero = 0;        // the position in Unita::valori_tabelle
+    std::int16_t tipo = 0; // the type that divides
+};
+MisuraTabella misura_tabella(int numero, const Tabella& t, const std::map<int, Tabella>& tabelle);
+// A unit's share of the measure: its value at the number for types 1 to 3,
+// its persons for a persons table, 0 for any other.
+double misura_unita(const Unita& u, const MisuraTabella& m);
+
 // One accumulator of a unit inside an accumulation (Ripartizione::inizia_accumulo).
 // It gives the field exactly what the unit's double would hold: a double add
 // is done on the double; a currency add (aggiungi_valuta) is done on a count

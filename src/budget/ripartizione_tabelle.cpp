@@ -64,27 +64,31 @@ private:
 using namespace ripartizione_tabelle_cpp;
 
 namespace ripartizione_tabelle_cpp {
-// The number a value cell shows: the unit's persons in a persons table, else its value in the table (the rest table for a mixed one).
-double valore_mostrato(const Unita& u, int numero, const Tabella& t) {
-    if (t.tipo == TABELLA_PERSONE) return u.persone;
-    int colonna = numero;
-    if (t.tipo == TABELLA_MISTA) colonna = t.tabella_resto.trimmed().toInt();
-    return colonna >= 0 && colonna <= 900 ? u.valori_tabelle[std::size_t(colonna)] : 0.0;
+// The number a value cell shows: what the table divides by (for a mixed
+// table its rest's table), persons for a persons table, else the value at its number.
+double valore_mostrato(const Unita& u, const MisuraTabella& m) {
+    if (m.tipo == TABELLA_PERSONE) return u.persone;
+    return m.numero >= 0 && m.numero <= 900 ? u.valori_tabelle[std::size_t(m.numero)] : 0.0;
 }
-QString pattern_valore(const Tabella& t) {
-    return t.tipo == TABELLA_PERSONE ? QStringLiteral("##0") : QStringLiteral("##0.000");
+QString pattern_valore(const MisuraTabella& m) {
+    return m.tipo == TABELLA_PERSONE ? QStringLiteral("##0") : QStringLiteral("##0.000");
 }
 } // namespace ripartizione_tabelle_cpp
 
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
-    return formatta(ripartizione_tabelle_cpp::valore_mostrato(u, numero, t), ripartizione_tabelle_cpp::pattern_valore(t));
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t,
+                          const std::map<int, Tabella>& tabelle) {
+    const MisuraTabella m = misura_tabella(numero, t, tabelle);
+    return formatta(ripartizione_tabelle_cpp::valore_mostrato(u, m),
+                    ripartizione_tabelle_cpp::pattern_valore(m));
 }
 
-const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t) {
-    const double v = ripartizione_tabelle_cpp::valore_mostrato(u, numero, t);
-    auto& testi = t.tipo == TABELLA_PERSONE ? persone_ : valori_;
+const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t,
+                                         const std::map<int, Tabella>& tabelle) {
+    const MisuraTabella m = misura_tabella(numero, t, tabelle);
+    const double v = ripartizione_tabelle_cpp::valore_mostrato(u, m);
+    auto& testi = m.tipo == TABELLA_PERSONE ? persone_ : valori_;
     auto [it, nuovo] = testi.try_emplace(std::bit_cast<std::uint64_t>(v));
-    if (nuovo) it->second = formatta(v, ripartizione_tabelle_cpp::pattern_valore(t));
+    if (nuovo) it->second = formatta(v, ripartizione_tabelle_cpp::pattern_valore(m));
     return it->second;
 }
 
@@ -325,7 +329,7 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                         rr += 4;
                     }
                     rr += 2;
-                    f.imposta_testo(rr, c, valore_in_tabella(u, numero, tab));
+                    f.imposta_testo(rr, c, valore_in_tabella(u, numero, tab, r.tabelle()));
                     f.imposta_numero(rr, c + 1, u.consuntivo_tabelle_proprietario);
                     rr += 1;
                     f.imposta_numero(rr, c + 1, u.consuntivo_tabelle_inquilino);

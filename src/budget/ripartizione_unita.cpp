@@ -77,11 +77,13 @@ std::map<QString, QString> nominativi() {
     apri_pp();
     if (stato_archivi != 0) return nomi;
     // Each person's record is checked whole but only its name is decoded; the
-    // scan stops where a full one would, and leaves rec_pp as it would.
+    // scan passes over a record that does not decode (reported) as a full one
+    // does, and leaves rec_pp as it would.
     vmx::Record ultimo;
     bool uno = false;
-    scorri_nomi_persone(h_pp, [&](const std::string& codice, const std::string_view* nome, const vmx::Record& letto) {
-        if (!nome) return false;
+    scorri_nomi_persone(h_pp, [&](const std::string& codice, const std::string_view* nome,
+                                  const vmx::Record& letto) {
+        if (!nome) return true;
         // Codes come in order: each goes at the end.
         nomi.emplace_hint(nomi.end(), QString::fromStdString(codice),
                           QString::fromUtf8(nome->data(), qsizetype(nome->size())));

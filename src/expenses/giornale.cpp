@@ -67,13 +67,14 @@ bool scorri_giornale_in_parte(
     const std::function<void(const CampiDelMovimento&, const std::string& chiave)>& visita) {
     // The keys stay the library's own: a pass of thousands makes no text of them.
     CampiDelMovimento f{};
-    bool valido = true;
-    std::int16_t st = vmx::VmxScorri(h_mc, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
-        if (!records::campi_grezzi<Movimento>(letto, campi, f)) return valido = false;
-        visita(f, cp);
+    const std::int16_t st = vmx::VmxScorri(h_mc, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
+        // A movement that does not decode is reported and passed over.
+        if (records::campi_grezzi<Movimento>(letto, campi, f))
+            visita(f, cp);
+        else
+            segnala_record_illeggibile(h_mc, cp);
         return true;
     });
-    if (!valido) st = vmx::VMX_RECORD_NON_VALIDO;
     if (st != vmx::VMX_NON_TROVATO) {
         stato_archivi = st;
         errore_archivi(5, 27, posizione);

@@ -50,9 +50,9 @@ using CampiDelMovimento = std::array<records::CampoGrezzo, 24>;
 // each movement in place: `visita` is handed the fields of the mask `campi`
 // (records::campi_scelti<Movimento>) and the movement's key as stored, so that
 // a list keeping few movements makes texts only of those it keeps. True when
-// the journal was read to its end; a read that fails, or a movement that does
-// not match its layout, is reported (operation 5, archive 27, `posizione`)
-// and gives false, as scorri_giornale.
+// the journal was read to its end; a read that fails is reported (operation
+// 5, archive 27, `posizione`) and gives false, as scorri_giornale; a movement
+// that does not match its layout is reported and passed over, as there.
 bool scorri_giornale_in_parte(
     std::uint64_t campi, std::int16_t posizione,
     const std::function<void(const CampiDelMovimento&, const std::string& chiave)>& visita);

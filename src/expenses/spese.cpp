@@ -100,12 +100,17 @@ struct Controlli {
         return false;
     }
     bool descrizione(const Spesa& s) {
-        return !s.descrizione.trimmed().isEmpty() ||
-               rifiuta(CampoSpesa::Descrizione, "Non è stata inserita la descrizione");
+        if (s.descrizione.trimmed().isEmpty())
+            return rifiuta(CampoSpesa::Descrizione, "Non è stata inserita la descrizione");
+        return testo_ammesso(s.descrizione) || rifiuta(CampoSpesa::Descrizione, TESTO_NON_VALIDO);
     }
     bool descrizione_pagamento(const Spesa& s) {
-        return !pagata(s) || !s.descrizione_pagamento.trimmed().isEmpty() ||
-               rifiuta(CampoSpesa::DescrizionePagamento, "Non è stata inserita la descrizione del pagamento");
+        if (!pagata(s)) return true;
+        if (s.descrizione_pagamento.trimmed().isEmpty())
+            return rifiuta(CampoSpesa::DescrizionePagamento,
+                           "Non è stata inserita la descrizione del pagamento");
+        return testo_ammesso(s.descrizione_pagamento) ||
+               rifiuta(CampoSpesa::DescrizionePagamento, TESTO_NON_VALIDO);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "lettura.h"
 #include "utente.h"
 
@@ -78,6 +79,7 @@ EsitoRegistroStraordinario registra_bilancio_straordinario(const QString& testo,
         messaggio("Non è stata inserita la descrizione", 48, "Errore");
         return EsitoRegistroStraordinario::SenzaNome;
     }
+    if (!verifica_testo(nome)) return EsitoRegistroStraordinario::Rifiutato;
     // More than 20 lines would otherwise be cut to 20 without a word.
     if (!verifica_linee(linee, MASSIMO_RIGHE_STRAORDINARIO)) return EsitoRegistroStraordinario::Rifiutato;
     const auto presente = leggi_bilancio_straordinario(nome);

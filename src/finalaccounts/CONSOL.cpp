@@ -140,11 +140,14 @@ void CONSOL::conferma() {
                   "automaticamente. Confermare l'operazione.",
                   292, "Attenzione") != 6)
         return;
-    // A lire year carried into a euro year is always converted: unconverted, every amount would be 1936.27 times too large.
-    const bool converti =
-        ui->Check4->isChecked() || (flag_euro == VALUTA_LIRE && euro_nuova_gestione == VALUTA_EURO);
-    if (converti && messaggio("E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
-                              "Euro. Confermare l'operazione.",
+    // A lire year carried into a euro year is always converted: unconverted, every amount would be 1936.27
+    // times too large. The user is told so, not asked to confirm a choice they did not make.
+    const bool scelta = ui->Check4->isChecked();
+    const bool converti = scelta || (flag_euro == VALUTA_LIRE && euro_nuova_gestione == VALUTA_EURO);
+    if (converti && messaggio(scelta ? "E' stato scelto di convertire gli importi trasferiti nella gestione "
+                                       "successiva in Euro. Confermare l'operazione."
+                                     : "La gestione successiva è in Euro: gli importi trasferiti saranno "
+                                       "convertiti in Euro. Confermare l'operazione.",
                               292, "Attenzione") != 6)
         return;
     if (messaggio("Sono state effettuate le copie di backup?", 292, "Attenzione") != 6) return;

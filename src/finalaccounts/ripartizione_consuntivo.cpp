@@ -51,7 +51,7 @@ const std::vector<std::string_view MovimentoLetto::*>& testi_del_giornale() {
 
 // Calls f(movement read, stored record) for every movement of the open journal
 // in key order; the status that ended the scan, as scorri_archivio gives it (a
-// record that is not a movement ends it).
+// record that is not a movement is passed over, reported).
 template <class F> std::int16_t scorri_giornale(vmx::Handle h, F&& f) {
     const auto& testi = testi_del_giornale();
     VmxBOF(h, 0);
@@ -74,7 +74,11 @@ template <class F> std::int16_t scorri_giornale(vmx::Handle h, F&& f) {
             }
             ++i;
         });
-        if (!l.ok() || !l.finito()) return stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+        if (!l.ok() || !l.finito()) {
+            // Passed over, reported; inside an action that cancels it.
+            segnala_record_illeggibile(h, cp);
+            continue;
+        }
         x.tipo = m.tipo;
         x.lato = m.lato;
         x.dare = m.dare;

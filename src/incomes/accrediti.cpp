@@ -48,8 +48,9 @@ struct Controlli {
         return a.importo > Valuta() || rifiuta(CampoSpesa::Importo, "L'importo non può essere negativo");
     }
     bool descrizione(const Accredito& a) {
-        return !a.descrizione.isEmpty() ||
-               rifiuta(CampoSpesa::Descrizione, "Non è stata inserita la descrizione");
+        if (a.descrizione.isEmpty())
+            return rifiuta(CampoSpesa::Descrizione, "Non è stata inserita la descrizione");
+        return testo_ammesso(a.descrizione) || rifiuta(CampoSpesa::Descrizione, TESTO_NON_VALIDO);
     }
     // The item named, read now: it must be a registered item of that kind.
     std::optional<VoceSpesa> voce(const Accredito& a, std::int16_t tipo) {

@@ -18,7 +18,7 @@ const char* const GIA_PAGATA = "La scadenza risulta già pagata";
 // advance an amount above zero that the field takes; a registered account.
 bool incasso_ammesso(const Incasso& in) {
     if (in.tipo == MOV_INCASSO_ACCONTO) {
-        if (!(in.importo > 0)) {
+        if (!(in.importo > 0) || importo_nullo(in.importo)) {
             beep();
             messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QString());
             return false;
@@ -26,7 +26,7 @@ bool incasso_ammesso(const Incasso& in) {
         if (!verifica_importo(in.importo)) return false;
     }
     QString data = in.data;
-    if (!data_valida(data)) return false;
+    if (!data_valida(data) || !verifica_testo(in.descrizione)) return false;
     return in.conto.isEmpty() || verifica_conto(in.conto);
 }
 
@@ -37,8 +37,14 @@ bool scrivi_incasso(const Incasso& in, RisultatoIncasso& r) {
     // Read again under the action's write lock: what the lookup saw may have
     // been paid or deleted since by another workstation.
     if (VmxGetEsatto(h_sd, 0, in.chiave, rec_sd) != vmx::VMX_OK) {
-        stato_archivi = vmx::VMX_OK;
-        r.esito = EsitoIncasso::NonTrovata;
+        // A due that is there but cannot be read has been reported (and the
+        // action cancelled): it is no missing due.
+        if (stato_archivi == vmx::VMX_NON_TROVATO) {
+            stato_archivi = vmx::VMX_OK;
+            r.esito = EsitoIncasso::NonTrovata;
+        } else {
+            errore_archivi(5, 14, 8201);
+        }
         return false;
     }
     const Scadenza dovuta = rec_sd;
@@ -150,6 +156,12 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
             return r;
         }
         const bool letta = VmxGetEsatto(h_sd, 0, r.chiave, rec_sd) == vmx::VMX_OK;
+        if (!letta && stato_archivi != vmx::VMX_NON_TROVATO) {
+            // Damage or a failed read, reported: no unknown reference.
+            errore_archivi(5, 14, 8201);
+            r.esito = EsitoRiferimento::Illeggibile;
+            return r;
+        }
         stato_archivi = vmx::VMX_OK;
         if (letta && rec_sd.saldata == 1) {
             beep();
@@ -173,7 +185,8 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
     rec_pp = Persona{};
     if (VmxGetEsatto(h_pp, 0, r.scadenza.persona, rec_pp) == vmx::VMX_OK) {
         r.nominativo = rec_pp.nominativo;
-    } else {
+    } else if (stato_archivi == vmx::VMX_NON_TROVATO) {
+        // A record that cannot be read has been reported as such.
         beep();
         messaggio(QString::fromUtf8("Il nominativo non risulta più registrato"), 48, QStringLiteral("Errore"));
     }
@@ -182,7 +195,7 @@ Riferimento incassi::cerca_riferimento(qint64 riferimento) {
         r.unita = riferimento_unita(u);
         const int n = u.edificio.toInt();
         if (rec_condo.supercondominio == 1 && n >= 1 && n <= 99) r.edificio = rec_condo.nomi_edifici[std::size_t(n)];
-    } else {
+    } else if (stato_archivi == vmx::VMX_NON_TROVATO) {
         beep();
         messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48, QString());
     }
@@ -259,8 +272,12 @@ std::vector<ScadenzaIncassabile> carica_scadenze_aperte(const QString& persona) 
             const int n = u.edificio.toInt();
             if (super && n >= 1 && n <= 99) r += rec_condo.nomi_edifici[std::size_t(n)];
         } else {
-            beep();
-            messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48, QString());
+            // A unit that cannot be read has been reported as such, once.
+            if (stato_archivi == vmx::VMX_NON_TROVATO) {
+                beep();
+                messaggio(QString::fromUtf8("Non è stato trovato il riferimento all'unità immobiliare"), 48,
+                          QString());
+            }
             r += QString(21, QChar(' '));
         }
         r += QString(30, QChar(' ')) + cp;

@@ -27,9 +27,10 @@ bool scadenza_incassabile(const Scadenza& s);
 QString chiave_riferimento(qint64 riferimento);
 
 enum class EsitoRiferimento {
-    Nessuno,    // reference 0: nothing happens
-    NonTrovato, // unknown, or not an entry these windows pay: a beep, no message
-    GiaPagata,  // "La scadenza risulta già pagata" shown
+    Nessuno,     // reference 0: nothing happens
+    NonTrovato,  // unknown, or not an entry these windows pay: a beep, no message
+    GiaPagata,   // "La scadenza risulta già pagata" shown
+    Illeggibile, // the entry is there but cannot be read: reported
     Trovato,
 };
 

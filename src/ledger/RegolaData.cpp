@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "chiusura_finestra.h"
 #include "date.h"
 
 RegolaData::RegolaData(QLineEdit* campo, Ingresso ingresso, bool oggi_se_vuota, Controllo controllo)
@@ -41,7 +42,7 @@ bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     if (richiamo_) return false;
     // Checked once the focus has settled: a message box never opens halfway through a focus change.
     QTimer::singleShot(0, this, [this] {
-        if (!campo_->hasFocus()) verifica();
+        if (!campo_->hasFocus() && finestra_in_piedi(campo_)) verifica();
     });
     return false;
 }

@@ -76,7 +76,7 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
         rifiuto("Non è stata selezionata nessuna scadenza");
         return EsitoInteressi::Scadenza;
     }
-    if (d.importo_scadenza == 0) {
+    if (d.importo_scadenza == 0 || importo_nullo(d.importo_scadenza)) {
         rifiuto("Non è stato inserito l'importo");
         return EsitoInteressi::Importo;
     }
@@ -93,6 +93,8 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
         rifiuto("Non è stata inserita la descrizione");
         return EsitoInteressi::DescrizioneScadenza;
     }
+    if (!verifica_testo(d.descrizione_contabile)) return EsitoInteressi::DescrizioneContabile;
+    if (!verifica_testo(d.descrizione_scadenza)) return EsitoInteressi::DescrizioneScadenza;
     // Only an individual item of the list: a movement on any other text would
     // stand on an item that allocates nothing to the person.
     bool voce_valida = false;

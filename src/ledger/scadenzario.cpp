@@ -80,9 +80,15 @@ Valuta SommeRiferite::somma(const QString& persona, const QString& chiave) const
 std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
                                        const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita) {
     // The keys stay the library's own; the file is read in one pass.
+    Scadenza forma;
     const std::int16_t st = vmx::VmxScorri(h, indice, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
         stato_archivi = vmx::VMX_OK;
-        return visita(letto, cp);
+        if (visita(letto, cp)) return true;
+        // Checked only where a visitor stops: an entry it could not read is
+        // passed over, reported, and the list goes on.
+        if (records::record_valido(letto, forma)) return false;
+        segnala_record_illeggibile(h, cp);
+        return true;
     });
     return stato_archivi = st;
 }
@@ -92,15 +98,9 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 std::uint64_t campi) {
     // Only the record's key is made a text for the visitor.
     Scadenza s;
-    bool non_valido = false;
-    const std::int16_t st = scorri_record_scadenzario(h, indice, [&](const vmx::Record& letto, const std::string& cp) {
-        if (!records::da_record_in_parte(letto, s, campi)) {
-            non_valido = true;
-            return false;
-        }
-        return visita(s, QString::fromStdString(cp));
+    return scorri_record_scadenzario(h, indice, [&](const vmx::Record& letto, const std::string& cp) {
+        return records::da_record_in_parte(letto, s, campi) && visita(s, QString::fromStdString(cp));
     });
-    return non_valido ? stato_archivi = vmx::VMX_RECORD_NON_VALIDO : st;
 }
 
 void scorri_persona(vmx::Handle h, const QString& persona,

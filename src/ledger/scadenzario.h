@@ -69,15 +69,19 @@ private:
 
 // Reads the whole ledger open in `h` in the order of index `indice` (1 the
 // date index), from its first entry to a status other than 0, handing each
-// entry and its key to `visita`; `visita` returns false to stop. Returns the
-// status that ended the reading (1 at the end of the file). `campi`, a mask
-// of records::campi_scelti, decodes only those fields of each entry.
+// entry and its key to `visita`; `visita` returns false to stop. An entry that
+// does not decode is reported (segnala_record_illeggibile) and passed over.
+// Returns the status that ended the reading (1 at the end of the file).
+// `campi`, a mask of records::campi_scelti, decodes only those fields of each
+// entry.
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
                                 std::uint64_t campi = ~std::uint64_t(0));
 
 // The same pass over the entries as stored, undecoded, for a pass that reads
 // a few fields of each in place (records::campi_grezzi); the key as stored.
+// When `visita` stops at an entry that does not decode, the entry is reported
+// and the pass goes on.
 std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
                                        const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita);
 

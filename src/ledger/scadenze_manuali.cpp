@@ -101,7 +101,7 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QSt
         errore(IMPORTO_NON_VALIDO);
         return EsitoScadenzaManuale::Importo;
     }
-    if (d.importo == 0) {
+    if (importo_nullo(d.importo)) {
         errore("Non è stato inserito l'importo");
         return EsitoScadenzaManuale::Importo;
     }
@@ -109,6 +109,7 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d, QSt
         errore("Non è stata inserita la descrizione");
         return EsitoScadenzaManuale::Descrizione;
     }
+    if (!verifica_testo(d.descrizione)) return EsitoScadenzaManuale::Descrizione;
     // The unit and the person must still be registered: an entry naming
     // neither would be invisible to every report.
     apri_edi();

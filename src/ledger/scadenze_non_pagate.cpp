@@ -193,7 +193,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     const std::string da = dal.toStdString(), a = al.toStdString();
     TestiComuni comuni;
     scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
-        // An entry that does not match the file's layout ends the pass, as a full read would.
+        // An entry that does not match the file's layout is passed over, reported.
         if (!records::campi_grezzi<Scadenza>(r, c.maschera, f)) return false;
         const auto tipo = std::int16_t(f[c.tipo].numero);
         const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;

@@ -2,6 +2,7 @@
 
 #include "VSPrinter.h"
 #include "carattere_adattato.h"
+#include "controlli_ingresso.h"
 #include "date.h"
 #include "formato.h"
 #include "parametri.h"
@@ -145,6 +146,8 @@ bool stampa_solleciti_generale(const QString& limite, const SceltaSollecito& sce
 }
 
 void salva_testo_sollecito(const std::array<QString, 12>& testo) {
+    for (const QString& riga : testo)
+        if (!verifica_testo(riga)) return;
     // Read afresh, so that the other parameters are written back as they stand on file.
     leggi_parametri(1310, 2401, 1313);
     copia_rec_param();

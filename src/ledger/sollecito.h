@@ -63,5 +63,6 @@ bool stampa_sollecito(const QString& persona, const QString& limite, const Scelt
 bool stampa_solleciti_generale(const QString& limite, const SceltaSollecito& scelta);
 
 // Stores the twelve lines in the parameter record and reads it back, so that
-// the parameters in memory carry them.
+// the parameters in memory carry them. A line holding a control character is
+// refused (told): nothing is stored.
 void salva_testo_sollecito(const std::array<QString, 12>& testo);

@@ -10,6 +10,7 @@
 #include "archivi.h"
 #include "archivi_manutenzione.h"
 #include "backup.h"
+#include "cartelle.h"
 #include "data_backup.h"
 #include "date.h"
 #include "finestra.h"
@@ -172,6 +173,12 @@ void BACK1::backup() {
         return;
     }
     const QString gestione = ui->Combo100->itemText(ui->combo2->currentIndex());
+    const QString archivio = cd ? cartella_dati + "Temp/" + ui->text1->text()
+                                : percorso_archivio(cartelle->percorso(), ui->text1->text());
+    if (!file_scrivibile(archivio + ".zip")) {
+        ui->text1->setFocus();
+        return;
+    }
     in_corso_ = true;
     chiudi_registro_e_progressivi();
 
@@ -180,11 +187,9 @@ void BACK1::backup() {
                              maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()));
     if (cd) {
         QDir().mkpath(cartella_dati + "Temp");
-        archivio_cd = cartella_dati + "Temp/" + ui->text1->text();
-        o.archivio = archivio_cd;
-    } else {
-        o.archivio = percorso_archivio(cartelle->percorso(), ui->text1->text());
+        archivio_cd = archivio;
     }
+    o.archivio = archivio;
     if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd)
         ui->Check1->setChecked(true);
     if (cd) ui->Check1->setChecked(false);

@@ -79,13 +79,12 @@ void BACK2::ripristino() {
         messaggio_archivi_in_uso(r.file);
         break;
     case EsitoRipristino::Rifiutato:
-        messaggio("Il file di backup contiene nomi di file non ammessi (percorsi assoluti, \"..\", "
-                  "collegamenti, caratteri di controllo o archivi sconosciuti): " +
-                      r.file.mid(0, 5).join(", "),
+        messaggio("Il file di backup contiene voci che non si possono ripristinare: " +
+                      r.file.mid(0, 5).join("; "),
                   48, "Errore");
         break;
     case EsitoRipristino::Danneggiato:
-        messaggio("Archivi danneggiati nel file di backup: " + r.file.join(", "), 48, "Errore");
+        messaggio("Archivi danneggiati nel file di backup: " + r.file.join("; "), 48, "Errore");
         break;
     default:
         break;

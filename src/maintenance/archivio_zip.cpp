@@ -305,6 +305,13 @@ bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QSt
     std::vector<char> buffer(1 << 16);
     int ultimo = -1;
     for (const auto& [i, dest] : voci) {
+        // An entry is checked against its size before it is extracted: it
+        // must not grow past it while it is.
+        zip_stat_t st;
+        const qint64 dichiarata =
+            zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size)
+                                                                                            : -1;
+        qint64 scritti = 0;
         zip_file_t* f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
         if (!f) {
             errore = QString::fromUtf8(zip_strerror(a.z));
@@ -318,7 +325,13 @@ bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QSt
         }
         zip_int64_t letti;
         bool scritto = true;
+        bool oltre = false;
         while ((letti = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+            scritti += letti;
+            if (dichiarata >= 0 && scritti > dichiarata) {
+                oltre = true;
+                break;
+            }
             if (out.write(buffer.data(), letti) != letti) {
                 scritto = false;
                 break;
@@ -328,9 +341,11 @@ bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QSt
             if (p != ultimo && avanzamento) avanzamento(p);
             ultimo = p;
         }
-        const QString e = letti < 0 ? QString::fromUtf8(zip_file_strerror(f)) : out.errorString();
+        const QString e = oltre       ? QStringLiteral("la voce è più lunga di quanto l'archivio dichiara")
+                          : letti < 0 ? QString::fromUtf8(zip_file_strerror(f))
+                                      : out.errorString();
         zip_fclose(f);
-        if (letti < 0 || !scritto || !out.flush()) {
+        if (oltre || letti < 0 || !scritto || !out.flush()) {
             errore = dest + ": " + e;
             return false;
         }

@@ -53,7 +53,8 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
 
 // Extracts entries (by index) to the files given, in order; `avanzamento`
 // gets per cent of the bytes. False with `errore` filled; files already
-// written stay for the caller to remove.
+// written stay for the caller to remove. No entry is written past the size
+// the archive gives it (elenca_zip's `dimensione`, which the caller checked).
 bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QString>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore);
 

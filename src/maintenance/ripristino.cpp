@@ -3,14 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QStorageInfo>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <optional>
 
 #include "archivi_manutenzione.h"
 #include "archivio_zip.h"
 #include "backup.h"
+#include "cartelle.h"
+#include "data_backup.h"
 #include "file_sicuri.h"
 #include "lavoro.h"
 #include "vmx.h"
@@ -18,6 +25,7 @@
 
 const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
 std::function<void(int)> dopo_rinomina_ripristino;
+std::function<qint64(const QString&)> spazio_libero_ripristino;
 
 namespace {
 
@@ -30,6 +38,60 @@ const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
 
 bool e_database_restore(const QString& nome) {
     return nome.endsWith(".isd", Qt::CaseInsensitive);
+}
+
+// The text files a restore brings back, checked as the databases are.
+bool e_www(const QString& nome) {
+    return nome.compare(QLatin1String("www"), Qt::CaseInsensitive) == 0;
+}
+bool e_bk_dat(const QString& nome) {
+    return nome.endsWith(QLatin1String("bk.dat"), Qt::CaseInsensitive);
+}
+
+// The largest file of an installation: a year's database of the largest
+// condominium stays far below it, and the text files hold one short line.
+constexpr qint64 MASSIMO_DATABASE = qint64(2) << 30;
+constexpr qint64 MASSIMO_TESTO = 4096;
+
+QString byte(qint64 n) {
+    return QLocale(QLocale::Italian).toString(n) + " byte";
+}
+
+qint64 spazio_libero(const QString& cartella) {
+    if (spazio_libero_ripristino) return spazio_libero_ripristino(cartella);
+    const QStorageInfo disco(cartella);
+    return disco.isValid() ? disco.bytesAvailable() : -1;
+}
+
+// The one line of a text file as the program writes it (CR LF or LF after
+// it, nothing else), strictly UTF-8 and without control characters; nothing
+// when the bytes are anything else.
+std::optional<QString> riga_di_testo(const QByteArray& dati) {
+    QByteArray b = dati;
+    if (b.endsWith("\r\n"))
+        b.chop(2);
+    else if (b.endsWith('\n'))
+        b.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString t = utf8(b);
+    if (utf8.hasError()) return std::nullopt;
+    for (QChar c : t)
+        if (c.category() == QChar::Other_Control) return std::nullopt;
+    return t;
+}
+
+// What is wrong with a restored text file; empty when it is what its name says.
+QString testo_non_valido(const QString& nome, const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return "non leggibile";
+    const std::optional<QString> riga = riga_di_testo(f.read(MASSIMO_TESTO + 1));
+    if (e_www(nome)) {
+        // A condominium's name (40 characters at most), as the exit writes it.
+        if (!riga || riga->size() > 40) return "non contiene il nome di un condominio";
+        return {};
+    }
+    if (!riga || !data_bk_dat(*riga).isValid()) return "non contiene una data";
+    return {};
 }
 
 // Files a restore never writes: the library's own, journals, hidden names.
@@ -277,32 +339,66 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     }
     std::vector<VoceZip> voci;
     if (elenca_zip(leggibile, voci, &r.dettaglio) != 0) return r;
-    for (const auto& v : voci)
-        if (nome_ostile(v.nome) || v.collegamento) {
-            r.esito = EsitoRipristino::Rifiutato;
-            r.file << nome_visibile(v.nome);
-        }
+    // Entries are named as the data folder knows them, when they are stored under its path.
+    const QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
+    const auto rifiuta = [&r, &prefisso](const QString& nome, const QString& motivo) {
+        r.esito = EsitoRipristino::Rifiutato;
+        r.file << nome_visibile(nome.startsWith(prefisso) ? nome.mid(prefisso.size()) : nome) + ": " + motivo;
+    };
+    // An entry given twice would be restored from one copy, the other passed over unseen.
+    QSet<QString> viste;
+    for (const auto& v : voci) {
+        if (nome_ostile(v.nome))
+            rifiuta(v.nome, "percorso non ammesso");
+        else if (v.collegamento)
+            rifiuta(v.nome, "collegamento");
+        else if (viste.contains(v.nome))
+            rifiuta(v.nome, "voce ripetuta");
+        viste.insert(v.nome);
+    }
     if (r.esito == EsitoRipristino::Rifiutato) return r;
 
-    // The entries stored under the data folder's own path, each once.
-    const QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
+    // The entries stored under the data folder's own path.
     std::vector<std::pair<qint64, QString>> da_estrarre;
     QStringList nomi;
+    QSet<QString> nomi_minuscoli;
+    const qint64 libero = spazio_libero(appoggio);
+    qint64 occupato = 0;
     for (const auto& v : voci) {
         if (v.cartella || !v.nome.startsWith(prefisso)) continue;
         const QString nome = v.nome.mid(prefisso.size());
-        if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome) || nomi.contains(nome))
-            continue;
+        if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome)) continue;
         // In place the registry copy just made stays, and the registry is kept unless asked for.
         if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
                           (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))
             continue;
-        // A database under a name the program never opens would lie in the
-        // folder unchecked, or stand in for one it does open under another case.
-        if (e_database_restore(nome) && file_del_database(nome).empty()) {
-            r.esito = EsitoRipristino::Rifiutato;
-            r.file << nome;
+        // Two names of one file where letter case does not count (a shared folder).
+        if (nomi_minuscoli.contains(nome.toLower())) {
+            rifiuta(nome, "voce ripetuta");
+            continue;
         }
+        nomi_minuscoli.insert(nome.toLower());
+        const bool testo = e_www(nome) || e_bk_dat(nome);
+        if (e_database_restore(nome)) {
+            // A database under a name the program never opens would lie in the
+            // folder unchecked, or stand in for one it does open under another case.
+            if (file_del_database(nome).empty()) rifiuta(nome, "archivio che il programma non usa");
+        } else if (!testo) {
+            // Any other file the program keeps ("rr", its folders, the program
+            // itself) comes from no backup, and would be read unchecked.
+            QString cosa = nome_riservato(nome);
+            if (cosa.isEmpty()) cosa = motivo_file_riservato(cartella + nome);
+            if (!cosa.isEmpty()) rifiuta(nome, cosa + ", non si ripristina");
+        }
+        // Sizes are known before anything is extracted: an entry larger than
+        // what an installation holds, or than the disk has room for, is refused first.
+        const qint64 massimo = testo ? MASSIMO_TESTO : MASSIMO_DATABASE;
+        occupato += v.dimensione;
+        if (v.dimensione > massimo)
+            rifiuta(nome, byte(v.dimensione) + ", più di quanto un file del programma possa contenere (" +
+                              byte(massimo) + ")");
+        else if (libero >= 0 && occupato > libero)
+            rifiuta(nome, byte(v.dimensione) + ", più dello spazio libero sul disco (" + byte(libero) + ")");
         nomi << nome;
         da_estrarre.push_back({v.indice, appoggio + "/nuovi/" + nome});
     }
@@ -326,6 +422,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         estratti = estrai_zip(leggibile, da_estrarre, a.percentuale, errore);
         if (!estratti) return;
         for (const QString& n : nomi) {
+            if (e_www(n) || e_bk_dat(n)) {
+                const QString motivo = testo_non_valido(n, appoggio + "/nuovi/" + n);
+                if (!motivo.isEmpty()) danneggiati << n + ": " + motivo;
+                continue;
+            }
             if (!e_database_restore(n)) continue;
             std::string testo;
             // Each must hold the catalogue and the files its name calls for: an

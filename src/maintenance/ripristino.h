@@ -1,11 +1,15 @@
 #pragma once
 // The restore without its window. An archive is read and its entries checked
-// (absolute names, "..", links, control characters, databases under names the
-// program does not use: the archive is refused); the entries stored under the
-// data folder's path are extracted into a staging folder beside their
-// destination and every database among them is checked (the library's
-// catalogue and the files its name calls for, every record); only then are
-// they swapped in by renames, the replaced files kept until the last rename.
+// (absolute names, "..", links, control characters, an entry given twice,
+// databases under names the program does not use, "rr" and the other files the
+// program keeps but never archives, an entry larger than a file of the program
+// can be or than the free space of the disk: the archive is refused before
+// anything is extracted); the entries stored under the data folder's path are
+// extracted into a staging folder beside their destination and every database
+// among them is checked (the library's catalogue and the files its name calls
+// for, every record), "www" and the "…BK.DAT" files as the program writes them
+// (a condominium's name, a date); only then are they swapped in by renames,
+// the replaced files kept until the last rename.
 // A journal written before the first rename lets an interrupted swap be
 // completed or undone: the folder ends with the whole old set or the whole
 // new one. Every database the restore replaces is taken for exclusive use, so
@@ -42,8 +46,8 @@ struct AvanzamentoRipristino {
 enum class EsitoRipristino {
     Effettuato,
     NonEffettuato, // the archive could not be read, held nothing for this folder, or a file failed
-    Rifiutato,     // hostile entry names, or a database under a name the program does not use
-    Danneggiato,   // a database of the archive did not pass its check
+    Rifiutato,     // entries refused before extraction (`file`: each name with the reason)
+    Danneggiato,   // a database or text file of the archive did not pass its check
     InUso,         // databases in use at another workstation
     Annullato,     // the user stopped it at a disk prompt
 };
@@ -68,3 +72,5 @@ void completa_ripristino_interrotto(const QString& cartella);
 // For tests: called after each rename of the swap with its count, so that a
 // test can end the process there as a crash would.
 extern std::function<void(int)> dopo_rinomina_ripristino;
+// For tests: the free space of the disk of a folder, in place of the system's.
+extern std::function<qint64(const QString&)> spazio_libero_ripristino;

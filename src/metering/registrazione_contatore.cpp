@@ -252,6 +252,14 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         c.rifiuta(CampoSpesa::DescrizionePagamento, "Non è stata inserita la descrizione del pagamento");
         return esito;
     }
+    if (!testo_ammesso(s.descrizione)) {
+        c.rifiuta(CampoSpesa::Descrizione, TESTO_NON_VALIDO);
+        return esito;
+    }
+    if (!testo_ammesso(s.descrizione_pagamento)) {
+        c.rifiuta(CampoSpesa::DescrizionePagamento, TESTO_NON_VALIDO);
+        return esito;
+    }
     // Only a meter item of the list: any other text has no meter table to store the readings in.
     if (s.voce.isEmpty() || !voci_contatore().contains(s.voce)) {
         c.rifiuta(CampoSpesa::Voce, "Non è stata inserita la voce di spesa", false);

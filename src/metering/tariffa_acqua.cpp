@@ -74,6 +74,7 @@ std::optional<ParametriAcqua> carica_parametri_acqua() {
 }
 
 bool salva_parametri_acqua(const ParametriAcqua& p) {
+    if (!verifica_testi(p)) return false;
     // Every figure of the tariff as the window's fields take them: a number not below zero.
     bool ammessa = true;
     ParametriAcqua letti = p;

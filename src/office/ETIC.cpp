@@ -6,6 +6,7 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "cartelle.h"
 #include "destinatari.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -195,7 +196,9 @@ void ETIC::scegli_carattere() {
 void ETIC::salva_layout() {
     const QString file = utente().file_da_salvare(this, "Salva", QString(), "*.eti (*.eti)");
     if (file.isEmpty()) return;
-    salva_layout_eti(file.endsWith(".eti", Qt::CaseInsensitive) ? file : file + ".eti", layout());
+    const QString eti = file.endsWith(".eti", Qt::CaseInsensitive) ? file : file + ".eti";
+    if (!file_scrivibile(eti)) return;
+    if (!salva_layout_eti(eti, layout())) messaggio("Impossibile salvare il file: " + eti, 48, "");
 }
 
 void ETIC::apri_layout() {

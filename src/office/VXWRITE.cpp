@@ -19,6 +19,7 @@
 #include "Write4.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "cartelle.h"
 #include "contesto.h"
 #include "documento_testo.h"
 #include "finestra.h"
@@ -354,6 +355,7 @@ bool VXWRITE::salva() {
             return false;
         percorso = nel_verbali;
     }
+    if (!file_scrivibile(percorso)) return false;
     utente().clessidra(true);
     const EsitoFile esito = scrivi_file_documento(percorso, formato_salvataggio(percorso),
                                                   *ui->VisualWriter1->documento(), ui->VisualWriter1->pagina());
@@ -523,7 +525,7 @@ void VXWRITE::CSCmdBtn4_Click() {
     const int n = copia.pageCount();
     stampante.setFromTo(1, n);
     stampante.setCopyCount(1);
-    if (!utente().scegli_stampante(stampante, this)) return;
+    if (!dialogo_stampa(stampante, this)) return;
     if (stampante.outputFormat() == QPrinter::PdfFormat && stampante.outputFileName().isEmpty())
         stampante.setOutputFileName(nuovo_file_pdf());
     Persona p;

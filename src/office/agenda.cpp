@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "archivi.h"
+#include "controlli_ingresso.h"
 
 int giorno_seriale(const QDate& data) {
     return int(data.toJulianDay() - 2415019);
@@ -37,6 +38,8 @@ bool leggi_nota(int giorno, const QString& utente, NotaAgenda& nota) {
 
 std::int16_t scrivi_nota(int giorno, const QString& utente, const NotaAgenda& nota) {
     if (nota.testo.isEmpty()) return vmx::VMX_OK;
+    // Refused, told; the note stays in the window, changed, to be mended.
+    if (!verifica_testi(nota, {"testo", "testo_rtf"})) return vmx::VMX_ARGOMENTO_NON_VALIDO;
     if (h_gg == 0) {
         // The file never opened: the error box at every change, as at opening.
         stato_archivi = vmx::VMX_FILE_MANCANTE;
@@ -94,13 +97,20 @@ EsitoRicercaAgenda cerca_agenda(int giorno_mostrato, const QString& utente, cons
         if (pk.size() < 8 || senza_spazi(std::string_view(pk).substr(8)) != proprio) continue;
         vmx::Record::Lettore l(r);
         const std::string_view t = l.testo();
-        if (!l.ok()) break; // a note that cannot be read ends the scan
+        // A note that cannot be read is passed over, reported.
+        if (!l.ok()) {
+            segnala_record_illeggibile(h_gg, pk);
+            continue;
+        }
         const int dove = ago_ascii && solo_ascii(t)
                              ? cerca_ascii(t, ago)
                              : int(QString::fromUtf8(t.data(), qsizetype(t.size())).indexOf(testo, 0, Qt::CaseInsensitive));
         if (dove < 0) continue;
         NotaAgenda nota;
-        if (!records::da_record(r, nota)) break;
+        if (!records::da_record(r, nota)) {
+            segnala_record_illeggibile(h_gg, pk);
+            continue;
+        }
         esito.trovato = true;
         esito.giorno = std::atoi(pk.substr(0, 8).c_str());
         esito.nota = nota;

@@ -150,6 +150,8 @@ QByteArray intero(std::int32_t v) {
 }
 
 EsitoFile scrivi(const QString& percorso, const QByteArray& dati) {
+    // Never over a file the program keeps, whoever asks.
+    if (file_dei_dati(percorso)) return EsitoFile::NonApribile;
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) return EsitoFile::NonApribile;
     if (f.write(dati) != dati.size()) {

@@ -101,7 +101,8 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 
 // Writes the document in a format: native with its page record, RTF and HTML
 // with the page, text as text. Anything but Fatto leaves the old file as it
-// was (NonApribile: the file could not be opened for writing).
+// was (NonApribile: the file could not be opened for writing, or it is one the
+// program keeps: file_dei_dati).
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
                            const PaginaDocumento& pagina);
 

@@ -6,6 +6,7 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
+#include "cartelle.h"
 #include "codifica.h"
 #include "destinatari.h"
 #include "records/records.h"
@@ -80,9 +81,12 @@ bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l) {
     r << " " + QString::number(l.allineamento) + " ";
     for (int i = 0; i < 5; ++i)
         r << l.testo.value(i);
+    // Never over a file the program keeps, whoever asks.
+    if (file_dei_dati(percorso)) return false;
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(in_cp1252(r.join("\r\n") + "\r\n"));
+    const QByteArray dati = in_cp1252(r.join("\r\n") + "\r\n");
+    if (f.write(dati) != dati.size()) return false;
     return f.commit();
 }
 

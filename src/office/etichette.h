@@ -44,6 +44,7 @@ double altezza_foglio_twip(const LayoutEtichette& l);
 
 // Writes the 20 lines of a layout (CR LF, code page 1252) through a temporary
 // file renamed over the old one, so a failed save leaves the old file whole.
+// False, writing nothing, for a file the program keeps (file_dei_dati).
 bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l);
 
 // Applies a layout file line by line onto `l`, stopping silently at the first

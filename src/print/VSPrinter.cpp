@@ -264,14 +264,26 @@ int VSPrinter::righe_per_pagina() const {
     return std::max(0, int(std::floor(altezza / passo + 1e-9)));
 }
 
-void VSPrinter::scrivi(const QString& testo) {
+RigaStampa VSPrinter::nuova_riga() {
     if (!aperto_) inizia_documento();
     RigaStampa r;
-    r.testo = testo;
     r.carattere = carattere_;
     r.dimensione = dimensione_;
     r.grassetto = grassetto_;
     r.x = mm_in_punti(margine_sinistro_);
+    return r;
+}
+
+void VSPrinter::metti_riga(RigaStampa&& r) {
+    if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
+    r.y = y_;
+    y_ += r.altezza;
+    pagine_.back().righe.push_back(std::move(r));
+}
+
+void VSPrinter::scrivi(const QString& testo) {
+    RigaStampa r = nuova_riga();
+    r.testo = testo;
     const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
     const CarattereRisolto& carattere = carattere_risolto(r);
     const auto semplice = larghezza_semplice(carattere, testo);
@@ -282,10 +294,36 @@ void VSPrinter::scrivi(const QString& testo) {
         const double passo = impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
         r.altezza = layout.lineCount() * passo / UNITA_PER_PUNTO;
     }
-    if (r.altezza > spazio_restante() && !pagine_.back().righe.empty()) apri_pagina();
-    r.y = y_;
-    y_ += r.altezza;
-    pagine_.back().righe.push_back(std::move(r));
+    metti_riga(std::move(r));
+}
+
+void VSPrinter::scrivi_una_riga(const QString& testo) {
+    RigaStampa r = nuova_riga();
+    r.una_riga = true;
+    const CarattereRisolto& carattere = carattere_risolto(r);
+    // Line breaks would make it more than one line.
+    QString riga = testo;
+    for (QChar& c : riga)
+        if (c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = ' ';
+    const double spazio = std::max(0.0, formato_pagina().width() - r.x) * UNITA_PER_PUNTO;
+    if (const auto semplice = larghezza_semplice(carattere, riga)) {
+        if (*semplice > spazio) riga.truncate(qsizetype(std::ceil(spazio / carattere.avanzamento - 1e-9)));
+    } else {
+        const QFontMetricsF m(carattere.font, &dispositivo_impaginazione());
+        if (m.horizontalAdvance(riga) > spazio) {
+            // The characters that start inside the paper: n fit while the first n - 1 do.
+            qsizetype si = 0, no = riga.size() + 1;
+            while (no - si > 1) {
+                const qsizetype k = (si + no) / 2;
+                (m.horizontalAdvance(riga.left(k - 1)) < spazio ? si : no) = k;
+            }
+            if (si > 0 && si < riga.size() && riga[si - 1].isHighSurrogate()) ++si;
+            riga.truncate(si);
+        }
+    }
+    r.testo = riga;
+    r.altezza = carattere.passo / UNITA_PER_PUNTO;
+    metti_riga(std::move(r));
 }
 
 bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi) {
@@ -419,6 +457,26 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
             pittore.restore();
             continue;
         }
+        if (r.una_riga) {
+            // The paper's edge cuts the last character as it cuts the line.
+            const double carta = (formato_pagina().width() - r.x) * UNITA_PER_PUNTO;
+            QTextLayout layout(r.testo, carattere_di(r), &dispositivo_impaginazione());
+            QTextOption opzioni;
+            opzioni.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(opzioni);
+            layout.beginLayout();
+            if (QTextLine l = layout.createLine(); l.isValid()) {
+                l.setLineWidth(std::max(1.0, carta));
+                l.setPosition(QPointF(0, 0));
+            }
+            layout.endLayout();
+            pittore.save();
+            pittore.setClipRect(QRectF(posizione, QSizeF(std::max(0.0, carta), r.altezza * UNITA_PER_PUNTO)),
+                                Qt::IntersectClip);
+            layout.draw(&pittore, posizione);
+            pittore.restore();
+            continue;
+        }
         const double larghezza = formato_pagina().width() - r.x - mm_in_punti(MARGINE_DESTRO_MM);
         QTextLayout layout(testo_da_impaginare(r.testo), carattere_di(r), &dispositivo_impaginazione());
         impagina(layout, std::max(1.0, larghezza) * UNITA_PER_PUNTO);
@@ -516,7 +574,7 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
     stampante.setPageOrientation(orientamento_documento_ == 1 ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
     const QString file_prima = stampante.outputFileName();
-    if (!utente().scegli_stampante(stampante, padre)) return false;
+    if (!dialogo_stampa(stampante, padre)) return false;
     // A file the user named in the dialog is kept; the PDF printer's own file is renewed per print.
     if (stampante.outputFormat() != QPrinter::PdfFormat) {
         pdf_automatico_ = false;

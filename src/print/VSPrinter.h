@@ -26,6 +26,7 @@ struct RigaStampa {
     double x = 0;                         // left edge, points from the paper's left edge
     double y = 0;                         // top edge, points from the paper's top edge
     double altezza = 0;                   // points; more than one line when the paragraph wraps
+    bool una_riga = false;                // never wraps: cut at the paper's right edge
     std::shared_ptr<QTextDocument> ricco; // rich text: the whole block ...
     double inizio_ricco = 0;              // ... of which this page shows the part from here (points)
 };
@@ -119,6 +120,11 @@ public:
     // One paragraph in the current font (an empty text gives an empty line); a
     // paragraph wider than the page wraps, and a full page continues on a new one.
     void scrivi(const QString& testo);
+    // One line in the current font that never wraps, as a printer prints a
+    // row of a pre-printed form: what passes the paper's right edge is cut
+    // off (the characters that start beyond it are left out); a full page
+    // continues on a new one.
+    void scrivi_una_riga(const QString& testo);
     // One sheet of a table on the current page: the texts fill its cells row by
     // row from the top, each row left to right; cells without a text stay
     // empty. Refused (false, nothing written) without rows or columns, with an
@@ -168,6 +174,10 @@ signals:
 
 private:
     void apri_pagina();
+    // A line in the current font at the left margin, a document opened for it.
+    RigaStampa nuova_riga();
+    // Places a line of known height under the last one, on a new page when it does not fit.
+    void metti_riga(RigaStampa&& r);
     double spazio_restante() const;
     QPrinter& stampante_corrente();
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <set>
@@ -62,6 +63,17 @@ QString stampante_corrente() {
     return corrente;
 }
 
+QSizeF carta_stampante(const QString& nome) {
+    const QSizeF a4(210, 297);
+    if (nome == STAMPANTE_PDF) return a4;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(nome);
+    const QPageSize carta = info.isNull() ? QPageSize() : info.defaultPageSize();
+    QSizeF mm = carta.isValid() ? carta.size(QPageSize::Millimeter) : QSizeF();
+    if (mm.isEmpty()) return a4;
+    if (mm.width() > mm.height()) mm.transpose();
+    return mm;
+}
+
 void imposta_stampante_corrente(const QString& nome) {
     corrente = nome;
 }
@@ -77,6 +89,18 @@ bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_
     stampante.setOutputFormat(QPrinter::NativeFormat);
     stampante.setPrinterName(nome);
     return true;
+}
+
+bool dialogo_stampa(QPrinter& stampante, QWidget* padre) {
+    const QPrinter::OutputFormat formato = stampante.outputFormat();
+    const QString nome = stampante.printerName(), file = stampante.outputFileName();
+    if (!utente().scegli_stampante(stampante, padre)) return false;
+    if (stampante.outputFileName().isEmpty() || file_scrivibile(stampante.outputFileName())) return true;
+    // A printer kept for later prints must not keep the refused file.
+    stampante.setOutputFileName(file);
+    stampante.setOutputFormat(formato);
+    if (formato == QPrinter::NativeFormat) stampante.setPrinterName(nome);
+    return false;
 }
 
 QString nuovo_file_pdf() {
@@ -100,7 +124,10 @@ QString nuovo_file_pdf() {
 }
 
 QString file_pdf_per_stampa(const QString& proposto) {
-    if (riservati.nomi.count(nome_di_sistema(proposto)) && QFileInfo(proposto).size() == 0) return proposto;
+    // Still there and empty: a file gone since (the Temp folder emptied, or the
+    // data folder another) is no file to print into.
+    const QFileInfo fi(proposto);
+    if (riservati.nomi.count(nome_di_sistema(proposto)) && fi.isFile() && fi.size() == 0) return proposto;
     return nuovo_file_pdf();
 }
 
@@ -112,6 +139,30 @@ void mostra_file_pdf(const QString& percorso) {
         messaggio("Il documento è stato scritto nel file " + nome +
                       ". Nessun programma del sistema ha potuto aprirlo.",
                   48, "Stampa");
+}
+
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre) {
+    // The PDF printer's file is only named before the dialog: one made now
+    // would have the dialog ask whether to replace it.
+    if (!configura_stampante(stampante, stampante_corrente(), false))
+        configura_stampante(stampante, STAMPANTE_PDF, false);
+    const QString proposto =
+        stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
+    // The file-name guard of every print dialog holds here too.
+    if (!dialogo_stampa(stampante, padre)) return false;
+    // A file the user named is kept; otherwise the print takes a new one of Temp.
+    if (stampante.outputFormat() == QPrinter::PdfFormat &&
+        (stampante.outputFileName().isEmpty() || stampante.outputFileName() == proposto))
+        stampante.setOutputFileName(nuovo_file_pdf());
+    return true;
+}
+
+bool concludi_stampa_su(const QPrinter& stampante, bool riuscita) {
+    if (!riuscita)
+        messaggio("Impossibile stampare il documento", 16, "Stampa");
+    else if (stampante.outputFormat() == QPrinter::PdfFormat)
+        mostra_file_pdf(stampante.outputFileName());
+    return riuscita;
 }
 
 QStringList caratteri_stampante() {

@@ -3,10 +3,12 @@
 // a built-in PDF printer that writes into the data folder's Temp folder, so the
 // program prints on a machine without any printer.
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 class QPrinter;
+class QWidget;
 
 // The name of the built-in PDF printer.
 extern const QString STAMPANTE_PDF;
@@ -19,6 +21,10 @@ QString stampante_predefinita();
 // The printer that reports print on when nobody chose one in the printer dialog
 // (the default printer until set).
 QString stampante_corrente();
+// The paper the named printer takes by default, in millimetres as the sheet
+// stands upright; A4 for the built-in PDF printer and for a printer that
+// names none.
+QSizeF carta_stampante(const QString& nome);
 void imposta_stampante_corrente(const QString& nome);
 
 // Prepares a printer for the named printer; the PDF printer gets a new file in
@@ -27,17 +33,32 @@ void imposta_stampante_corrente(const QString& nome);
 // False when no such printer exists.
 bool configura_stampante(QPrinter& stampante, const QString& nome, bool riserva_file = true);
 
+// The printer dialog, through the user seam: false when it is cancelled, or
+// when the file the user named in it to print into is one the program keeps
+// (refused with a message, the printer then left as it was before the dialog).
+bool dialogo_stampa(QPrinter& stampante, QWidget* padre);
+
 #include "cartelle.h" // cartella_temp()
 // A new PDF file in the Temp folder, created empty for the print that takes
 // it (a name no other print, of this or another workstation, can take).
 QString nuovo_file_pdf();
 // The file for the next print of an automatic PDF printer: `proposto` when it
-// is one of ours not printed into yet, otherwise a new one.
+// is one of ours, still there and not printed into yet, otherwise a new one.
 QString file_pdf_per_stampa(const QString& proposto);
 
 // After a print into a PDF file: opens the file with the desktop's viewer and
 // tells the user the file's name (and that no viewer opened it, when none did).
 void mostra_file_pdf(const QString& percorso);
+
+class QWidget;
+// For a document the program draws itself (not through the print component):
+// the printer dialog on the printer reports print on, the built-in PDF
+// printer's file in Temp when that is the one; true when the user confirmed.
+// A PDF the user leaves without a name gets a new file in Temp.
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre);
+// After such a print: a failure is said ("Impossibile stampare il documento");
+// a PDF file is named and opened as mostra_file_pdf does. Returns `riuscita`.
+bool concludi_stampa_su(const QPrinter& stampante, bool riuscita);
 
 // The font families available for printing, with the names of the fonts that
 // are printed through their metric twins ("Courier New" as "Liberation Mono").

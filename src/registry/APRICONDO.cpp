@@ -38,7 +38,9 @@ APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::A
     // Masked date fields: entering an empty one prefills the current year and
     // typing fills the mask; a date typed stays when the field is entered again.
     // They are checked by "Registra", the first instalment's by the plan.
-    for (campo_data* d : {ui->DataInizio, ui->DataFine, ui->Text200})
+    for (campo_data* d :
+         {ui->DataInizio, ui->DataFine, ui->Text200, ui->Rata_1, ui->Rata_2, ui->Rata_3, ui->Rata_4,
+          ui->Rata_5, ui->Rata_6, ui->Rata_7, ui->Rata_8, ui->Rata_9, ui->Rata_10, ui->Rata_11, ui->Rata_12})
         d->imposta_verifica_in_uscita(false);
     new AlFocus(ui->Text200, false, [this] { rate_->piano(false); });
 }
@@ -60,7 +62,7 @@ void APRICONDO::registra() {
     g.data_fine = data_in_aaaammgg(ui->DataFine->testo());
     g.numero_rate = std::int16_t(rate_->numero());
     for (int i = 1; i <= 12; ++i)
-        g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
+        g.date_rate[std::size_t(i)] = rate_->data_rata(i);
     // The first management is in euro, with equal instalments.
     if (const auto rifiuto = verifica_gestione(g, true)) {
         mostra_rifiuto_gestione(

@@ -1,5 +1,6 @@
 #include "VARGES.h"
 
+#include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
 #include "finestre.h"
@@ -46,9 +47,16 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
         rate_->Rata[i]->setText(rec_ges.date_rate[std::size_t(i)]);
         rate_->Perc[i]->setText(QString::number(qRound(rec_ges.percentuali_rate[std::size_t(i)])));
     }
-    auto righe = [this] { rate_->imposta_righe(rate_->numero(), !ui->Check1->isChecked()); };
+    // Only a changed number of instalments sets the rows up again: entering
+    // the plan from "Numero rate:" must not empty the dates and percentages.
+    auto righe = [this] { rate_->numero_scelto(!ui->Check1->isChecked()); };
     connect(ui->combo1, &QComboBox::activated, this, righe);
     new AlFocus(ui->combo1, false, righe);
+    // The dates are checked by "Registra", the first instalment's by the plan.
+    for (campo_data* d :
+         {ui->text1, ui->text2, ui->Text200, ui->Rata_1, ui->Rata_2, ui->Rata_3, ui->Rata_4, ui->Rata_5,
+          ui->Rata_6, ui->Rata_7, ui->Rata_8, ui->Rata_9, ui->Rata_10, ui->Rata_11, ui->Rata_12})
+        d->imposta_verifica_in_uscita(false);
     new AlFocus(ui->Text200, false, [this] { rate_->piano(true); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi(); });
@@ -66,12 +74,12 @@ void VARGES::registra() {
     const int n = rate_->numero();
     Gestione g;
     g.descrizione = ui->text600->text();
-    g.data_inizio = data_in_aaaammgg(ui->text1->text());
-    g.data_fine = data_in_aaaammgg(ui->text2->text());
+    g.data_inizio = data_in_aaaammgg(ui->text1->testo());
+    g.data_fine = data_in_aaaammgg(ui->text2->testo());
     g.numero_rate = std::int16_t(n);
     g.rate_manuali = ui->Check1->isChecked() ? 0 : 1;
     for (int i = 1; i <= 12; ++i) {
-        g.date_rate[std::size_t(i)] = rate_->Rata[i]->text();
+        g.date_rate[std::size_t(i)] = rate_->data_rata(i);
         g.percentuali_rate[std::size_t(i)] = rate_->Perc[i]->text().toInt();
     }
     g.saldo_precedente = ui->text3->valore_double();

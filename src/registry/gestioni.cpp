@@ -93,20 +93,30 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
         messaggio("Archivi azienda non aperti", 48, "Errore");
         return EsitoScelta::CondominioNonTrovato;
     }
-    vmx::Handle h = 0;
-    if (const std::int16_t st = apri_archivio("ges", condominio, gestione, h); st != vmx::VMX_OK) {
-        // A damaged year, or another program's database in its place, is named:
-        // the user has a file to restore or to have looked at.
-        if (st == vmx::VMX_FILE_DANNEGGIATO)
-            messaggio("Errore: 23" + QString(QChar(13)) + "L'archivio " +
-                          QDir::toNativeSeparators(cartella_dati + condominio + gestione + ".ISD") +
+    // Every data file of the condominium and of the year must open: a damaged
+    // database, another program's in its place, or one without all its files,
+    // is named once here, not by a data-file error in every window after.
+    for (const auto& v : records::catalogo) {
+        if (v.ambito == records::Ambito::Installazione) continue;
+        const QString base = QString::fromLatin1(v.info.base);
+        vmx::Handle h = 0;
+        const std::int16_t st = apri_archivio(base, condominio, gestione, h);
+        if (st == vmx::VMX_OK) {
+            VmxClose(h);
+            continue;
+        }
+        const QString database = cartella_dati + condominio +
+                                 (v.ambito == records::Ambito::Gestione ? gestione : QString()) + ".ISD";
+        if ((st == vmx::VMX_FILE_DANNEGGIATO || st == vmx::VMX_FILE_MANCANTE) && QFile::exists(database)) {
+            messaggio("Errore: " + QString::number(st) + QChar(13) + "L'archivio " +
+                          QDir::toNativeSeparators(database) +
                           " è danneggiato o non è un archivio del programma",
                       48, "Errore");
-        else
+        } else {
             messaggio("Archivi non aperti", 48, "Errore");
+        }
         return EsitoScelta::GestioneNonAperta;
     }
-    VmxClose(h);
     codice_condominio = condominio;
     codice_gestione = gestione;
     rec_condo = rec;
@@ -149,6 +159,7 @@ std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizi
     if (descrizione.trimmed().isEmpty())
         return rifiuto_gestione(CampoGestione::Descrizione,
                                 "Non è stata inserita la descrizione della gestione ");
+    if (!verifica_testo(descrizione)) return rifiuto_gestione(CampoGestione::Descrizione);
     if (!data_memorizzata_valida(inizio)) return rifiuto_gestione(CampoGestione::Inizio);
     if (!data_memorizzata_valida(fine)) return rifiuto_gestione(CampoGestione::Fine);
     if (fine <= inizio)

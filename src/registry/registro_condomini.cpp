@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "controlli_ingresso.h"
 #include "utente.h"
 
 namespace {
@@ -99,6 +100,7 @@ std::optional<CampoCondominio> verifica_condominio(const Condominio& dati) {
     };
     if (dati.descrizione.trimmed().isEmpty())
         return rifiuta(CampoCondominio::Descrizione, true, "Non è stata inserita la descrizione");
+    if (!testi_ammessi(dati)) return rifiuta(CampoCondominio::Descrizione, true, TESTO_NON_VALIDO);
     if (dati.supercondominio == 0) {
         const int unita = dati.unita_per_edificio[1];
         if (unita < 1 || unita > 999)

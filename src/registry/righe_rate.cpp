@@ -73,6 +73,16 @@ bool pianifica_righe(const QString& testo, const CampiRighe& date, const CampiRi
 
 void RigheRate::imposta_righe(int n, bool percentuali) {
     imposta_righe_piano(Label, Rata, Perc, n, percentuali);
+    righe_ = n;
+}
+
+void RigheRate::numero_scelto(bool percentuali) {
+    if (numero() != righe_) imposta_righe(numero(), percentuali);
+}
+
+QString RigheRate::data_rata(int i) const {
+    const QString t = Rata[std::size_t(i)]->displayText();
+    return t == QLatin1String("__/__/____") ? QString() : t;
 }
 
 void RigheRate::piano(bool svuota) {

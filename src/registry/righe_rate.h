@@ -4,6 +4,7 @@
 // rows of a number, a date and a percentage.
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <array>
 
@@ -47,10 +48,15 @@ public:
     // Rows 1..N available (percentages too when `percentuali`), all others
     // emptied and disabled; every date emptied and every percentage 0.
     void imposta_righe(int n, bool percentuali);
+    // The rows again for the number now shown, only when it differs from the
+    // number they were set up for: leaving the list unchanged keeps the plan typed.
+    void numero_scelto(bool percentuali);
     // The date plan from "Data 1° rata:". With `svuota` every date and
     // percentage is emptied before the first date is checked.
     void piano(bool svuota);
     int numero() const;
+    // Instalment i's date as stored: the field as shown, an empty field "".
+    QString data_rata(int i) const;
     void mostra_preventivo();
 
     QTabWidget* TabPro1;
@@ -60,6 +66,9 @@ public:
     std::array<QLabel*, 13> Label{};
     std::array<QLineEdit*, 13> Rata{};
     std::array<QLineEdit*, 13> Perc{};
+
+private:
+    int righe_ = 0; // the number the rows were last set up for
 };
 
 struct RifiutoGestione;

@@ -3,9 +3,11 @@
 #include <QAbstractEventDispatcher>
 #include <QChar>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <vector>
 
 #include "utente.h"
@@ -91,7 +93,7 @@ void inizializza_archivi() {
                                       ? QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())
                                       : nullptr;
     if (d && d != attesa_collegata) {
-        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { vmx::VmxRilasciaLetture(); });
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { attesa_utente_archivi(); });
         attesa_collegata = d;
     }
 }
@@ -135,6 +137,7 @@ std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int
                vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
 }
 std::int16_t VmxDelete(vmx::Handle h, const QString& chiave) {
+    archivi_dettaglio::illeggibile_segnalato = false;
     return stato_archivi = vmx::VmxDelete(h, chiave.toStdString());
 }
 std::int16_t VmxBOF(vmx::Handle h, int indice) {
@@ -568,8 +571,71 @@ bool errori_archivi_sospesi() {
     return !sospesi.empty();
 }
 
+namespace {
+// The read that failed was of a record already reported as unreadable: its
+// report stands for this one too (and an action has already been cancelled).
+bool gia_segnalato() {
+    if (stato_archivi != vmx::VMX_RECORD_NON_VALIDO || !archivi_dettaglio::illeggibile_segnalato)
+        return false;
+    if (vmx::VmxInAzione()) vmx::VmxAnnullaAzione();
+    return true;
+}
+
+// Files whose unreadable records have been reported since the program last
+// waited for the user, by database and table.
+std::set<std::pair<std::string, std::string>> illeggibili_segnalati;
+// A report's own box is on screen: its wait is not the user's next moment.
+bool in_segnalazione = false;
+
+// A key as the report shows it: only a text a person can read.
+QString chiave_mostrabile(std::string_view chiave) {
+    const QString k = QString::fromUtf8(chiave.data(), qsizetype(chiave.size()));
+    if (k.isEmpty() || k.toUtf8() != QByteArray(chiave.data(), qsizetype(chiave.size()))) return {};
+    for (QChar c : k)
+        if (!c.isPrint()) return {};
+    return k;
+}
+} // namespace
+
+bool archivi_dettaglio::illeggibile_segnalato = false;
+
+void attesa_utente_archivi() {
+    vmx::VmxRilasciaLetture();
+    if (!in_segnalazione) illeggibili_segnalati.clear();
+}
+
+void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool elenco) {
+    archivi_dettaglio::illeggibile_segnalato = true;
+    vmx::Posizione p;
+    if (!vmx::VmxPosizioneHandle(h, p)) p = {};
+    const bool in_azione = vmx::VmxInAzione();
+    if (!in_azione && !illeggibili_segnalati.insert({p.database, p.tabella}).second) return;
+    // Four short lines, as the data-file box has: the box keeps its size.
+    const QChar cr(13);
+    QString testo = "Record illeggibile";
+    if (const QString k = chiave_mostrabile(chiave); !k.isEmpty()) testo += ", chiave " + k;
+    testo += QString(cr) + "File: " + QDir::toNativeSeparators(QString::fromStdString(p.database)) + cr +
+             "Archivio: " + nome_archivio(numero_archivio(QString::fromStdString(p.tabella))) + cr;
+    testo += in_azione ? QStringLiteral("Nulla è stato registrato.")
+             : elenco  ? QStringLiteral("Escluso dall'elenco; il file resta com'è.")
+                       : QStringLiteral("Non letto; il file resta com'è.");
+    const std::vector<Avviso> v = {{true, {}, 0, {}},
+                                   {false, testo, 48, "Errore durante operazione sugli archivi"}};
+    if (in_azione) {
+        // The action's writes would rest on what could not be read.
+        vmx::VmxAnnullaAzione();
+        if (azione_segnalata) return;
+        azione_segnalata = true;
+        sospesi = v;
+        return;
+    }
+    in_segnalazione = true;
+    mostra(v);
+    in_segnalazione = false;
+}
+
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
-    if (stato_archivi == 0) return;
+    if (stato_archivi == 0 || gia_segnalato()) return;
     const auto v = avvisi(stato_archivi, operazione, archivio, posizione);
     if (vmx::VmxInAzione()) {
         // Nothing may wait for the user while the action holds the data: undo
@@ -597,7 +663,7 @@ void rifiuto_archivi(const QString& testo, const QString& titolo) {
 }
 
 void avviso_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {
-    if (stato_archivi == 0) return;
+    if (stato_archivi == 0 || gia_segnalato()) return;
     if (!vmx::VmxInAzione()) {
         errore_archivi(operazione, archivio, posizione);
         return;

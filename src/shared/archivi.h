@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "contesto.h"
@@ -209,12 +210,37 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
     return VmxCreate(nome, R::info.lunghezza_chiave, R::info.terzo, 0, 0, QString::fromLatin1(R::info.tmpl));
 }
 
+// ------------------------------------------------------ unreadable records
+// A stored record that does not decode as its file's records: damage inside
+// a record, which SQLite's own checks do not see. The reads below pass over
+// it in a scan (operations 0, 2 and 4 go on to the next record that reads, so
+// a list shows the rest) and answer VMX_RECORD_NON_VALIDO when it is the
+// record asked for by key; the library refuses to write over it or delete it
+// (VMX_FILE_DANNEGGIATO). A pass that decodes the library's records itself
+// calls segnala_record_illeggibile for one that does not decode, and goes on.
+//
+// The report names the file and the record's key (when the key is a text a
+// person can read), once per file until the program next waits for the user:
+// a list, or a window's lists, give one box however many records they pass
+// over. Inside an action it cancels the action, whose writes would rest on
+// what could not be read, and the box waits for the action's end; a data-file
+// error report of the same read (status 28) then adds no box of its own.
+// `elenco`: met by a list that goes on without it, not asked for by its key.
+void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool elenco = true);
+// The program waits for the user: read cursors are released (VmxRilasciaLetture)
+// and a file's unreadable records are reported again by the next list. The
+// event loop calls it whenever it goes idle; tests call it between two lists.
+void attesa_utente_archivi();
+
 // ------------------------------------------------------ reads and writes
 // The one family of reads and writes of records: `rec` is a record struct of
 // records/, or a vmx::Record for a read whose record need not be decoded (only
 // its keys matter). Each leaves its status in stato_archivi.
 
 namespace archivi_dettaglio {
+// Set when a read's unreadable record has been reported, until the next read
+// or write: errore_archivi then shows nothing more for status 28.
+extern bool illeggibile_segnalato;
 // Hands a record read into the caller's buffer, which changes only when the
 // read succeeded; a stored record that does not match R answers
 // VMX_RECORD_NON_VALIDO and leaves it too.
@@ -233,15 +259,25 @@ template <class R> std::int16_t ricevi(std::int16_t st, vmx::Record& letto, R& r
 }
 } // namespace archivi_dettaglio
 
-// The library's read (operations 0, 1, 2, 4) into `rec`.
+// The library's read (operations 0, 1, 2, 4) into `rec`. A scan (0, 2, 4)
+// passes over a record that does not decode, reported, to the next one in
+// its direction; operation 1 answers VMX_RECORD_NON_VALIDO for it, reported,
+// with its keys.
 template <class R>
 std::int16_t VmxGet(vmx::Handle h, int indice, int operazione, const QString& valore, QString& chiave_indice,
                     QString& chiave_primaria, R& rec) {
     std::string ci = chiave_indice.toStdString();
     std::string cp = chiave_primaria.toStdString();
     vmx::Record letto;
-    const std::int16_t st = archivi_dettaglio::ricevi(
+    archivi_dettaglio::illeggibile_segnalato = false;
+    std::int16_t st = archivi_dettaglio::ricevi(
         vmx::VmxGet(h, indice, operazione, valore.toStdString(), ci, cp, letto), letto, rec);
+    while (st == vmx::VMX_RECORD_NON_VALIDO) {
+        segnala_record_illeggibile(h, cp, operazione != 1);
+        if (operazione == 1) break;
+        st = archivi_dettaglio::ricevi(
+            vmx::VmxGet(h, indice, operazione == 4 ? 4 : 2, std::string(), ci, cp, letto), letto, rec);
+    }
     chiave_indice = QString::fromStdString(ci);
     chiave_primaria = QString::fromStdString(cp);
     stato_archivi = st;
@@ -252,15 +288,20 @@ std::int16_t VmxGet(vmx::Handle h, int indice, int operazione, const QString& va
 // index, up to the index's width). Use it wherever a record is looked up by
 // its key: operation 1 also answers with a longer key that begins with the one
 // asked ("mc" finds "mca", "Rossi" finds "Rossi Mario"), which is another
-// record. 0 found; 1 when there is none, the buffer unchanged; another status
-// on a failure. The keys of the record read come back as for VmxGet.
+// record. 0 found; 1 when there is none (also for a key no record can have),
+// the buffer unchanged; another status on a failure. The keys of the record read come back as for VmxGet.
 template <class R>
 std::int16_t VmxGetEsatto(vmx::Handle h, int indice, const QString& chiave, QString& chiave_indice,
                           QString& chiave_primaria, R& rec) {
     std::string ci, cp;
     vmx::Record letto;
-    const std::int16_t st =
-        archivi_dettaglio::ricevi(vmx::VmxGetEsatto(h, indice, chiave.toStdString(), ci, cp, letto), letto, rec);
+    archivi_dettaglio::illeggibile_segnalato = false;
+    std::int16_t st = archivi_dettaglio::ricevi(
+        vmx::VmxGetEsatto(h, indice, chiave.toStdString(), ci, cp, letto), letto, rec);
+    if (st == vmx::VMX_RECORD_NON_VALIDO) segnala_record_illeggibile(h, cp, false);
+    // A key no record can have (empty, or longer than the file's keys: a code
+    // typed with a line break, say) is a key that is not there.
+    if (st == vmx::VMX_CHIAVE_NON_VALIDA) st = vmx::VMX_NON_TROVATO;
     if (st == vmx::VMX_OK) {
         chiave_indice = QString::fromStdString(ci);
         chiave_primaria = QString::fromStdString(cp);
@@ -275,6 +316,7 @@ template <class R> std::int16_t VmxGetEsatto(vmx::Handle h, int indice, const QS
 }
 
 template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, const R& rec, int modo) {
+    archivi_dettaglio::illeggibile_segnalato = false;
     if constexpr (std::is_same_v<R, vmx::Record>) {
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), rec, modo);
     } else {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "chiusura_finestra.h"
 #include "date.h"
 
 namespace {
@@ -65,7 +66,8 @@ void campo_data::focusOutEvent(QFocusEvent* e) {
     QTimer::singleShot(0, this, [this] {
         if (!uscita_in_sospeso_) return;
         uscita_in_sospeso_ = false;
-        if (!hasFocus()) verifica();
+        // A window that began closing meanwhile hears nothing more.
+        if (!hasFocus() && finestra_in_piedi(this)) verifica();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <utility>
 
+#include "chiusura_finestra.h"
 #include "formato.h"
 #include "utente.h"
 
@@ -144,7 +145,7 @@ void campo_importo::focusOutEvent(QFocusEvent* e) {
     // Checked once the focus has settled, so that the message box never opens
     // in the middle of a focus change.
     QTimer::singleShot(0, this, [this] {
-        if (!hasFocus() && isVisible()) verifica();
+        if (!hasFocus() && isVisible() && finestra_in_piedi(this)) verifica();
     });
 }
 

@@ -1,6 +1,14 @@
 #pragma once
 #include <QString>
 
+// The executable's folder (no final "/") and where this platform keeps a
+// program's settings: an installed program's folder is read-only here, so
+// "rr" lives in the settings folder, and is looked for beside the program
+// only when the settings folder has none. Set at start-up; tests point both
+// elsewhere.
+extern QString cartella_programma;
+extern QString cartella_impostazioni;
+
 // A folder of the data folder by name, whatever the case it was created in
 // ("Temp" and "TEMP" are one folder), created when missing; ends with "/".
 QString sottocartella_dati(const QString& nome);
@@ -8,9 +16,25 @@ QString sottocartella_dati(const QString& nome);
 // The data folder's Temp folder.
 QString cartella_temp();
 
-// Whether a path names, after "..", links and letter case, a file of the data
-// folder that the program or the record library keeps: the data files and
-// their journals, the library's "vmx.db…" and "vmx.lck", "www", "rr", the
-// backup dates "…BK.DAT", the restore's hidden names, the program itself. A
-// file the user names for the program to write (a bank file) must be none of them.
+// Why the program may not write a file the user names: empty when it may.
+// Every link is followed to its end, dangling ones too, and ".." as the system
+// reads it. Refused are the files the program or the record library keeps in
+// any data folder (the current one, or any other folder recognised by its
+// registry or the library's files): the data files and their journals,
+// "vmx.db…", "vmx.lck", "www", "rr", the backup dates "…BK.DAT", the hidden
+// names of a restore or a backup under way, the folders "Temp", "Immagini" and
+// "Verbali"; also the settings file "rr" and the program itself. The text says
+// which file is meant and what it is.
+QString motivo_file_riservato(const QString& percorso);
+
+// What a file of a data folder is to the program, by its name alone (any
+// case): "un archivio del programma", "il file dell'ultimo condominio usato" …;
+// empty for a name of the user's own.
+QString nome_riservato(const QString& nome);
+
+// Whether motivo_file_riservato refuses the path.
 bool file_dei_dati(const QString& percorso);
+
+// The check every window makes before writing a file the user named: false,
+// after a beep and a message naming the file and saying why, when it is refused.
+bool file_scrivibile(const QString& percorso);

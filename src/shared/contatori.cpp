@@ -206,10 +206,10 @@ QString prossimo_numero_ritenuta(std::int16_t posizione, vmx::Handle h_progressi
     // Another year's counter may have handed out the numbers above ours.
     auto oltre = [posizione, h_ritenute](std::int32_t n) -> std::optional<std::int32_t> {
         QString ci, cp;
-        Ritenuta ultima;
+        // Only the last key matters: the record is not decoded.
+        vmx::Record ultima;
         VmxGet(h_ritenute, 0, 4, QString(), ci, cp, ultima);
         if (stato_archivi == vmx::VMX_NON_TROVATO) return n;
-        if (stato_archivi == vmx::VMX_RECORD_NON_VALIDO) stato_archivi = vmx::VMX_OK; // only its key matters
         if (stato_archivi != vmx::VMX_OK) {
             errore_archivi(5, 28, posizione);
             return std::nullopt;

@@ -36,8 +36,10 @@ bool registrato(vmx::Handle& h, void (*apri)(), void (*chiudi)(), const QString&
     ArchivioAperto f(h, apri, chiudi);
     if (!f.ok()) return false;
     R r;
-    if (!codice.isEmpty() && VmxGetEsatto(h, 0, codice, r) == vmx::VMX_OK) return true;
-    if (!codice.isEmpty() && stato_archivi != vmx::VMX_NON_TROVATO) {
+    // A code no key can be (a line break, a NUL, too long) names nothing registered.
+    const bool chiave_possibile = !codice.isEmpty() && testo_ammesso(codice);
+    if (chiave_possibile && VmxGetEsatto(h, 0, codice, r) == vmx::VMX_OK) return true;
+    if (chiave_possibile && stato_archivi != vmx::VMX_NON_TROVATO) {
         errore_archivi(5, R::info.archivio, posizione);
         return false;
     }
@@ -57,6 +59,36 @@ bool verifica_importo(double importo, int cifre_intere) {
     beep();
     messaggio(IMPORTO_NON_VALIDO, 48, QStringLiteral("Errore"));
     return false;
+}
+
+bool importo_nullo(double importo) {
+    return Valuta::in_scala(importo) && Valuta::da_double(importo) == Valuta();
+}
+
+const QString TESTO_NON_VALIDO = QStringLiteral("Il testo inserito contiene caratteri non ammessi");
+
+bool testo_ammesso(const QString& testo, bool piu_righe) {
+    for (QChar c : testo) {
+        // A text of several lines: its line breaks and tabs, as an edit box gives them.
+        if (piu_righe && (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+                          c == QChar::ParagraphSeparator))
+            continue;
+        const auto categoria = c.category();
+        if (categoria == QChar::Other_Control || categoria == QChar::Separator_Line ||
+            categoria == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
+bool rifiuta_testo() {
+    beep();
+    messaggio(TESTO_NON_VALIDO, 48, QStringLiteral("Errore"));
+    return false;
+}
+
+bool verifica_testo(const QString& testo, bool piu_righe) {
+    return testo_ammesso(testo, piu_righe) || rifiuta_testo();
 }
 
 bool edificio_registrato(const QString& codice) {

@@ -4,6 +4,10 @@
 // without the window too.
 
 #include <QString>
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
 
 // Finite, within [minimo, massimo], with at most `decimali` decimals.
 bool numero_ammesso(double valore, double minimo, double massimo, int decimali);
@@ -23,6 +27,50 @@ extern const QString IMPORTO_NON_VALIDO;
 // importo_ammesso, or its refusal shown: a beep and IMPORTO_NON_VALIDO
 // (style 48, "Errore"). Call it before the action begins.
 bool verifica_importo(double importo, int cifre_intere = 14);
+
+// Whether an amount is zero as the currency takes it, to the ten-thousandth:
+// 5e-324, 1e-300 and 0,00004 are. A procedure that needs an amount refuses
+// them as it refuses 0, or it would post a movement, a payment or a due of
+// 0,00; a comparison of the double with 0 lets them through. A number the
+// currency cannot hold (NaN, infinity, 1e300) is no zero: importo_ammesso
+// refuses it.
+bool importo_nullo(double importo);
+
+// Whether a text the user typed may be stored: no control character (codes
+// below 32, 127, 128 to 159, the line and paragraph separators). A line break
+// or a NUL in a name, a code or a description breaks every list, report and
+// file made of it, and a key holding one is no key a user can type again. A
+// text of several lines (a note) may hold line breaks and tabs.
+bool testo_ammesso(const QString& testo, bool piu_righe = false);
+extern const QString TESTO_NON_VALIDO;
+// testo_ammesso, or its refusal shown: a beep and TESTO_NON_VALIDO (style 48,
+// "Errore"). Call it, or verifica_testi, before the action begins.
+bool verifica_testo(const QString& testo, bool piu_righe = false);
+// The refusal alone: the beep and TESTO_NON_VALIDO; false.
+bool rifiuta_testo();
+// testo_ammesso over every text field of a record as the user typed it;
+// `piu_righe` names the fields of several lines.
+template <class R> bool testi_ammessi(const R& rec, std::initializer_list<std::string_view> piu_righe = {}) {
+    bool ammessi = true;
+    // The field visitor is not const, but this only reads the fields.
+    const_cast<R&>(rec).campi([&](const char* nome, const auto& campo) {
+        using F = std::decay_t<decltype(campo)>;
+        const bool righe =
+            std::find(piu_righe.begin(), piu_righe.end(), std::string_view(nome)) != piu_righe.end();
+        if constexpr (std::is_same_v<F, QString>) {
+            ammessi = ammessi && testo_ammesso(campo, righe);
+        } else if constexpr (!std::is_arithmetic_v<F>) {
+            for (const auto& e : campo)
+                if constexpr (std::is_same_v<std::decay_t<decltype(e)>, QString>)
+                    ammessi = ammessi && testo_ammesso(e, righe);
+        }
+    });
+    return ammessi;
+}
+// testi_ammessi, or the refusal shown.
+template <class R> bool verifica_testi(const R& rec, std::initializer_list<std::string_view> piu_righe = {}) {
+    return testi_ammessi(rec, piu_righe) || rifiuta_testo();
+}
 
 // Whether a building code is one of the current condominium's: "01" to its last.
 bool edificio_registrato(const QString& codice);

@@ -17,7 +17,9 @@ std::optional<QString> prima_riga_bk(const QString& percorso) {
     return riga;
 }
 
-QDate data_bk(const QString& testo) {
+} // namespace
+
+QDate data_bk_dat(const QString& testo) {
     const QString t = testo.trimmed();
     for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
         const QDate d = QDate::fromString(t, formato);
@@ -25,7 +27,6 @@ QDate data_bk(const QString& testo) {
     }
     return {};
 }
-} // namespace
 
 QString percorso_bk_dat(const QString& condominio, const QString& gestione) {
     return nome_file(condominio, gestione, "BK.DAT");
@@ -39,7 +40,7 @@ std::optional<qint64> eta_backup(QString* riga) {
     const auto r = prima_riga_bk(percorso_bk_dat());
     if (!r) return std::nullopt;
     if (riga) *riga = *r;
-    const QDate fatto = data_bk(*r), oggi = data_bk(data_oggi);
+    const QDate fatto = data_bk_dat(*r), oggi = data_bk_dat(data_oggi);
     if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
     return fatto.daysTo(oggi);
 }

@@ -12,6 +12,10 @@
 QString percorso_bk_dat();
 QString percorso_bk_dat(const QString& condominio, const QString& gestione);
 
+// The date a line of the file holds ("dd/mm/yyyy", or without leading zeros,
+// blanks around it ignored); invalid when it holds none.
+QDate data_bk_dat(const QString& riga);
+
 // Days from the backup date in the current management's file to data_oggi
 // (negative for a date to come); nothing when the file is missing, unreadable
 // or its first line is not a date. `riga` gets the line as read.

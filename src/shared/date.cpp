@@ -40,16 +40,16 @@ double valore_iniziale(const QString& t) {
     return ok ? v : 0;
 }
 
-// A whole number with optional surrounding blanks and sign; anything else fails.
+// A place of a date written whole: as many digits as the place has, nothing
+// else. A blank or a sign would be stored as it stands (" 2/01/2024" as
+// "202401 2"), a date no list sorts or shows right.
 std::optional<int> intero(const QString& t) {
-    QString s = t.trimmed();
-    if (s.startsWith('+')) s.remove(0, 1);
-    if (s.isEmpty()) return std::nullopt;
-    for (int i = 0; i < s.size(); ++i)
-        if (!(s[i].isDigit() && s[i].unicode() < 128) && !(i == 0 && s[i] == '-')) return std::nullopt;
-    bool ok = false;
-    int v = s.toInt(&ok);
-    if (!ok) return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
+    int v = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
     return v;
 }
 

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "chiusura_finestra.h"
 #include "finestre.h"
 #include "fuoco_finestra.h"
 #include "misure_finestra.h"
@@ -174,7 +175,13 @@ bool chiudi_finestra(QWidget* finestra) {
     QWidget* cornice = finestra;
     if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) cornice = sotto;
     else if (!qobject_cast<QMdiSubWindow*>(finestra)) cornice = finestra->window();
-    return cornice->close();
+    // Closing, the window checks no field: leaving the one typed in is no
+    // reason to speak. A window that refuses to close stands again.
+    segna_chiusura(cornice, true);
+    const QPointer<QWidget> resta = cornice;
+    const bool chiusa = cornice->close();
+    if (!chiusa && resta) segna_chiusura(resta, false);
+    return chiusa;
 }
 
 void chiudi_con_esc(QWidget* finestra) {

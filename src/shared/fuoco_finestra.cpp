@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "chiusura_finestra.h"
 #include "ingresso_campo.h"
 
 namespace {
@@ -90,6 +91,7 @@ protected:
         auto* finestra = static_cast<QWidget*>(o);
         tab_oltre_le_griglie(finestra);
         seleziona_date_all_ingresso(finestra);
+        annulla_senza_fuoco(finestra);
         QWidget* scelto = finestra->focusWidget();
         if (!puo_prendere(scelto, finestra)) scelto = primo_campo(finestra);
         if (scelto) scelto->setFocus(Qt::OtherFocusReason);

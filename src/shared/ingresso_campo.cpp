@@ -20,7 +20,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        auto* campo = static_cast<QLineEdit*>(o);
+        // An event sent while the field is being destroyed finds no line edit left.
+        auto* campo = qobject_cast<QLineEdit*>(o);
+        if (!campo) return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             if (ingresso_.entrata(static_cast<QFocusEvent*>(e))) seleziona_poi(campo);

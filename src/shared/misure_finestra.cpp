@@ -38,6 +38,9 @@ namespace {
 constexpr const char* DIMENSIONI_PROPRIE = "dimensioniProprie";
 constexpr const char* COLONNE_SEGUITE = "colonneSeguite";
 constexpr const char* SEGUITA = "misureSeguite";
+// Set on a window once its first showing has fitted it to its views.
+constexpr const char* APERTA = "misureAperta";
+constexpr const char* COMPARSA_SEGUITA = "comparsaSeguita";
 
 bool ha_dimensioni_proprie(const QWidget* w) {
     for (; w; w = w->parentWidget())
@@ -249,6 +252,17 @@ int larghezza_necessaria(QAbstractItemView* v) {
     return w;
 }
 
+// A widget that belongs to the inner make of a control rather than to the
+// form: a list's scroll-bar holder (its layout must let the bar span the list),
+// anything of a scroll area but what its viewport shows.
+bool parte_di_controllo(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        if (area && w != area->viewport()) return true;
+    }
+    return false;
+}
+
 // A child whose geometry its parent sets (a layout, a tab strip's pages).
 bool sistemato_dal_padre(QWidget* w) {
     QWidget* p = w->parentWidget();
@@ -396,6 +410,29 @@ void segui_modello(QAbstractItemView* v) {
         QObject::connect(albero, &QTreeView::expanded, v, [albero] { allarga_finestra_aperta(finestra_di(albero)); });
 }
 
+// A view hidden when its window opened (on a tab not chosen) counts once it
+// shows: the window grows then for the columns it could not see before.
+class SegueComparsa : public QObject {
+public:
+    explicit SegueComparsa(QAbstractItemView* v) : QObject(v) { v->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            // The window's own first showing fits what shows with it.
+            QWidget* finestra = finestra_di(static_cast<QWidget*>(o));
+            if (finestra && finestra->property(APERTA).toBool()) allarga_finestra_aperta(finestra);
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void segui_comparsa(QAbstractItemView* v) {
+    if (v->property(COMPARSA_SEGUITA).toBool()) return;
+    v->setProperty(COMPARSA_SEGUITA, true);
+    new SegueComparsa(v);
+}
+
 // Grows a window for its grids when it is first shown, its layouts done
 // (a hidden tab strip lays out its pages only then), and places it again for
 // its new size; for a function window, the frame follows the window's own
@@ -412,6 +449,7 @@ protected:
         if (e->type() == QEvent::Show && !mostrata_) {
             mostrata_ = true;
             if (allarga_finestra_aperta(finestra)) colloca_di_nuovo(finestra);
+            finestra->setProperty(APERTA, true);
         } else if (e->type() == QEvent::Resize && sotto_ && sotto_->widget() == o && cornice_libera(sotto_)) {
             const QSize voluta = finestra->size() + cornice_in_piu(sotto_);
             QSize c = voluta;
@@ -551,8 +589,8 @@ QSize dimensione_voluta(QWidget* finestra, QSize massima) {
     QList<QWidget*> contenitori = finestra->findChildren<QWidget*>();
     contenitori << finestra;
     for (QWidget* w : contenitori)
-        if (QLayout* l = w->layout();
-            l && w->window() == finestra->window() && !(l->alignment() & Qt::AlignVertical_Mask))
+        if (QLayout* l = w->layout(); l && w->window() == finestra->window() && !parte_di_controllo(w) &&
+                                      !(l->alignment() & Qt::AlignVertical_Mask))
             l->setAlignment(l->alignment() | Qt::AlignTop);
     if (s.isEmpty()) {
         finestra->adjustSize();
@@ -608,4 +646,5 @@ void adatta_colonne(QAbstractItemView* vista) {
     if (ha_dimensioni_proprie(vista)) return;
     if (QTableView* t = griglia(vista)) allarga_colonne(t, 0, -1);
     segui_modello(vista);
+    segui_comparsa(vista);
 }

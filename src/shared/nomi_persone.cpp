@@ -10,7 +10,10 @@ std::int16_t scorri_nomi_persone(
     Persona forma;
     const std::int16_t st = vmx::VmxScorri(h, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
         stato_archivi = vmx::VMX_OK;
-        if (!records::record_valido(letto, forma)) return visita(cp, nullptr, letto);
+        if (!records::record_valido(letto, forma)) {
+            segnala_record_illeggibile(h, cp);
+            return visita(cp, nullptr, letto);
+        }
         // The name is the record's first field.
         vmx::Record::Lettore l(letto);
         const std::string_view nome = l.testo();

@@ -15,7 +15,8 @@ inline constexpr std::size_t persone_da_leggere_insieme = 100;
 
 // Every person of "pp" open in `h`, in code order, until `visita` returns
 // false: her code, her name as stored (null when her record does not match
-// the template, which a full read refuses) and her record as read. Only the
+// the template, which a full read refuses; such a record is reported, through
+// segnala_record_illeggibile) and her record as read. Only the
 // record's shape is checked; nothing else is decoded. Returns the status that
 // ended the pass (1 at the end of the file, 0 when `visita` stopped it), also
 // left in stato_archivi.

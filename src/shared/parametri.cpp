@@ -1,6 +1,7 @@
 #include "parametri.h"
 
 #include "archivi.h"
+#include "controlli_ingresso.h"
 
 void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura) {
     VmxOpen(nome_file_installazione("param"), 0, 3, h_param, password_archivi);
@@ -13,6 +14,7 @@ void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura) {
 }
 
 bool scrivi_parametri(int pos_scrittura, int pos_rilettura) {
+    if (!verifica_testi(rec_param_w)) return false;
     apri_param();
     VmxPut(h_param, "1", rec_param_w, 0);
     const bool scritto = stato_archivi == 0;

@@ -8,5 +8,6 @@
 void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura);
 // Writes rec_param_w as record "1" (mode 0) and reads it back into
 // rec_param; false when the write failed (already reported, with archive 22
-// and the positions given).
+// and the positions given) or a text holds a control character (refused,
+// told, nothing written).
 bool scrivi_parametri(int pos_scrittura = 1311, int pos_rilettura = 1312);

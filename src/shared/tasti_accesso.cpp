@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "chiusura_finestra.h"
+
 namespace tasti_accesso_cpp {
 
 class FuocoAlPulsante : public QObject {
@@ -25,6 +27,8 @@ protected:
 } // namespace tasti_accesso_cpp
 
 bool fuoco_prima_del_clic(QAbstractButton* b) {
+    // Cancelling leaves no field: nothing typed is checked on the way out.
+    if (pulsante_annulla(b)) return true;
     if (b->focusPolicy() == Qt::NoFocus || b->window()->focusWidget() == b) return true;
     b->setFocus(Qt::ShortcutFocusReason);
     // The checks that leaving a field posts run now, before the press.

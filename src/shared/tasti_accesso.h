@@ -2,7 +2,8 @@
 // A button's access key (the underlined letter of "&Registra") acts as a click
 // with the mouse does: the focus moves to the button first, so the field being
 // left runs its leaving checks before the button's handler; when a check
-// refuses (and takes the focus back) the button is not pressed.
+// refuses (and takes the focus back) the button is not pressed. A cancel
+// button ("Annulla") is pressed at once: cancelling checks nothing.
 
 class QAbstractButton;
 class QWidget;

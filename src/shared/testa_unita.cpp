@@ -23,7 +23,10 @@ TestaUnita testa_di(const Unita& u) {
 std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
     vmx::Record letto;
     if (VmxGetEsatto(h, 0, chiave, letto) != vmx::VMX_OK) return stato_archivi;
-    if (!testa_da_record(letto, u)) stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+    if (!testa_da_record(letto, u)) {
+        stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
+        segnala_record_illeggibile(h, chiave.toStdString(), false);
+    }
     return stato_archivi;
 }
 
@@ -31,7 +34,10 @@ void scorri_teste_unita(vmx::Handle h, const std::function<void(const QString& c
     Unita u;
     vmx::VmxBOF(h, 0);
     stato_archivi = vmx::VmxScorri(h, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
-        if (testa_da_record(letto, u)) f(QString::fromStdString(cp), u);
+        if (testa_da_record(letto, u))
+            f(QString::fromStdString(cp), u);
+        else
+            segnala_record_illeggibile(h, cp);
         return true;
     });
 }

@@ -155,10 +155,14 @@ QString UtenteScriptato::file_da_salvare(QWidget* p, const QString& t, const QSt
     return file_da_aprire(p, t, c, f);
 }
 
-bool UtenteScriptato::scegli_stampante(QPrinter&, QWidget*) {
+bool UtenteScriptato::scegli_stampante(QPrinter& stampante, QWidget*) {
     if (stampanti.empty()) return false;
     bool b = stampanti.front();
     stampanti.pop_front();
+    if (b && !file_di_stampa.empty()) {
+        if (!file_di_stampa.front().isEmpty()) stampante.setOutputFileName(file_di_stampa.front());
+        file_di_stampa.pop_front();
+    }
     return b;
 }
 

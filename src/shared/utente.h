@@ -75,6 +75,9 @@ public:
     std::function<int(QDialog&)> su_modale;
     std::deque<QString> file_scelti;   // answers of the file dialogs (empty = cancelled)
     std::deque<bool> stampanti;        // answers of the printer dialog (default: cancelled)
+    // The files a confirmed printer dialog prints into, as the user names one
+    // there (taken one per confirmed dialog; empty = the printer as it was).
+    std::deque<QString> file_di_stampa;
     QStringList aperti_esterni;
     int clessidra_livello = 0;
 

@@ -222,6 +222,7 @@ void Foglio::salva() {
         if (suff.compare("xls", Qt::CaseInsensitive) == 0) f.chop(suff.size() + 1);
         f += ".xlsx";
     }
+    if (!file_scrivibile(f)) return;
     QString errore;
     if (!scrivi_xlsx(libro_, f, &errore))
         messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48,
@@ -230,9 +231,13 @@ void Foglio::salva() {
 
 void Foglio::stampa() {
     QPrinter stampante(QPrinter::HighResolution);
-    if (!utente().scegli_stampante(stampante, this)) return;
-    if (stampa_foglio(libro_, stampante) > 0 && stampante.outputFormat() == QPrinter::PdfFormat)
-        mostra_file_pdf(stampante.outputFileName());
+    // The dialog shows the orientation the sheet prints in.
+    stampante.setPageOrientation(libro_.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!scegli_stampante_programma(stampante, this)) return;
+    utente().clessidra(true);
+    const bool stampato = stampa_foglio(libro_, stampante) > 0;
+    utente().clessidra(false);
+    concludi_stampa_su(stampante, stampato);
 }
 
 void Foglio::taglia() {
@@ -327,22 +332,22 @@ void Foglio::adatta_colonne() {
 
 void Foglio::apri_dimensione_celle() {
     fogliod1 d(libro_, this);
-    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+    if (mostra_dialogo(d) == QDialog::Accepted) segna_modifica();
 }
 
 void Foglio::apri_formato_numero() {
     fogliod2 d(libro_, this);
-    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+    if (mostra_dialogo(d) == QDialog::Accepted) segna_modifica();
 }
 
 void Foglio::apri_ordinamento() {
     fogliod3 d(libro_, this);
-    if (utente().modale(d) == QDialog::Accepted) segna_modifica();
+    if (mostra_dialogo(d) == QDialog::Accepted) segna_modifica();
 }
 
 void Foglio::apri_impostazioni_stampa() {
     FOGLIO2 d(libro_, this);
-    utente().modale(d);
+    mostra_dialogo(d);
 }
 
 // ------------------------------------------------------------------ the one window
@@ -420,6 +425,8 @@ bool apri_con_programma(const QString& file) {
 }
 
 bool scrivi_esportazione(const F1Book& libro, const QString& file) {
+    // The export folder may hold a link a user left there.
+    if (!file_scrivibile(file)) return false;
     QString errore;
     if (scrivi_xlsx(libro, file, &errore)) return true;
     messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(file) + " (" + errore + ")", 48, "");
@@ -455,7 +462,11 @@ void esporta_foglio_con_nome() {
     }
     const QString file = file_esportazione(nome);
     if (!scrivi_esportazione(f.libro(), file)) return;
-    apri_con_programma(file);
+    // The window stays open; the user is told where the sheet went when no program took it.
+    if (!apri_con_programma(file))
+        messaggio("Il foglio è stato scritto nel file " + QDir::toNativeSeparators(file) +
+                      ". Nessun programma ha potuto aprirlo.",
+                  48, "");
 }
 
 void somma_automatica() {

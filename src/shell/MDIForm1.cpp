@@ -190,7 +190,9 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     utente().clessidra(false);
     nome_utente = "amministratore";
 
-    show();
+    // The whole screen is the administrator's desk: its windows and lists get
+    // all the room there is (the form's size is the one it takes when restored).
+    showMaximized();
     if (splash) splash->close();
 
     apri_finestra("a1", true);

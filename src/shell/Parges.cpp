@@ -13,6 +13,7 @@
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
+#include "fuoco_finestra.h"
 #include "parametri.h"
 #include "popup.h"
 #include "sfondo.h"
@@ -191,8 +192,7 @@ void Parges::command1_Click() {
     const QString nome = percorso.mid(percorso.lastIndexOf('/') + 1);
     if (ui.Option2->isChecked() && nome.compare(nome_file_programma, Qt::CaseInsensitive) != 0) {
         messaggio("Non è stato inserito il percorso di rete", 48, "Errore");
-        ui.TabPro1->setCurrentWidget(ui.tabRete);
-        ui.command8->setFocus(); // the path is chosen through its button
+        metti_fuoco(ui.Command9); // the path is chosen through its button, on the network page
         return;
     }
     const auto alto = numero(ui.text801->text()), sinistro = numero(ui.text802->text());

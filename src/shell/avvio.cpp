@@ -14,8 +14,6 @@
 #include "dati_shell.h"
 #include "utente.h"
 
-QString cartella_programma;
-QString cartella_impostazioni;
 int backup_richiesto = 0;
 QString file_guida;
 

@@ -7,14 +7,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "cartelle.h"
+
 class QWidget;
 
-// The executable's folder (no final "/") and where this platform keeps a
-// program's settings: an installed program's folder is read-only here, so
-// "rr" lives in the settings folder, and is looked for beside the program
-// only when the settings folder has none. Tests point both elsewhere.
-extern QString cartella_programma;
-extern QString cartella_impostazioni;
+// Sets cartella_programma and cartella_impostazioni (cartelle.h).
 void imposta_cartelle_programma();
 
 extern int backup_richiesto; // 1 when the exit's backup proposal was accepted

@@ -75,8 +75,11 @@ void BOLL3::stampa() {
     stato_.copie = ui->Combo3->currentText();
     stato_.data_emissione = ui->text6->testo();
     utente().clessidra(true);
-    stampa_ricevuta(stato_, riferimento());
+    const bool stampata = stampa_ricevuta(stato_, riferimento());
     utente().clessidra(false);
+    // A receipt that did not print (no such template any more, a failed
+    // print) keeps what was typed for another try.
+    if (!stampata) return;
     svuota();
     ui->text2->setText("0");
     ui->text2->setFocus();

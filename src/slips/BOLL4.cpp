@@ -58,8 +58,10 @@ void BOLL4::stampa() {
     stato_.copie = ui->Combo3->currentText();
     stato_.data_emissione = ui->text6->testo();
     utente().clessidra(true);
-    stampa_ricevuta_manuale(stato_, r);
+    const bool stampata = stampa_ricevuta_manuale(stato_, r);
     utente().clessidra(false);
+    // What was typed stays for another try until a receipt prints.
+    if (!stampata) return;
     ui->text1->clear();
     ui->text2->imposta_valore(Valuta());
     ui->combo1->setFocus();

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QTimer>
 
+#include "chiusura_finestra.h"
 #include "date.h"
 
 namespace data_modulo {
@@ -36,7 +37,7 @@ void DataModulo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     if (data_modulo::ritorno(e) || modo_ == Periodo) return;
     QTimer::singleShot(0, this, [this] {
-        if (!hasFocus()) verifica();
+        if (!hasFocus() && finestra_in_piedi(this)) verifica();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "MAV.h"
 
+#include "cartelle.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
@@ -56,6 +57,10 @@ void MAV::conferma() {
     if (o2 && ui->combo1->currentText().isEmpty())
         return errore("Non è stato inserito il bilancio straordinario", ui->combo1);
     if (ui->text100->text().isEmpty()) return errore("Non è stato inserito il nome del file", ui->text100);
+    if (!file_scrivibile(ui->text100->text())) {
+        ui->text100->setFocus();
+        return;
+    }
     SceltaScadenze scelta;
     if (o1) {
         scelta.genere = GenereScadenze::Preventivo;

@@ -66,15 +66,18 @@ public:
         if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
             persone_.leggi_tutti();
         // Of each unit (9 KB) only what the rows show and whom they name; one
-        // that does not match its layout ends the pass, as its read would.
+        // that does not match its layout is reported and passed over, as its read does.
         static const std::uint64_t campi = records::campi_scelti<Unita>(
             {"edificio", "interno", "scala", "piano", "descrizione", "proprietario", "inquilino",
              "subentro_proprietario", "subentro_inquilino", "nuovo_proprietario", "nuovo_inquilino",
              "comproprietari"});
         Unita u;
         VmxBOF(h_edi, 0);
-        vmx::VmxScorri(h_edi, 0, [&](const std::string&, const std::string&, const vmx::Record& letto) {
-            if (!records::da_record_in_parte(letto, u, campi)) return false;
+        vmx::VmxScorri(h_edi, 0, [&](const std::string&, const std::string& pk, const vmx::Record& letto) {
+            if (!records::da_record_in_parte(letto, u, campi)) {
+                segnala_record_illeggibile(h_edi, pk);
+                return true;
+            }
             unita(u);
             return true;
         });

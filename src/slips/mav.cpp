@@ -145,10 +145,7 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
     // One creation date for the whole file, header and trailer alike, also
     // when the writing runs past midnight.
     const QDate creazione = adesso().date();
-    if (file_dei_dati(dati.nome_file)) {
-        mav::errore("Il file indicato è un archivio del programma: scegliere un altro nome");
-        return {};
-    }
+    if (!file_scrivibile(dati.nome_file)) return {};
     QStringList illeggibili, negative;
     const auto disp = mav::leggi(scadenze, illeggibili, negative);
     if (!illeggibili.isEmpty()) {

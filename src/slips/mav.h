@@ -24,8 +24,8 @@ void seleziona_rate_mav(StatoModulo& s, const SceltaScadenze& scelta);
 // Writes the file for the instalments `scadenze` (keys of "sd", in order).
 // The file lands whole or not at all: it is written aside and put in place
 // once complete, so a failure leaves an earlier file of that name intact.
-// Refused with a message, writing nothing: a name that resolves (through
-// ".." or links) to one of the program's own files in the data folder; an
+// Refused with a message, writing nothing: a name the program keeps
+// (file_scrivibile: any data folder, the settings file, through links); an
 // instalment or person that cannot be read (each reported, then named).
 // Instalments with a negative amount are left out and named. Returns the
 // keys of the dispositions written, in order, or nothing when no file was

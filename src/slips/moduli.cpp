@@ -1,6 +1,7 @@
 #include "moduli.h"
 
 #include "archivi.h"
+#include "controlli_ingresso.h"
 
 const std::vector<CodiceModulo>& codici_modulo() {
     static const std::vector<CodiceModulo> codici = {
@@ -72,6 +73,7 @@ bool leggi_modulo(const QString& nome, Modulo& rec) {
 }
 
 bool registra_modulo(const QString& nome, const Modulo& rec) {
+    if (!verifica_testo(nome) || !verifica_testi(rec)) return false;
     apri_modulo();
     VmxPut(h_modulo, nome.left(40), rec, 0);
     const std::int16_t stato = stato_archivi;

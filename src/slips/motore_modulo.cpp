@@ -10,6 +10,7 @@
 #include "importo_lettere.h"
 #include "moduli.h"
 #include "scadenzario.h"
+#include "stampanti.h"
 #include "utente.h"
 
 namespace motore_modulo {
@@ -68,7 +69,7 @@ void stampa_elenco(StatoModulo& s, int r) {
         riga += s.unita.scala.leftJustified(6, ' ', true);
         riga += s.unita.interno.leftJustified(8, ' ', true);
         accoda_a_destra(riga, riferimento(chiave), 7);
-        s.stampa().scrivi(riga);
+        s.stampa().scrivi_una_riga(riga);
         s.totale_scadenze += Valuta::da_double(sc.dare);
     }
 }
@@ -85,6 +86,7 @@ void stampa_righe(StatoModulo& s, const RoutineCampi& routine, bool con_elenco) 
 
 // After a slip's rows: with the pause every copy is a document of its own.
 void fine_copia(StatoModulo& s) {
+    ++s.copie_stampate;
     if (s.pausa)
         s.fine_documento();
     else
@@ -98,7 +100,10 @@ int numero_copie(const StatoModulo& s) {
 // Prints the copies of one slip; false when the user ended the run at a pause.
 bool stampa_copie(StatoModulo& s, const RoutineCampi& routine, bool con_elenco) {
     for (int copia = 1; copia <= numero_copie(s); ++copia) {
-        if (s.pausa && !pausa_modulo()) return false;
+        if (s.pausa && !pausa_modulo()) {
+            s.tutto_stampato = false;
+            return false;
+        }
         if (!s.stampa().documento_aperto()) s.stampa().inizia_documento();
         stampa_righe(s, routine, con_elenco);
         fine_copia(s);
@@ -118,8 +123,12 @@ void StatoModulo::svuota_selezione() {
 
 void StatoModulo::fine_documento() {
     if (!stampa_->documento_aperto()) return;
-    stampa_->fine_documento();
+    if (!stampa_->fine_documento()) tutto_stampato = false;
     if (!stampa_->ultimo_file().isEmpty()) documenti << stampa_->ultimo_file();
+}
+
+bool StatoModulo::stampa_riuscita() const {
+    return tutto_stampato && copie_stampate > 0;
 }
 
 bool prepara_stampante_modulo(StatoModulo& s) {
@@ -131,14 +140,19 @@ bool prepara_stampante_modulo(StatoModulo& s) {
     }
     VSPrinter& p = s.stampa();
     p.imposta_anteprima(s.solo_documento);
+    s.tutto_stampato = true;
+    s.copie_stampate = 0;
+    // Single sheets go on the printer's own paper; so does a continuous form
+    // whose length is no paper's (none, or beyond 5 m).
+    const QSizeF carta = carta_stampante(stampante_corrente());
     if (s.modulo.tipo == MODULO_CONTINUO) {
         s.altezza_carta_twip = int(std::lround(s.modulo.lunghezza * TWIP_PER_CM));
         s.larghezza_carta_twip = LARGHEZZA_MODULO_CONTINUO_TWIP;
         if (!p.imposta_carta(twip_in_mm(s.larghezza_carta_twip), twip_in_mm(s.altezza_carta_twip)))
-            p.imposta_carta_a4();
+            p.imposta_carta(carta.width(), carta.height());
     } else {
         s.altezza_carta_twip = s.larghezza_carta_twip = 0;
-        p.imposta_carta_a4();
+        p.imposta_carta(carta.width(), carta.height());
     }
     p.imposta_orientamento(s.modulo.orientamento == ORIENTAMENTO_ORIZZONTALE ? 1 : 0);
     p.imposta_carattere(font_stampa);
@@ -163,7 +177,7 @@ void componi_riga_modulo(StatoModulo& s, int r, const RoutineCampi& routine) {
         const int avanzamento = routine(s);
         p += avanzamento > 0 ? avanzamento : 1;
     }
-    s.stampa().scrivi(s.riga_stampa);
+    s.stampa().scrivi_una_riga(s.riga_stampa);
 }
 
 void accoda_testo(StatoModulo& s, const QString& valore, int larghezza) {
@@ -326,9 +340,9 @@ bool pausa_modulo() {
     return messaggio("Annullare la stampa?", 292, "") != 6;
 }
 
-void stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
+bool stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
     using namespace motore_modulo;
-    if (!prepara_stampante_modulo(s)) return;
+    if (!prepara_stampante_modulo(s)) return false;
     apri_sd();
     apri_pp();
     apri_edi();
@@ -337,9 +351,12 @@ void stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
         const QString chiave = s.scadenze_selezionate[k];
         // Nothing of another due may fill this slip: an entry or person that
         // cannot be read gets no slip.
-        if (!leggi(h_sd, chiave, s.scadenza, 14, posizione_scadenza)) continue;
+        if (!leggi(h_sd, chiave, s.scadenza, 14, posizione_scadenza) ||
+            !leggi(h_pp, s.scadenza.persona, s.persona, 7, 7801)) {
+            s.tutto_stampato = false;
+            continue;
+        }
         s.chiave_corrente = chiave;
-        if (!leggi(h_pp, s.scadenza.persona, s.persona, 7, 7801)) continue;
         leggi_unita(s);
         continua = stampa_copie(s, campi_modulo, false);
     }
@@ -347,11 +364,12 @@ void stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
     chiudi_sd();
     chiudi_pp();
     chiudi_edi();
+    return s.stampa_riuscita();
 }
 
-void stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const SelezionePersona& selezione) {
+bool stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const SelezionePersona& selezione) {
     using namespace motore_modulo;
-    if (!prepara_stampante_modulo(s)) return;
+    if (!prepara_stampante_modulo(s)) return false;
     apri_sd();
     apri_pp();
     apri_edi();
@@ -361,25 +379,33 @@ void stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const S
         s.nominativo_corrente = codice;
         selezione(s);
         if (s.numero_scadenze() == 0) continue;
-        if (!leggi(h_pp, codice, s.persona, 7, 7801)) continue;
+        if (!leggi(h_pp, codice, s.persona, 7, 7801)) {
+            s.tutto_stampato = false;
+            continue;
+        }
         continua = stampa_copie(s, campi_modulo_nominativo, true);
     }
     if (continua && !s.pausa) s.fine_documento();
     chiudi_sd();
     chiudi_pp();
     chiudi_edi();
+    return s.stampa_riuscita();
 }
 
-void stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine) {
+bool stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine) {
     using namespace motore_modulo;
-    if (!prepara_stampante_modulo(s)) return;
+    if (!prepara_stampante_modulo(s)) return false;
     apri_pp();
     bool continua = true;
     for (const QString& codice : persone) {
         if (!continua) break;
-        if (!leggi(h_pp, codice, s.persona, 7, 7801)) continue;
+        if (!leggi(h_pp, codice, s.persona, 7, 7801)) {
+            s.tutto_stampato = false;
+            continue;
+        }
         continua = stampa_copie(s, routine, false);
     }
     if (continua && !s.pausa) s.fine_documento();
     chiudi_pp();
+    return s.stampa_riuscita();
 }

@@ -70,6 +70,14 @@ public:
     // files (the built-in PDF printer), in order.
     QStringList documenti;
 
+    // How the last run went: the slip copies composed, and false once a slip
+    // was left out (a record that could not be read), the user ended the run
+    // or a document failed to print.
+    int copie_stampate = 0;
+    bool tutto_stampato = true;
+    // Every slip asked for went to the printer (and there was at least one).
+    bool stampa_riuscita() const;
+
     VSPrinter& stampa() { return *stampa_; }
     // Ends the document being printed (it goes to the printer now).
     void fine_documento();
@@ -79,8 +87,9 @@ private:
 };
 
 // Reads the template named in the state and sets the printer up for it: a
-// continuous form's paper (its length × 567 twips high, 20000 twips wide), the
-// orientation, the print font. False, after "Il modulo di stampa non risulta
+// continuous form's paper (its length × 567 twips high, 20000 twips wide),
+// for single sheets the printer's own paper, the orientation, the print font.
+// Each row prints as one line at its place, cut at the paper's edge. False, after "Il modulo di stampa non risulta
 // registrato", when there is no such template.
 bool prepara_stampante_modulo(StatoModulo& s);
 // Composes row r of the template with the code routine and prints it in the
@@ -112,14 +121,15 @@ bool pausa_modulo();
 // A due that cannot be read is reported (operation 5, archive 14,
 // `posizione_scadenza`) and gets no slip; so does a due whose person cannot be
 // read (5, 7, 7801); a unit that cannot be read (5, 8, 7802) prints blank.
-void stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza = 7800);
+// These runs return stampa_riuscita().
+bool stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza = 7800);
 
 // One slip per person of `persone` (codes, in order; a code given twice is
 // printed twice), times the copies, filled by `routine` from the person and
 // the condominium: the receipts typed by hand and the free forms. Only "pp"
 // is opened; a person who cannot be read is reported (5, 7, 7801) and gets
 // nothing.
-void stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine);
+bool stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine);
 
 // The selection of one person's dues for a summary slip: fills
 // scadenze_selezionate from the ledger, open in h_sd for the whole run.
@@ -127,4 +137,4 @@ using SelezionePersona = std::function<void(StatoModulo&)>;
 // One slip per person of `persone` (codes) whose selection is not empty, the
 // row holding "[50]" printed as one line per due and "[51]" as their total.
 // "sd", "pp" and "edi" are opened once for the run.
-void stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const SelezionePersona& selezione);
+bool stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const SelezionePersona& selezione);

@@ -56,12 +56,12 @@ RiferimentoTrovato cerca_riferimento(qint64 riferimento) {
     return t;
 }
 
-void stampa_ricevuta(StatoModulo& s, qint64 riferimento) {
-    if (riferimento <= 0) return;
+bool stampa_ricevuta(StatoModulo& s, qint64 riferimento) {
+    if (riferimento <= 0) return false;
     s.pausa = false;
     s.svuota_selezione();
     s.scadenze_selezionate.push_back(ricevute::chiave(riferimento));
-    stampa_modulo(s, 8200);
+    return stampa_modulo(s, 8200);
 }
 
 int campi_modulo_manuale(StatoModulo& s, const RicevutaManuale& r) {
@@ -93,10 +93,10 @@ int campi_modulo_manuale(StatoModulo& s, const RicevutaManuale& r) {
     return 0;
 }
 
-void stampa_ricevuta_manuale(StatoModulo& s, const RicevutaManuale& r) {
-    if (r.importo == Valuta() || r.persona.isEmpty()) return;
+bool stampa_ricevuta_manuale(StatoModulo& s, const RicevutaManuale& r) {
+    if (r.importo == Valuta() || r.persona.isEmpty()) return false;
     s.pausa = false;
-    stampa_modulo_persone(s, {r.persona}, [&r](StatoModulo& st) { return campi_modulo_manuale(st, r); });
+    return stampa_modulo_persone(s, {r.persona}, [&r](StatoModulo& st) { return campi_modulo_manuale(st, r); });
 }
 
 int campi_modulo_anagrafica(StatoModulo& s) {

@@ -17,8 +17,8 @@ struct RiferimentoTrovato {
 RiferimentoTrovato cerca_riferimento(qint64 riferimento);
 
 // Prints the receipt of the entry of the reference, as one slip of the
-// engine, whatever the entry's kind and settled flag.
-void stampa_ricevuta(StatoModulo& s, qint64 riferimento);
+// engine, whatever the entry's kind and settled flag; true when it printed.
+bool stampa_ricevuta(StatoModulo& s, qint64 riferimento);
 
 // The values of a receipt typed by hand.
 struct RicevutaManuale {
@@ -30,7 +30,8 @@ struct RicevutaManuale {
 // condominium's codes as a slip prints them, the unit and due codes blank in
 // their widths, the typed amount and description.
 int campi_modulo_manuale(StatoModulo& s, const RicevutaManuale& r);
-void stampa_ricevuta_manuale(StatoModulo& s, const RicevutaManuale& r);
+// True when it printed.
+bool stampa_ricevuta_manuale(StatoModulo& s, const RicevutaManuale& r);
 
 // The code routine of the free forms: the person, the condominium and the
 // issue date; the codes of a unit, a due and an amount print blank in their

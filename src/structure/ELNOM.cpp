@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "campi_persona.h"
+#include "celle_unite.h"
 #include "elenco_nominativi.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -30,6 +31,7 @@ ELNOM::ELNOM(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ELNOM>())
     righe_ = new ModelloTesti(testata, this);
     ui->Grid1->setModel(righe_);
     ui->Grid1->verticalHeader()->hide();
+    testo_in_vista_celle_unite(ui->Grid1, 0);
     connect(ui->command1, &QPushButton::clicked, this, &ELNOM::copia);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi();

@@ -36,6 +36,8 @@ VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPR
     conto_ = new QStandardItemModel(this);
     ui->Grid1->setModel(conto_);
     ui->Grid1->verticalHeader()->hide();
+    // One line of text a row: the statement shows as many entries as its grid holds.
+    ui->Grid1->verticalHeader()->setDefaultSectionSize(ui->Grid1->fontMetrics().height() + 6);
     // Value labels show as entry fields do.
     for (QLabel* l : {ui->Label5, ui->Label6, ui->Label13, ui->Label14, ui->Label15, ui->Label16, ui->Label17,
                       ui->Label18, ui->Label19}) {

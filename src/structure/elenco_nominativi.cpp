@@ -191,9 +191,12 @@ QVector<RigaNominativo> elenco_nominativi(QStringList* lista_condomini) {
             for (int i = 0; i < 5; ++i)
                 l.testo();
             l.int16();
-            if (l.int16() == 0) continue;
+            if (l.int16() == 0 && l.ok()) continue;
             Condominio c;
-            if (!records::da_record(r, c)) continue;
+            if (!records::da_record(r, c)) {
+                segnala_record_illeggibile(condo, cp.toStdString());
+                continue;
+            }
             const QString codice = cp, nome = ci;
             lista.push_back({codice, nome.left(40), c});
             if (lista_condomini) *lista_condomini << nome + QString(30, QLatin1Char(' ')) + codice;

@@ -3,6 +3,7 @@
 #include "archivi.h"
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 
 namespace {
 
@@ -48,15 +49,16 @@ QVector<VocePersona> elenco_persone() {
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return elenco;
     // The list shows the index's keys: each person's record is only checked,
-    // as its read would check it (one that does not match ends the list).
+    // as its read would check it (one that does not match is reported and
+    // passed over).
     Persona forma;
-    bool valido = true;
-    stato_archivi = vmx::VmxScorri(h_pp, 1, [&](const std::string& ci, const std::string& cp, const vmx::Record& letto) {
-        if (!records::record_valido(letto, forma)) return valido = false;
-        elenco.push_back({QString::fromStdString(ci), QString::fromStdString(cp)});
+    vmx::VmxScorri(h_pp, 1, [&](const std::string& ci, const std::string& cp, const vmx::Record& letto) {
+        if (records::record_valido(letto, forma))
+            elenco.push_back({QString::fromStdString(ci), QString::fromStdString(cp)});
+        else
+            segnala_record_illeggibile(h_pp, cp);
         return true;
     });
-    if (!valido) stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
     chiudi_pp();
     return elenco;
 }
@@ -87,6 +89,7 @@ bool leggi_persona(const QString& nome, Persona& persona, QString* codice) {
 EsitoPersona registra_persona(const Persona& dati, QString* codice) {
     const QString nome = dati.nominativo.trimmed();
     if (nome.isEmpty()) return EsitoPersona::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoPersona::TestoNonValido;
 
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return EsitoPersona::Fallito;
@@ -118,6 +121,7 @@ EsitoPersona registra_persona(const Persona& dati, QString* codice) {
 EsitoPersona varia_persona(const QString& nome_scelto, const Persona& dati) {
     const QString nome = dati.nominativo.trimmed();
     if (nome.isEmpty() || nome_scelto.isEmpty()) return EsitoPersona::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoPersona::TestoNonValido;
 
     apri_pp();
     if (stato_archivi != vmx::VMX_OK) return EsitoPersona::Fallito;

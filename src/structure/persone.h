@@ -26,11 +26,12 @@ bool leggi_persona(const QString& nome, Persona& persona, QString* codice = null
 
 enum class EsitoPersona {
     Fatto,
-    NomeVuoto,     // the name is empty, or no person is chosen
-    GiaRegistrato, // another person holds the name
-    NonTrovata,    // the chosen person is not in the file
-    InUso,         // a unit, the ledger or the journal names the person
-    Fallito,       // a data-file failure: nothing was written, the user has been told
+    NomeVuoto,      // the name is empty, or no person is chosen
+    GiaRegistrato,  // another person holds the name
+    NonTrovata,     // the chosen person is not in the file
+    InUso,          // a unit, the ledger or the journal names the person
+    TestoNonValido, // a field holds a control character (told)
+    Fallito,        // a data-file failure: nothing was written, the user has been told
 };
 
 // Adds a person under the next number of the counter "conto" (five digits),

@@ -50,13 +50,16 @@ NodoStruttura struttura_condominio() {
         if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
             nomi.leggi_tutti();
         // Of each unit (9 KB) only what its node shows; one that does not
-        // match its layout ends the scan, as its read would.
+        // match its layout is reported and passed over, as its read does.
         static const std::uint64_t campi = records::campi_scelti<Unita>(
             {"edificio", "interno", "scala", "piano", "proprietario", "inquilino", "subentro_proprietario",
              "subentro_inquilino", "nuovo_proprietario", "nuovo_inquilino"});
         Unita u;
         vmx::VmxScorri(h_edi, 2, [&](const std::string&, const std::string& pk, const vmx::Record& letto) {
-            if (!records::da_record_in_parte(letto, u, campi)) return false;
+            if (!records::da_record_in_parte(letto, u, campi)) {
+                segnala_record_illeggibile(h_edi, pk);
+                return true;
+            }
             if (super) {
                 const int b = u.edificio.toInt();
                 if (b < 1 || b > edifici || codice_edificio(b) != u.edificio) return true;

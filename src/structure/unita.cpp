@@ -5,6 +5,7 @@
 
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "nominativi.h"
 #include "riga_unita.h"
 #include "utente.h"
@@ -66,11 +67,14 @@ void scorri_unita_condominio(const std::function<void(const Unita&, const QStrin
     static const std::uint64_t campo_edificio = records::campi_scelti<Unita>({"edificio"});
     campi |= campo_edificio;
     // The keys stay the library's own; a unit that does not match its layout
-    // ends the pass, as its read would.
+    // is reported and passed over, as its read does.
     Unita u;
     VmxBOF(h_edi, 0);
     vmx::VmxScorri(h_edi, 0, [&](const std::string&, const std::string& chiave, const vmx::Record& letto) {
-        if (!records::da_record_in_parte(letto, u, campi)) return false;
+        if (!records::da_record_in_parte(letto, u, campi)) {
+            segnala_record_illeggibile(h_edi, chiave);
+            return true;
+        }
         // No other spelling of a key than its building's two digits and its
         // number's three (chiave_unita).
         if (chiave.size() != 5 || !std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -204,6 +208,11 @@ EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
         if (righe[r].scala.size() > 5 || righe[r].piano.size() > 5 || righe[r].interno.size() > 8)
             return rifiuta(r, 2,
                            "La scala, il piano o l'interno dell'unità " + numero + " sono troppo lunghi");
+        // The grid's columns in their order: the first cell holding a control character.
+        const QString* celle[] = {&righe[r].descrizione, &righe[r].scala,        &righe[r].piano,
+                                  &righe[r].interno,     &righe[r].proprietario, &righe[r].inquilino};
+        for (int c = 0; c < 6; ++c)
+            if (!testo_ammesso(*celle[c])) return rifiuta(r, c + 1, TESTO_NON_VALIDO);
     }
 
     apri_pp();

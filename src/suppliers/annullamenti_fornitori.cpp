@@ -59,10 +59,11 @@ EsitoSaldoPrecedente registra_saldo_precedente_fornitore(const QString& fornitor
                                                          bool anche_se_registrato, QString* chiave) {
     if (fornitore.isEmpty()) return EsitoSaldoPrecedente::NessunFornitore;
     if (!verifica_importo(dati.importo)) return EsitoSaldoPrecedente::Rifiutato;
-    if (dati.importo == 0) return EsitoSaldoPrecedente::NessunImporto;
+    if (importo_nullo(dati.importo)) return EsitoSaldoPrecedente::NessunImporto;
     QString data = dati.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoSaldoPrecedente::DataRifiutata;
     if (dati.descrizione.isEmpty()) return EsitoSaldoPrecedente::DescrizioneVuota;
+    if (!verifica_testo(dati.descrizione)) return EsitoSaldoPrecedente::Rifiutato;
     if (!verifica_fornitore(fornitore)) return EsitoSaldoPrecedente::Rifiutato;
 
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);
@@ -127,9 +128,13 @@ namespace annullamenti_fornitori_cpp {
 // Reads the record of `chiave` inside the action; false when it is gone or not
 // of the kind the window listed (another workstation changed it meanwhile).
 bool rileggi(const QString& chiave, bool (*del_tipo)(const ScadenzaFornitore&), ScadenzaFornitore& s) {
-    if (chiave.size() != 8) return false;
+    if (chiave.size() != 8) {
+        stato_archivi = vmx::VMX_OK;
+        return false;
+    }
     const bool trovato = VmxGetEsatto(h_sf, 0, chiave, s) == vmx::VMX_OK && del_tipo(s);
-    stato_archivi = vmx::VMX_OK;
+    // A due that is there but cannot be read stays a failure (reported), not a missing due.
+    if (stato_archivi == vmx::VMX_NON_TROVATO) stato_archivi = vmx::VMX_OK;
     return trovato;
 }
 bool cancella(const QString& chiave) {
@@ -145,7 +150,9 @@ EsitoAnnullamentoFornitore annulla_scadenza_fornitore(const QString& chiave) {
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore s;
-    if (!rileggi(chiave, scadenza_da_annullare, s)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!rileggi(chiave, scadenza_da_annullare, s))
+        return stato_archivi == vmx::VMX_OK ? EsitoAnnullamentoFornitore::NonTrovato
+                                            : EsitoAnnullamentoFornitore::Fallito;
     if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
     return azione.concludi() ? EsitoAnnullamentoFornitore::Fatto : EsitoAnnullamentoFornitore::Fallito;
 }
@@ -156,7 +163,9 @@ EsitoAnnullamentoFornitore annulla_pagamento(const QString& chiave) {
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore pagamento;
-    if (!rileggi(chiave, pagamento_intero, pagamento)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!rileggi(chiave, pagamento_intero, pagamento))
+        return stato_archivi == vmx::VMX_OK ? EsitoAnnullamentoFornitore::NonTrovato
+                                            : EsitoAnnullamentoFornitore::Fallito;
     if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
     const QString scadenza = QString::number(static_cast<qint64>(pagamento.scadenza_pagata)).rightJustified(8, '0');
     // A due deleted meanwhile: the payment goes all the same.
@@ -183,7 +192,9 @@ EsitoAnnullamentoFornitore annulla_pagamento_parziale(const QString& chiave) {
     if (!azione.iniziata()) return EsitoAnnullamentoFornitore::Fallito;
     ScadenzaFornitore pagamento;
     // A payment gone meanwhile follows no movement number: nothing is reversed.
-    if (!rileggi(chiave, pagamento_parziale, pagamento)) return EsitoAnnullamentoFornitore::NonTrovato;
+    if (!rileggi(chiave, pagamento_parziale, pagamento))
+        return stato_archivi == vmx::VMX_OK ? EsitoAnnullamentoFornitore::NonTrovato
+                                            : EsitoAnnullamentoFornitore::Fallito;
     if (!cancella(chiave)) return EsitoAnnullamentoFornitore::Fallito;
     if (!storna_cassa(pagamento, {8502, 8503, 8504}, {8505, 8506, 8507}))
         return EsitoAnnullamentoFornitore::Fallito;

@@ -122,6 +122,9 @@ void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
         messaggio("Non è stata inserita la descrizione del pagamento", 48, "Errore");
         c<QWidget>(f, "text4")->setFocus();
         return;
+    case EsitoPagamento::TestoNonValido:
+        c<QWidget>(f, "text4")->setFocus();
+        return;
     case EsitoPagamento::NessunaScadenza:
         rifiuta("Non è stata selezionata nessuna scadenza");
         c<QWidget>(f, "List1")->setFocus();

@@ -7,6 +7,7 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "contatori.h"
+#include "controlli_ingresso.h"
 #include "finestra_struttura.h"
 
 namespace fornitori_cpp {
@@ -116,6 +117,7 @@ bool data_nascita_da_campo(const QString& campo, QString& data) {
 EsitoFornitore registra_fornitore(const Fornitore& dati, QString* codice) {
     const QString nome = dati.nominativo.trimmed();
     if (nome.isEmpty()) return EsitoFornitore::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoFornitore::TestoNonValido;
     QString nascita;
     if (!data_nascita_da_campo(dati.data_nascita, nascita)) return EsitoFornitore::DataNonValida;
     ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);
@@ -143,6 +145,7 @@ EsitoFornitore registra_fornitore(const Fornitore& dati, QString* codice) {
 EsitoFornitore varia_fornitore(const QString& codice, const Fornitore& dati) {
     const QString nome = dati.nominativo.trimmed();
     if (codice.isEmpty() || nome.isEmpty()) return EsitoFornitore::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoFornitore::TestoNonValido;
     QString nascita;
     if (!data_nascita_da_campo(dati.data_nascita, nascita)) return EsitoFornitore::DataNonValida;
     ArchivioAperto ff(h_ff, apri_ff, chiudi_ff);
@@ -193,7 +196,8 @@ EsitoFornitore annulla_fornitore(const QString& codice) {
     // Checked under the action's lock: a due registered meanwhile elsewhere keeps the supplier.
     if (fornitore_in_uso(codice)) return EsitoFornitore::InUso;
     Fornitore f;
-    if (VmxGetEsatto(h_ff, 0, codice, f) != vmx::VMX_OK) return EsitoFornitore::NonTrovato;
+    if (VmxGetEsatto(h_ff, 0, codice, f) != vmx::VMX_OK)
+        return stato_archivi == vmx::VMX_NON_TROVATO ? EsitoFornitore::NonTrovato : EsitoFornitore::Fallito;
     VmxDelete(h_ff, codice);
     errore_archivi(6, 10, 1153);
     return azione.concludi() ? EsitoFornitore::Fatto : EsitoFornitore::Fallito;

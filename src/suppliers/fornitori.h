@@ -38,12 +38,13 @@ bool leggi_fornitore(const QString& codice, Fornitore& fornitore);
 
 enum class EsitoFornitore {
     Fatto,
-    NomeVuoto,     // no name typed, or no supplier chosen
-    GiaRegistrato, // another supplier holds the name
-    DataNonValida, // a birth date typed in part, or no date
-    NonTrovato,    // the chosen supplier is no longer in the file
-    InUso,         // dues, payments, journal movements or withholding tax name it
-    Fallito,       // a data-file failure: nothing was written, the user has been told
+    NomeVuoto,      // no name typed, or no supplier chosen
+    GiaRegistrato,  // another supplier holds the name
+    DataNonValida,  // a birth date typed in part, or no date
+    NonTrovato,     // the chosen supplier is no longer in the file
+    InUso,          // dues, payments, journal movements or withholding tax name it
+    TestoNonValido, // a field holds a control character (told)
+    Fallito,        // a data-file failure: nothing was written, the user has been told
 };
 
 // The birth date of the field "__/__/____" as stored: "" for an empty field

@@ -40,6 +40,7 @@ void rifiuta_fornitore(QWidget* f, EsitoFornitore esito) {
         return;
     case EsitoFornitore::Fatto:
     case EsitoFornitore::Fallito:
+    case EsitoFornitore::TestoNonValido: // told by the check
         return;
     }
 }

@@ -20,6 +20,7 @@ EsitoPagamento controlla_dati(const DatiPagamento& d) {
         return EsitoPagamento::ContoNonRegistrato;
     if (d.fonte == FontePagamento::Fondo && d.fondo.isEmpty()) return EsitoPagamento::NessunFondo;
     if (d.descrizione.isEmpty()) return EsitoPagamento::DescrizioneVuota;
+    if (!verifica_testo(d.descrizione)) return EsitoPagamento::TestoNonValido;
     return EsitoPagamento::Fatto;
 }
 

@@ -33,6 +33,7 @@ enum class EsitoPagamento {
     ContoNonRegistrato, // "Il conto corrente non risulta registrato" (told)
     NessunFondo,        // "Non è stato inserito il fondo"
     DescrizioneVuota,   // "Non è stata inserita la descrizione del pagamento"
+    TestoNonValido,     // the description holds a control character (TESTO_NON_VALIDO told)
     NessunaScadenza,    // "Non è stata selezionata nessuna scadenza"
     ScadenzaNonAperta,  // every due chosen was paid or deleted meanwhile: nothing written
     Fallito,            // a data-file failure: nothing written, the user has been told

@@ -27,6 +27,7 @@ bool verifica_dati_ritenuta(const DatiRitenuta& dati) {
         messaggio(IMPORTO_NON_VALIDO, 48, QStringLiteral("Errore"));
         return false;
     }
+    if (!verifica_testo(dati.causale)) return false;
     if (numero_ammesso(dati.aliquota, 0, 99.99, 2)) return true;
     beep();
     messaggio(QStringLiteral("L'aliquota inserita non è valida"), 48, QStringLiteral("Errore"));
@@ -37,7 +38,8 @@ EsitoRitenuta registra_ritenuta(const QString& fornitore, const DatiRitenuta& da
     if (!fornitore.isEmpty() && !verifica_dati_ritenuta(dati)) return EsitoRitenuta::Rifiutata;
     const CalcoloRitenuta c =
         arrotonda_ritenuta(dati.imponibile, dati.non_soggetto, dati.aliquota, flag_euro);
-    if (fornitore.isEmpty() || c.corrisposto == 0 || c.ritenuta == Valuta()) return EsitoRitenuta::Niente;
+    if (fornitore.isEmpty() || importo_nullo(c.corrisposto) || c.ritenuta == Valuta())
+        return EsitoRitenuta::Niente;
     QString data = dati.data;
     if (!data_valida(data)) return EsitoRitenuta::DataRifiutata;
     if (!verifica_fornitore(fornitore)) return EsitoRitenuta::Rifiutata;
@@ -96,7 +98,8 @@ EsitoRitenuta annulla_ritenuta(const QString& chiave) {
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoRitenuta::Fallito;
     Ritenuta r;
-    if (VmxGetEsatto(h_mra, 0, chiave, r) != vmx::VMX_OK) return EsitoRitenuta::NonTrovata;
+    if (VmxGetEsatto(h_mra, 0, chiave, r) != vmx::VMX_OK)
+        return stato_archivi == vmx::VMX_NON_TROVATO ? EsitoRitenuta::NonTrovata : EsitoRitenuta::Fallito;
     VmxDelete(h_mra, chiave);
     errore_archivi(6, 28, 8539);
     return azione.concludi() ? EsitoRitenuta::Fatto : EsitoRitenuta::Fallito;

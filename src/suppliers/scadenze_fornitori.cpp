@@ -13,10 +13,11 @@ EsitoScadenza registra_scadenza_fornitore(const QString& fornitore, const DatiSc
                                           QString* chiave) {
     if (fornitore.isEmpty()) return EsitoScadenza::NessunFornitore;
     if (!verifica_importo(dati.importo)) return EsitoScadenza::Rifiutato;
-    if (dati.importo == 0) return EsitoScadenza::NessunImporto;
+    if (importo_nullo(dati.importo)) return EsitoScadenza::NessunImporto;
     QString data = dati.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoScadenza::DataRifiutata;
     if (dati.descrizione.isEmpty()) return EsitoScadenza::DescrizioneVuota;
+    if (!verifica_testo(dati.descrizione)) return EsitoScadenza::Rifiutato;
     if (!verifica_fornitore(fornitore)) return EsitoScadenza::Rifiutato;
 
     ArchivioAperto sf(h_sf, apri_sf, chiudi_sf);

@@ -42,8 +42,7 @@ void REGTAB::carica_elenchi() {
     chiavi_collegabili_.clear();
     for (const auto& t : elenco_tabelle()) {
         ui->List1->addItem(t.descrizione);
-        // Only tables of types 1 to 3 have unit values to divide the rest by.
-        if (t.tipo >= TABELLA_MILLESIMALE && t.tipo <= TABELLA_METRI_QUADRATI) {
+        if (tabella_collegabile(t.tipo)) {
             ui->List2->addItem(t.descrizione);
             chiavi_collegabili_.push_back(t.chiave);
         }
@@ -94,6 +93,8 @@ void REGTAB::registra() {
         QWidget* campo = ui->text1;
         if (rifiuti[0].testo.startsWith("Non è stato scelto il tipo"))
             campo = ui->Option1;
+        else if (rifiuti[0].testo == RESTO_MISTO.testo)
+            campo = ui->List2;
         else if (rifiuti[0].testo.startsWith("Non sono stati inseriti i dati"))
             // A share in its range leaves the table that divides the rest.
             campo = t.percentuale_fissa > 0 && t.percentuale_fissa <= 99 ? static_cast<QWidget*>(ui->List2)
@@ -104,7 +105,7 @@ void REGTAB::registra() {
     const QString chiave = registra_tabella(t);
     if (!chiave.isEmpty()) {
         ui->List1->addItem(t.descrizione.trimmed());
-        if (t.tipo <= TABELLA_METRI_QUADRATI) {
+        if (tabella_collegabile(t.tipo)) {
             ui->List2->addItem(t.descrizione.trimmed());
             chiavi_collegabili_.push_back(chiave);
         }

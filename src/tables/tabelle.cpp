@@ -1,5 +1,7 @@
 #include "tabelle.h"
 
+#include <algorithm>
+
 #include "archivi.h"
 #include "azione.h"
 #include "controlli_ingresso.h"
@@ -25,6 +27,8 @@ std::vector<VoceTabella> leggi_tabelle(int indice) {
 } // namespace
 
 const Rifiuto TABELLA_IN_USO{"La tabella selezionata non si può eliminare", "Attenzione"};
+const Rifiuto RESTO_MISTO{
+    "Il rimanente di una tabella mista non può essere ripartito secondo un'altra tabella mista", "Errore"};
 
 namespace {
 const Rifiuto TABELLE_ESAURITE{"È stato raggiunto il numero massimo di tabelle (900)", "Errore"};
@@ -60,11 +64,8 @@ std::vector<VoceTabella> elenco_tabelle_per_numero() {
     return leggi_tabelle(0);
 }
 
-std::vector<VoceTabella> tabelle_collegabili() {
-    std::vector<VoceTabella> v;
-    for (auto& t : elenco_tabelle())
-        if (t.tipo >= TABELLA_MILLESIMALE && t.tipo <= TABELLA_METRI_QUADRATI) v.push_back(t);
-    return v;
+bool tabella_collegabile(std::int16_t tipo) {
+    return tipo != TABELLA_MISTA;
 }
 
 bool tabella_gia_registrata(const QString& descrizione) {
@@ -79,16 +80,18 @@ bool tabella_gia_registrata(const QString& descrizione) {
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
     if (t.descrizione.trimmed().isEmpty())
         return {{"Non è stata inserita la descrizione della tabella", "Errore"}};
+    if (!testo_ammesso(t.descrizione)) return {{TESTO_NON_VALIDO, "Errore"}};
     if (t.tipo < TABELLA_MILLESIMALE || t.tipo > TABELLA_MISTA)
         return {{"Non è stato scelto il tipo della tabella", "Errore"}};
     if (t.tipo == TABELLA_MISTA) {
         // The fixed share lies above 0 and at most at 99 per cent; the rest goes
         // by a table still registered (another workstation may have deleted it).
-        bool resto = false;
-        for (const auto& c : tabelle_collegabili())
-            resto = resto || c.chiave == t.tabella_resto;
-        if (!numero_ammesso(t.percentuale_fissa, 0.01, 99, 2) || !resto)
+        const auto tabelle = elenco_tabelle();
+        const auto resto = std::find_if(tabelle.begin(), tabelle.end(),
+                                        [&](const VoceTabella& c) { return c.chiave == t.tabella_resto; });
+        if (!numero_ammesso(t.percentuale_fissa, 0.01, 99, 2) || resto == tabelle.end())
             return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
+        if (!tabella_collegabile(resto->tipo)) return {RESTO_MISTO};
     }
     if (tabella_gia_registrata(t.descrizione)) return {{"Tabella già registrata", QString()}};
     if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE) return {TABELLE_ESAURITE};

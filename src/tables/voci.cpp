@@ -7,6 +7,7 @@
 #include "F1Book.h"
 #include "archivi.h"
 #include "azione.h"
+#include "controlli_ingresso.h"
 #include "formato.h"
 #include "lettura.h"
 #include "utente.h"
@@ -128,6 +129,7 @@ bool voce_gia_registrata(const QString& descrizione) {
 
 namespace {
 EsitoVoce scrivi_voce(const VoceSpesa& dati, int modo, std::int16_t posizione) {
+    if (!verifica_testi(dati)) return EsitoVoce::Rifiutata;
     // The item as a window would hold it: the same checks, and the record
     // built from what passed them (kind, scope and rule from their choices).
     const std::optional<DatiVoce> d = dati_della_voce(dati);

@@ -1,5 +1,8 @@
 #include "REGMOVFO.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
@@ -17,16 +20,29 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
     ui->text1->imposta_maschera_a_ogni_ingresso(true);
-    // Money put in needs no "Avere": straight on to the registration.
-    connect(ui->text3, &QLineEdit::editingFinished, this, [this] {
-        if (ui->text3->valore() != Valuta() && ui->text3->hasFocus()) ui->command1->setFocus();
+    // Money put in needs no "Avere": leaving "Dare" forward (Return, Tab, a click
+    // into "Avere") goes straight on to the registration. Going back to an
+    // earlier field stays possible, so the fields before "Dare" can be mended.
+    connect(ui->text3, &QLineEdit::returnPressed, this, [this] {
+        if (ui->text3->valore() != Valuta()) ui->command1->setFocus(Qt::TabFocusReason);
+    });
+    fuoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
+        if (prima != ui->text3 || ora != ui->text4 || ui->text3->valore() == Valuta()) return;
+        // Once the focus has settled in "Avere".
+        QTimer::singleShot(0, this, [this] {
+            if (ui->text4->hasFocus() && ui->text3->valore() != Valuta())
+                ui->command1->setFocus(Qt::TabFocusReason);
+        });
     });
     connect(ui->command1, &QPushButton::clicked, this, &REGMOVFO::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi_scelta_fondi(ui->combo1);
 }
 
-REGMOVFO::~REGMOVFO() = default;
+REGMOVFO::~REGMOVFO() {
+    // The controls' deletion moves the focus: nothing may read them then.
+    disconnect(fuoco_);
+}
 
 void REGMOVFO::registra() {
     if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;

@@ -18,4 +18,6 @@ public:
 
 private:
     std::unique_ptr<Ui::REGMOVFO> ui;
+    // Watches the focus leaving "Dare"; cut before the window's controls go.
+    QMetaObject::Connection fuoco_;
 };

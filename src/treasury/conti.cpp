@@ -48,6 +48,7 @@ bool nome_conto_registrato(const QString& nome, const QString& escluso) {
 EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice) {
     const QString nome = dati.descrizione.trimmed();
     if (nome.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(dati.saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     if (!cc.ok()) return EsitoTesoreria::Fallito;
@@ -70,6 +71,7 @@ EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice) {
 EsitoTesoreria varia_conto(const QString& codice, const ContoCorrente& dati) {
     const QString nome = dati.descrizione.trimmed();
     if (codice.isEmpty() || nome.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_testi(dati, {"note"})) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(dati.saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto cc(h_cc, apri_cc, chiudi_cc);
     if (!cc.ok()) return EsitoTesoreria::Fallito;
@@ -120,18 +122,23 @@ EsitoTesoreria annulla_conto(const QString& codice) {
     // Checked under the action's lock: a movement registered meanwhile elsewhere keeps the account.
     if (movimento_di(codice)) return EsitoTesoreria::Movimentato;
     ContoCorrente c;
-    if (VmxGetEsatto(h_cc, 0, codice, c) != vmx::VMX_OK) return EsitoTesoreria::NonTrovato;
+    if (VmxGetEsatto(h_cc, 0, codice, c) != vmx::VMX_OK)
+        return stato_archivi == vmx::VMX_NON_TROVATO ? EsitoTesoreria::NonTrovato : EsitoTesoreria::Fallito;
     VmxDelete(h_cc, codice);
     errore_archivi(6, 15, 1154);
     return azione.concludi() ? EsitoTesoreria::Fatto : EsitoTesoreria::Fallito;
 }
 
 EsitoTesoreria controlla_movimento(const DatiMovimento& m) {
-    if (m.descrizione.isEmpty()) return EsitoTesoreria::DescrizioneVuota;
+    // A description of blanks says nothing in any list of movements.
+    if (m.descrizione.trimmed().isEmpty()) return EsitoTesoreria::DescrizioneVuota;
+    if (!verifica_testo(m.descrizione)) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(m.dare) || !verifica_importo(m.avere)) return EsitoTesoreria::ImportoNonValido;
-    if (m.dare == 0 && m.avere == 0) return EsitoTesoreria::NessunImporto;
-    if (m.dare != 0 && m.avere != 0) return EsitoTesoreria::DueImporti;
-    if (m.dare < 0 || m.avere < 0) return EsitoTesoreria::ImportoNegativo;
+    // The amounts as the currency takes them: 1e-300 is no amount.
+    const Valuta dare = Valuta::da_double(m.dare), avere = Valuta::da_double(m.avere);
+    if (dare == Valuta() && avere == Valuta()) return EsitoTesoreria::NessunImporto;
+    if (dare != Valuta() && avere != Valuta()) return EsitoTesoreria::DueImporti;
+    if (dare < Valuta() || avere < Valuta()) return EsitoTesoreria::ImportoNegativo;
     QString data = m.data;
     if (!data_valida(data) || !data_in_gestione(data)) return EsitoTesoreria::DataRifiutata;
     return EsitoTesoreria::Fatto;
@@ -158,7 +165,8 @@ EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento&
         k = prossimo_numero(QStringLiteral("mcc"), 1137);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
         // The movement with the duplicate-key rule, and the account's running balance.
-        k = registra_movimento_conto(codice, m.data, m.descrizione, m.dare, m.avere, k);
+        k = registra_movimento_conto(codice, m.data, m.descrizione, importo_movimento(m.dare),
+                                     importo_movimento(m.avere), k);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
         if (!azione.concludi()) return EsitoTesoreria::Fallito;
     }

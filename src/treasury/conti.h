@@ -10,6 +10,7 @@
 
 #include "esito_tesoreria.h"
 #include "records/ContoCorrente.h"
+#include "valuta.h"
 
 // Whether an account other than `escluso` is registered under exactly this
 // name, leading and trailing blanks removed.
@@ -43,6 +44,11 @@ struct DatiMovimento {
 // The checks of a movement in their order, the date's last (its messages are
 // shown by the date checks themselves). Fatto when the movement may be written.
 EsitoTesoreria controlla_movimento(const DatiMovimento& m);
+// An amount of a movement as it is stored: the currency's value, so that a
+// 1e-300 beside the amount is a plain 0.
+inline double importo_movimento(double importo) {
+    return Valuta::da_double(importo).in_double();
+}
 
 // Registers a deposit or withdrawal on the account of `codice`: the checks, an
 // "mcc" number, the movement added with the duplicate-key rule and the

@@ -15,6 +15,7 @@ enum class EsitoTesoreria {
     DueImporti,       // both "Dare" and "Avere"
     ImportoNegativo,  // a movement's amounts are never negative
     ImportoNonValido, // not an amount a field takes (the check told, as a date's does)
+    TestoNonValido,   // a text holds a control character (the check told)
     DataRifiutata,    // the date is not valid or not in the management (already told)
     Fallito,
 };

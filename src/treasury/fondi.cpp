@@ -28,6 +28,7 @@ bool nome_fondo_registrato(const QString& nome) {
 EsitoTesoreria registra_nuovo_fondo(const QString& nome, double saldo_precedente) {
     const QString n = nome.trimmed();
     if (n.isEmpty()) return EsitoTesoreria::NomeVuoto;
+    if (!verifica_testo(n)) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(saldo_precedente)) return EsitoTesoreria::ImportoNonValido;
     ArchivioAperto fon(h_fon, apri_fon, chiudi_fon);
     if (!fon.ok()) return EsitoTesoreria::Fallito;
@@ -79,7 +80,8 @@ EsitoTesoreria elimina_fondo(const QString& nome) {
     AzioneAtomica azione;
     if (!azione.iniziata()) return EsitoTesoreria::Fallito;
     if (movimento_del_fondo(nome)) return EsitoTesoreria::Movimentato;
-    if (!fondo_presente(nome)) return EsitoTesoreria::NonTrovato;
+    if (!fondo_presente(nome))
+        return stato_archivi == vmx::VMX_NON_TROVATO ? EsitoTesoreria::NonTrovato : EsitoTesoreria::Fallito;
     VmxDelete(h_fon, nome);
     errore_archivi(6, 19, 2603);
     return azione.concludi() ? EsitoTesoreria::Fatto : EsitoTesoreria::Fallito;
@@ -102,7 +104,8 @@ EsitoTesoreria registra_movimento_fo(const QString& nome, const DatiMovimento& m
             errore_archivi(5, 19, 2519);
             return EsitoTesoreria::Fallito;
         }
-        k = registra_movimento_fondo(nome, m.data, m.descrizione, m.dare, m.avere, {1137, 2507, 2519, 2509});
+        k = registra_movimento_fondo(nome, m.data, m.descrizione, importo_movimento(m.dare),
+                                     importo_movimento(m.avere), {1137, 2507, 2519, 2509});
         if (k.isEmpty() || !azione.concludi()) return EsitoTesoreria::Fallito;
     }
     if (chiave) *chiave = k;

@@ -45,6 +45,9 @@ void rifiuta_movimento(EsitoTesoreria esito, const QString& manca, const QString
     case EsitoTesoreria::DataRifiutata:
         campo = campi.data;
         break;
+    case EsitoTesoreria::TestoNonValido:
+        campo = campi.descrizione;
+        break;
     default:
         return;
     }

@@ -35,8 +35,11 @@ template <class R, class F> void scorri_indice(vmx::Handle h, int indice, const 
     vmx::Record grezzo;
     for (int op = inizio.empty() ? 2 : 0; vmx::VmxGet(h, indice, op, inizio, ci, cp, grezzo) == vmx::VMX_OK; op = 2) {
         R m;
-        // A record that is not of its file ends the reading, as any failed read does.
-        if (!records::da_record(grezzo, m)) break;
+        // A record that is not of its file is passed over, reported.
+        if (!records::da_record(grezzo, m)) {
+            segnala_record_illeggibile(h, cp);
+            continue;
+        }
         if (!f(ci, QString::fromStdString(cp), m)) break;
     }
 }

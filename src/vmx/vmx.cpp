@@ -1,4 +1,5 @@
 #include "vmx.h"
+#include "vmx_giornali.h"
 
 #include <sqlite3.h>
 
@@ -393,6 +394,8 @@ int gestore_occupato(void*, int n) {
 // back), and it is in use by a live commit, which holds the anchor's write
 // lock from its start to past the master's removal. So, holding that lock
 // (without waiting for it), remove every master none of whose journals exists.
+// A journal is looked for by its name in this folder, as the recovery does,
+// and also at the path written, which another workstation may see elsewhere.
 void rimuovi_master_orfani(const std::string& cartella) {
     auto& s = S();
     s.senza_attesa = true;
@@ -418,7 +421,10 @@ void rimuovi_master_orfani(const std::string& cartella) {
             for (size_t i = 0; i < testo.size() && !in_uso;) {
                 size_t fine = testo.find('\0', i);
                 if (fine == std::string::npos) fine = testo.size();
-                if (fine > i && file_esiste(testo.substr(i, fine - i))) in_uso = true;
+                if (fine > i) {
+                    const std::string giornale = testo.substr(i, fine - i);
+                    in_uso = file_esiste(cartella + "/" + nome_di(giornale)) || file_esiste(giornale);
+                }
                 i = fine + 1;
             }
             if (!in_uso) ::unlink(m.c_str());
@@ -434,6 +440,9 @@ std::int16_t connetti(const std::string& cartella) {
     // transaction reserves it first (so writers never wait for each other in a
     // cycle) and the journal that ties a multi-file commit together lives beside it.
     std::string anchor = cartella + "/vmx.db";
+    // Journals left by a commit over several databases are found in this
+    // folder, whatever path the workstation that wrote them saw it at.
+    assicura_giornali_nella_cartella();
     int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -720,6 +729,20 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
     // A catalogue row no creation could have written is damage, not a file to use.
     if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA || !analizza_template(tmpl, t->campi)) {
         st = VMX_FILE_DANNEGGIATO;
+        return nullptr;
+    }
+    // So is a row whose table is gone (creation and deletion change both
+    // together): opened, it would fail at every read.
+    rc = sqlite3_prepare_v2(
+        S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = ?").c_str(),
+        -1, &q, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, nome.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(q);
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_ROW) {
+        st = rc == SQLITE_DONE ? VMX_FILE_DANNEGGIATO : da_sqlite(nota_danno(db, rc));
         return nullptr;
     }
     t->lunghezza_chiave = int(chiave);
@@ -1198,6 +1221,29 @@ std::int16_t VmxScorri(Handle h, int indice,
     return esito;
 }
 
+namespace {
+// Whether the record stored under `chiave` is one its template cannot read
+// (VMX_FILE_DANNEGGIATO; VMX_OK when it reads or there is none): writing over
+// it or deleting it would take away what may still be recovered from it, so
+// such a write is refused as a write into a damaged file is.
+std::int16_t sotto_record_illeggibile(Tabella* t, const std::string& chiave) {
+    sqlite3_stmt* st = prepara_pigro(t, "vecchio", [&] { return "SELECT r FROM " + t->q + " WHERE k = ?1"; });
+    if (!st) return VMX_FILE_DANNEGGIATO;
+    sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
+    const int rc = nota_danno(t->db, sqlite3_step(st));
+    std::int16_t esito = rc == SQLITE_DONE ? VMX_OK : da_sqlite(rc);
+    if (rc == SQLITE_ROW) {
+        Record vecchio;
+        const void* b = sqlite3_column_blob(st, 0);
+        vecchio.dati().assign(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 0)));
+        std::vector<std::string_view> chiavi;
+        esito = chiavi_indice(t->campi, vecchio, chiavi) ? VMX_OK : VMX_FILE_DANNEGGIATO;
+    }
+    sqlite3_reset(st);
+    return esito;
+}
+} // namespace
+
 std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& record, int modo) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
@@ -1213,6 +1259,10 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
     if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
+    // An add never replaces: a key taken answers 2 whatever its record holds.
+    if (modo != 1)
+        if (const std::int16_t st_vecchio = sotto_record_illeggibile(t, chiave); st_vecchio != VMX_OK)
+            return w.concludi(st_vecchio);
 
     static const std::string chiavi_put[] = {"put0", "put1", "put2"};
     sqlite3_stmt* st = prepara_pigro(t, chiavi_put[modo], [&] {
@@ -1250,6 +1300,8 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
+    if (const std::int16_t st_vecchio = sotto_record_illeggibile(t, chiave); st_vecchio != VMX_OK)
+        return w.concludi(st_vecchio);
     sqlite3_stmt* st = prepara(t, "del", "DELETE FROM " + t->q + " WHERE k = ?1");
     if (!st) return w.concludi(VMX_FILE_DANNEGGIATO);
     sqlite3_bind_text(st, 1, chiave.data(), int(chiave.size()), SQLITE_STATIC);
@@ -1372,6 +1424,13 @@ bool VmxEsiste(const std::string& nome) {
     Handle h = 0;
     if (VmxOpen(nome, 0, 3, h, "") != VMX_OK) return false;
     VmxClose(h);
+    return true;
+}
+
+bool VmxPosizioneHandle(Handle h, Posizione& posizione) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return false;
+    posizione = {hi->t->db->percorso, hi->t->nome};
     return true;
 }
 

@@ -178,6 +178,8 @@ std::int16_t VmxScorri(Handle h, int indice,
                        const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
                                                 const Record& record)>& visita);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
+// Replacing, rewriting or deleting a stored record that does not match the
+// file's template is refused with VMX_FILE_DANNEGGIATO, nothing written.
 std::int16_t VmxPut(Handle h, const std::string& chiave, const Record& record, int modo);
 std::int16_t VmxDelete(Handle h, const std::string& chiave);
 std::int16_t VmxBOF(Handle h, int indice);
@@ -282,6 +284,8 @@ struct Posizione {
 // Maps a data-file name to its database and table. The default keeps each data
 // file alone in "<name>.ISD", table "dati".
 using Risolutore = std::function<Posizione(const std::string& nome)>;
+// The database and table an open handle reads; false for a handle not open.
+bool VmxPosizioneHandle(Handle h, Posizione& posizione);
 void VmxImpostaRisolutore(Risolutore r);
 
 // Bound on waiting for another workstation's lock on a database, in ms.

@@ -1,4 +1,5 @@
 #include "vmx_manutenzione.h"
+#include "vmx_giornali.h"
 
 #include <algorithm>
 
@@ -54,6 +55,7 @@ std::string tra_virgolette(const std::string& s) {
 // for reading: a journal left by a crashed writer must be rolled back.
 std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (!esiste_file(percorso)) return VMX_FILE_MANCANTE;
+    assicura_giornali_nella_cartella(); // a journal left behind is rolled back as the library does
     const int rc =
         sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
@@ -337,6 +339,7 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";
+    assicura_giornali_nella_cartella();
     int rc = sqlite3_open_v2(anchor.c_str(), &c.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return stato_di(rc);

@@ -24,6 +24,9 @@ struct EsitoVoce {
     QString fuoco;
     QString irraggiungibili;
     bool esc = false;
+    QString rifiutati; // fields that refused a value when left
+    QString guasti;    // what went wrong closing the window after a refusal
+    QString lettere;   // controls shown together with one access letter
 };
 
 QString esegui(const QStringList& argomenti, const QString& casa, int* stato) {
@@ -35,7 +38,8 @@ QString esegui(const QStringList& argomenti, const QString& casa, int* stato) {
     env.insert("XDG_CONFIG_HOME", casa + "/config");
     p.setProcessEnvironment(env);
     p.start(VELMORA7_PROGRAMMA, argomenti);
-    if (!p.waitForFinished(120000)) {
+    // The self-check opens every window several times (longer still under the sanitizers).
+    if (!p.waitForFinished(540000)) {
         p.kill();
         p.waitForFinished();
     }
@@ -75,8 +79,9 @@ protected:
         uscita = esegui({"--dati", dati, "--prova-finestre"}, dir.path(), &stato_prova);
         for (const QString& riga : uscita.split('\n')) {
             const QStringList c = riga.split('\t');
-            if (c.size() < 9) continue;
-            voci[c[0]] = {c[1], c[2] == "1", c[3] == "1", c[4], c[5], c[6], c[7], c[8] == "1"};
+            if (c.size() < 12) continue;
+            voci[c[0]] = {c[1], c[2] == "1", c[3] == "1", c[4],  c[5], c[6],
+                          c[7], c[8] == "1", c[9],        c[10], c[11]};
         }
     }
     QTemporaryDir dir;
@@ -137,6 +142,31 @@ TEST_F(Programma, OgniFinestraSiApreNelPrimoCampoETabRaggiungeOgniPulsante) {
             if (!v.modale) EXPECT_TRUE(e.esc) << "Esc does not close it";
         }
     EXPECT_GE(provate, 100) << uscita.toStdString();
+}
+
+// A user who changes their mind: a value a field refuses is typed and left,
+// the message answered, and the window closed with Esc, then (opened and
+// refused again) with "Annulla". Every window closes at once, says nothing
+// more and never brings the program down; and no two controls shown
+// together share one access letter, whose key would then press neither.
+TEST_F(Programma, OgniFinestraSiChiudeDopoUnRifiutoSenzaAltriMessaggi) {
+    int con_rifiuti = 0;
+    for (const auto& m : tabella_menu())
+        for (const auto& v : m.voci) {
+            if (v.tipo != TipoVoce::Comando) continue;
+            auto it = voci.find(QString::fromUtf8(v.chiave));
+            ASSERT_NE(it, voci.end()) << uscita.toStdString();
+            const EsitoVoce& e = it->second;
+            SCOPED_TRACE(std::string(v.chiave) + " " + v.finestra);
+            EXPECT_EQ(e.guasti, "");
+            EXPECT_EQ(e.lettere, "") << "controls sharing an access letter";
+            if (!e.rifiutati.isEmpty()) ++con_rifiuti;
+        }
+    // Every window with a date, an amount or a name checked on leaving is tried.
+    EXPECT_GE(con_rifiuti, 50) << uscita.toStdString();
+    for (const char* chiave : {"j1", "b6", "a2", "b9"})
+        EXPECT_FALSE(voci[chiave].rifiutati.isEmpty()) << chiave;
+    EXPECT_EQ(stato_prova, 0) << uscita.toStdString();
 }
 
 TEST_F(Programma, OgniChiaveRegistrataNeiSorgentiENelProgramma) {

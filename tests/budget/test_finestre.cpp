@@ -88,7 +88,7 @@ TEST(FinestrePreventivo, ControlliConNomiEDidascalie) {
           {"inserisciButton", "&Inserisci"},
           {"eliminaRigaButton", "&Elimina riga"},
           {"registraButton", "&Registra"},
-          {"richiamaButton", "R&ichiama"},
+          {"richiamaButton", "Ri&chiama"},
           {"annullaButton", "&Annulla"}}},
         {"amf2",
          "Generazione bilancio preventivo",
@@ -234,6 +234,29 @@ TEST(FinestraREGPREV, LeRigheSiInserisconoDaTastiera) {
     griglia->setFocus();
     griglia->setCurrentIndex(griglia->model()->index(0, 0));
     EXPECT_NE(tab(), griglia);
+}
+
+// Alt+I presses "&Inserisci": no other control of the window has its letter
+// (two would only pass the focus between them).
+TEST(FinestraREGPREV, AltIInserisceLaRiga) {
+    DatiPreventivoProva d;
+    d.tabelle.voci = {{"Pulizia", 1}, {"Luce", 1}};
+    PreventivoProva p(d);
+    Chiudi w{apri_finestra_preventivo("amf1")};
+    ASSERT_TRUE(w.w);
+    QApplication::setActiveWindow(w.w);
+    QApplication::processEvents();
+    auto* griglia = controllo<QTableView>(w.w, "TDBGrid1");
+    QTest::keyClicks(controllo<QLineEdit>(w.w, "text1"), "Lampadine");
+    auto* voce = controllo<QComboBox>(w.w, "combo1");
+    voce->setCurrentIndex(voce->findText("Luce"));
+    emit voce->activated(voce->currentIndex());
+    auto* importo = controllo<QLineEdit>(w.w, "text2");
+    importo->setFocus();
+    QTest::keyClicks(importo, "250,5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return griglia->model()->rowCount() == 2; }, 1000));
+    EXPECT_TRUE(p.utente.messaggi.empty()) << p.utente.testi().join("|").toStdString();
 }
 
 TEST(FinestraREGPREV, SupercondominioEdDefinitivo) {

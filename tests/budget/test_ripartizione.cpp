@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ripartizione.h"
+#include "ripartizione_tabelle.h"
 #include "unita.h"
 
 namespace test_ripartizione_cpp {
@@ -249,4 +252,79 @@ TEST(Ripartizione, PosizioneDallaChiaveRegistrata) {
         EXPECT_EQ(r.posizione(std::string_view("01002")), -1);
     }
     r.concludi_accumulo();
+}
+
+// A mixed table hands its rest to any table but a mixed one, and the rest is
+// divided as that table alone divides it. Worked by hand: four units of 1, 2,
+// 3 and 4 persons (meter readings 120, 340, 75 and 900), 1000.00 with 20 %
+// fixed: F = 200, each unit's slice f = 50, R = 800. By persons the rest is
+// 80 a person: 130, 210, 290, 370 (unit 1 with a tenant: 91 and 39). By the
+// meter table, which alone allocates nothing, only the slices remain; a rest
+// by another mixed table would loop, and gives nothing either. Every caller's
+// run (one allocation, or a year's accumulation) divides the same way.
+TEST(Ripartizione, IlRestoDellaMistaSecondoLaSuaTabella) {
+    Condominio c;
+    c.numero_edifici = 1;
+    c.unita_per_edificio[1] = 4;
+    std::vector<std::pair<QString, Unita>> unita;
+    const double persone[] = {1, 2, 3, 4}, letture[] = {120, 340, 75, 900};
+    for (int n = 1; n <= 4; ++n) {
+        Unita x;
+        x.edificio = "01";
+        x.proprietario = "00051";
+        if (n == 1) x.inquilino = "00052";
+        x.persone = persone[n - 1];
+        x.valori_tabelle[5] = letture[n - 1];
+        unita.emplace_back(chiave_unita("01", n), x);
+    }
+    std::map<int, Tabella> tabelle{
+        {4, tabella_di("Persone", TABELLA_PERSONE)},
+        {5, tabella_di("Acqua", TABELLA_CONTATORE)},
+        {6, tabella_di("Scale per persone", TABELLA_MISTA, 20, "004")},
+        {7, tabella_di("Acqua e quota fissa", TABELLA_MISTA, 20, "005")},
+        {8, tabella_di("Mista di mista", TABELLA_MISTA, 20, "006")},
+    };
+    struct Caso {
+        int tabella;
+        double proprietario[4];
+        double inquilino;
+    } casi[] = {
+        {6, {91, 210, 290, 370}, 39},
+        {7, {35, 50, 50, 50}, 15},
+        {8, {35, 50, 50, 50}, 15},
+    };
+    for (bool accumulo : {false, true})
+        for (const Caso& caso : casi) {
+            Ripartizione r;
+            r.imposta(c, unita, tabelle, {});
+            VoceSpesa v;
+            v.tabella = std::int16_t(caso.tabella);
+            v.percentuale_proprietario = 70;
+            v.percentuale_inquilino = 30;
+            {
+                std::optional<AccumuloRipartizione> a;
+                if (accumulo) a.emplace(r);
+                EXPECT_EQ(r.ripartisci_importo(Valuta::intero(1000), v, "01", ACCUMULATORI_PREVENTIVO),
+                          EsitoRipartizione::Ripartito);
+            }
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(r.unita()[i].second.preventivo_proprietario, caso.proprietario[i], 1e-9)
+                    << "tabella " << caso.tabella << " unità " << i + 1 << (accumulo ? " in accumulo" : "");
+            EXPECT_EQ(r.unita()[0].second.preventivo_inquilino, caso.inquilino) << caso.tabella;
+        }
+
+    // The rest by persons is what the persons table alone gives 800.00.
+    Ripartizione sola;
+    sola.imposta(c, unita, tabelle, {});
+    VoceSpesa v;
+    v.tabella = 4;
+    v.percentuale_proprietario = 100;
+    sola.ripartisci_importo(Valuta::intero(800), v, "01", ACCUMULATORI_PREVENTIVO);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(sola.unita()[i].second.preventivo_proprietario, 80 * persone[i]);
+
+    // The prints by table show what the rest is divided by, as its table shows it.
+    const Unita& u2 = unita[1].second;
+    EXPECT_EQ(valore_in_tabella(u2, 6, tabelle[6], tabelle), "2");
+    EXPECT_EQ(valore_in_tabella(u2, 7, tabelle[7], tabelle), "340,000");
 }

@@ -317,11 +317,12 @@ TEST_F(StampeGiornale, SituazioneEconomica) {
                                               "Totale Spese         " + "         0,00");
 }
 
-// A journal record that cannot be read is reported, and no report shows a
-// result made of what was read before it.
+// A journal record that cannot be read is reported, naming its file, and every
+// report is made of the movements that can: the one before it and the one after.
 TEST_F(StampeGiornale, GiornaleIlleggibile) {
-    scrivi_movimenti(
-        {mov("20240301", MOV_SPESA_DA_RIPARTIRE, 0, 100), mov("20240302", MOV_SPESA_DA_RIPARTIRE, 0, 5)});
+    scrivi_movimenti({mov("20240301", MOV_SPESA_DA_RIPARTIRE, 0, 100),
+                      mov("20240302", MOV_SPESA_DA_RIPARTIRE, 0, 5),
+                      mov("20240303", MOV_SPESA_DA_RIPARTIRE, 0, 20)});
     // The second record's stored bytes damaged, as another program could leave them.
     chiudi_archivi_di_prova();
     ASSERT_TRUE(esegui_python("import sqlite3, sys\n"
@@ -331,20 +332,26 @@ TEST_F(StampeGiornale, GiornaleIlleggibile) {
                               {cartella_dati + codice_condominio + codice_gestione + ".ISD"}));
     struct CasoIlleggibile {
         const char* nome;
-        std::function<bool()> vuoto;
+        std::function<bool()> letto;
     } casi[] = {
-        {"giornale", [] { return !giornale_del_periodo("20240101", "20241231").has_value(); }},
-        {"situazione", [] { return calcola_situazione().isEmpty(); }},
-        {"per voce", [] { return !carica_voci_per_categoria().has_value(); }},
-        {"dettaglio", [] { return !carica_movimenti_spesa().has_value(); }},
-        {"elenco", [] { return carica_giornale("").empty(); }},
+        {"giornale",
+         [] {
+             const auto g = giornale_del_periodo("20240101", "20241231");
+             return g && g->size() == 2 && g->at(0).data == "20240301" && g->at(1).data == "20240303";
+         }},
+        {"situazione", [] { return !calcola_situazione().isEmpty(); }},
+        {"per voce", [] { return carica_voci_per_categoria().has_value(); }},
+        {"dettaglio", [] { return carica_movimenti_spesa().has_value(); }},
+        {"elenco", [] { return carica_giornale("").size() == 2; }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
+        attesa_utente_archivi();
         u.messaggi.clear();
-        EXPECT_TRUE(c.vuoto());
+        EXPECT_TRUE(c.letto());
         ASSERT_EQ(u.messaggi.size(), 1u);
         EXPECT_EQ(u.messaggi[0].titolo, "Errore durante operazione sugli archivi");
+        EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile"));
         EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: movimenti spese"));
     }
 }

@@ -11,6 +11,11 @@
 #include "consuntivo_prova.h"
 #include "record_prova.h"
 #include "postazione_prova.h"
+#include "commit_interrotto.h"
+#include "vmx_manutenzione.h"
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <QDialog>
 #include <algorithm>
 #include <limits>
@@ -307,6 +312,122 @@ TEST_F(Consolidamento, UnGuastoAllaQuintaScadenzaLasciaIDueAnniComeErano) {
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 
+// Killed at each step of its commit, the consolidation is found whole or not
+// at all by a workstation that sees the data folder at another path: the
+// folder moved after the crash and opened there by the program, a second
+// workstation reading the new year there before the first comes back at its
+// own path, or a backup's snapshot of the new year taken there first. Every
+// database passes SQLite's integrity check and nothing is left to roll back.
+TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
+    namespace fs = std::filesystem;
+    chiudi_archivi_di_prova();
+    const QString cartella_prima = cartella_dati;
+    const fs::path qui = cartella_dati.chopped(1).toStdString();
+    const fs::path altrove = qui.string() + "-altrove";
+    const std::string anno_nuovo = (codice_condominio + successiva + ".ISD").toStdString();
+    // The folder goes back where its owner will remove it, whatever happens.
+    struct Ritorno {
+        const fs::path &qui, &altrove;
+        QString cartella;
+        ~Ritorno() {
+            chiudi_archivi_di_prova();
+            if (fs::exists(altrove) && !fs::exists(qui)) fs::rename(altrove, qui);
+            cartella_dati = cartella;
+        }
+    } ritorno{qui, altrove, cartella_prima};
+    auto sposta = [&](const fs::path& da, const fs::path& a) {
+        chiudi_archivi_di_prova();
+        fs::rename(da, a);
+        cartella_dati = QString::fromStdString(a.string()) + "/";
+    };
+    auto legge = [](const QString& file) {
+        Gestione g;
+        return leggi_record(file, "1", g);
+    };
+    auto legge_i_due_anni = [&] { return legge(nome_file_gestione("ges")) && legge(nuovo("ges")); };
+
+    const auto iniziali = file_della_cartella(qui);
+    const auto prima = contenuto_database(qui);
+    // The whole run, counting its commit's steps.
+    const int passi = in_figlio([&] {
+        uccidi_nel_commit(0);
+        return consolida_gestione(opzioni()) ? std::min(passi_contati(), 250) : 255;
+    });
+    ASSERT_GT(passi, 10);
+    ASSERT_LT(passi, 250);
+    const auto dopo = contenuto_database(qui);
+    ASSERT_NE(dopo.at(anno_nuovo), prima.at(anno_nuovo));
+
+    struct Caso {
+        const char* nome;
+        std::function<bool()> altrove;
+        bool torna; // the first workstation then reads both years at its own path
+        int interi = 0, assenti = 0;
+    } casi[] = {
+        {"la cartella spostata, aperta dal programma", legge_i_due_anni, false},
+        {"una seconda postazione legge il nuovo anno",
+         [&] { return in_figlio([&] { return legge(nuovo("ges")) ? 0 : 1; }) == 0; }, true},
+        {"la copia di sicurezza del nuovo anno per prima",
+         [&] {
+             vmx::Immagine immagine;
+             return vmx::VmxIstantanea((altrove / anno_nuovo).string(), immagine) == vmx::VMX_OK &&
+                    legge_i_due_anni();
+         },
+         false},
+    };
+    // One step in three, and the last ones, after the point of no return.
+    int uccisi = 0, con_master = 0;
+    for (int passo = 1; passo <= passi; passo += passo + 3 < passi ? 3 : 1) {
+        rimetti_cartella(qui, iniziali);
+        const int esito = in_figlio([&] {
+            uccidi_nel_commit(passo);
+            return consolida_gestione(opzioni()) ? 0 : 1;
+        });
+        ASSERT_EQ(esito, 128 + SIGKILL) << "passo " << passo;
+        ++uccisi;
+        const auto lasciati = file_della_cartella(qui);
+        for (const auto& [nome, byte] : lasciati)
+            if (nome.starts_with("vmx.db-mj")) {
+                ++con_master;
+                break;
+            }
+        for (auto& caso : casi) {
+            const std::string dove = std::string(caso.nome) + ", passo " + std::to_string(passo);
+            rimetti_cartella(qui, lasciati);
+            sposta(qui, altrove);
+            EXPECT_TRUE(caso.altrove()) << dove;
+            if (caso.torna) {
+                sposta(altrove, qui);
+                EXPECT_TRUE(legge_i_due_anni()) << dove;
+            }
+            chiudi_archivi_di_prova();
+            const fs::path ora = caso.torna ? qui : altrove;
+            const auto trovati = contenuto_database(ora);
+            if (trovati == dopo)
+                ++caso.interi;
+            else if (trovati == prima)
+                ++caso.assenti;
+            else
+                ADD_FAILURE() << dove << ": consolidamento a metà";
+            for (const auto& [nome, byte] : file_della_cartella(ora))
+                if (nome.ends_with(".ISD") || nome == "vmx.db")
+                    EXPECT_EQ(controllo_integrita(ora / nome), "ok") << dove << ", " << nome;
+            // The next start finds nothing left to roll back and no master without its journals.
+            EXPECT_TRUE(legge_i_due_anni()) << dove;
+            chiudi_archivi_di_prova();
+            EXPECT_EQ(resti_del_commit(ora), std::vector<std::string>{}) << dove;
+            if (!caso.torna) sposta(altrove, qui);
+        }
+    }
+    // Kills before and after the commit's point of no return, and while a master tied the two years.
+    EXPECT_GT(con_master, 0);
+    for (const auto& caso : casi) {
+        EXPECT_GT(caso.assenti, 0) << caso.nome;
+        EXPECT_GT(caso.interi, 0) << caso.nome;
+        EXPECT_EQ(caso.assenti + caso.interi, uccisi) << caso.nome;
+    }
+}
+
 namespace test_consolidamento_cpp {
 QStringList testi_da(const UtenteScriptato& u, std::size_t da) {
     QStringList t;
@@ -425,6 +546,7 @@ TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
     EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 0);
 }
 
+// Unticked, the conversion is no choice of the user's: question eight says the amounts will be converted.
 TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
     Gestione g = record_di<Gestione>(nuovo("ges"), "1");
     g.euro = VALUTA_EURO;
@@ -432,11 +554,12 @@ TEST_F(ConsolidamentoLire, DaLireAEuroSiConverteSempreDopoLaDomandaOtto) {
     CONSOL w; // Check4 left unticked
     w.Rata[1]->setText("31/01/2025");
     w.conferma();
-    EXPECT_EQ(u.testi(),
-              (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
-                           "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in "
-                           "Euro. Confermare l'operazione.",
-                           "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
+    EXPECT_EQ(
+        u.testi(),
+        (QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.",
+                     "La gestione successiva è in Euro: gli importi trasferiti saranno convertiti in Euro. "
+                     "Confermare l'operazione.",
+                     "Sono state effettuate le copie di backup?", "Operazione effettuata"}));
     EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
     EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
 }
@@ -469,19 +592,34 @@ TEST_F(Consolidamento, UnNoAlleDomandeDaSetteANoveNonScriveNulla) {
         bool lire_in_euro;
         std::vector<int> risposte;
         const char* ultima;
+        bool conversione_scelta = false;
     } casi[] = {
-        {"scadenze non generate", false, false, {6, 7},
+        {"scadenze non generate",
+         false,
+         false,
+         {6, 7},
          "E' stato scelto di NON generare le scadenze. Le scadenze non potranno più essere generate "
          "automaticamente. Confermare l'operazione."},
-        {"conversione in euro", true, true, {6, 7},
-         "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in Euro. Confermare "
+        {"conversione in euro",
+         true,
+         true,
+         {6, 7},
+         "La gestione successiva è in Euro: gli importi trasferiti saranno convertiti in Euro. Confermare "
          "l'operazione."},
+        {"conversione scelta",
+         true,
+         true,
+         {6, 7},
+         "E' stato scelto di convertire gli importi trasferiti nella gestione successiva in Euro. Confermare "
+         "l'operazione.",
+         true},
         {"copie di backup", true, false, {6, 7}, "Sono state effettuate le copie di backup?"},
     };
     for (const auto& caso : casi) {
         flag_euro = caso.lire_in_euro ? VALUTA_LIRE : VALUTA_EURO;
         CONSOL w;
         w.findChild<QCheckBox*>("check2")->setChecked(caso.genera_scadenze);
+        w.findChild<QCheckBox*>("Check4")->setChecked(caso.conversione_scelta);
         w.Rata[1]->setText("31/01/2025");
         u.risposte.assign(caso.risposte.begin(), caso.risposte.end());
         const std::size_t da = u.messaggi.size();

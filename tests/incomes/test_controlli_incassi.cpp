@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "accrediti.h"
+#include "controlli_ingresso.h"
 #include "incassi.h"
 #include "incassi_prova.h"
 #include "tesoreria_prova.h"
@@ -71,16 +72,45 @@ TEST_F(ControlliIncassi, IngressiRifiutati) {
                  .registrati;
          },
          {CONTO}},
+        {"advance 5e-324", [&] { return incassato(acconto(5e-324)); }, {"Non è stato inserito l'importo"}},
+        {"advance 1e-300", [&] { return incassato(acconto(1e-300)); }, {"Non è stato inserito l'importo"}},
+        {"advance 0,00001", [&] { return incassato(acconto(0.00001)); }, {"Non è stato inserito l'importo"}},
+        {"advance 0,00004", [&] { return incassato(acconto(0.00004)); }, {"Non è stato inserito l'importo"}},
+        {"income on a day with a blank", [&] { return incassato(incasso(" 2/08/2024")); }, {DATA_RIFIUTATA}},
+        {"income on a day with a sign", [&] { return incassato(incasso("+1/08/2024")); }, {DATA_RIFIUTATA}},
+        {"income on a day with a trailing blank",
+         [&] { return incassato(incasso("1 /08/2024")); },
+         {DATA_RIFIUTATA}},
+        {"income in a month with a blank",
+         [&] { return incassato(incasso("20/ 8/2024")); },
+         {DATA_RIFIUTATA}},
+        {"income described on two lines",
+         [&] {
+             Incasso in = incasso();
+             in.descrizione = "Incasso\nROSSI";
+             return incassato(in);
+         },
+         {TESTO_NON_VALIDO}},
+        {"income through an account code with a line break",
+         [&] { return incassato(incasso("20/08/2024", "00301\n")); },
+         {CONTO}},
+        {"income through an account code with a NUL",
+         [&] { return incassato(incasso("20/08/2024", "003" + QString(QChar(0)) + "1")); },
+         {CONTO}},
         {"credit out of range", [&] { return accredito(Valuta::fuori_scala()); }, {IMPORTO_RIFIUTATO}},
-        {"credit of 15 digits", [&] { return accredito(Valuta::intero(100000000000000)); }, {IMPORTO_RIFIUTATO}},
+        {"credit of 15 digits",
+         [&] { return accredito(Valuta::intero(100000000000000)); },
+         {IMPORTO_RIFIUTATO}},
     };
     const auto scarti = scarti_dei_saldi();
     const Conteggi prima = conteggi();
+    const auto cartella = contenuto_cartella(cartella_dati);
     for (const auto& caso : casi) {
         u.messaggi.clear();
         EXPECT_FALSE(caso.registra()) << caso.nome;
         EXPECT_EQ(u.testi(), caso.messaggi) << caso.nome;
         EXPECT_EQ(conteggi(), prima) << caso.nome;
+        EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << caso.nome << ": something was written";
         EXPECT_EQ(scadenza(cond.k.rata_rossi_3).saldata, 0) << caso.nome;
     }
     EXPECT_EQ(scarti_dei_saldi(), scarti);

@@ -248,7 +248,8 @@ TEST_F(ElenchiTest, GiornaleVuoto) {
     EXPECT_EQ(b.testo(4, 3), "0,00");
 }
 
-// A journal record that cannot be read is reported: no list, no total.
+// A journal record that cannot be read is reported, naming its file; the lists
+// and totals are made of the movements that can be read.
 TEST_F(ElenchiTest, GiornaleIlleggibile) {
     giornale_di_ogni_tipo();
     chiudi_archivi_di_prova();
@@ -263,9 +264,11 @@ TEST_F(ElenchiTest, GiornaleIlleggibile) {
              {"per voce", [] { return carica_accrediti_per_categoria().has_value(); }},
              {"foglio", [] { return carica_incassi_nel_foglio(); }}}) {
         SCOPED_TRACE(nome);
+        attesa_utente_archivi();
         u.messaggi.clear();
-        EXPECT_FALSE(letto());
+        EXPECT_TRUE(letto());
         ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile"));
         EXPECT_TRUE(u.messaggi[0].testo.contains("Archivio: movimenti spese"));
     }
 }

@@ -395,8 +395,9 @@ TEST_F(FinestreAccrediti, VisaccrEVisinc) {
     EXPECT_EQ(controllo<QLabel>(v.get(), "Label2")->text(), "200,50");
 }
 
-// A journal that cannot be read is reported and shows no list and no total.
-TEST_F(FinestreAccrediti, GiornaleIlleggibileNessunTotale) {
+// A journal record that cannot be read is reported; the list and its total
+// are made of the movements that can.
+TEST_F(FinestreAccrediti, GiornaleIlleggibileIlTotaleDeiMovimentiLeggibili) {
     accredito("01/03/2024", "10");
     accredito("02/03/2024", "20");
     chiudi_archivi_di_prova();
@@ -407,13 +408,17 @@ TEST_F(FinestreAccrediti, GiornaleIlleggibileNessunTotale) {
                               {cartella_dati + codice_condominio + codice_gestione + ".ISD"}));
     for (const char* chiave : {"bj4", "cj5"}) {
         SCOPED_TRACE(chiave);
+        attesa_utente_archivi();
         u.messaggi.clear();
         auto w = apri<QWidget>(chiave);
         if (auto* a = qobject_cast<VISACCR*>(w.get())) a->carica_griglia_accrediti();
         if (auto* i = qobject_cast<VISINC*>(w.get())) i->carica_griglia_incassi();
-        EXPECT_EQ(controllo<QTableView>(w.get(), "Grid1")->model()->rowCount(), 0);
-        EXPECT_EQ(controllo<QLabel>(w.get(), "Label2")->text(), "");
-        EXPECT_FALSE(u.messaggi.empty());
+        ASSERT_FALSE(u.messaggi.empty());
+        EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile"));
+        if (std::string(chiave) == "bj4") {
+            EXPECT_EQ(controllo<QTableView>(w.get(), "Grid1")->model()->rowCount(), 1);
+            EXPECT_EQ(controllo<QLabel>(w.get(), "Label2")->text(), "10,00");
+        }
     }
 }
 

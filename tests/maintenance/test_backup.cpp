@@ -20,6 +20,7 @@
 #include "fixture_manutenzione.h"
 #include "gestioni.h"
 #include "masterizzatore.h"
+#include "nomi_riservati_prova.h"
 #include "registro_condomini.h"
 
 namespace {
@@ -294,6 +295,30 @@ TEST_F(FinestraBackup, NomeVuotoOConCaratteriVietati) {
         "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
     EXPECT_EQ(u.messaggi[0].titolo, "Errore");
     EXPECT_TRUE(QDir(destinazione.path()).isEmpty());
+}
+
+// An archive whose name leads to a file the program keeps, or that would lie
+// in a working folder of the program, is refused before anything is written,
+// the backup date too.
+TEST_F(FinestraBackup, LArchivioNonFinisceSuUnFileDelProgramma) {
+    ASSERT_TRUE(QDir().mkpath(cartella_dati + "Temp/.backup-9"));
+    NomiRiservatiProva scena(".zip");
+    std::vector<std::pair<QString, QString>> casi; // folder, name
+    for (const QString& c : scena.collegati)
+        casi.push_back({scena.fuori(), QFileInfo(c).completeBaseName()});
+    casi.push_back({cartella_dati + "Temp/.backup-9", "Prova"});
+    BACK1 w;
+    for (const auto& [cartella, nome] : casi) {
+        u.messaggi.clear();
+        imposta_cartella(w, cartella);
+        controllo<QLineEdit>(w, "text1")->setText(nome);
+        controllo<QPushButton>(w, "command1")->click();
+        ASSERT_EQ(u.testi().size(), 1) << nome.toStdString();
+        EXPECT_TRUE(u.testi()[0].contains(nome + ".zip non può essere scritto: "))
+            << u.testi()[0].toStdString();
+    }
+    EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
+    EXPECT_NE(h_condo, 0);
 }
 
 TEST_F(FinestraBackup, UnAltroCondominioScriveLaDataNelBkDatDellaGestioneCorrente) {

@@ -16,6 +16,7 @@
 #include "backup.h"
 #include "contesto.h"
 #include "fixture_manutenzione.h"
+#include "nomi_riservati_prova.h"
 #include "postazione_prova.h"
 #include "registro_condomini.h"
 #include "ripristino.h"
@@ -53,6 +54,7 @@ protected:
         o.registro = registro;
         o.destinazione = dest;
         AvanzamentoRipristino a;
+        a.percentuale = [this](int p) { percentuali << p; };
         a.messaggio = [this](int codice, int sotto, int disco, int dischi) {
             richieste << testo_messaggio_unzip(codice, sotto, disco, dischi);
             return risposta_dischi;
@@ -92,8 +94,28 @@ protected:
         return zip;
     }
 
+    // An archive of one entry whose sizes, as the archive gives them, are
+    // changed after it is made: `dichiarata` bytes once extracted.
+    QString archivio_con_dimensione(const QString& nome, const QString& voce, const QByteArray& dati,
+                                    quint32 dichiarata) {
+        const QString zip = altrove.path() + "/" + nome;
+        const QString file = altrove.path() + "/dati_" + nome;
+        scrivi_tutto(file, dati);
+        EXPECT_TRUE(esegui_python("import zipfile,sys,struct\n"
+                                  "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+                                  "z.writestr(sys.argv[2],open(sys.argv[3],'rb').read())\nz.close()\n"
+                                  "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                                  "n=int(sys.argv[4])\n"
+                                  "struct.pack_into('<I',b,22,n)\n"
+                                  "struct.pack_into('<I',b,b.find(b'PK\\x01\\x02')+24,n)\n"
+                                  "open(sys.argv[1],'wb').write(b)\n",
+                                  {zip, voce, file, QString::number(dichiarata)}));
+        return zip;
+    }
+
     QTemporaryDir altrove;
     QStringList richieste;
+    QList<int> percentuali; // the extraction's progress, as reported
     bool risposta_dischi = true;
 };
 
@@ -224,6 +246,130 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
         EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101.isd"));
     }
     EXPECT_EQ(nominativo_persona("001", "01", "00051"), "ROSSI MARIO") << "the year still reads";
+}
+
+// An entry given twice, a text file that is not what its name says, "rr",
+// a folder of the program: the archive is refused, or its files found
+// damaged, and the data folder stays byte for byte as it was.
+TEST_F(Ripristino, VociRipetuteTestiNonValidiEFileCheNonSiRipristinano) {
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<QString, QByteArray>> voci;
+        EsitoRipristino esito;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {"una copia buona, poi spazzatura",
+         {{voce("00101.ISD"), anno}, {voce("00101.ISD"), QByteArray(4096, 'x')}},
+         EsitoRipristino::Rifiutato,
+         "00101.ISD: voce ripetuta"},
+        {"due volte altrove",
+         {{"altro/x", "1"}, {"altro/x", "2"}},
+         EsitoRipristino::Rifiutato,
+         "altro/x: voce ripetuta"},
+        {"www in due grafie",
+         {{voce("www"), "Condominio Aurora\r\n"}, {voce("WWW"), "Condominio Aurora\r\n"}},
+         EsitoRipristino::Rifiutato,
+         "WWW: voce ripetuta"},
+        {"www di 5.000 zeri",
+         {{voce("www"), QByteArray(5000, '\0')}},
+         EsitoRipristino::Rifiutato,
+         "www: 5.000 byte, più di quanto un file del programma possa contenere (4.096 byte)"},
+        {"www di 10 zeri",
+         {{voce("www"), QByteArray(10, '\0')}},
+         EsitoRipristino::Danneggiato,
+         "www: non contiene il nome di un condominio"},
+        {"www di due righe",
+         {{voce("www"), "Condominio Aurora\r\nAltro\r\n"}},
+         EsitoRipristino::Danneggiato,
+         "www: non contiene il nome di un condominio"},
+        {"www troppo lungo",
+         {{voce("www"), QByteArray(41, 'A')}},
+         EsitoRipristino::Danneggiato,
+         "www: non contiene il nome di un condominio"},
+        {"www non UTF-8",
+         {{voce("www"), "Citt\xe0\r\n"}},
+         EsitoRipristino::Danneggiato,
+         "www: non contiene il nome di un condominio"},
+        {"BK.DAT senza data",
+         {{voce("00101BK.DAT"), "domani\r\n"}},
+         EsitoRipristino::Danneggiato,
+         "00101BK.DAT: non contiene una data"},
+        {"rr",
+         {{voce("rr"), "/etc/\r\n"}},
+         EsitoRipristino::Rifiutato,
+         "rr: il file che indica la cartella dei dati, non si ripristina"},
+        {"Temp",
+         {{voce("TEMP"), "x"}},
+         EsitoRipristino::Rifiutato,
+         "TEMP: una cartella del programma, non si ripristina"},
+    };
+    const auto prima = impronte_cartella(cartella_dati);
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto voci = c.voci;
+        voci.insert(voci.begin(), {voce("001.ISD"), condominio});
+        const RisultatoRipristino r =
+            ripristina_qui(archivio_di("voci" + QString::number(++n) + ".zip", voci));
+        EXPECT_EQ(r.esito, c.esito);
+        EXPECT_EQ(r.file, QStringList{c.motivo});
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    }
+    // What the program writes is restored.
+    const RisultatoRipristino r = ripristina_qui(archivio_di(
+        "buono.zip", {{voce("www"), "Condominio Borea\r\n"}, {voce("00101BK.DAT"), "3/4/2025\r\n"}}));
+    EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.file.join('|').toStdString();
+    EXPECT_EQ(leggi_tutto(cartella_dati + "www"), "Condominio Borea\r\n");
+}
+
+// Sizes are checked before anything is extracted: an entry larger than a file
+// of the program can be (a few megabytes of archive declaring gigabytes), or
+// than the disk has room for, refuses the archive; an entry that inflates
+// past the size it declares is stopped where it passes it.
+TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
+    const auto prima = impronte_cartella(cartella_dati);
+    const RisultatoRipristino gigante =
+        ripristina_qui(archivio_con_dimensione("gigante.zip", voce("00101.ISD"), "dati", 3221225472u));
+    EXPECT_EQ(gigante.esito, EsitoRipristino::Rifiutato);
+    EXPECT_EQ(gigante.file, QStringList{"00101.ISD: 3.221.225.472 byte, più di quanto un file del programma "
+                                        "possa contenere (2.147.483.648 byte)"});
+    EXPECT_TRUE(percentuali.isEmpty());
+
+    const QString zip = archivio_dell_anno();
+    spazio_libero_ripristino = [](const QString&) { return qint64(1000); };
+    const RisultatoRipristino pieno = ripristina_qui(zip);
+    spazio_libero_ripristino = nullptr;
+    EXPECT_EQ(pieno.esito, EsitoRipristino::Rifiutato);
+    ASSERT_FALSE(pieno.file.isEmpty());
+    EXPECT_TRUE(pieno.file[0].contains(", più dello spazio libero sul disco (1.000 byte)"))
+        << pieno.file[0].toStdString();
+    EXPECT_TRUE(percentuali.isEmpty());
+
+    const RisultatoRipristino bugiardo = ripristina_qui(
+        archivio_con_dimensione("bugiardo.zip", voce("00101.ISD"), QByteArray(1 << 20, '\0'), 100));
+    EXPECT_EQ(bugiardo.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_TRUE(bugiardo.dettaglio.endsWith("la voce è più lunga di quanto l'archivio dichiara"))
+        << bugiardo.dettaglio.toStdString();
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+}
+
+// The window names each refused entry and why.
+TEST_F(Ripristino, LaFinestraDiceQualiVociRifiutaEPerche) {
+    const QString zip =
+        archivio_di("rr.zip", {{voce("rr"), "/etc/\r\n"}, {voce("www"), QByteArray(5000, '\0')}});
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(zip);
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Il file di backup contiene voci che non si possono ripristinare: rr: il file "
+                           "che indica la cartella dei dati, non si ripristina; www: 5.000 byte, più di "
+                           "quanto un file del programma possa contenere (4.096 byte)",
+                           "Il ripristino non è stato effettuato"}));
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "rr"));
 }
 
 TEST_F(Ripristino, LaFinestraNonDiceEffettuatoPerUnAnnoVuoto) {

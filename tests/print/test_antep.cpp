@@ -15,6 +15,8 @@
 #include "VSPrinter.h"
 #include "VistaStampa.h"
 #include "contesto.h"
+#include "installazione_prova.h"
+#include "nomi_riservati_prova.h"
 #include "parametri_stampa.h"
 #include "sfondo.h"
 #include "stampa_report.h"
@@ -298,3 +300,42 @@ TEST_F(Anteprima, SfondoDelloStile) {
 }
 
 } // namespace
+
+// The printer dialog's print to file, given names that lead to files the
+// program keeps, refuses each with a message and leaves the preview open; the
+// printer keeps no refused file, so the next print goes where it went before.
+TEST(AnteprimaFileRiservati, LaStampaSuFileNonScriveSuUnFileDelProgramma) {
+    InstallazioneProva inst;
+    ASSERT_TRUE(inst.valida());
+    UtenteDiProva u;
+    imposta_stampante_corrente(STAMPANTE_PDF);
+    imposta_parametri_stampa({});
+    NomiRiservatiProva scena(".pdf");
+    u.su_modale = [&](QDialog& d) -> int {
+        d.show();
+        for (const QString& nome : scena.tutti()) {
+            u.messaggi.clear();
+            u.stampanti.push_back(true);
+            u.file_di_stampa.push_back(nome);
+            d.findChild<QPushButton*>("Command2")->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(u.messaggi.size(), 1u) << nome.toStdString();
+            if (u.messaggi.size() == 1)
+                EXPECT_TRUE(u.messaggi[0].testo.startsWith("Il file " + QDir::toNativeSeparators(nome) +
+                                                           " non può essere scritto: "))
+                    << u.messaggi[0].testo.toStdString();
+        }
+        u.messaggi.clear();
+        d.findChild<QPushButton*>("command1")->click();
+        return d.result();
+    };
+    VSPrinter& s = inizia_stampa(true);
+    s.scrivi("Estratto conto");
+    concludi_stampa(true);
+    ANTEP::scarica();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
+    ASSERT_EQ(u.aperti_esterni.size(), 1);
+    EXPECT_TRUE(u.aperti_esterni[0].startsWith(cartella_dati + "Temp/Stampa_"))
+        << u.aperti_esterni[0].toStdString();
+}

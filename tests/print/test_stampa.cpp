@@ -496,6 +496,19 @@ TEST_F(Stampa, StampeNelloStessoSecondoInFileDiversi) {
         EXPECT_TRUE(QFileInfo(base + n).isFile()) << n.toStdString();
 }
 
+// A reserved file is reused only while it is there and empty: one printed
+// into, or gone with its folder, gives way to a new file where Temp is now.
+TEST_F(Stampa, UnFileRiservatoSparitoNonSiRiusa) {
+    const QString riservato = nuovo_file_pdf();
+    EXPECT_EQ(file_pdf_per_stampa(riservato), riservato);
+    QTemporaryDir altra;
+    ASSERT_TRUE(QDir(cartella_dati + "Temp").removeRecursively());
+    cartella_dati = altra.path() + "/";
+    const QString nuovo = file_pdf_per_stampa(riservato);
+    EXPECT_TRUE(nuovo.startsWith(cartella_dati + "Temp/")) << nuovo.toStdString();
+    EXPECT_TRUE(QFileInfo(nuovo).isFile());
+}
+
 TEST_F(Stampa, LaStampantePdfCeSempre) {
     EXPECT_TRUE(elenco_stampanti().contains(STAMPANTE_PDF));
     EXPECT_EQ(elenco_stampanti().count(STAMPANTE_PDF), 1);

@@ -132,6 +132,7 @@ TEST_F(FinestreTest, SceltaPreselezionaDaWwwEImpostaIlContesto) {
 TEST_F(FinestreTest, SceltaSenzaWwwEChiusuraTerminaIlProgramma) {
     crea("Aurora");
     QFile::remove(cartella_dati + "www"); // the installation's own
+    SCELTA::ultimo_condominio.clear();    // no earlier choice's name, as at start-up
     SCELTA s;
     EXPECT_EQ(u.testi(), QStringList{"Non è stato trovato il file www"});
     EXPECT_EQ(figlio<QComboBox>(s, "combo1")->currentIndex(), -1);
@@ -221,18 +222,29 @@ TEST_F(FinestreTest, PasswordNellaFormaVecchiaRinnovata) {
     }
 }
 
+// Condominium "002" in its year "01", a second year "02" opened after it
+// and named in www; the second year's database and its bytes as made.
+class SecondoAnno : public FinestreTest {
+protected:
+    void SetUp() override {
+        FinestreTest::SetUp();
+        crea("Aurora");
+        scegli("002", "01");
+        ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
+        scrivi_www("Aurora");
+        db = cartella_dati + "00202.ISD";
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sano = f.readAll();
+    }
+    QString db;
+    QByteArray sano;
+};
+
 // A year whose database is damaged, or is another program's, stays in the
 // list; choosing it names the file and changes nothing, the file neither.
-TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
-    crea("Aurora");
-    scegli("002", "01");
-    ASSERT_TRUE(apri_gestione_successiva("Gestione 2026", "20260101", "20261231"));
-    scrivi_www("Aurora");
-    const QString db = cartella_dati + "00202.ISD";
+TEST_F(SecondoAnno, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
     QFile f(db);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray sano = f.readAll();
-    f.close();
     QByteArray intestazione_rotta = sano;
     intestazione_rotta.replace(0, 16, QByteArray(16, '\0'));
     const QString estraneo = cartella_dati + "estraneo.db";
@@ -259,6 +271,44 @@ TEST_F(FinestreTest, UnAnnoIlleggibileRestaNellElencoEVieneNominato) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll() == guasto);
         f.close();
+    }
+}
+
+// A year database that lacks its files' tables, or a file, is named once when
+// chosen, with no data-file error after, and the choice changes nothing.
+TEST_F(SecondoAnno, UnAnnoSenzaLeSueTabelleVieneNominatoUnaVolta) {
+    QFile f(db);
+    const QString tutte = "for t in [r[0] for r in c.execute(\"SELECT nome FROM vmx_file\")]:\n"
+                          "    c.execute('DROP TABLE \"%s\"' % t)\n";
+    const struct Caso {
+        const char* nome;
+        QString python; // run with c the database's connection
+        const char* voce;
+        int stato;
+    } casi[] = {
+        {"una tabella", "c.execute('DROP TABLE sd')\n", "Gestione 2026", 23},
+        {"un archivio", "c.execute('DROP TABLE sd')\nc.execute(\"DELETE FROM vmx_file WHERE nome='sd'\")\n",
+         "Gestione 2026", 13},
+        {"tutte le tabelle", tutte, "Archivio 00202.ISD non leggibile", 23},
+    };
+    for (const Caso& caso : casi) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sano);
+        f.close();
+        ASSERT_TRUE(esegui_python(
+            "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n" + caso.python + "c.commit()\n", {db}))
+            << caso.nome;
+        u.messaggi.clear();
+        SCELTA s;
+        ASSERT_EQ(figlio<QComboBox>(s, "combo2")->count(), 2) << caso.nome;
+        EXPECT_EQ(figlio<QComboBox>(s, "combo2")->itemText(1), caso.voce) << caso.nome;
+        clic(s, "command1");
+        EXPECT_NE(s.result(), QDialog::Accepted) << caso.nome;
+        EXPECT_EQ(u.testi(), QStringList{"Errore: " + QString::number(caso.stato) + QChar(13) +
+                                         "L'archivio " + QDir::toNativeSeparators(db) +
+                                         " è danneggiato o non è un archivio del programma"})
+            << caso.nome;
+        EXPECT_EQ(codice_gestione, "01") << caso.nome;
     }
 }
 
@@ -485,7 +535,7 @@ TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
     auto* numero = figlio<QComboBox>(f, "combo1");
     numero->setCurrentIndex(5);
     emit numero->activated(5);
-    EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_1")->text().isEmpty());
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_1")->displayText(), "__/__/____");
     EXPECT_TRUE(figlio<QLineEdit>(f, "Rata_6")->isEnabled());
     EXPECT_FALSE(figlio<QLineEdit>(f, "Perc_6")->isEnabled());
     figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(0);
@@ -534,6 +584,105 @@ TEST_F(FinestreTest, IlPianoDellaGestioneSiRegistraDaTastiera) {
     ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
     EXPECT_EQ(g.date_rate[1], "15/11/2025");
     EXPECT_EQ(g.date_rate[4], "15/08/2026");
+}
+
+// The plan saved is the plan shown: entering it from "Numero rate:" (where
+// the tab "Preventivo" puts the focus) keeps every date and percentage; only
+// another number of instalments sets the rows up again. Its dates are typed
+// as every date of the program, digits over the mask.
+TEST_F(FinestreTest, IlPianoSalvatoRestaEntrandoviELeSueDateHannoLaMaschera) {
+    crea("Aurora");
+    scegli("002", "01");
+    apri_ges();
+    QString ik, pk;
+    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+    rec_ges.rate_manuali = 1;
+    for (int i = 1; i <= 4; ++i)
+        rec_ges.percentuali_rate[std::size_t(i)] = 25;
+    VmxPut(h_ges, "1", rec_ges, 2);
+    chiudi_ges();
+    VARGES f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(1);
+    auto* numero = figlio<QComboBox>(f, "combo1");
+    numero->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(numero->hasFocus());
+    auto* seconda = figlio<QLineEdit>(f, "Rata_2");
+    QTest::mouseClick(seconda, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(seconda->hasFocus());
+    EXPECT_EQ(seconda->displayText(), "30/04/2025");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_4")->displayText(), "31/10/2025");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Perc_3")->text(), "25");
+    // The same number chosen again changes nothing either; another one does.
+    numero->setFocus();
+    emit numero->activated(numero->currentIndex());
+    QTest::mouseClick(seconda, Qt::LeftButton);
+    EXPECT_EQ(seconda->displayText(), "30/04/2025");
+    numero->setCurrentIndex(5);
+    emit numero->activated(5);
+    EXPECT_EQ(seconda->displayText(), "__/__/____");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Perc_3")->text(), "0");
+    // "Data 1° rata:" takes the digits into its mask and plans from them.
+    auto* prima = figlio<QLineEdit>(f, "Text200");
+    prima->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(prima, Qt::Key_Home);
+    QTest::keyClicks(prima, "15022024");
+    QTest::keyClick(prima, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prima->displayText(), "15/02/2024");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_1")->displayText(), "15/02/2024");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Rata_6")->displayText(), "15/12/2024");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    for (int i = 1; i <= 6; ++i)
+        figlio<QLineEdit>(f, qPrintable(QStringLiteral("Perc_%1").arg(i)))->setText(i <= 4 ? "20" : "10");
+    // The period's dates too; an instalment date is typed the same way.
+    auto* inizio = figlio<QLineEdit>(f, "text1");
+    inizio->setFocus();
+    QTest::keyClick(inizio, Qt::Key_Home);
+    QTest::keyClicks(inizio, "01022024");
+    auto* sesta = figlio<QLineEdit>(f, "Rata_6");
+    sesta->setFocus();
+    QTest::keyClick(sesta, Qt::Key_Home);
+    QTest::keyClicks(sesta, "20122024");
+    clic(f, "command1");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    Gestione g;
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.data_inizio, "20240201");
+    EXPECT_EQ(g.numero_rate, 6);
+    EXPECT_EQ(g.date_rate[1], "15/02/2024");
+    EXPECT_EQ(g.date_rate[6], "20/12/2024");
+    EXPECT_EQ(g.date_rate[7], "");
+    EXPECT_EQ(g.percentuali_rate[5], 10);
+}
+
+// A new condominium's instalment dates are date fields too: digits typed
+// fill the mask, and an empty row is stored empty.
+TEST_F(FinestreTest, LeDateDelleRateDelNuovoCondominioHannoLaMaschera) {
+    APRICONDO f;
+    figlio<QComboBox>(f, "combo1")->setCurrentIndex(1);
+    emit figlio<QComboBox>(f, "combo1")->activated(1);
+    for (const char* nome : {"Rata_1", "Rata_2"}) {
+        auto* rata = figlio<QLineEdit>(f, nome);
+        QTest::keyClick(rata, Qt::Key_Home);
+        QTest::keyClicks(rata, nome == QString("Rata_1") ? "31012025" : "28022025");
+        EXPECT_EQ(rata->displayText(), nome == QString("Rata_1") ? "31/01/2025" : "28/02/2025");
+    }
+    scrivi(f, "text1", "Borea");
+    scrivi(f, "text10", "8");
+    scrivi(f, "text500", "Prima gestione");
+    scrivi(f, "DataInizio", "01/01/2025");
+    scrivi(f, "DataFine", "31/12/2025");
+    clic(f, "command1");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join("|").toStdString();
+    Gestione g;
+    ASSERT_TRUE(leggi_record(nome_file("002", "01", "ges"), "1", g));
+    EXPECT_EQ(g.date_rate[2], "28/02/2025");
+    EXPECT_EQ(g.date_rate[3], "");
 }
 
 TEST_F(FinestreTest, PercentualiManualiDevonoFare100) {

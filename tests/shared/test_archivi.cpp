@@ -279,9 +279,13 @@ TEST(LettureScritture, UnaLetturaFallitaLasciaIlBuffer) {
     EXPECT_EQ(VmxGet(h_condo, 0, 1, "abc", ci, cp, rec_condo), 1);
     EXPECT_EQ(stato_archivi, 1);
     EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
-    // A stored record of another type is refused and leaves the buffer too.
+    // A stored record of another type is refused, reported, and leaves the buffer too.
+    rec_gg = NotaAgenda{"prima", {}};
     EXPECT_EQ(VmxGet(h_condo, 0, 1, "001", ci, cp, rec_gg), vmx::VMX_RECORD_NON_VALIDO);
-    EXPECT_EQ(rec_gg, NotaAgenda{});
+    EXPECT_EQ(rec_gg, (NotaAgenda{"prima", {}}));
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith("Record illeggibile"));
+    u.messaggi.clear();
     // The exact read: "Condominio" only begins the stored name.
     EXPECT_EQ(VmxGetEsatto(h_condo, 1, "Condominio", rec_condo), 1);
     EXPECT_EQ(stato_archivi, 1);

@@ -134,6 +134,7 @@ TEST_F(Azione, LeAzioniAnnidateFinisconoConLEsterna) {
     }
     EXPECT_EQ(movimenti(), 3);
 
+    rec_cas = Cassa{12, 0, 0};
     {
         AzioneAtomica esterna;
         {
@@ -148,7 +149,7 @@ TEST_F(Azione, LeAzioniAnnidateFinisconoConLEsterna) {
         EXPECT_FALSE(esterna.concludi());
     }
     EXPECT_EQ(casse(), 1);
-    EXPECT_EQ(rec_cas.saldo, 0); // untouched buffer: nothing read yet
+    EXPECT_EQ(rec_cas.saldo, 12); // untouched buffer: nothing read into it
     QString ci, cp;
     ASSERT_EQ(VmxGet(h_cas, 0, 1, "1", ci, cp, rec_cas), 0);
     EXPECT_EQ(rec_cas.saldo, -60);

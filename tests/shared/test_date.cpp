@@ -47,6 +47,14 @@ TEST(DataValida, TabellaDelleDate) {
         {"12/00/2011", false, "12/00/2011"},
         {"12/05/201", false, "12/05/201"},
         {"12/05/20111", false, "12/05/20111"},
+        // Each place whole digits: a blank or a sign would be stored as it stands ("202401 2").
+        {" 2/01/2024", false, " 2/01/2024"},
+        {"+1/12/2024", false, "+1/12/2024"},
+        {"1 /12/2024", false, "1 /12/2024"},
+        {"01/ 1/2024", false, "01/ 1/2024"},
+        {"01/+1/2024", false, "01/+1/2024"},
+        {"01/01/ 024", false, "01/01/ 024"},
+        {"01/01/+024", false, "01/01/+024"},
     };
     for (const auto& c : casi) {
         UtenteDiProva u;

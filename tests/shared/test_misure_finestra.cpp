@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -102,6 +103,66 @@ TEST(MisureFinestra, LoSpazioInPiuRestaSottoIControlli) {
                                        ? etichetta->sizeHint().height()
                                        : campo->sizeHint().height());
     EXPECT_LT(campo->y(), 40);
+}
+
+TEST(MisureFinestra, LaBarraDiScorrimentoCopreTuttaLaLista) {
+    // The room kept below a form's controls is the form's: a long list's
+    // scroll bar spans the list, whether laid out or placed by hand.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* l = new QVBoxLayout(w);
+    auto* lista = new QListWidget;
+    auto* griglia = new QTableView;
+    auto* modello = new QStandardItemModel(200, 2, griglia);
+    griglia->setModel(modello);
+    l->addWidget(lista);
+    l->addWidget(griglia);
+    auto* a_mano = new QListWidget(w);
+    a_mano->setGeometry(10, 10, 200, 300);
+    for (int i = 0; i < 200; ++i) {
+        lista->addItem(QString("Riga %1").arg(i));
+        a_mano->addItem(QString("Riga %1").arg(i));
+    }
+    w->resize(600, 700);
+    mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    for (QAbstractScrollArea* v : {static_cast<QAbstractScrollArea*>(lista), static_cast<QAbstractScrollArea*>(griglia),
+                                   static_cast<QAbstractScrollArea*>(a_mano)}) {
+        SCOPED_TRACE(v->metaObject()->className());
+        ASSERT_TRUE(v->verticalScrollBar()->isVisible());
+        EXPECT_GT(v->viewport()->height(), 150);
+        EXPECT_GE(v->verticalScrollBar()->height(), v->viewport()->height() - 2);
+    }
+}
+
+TEST(MisureFinestra, LaGrigliaDiUnaSchedaNascostaContaQuandoSiMostra) {
+    // A grid on a tab not chosen at opening, filled meanwhile: the window
+    // grows for its columns when the user turns to its tab.
+    Area a;
+    auto* w = new QWidget;
+    w->setWindowTitle("Prova");
+    auto* schede = new QTabWidget(w);
+    schede->setGeometry(10, 10, 400, 260);
+    schede->addTab(new QLineEdit, "Anagrafica");
+    auto* pagina = new QWidget;
+    auto* griglia = new QTableView(pagina);
+    griglia->setGeometry(5, 5, 380, 200);
+    auto* modello = new QStandardItemModel(0, 3, griglia);
+    griglia->setModel(modello);
+    schede->addTab(pagina, "Contabile");
+    w->resize(420, 280);
+    QMdiSubWindow* s = mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    const int prima = s->width();
+    modello->appendRow({new QStandardItem(QString(60, 'M')), new QStandardItem("Interno"),
+                        new QStandardItem("Edificio")});
+    QApplication::processEvents();
+    EXPECT_EQ(s->width(), prima); // nothing seen yet
+    schede->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_GT(s->width(), prima);
+    EXPECT_EQ(griglia->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(MisureFinestra, LaGrigliaSiAllargaAiSuoiTestiELaFinestraConLei) {

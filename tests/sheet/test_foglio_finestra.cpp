@@ -41,6 +41,9 @@
 #include "fogliod1.h"
 #include "fogliod2.h"
 #include "fogliod3.h"
+#include "lettori_file.h"
+#include "misure_finestra.h"
+#include "stampanti.h"
 #include "utente.h"
 
 namespace {
@@ -447,6 +450,48 @@ TEST_F(FoglioFinestra, EsportazioneNonRiuscitaSiFermaConUnMessaggio) {
     EXPECT_TRUE(u.aperti_esterni.isEmpty());
 }
 
+TEST_F(FoglioFinestra, ExcelSenzaProgrammaDiceDoveStaIlFile) {
+    Foglio& f = foglio();
+    const QString file = file_esportazione("Foglio1");
+    const QString atteso = "Il foglio è stato scritto nel file " + QDir::toNativeSeparators(file) +
+                           ". Nessun programma ha potuto aprirlo.";
+    // No program named and the desktop's handler fails; then a program named
+    // that cannot start.
+    u.apertura_riesce = false;
+    premi(f, "p19");
+    imposta_parametri_foglio({0, dir.filePath("manca.exe"), 0});
+    premi(f, "p19");
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    for (const auto& m : u.messaggi) {
+        EXPECT_EQ(m.testo, atteso);
+        EXPECT_EQ(m.stile, 48);
+    }
+    EXPECT_EQ(foglio_aperto(), &f); // the window stays open
+}
+
+TEST_F(FoglioFinestra, StampaSullaStampanteDelProgramma) {
+    // Printed as every print of the program: here, with the built-in PDF
+    // printer, into a new file of Temp, named to the user and opened.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
+    imposta_stampante_corrente(STAMPANTE_PDF);
+    Foglio& f = foglio();
+    f.libro().imposta_testo(1, 1, "Spese di pulizia scale");
+    u.stampanti = {false}; // the printer dialog cancelled: nothing printed, nothing said
+    premi(f, "p4");
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_TRUE(u.aperti_esterni.isEmpty());
+    u.stampanti = {true};
+    premi(f, "p4");
+    imposta_stampante_corrente(QString());
+    ASSERT_EQ(u.aperti_esterni.size(), 1);
+    const QString pdf = u.aperti_esterni[0];
+    EXPECT_TRUE(pdf.startsWith(dir.path() + "/Temp/Stampa_")) << pdf.toStdString();
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_EQ(u.messaggi[0].testo, "Il documento è stato scritto nel file " + QDir::toNativeSeparators(pdf));
+    EXPECT_TRUE(testo_pdf(pdf).contains("Spese di pulizia scale"));
+}
+
 TEST_F(FoglioFinestra, PulsanteExcelConIlNomeDelFoglio) {
     Foglio& f = foglio();
     auto* text1 = f.findChild<QLineEdit*>("text1");
@@ -550,6 +595,8 @@ TEST_F(FoglioFinestra, DimensioneCelle) {
         QString titolo, etichetta;
         u.su_modale = [&](QDialog& d) {
             titolo = d.windowTitle();
+            // Wide enough to show its title whole.
+            EXPECT_GE(d.width(), larghezza_titolo(&d, titolo)) << titolo.toStdString();
             etichetta = d.findChild<QLabel*>("Label1")->text();
             d.findChild<QLineEdit*>("text1")->setText(k.digitato);
             d.findChild<QPushButton*>("command1")->click();

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +251,13 @@ TEST_F(Avvio, DopoLaSceltaIlFuocoENellaFinestraPrincipale) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(terminato, 0);
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+TEST_F(Principale, SiApreAllaMisuraDelloSchermo) {
+    EXPECT_TRUE(f->isMaximized());
+    // Its windows get the room of the whole screen.
+    const QRect schermo = f->screen()->availableGeometry();
+    EXPECT_GT(area_finestre()->width(), schermo.width() * 9 / 10);
 }
 
 TEST_F(Principale, FinestreChiuseContaLeFinestreVisibili) {

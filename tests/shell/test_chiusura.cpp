@@ -2,10 +2,16 @@
 // Esc and by the exit, each must leave no frame behind, or the guarded items
 // would then refuse to open.
 
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <map>
 
 #include "Foglio.h"
@@ -14,6 +20,8 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "gestioni.h"
+#include "persone.h"
+#include "registro_condomini.h"
 #include "tabella_menu.h"
 
 namespace test_chiusura {
@@ -158,6 +166,86 @@ TEST_F(ChiusuraFinestre, OgniFinestraSiChiudeSenzaLasciareLaCornice) {
         EXPECT_TRUE(finestre_chiuse());
     }
     EXPECT_TRUE(u.testi().filter("Tutte le finestre").isEmpty());
+}
+
+// A user who changes their mind after a field refused what was typed: Esc,
+// and "Annulla" clicked with the mouse, close the window at once, checking
+// that field no more and writing nothing, in the windows where a user met
+// the opposite: a subentry's date out of the period, a name or a
+// condominium already registered, a date that does not exist.
+TEST_F(ChiusuraFinestre, DopoUnRifiutoEscEAnnullaChiudonoSenzaControllareAncora) {
+    Persona rossi;
+    rossi.nominativo = "ROSSI MARIO";
+    ASSERT_EQ(registra_persona(rossi), EsitoPersona::Fatto);
+    struct Caso {
+        const char* chiave;
+        bool modale;
+        const char* campo;
+        const char* valore;
+        const char* annulla; // the cancel button, if the window has one
+    };
+    const Caso casi[] = {
+        {"b6", false, "text1", "01011990", "Command2"},        // SUBPROP
+        {"h1", false, "text1", "ROSSI MARIO", "Command2"},     // REGPROP
+        {"j1", false, "text1", "32132026", nullptr},           // VISSPE
+        {"a2", true, "text1", "Primo condominio", "Command2"}, // APRICONDO
+    };
+    auto gira = [] {
+        QEventLoop ciclo;
+        QTimer::singleShot(5, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    };
+    for (const Caso& c : casi)
+        for (const bool annulla : {false, true}) {
+            if (annulla && !c.annulla) continue;
+            SCOPED_TRACE(std::string(c.chiave) + (annulla ? " Annulla" : " Esc"));
+            u.messaggi.clear();
+            bool provata = false;
+            auto prova = [&](QWidget* w, const std::function<bool()>& aperta) {
+                auto* campo = w->findChild<QLineEdit*>(c.campo);
+                ASSERT_NE(campo, nullptr);
+                campo->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(campo, Qt::Key_Home);
+                if (campo->inputMask().isEmpty()) campo->selectAll();
+                QTest::keyClicks(campo, c.valore);
+                QTest::keyClick(campo, Qt::Key_Tab);
+                gira();
+                ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join("|").toStdString();
+                u.messaggi.clear();
+                if (annulla)
+                    QTest::mouseClick(w->findChild<QPushButton*>(c.annulla), Qt::LeftButton);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                gira();
+                EXPECT_FALSE(aperta());
+                provata = true;
+            };
+            if (c.modale) {
+                u.su_modale = [&](QDialog& d) {
+                    d.show();
+                    QApplication::setActiveWindow(&d);
+                    QApplication::processEvents();
+                    QPointer<QDialog> p = &d;
+                    prova(&d, [p] { return p && p->isVisible(); });
+                    return int(QDialog::Rejected);
+                };
+                esegui_voce_menu(c.chiave);
+                u.su_modale = nullptr;
+            } else {
+                QApplication::setActiveWindow(f.get());
+                QWidget* w = apri(c.chiave);
+                ASSERT_NE(w, nullptr);
+                prova(w, [&] { return finestra_aperta(c.chiave) != nullptr; });
+            }
+            EXPECT_TRUE(provata);
+            EXPECT_EQ(cornici(), 0);
+            EXPECT_EQ(u.testi(), QStringList{});
+        }
+    EXPECT_EQ(elenco_persone().size(), 1);
+    // Nothing was written: the person alone, the next slot of the registry free.
+    Condominio altro;
+    ASSERT_TRUE(leggi_condominio("002", altro));
+    EXPECT_EQ(altro.usato, 0);
 }
 
 // A window that closes itself without the shared helper takes its frame with it.

@@ -161,6 +161,9 @@ TEST_F(ParametriFinestra, IlPercorsoDiReteDeveFinireColProgramma) {
     EXPECT_EQ(salvato().righe_pagina, 70);
     EXPECT_FALSE(QFile::exists(cartella_impostazioni + "/rr"));
     EXPECT_TRUE(w.isVisible());
+    // The focus on the path's button, its page in front.
+    EXPECT_EQ(c<QTabWidget>(w, "TabPro1")->currentWidget()->objectName(), "tabRete");
+    EXPECT_EQ(w.focusWidget(), c<QPushButton>(w, "Command9"));
 
     // The caption names the program's file the save asks for.
     const QString didascalia = c<QLabel>(w, "Label28")->text();

@@ -16,6 +16,7 @@
 #include "date.h"
 #include "mav.h"
 #include "moduli_prova.h"
+#include "nomi_riservati_prova.h"
 
 namespace test_mav_cpp {
 
@@ -291,9 +292,10 @@ TEST_F(Mav, NomeCheRaggiungeUnArchivioRifiutato) {
         bool scritto = true;
         EXPECT_TRUE(scrivi_file_mav(d, {k}, &scritto).empty());
         EXPECT_FALSE(scritto);
-        EXPECT_EQ(u.testi(),
-                  QStringList{"Il file indicato è un archivio del programma: scegliere un altro nome"})
-            << nome.toStdString();
+        ASSERT_EQ(u.testi().size(), 1) << nome.toStdString();
+        EXPECT_TRUE(u.testi()[0].startsWith("Il file " + QDir::toNativeSeparators(nome) +
+                                            " non può essere scritto: "))
+            << u.testi()[0].toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima);
@@ -346,6 +348,31 @@ TEST_F(Mav, NomiDelProgrammaNellaCartellaDati) {
     EXPECT_FALSE(scritto);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima);
+}
+
+// The window refuses, before it reads anything, every name that leads to a
+// file the program keeps: the message names it, and nothing of the data
+// folder, of another installation or of the settings changes.
+TEST_F(Mav, LaFinestraRifiutaINomiDeiFileDelProgramma) {
+    ASSERT_EQ(cond.codice(), "001");
+    rata(10);
+    NomiRiservatiProva scena(".txt");
+    auto w = apri<MAV>("g7");
+    controllo<QRadioButton>(w.get(), "Option5")->setChecked(true);
+    for (const QString& nome : scena.tutti()) {
+        u.messaggi.clear();
+        controllo<QLineEdit>(w.get(), "text100")->setText(nome);
+        w->conferma();
+        ASSERT_EQ(u.testi().size(), 1) << nome.toStdString();
+        EXPECT_TRUE(u.testi()[0].contains(" non può essere scritto: ")) << u.testi()[0].toStdString();
+    }
+    EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
+    // The user's own name is written.
+    u.messaggi.clear();
+    controllo<QLineEdit>(w.get(), "text100")->setText(scena.fuori() + "mav.txt");
+    w->conferma();
+    EXPECT_TRUE(u.testi().isEmpty()) << u.testi().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(scena.fuori() + "mav.txt"));
 }
 
 TEST_F(Mav, ScritturaFallitaNessunFileENessunaDistinta) {

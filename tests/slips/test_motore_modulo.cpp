@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "archivi.h"
 #include "contesto.h"
 #include "lettori_file.h"
@@ -38,12 +40,13 @@ protected:
 };
 
 TEST_F(Motore, CampiDellaScadenzaNelleLoroColonne) {
-    registra_modulo_prova(
-        "Bollettino",
-        modulo_di_prova({"Nome: " + codice("01") + "|", "Rif. " + codice("16") + "|" + codice("15") + "|",
-                         codice("17") + "|" + codice("18") + "|",
-                         codice("12") + codice("13") + codice("14") + "|",
-                         codice("20") + "|" + codice("21") + "|", codice("50") + "|"}));
+    Modulo m = modulo_di_prova({"Nome: " + codice("01") + "|", "Rif. " + codice("16") + "|" + codice("15") + "|",
+                                codice("17") + "|" + codice("18") + "|",
+                                codice("12") + codice("13") + codice("14") + "|",
+                                codice("20") + "|" + codice("21") + "|", codice("50") + "|"});
+    // Landscape: the last row, 100 columns, fits across the paper.
+    m.orientamento = ORIENTAMENTO_ORIZZONTALE;
+    registra_modulo_prova("Bollettino", m);
     const QString chiave = dovuta(1234.5, "00000123");
     s.nome_modulo = "Bollettino";
     s.data_emissione = "05/02/2024";
@@ -197,8 +200,10 @@ TEST_F(Motore, ScadenzaOPersonaIlleggibileSaltataUnitaMancanteInBianco) {
 
 TEST_F(Motore, RiepilogoElencoTotaleERiferimentoADestra) {
     flag_euro = VALUTA_LIRE;
-    registra_modulo_prova("Riepilogo", modulo_di_prova({"[51]      prima", codice("01"), "  " + codice("50"),
-                                                        "Totale " + codice("51") + "|", codice("18") + "|"}));
+    Modulo m = modulo_di_prova({"[51]      prima", codice("01"), "  " + codice("50"), "Totale " + codice("51") + "|",
+                                codice("18") + "|"});
+    m.orientamento = ORIENTAMENTO_ORIZZONTALE; // the dues' lines whole across the paper
+    registra_modulo_prova("Riepilogo", m);
     const QString a = dovuta(100000, "00000123");
     const QString b = dovuta(50000, "00000124", "01002", "Rata 2");
     s.nome_modulo = "Riepilogo";
@@ -215,6 +220,51 @@ TEST_F(Motore, RiepilogoElencoTotaleERiferimentoADestra) {
                            "  31/01/2024    50.000 " + QString("Rata 2").leftJustified(41) +
                                QString("Appartamento 2").leftJustified(16) + "A     2           124",
                            "Totale 150.000,00|", "18]" + QString(6, ' ') + "|"}));
+}
+
+TEST_F(Motore, OgniRigaDelModuloUnaRigaTagliataAlBordoDelFoglio) {
+    // A summary slip on single sheets at 10 points: its due lines (99
+    // columns) pass the edge of A4 portrait, the PDF printer's paper. Each
+    // prints as one line cut at the edge, and each row keeps its place.
+    registra_modulo_prova("Riepilogo",
+                          modulo_di_prova({codice("01"), codice("50"), "Totale " + codice("51"), "Fine"}));
+    const QString a = dovuta(100, "00000123");
+    const QString b = dovuta(50, "00000124", "01002", "Rata 2");
+    s.nome_modulo = "Riepilogo";
+    EXPECT_TRUE(stampa_modulo_riepilogo(s, {"00051"}, [&](StatoModulo& st) {
+        st.svuota_selezione();
+        st.scadenze_selezionate = {a, b};
+    }));
+    EXPECT_EQ(s.stampa().carta_mm(), QSizeF(210, 297));
+    ASSERT_EQ(s.stampa().numero_pagine(), 1);
+    const auto& righe = s.stampa().pagine()[0].righe;
+    ASSERT_EQ(righe.size(), 5u); // the name, two dues, the total, "Fine"
+    const double passo = righe[1].y - righe[0].y;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        EXPECT_NEAR(righe[i].altezza, passo, 1e-9) << i;
+        EXPECT_NEAR(righe[i].y, righe[0].y + double(i) * passo, 1e-6) << i;
+    }
+    // The characters that start inside the paper.
+    const QString intera = "31/01/2024    100,00 " + QString("Rata 1").leftJustified(41) +
+                           QString("Appartamento 1").leftJustified(16) + "A     1           123";
+    ASSERT_EQ(intera.size(), 99);
+    const double carattere = s.stampa().larghezza_testo("M");
+    const int entrano = int(std::ceil((s.stampa().formato_pagina().width() - righe[1].x) / carattere - 1e-9));
+    ASSERT_LT(entrano, 99);
+    EXPECT_EQ(righe[1].testo, intera.left(entrano));
+
+    ASSERT_EQ(s.documenti.size(), 1);
+    QStringList linee;
+    for (const QString& l : testo_pdf(s.documenti[0]).split('\n'))
+        if (!l.trimmed().isEmpty()) linee << l.simplified();
+    ASSERT_EQ(linee.size(), 5) << linee.join('\n').toStdString();
+    EXPECT_EQ(linee[0], "ROSSI MARIO");
+    EXPECT_TRUE(linee[1].startsWith("31/01/2024 100,00 Rata 1")) << linee[1].toStdString();
+    EXPECT_TRUE(linee[2].startsWith("31/01/2024 50,00 Rata 2")) << linee[2].toStdString();
+    EXPECT_EQ(linee[3], "Totale 150,00");
+    EXPECT_EQ(linee[4], "Fine");
+    EXPECT_TRUE(info_pdf(s.documenti[0]).contains(QRegularExpression(R"(Page size:\s+595(\.\d+)? x 842(\.\d+)? pts)")))
+        << info_pdf(s.documenti[0]).toStdString();
 }
 
 } // namespace test_motore_modulo_cpp

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <functional>
 
 #include "BOLL3.h"
 #include "BOLL4.h"
@@ -91,6 +92,64 @@ TEST_F(Ricevute, ManualeImportoDigitatoECampiDiUnitaVuoti) {
     EXPECT_TRUE(controllo<QLineEdit>(w.get(), "text1")->text().isEmpty());
     EXPECT_EQ(importo->valore(), Valuta());
     EXPECT_EQ(nomi->currentText(), "ROSSI MARIO");
+}
+
+TEST_F(Ricevute, QuelloCheEStatoDigitatoRestaFinoAllaStampa) {
+    // The template chosen in the list was deleted since (another
+    // workstation): the print is refused, and what was typed stays for
+    // another try; once a receipt prints the window is made ready for the next.
+    Scadenza rata;
+    rata.unita = "01001";
+    rata.persona = "00051";
+    rata.data = "20240131";
+    rata.dare = 120;
+    cond.scrivi_scadenza(rata, "00000123");
+
+    auto boll3 = apri<BOLL3>("g3");
+    auto* riferimento = controllo<QLineEdit>(boll3.get(), "text2");
+    riferimento->setText("123");
+    boll3->cerca();
+    auto boll4 = apri<BOLL4>("g4");
+    auto* nomi = controllo<QComboBox>(boll4.get(), "combo1");
+    nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+    auto* importo = controllo<campo_importo>(boll4.get(), "text2");
+    importo->setText("234,56");
+    auto* descrizione = controllo<QLineEdit>(boll4.get(), "text1");
+    descrizione->setText("Acconto spese");
+    struct Caso {
+        QWidget* finestra;
+        std::function<void()> stampa;
+        std::function<bool()> digitato_intatto;
+    } casi[] = {
+        {boll3.get(), [&] { boll3->stampa(); },
+         [&] {
+             return riferimento->text() == "123" &&
+                    controllo<QLabel>(boll3.get(), "Label3")->text() == "ROSSI MARIO";
+         }},
+        {boll4.get(), [&] { boll4->stampa(); },
+         [&] {
+             return importo->valore() == Valuta::da_double(234.56) && descrizione->text() == "Acconto spese" &&
+                    nomi->currentText() == "ROSSI MARIO";
+         }},
+    };
+    for (const Caso& c : casi)
+        controllo<QComboBox>(c.finestra, "combo2")->setCurrentText("Ricevuta");
+    ASSERT_EQ(elimina_modulo("Ricevuta"), 0);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra->objectName().toStdString());
+        u.messaggi.clear();
+        c.stampa();
+        EXPECT_EQ(u.testi(), QStringList{"Il modulo di stampa non risulta registrato"});
+        EXPECT_TRUE(c.digitato_intatto());
+    }
+    registra_modulo_prova("Ricevuta", modulo_di_prova({codice("01") + codice("18")}));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra->objectName().toStdString());
+        u.messaggi.clear();
+        c.stampa();
+        EXPECT_TRUE(messaggi_senza_stampa(u).isEmpty());
+        EXPECT_FALSE(c.digitato_intatto());
+    }
 }
 
 TEST_F(Ricevute, ModuliVariSoloPersonaECondominio) {

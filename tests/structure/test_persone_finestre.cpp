@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,6 +34,7 @@
 #include "condominio_prova.h"
 #include "contatori.h"
 #include "contesto.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "registro_condomini.h"
 
@@ -339,6 +344,43 @@ TEST_F(FinestrePersone, CardWindow) {
 
 // A whole name typed in the card's list, blank included, then Enter, shows
 // that person's card, not the card of the shorter name it begins with.
+// The statement tab, hidden while the card opens and the name is chosen, shows
+// its columns whole and a row a line of text.
+TEST_F(FinestrePersone, TheStatementTabShowsItsColumnsWholeAndItsRowsCompact) {
+    flag_euro = VALUTA_EURO;
+    cond.persona("ROSSI MARIO", "00010");
+    cond.unita("01", {riga_unita_prova("Appartamento", "A", "1", "3", "ROSSI MARIO")});
+    for (int i = 1; i <= 20; ++i) {
+        Scadenza s;
+        s.persona = "00010";
+        s.unita = "01001";
+        s.data = QString("2020%1%2").arg((i - 1) / 2 + 1, 2, 10, QChar('0')).arg(i % 2 ? 10 : 20);
+        s.descrizione = QString("Rata %1").arg(i);
+        s.tipo = 1;
+        s.dare = 100;
+        cond.scrivi_scadenza(s, QString("%1").arg(i, 8, 10, QChar('0')));
+    }
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    imposta_area_finestre(&area);
+    auto* f = new VISPROP;
+    mostra_finestra_funzione(f);
+    QApplication::processEvents();
+    scegli(c<QComboBox>(f, "combo1"), "ROSSI MARIO");
+    c<QTabWidget>(f, "TabPro1")->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto* g = c<QTableView>(f, "Grid1");
+    EXPECT_EQ(g->model()->rowCount(), 20);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    for (int k = 0; k < g->model()->columnCount(); ++k)
+        EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k)) << k;
+    EXPECT_LE(g->rowHeight(0), g->fontMetrics().height() + 6);
+    EXPECT_GE(g->rowAt(g->viewport()->height() - 1), 9); // ten rows in view
+    delete area.subWindowList().value(0);
+    imposta_area_finestre(nullptr);
+}
+
 TEST_F(FinestrePersone, TheNameTypedInFullShowsItsCard) {
     const int intervallo = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(5000); // a slow machine's keys still make one search

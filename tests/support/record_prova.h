@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 #include "archivi.h"
 
@@ -54,3 +56,25 @@ QStringList chiavi_record(const QString& file);
 std::int32_t valore_contatore(const QString& contatore, vmx::Handle h = h_pr);
 // Sets a counter as another workstation or an earlier year would have left it.
 void imposta_contatore(const QString& contatore, std::int32_t valore, vmx::Handle h = h_pr);
+
+// Damage inside one record, which SQLite's own checks do not see: the record
+// stored under `chiave` in data file `file` is changed in place, as another
+// program or a failing disk would leave it, so that it no longer decodes.
+enum class DannoRecord {
+    Accorciato,        // cut in half
+    TestaSovrascritta, // its first 64 bytes 0xFF
+    ByteInPiu,         // one byte too many at its end
+    Vuoto,             // no bytes at all
+};
+inline constexpr DannoRecord danni_record[] = {DannoRecord::Accorciato, DannoRecord::TestaSovrascritta,
+                                               DannoRecord::ByteInPiu, DannoRecord::Vuoto};
+const char* nome_danno(DannoRecord danno);
+// A test failure when the record is not there or the file cannot be written.
+void danneggia_record(const QString& file, const QString& chiave, DannoRecord danno);
+// Puts back the bytes a record had (as copia_record_grezzo read them).
+void ripristina_record(const QString& file, const QString& chiave, const QByteArray& grezzo);
+QByteArray copia_record_grezzo(const QString& file, const QString& chiave);
+
+// Every file of a folder, by name, with its bytes: a test compares the data
+// folder before and after what must have written nothing.
+std::map<QString, QByteArray> contenuto_cartella(const QString& cartella);

@@ -58,7 +58,6 @@ TEST_F(ControlliTabelle, RegistrazioneDiTabelleRifiutate) {
         {{"Nuova", TABELLA_MISTA, 99.01, "001"}, mista},
         {{"Nuova", TABELLA_MISTA, 12.345, "001"}, mista},
         {{"Nuova", TABELLA_MISTA, 30, "007"}, mista}, // no such table
-        {{"Nuova", TABELLA_MISTA, 30, "002"}, mista}, // a meter table has no unit values
         {{" Generale ", TABELLA_PERCENTUALE}, "Tabella già registrata"},
     };
     for (const auto& caso : casi) {
@@ -73,6 +72,17 @@ TEST_F(ControlliTabelle, RegistrazioneDiTabelleRifiutate) {
     u.messaggi.clear();
     EXPECT_EQ(registra_tabella({"Nuova", TABELLA_MISTA, 99, "001"}), "003");
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+// The rest of a mixed table goes by any table but a mixed one, whose own rest could lead back round.
+TEST_F(ControlliTabelle, IlRestoDiUnaMistaMaiSecondoUnAltraMista) {
+    EXPECT_EQ(registra_tabella({"Acqua e quota fissa", TABELLA_MISTA, 20, "002"}), "003");
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_EQ(registra_tabella({"Mista di mista", TABELLA_MISTA, 20, "003"}), QString());
+    EXPECT_EQ(u.testi(), QStringList{RESTO_MISTO.testo});
+    EXPECT_EQ(u.messaggi[0].titolo, "Errore");
+    EXPECT_EQ(c.condominio_su_file().ultima_tabella, 3);
+    EXPECT_EQ(elenco_tabelle().size(), 3u);
 }
 
 TEST_F(ControlliTabelle, UnaTabellaUsataNonSiEliminaNeppureSenzaLaFinestra) {

@@ -166,7 +166,8 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     c.tabella(2, "Acqua", TABELLA_CONTATORE);
-    rec_condo.ultima_tabella = 2;
+    c.tabella(3, "Persone", TABELLA_PERSONE);
+    rec_condo.ultima_tabella = 3;
     VmxPut(h_condo, "001", rec_condo, 0);
     UtenteDiProva u;
     auto w = apri<REGTAB>("c1");
@@ -174,9 +175,11 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_FALSE(figlio<QLineEdit>(w.get(), "text2")->isEnabled());
     EXPECT_FALSE(figlio<QListWidget>(w.get(), "List2")->isEnabled());
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
-    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")), QStringList({"Acqua", "Generale"}));
+    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")),
+              QStringList({"Acqua", "Generale", "Persone"}));
+    // Any table but a mixed one may divide the rest: a persons or a meter table too.
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
-              QStringList({"Generale"})); // a meter table divides no rest
+              QStringList({"Acqua", "Generale", "Persone"}));
 
     figlio<QRadioButton>(w.get(), "Option6")->click();
     EXPECT_TRUE(figlio<QLineEdit>(w.get(), "text2")->isEnabled());
@@ -184,18 +187,22 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.testi(), QStringList({"Non sono stati inseriti i dati della tabella mista"}));
     figlio<QLineEdit>(w.get(), "text2")->setText("30");
-    figlio<QListWidget>(w.get(), "List2")->setCurrentRow(0);
+    figlio<QListWidget>(w.get(), "List2")->setCurrentRow(1);
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")),
-              QStringList({"Acqua", "Generale", "Ascensore"}));
+              QStringList({"Acqua", "Generale", "Persone", "Ascensore"}));
+    // A mixed table is never offered for another's rest.
+    EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
+              QStringList({"Acqua", "Generale", "Persone"}));
+    EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "004").tabella_resto, "001");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text1")->text(), "");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
     EXPECT_TRUE(figlio<QListWidget>(w.get(), "List2")->selectedItems().isEmpty());
     EXPECT_TRUE(figlio<QRadioButton>(w.get(), "Option6")->isChecked()); // ready for the next mixed table
     const auto el = elenco_tabelle_per_numero();
-    ASSERT_EQ(el.size(), 3u);
-    EXPECT_EQ(el[2].chiave, "003");
+    ASSERT_EQ(el.size(), 4u);
+    EXPECT_EQ(el[3].chiave, "004");
 
     figlio<QRadioButton>(w.get(), "Option2")->click();
     EXPECT_FALSE(figlio<QLineEdit>(w.get(), "text2")->isEnabled());

@@ -105,20 +105,6 @@ TEST(Tabelle, GuastoDiScritturaNonLasciaNulla) {
     EXPECT_FALSE(u.messaggi.empty());
 }
 
-TEST(Tabelle, CollegabiliSoloTipiUnoATre) {
-    TabelleProva c(senza_tabelle());
-    c.tabella(1, "Millesimi", TABELLA_MILLESIMALE);
-    c.tabella(2, "Percentuali", TABELLA_PERCENTUALE);
-    c.tabella(3, "Superfici", TABELLA_METRI_QUADRATI);
-    c.tabella(4, "Persone", TABELLA_PERSONE);
-    c.tabella(5, "Acqua", TABELLA_CONTATORE);
-    c.tabella(6, "Mista", TABELLA_MISTA, 10, "001");
-    QStringList nomi;
-    for (const auto& t : tabelle_collegabili())
-        nomi << t.descrizione;
-    EXPECT_EQ(nomi, QStringList({"Millesimi", "Percentuali", "Superfici"}));
-}
-
 TEST(Tabelle, UsoPerLeVociSoltanto) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);

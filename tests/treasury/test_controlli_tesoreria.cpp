@@ -8,6 +8,7 @@
 
 #include "aiuti_tesoreria.h"
 #include "conti.h"
+#include "controlli_ingresso.h"
 #include "fondi.h"
 #include "libro_cassa.h"
 #include "valori_impossibili.h"
@@ -114,6 +115,122 @@ TEST_F(ControlliTesoreria, IngressiRifiutati) {
     u.messaggi.clear();
     EXPECT_EQ(registra_movimento_cc(conto, movimento(99999999.99)), EsitoTesoreria::Fatto);
     EXPECT_EQ(varia_saldo_cassa(-200000000000.01), EsitoTesoreria::Fatto);
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    verifica_saldi();
+}
+
+// What a hostile caller hands the procedures where the fields would not let it
+// through: amounts that are zero in the currency, descriptions of blanks, and
+// names, descriptions and codes holding a control character. Each is refused,
+// with the text check's message where a text is at fault, the data folder left
+// byte for byte and every balance still equal to its movements.
+TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
+    const QString conto = tes.codici_conti.value(0);
+    versa(conto, 10);
+    auto movimento = [](double dare, double avere = 0, const QString& descrizione = "Versamento") {
+        return DatiMovimento{"02/01/2024", descrizione, dare, avere};
+    };
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    const QString conto_con_a_capo = conto + "\n";
+    ContoCorrente con_tab;
+    con_tab.descrizione = "Banca\tNuova";
+    ContoCorrente nota_con_nul = conto_su_file(conto);
+    nota_con_nul.note = "prima riga\nseconda" + QString(QChar(0));
+    struct Caso {
+        const char* nome;
+        std::function<EsitoTesoreria()> registra;
+        EsitoTesoreria esito;
+        QStringList messaggi;
+    } casi[] = {
+        {"deposit 5e-324",
+         [&] { return registra_movimento_cc(conto, movimento(5e-324)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"deposit 1e-300",
+         [&] { return registra_movimento_cc(conto, movimento(1e-300)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"deposit 0,00001",
+         [&] { return registra_movimento_cc(conto, movimento(0.00001)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"withdrawal 0,00004",
+         [&] { return registra_movimento_cc(conto, movimento(0, 0.00004)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"withdrawal -1e-300",
+         [&] { return registra_movimento_cc(conto, movimento(0, -1e-300)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"fund movement 1e-300",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(1e-300)); },
+         EsitoTesoreria::NessunImporto,
+         {}},
+        {"deposit described by blanks",
+         [&] { return registra_movimento_cc(conto, movimento(5, 0, "   ")); },
+         EsitoTesoreria::DescrizioneVuota,
+         {}},
+        {"fund movement described by blanks",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(5, 0, "\t ")); },
+         EsitoTesoreria::DescrizioneVuota,
+         {}},
+        {"deposit described on two lines",
+         [&] { return registra_movimento_cc(conto, movimento(5, 0, "Versa\nmento")); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"fund movement described with a NUL",
+         [&] { return registra_movimento_fo("Fondo riserva", movimento(5, 0, nul)); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"fund named A NUL B",
+         [&] { return registra_nuovo_fondo(nul, 0); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"fund named X line break Y 0x01",
+         [&] { return registra_nuovo_fondo("X\nY" + QString(QChar(1)), 0); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"fund named with a line separator",
+         [&] { return registra_nuovo_fondo("Fondo" + QString(QChar::LineSeparator) + "due", 0); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"account named with a tab",
+         [&] { return registra_conto(con_tab); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"account note with a NUL",
+         [&] { return varia_conto(conto, nota_con_nul); },
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"deposit on a code with a line break",
+         [&] { return registra_movimento_cc(conto_con_a_capo, movimento(5)); },
+         EsitoTesoreria::NonTrovato,
+         {}},
+        {"deposit on a code with a NUL",
+         [&] { return registra_movimento_cc("0" + nul, movimento(5)); },
+         EsitoTesoreria::NonTrovato,
+         {}},
+    };
+    const auto scarti = scarti_dei_saldi();
+    const auto cartella = contenuto_cartella(cartella_dati);
+    for (const auto& caso : casi) {
+        u.messaggi.clear();
+        EXPECT_EQ(caso.registra(), caso.esito) << caso.nome;
+        EXPECT_EQ(u.testi(), caso.messaggi) << caso.nome;
+        EXPECT_TRUE(contenuto_cartella(cartella_dati) == cartella) << caso.nome << ": something was written";
+    }
+    EXPECT_EQ(scarti_dei_saldi(), scarti);
+    verifica_saldi();
+
+    // A note keeps its lines; a real amount beside a zero of the currency lands alone.
+    ContoCorrente con_note = conto_su_file(conto);
+    con_note.note = "prima riga\r\nseconda\triga";
+    u.messaggi.clear();
+    EXPECT_EQ(varia_conto(conto, con_note), EsitoTesoreria::Fatto);
+    EXPECT_EQ(conto_su_file(conto).note, con_note.note);
+    QString chiave;
+    EXPECT_EQ(registra_movimento_cc(conto, movimento(7, 1e-300), &chiave), EsitoTesoreria::Fatto);
+    EXPECT_EQ(record_di<MovimentoConto>(nome_file_gestione("mcc"), chiave).avere, 0.0);
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     verifica_saldi();
 }

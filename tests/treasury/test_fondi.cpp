@@ -1,9 +1,11 @@
 // Funds and their movements: REGFON, VARFON, REGMOVFO, ANNMOVFO.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "ANNMOVFO.h"
 #include "REGFON.h"
@@ -126,11 +128,17 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     EXPECT_EQ(registra_movimento_fo("Fondo", {"10/05/2024", "x", 100, 0}), EsitoTesoreria::NonTrovato);
     EXPECT_EQ(valore_contatore("mfo"), 41);
 
-    // With the counter at 41 the movement is number 42; a description of blanks is a description.
+    // A description of blanks says nothing: refused, and no number taken.
     u.messaggi.clear();
     scegli_voce(combo, 0);
     descrizione->setText("   ");
     avere->setText("0");
+    registra->click();
+    EXPECT_EQ(u.testi(), QStringList{"Non è stata inserita nessuna descrizione"});
+    EXPECT_EQ(valore_contatore("mfo"), 41);
+    // With the counter at 41 the movement is number 42.
+    u.messaggi.clear();
+    descrizione->setText("  Versamento  ");
     registra->click();
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
@@ -183,4 +191,60 @@ TEST_F(Fondi, IMovimentiDiUnFondoSoltanto) {
     EXPECT_TRUE(uno[1].startsWith("01/03/2024 Fondo 1 "));
     EXPECT_EQ(righe_scelta_fondo("Fondo 12").size(), 2);
     verifica_saldi();
+}
+
+// Money put into "Dare" needs no "Avere": leaving it forward, by Return, Tab
+// or a click into "Avere", goes on to "&Registra"; going back, or with no
+// amount, the focus goes where the user sent it.
+TEST_F(Fondi, DalDareSiPassaARegistra) {
+    registra_fondo_prova("Fondo riserva");
+    REGMOVFO f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* dare = figlio<campo_importo>(&f, "text3");
+    auto* avere = figlio<campo_importo>(&f, "text4");
+    enum Uscita { Invio, Tab, IndietroTab, ClicSuAvere };
+    const struct Caso {
+        const char* dare;
+        Uscita uscita;
+        const char* atteso;
+    } casi[] = {
+        {"100", Invio, "command1"},    {"100", Tab, "command1"}, {"100", ClicSuAvere, "command1"},
+        {"100", IndietroTab, "text2"}, {"", Tab, "text4"},       {"0", ClicSuAvere, "text4"},
+    };
+    for (const Caso& caso : casi) {
+        dare->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(dare->hasFocus());
+        dare->setText(caso.dare);
+        switch (caso.uscita) {
+        case Invio:
+            QTest::keyClick(dare, Qt::Key_Return);
+            break;
+        case Tab:
+            QTest::keyClick(dare, Qt::Key_Tab);
+            break;
+        case IndietroTab:
+            QTest::keyClick(dare, Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        case ClicSuAvere:
+            QTest::mouseClick(avere, Qt::LeftButton);
+            break;
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget()) << caso.dare << " " << caso.uscita;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.atteso) << caso.dare << " " << caso.uscita;
+    }
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+
+    // A window that goes with the focus in "Dare" reads none of its controls on the way.
+    auto* altra = new REGMOVFO;
+    altra->show();
+    QApplication::setActiveWindow(altra);
+    auto* dare_altra = figlio<campo_importo>(altra, "text3");
+    dare_altra->setFocus();
+    QApplication::processEvents();
+    dare_altra->setText("100");
+    delete altra;
+    QApplication::processEvents();
 }

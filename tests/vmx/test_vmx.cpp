@@ -397,6 +397,52 @@ TEST_F(Vmx, ModiDiScrittura) {
     EXPECT_EQ(n, 1);
 }
 
+// A record whose bytes no longer match the template (damage inside a record,
+// which SQLite's checks do not see) is handed back as stored, for the caller
+// to decode; nothing writes over it or deletes it, in an action or alone, and
+// the action that tried lands nothing.
+TEST_F(Vmx, RecordIllegibileNonSiScriveNeSiCancella) {
+    Handle h = crea_apri("A_sd");
+    for (const char* k : {"00000001", "00000002", "00000003"})
+        ASSERT_EQ(VmxPut(h, k, rec_sd("20240101", "00051", 1, k), 1), VMX_OK);
+    ASSERT_EQ(VmxClose(h), VMX_OK);
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "A.ISD").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE sd SET r = substr(r, 1, 5) WHERE k = '00000002'", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string prima = contenuto_file(dir / "A.ISD");
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_EQ(chiavi(h, 0), (std::vector<std::string>{"00000001", "00000002", "00000003"}));
+
+    EXPECT_EQ(VmxPut(h, "00000002", rec_sd("20240101", "00051", 1, "sopra"), 0), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxPut(h, "00000002", rec_sd("20240101", "00051", 1, "sopra"), 2), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxPut(h, "00000002", rec_sd("20240101", "00051", 1, "sopra"), 1), VMX_CHIAVE_ESISTENTE);
+    EXPECT_EQ(VmxDelete(h, "00000002"), VMX_FILE_DANNEGGIATO);
+    {
+        Azione az;
+        EXPECT_EQ(VmxPut(h, "00000004", rec_sd("20240101", "00051", 1, "prima"), 1), VMX_OK);
+        EXPECT_EQ(VmxDelete(h, "00000002"), VMX_FILE_DANNEGGIATO);
+        EXPECT_TRUE(VmxAzioneFallita());
+        EXPECT_NE(az.fine(), VMX_OK);
+    }
+    EXPECT_EQ(chiavi(h, 0), (std::vector<std::string>{"00000001", "00000002", "00000003"}));
+    EXPECT_EQ(VmxClose(h), VMX_OK);
+    VmxChiudiTutto();
+    EXPECT_TRUE(contenuto_file(dir / "A.ISD") == prima) << "the file is left as it was";
+
+    // The other records stay writable: only the damaged one is guarded.
+    VmxImpostaRisolutore(risolutore_prova);
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_EQ(VmxPut(h, "00000001", rec_sd("20240101", "00051", 1, "riscritto"), 2), VMX_OK);
+    EXPECT_EQ(VmxDelete(h, "00000003"), VMX_OK);
+}
+
 TEST_F(Vmx, LettureEIndici) {
     Handle h = crea_apri("A_sd");
     // key, date (index 1), person (index 2)
@@ -829,14 +875,16 @@ TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
 
 // Master journals left beside vmx.db by processes killed while committing go
 // when a connection opens: not while another workstation is writing (its
-// commit may be using one), nor while a journal they name still exists.
+// commit may be using one), nor while a journal they name still exists in the
+// folder, also when they name it by the path another workstation saw.
 TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     crea_apri("A_sd");
     VmxChiudiTutto();
     VmxImpostaRisolutore(risolutore_prova);
-    auto master = [&](const std::string& n, const std::vector<std::string>& journal) {
+    auto master = [&](const std::string& n, const std::vector<std::string>& journal,
+                      const fs::path& cartella_scritta = {}) {
         std::ofstream f(dir / n, std::ios::binary);
-        for (const auto& j : journal) f << (dir / j).string() << '\0';
+        for (const auto& j : journal) f << ((cartella_scritta.empty() ? dir : cartella_scritta) / j).string() << '\0';
     };
 
     AltraPostazione scrittore([&] {
@@ -849,6 +897,8 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     master("vmx.db-mj01A2B3C4D", {"A.ISD-journal", "B.ISD-journal"});
     master("vmx.db-mj05E6F7A8B", {"A.ISD-journal", "C.ISD-journal"});
     master("vmx.db-mj0FFFFFFFF", {});
+    master("vmx.db-mj0ABCDE912", {"C.ISD-journal"}, "/mnt/altra-postazione/condomini");
+    master("vmx.db-mj0ABCDE934", {"D.ISD-journal"}, "/mnt/altra-postazione/condomini");
     std::ofstream(dir / "C.ISD-journal") << "hot";
     Handle h = 0;
     VmxImpostaAttesa(60000);
@@ -862,11 +912,14 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj01A2B3C4D"));
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0FFFFFFFF"));
     EXPECT_TRUE(fs::exists(dir / "vmx.db-mj05E6F7A8B")) << "the journal of C.ISD still names it";
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0ABCDE912")) << "C.ISD's journal is here, whatever the path written";
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE934"));
     VmxChiudiTutto();
     VmxImpostaRisolutore(risolutore_prova);
     fs::remove(dir / "C.ISD-journal");
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B"));
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE912"));
 }
 
 namespace {

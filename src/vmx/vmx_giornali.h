@@ -1,0 +1,23 @@
+#pragma once
+// Journals of a commit over several databases, found by their names in the
+// data folder rather than by the paths written inside them.
+//
+// SQLite ties such a commit together with a master journal beside vmx.db
+// that lists the databases' journals, and each journal names the master:
+// all as absolute paths of the workstation that wrote them. A workstation
+// that sees the shared folder at another path (another mount, a folder
+// moved or renamed after a crash) would find no master at the written path,
+// take each journal for a finished commit and delete it unplayed, leaving
+// one year written and the other not. So every connection of the process
+// goes through a thin layer over SQLite's file layer that looks up the master
+// a journal names beside that journal, and the journals a master names beside
+// that master, falling back to the written path only when nothing of that
+// name is there.
+
+namespace vmx {
+
+// Installs the layer as SQLite's default file layer, once per process,
+// over the default of that moment. Called before any connection is opened.
+void assicura_giornali_nella_cartella();
+
+} // namespace vmx

@@ -1,0 +1,31 @@
+#pragma once
+// A process killed inside a commit over several databases, at a chosen step:
+// a file layer put over SQLite's default one that counts, from the creation
+// of the next master journal on, every write, sync, truncation and removal of
+// a file, and kills the process (SIGKILL, as a crash would) just before the
+// step asked for. Called in a child process before it opens any data file.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// With 0 it only counts.
+void uccidi_nel_commit(int passo);
+// The steps counted since.
+int passi_contati();
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> file_della_cartella(const std::filesystem::path& cartella);
+// Puts a folder back to the files given: the others are removed.
+void rimetti_cartella(const std::filesystem::path& cartella, const std::map<std::string, std::string>& file);
+
+// What each database of a folder holds ("00101.ISD" -> its tables' rows, in
+// order), read with a connection of its own; "" for a file SQLite cannot read.
+std::map<std::string, std::string> contenuto_database(const std::filesystem::path& cartella);
+// What a commit killed half-way still leaves in a folder: journals SQLite
+// would roll back (their header written) and masters none of whose journals
+// is in the folder any more.
+std::vector<std::string> resti_del_commit(const std::filesystem::path& cartella);
+// SQLite's integrity check of a database file: "ok", or its first complaint.
+std::string controllo_integrita(const std::filesystem::path& database);
