@@ -103,31 +103,30 @@ void righe_condominio(const Condominio& c, const QString& nome_condominio, const
     QVector<UnitaElenco> unita;
     QHash<QString, QVector<int>> ruoli;
     if (edi) {
-        QString ci, cp;
-        vmx::Record r;
-        while (VmxGet(edi, 0, 2, QString(), ci, cp, r) == vmx::VMX_OK) {
+        // Each file read in one pass, its keys left the library's own.
+        vmx::VmxScorri(edi, 0, [&](const std::string&, const std::string& chiave, const vmx::Record& r) {
             // Only the keys the structure counts, as a look-up by key would find them.
-            if (cp.size() != 5) continue;
+            const QString cp = QString::fromStdString(chiave);
+            if (cp.size() != 5) return true;
             const int b = cp.left(2).toInt(), n = cp.mid(2).toInt();
-            if (b < 1 || b > edifici || n < 1 || n > c.unita_per_edificio[size_t(b)]) continue;
-            const int i = unita.size();
-            if (!leggi_unita(r, i, super ? c.nomi_edifici[size_t(b)] : QString(), unita, ruoli)) continue;
-        }
+            if (b < 1 || b > edifici || n < 1 || n > c.unita_per_edificio[size_t(b)]) return true;
+            leggi_unita(r, unita.size(), super ? c.nomi_edifici[size_t(b)] : QString(), unita, ruoli);
+            return true;
+        });
         VmxClose(edi);
     }
 
     // The name is the index's key: the records need not be decoded.
-    QString ci, cp;
-    vmx::Record r;
-    while (VmxGet(pp, 1, 2, QString(), ci, cp, r) == vmx::VMX_OK) {
-        const auto it = ruoli.constFind(cp);
-        if (it == ruoli.constEnd()) continue;
-        const QString& nome = ci;
+    vmx::VmxScorri(pp, 1, [&](const std::string& ci, const std::string& cp, const vmx::Record&) {
+        const auto it = ruoli.constFind(QString::fromStdString(cp));
+        if (it == ruoli.constEnd()) return true;
+        const QString nome = QString::fromStdString(ci);
         for (int i : *it) {
             const UnitaElenco& u = unita[i];
             righe.push_back({nome, nome_condominio, u.descrizione, u.scala, u.piano, u.interno, u.edificio});
         }
-    }
+        return true;
+    });
     VmxClose(pp);
 }
 

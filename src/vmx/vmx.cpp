@@ -1204,10 +1204,18 @@ std::int16_t VmxScorri(Handle h, int indice,
             esito = rc == SQLITE_DONE ? VMX_NON_TROVATO : da_sqlite(rc);
             break;
         }
-        leggi_riga(st, indice, ik, pk, rec);
+        // The primary index's key is the record's: not copied a second time.
+        const auto colonna = [st](int c, std::string& in) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            in.assign(p ? p : "", p ? size_t(sqlite3_column_bytes(st, c)) : 0);
+        };
+        colonna(0, pk);
+        const void* b = sqlite3_column_blob(st, 1);
+        rec.dati().assign(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 1)));
+        if (indice) colonna(2, ik);
         hi->ultima_pk = pk;
         reset = s.reset_globale;
-        if (!visita(ik, pk, rec)) {
+        if (!visita(indice ? ik : pk, pk, rec)) {
             esito = VMX_OK;
             break;
         }
