@@ -71,8 +71,8 @@ bool leggi_unita(const vmx::Record& r, int i, const QString& edificio, QVector<U
     l.testo();              // data_subentro_inquilino
     persone[3] = l.testo(); // nuovo_proprietario
     persone[2] = l.testo(); // nuovo_inquilino
-    for (int j = 0; j < 901; ++j)
-        l.dbl(); // valori_tabelle
+    // valori_tabelle: 901 values of eight bytes, passed over at once.
+    if (!l.salta(901 * sizeof(double))) return false;
     std::string_view comproprietari[51];
     for (auto& s : comproprietari)
         s = l.testo();
