@@ -846,7 +846,9 @@ struct ScritturaSingola {
 
 // Reads: step with bounded waiting; on contention drop every open cursor of
 // this process (one of them may be what the writer waits for) and retry.
-int passo_lettura(sqlite3_stmt* st, const std::function<void()>& ribind) {
+// `ribind` is the caller's own callable, not a std::function: a pass steps
+// once a record, and wrapping it made an allocation at every step.
+template <class Ribind> int passo_lettura(sqlite3_stmt* st, const Ribind& ribind) {
     auto& s = S();
     // The clock is read only from the first refusal: a long pass steps once a
     // record, and reading it at every step showed in a pass's time.
