@@ -8,11 +8,13 @@
 #include "archivi.h"
 #include "archivio_aperto.h"
 #include "nomi_persone.h"
+#include "persone.h"
 #include "ripartizione.h"
 #include "scadenzario.h"
 #include "scadenzario_prova.h"
 #include "scadenze_non_pagate.h"
 #include "testa_unita.h"
+#include "unita.h"
 
 namespace {
 QStringList senza(QStringList v, const QString& tolta) {
@@ -85,7 +87,23 @@ TEST(RecordIlleggibili, OgniPassataProsegueDopoUnSoloAvviso) {
              return v;
          },
          "edificio"},
-        // Last: it opens and closes the files it reads.
+        {"units of the condominium, in part", "edi", "01002",
+         [&] {
+             QStringList v;
+             scorri_unita_condominio([&](const Unita&, const QString& k, int) { v << k; },
+                                     records::campi_scelti<Unita>({"descrizione"}));
+             return v;
+         },
+         "edificio"},
+        // These last: they open and close the files they read.
+        {"persons' list", "pp", cond.bianchi,
+         [&] {
+             QStringList v;
+             for (const VocePersona& p : elenco_persone())
+                 v << p.codice;
+             return v;
+         },
+         "nominativi"},
         {"unpaid dues", "sd", cond.k.rata_bianchi_2,
          [&] {
              QStringList v;
