@@ -152,6 +152,7 @@ MDIForm1::~MDIForm1() {
 }
 
 bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
+    tieni_memoria_liberata();
     registra_finestre_shell();
     crea_barra_menu(ui.Menu1);
     segui_voci_menu();

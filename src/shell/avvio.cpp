@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QTextStream>
 #include <QTranslator>
+#include <malloc.h>
 
 #include "contesto.h"
 #include "dati_shell.h"
@@ -27,6 +28,13 @@ std::optional<QString> prima_riga(const QString& percorso) {
     return riga;
 }
 } // namespace
+
+void tieni_memoria_liberata() {
+    // Freed memory is given back only beyond 256 MB at the top of the heap,
+    // and blocks up to 32 MB come from the heap rather than a mapping of their own.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+}
 
 void imposta_cartelle_programma() {
     cartella_programma = QCoreApplication::applicationDirPath();

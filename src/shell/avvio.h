@@ -14,6 +14,13 @@ class QWidget;
 // Sets cartella_programma and cartella_impostazioni (cartelle.h).
 void imposta_cartelle_programma();
 
+// The memory a window's lists free is kept for the next opening instead of
+// being handed back to the system: a list of a year's dues or units takes
+// megabytes at each opening, and memory handed back and taken again is
+// cleared page by page each time (a third of a 5,000-unit list's opening).
+// What the program holds stays its largest use so far.
+void tieni_memoria_liberata();
+
 extern int backup_richiesto; // 1 when the exit's backup proposal was accepted
 extern QString file_guida;   // the program's documentation, opened by F1 and the help links
 
