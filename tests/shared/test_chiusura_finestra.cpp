@@ -211,8 +211,12 @@ TEST_F(ChiusuraFinestra, PassareAUnAltroCampoOARegistraControllaAncora) {
         EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
         EXPECT_TRUE(c.campo(s)->hasFocus());
         u.messaggi.clear();
+        // Deleted with a field holding the focus: no handler runs once the
+        // window's own destructor has begun.
         delete s->parentWidget();
         gira();
+        EXPECT_EQ(dopo_la_distruzione, 0);
+        u.messaggi.clear();
     }
 }
 
