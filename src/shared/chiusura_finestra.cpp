@@ -45,11 +45,18 @@ std::vector<Anello>& catena() {
     return c;
 }
 
+// A widget can take the focus while its window is being destroyed (Qt hands
+// it on from a field going away): an ancestor already down to a base class
+// keeps the class it had when first seen, so it is still known as going.
 void ricorda(QObject* o) {
-    auto& c = catena();
-    c.clear();
-    for (QObject* x = o; x; x = x->parent())
-        c.push_back({x, x->metaObject()});
+    std::vector<Anello> c;
+    for (QObject* x = o; x; x = x->parent()) {
+        const QMetaObject* classe = x->metaObject();
+        for (const Anello& a : catena())
+            if (a.oggetto.data() == x && a.classe->inherits(classe)) classe = a.classe;
+        c.push_back({x, classe});
+    }
+    catena() = std::move(c);
 }
 
 bool in_distruzione(const QObject* o) {
@@ -92,7 +99,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
         case QEvent::FocusIn:
-            ricorda(o);
+            // The style hears a field's focus too: only the widget is kept.
+            if (o->isWidgetType()) ricorda(o);
             break;
         case QEvent::FocusOut: {
             if (!o->isWidgetType()) break;

@@ -24,6 +24,7 @@
 #include "campo_importo.h"
 #include "chiusura_finestra.h"
 #include "finestra.h"
+#include "principale_prova.h"
 #include "tasti_accesso.h"
 #include "utente.h"
 
@@ -84,25 +85,6 @@ struct Scheda : QWidget {
     }
 };
 
-// The main window, active, its MDI area the one function windows go to.
-struct Principale {
-    QMainWindow finestra;
-    QMdiArea* area = new QMdiArea;
-    Principale() {
-        finestra.setCentralWidget(area);
-        imposta_area_finestre(area);
-        finestra.resize(900, 700);
-        finestra.show();
-        QApplication::setActiveWindow(&finestra);
-        QApplication::processEvents();
-    }
-    ~Principale() {
-        imposta_area_finestre(nullptr);
-        for (QMdiSubWindow* s : area->subWindowList())
-            delete s;
-    }
-};
-
 // The program runs on for a moment, as its event loop does after a key or a
 // click, before a closed window is deleted.
 void gira(int ms = 5) {
@@ -134,7 +116,7 @@ protected:
         return s;
     }
     UtenteDiProva u; // outlives the windows, whose deletion may still speak
-    Principale p;
+    PrincipaleProva p{QSize{900, 700}};
 };
 
 struct Campo {
@@ -211,8 +193,12 @@ TEST_F(ChiusuraFinestra, PassareAUnAltroCampoOARegistraControllaAncora) {
         EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
         EXPECT_TRUE(c.campo(s)->hasFocus());
         u.messaggi.clear();
+        // Deleted with a field holding the focus: no handler runs once the
+        // window's own destructor has begun.
         delete s->parentWidget();
         gira();
+        EXPECT_EQ(dopo_la_distruzione, 0);
+        u.messaggi.clear();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "finestra.h"
+#include "principale_prova.h"
 #include "fuoco_finestra.h"
 #include "utente.h"
 
@@ -43,25 +44,6 @@ struct FinestraSchede : QWidget {
     }
 };
 
-// The main window with a function window whose field has the focus.
-struct Principale {
-    QMainWindow finestra;
-    QMdiArea* area = new QMdiArea;
-    Principale() {
-        finestra.setCentralWidget(area);
-        imposta_area_finestre(area);
-        finestra.resize(800, 600);
-        finestra.show();
-        QApplication::setActiveWindow(&finestra);
-        QApplication::processEvents();
-    }
-    ~Principale() {
-        imposta_area_finestre(nullptr);
-        for (QMdiSubWindow* s : area->subWindowList())
-            delete s;
-    }
-};
-
 void lascia_finire() {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,7 +70,7 @@ TEST(FuocoFinestra, SiApreNelCampoGiusto) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        Principale p;
+        PrincipaleProva p;
         auto* f = new FinestraSchede;
         if (c.scelto) (f->*c.scelto)->setFocus();
         if (c.scelto_nascosto) f->nascosto->setFocus();
@@ -124,7 +106,7 @@ TEST(FuocoFinestra, DopoUnaFinestraModaleIlFuocoTorna) {
         QApplication::setActiveWindow(nullptr); // as when no window manager gives it back
         return int(QDialog::Accepted);
     };
-    Principale p;
+    PrincipaleProva p;
     auto* f = new FinestraSchede;
     mostra_finestra_funzione(f);
     lascia_finire();
@@ -158,7 +140,7 @@ TEST(FuocoFinestra, DopoUnaFinestraModaleIlFuocoTorna) {
 
 // Esc closes every window the main window hosts, through its own close handler.
 TEST(FuocoFinestra, EscChiudeOgniFinestraOspitata) {
-    Principale p;
+    PrincipaleProva p;
     QPointer<FinestraSchede> f = new FinestraSchede;
     bool chiesto = false;
     struct Domanda : QObject {
@@ -184,7 +166,7 @@ TEST(FuocoFinestra, EscChiudeOgniFinestraOspitata) {
 // date: a click or Tab into it selects the date, so typing replaces it
 // instead of meeting a full mask.
 TEST(FuocoFinestra, UnCampoDataConMascheraSelezionaAllIngresso) {
-    Principale p;
+    PrincipaleProva p;
     auto* f = new QWidget;
     auto* l = new QVBoxLayout(f);
     auto* prima = new QLineEdit;
@@ -210,7 +192,7 @@ TEST(FuocoFinestra, UnCampoDataConMascheraSelezionaAllIngresso) {
 // Tab leaves a read-only grid at once and an editable one past its last cell,
 // so the buttons after a grid are reached; Shift+Tab comes back the same way.
 TEST(FuocoFinestra, TabEsceDalleGriglie) {
-    Principale p;
+    PrincipaleProva p;
     auto* f = new QWidget;
     auto* l = new QVBoxLayout(f);
     auto* campo = new QLineEdit;
