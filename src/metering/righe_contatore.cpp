@@ -53,9 +53,7 @@ std::vector<RigaContatore> carica_righe_contatore() {
     // One pass over the units, the tenant's name looked up while it still
     // reads; for many units every name is read first, in one pass.
     NomiPersone nomi;
-    std::int64_t quante = 0;
-    if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
-        nomi.leggi_tutti();
+    if (molte_unita(h_edi)) nomi.leggi_tutti();
     // What a row shows and whom it charges.
     static const std::uint64_t campi = records::campi_scelti<Unita>(
         {"descrizione", "scala", "piano", "interno", "proprietario", "inquilino", "subentro_proprietario",

@@ -2,6 +2,11 @@
 
 #include "archivi.h"
 
+bool molte_unita(vmx::Handle edi) {
+    std::int64_t quante = 0;
+    return vmx::VmxConta(edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme;
+}
+
 std::int16_t scorri_nomi_persone(
     vmx::Handle h,
     const std::function<bool(const std::string& codice, const std::string_view* nome, const vmx::Record& letto)>&

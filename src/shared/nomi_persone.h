@@ -12,6 +12,9 @@
 
 // Beyond this many persons wanted, the pass costs less than a lookup each.
 inline constexpr std::size_t persone_da_leggere_insieme = 100;
+// Whether a pass over the units open in `edi` names so many persons that
+// their names are best read first, all in one pass.
+bool molte_unita(vmx::Handle edi);
 
 // Every person of "pp" open in `h`, in code order, until `visita` returns
 // false: her code, her name as stored (null when her record does not match

@@ -62,9 +62,7 @@ public:
     QStringList costruisci() {
         apri_edi();
         apri_pp();
-        std::int64_t quante = 0;
-        if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
-            persone_.leggi_tutti();
+        if (molte_unita(h_edi)) persone_.leggi_tutti();
         // Of each unit (9 KB) only what the rows show and whom they name; one
         // that does not match its layout is reported and passed over, as its read does.
         static const std::uint64_t campi = records::campi_scelti<Unita>(

@@ -46,9 +46,7 @@ NodoStruttura struttura_condominio() {
     {
         NomiPersone nomi;
         // Every person's name in one pass when many units name them.
-        std::int64_t quante = 0;
-        if (vmx::VmxConta(h_edi, quante) == vmx::VMX_OK && std::size_t(quante) > persone_da_leggere_insieme)
-            nomi.leggi_tutti();
+        if (molte_unita(h_edi)) nomi.leggi_tutti();
         // Of each unit (9 KB) only what its node shows; one that does not
         // match its layout is reported and passed over, as its read does.
         static const std::uint64_t campi = records::campi_scelti<Unita>(
