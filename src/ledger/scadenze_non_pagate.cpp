@@ -72,6 +72,14 @@ struct CampiLetti {
     }
 };
 
+// The entry's fields in place, its whole walk made one piece of code: the
+// pass reads tens of thousands of entries, and a call for each of their
+// fields was most of its cost.
+[[gnu::flatten]] bool leggi_campi(const vmx::Record& r, std::uint64_t maschera,
+                                  std::array<records::CampoGrezzo, 23>& f) {
+    return records::campi_grezzi<Scadenza>(r, maschera, f);
+}
+
 QString testo(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
@@ -194,7 +202,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     TestiComuni comuni;
     scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
         // An entry that does not match the file's layout is passed over, reported.
-        if (!records::campi_grezzi<Scadenza>(r, c.maschera, f)) return false;
+        if (!leggi_campi(r, c.maschera, f)) return false;
         const auto tipo = std::int16_t(f[c.tipo].numero);
         const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;
         pagamenti.considera(tipo, f[c.avere].numero, persona, f[c.riferimento].testo);
