@@ -89,8 +89,11 @@ QString testo(std::string_view t) {
 class TestiComuni {
 public:
     const QString& testo(std::string_view t) {
+        // Entries next to each other often share theirs (the kind of due).
+        if (ultimo_ && ultimo_->first == t) return ultimo_->second;
         auto it = testi_.find(t);
         if (it == testi_.end()) it = testi_.emplace(std::string(t), ::testo(t)).first;
+        ultimo_ = &*it;
         return it->second;
     }
 
@@ -100,6 +103,8 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> testi_;
+    // Elements of the map stay where they are as it grows.
+    const std::pair<const std::string, QString>* ultimo_ = nullptr;
 };
 
 // A due of the period, as the pass finds it.
@@ -199,7 +204,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     // A place for each of the entry's 23 fields.
     std::array<records::CampoGrezzo, 23> f{};
     const std::string da = dal.toStdString(), a = al.toStdString();
-    TestiComuni comuni;
+    TestiComuni unita_comuni, descrizioni_comuni;
     scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
         // An entry that does not match the file's layout is passed over, reported.
         if (!leggi_campi(r, c.maschera, f)) return false;
@@ -207,8 +212,8 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;
         pagamenti.considera(tipo, f[c.avere].numero, persona, f[c.riferimento].testo);
         if (data >= da && data <= a && tipo <= 8 && f[c.dare].numero != 0 && f[c.saldata].numero == 0)
-            candidate.push_back({chiave, std::string(persona), std::string(data), comuni.testo(f[c.unita].testo),
-                                 comuni.testo(f[c.descrizione].testo), f[c.dare].numero});
+            candidate.push_back({chiave, std::string(persona), std::string(data), unita_comuni.testo(f[c.unita].testo),
+                                 descrizioni_comuni.testo(f[c.descrizione].testo), f[c.dare].numero});
         return true;
     });
     dai_nomi(candidate);
@@ -221,6 +226,7 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     elenco.righe.reserve(candidate.size());
     std::string data_letta;
     QString data_mostrata;
+    std::unordered_map<const TestaUnita*, QString> edifici;
     for (const std::size_t i : ordine) {
         const Candidata& k = candidate[i];
         const Valuta residuo = residuo_scadenza(k.dare, k.persona, k.chiave, pagamenti);
@@ -241,7 +247,12 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
             r.scala = u->scala;
             r.piano = u->piano;
             r.interno = u->interno;
-            if (rec_condo.supercondominio == 1) r.edificio = nome_edificio(*u);
+            if (rec_condo.supercondominio == 1) {
+                // Each unit's building named once: many rows share a unit.
+                auto [it, nuovo] = edifici.try_emplace(u);
+                if (nuovo) it->second = nome_edificio(*u);
+                r.edificio = it->second;
+            }
         }
         elenco.totale += residuo;
         elenco.righe.push_back(std::move(r));

@@ -5,7 +5,9 @@
 namespace {
 // Walking the record is cheap (runs of numbers are passed over at once);
 // decoding it is not. False when the record does not match the template.
-bool testa_da_record(const vmx::Record& letto, Unita& u) {
+// The walk is made one piece of code: a pass over thousands of units paid a
+// call for each of their fields.
+[[gnu::flatten]] bool testa_da_record(const vmx::Record& letto, Unita& u) {
     if (!records::record_valido(letto, u)) return false;
     vmx::Record::Lettore l(letto);
     for (QString* campo : {&u.edificio, &u.chiave_ordinamento, &u.interno, &u.scala, &u.piano, &u.descrizione}) {
