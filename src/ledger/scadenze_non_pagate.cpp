@@ -5,6 +5,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <QHash>
+
 #include "F1Book.h"
 #include "Foglio.h"
 #include "VSPrinter.h"
@@ -226,7 +228,19 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     elenco.righe.reserve(candidate.size());
     std::string data_letta;
     QString data_mostrata;
-    std::unordered_map<const TestaUnita*, QString> edifici;
+    // Each unit's texts as its rows show them, made once. Equal texts of
+    // different units (staircases, floors) are one text too: the grid
+    // measures a text held again only once.
+    struct UnitaMostrata {
+        QString unita, scala, piano, interno, edificio;
+    };
+    std::unordered_map<const TestaUnita*, UnitaMostrata> mostrate;
+    QHash<QString, QString> uguali;
+    const auto comune = [&](const QString& t) -> const QString& {
+        auto it = uguali.constFind(t);
+        if (it == uguali.constEnd()) it = uguali.insert(t, t);
+        return *it;
+    };
     for (const std::size_t i : ordine) {
         const Candidata& k = candidate[i];
         const Valuta residuo = residuo_scadenza(k.dare, k.persona, k.chiave, pagamenti);
@@ -243,16 +257,17 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         r.descrizione = k.descrizione;
         if (const TestaUnita* u = k.unita) {
             r.unita_trovata = true;
-            r.unita = u->descrizione;
-            r.scala = u->scala;
-            r.piano = u->piano;
-            r.interno = u->interno;
-            if (rec_condo.supercondominio == 1) {
-                // Each unit's building named once: many rows share a unit.
-                auto [it, nuovo] = edifici.try_emplace(u);
-                if (nuovo) it->second = nome_edificio(*u);
-                r.edificio = it->second;
+            auto [it, nuova] = mostrate.try_emplace(u);
+            UnitaMostrata& m = it->second;
+            if (nuova) {
+                m = {comune(u->descrizione), comune(u->scala), comune(u->piano), comune(u->interno), QString()};
+                if (rec_condo.supercondominio == 1) m.edificio = comune(nome_edificio(*u));
             }
+            r.unita = m.unita;
+            r.scala = m.scala;
+            r.piano = m.piano;
+            r.interno = m.interno;
+            r.edificio = m.edificio;
         }
         elenco.totale += residuo;
         elenco.righe.push_back(std::move(r));
