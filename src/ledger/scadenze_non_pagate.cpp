@@ -236,7 +236,8 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     };
     std::unordered_map<const TestaUnita*, UnitaMostrata> mostrate;
     QHash<QString, QString> uguali;
-    const auto comune = [&](const QString& t) -> const QString& {
+    // A copy, not a reference: the next insertion may move the table's texts.
+    const auto comune = [&](const QString& t) -> QString {
         auto it = uguali.constFind(t);
         if (it == uguali.constEnd()) it = uguali.insert(t, t);
         return *it;
