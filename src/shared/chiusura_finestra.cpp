@@ -45,18 +45,11 @@ std::vector<Anello>& catena() {
     return c;
 }
 
-// A widget can take the focus while its window is being destroyed (Qt hands
-// it on from a field going away): an ancestor already down to a base class
-// keeps the class it had when first seen, so it is still known as going.
 void ricorda(QObject* o) {
-    std::vector<Anello> c;
-    for (QObject* x = o; x; x = x->parent()) {
-        const QMetaObject* classe = x->metaObject();
-        for (const Anello& a : catena())
-            if (a.oggetto.data() == x && a.classe->inherits(classe)) classe = a.classe;
-        c.push_back({x, classe});
-    }
-    catena() = std::move(c);
+    auto& c = catena();
+    c.clear();
+    for (QObject* x = o; x; x = x->parent())
+        c.push_back({x, x->metaObject()});
 }
 
 bool in_distruzione(const QObject* o) {
