@@ -542,11 +542,7 @@ void VXWRITE::CSCmdBtn4_Click() {
     utente().clessidra(false);
     // The copy gets its fields back whatever the print did.
     ripristina_campi(copia, salvati);
-    if (!stampato) {
-        messaggio("Impossibile stampare il documento", 16, "Stampa");
-        return;
-    }
-    if (stampante.outputFormat() == QPrinter::PdfFormat) mostra_file_pdf(stampante.outputFileName());
+    concludi_stampa_su(stampante, stampato);
 }
 
 void VXWRITE::inizia_circolari() {

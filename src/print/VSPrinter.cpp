@@ -561,12 +561,7 @@ bool VSPrinter::stampa_documento() {
     if (pdf_automatico_) stampante.setOutputFileName(file_pdf_per_stampa(stampante.outputFileName()));
     const bool riuscita = stampa(stampante);
     ultimo_file_ = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
-    if (!riuscita) {
-        messaggio("Impossibile stampare il documento", 16, "Stampa");
-        return false;
-    }
-    if (!ultimo_file_.isEmpty()) mostra_file_pdf(ultimo_file_);
-    return true;
+    return concludi_stampa_su(stampante, riuscita);
 }
 
 bool VSPrinter::dialogo_stampante(QWidget* padre) {
