@@ -6,7 +6,7 @@
 
 ModelloScadenzeNonPagate::ModelloScadenzeNonPagate(QObject* padre) : QAbstractTableModel(padre) {}
 
-void ModelloScadenzeNonPagate::imposta(ScadenzeNonPagate elenco) {
+void ModelloScadenzeNonPagate::imposta(TestiScadenzeNonPagate elenco) {
     beginResetModel();
     elenco_ = std::move(elenco);
     formato_ = formato_residuo();
@@ -31,29 +31,50 @@ QVariant ModelloScadenzeNonPagate::data(const QModelIndex& i, int ruolo) const {
 
 QString ModelloScadenzeNonPagate::testo_cella(int riga, int colonna) const {
     if (riga < 0 || riga >= rowCount()) return {};
-    const RigaScadenzaNonPagata& r = elenco_.righe[size_t(riga)];
+    const TestiScadenzeNonPagate::Riga& r = elenco_.righe[size_t(riga)];
+    if (colonna == 2) return formatta(r.residuo, formato_);
+    if (colonna == 0) return elenco_.date[r.data];
+    if (colonna == 1) return elenco_.nominativi[r.nominativo];
+    if (colonna == 3) return elenco_.descrizioni[r.descrizione];
+    if (r.unita < 0) return {};
+    const QString* t = testo_unita(elenco_.unita[size_t(r.unita)], colonna);
+    return t ? *t : QString();
+}
+
+const QString* ModelloScadenzeNonPagate::testo_unita(const TestiScadenzeNonPagate::Unita& u,
+                                                     int colonna) const {
     switch (colonna) {
-    case 0:
-        return r.data;
-    case 1:
-        return r.nominativo;
-    case 2:
-        return formatta(r.residuo, formato_);
-    case 3:
-        return r.descrizione;
     case 4:
-        return r.unita;
+        return &u.unita;
     case 5:
-        return r.scala;
+        return &u.scala;
     case 6:
-        return r.piano;
+        return &u.piano;
     case 7:
-        return r.interno;
+        return &u.interno;
     case 8:
-        return rec_condo.supercondominio == 1 ? r.edificio : QString();
+        return rec_condo.supercondominio == 1 ? &u.edificio : nullptr;
     default:
-        return {};
+        return nullptr;
     }
+}
+
+bool ModelloScadenzeNonPagate::testi_colonna(int colonna, int da, int a,
+                                             const std::function<void(const QString&)>& f) const {
+    // Part of the rows (those a scroll brings into view) are read row by row.
+    if (da > 0 || a < rowCount() - 1 || colonna == 2) return false;
+    const std::vector<QString>* tabella = colonna == 0   ? &elenco_.date
+                                          : colonna == 1 ? &elenco_.nominativi
+                                          : colonna == 3 ? &elenco_.descrizioni
+                                                         : nullptr;
+    if (tabella) {
+        for (const QString& t : *tabella)
+            f(t);
+        return true;
+    }
+    for (const auto& u : elenco_.unita)
+        if (const QString* t = testo_unita(u, colonna)) f(*t);
+    return true;
 }
 
 bool ModelloScadenzeNonPagate::righe_estreme(int colonna, int da, int a, int& minima, int& massima) const {
@@ -63,8 +84,10 @@ bool ModelloScadenzeNonPagate::righe_estreme(int colonna, int da, int a, int& mi
         const Valuta v = elenco_.righe[size_t(r)].residuo;
         // An amount out of range shows a text of its own: every row is measured.
         if (!v.valida()) return false;
-        if (minima < 0 || v.decimillesimi() < elenco_.righe[size_t(minima)].residuo.decimillesimi()) minima = r;
-        if (massima < 0 || v.decimillesimi() > elenco_.righe[size_t(massima)].residuo.decimillesimi()) massima = r;
+        if (minima < 0 || v.decimillesimi() < elenco_.righe[size_t(minima)].residuo.decimillesimi())
+            minima = r;
+        if (massima < 0 || v.decimillesimi() > elenco_.righe[size_t(massima)].residuo.decimillesimi())
+            massima = r;
     }
     return true;
 }

@@ -13,8 +13,8 @@ class ModelloScadenzeNonPagate : public QAbstractTableModel, public TestiCelle {
     Q_OBJECT
 public:
     explicit ModelloScadenzeNonPagate(QObject* padre = nullptr);
-    void imposta(ScadenzeNonPagate elenco);
-    const ScadenzeNonPagate& elenco() const { return elenco_; }
+    void imposta(TestiScadenzeNonPagate elenco);
+    const TestiScadenzeNonPagate& elenco() const { return elenco_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -23,9 +23,15 @@ public:
     QString testo_cella(int riga, int colonna) const override;
     // The amounts' column is fitted from its largest and smallest amounts.
     bool righe_estreme(int colonna, int da, int a, int& minima, int& massima) const override;
+    // Over all rows, the texts of a column are its table's.
+    bool testi_colonna(int colonna, int da, int a,
+                       const std::function<void(const QString&)>& f) const override;
 
 private:
-    ScadenzeNonPagate elenco_;
+    // A unit's text in that column; null for a column not the unit's.
+    const QString* testo_unita(const TestiScadenzeNonPagate::Unita& u, int colonna) const;
+
+    TestiScadenzeNonPagate elenco_;
     // The amounts' format, looked up once; each row's amount is formatted
     // when the view asks for it.
     QString formato_;

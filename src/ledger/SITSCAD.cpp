@@ -46,8 +46,8 @@ SITSCAD::~SITSCAD() = default;
 
 void SITSCAD::carica_griglia_scadenze() {
     utente().clessidra(true);
-    modello_->imposta(scadenze_non_pagate(data_in_aaaammgg(ui->text1->displayText()),
-                                          data_in_aaaammgg(ui->text2->displayText())));
+    modello_->imposta(testi_scadenze_non_pagate(data_in_aaaammgg(ui->text1->displayText()),
+                                                data_in_aaaammgg(ui->text2->displayText())));
     ui->Label20->setText(formatta(modello_->elenco().totale.assoluto(), formato_totale_scadenze()));
     utente().clessidra(false);
 }

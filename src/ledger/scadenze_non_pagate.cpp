@@ -87,48 +87,57 @@ QString testo(std::string_view t) {
 }
 
 // Texts that many dues share (their units, the kinds of due) made once each:
-// one text in memory for all of them, and no text made twice.
+// one text in memory for all of them, and no text made twice. Each has a
+// number, in the order first met.
 class TestiComuni {
 public:
-    const QString& testo(std::string_view t) {
+    std::uint32_t numero(std::string_view t) {
         // Entries next to each other often share theirs (the kind of due).
         if (ultimo_ && ultimo_->first == t) return ultimo_->second;
-        auto it = testi_.find(t);
-        if (it == testi_.end()) it = testi_.emplace(std::string(t), ::testo(t)).first;
+        auto it = numeri_.find(t);
+        if (it == numeri_.end()) {
+            it = numeri_.emplace(std::string(t), std::uint32_t(testi_.size())).first;
+            testi_.push_back(::testo(t));
+        }
         ultimo_ = &*it;
         return it->second;
     }
+    const QString& testo(std::uint32_t n) const { return testi_[n]; }
+    std::size_t quanti() const { return testi_.size(); }
 
 private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> testi_;
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numeri_;
+    std::vector<QString> testi_;
     // Elements of the map stay where they are as it grows.
-    const std::pair<const std::string, QString>* ultimo_ = nullptr;
+    const std::pair<const std::string, std::uint32_t>* ultimo_ = nullptr;
 };
 
 // A due of the period, as the pass finds it.
 struct Candidata {
     std::string chiave, persona, data;
-    QString unita_chiave, descrizione;
+    std::uint32_t unita_chiave = 0, descrizione = 0; // numbers in their TestiComuni
     double dare = 0;
-    QString nominativo;
+    std::uint32_t persona_letta = 0; // its person's place among dai_nomi's names
     const TestaUnita* unita = nullptr;
 };
 
 // The candidates' names: many persons are read in one pass over "pp" open,
 // alongside the candidates sorted by person (both in code order); a few, or
 // those a pass cut short did not reach, a lookup each. A person without a
-// readable record has no name.
-void dai_nomi(std::vector<Candidata>& candidate) {
+// readable record has no name. The names by the persons' places, each
+// candidate given its person's.
+std::vector<QString> dai_nomi(std::vector<Candidata>& candidate) {
     std::vector<std::size_t> per_persona(candidate.size());
     std::iota(per_persona.begin(), per_persona.end(), std::size_t(0));
     // Codes of up to eight characters (all that the program makes) are sorted
     // as numbers packed from their bytes: tens of thousands of dues compared
     // as texts took long.
-    const bool corti = std::all_of(candidate.begin(), candidate.end(), [](const Candidata& k) { return k.persona.size() <= 8; });
+    const bool corti = std::all_of(candidate.begin(), candidate.end(),
+                                   [](const Candidata& k) { return k.persona.size() <= 8; });
     if (corti) {
         struct Chiave {
             quint64 codice;
@@ -159,17 +168,18 @@ void dai_nomi(std::vector<Candidata>& candidate) {
             persone.push_back({i, i + 1});
         else
             persone.back().second = i + 1;
+    for (std::size_t p = 0; p < persone.size(); ++p)
+        for (std::size_t i = persone[p].first; i < persone[p].second; ++i)
+            candidate[per_persona[i]].persona_letta = std::uint32_t(p);
+    std::vector<QString> nomi(persone.size());
     const auto codice = [&](std::size_t p) -> const std::string& {
         return candidate[per_persona[persone[p].first]].persona;
     };
-    const auto nomina = [&](std::size_t p, const QString& nome) {
-        for (std::size_t i = persone[p].first; i < persone[p].second; ++i)
-            candidate[per_persona[i]].nominativo = nome;
-    };
+    const auto nomina = [&](std::size_t p, const QString& nome) { nomi[p] = nome; };
     std::size_t p = 0;
     if (persone.size() > persone_da_leggere_insieme) {
-        const std::int16_t fine =
-            scorri_nomi_persone(h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
+        const std::int16_t fine = scorri_nomi_persone(
+            h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
                 while (p < persone.size() && codice(p) < letto)
                     ++p;
                 if (p == persone.size()) return false;
@@ -180,18 +190,48 @@ void dai_nomi(std::vector<Candidata>& candidate) {
                 return true;
             });
         // The whole file read: the persons left have no record.
-        if (fine == vmx::VMX_OK || fine == vmx::VMX_NON_TROVATO) return;
+        if (fine == vmx::VMX_OK || fine == vmx::VMX_NON_TROVATO) return nomi;
     }
     for (; p < persone.size(); ++p) {
         Persona letta;
         if (VmxGetEsatto(h_pp, 0, testo(codice(p)), letta) == vmx::VMX_OK) nomina(p, letta.nominativo);
     }
+    return nomi;
 }
 
 } // namespace
 
+RigaScadenzaNonPagata TestiScadenzeNonPagate::riga(std::size_t i) const {
+    const Riga& r = righe[i];
+    RigaScadenzaNonPagata x;
+    x.data = date[r.data];
+    x.nominativo = nominativi[r.nominativo];
+    x.residuo = r.residuo;
+    x.descrizione = descrizioni[r.descrizione];
+    if (r.unita >= 0) {
+        const Unita& u = unita[std::size_t(r.unita)];
+        x.unita_trovata = true;
+        x.unita = u.unita;
+        x.scala = u.scala;
+        x.piano = u.piano;
+        x.interno = u.interno;
+        x.edificio = u.edificio;
+    }
+    return x;
+}
+
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
+    const TestiScadenzeNonPagate testi = testi_scadenze_non_pagate(dal, al);
     ScadenzeNonPagate elenco;
+    elenco.totale = testi.totale;
+    elenco.righe.reserve(testi.righe.size());
+    for (std::size_t i = 0; i < testi.righe.size(); ++i)
+        elenco.righe.push_back(testi.riga(i));
+    return elenco;
+}
+
+TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al) {
+    TestiScadenzeNonPagate elenco;
     apri_sd();
     apri_edi();
     apri_pp();
@@ -214,27 +254,34 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         const std::string_view data = f[c.data].testo, persona = f[c.persona].testo;
         pagamenti.considera(tipo, f[c.avere].numero, persona, f[c.riferimento].testo);
         if (data >= da && data <= a && tipo <= 8 && f[c.dare].numero != 0 && f[c.saldata].numero == 0)
-            candidate.push_back({chiave, std::string(persona), std::string(data), unita_comuni.testo(f[c.unita].testo),
-                                 descrizioni_comuni.testo(f[c.descrizione].testo), f[c.dare].numero});
+            candidate.push_back({chiave, std::string(persona), std::string(data),
+                                 unita_comuni.numero(f[c.unita].testo),
+                                 descrizioni_comuni.numero(f[c.descrizione].testo), f[c.dare].numero});
         return true;
     });
-    dai_nomi(candidate);
+    const std::vector<QString> nomi = dai_nomi(candidate);
     UnitaLette unita;
     if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
-    for (Candidata& k : candidate)
-        k.unita = unita.unita(k.unita_chiave);
+    // Each unit key looked up once.
+    std::vector<const TestaUnita*> unita_di(unita_comuni.quanti());
+    for (std::size_t n = 0; n < unita_di.size(); ++n)
+        unita_di[n] = unita.unita(unita_comuni.testo(std::uint32_t(n)));
     const std::vector<std::size_t> ordine = in_ordine_di_data(
         candidate.size(), [&](std::size_t i) { return std::string_view(candidate[i].data); });
     elenco.righe.reserve(candidate.size());
-    std::string data_letta;
-    QString data_mostrata;
-    // Each unit's texts as its rows show them, made once. Equal texts of
-    // different units (staircases, floors) are one text too: the grid
-    // measures a text held again only once.
-    struct UnitaMostrata {
-        QString unita, scala, piano, interno, edificio;
+    // Each text's place in the list's tables, once a row shows it (-1 before).
+    std::vector<std::int32_t> nome_mostrato(nomi.size(), -1),
+        descrizione_mostrata(descrizioni_comuni.quanti(), -1);
+    std::unordered_map<const TestaUnita*, std::int32_t> unita_mostrata;
+    const auto posto = [](std::int32_t& n, std::vector<QString>& tabella, const QString& t) {
+        if (n < 0) {
+            n = std::int32_t(tabella.size());
+            tabella.push_back(t);
+        }
+        return std::uint32_t(n);
     };
-    std::unordered_map<const TestaUnita*, UnitaMostrata> mostrate;
+    // Equal texts of different units (staircases, floors) are one text too:
+    // the grid measures a text held again only once.
     QHash<QString, QString> uguali;
     // A copy, not a reference: the next insertion may move the table's texts.
     const auto comune = [&](const QString& t) -> QString {
@@ -242,36 +289,34 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
         if (it == uguali.constEnd()) it = uguali.insert(t, t);
         return *it;
     };
+    std::string data_letta;
     for (const std::size_t i : ordine) {
         const Candidata& k = candidate[i];
         const Valuta residuo = residuo_scadenza(k.dare, k.persona, k.chiave, pagamenti);
         if (residuo == Valuta()) continue;
-        RigaScadenzaNonPagata r;
-        // Rows of one day share its text.
-        if (k.data != data_letta) {
-            data_letta = k.data;
-            data_mostrata = aaaammgg_in_data(testo(k.data));
-        }
-        r.data = data_mostrata;
-        r.nominativo = k.nominativo;
+        TestiScadenzeNonPagate::Riga r;
         r.residuo = residuo;
-        r.descrizione = k.descrizione;
-        if (const TestaUnita* u = k.unita) {
-            r.unita_trovata = true;
-            auto [it, nuova] = mostrate.try_emplace(u);
-            UnitaMostrata& m = it->second;
+        // Rows come in date order: rows of one day share its text.
+        if (elenco.date.empty() || k.data != data_letta) {
+            data_letta = k.data;
+            elenco.date.push_back(aaaammgg_in_data(testo(k.data)));
+        }
+        r.data = std::uint32_t(elenco.date.size() - 1);
+        r.nominativo = posto(nome_mostrato[k.persona_letta], elenco.nominativi, nomi[k.persona_letta]);
+        r.descrizione = posto(descrizione_mostrata[k.descrizione], elenco.descrizioni,
+                              descrizioni_comuni.testo(k.descrizione));
+        if (const TestaUnita* u = unita_di[k.unita_chiave]) {
+            auto [it, nuova] = unita_mostrata.try_emplace(u, std::int32_t(elenco.unita.size()));
             if (nuova) {
-                m = {comune(u->descrizione), comune(u->scala), comune(u->piano), comune(u->interno), QString()};
+                TestiScadenzeNonPagate::Unita m{comune(u->descrizione), comune(u->scala), comune(u->piano),
+                                                comune(u->interno), QString()};
                 if (rec_condo.supercondominio == 1) m.edificio = comune(nome_edificio(*u));
+                elenco.unita.push_back(std::move(m));
             }
-            r.unita = m.unita;
-            r.scala = m.scala;
-            r.piano = m.piano;
-            r.interno = m.interno;
-            r.edificio = m.edificio;
+            r.unita = it->second;
         }
         elenco.totale += residuo;
-        elenco.righe.push_back(std::move(r));
+        elenco.righe.push_back(r);
     }
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();

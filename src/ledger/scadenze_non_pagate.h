@@ -48,10 +48,33 @@ struct ScadenzeNonPagate {
     Valuta totale;                            // with its sign
 };
 
+// The same list as the grid holds it: each row names its texts by their place
+// in tables of the list's own, each text made once. Tens of thousands of rows
+// then hold no text of their own, whose copying and freeing cost as much as
+// reading the ledger. The tables hold only texts some row shows.
+struct TestiScadenzeNonPagate {
+    struct Unita {
+        QString unita, scala, piano, interno, edificio;
+    };
+    struct Riga {
+        Valuta residuo;
+        std::uint32_t data = 0, nominativo = 0, descrizione = 0;
+        std::int32_t unita = -1; // -1: the unit was not found
+    };
+    std::vector<Riga> righe; // in the order of the date index
+    std::vector<QString> date, nominativi, descrizioni;
+    std::vector<Unita> unita;
+    Valuta totale;
+
+    RigaScadenzaNonPagata riga(std::size_t i) const;
+};
+
 // The dues dated from `dal` to `al` ("yyyymmdd", both included), of kinds 1 to
 // 8, with a debit and not settled, whose residual is not zero. The ledger is
 // read once, in the order of its date index. Opens and closes "sd", "edi" and "pp".
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al);
+// The same list, as the grid holds it.
+TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al);
 
 // The headings of the grid's and the sheet's columns (intestazione_griglia_scadenze):
 // "Edificio" ninth in a supercondominium.

@@ -171,7 +171,7 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
         if (int minima = -1, massima = -1; testi->righe_estreme(colonna, prima, ultima, minima, massima)) {
             for (int r : {minima, massima})
                 if (r >= prima && r <= ultima) misura_testo(testi->testo_cella(r, colonna));
-        } else {
+        } else if (!testi->testi_colonna(colonna, prima, ultima, misura_testo)) {
             for (int r = prima; r <= ultima; ++r)
                 misura_testo(testi->testo_cella(r, colonna));
         }
@@ -407,7 +407,8 @@ void segui_modello(QAbstractItemView* v) {
                      });
     // A tree shows longer lines as its branches open.
     if (auto* albero = qobject_cast<QTreeView*>(v))
-        QObject::connect(albero, &QTreeView::expanded, v, [albero] { allarga_finestra_aperta(finestra_di(albero)); });
+        QObject::connect(albero, &QTreeView::expanded, v,
+                         [albero] { allarga_finestra_aperta(finestra_di(albero)); });
 }
 
 // A view hidden when its window opened (on a tab not chosen) counts once it

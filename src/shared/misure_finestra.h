@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QAbstractItemView;
 class QLabel;
@@ -58,6 +59,15 @@ public:
     // column of other texts, whose every row is measured.
     virtual bool righe_estreme(int colonna, int da, int a, int& minima, int& massima) const {
         (void)colonna, (void)da, (void)a, (void)minima, (void)massima;
+        return false;
+    }
+    // A model that keeps its texts in tables of their own, each text once:
+    // hands `f` every text the column shows over rows da..a (each at least
+    // once, none that no row shows), so that a long list is measured by its
+    // distinct texts without reading every cell. False to have every row read.
+    virtual bool testi_colonna(int colonna, int da, int a,
+                               const std::function<void(const QString&)>& f) const {
+        (void)colonna, (void)da, (void)a, (void)f;
         return false;
     }
 };
