@@ -93,6 +93,17 @@ std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
     return stato_archivi = st;
 }
 
+std::int16_t scorri_scadenzario_in_posto(vmx::Handle h, int indice,
+                                         const std::function<bool(std::string_view record, const std::string& chiave)>& visita) {
+    const std::int16_t st =
+        vmx::VmxScorriInPosto(h, indice, [&](const std::string&, const std::string& cp, std::string_view letto) {
+            stato_archivi = vmx::VMX_OK;
+            if (!visita(letto, cp)) segnala_record_illeggibile(h, cp);
+            return true;
+        });
+    return stato_archivi = st;
+}
+
 std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
                                 const std::function<bool(const Scadenza&, const QString& chiave)>& visita,
                                 std::uint64_t campi) {

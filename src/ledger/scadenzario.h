@@ -84,6 +84,12 @@ std::int16_t scorri_scadenzario(vmx::Handle h, int indice,
 // and the pass goes on.
 std::int16_t scorri_record_scadenzario(vmx::Handle h, int indice,
                                        const std::function<bool(const vmx::Record&, const std::string& chiave)>& visita);
+// The same pass over the entries where the library holds them, copied
+// nowhere (valid during the call), for a pass that reads every entry to the
+// end: `visita` returns false for an entry that does not decode, which is
+// reported, and the pass goes on.
+std::int16_t scorri_scadenzario_in_posto(vmx::Handle h, int indice,
+                                         const std::function<bool(std::string_view record, const std::string& chiave)>& visita);
 
 // Reads one person's entries of the ledger open in `h` through the
 // person-and-date index, in date order, from her first to her last (or until

@@ -77,7 +77,7 @@ struct CampiLetti {
 // The entry's fields in place, its whole walk made one piece of code: the
 // pass reads tens of thousands of entries, and a call for each of their
 // fields was most of its cost.
-[[gnu::flatten]] bool leggi_campi(const vmx::Record& r, std::uint64_t maschera,
+[[gnu::flatten]] bool leggi_campi(std::string_view r, std::uint64_t maschera,
                                   std::array<records::CampoGrezzo, 23>& f) {
     return records::campi_grezzi<Scadenza>(r, maschera, f);
 }
@@ -247,7 +247,7 @@ TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QStri
     std::array<records::CampoGrezzo, 23> f{};
     const std::string da = dal.toStdString(), a = al.toStdString();
     TestiComuni unita_comuni, descrizioni_comuni;
-    scorri_record_scadenzario(h_sd, 0, [&](const vmx::Record& r, const std::string& chiave) {
+    scorri_scadenzario_in_posto(h_sd, 0, [&](std::string_view r, const std::string& chiave) {
         // An entry that does not match the file's layout is passed over, reported.
         if (!leggi_campi(r, c.maschera, f)) return false;
         const auto tipo = std::int16_t(f[c.tipo].numero);

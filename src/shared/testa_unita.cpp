@@ -7,7 +7,7 @@ namespace {
 // decoding it is not. False when the record does not match the template.
 // The walk is made one piece of code: a pass over thousands of units paid a
 // call for each of their fields.
-[[gnu::flatten]] bool testa_da_record(const vmx::Record& letto, Unita& u) {
+[[gnu::flatten]] bool testa_da_record(std::string_view letto, Unita& u) {
     if (!records::record_valido(letto, u)) return false;
     vmx::Record::Lettore l(letto);
     for (QString* campo : {&u.edificio, &u.chiave_ordinamento, &u.interno, &u.scala, &u.piano, &u.descrizione}) {
@@ -25,7 +25,7 @@ TestaUnita testa_di(const Unita& u) {
 std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
     vmx::Record letto;
     if (VmxGetEsatto(h, 0, chiave, letto) != vmx::VMX_OK) return stato_archivi;
-    if (!testa_da_record(letto, u)) {
+    if (!testa_da_record(letto.dati(), u)) {
         stato_archivi = vmx::VMX_RECORD_NON_VALIDO;
         segnala_record_illeggibile(h, chiave.toStdString(), false);
     }
@@ -35,7 +35,8 @@ std::int16_t leggi_testa_unita(vmx::Handle h, const QString& chiave, Unita& u) {
 void scorri_teste_unita(vmx::Handle h, const std::function<void(const QString& chiave, Unita& u)>& f) {
     Unita u;
     vmx::VmxBOF(h, 0);
-    stato_archivi = vmx::VmxScorri(h, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
+    // Read where the library holds them: a unit is 9 KB, of which a few fields are kept.
+    stato_archivi = vmx::VmxScorriInPosto(h, 0, [&](const std::string&, const std::string& cp, std::string_view letto) {
         if (testa_da_record(letto, u))
             f(QString::fromStdString(cp), u);
         else

@@ -1155,9 +1155,10 @@ std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::
     return leggi(h, indice, OP_ESATTA, valore, ik, pk, rec);
 }
 
-std::int16_t VmxScorri(Handle h, int indice,
-                       const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
-                                                const Record& record)>& visita) {
+namespace {
+// The pass of VmxScorri, each record handed to `consegna` as its bytes in
+// the statement's own row.
+template <class Consegna> std::int16_t scorri(Handle h, int indice, Consegna&& consegna) {
     HandleInfo* hi = handle_valido(h);
     if (!hi) return VMX_HANDLE_NON_VALIDO;
     Tabella* const t = hi->t;
@@ -1185,7 +1186,6 @@ std::int16_t VmxScorri(Handle h, int indice,
     // A visitor that waits for the user lets it go with the others.
     s.cursori_aperti = true;
     std::string ik, pk;
-    Record rec;
     auto bind = [&] {
         sqlite3_bind_text(st, 1, ik.data(), int(ik.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, pk.data(), int(pk.size()), SQLITE_TRANSIENT);
@@ -1213,11 +1213,11 @@ std::int16_t VmxScorri(Handle h, int indice,
         };
         colonna(0, pk);
         const void* b = sqlite3_column_blob(st, 1);
-        rec.dati().assign(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 1)));
+        const std::string_view record(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 1)));
         if (indice) colonna(2, ik);
         hi->ultima_pk = pk;
         reset = s.reset_globale;
-        if (!visita(indice ? ik : pk, pk, rec)) {
+        if (!consegna(indice ? ik : pk, pk, record)) {
             esito = VMX_OK;
             break;
         }
@@ -1229,6 +1229,24 @@ std::int16_t VmxScorri(Handle h, int indice,
     hi = handle_valido(h);
     if (hi && hi->t == t) hi->cursori.erase(posto);
     return esito;
+}
+
+} // namespace
+
+std::int16_t VmxScorri(Handle h, int indice,
+                       const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                const Record& record)>& visita) {
+    Record rec;
+    return scorri(h, indice, [&](const std::string& ik, const std::string& pk, std::string_view record) {
+        rec.dati().assign(record);
+        return visita(ik, pk, rec);
+    });
+}
+
+std::int16_t VmxScorriInPosto(Handle h, int indice,
+                              const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                       std::string_view record)>& visita) {
+    return scorri(h, indice, visita);
 }
 
 namespace {

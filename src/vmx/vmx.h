@@ -69,7 +69,9 @@ public:
     // malformed record sets ok() false and yields empty values.
     class Lettore {
     public:
-        explicit Lettore(const Record& r) : p_(r.dati_.data()), fine_(p_ + r.dati_.size()) {}
+        explicit Lettore(const Record& r) : Lettore(std::string_view(r.dati_)) {}
+        // A record's bytes where they lie (a pass that reads records in place).
+        explicit Lettore(std::string_view dati) : p_(dati.data()), fine_(p_ + dati.size()) {}
         std::string_view testo();
         std::int16_t int16();
         std::int32_t int32();
@@ -177,6 +179,13 @@ std::int16_t VmxGetEsatto(Handle h, int indice, const std::string& valore, std::
 std::int16_t VmxScorri(Handle h, int indice,
                        const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
                                                 const Record& record)>& visita);
+// The same pass, each record handed as its bytes where the library holds
+// them, copied nowhere: valid until `visita` returns or lets the program's
+// reads go (a message to the user), whichever comes first. For a pass that
+// reads a few fields of every record in place.
+std::int16_t VmxScorriInPosto(Handle h, int indice,
+                              const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                       std::string_view record)>& visita);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
 // Replacing, rewriting or deleting a stored record that does not match the
 // file's template is refused with VMX_FILE_DANNEGGIATO, nothing written.

@@ -191,7 +191,7 @@ template <class R> int posizione_campo(std::string_view nome) {
 // texts only of those it keeps. Arrays are walked, never read. False, as
 // da_record, when the record does not match the struct.
 template <class R, std::size_t N>
-bool campi_grezzi(const vmx::Record& in, std::uint64_t campi, std::array<CampoGrezzo, N>& out) {
+bool campi_grezzi(std::string_view in, std::uint64_t campi, std::array<CampoGrezzo, N>& out) {
     static R forma{};
     vmx::Record::Lettore l(in);
     std::size_t i = 0;
@@ -212,13 +212,20 @@ bool campi_grezzi(const vmx::Record& in, std::uint64_t campi, std::array<CampoGr
     });
     return l.ok() && l.finito();
 }
+template <class R, std::size_t N>
+bool campi_grezzi(const vmx::Record& in, std::uint64_t campi, std::array<CampoGrezzo, N>& out) {
+    return campi_grezzi<R>(std::string_view(in.dati()), campi, out);
+}
 
 // Whether the stored record matches the struct (da_record would succeed);
 // `rec` only lends its field list.
-template <class R> bool record_valido(const vmx::Record& in, R& rec) {
+template <class R> bool record_valido(std::string_view in, R& rec) {
     vmx::Record::Lettore l(in);
     rec.campi([&](const char*, const auto& f) { detail::salta(l, f); });
     return l.ok() && l.finito();
+}
+template <class R> bool record_valido(const vmx::Record& in, R& rec) {
+    return record_valido(std::string_view(in.dati()), rec);
 }
 
 // The field list as the library sees it (type and array length, no index
