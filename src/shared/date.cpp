@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "contesto.h"
 #include "utente.h"
@@ -104,14 +105,29 @@ QString aaaammgg_in_data(const QString& data) {
     return QString(mostrata, 10);
 }
 
+namespace {
+// A date's place in the order: numbers packed from its characters, then their count.
+struct Ordine {
+    quint64 alta, bassa;
+    std::size_t lunghezza;
+    std::size_t posizione;
+};
+struct HashOrdine {
+    std::size_t operator()(const Ordine& o) const {
+        return std::hash<quint64>{}(o.alta * 0x9E3779B97F4A7C15ull ^ o.bassa ^ (o.lunghezza << 58));
+    }
+};
+// Equal dates, wherever they stand.
+struct UgualeOrdine {
+    bool operator()(const Ordine& x, const Ordine& y) const {
+        return x.alta == y.alta && x.bassa == y.bassa && x.lunghezza == y.lunghezza;
+    }
+};
+} // namespace
+
 std::vector<std::size_t> in_ordine_di_data(std::size_t n,
                                            const std::function<std::string_view(std::size_t)>& data) {
     // Sorted as numbers packed from the characters, then by their count.
-    struct Ordine {
-        quint64 alta, bassa;
-        std::size_t lunghezza;
-        std::size_t posizione;
-    };
     std::vector<Ordine> ordine;
     ordine.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -131,13 +147,40 @@ std::vector<std::size_t> in_ordine_di_data(std::size_t n,
         }
         ordine.push_back({parti[0], parti[1], m, i});
     }
-    std::stable_sort(ordine.begin(), ordine.end(), [](const Ordine& x, const Ordine& y) {
+    const auto prima = [](const Ordine& x, const Ordine& y) {
         return std::tie(x.alta, x.bassa, x.lunghezza) < std::tie(y.alta, y.bassa, y.lunghezza);
-    });
-    std::vector<std::size_t> posizioni;
-    posizioni.reserve(ordine.size());
-    for (const Ordine& o : ordine)
-        posizioni.push_back(o.posizione);
+    };
+    std::vector<std::size_t> posizioni(ordine.size());
+    // A year's list has thousands of rows on a few hundred days: the days are
+    // sorted, and the rows counted into them in the order given.
+    struct Giorno {
+        std::size_t primo, righe = 0;
+    };
+    std::unordered_map<Ordine, Giorno, HashOrdine, UgualeOrdine> giorni;
+    const std::size_t pochi = ordine.size() / 8;
+    for (const Ordine& o : ordine) {
+        if (giorni.size() > pochi) break;
+        ++giorni.try_emplace(o, Giorno{o.posizione}).first->second.righe;
+    }
+    if (giorni.size() <= pochi) {
+        std::vector<std::pair<Ordine, Giorno*>> distinti;
+        distinti.reserve(giorni.size());
+        for (auto& [o, g] : giorni)
+            distinti.push_back({o, &g});
+        std::sort(distinti.begin(), distinti.end(),
+                  [&](const auto& x, const auto& y) { return prima(x.first, y.first); });
+        std::size_t inizio = 0;
+        for (auto& [o, g] : distinti) {
+            g->primo = inizio;
+            inizio += g->righe;
+        }
+        for (const Ordine& o : ordine)
+            posizioni[giorni.find(o)->second.primo++] = o.posizione;
+        return posizioni;
+    }
+    std::stable_sort(ordine.begin(), ordine.end(), prima);
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        posizioni[i] = ordine[i].posizione;
     return posizioni;
 }
 

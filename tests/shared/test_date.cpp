@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "contesto.h"
 #include "date.h"
@@ -191,3 +194,35 @@ TEST(Orologio, OggiEDataDiAvvio) {
 }
 
 } // namespace
+
+// Rows in the order of their dates, rows of one date in the order given:
+// many rows on few days (counted into their days) and rows on days all
+// different (sorted) alike, dates compared by their characters, then by how
+// many there are.
+TEST(InOrdineDiData, StabilePerGiorniRipetutiEDiversi) {
+    const auto ordina = [](const std::vector<std::string>& date) {
+        return in_ordine_di_data(date.size(), [&](std::size_t i) { return std::string_view(date[i]); });
+    };
+    // The order by the characters' codes, as the index compares them, stable.
+    const auto atteso = [](const std::vector<std::string>& date) {
+        std::vector<std::size_t> p(date.size());
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = i;
+        std::stable_sort(p.begin(), p.end(), [&](std::size_t x, std::size_t y) {
+            const QString a = QString::fromStdString(date[x]).left(8), b = QString::fromStdString(date[y]).left(8);
+            return a < b;
+        });
+        return p;
+    };
+    std::vector<std::string> ripetute, diverse;
+    for (int i = 0; i < 2000; ++i) {
+        ripetute.push_back("2024" + QString("%1%2").arg(12 - i % 12, 2, 10, QChar('0')).arg(1 + i * 7 % 28, 2, 10, QChar('0')).toStdString());
+        diverse.push_back(QString::number(30000000 - i * 3).toStdString());
+    }
+    // Shorter, empty and accented dates among the repeated ones.
+    for (const char* d : {"2024010", "", "20240101", "2024\xc3\xa901", "2024010", ""})
+        for (int volte = 0; volte < 3; ++volte)
+            ripetute.push_back(d);
+    for (const auto& date : {ripetute, diverse, std::vector<std::string>{}, std::vector<std::string>{"20240102", "20240101"}})
+        EXPECT_EQ(ordina(date), atteso(date)) << date.size();
+}
