@@ -36,9 +36,17 @@ QString ModelloScadenzeNonPagate::testo_cella(int riga, int colonna) const {
     if (colonna == 0) return elenco_.date[r.data];
     if (colonna == 1) return elenco_.nominativi[r.nominativo];
     if (colonna == 3) return elenco_.descrizioni[r.descrizione];
-    if (r.unita < 0) return {};
-    const QString* t = testo_unita(elenco_.unita[size_t(r.unita)], colonna);
+    const TestiScadenzeNonPagate::Unita* u = elenco_.unita_della_riga(size_t(riga));
+    const QString* t = u ? testo_unita(*u, colonna) : nullptr;
     return t ? *t : QString();
+}
+
+void ModelloScadenzeNonPagate::mostra_righe(int da, int a) {
+    a = std::min(a, rowCount() - 1);
+    if (da < 0 || a < da) return;
+    const std::size_t lette = elenco_.unita.size();
+    elenco_.leggi_unita(size_t(da), size_t(a));
+    if (elenco_.unita.size() != lette) emit dataChanged(index(da, 4), index(a, columnCount() - 1));
 }
 
 const QString* ModelloScadenzeNonPagate::testo_unita(const TestiScadenzeNonPagate::Unita& u,
@@ -72,6 +80,7 @@ bool ModelloScadenzeNonPagate::testi_colonna(int colonna, int da, int a,
             f(t);
         return true;
     }
+    // The units read so far: those of the rows shown.
     for (const auto& u : elenco_.unita)
         if (const QString* t = testo_unita(u, colonna)) f(*t);
     return true;

@@ -15,6 +15,9 @@ public:
     explicit ModelloScadenzeNonPagate(QObject* padre = nullptr);
     void imposta(TestiScadenzeNonPagate elenco);
     const TestiScadenzeNonPagate& elenco() const { return elenco_; }
+    // Reads the units of rows da..a not read yet, for the rows the grid
+    // shows; their cells change.
+    void mostra_righe(int da, int a);
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;

@@ -1,6 +1,10 @@
 #include "SITSCAD.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "ModelloScadenzeNonPagate.h"
 #include "RegolaData.h"
@@ -39,16 +43,41 @@ SITSCAD::SITSCAD(QWidget* padre)
     connect(ui->command1, &QPushButton::clicked, this, &SITSCAD::carica_foglio);
     connect(ui->Command2, &QPushButton::clicked, this, &SITSCAD::stampa);
     connect(ui->Command3, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    connect(ui->Grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &SITSCAD::mostra_visibili);
+    ui->Grid1->viewport()->installEventFilter(this);
     carica_griglia_scadenze();
+}
+
+bool SITSCAD::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->Grid1->viewport() && e->type() == QEvent::Resize) mostra_visibili();
+    return QWidget::eventFilter(o, e);
+}
+
+void SITSCAD::mostra_visibili() {
+    QTableView* g = ui->Grid1;
+    int da = 0, a = 0;
+    if (g->isVisible()) {
+        da = std::max(0, g->rowAt(0));
+        a = g->rowAt(g->viewport()->height() - 1);
+        // Below the last row: the rows end in view.
+        if (a < 0) a = modello_->rowCount() - 1;
+    } else {
+        // Before the window shows, as many rows as the screen could hold.
+        const QScreen* s = QGuiApplication::primaryScreen();
+        a = (s ? s->availableGeometry().height() : 1000) / std::max(1, g->verticalHeader()->defaultSectionSize());
+    }
+    modello_->mostra_righe(da, a);
 }
 
 SITSCAD::~SITSCAD() = default;
 
 void SITSCAD::carica_griglia_scadenze() {
     utente().clessidra(true);
+    // Without their units: those of the rows in view are read as they show.
     modello_->imposta(testi_scadenze_non_pagate(data_in_aaaammgg(ui->text1->displayText()),
-                                                data_in_aaaammgg(ui->text2->displayText())));
+                                                data_in_aaaammgg(ui->text2->displayText()), false));
     ui->Label20->setText(formatta(modello_->elenco().totale.assoluto(), formato_totale_scadenze()));
+    mostra_visibili();
     utente().clessidra(false);
 }
 

@@ -22,7 +22,13 @@ public:
     void stampa();        // Command2 "&Stampa"
     ModelloScadenzeNonPagate* modello() const { return modello_; }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // The units of the rows in view are read as they come into view.
+    void mostra_visibili();
+
     std::unique_ptr<Ui::SITSCAD> ui;
     ModelloScadenzeNonPagate* modello_;
 };

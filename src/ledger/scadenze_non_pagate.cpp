@@ -208,16 +208,50 @@ RigaScadenzaNonPagata TestiScadenzeNonPagate::riga(std::size_t i) const {
     x.nominativo = nominativi[r.nominativo];
     x.residuo = r.residuo;
     x.descrizione = descrizioni[r.descrizione];
-    if (r.unita >= 0) {
-        const Unita& u = unita[std::size_t(r.unita)];
+    if (const Unita* u = unita_della_riga(i)) {
         x.unita_trovata = true;
-        x.unita = u.unita;
-        x.scala = u.scala;
-        x.piano = u.piano;
-        x.interno = u.interno;
-        x.edificio = u.edificio;
+        x.unita = u->unita;
+        x.scala = u->scala;
+        x.piano = u->piano;
+        x.interno = u->interno;
+        x.edificio = u->edificio;
     }
     return x;
+}
+
+const TestiScadenzeNonPagate::Unita* TestiScadenzeNonPagate::unita_della_riga(std::size_t i) const {
+    const std::int32_t u = unita_di_chiave[righe[i].chiave_unita];
+    return u >= 0 ? &unita[std::size_t(u)] : nullptr;
+}
+
+void TestiScadenzeNonPagate::leggi_unita(std::size_t da, std::size_t a) {
+    std::vector<std::uint32_t> chiavi;
+    for (std::size_t i = da; i <= a && i < righe.size(); ++i) {
+        const std::uint32_t k = righe[i].chiave_unita;
+        if (unita_di_chiave[k] != da_leggere) continue;
+        unita_di_chiave[k] = -1;
+        chiavi.push_back(k);
+    }
+    if (chiavi.empty() || nome_file_gestione("edi") != file_unita) return;
+    const auto comune = [&](const QString& t) -> QString {
+        // A copy, not a reference: the next insertion may move the table's texts.
+        auto it = testi_uguali.constFind(t);
+        if (it == testi_uguali.constEnd()) it = testi_uguali.insert(t, t);
+        return *it;
+    };
+    apri_edi();
+    UnitaLette lette;
+    if (chiavi.size() > unita_da_leggere_insieme) lette.leggi_tutte();
+    for (const std::uint32_t k : chiavi) {
+        const TestaUnita* u = lette.unita(chiavi_unita[k]);
+        if (!u) continue;
+        Unita m{comune(u->descrizione), comune(u->scala), comune(u->piano), comune(u->interno), QString()};
+        if (rec_condo.supercondominio == 1) m.edificio = comune(nome_edificio(*u));
+        unita_di_chiave[k] = std::int32_t(unita.size());
+        unita.push_back(std::move(m));
+    }
+    stato_archivi = vmx::VMX_OK;
+    chiudi_edi();
 }
 
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
@@ -230,10 +264,10 @@ ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al) {
     return elenco;
 }
 
-TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al) {
+TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al, bool con_unita) {
     TestiScadenzeNonPagate elenco;
+    elenco.file_unita = nome_file_gestione("edi");
     apri_sd();
-    apri_edi();
     apri_pp();
     // One pass in key order, the file's own order (through the date index every
     // record is a seek): the candidates and every payment, which may come after
@@ -260,34 +294,18 @@ TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QStri
         return true;
     });
     const std::vector<QString> nomi = dai_nomi(candidate);
-    UnitaLette unita;
-    if (candidate.size() > unita_da_leggere_insieme) unita.leggi_tutte();
-    // Each unit key looked up once.
-    std::vector<const TestaUnita*> unita_di(unita_comuni.quanti());
-    for (std::size_t n = 0; n < unita_di.size(); ++n)
-        unita_di[n] = unita.unita(unita_comuni.testo(std::uint32_t(n)));
     const std::vector<std::size_t> ordine = in_ordine_di_data(
         candidate.size(), [&](std::size_t i) { return std::string_view(candidate[i].data); });
     elenco.righe.reserve(candidate.size());
     // Each text's place in the list's tables, once a row shows it (-1 before).
-    std::vector<std::int32_t> nome_mostrato(nomi.size(), -1),
-        descrizione_mostrata(descrizioni_comuni.quanti(), -1);
-    std::unordered_map<const TestaUnita*, std::int32_t> unita_mostrata;
+    std::vector<std::int32_t> nome_mostrato(nomi.size(), -1), descrizione_mostrata(descrizioni_comuni.quanti(), -1),
+        chiave_mostrata(unita_comuni.quanti(), -1);
     const auto posto = [](std::int32_t& n, std::vector<QString>& tabella, const QString& t) {
         if (n < 0) {
             n = std::int32_t(tabella.size());
             tabella.push_back(t);
         }
         return std::uint32_t(n);
-    };
-    // Equal texts of different units (staircases, floors) are one text too:
-    // the grid measures a text held again only once.
-    QHash<QString, QString> uguali;
-    // A copy, not a reference: the next insertion may move the table's texts.
-    const auto comune = [&](const QString& t) -> QString {
-        auto it = uguali.constFind(t);
-        if (it == uguali.constEnd()) it = uguali.insert(t, t);
-        return *it;
     };
     std::string data_letta;
     for (const std::size_t i : ordine) {
@@ -305,23 +323,16 @@ TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QStri
         r.nominativo = posto(nome_mostrato[k.persona_letta], elenco.nominativi, nomi[k.persona_letta]);
         r.descrizione = posto(descrizione_mostrata[k.descrizione], elenco.descrizioni,
                               descrizioni_comuni.testo(k.descrizione));
-        if (const TestaUnita* u = unita_di[k.unita_chiave]) {
-            auto [it, nuova] = unita_mostrata.try_emplace(u, std::int32_t(elenco.unita.size()));
-            if (nuova) {
-                TestiScadenzeNonPagate::Unita m{comune(u->descrizione), comune(u->scala), comune(u->piano),
-                                                comune(u->interno), QString()};
-                if (rec_condo.supercondominio == 1) m.edificio = comune(nome_edificio(*u));
-                elenco.unita.push_back(std::move(m));
-            }
-            r.unita = it->second;
-        }
+        r.chiave_unita =
+            posto(chiave_mostrata[k.unita_chiave], elenco.chiavi_unita, unita_comuni.testo(k.unita_chiave));
         elenco.totale += residuo;
         elenco.righe.push_back(r);
     }
+    elenco.unita_di_chiave.assign(elenco.chiavi_unita.size(), TestiScadenzeNonPagate::da_leggere);
     stato_archivi = vmx::VMX_OK;
     chiudi_pp();
-    chiudi_edi();
     chiudi_sd();
+    if (con_unita && !elenco.righe.empty()) elenco.leggi_unita(0, elenco.righe.size() - 1);
     return elenco;
 }
 

@@ -3,6 +3,7 @@
 // still owed on it, shown in a grid, printed for a period or a single day,
 // or loaded into the spreadsheet.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -59,22 +60,41 @@ struct TestiScadenzeNonPagate {
     struct Riga {
         Valuta residuo;
         std::uint32_t data = 0, nominativo = 0, descrizione = 0;
-        std::int32_t unita = -1; // -1: the unit was not found
+        std::uint32_t chiave_unita = 0; // its unit's key, by its place in chiavi_unita
     };
+    // A key's unit not read yet (unita_di_chiave).
+    static constexpr std::int32_t da_leggere = -2;
+
     std::vector<Riga> righe; // in the order of the date index
     std::vector<QString> date, nominativi, descrizioni;
+    // The rows' unit keys, and each key's unit by its place in `unita`: -1
+    // when no unit has that key, da_leggere before it is read.
+    std::vector<QString> chiavi_unita;
+    std::vector<std::int32_t> unita_di_chiave;
     std::vector<Unita> unita;
     Valuta totale;
+    // The units' file the rows' keys name: a later reading of units reads
+    // nothing from another condominium's or year's.
+    QString file_unita;
+    // Equal texts of different units (staircases, floors) held as one: the
+    // grid measures a text held again only once.
+    QHash<QString, QString> testi_uguali;
 
     RigaScadenzaNonPagata riga(std::size_t i) const;
+    // Row i's unit; null when no unit has its key, or it is not read yet.
+    const Unita* unita_della_riga(std::size_t i) const;
+    // Reads the units of rows da..a not read yet, the units' file opened and
+    // closed around: each by a lookup, or all in one pass when many.
+    void leggi_unita(std::size_t da, std::size_t a);
 };
 
 // The dues dated from `dal` to `al` ("yyyymmdd", both included), of kinds 1 to
 // 8, with a debit and not settled, whose residual is not zero. The ledger is
 // read once, in the order of its date index. Opens and closes "sd", "edi" and "pp".
 ScadenzeNonPagate scadenze_non_pagate(const QString& dal, const QString& al);
-// The same list, as the grid holds it.
-TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al);
+// The same list, as the grid holds it. Without `con_unita` no unit is read:
+// the grid reads those of the rows it shows (leggi_unita).
+TestiScadenzeNonPagate testi_scadenze_non_pagate(const QString& dal, const QString& al, bool con_unita = true);
 
 // The headings of the grid's and the sheet's columns (intestazione_griglia_scadenze):
 // "Edificio" ninth in a supercondominium.

@@ -1,6 +1,7 @@
 // The unpaid-dues list: residuals, grid, the two prints and the sheet.
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -284,5 +285,68 @@ TEST(ScadenzeNonPagate, MoltePersoneLetteInUnaPassata) {
     for (const RigaScadenzaNonPagata& r : e.righe) {
         const int i = r.descrizione.mid(6).toInt();
         EXPECT_EQ(r.nominativo, i < 3 ? QString() : "PERSONA " + QString::number(i - 3)) << i;
+    }
+}
+
+// The grid reads the units of the rows it shows, as they come into view: a
+// unit named only at the end of a long list is read when the list is
+// scrolled to it, and then shows as the printed list names it.
+TEST(ScadenzeNonPagate, LaGrigliaLeggeLeUnitaDelleRigheCheMostra) {
+    ScadenzarioProva cond;
+    for (int i = 0; i < 300; ++i)
+        cond.scadenza("01001", cond.rossi, "20240610", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 1, 0,
+                      "Quota " + QString::number(i));
+    cond.scadenza("01002", cond.rossi, "20241231", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 1, 0, "Ultima");
+    SITSCAD w;
+    // From June: the year's other dues of 01002 fall before.
+    controllo<QLineEdit>(&w, "text1")->setText("10/06/2024");
+    auto* al = controllo<QLineEdit>(&w, "text2");
+    al->setText("31/12/2024");
+    lascia(al);
+    auto* griglia = controllo<QTableView>(&w, "Grid1");
+    const QAbstractItemModel* m = griglia->model();
+    int ultima = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 3).data().toString() == "Ultima") ultima = r;
+    ASSERT_GT(ultima, 300);
+    EXPECT_EQ(m->index(0, 4).data().toString(), "Appartamento 1");
+    EXPECT_EQ(m->index(ultima, 4).data().toString(), QString());
+
+    w.show();
+    QApplication::processEvents();
+    griglia->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(m->index(ultima, 4).data().toString() + "|" + m->index(ultima, 5).data().toString() + "|" +
+                  m->index(ultima, 6).data().toString() + "|" + m->index(ultima, 7).data().toString(),
+              "Appartamento 2|A|2|2");
+    const ScadenzeNonPagate stampato = scadenze_non_pagate("20240610", "20241231");
+    EXPECT_EQ(stampato.righe.back().unita, "Appartamento 2");
+}
+
+// Units read a few rows at a time, or all at once, give each row the unit the
+// whole list gives it; a key without a unit gives none.
+TEST(ScadenzeNonPagate, UnitaLetteAPezziComeTutteInsieme) {
+    ScadenzarioProva cond;
+    const QString unita[] = {"01001", "01002", "01003", "01009"};
+    for (int i = 0; i < 12; ++i)
+        cond.scadenza(unita[i % 4], cond.rossi, "20240615", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO, 1, 0,
+                      "Quota " + QString::number(i));
+    const ScadenzeNonPagate tutte = scadenze_non_pagate("20240615", "20240615");
+    TestiScadenzeNonPagate a_pezzi = testi_scadenze_non_pagate("20240615", "20240615", false);
+    ASSERT_EQ(a_pezzi.righe.size(), tutte.righe.size());
+    for (std::size_t i = 0; i < a_pezzi.righe.size(); ++i)
+        EXPECT_EQ(a_pezzi.unita_della_riga(i), nullptr) << i;
+    a_pezzi.leggi_unita(1, 2);
+    EXPECT_EQ(a_pezzi.unita_della_riga(0), nullptr);
+    ASSERT_NE(a_pezzi.unita_della_riga(1), nullptr);
+    a_pezzi.leggi_unita(0, a_pezzi.righe.size() - 1);
+    EXPECT_EQ(a_pezzi.unita.size(), 3u);
+    for (std::size_t i = 0; i < a_pezzi.righe.size(); ++i) {
+        const RigaScadenzaNonPagata r = a_pezzi.riga(i);
+        EXPECT_EQ(r.unita_trovata, tutte.righe[i].unita_trovata) << i;
+        EXPECT_EQ(r.unita + "|" + r.scala + "|" + r.piano + "|" + r.interno,
+                  tutte.righe[i].unita + "|" + tutte.righe[i].scala + "|" + tutte.righe[i].piano + "|" +
+                      tutte.righe[i].interno)
+            << i;
     }
 }
