@@ -69,7 +69,12 @@ void SITSCAD::mostra_visibili() {
     modello_->mostra_righe(da, a);
 }
 
-SITSCAD::~SITSCAD() = default;
+SITSCAD::~SITSCAD() {
+    // The grid outlives this body (its children go after): nothing of its
+    // may reach a window half gone.
+    ui->Grid1->viewport()->removeEventFilter(this);
+    disconnect(ui->Grid1->verticalScrollBar(), nullptr, this, nullptr);
+}
 
 void SITSCAD::carica_griglia_scadenze() {
     utente().clessidra(true);
