@@ -93,10 +93,8 @@ bool ModelloScadenzeNonPagate::righe_estreme(int colonna, int da, int a, int& mi
         const Valuta v = elenco_.righe[size_t(r)].residuo;
         // An amount out of range shows a text of its own: every row is measured.
         if (!v.valida()) return false;
-        if (minima < 0 || v.decimillesimi() < elenco_.righe[size_t(minima)].residuo.decimillesimi())
-            minima = r;
-        if (massima < 0 || v.decimillesimi() > elenco_.righe[size_t(massima)].residuo.decimillesimi())
-            massima = r;
+        if (minima < 0 || v.decimillesimi() < elenco_.righe[size_t(minima)].residuo.decimillesimi()) minima = r;
+        if (massima < 0 || v.decimillesimi() > elenco_.righe[size_t(massima)].residuo.decimillesimi()) massima = r;
     }
     return true;
 }

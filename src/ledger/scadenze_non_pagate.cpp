@@ -122,7 +122,6 @@ struct Candidata {
     std::uint32_t unita_chiave = 0, descrizione = 0; // numbers in their TestiComuni
     double dare = 0;
     std::uint32_t persona_letta = 0; // its person's place among dai_nomi's names
-    const TestaUnita* unita = nullptr;
 };
 
 // The candidates' names: many persons are read in one pass over "pp" open,
@@ -136,8 +135,7 @@ std::vector<QString> dai_nomi(std::vector<Candidata>& candidate) {
     // Codes of up to eight characters (all that the program makes) are sorted
     // as numbers packed from their bytes: tens of thousands of dues compared
     // as texts took long.
-    const bool corti = std::all_of(candidate.begin(), candidate.end(),
-                                   [](const Candidata& k) { return k.persona.size() <= 8; });
+    const bool corti = std::all_of(candidate.begin(), candidate.end(), [](const Candidata& k) { return k.persona.size() <= 8; });
     if (corti) {
         struct Chiave {
             quint64 codice;
@@ -178,8 +176,8 @@ std::vector<QString> dai_nomi(std::vector<Candidata>& candidate) {
     const auto nomina = [&](std::size_t p, const QString& nome) { nomi[p] = nome; };
     std::size_t p = 0;
     if (persone.size() > persone_da_leggere_insieme) {
-        const std::int16_t fine = scorri_nomi_persone(
-            h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
+        const std::int16_t fine =
+            scorri_nomi_persone(h_pp, [&](const std::string& letto, const std::string_view* nome, const vmx::Record&) {
                 while (p < persone.size() && codice(p) < letto)
                     ++p;
                 if (p == persone.size()) return false;

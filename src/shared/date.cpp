@@ -154,13 +154,15 @@ std::vector<std::size_t> in_ordine_di_data(std::size_t n,
     // A year's list has thousands of rows on a few hundred days: the days are
     // sorted, and the rows counted into them in the order given.
     struct Giorno {
-        std::size_t primo, righe = 0;
+        std::size_t primo = 0, righe = 0;
     };
     std::unordered_map<Ordine, Giorno, HashOrdine, UgualeOrdine> giorni;
+    // Each row's day, found once (the map's elements stay where they are).
+    std::vector<Giorno*> giorno(ordine.size());
     const std::size_t pochi = ordine.size() / 8;
-    for (const Ordine& o : ordine) {
-        if (giorni.size() > pochi) break;
-        ++giorni.try_emplace(o, Giorno{o.posizione}).first->second.righe;
+    for (std::size_t i = 0; i < ordine.size() && giorni.size() <= pochi; ++i) {
+        giorno[i] = &giorni.try_emplace(ordine[i]).first->second;
+        ++giorno[i]->righe;
     }
     if (giorni.size() <= pochi) {
         std::vector<std::pair<Ordine, Giorno*>> distinti;
@@ -174,8 +176,8 @@ std::vector<std::size_t> in_ordine_di_data(std::size_t n,
             g->primo = inizio;
             inizio += g->righe;
         }
-        for (const Ordine& o : ordine)
-            posizioni[giorni.find(o)->second.primo++] = o.posizione;
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            posizioni[giorno[i]->primo++] = ordine[i].posizione;
         return posizioni;
     }
     std::stable_sort(ordine.begin(), ordine.end(), prima);

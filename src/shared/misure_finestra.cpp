@@ -407,8 +407,7 @@ void segui_modello(QAbstractItemView* v) {
                      });
     // A tree shows longer lines as its branches open.
     if (auto* albero = qobject_cast<QTreeView*>(v))
-        QObject::connect(albero, &QTreeView::expanded, v,
-                         [albero] { allarga_finestra_aperta(finestra_di(albero)); });
+        QObject::connect(albero, &QTreeView::expanded, v, [albero] { allarga_finestra_aperta(finestra_di(albero)); });
 }
 
 // A view hidden when its window opened (on a tab not chosen) counts once it
