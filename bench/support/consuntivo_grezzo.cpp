@@ -192,16 +192,10 @@ const ConsuntivoGrezzo::Valori& ConsuntivoGrezzo::valori(int tabella, const Tabe
                 case TABELLA_PERSONE:
                     x = u.persone;
                     break;
-                case TABELLA_MISTA: {
-                    // The rest by its table's own measure: persons, values, or nothing.
-                    auto r = tab_.find(t.resto);
-                    const int tipo_resto = r == tab_.end() ? TABELLA_MILLESIMALE : r->second.tipo;
-                    if (tipo_resto == TABELLA_PERSONE)
-                        x = u.persone;
-                    else if (tipo_resto >= TABELLA_MILLESIMALE && tipo_resto <= TABELLA_METRI_QUADRATI)
-                        x = t.resto >= 0 && t.resto <= 900 ? u.valore(t.resto) : 0.0;
+                case TABELLA_MISTA:
+                    // The rest by the values at its table's number, whatever that table's type.
+                    x = t.resto >= 0 && t.resto <= 900 ? u.valore(t.resto) : 0.0;
                     break;
-                }
                 default:
                     break;
                 }

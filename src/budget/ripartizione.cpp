@@ -209,21 +209,26 @@ EsitoRipartizione Ripartizione::ripartisci_edificio(Valuta importo, const VoceSp
     return ripartisci_numero(importo, voce, edificio.toInt(), acc, subentro);
 }
 
-MisuraTabella misura_tabella(int numero, const Tabella& t, const std::map<int, Tabella>& tabelle) {
-    if (t.tipo != TABELLA_MISTA) return {numero, t.tipo};
-    const int resto = t.tabella_resto.trimmed().toInt();
-    auto it = tabelle.find(resto);
-    if (it == tabelle.end()) return {resto, TABELLA_MILLESIMALE};
-    return {resto, it->second.tipo};
-}
-
-double misura_unita(const Unita& u, const MisuraTabella& m) {
-    switch (m.tipo) {
+MisuraTabella misura_tabella(int numero, const Tabella& t) {
+    switch (t.tipo) {
     case TABELLA_MILLESIMALE:
     case TABELLA_PERCENTUALE:
     case TABELLA_METRI_QUADRATI:
-        return m.numero >= 0 && m.numero <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(m.numero)] : 0.0;
+        return {MisuraTabella::Valori, numero};
     case TABELLA_PERSONE:
+        return {MisuraTabella::Persone, numero};
+    case TABELLA_MISTA:
+        return {MisuraTabella::Valori, t.tabella_resto.trimmed().toInt()};
+    default:
+        return {MisuraTabella::Niente, numero};
+    }
+}
+
+double misura_unita(const Unita& u, const MisuraTabella& m) {
+    switch (m.base) {
+    case MisuraTabella::Valori:
+        return m.numero >= 0 && m.numero <= MASSIMO_TABELLA ? u.valori_tabelle[std::size_t(m.numero)] : 0.0;
+    case MisuraTabella::Persone:
         return u.persone;
     default:
         return 0.0;
@@ -411,7 +416,7 @@ const double* Ripartizione::giorni_subentro(const SubentroRipartizione& s) {
 const Ripartizione::ValoriEdificio& Ripartizione::valori_edificio(int numero, const Tabella& tab, int edificio) {
     auto [it, nuovo] = valori_.try_emplace(numero * 100 + edificio);
     if (nuovo) {
-        const MisuraTabella m = misura_tabella(numero, tab, tabelle_);
+        const MisuraTabella m = misura_tabella(numero, tab);
         for (int p : per_edificio_[std::size_t(edificio)])
             it->second.valori.push_back(p >= 0 ? misura_unita(unita_[std::size_t(p)].second, m) : 0.0);
         it->second.somma = somma_pesi(it->second.valori).in_double();
@@ -459,7 +464,7 @@ EsitoRipartizione Ripartizione::ripartisci_numero(Valuta importo, const VoceSpes
         return EsitoRipartizione::Ripartito;
     }
 
-    const MisuraTabella m = misura_tabella(voce.tabella, *tab, tabelle_);
+    const MisuraTabella m = misura_tabella(voce.tabella, *tab);
     // The values of the units that have a record; a unit without one gets nothing.
     std::vector<double> valori;
     valori.reserve(posti.size());

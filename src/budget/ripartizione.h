@@ -99,18 +99,19 @@ enum class EsitoRipartizione {
 // The message of a missing table, as the engine's callers show it (beep first).
 void messaggio_tabella_mancante(const QString& voce);
 
-// What a table divides an amount by in each unit: its own number and type, or
-// for a mixed table the rest's table, divided as that table alone divides (a
-// persons table by persons, a meter table by nothing). A rest table that is
-// itself mixed gives nothing: its rest could lead back round. A rest table no
-// longer registered keeps the values the units hold at its number.
+// What a table divides an amount by in each unit: the units' values at a
+// number of Unita::valori_tabelle (a table of types 1 to 3 at its own number;
+// a mixed table's rest at its rest table's number, whatever that table's
+// type, so a meter table's rest goes by the readings the units hold there),
+// the units' persons (a persons table), or nothing (a meter table, any other
+// type). A number outside 0 to 900 holds nothing.
 struct MisuraTabella {
-    int numero = 0;        // the position in Unita::valori_tabelle
-    std::int16_t tipo = 0; // the type that divides
+    enum Base : std::uint8_t { Niente, Valori, Persone };
+    Base base = Niente;
+    int numero = 0; // the position in Unita::valori_tabelle: the table's own, or the rest's
 };
-MisuraTabella misura_tabella(int numero, const Tabella& t, const std::map<int, Tabella>& tabelle);
-// A unit's share of the measure: its value at the number for types 1 to 3,
-// its persons for a persons table, 0 for any other.
+MisuraTabella misura_tabella(int numero, const Tabella& t);
+// A unit's share of the measure: its value at the number, its persons, or 0.
 double misura_unita(const Unita& u, const MisuraTabella& m);
 
 // One accumulator of a unit inside an accumulation (Ripartizione::inizia_accumulo).

@@ -64,29 +64,27 @@ private:
 using namespace ripartizione_tabelle_cpp;
 
 namespace ripartizione_tabelle_cpp {
-// The number a value cell shows: what the table divides by (for a mixed
-// table its rest's table), persons for a persons table, else the value at its number.
+// The number a value cell shows: a persons table's persons, else the value at
+// the number its table divides by (a mixed table's rest table, whatever its type).
 double valore_mostrato(const Unita& u, const MisuraTabella& m) {
-    if (m.tipo == TABELLA_PERSONE) return u.persone;
+    if (m.base == MisuraTabella::Persone) return u.persone;
     return m.numero >= 0 && m.numero <= 900 ? u.valori_tabelle[std::size_t(m.numero)] : 0.0;
 }
 QString pattern_valore(const MisuraTabella& m) {
-    return m.tipo == TABELLA_PERSONE ? QStringLiteral("##0") : QStringLiteral("##0.000");
+    return m.base == MisuraTabella::Persone ? QStringLiteral("##0") : QStringLiteral("##0.000");
 }
 } // namespace ripartizione_tabelle_cpp
 
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t,
-                          const std::map<int, Tabella>& tabelle) {
-    const MisuraTabella m = misura_tabella(numero, t, tabelle);
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t) {
+    const MisuraTabella m = misura_tabella(numero, t);
     return formatta(ripartizione_tabelle_cpp::valore_mostrato(u, m),
                     ripartizione_tabelle_cpp::pattern_valore(m));
 }
 
-const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t,
-                                         const std::map<int, Tabella>& tabelle) {
-    const MisuraTabella m = misura_tabella(numero, t, tabelle);
+const QString& TestiValoriTabelle::testo(const Unita& u, int numero, const Tabella& t) {
+    const MisuraTabella m = misura_tabella(numero, t);
     const double v = ripartizione_tabelle_cpp::valore_mostrato(u, m);
-    auto& testi = m.tipo == TABELLA_PERSONE ? persone_ : valori_;
+    auto& testi = m.base == MisuraTabella::Persone ? persone_ : valori_;
     auto [it, nuovo] = testi.try_emplace(std::bit_cast<std::uint64_t>(v));
     if (nuovo) it->second = formatta(v, ripartizione_tabelle_cpp::pattern_valore(m));
     return it->second;
@@ -329,7 +327,7 @@ bool ripartizione_per_tabelle(F1Book& f, bool saldo, const AvanzamentoRipartizio
                         rr += 4;
                     }
                     rr += 2;
-                    f.imposta_testo(rr, c, valore_in_tabella(u, numero, tab, r.tabelle()));
+                    f.imposta_testo(rr, c, valore_in_tabella(u, numero, tab));
                     f.imposta_numero(rr, c + 1, u.consuntivo_tabelle_proprietario);
                     rr += 1;
                     f.imposta_numero(rr, c + 1, u.consuntivo_tabelle_inquilino);

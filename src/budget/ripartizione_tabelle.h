@@ -37,16 +37,14 @@ struct SaldoPrecedente {
 // takeover split); without one every entry is the unit's current person's.
 using SaldoDelPrecedente = std::function<bool(const Scadenza& s, bool proprietario)>;
 // The value of a unit in a listed table, as its value cell shows it: "##0.000"
-// of its value in the table (for a mixed table, in the rest's table), "##0" of
-// its persons for a persons table or a mixed table whose rest goes by persons;
-// `tabelle` every registered table by number.
-QString valore_in_tabella(const Unita& u, int numero, const Tabella& t,
-                          const std::map<int, Tabella>& tabelle);
+// of its value in the table (for a mixed table, in its rest table, whatever
+// that table's type), "##0" of its persons for a persons table.
+QString valore_in_tabella(const Unita& u, int numero, const Tabella& t);
 // The same for a whole sheet, each distinct value formatted once (the units
 // of a building share most of their values).
 class TestiValoriTabelle {
 public:
-    const QString& testo(const Unita& u, int numero, const Tabella& t, const std::map<int, Tabella>& tabelle);
+    const QString& testo(const Unita& u, int numero, const Tabella& t);
 
 private:
     std::unordered_map<std::uint64_t, QString> valori_, persone_;

@@ -150,7 +150,7 @@ void foglio_consuntivo_dettagliato(F1Book& f, const DatiConsuntivoDettagliato& d
                 if (prima) {
                     auto t = d.registro.find(d.tabelle[i].chiave.toInt());
                     if (t != d.registro.end())
-                        f.imposta_testo(riga, 6 + 2 * j, valori.testo(u, t->first, t->second, d.registro));
+                        f.imposta_testo(riga, 6 + 2 * j, valori.testo(u, t->first, t->second));
                 }
                 const double q = d.quote[i][k];
                 f.imposta_numero(riga, 7 + 2 * j, q);

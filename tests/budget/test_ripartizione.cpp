@@ -9,7 +9,8 @@
 namespace test_ripartizione_cpp {
 // A condominium of buildings with the given units in memory: unit u of
 // building b has values[b][u] in table 1 (and in table 3, the rest of the
-// mixed table 2), persons[b][u] persons, and a tenant where tenants says so.
+// mixed table 2, and as its reading in the meter table 5, the rest of the
+// mixed table 6), persons[b][u] persons, and a tenant where tenants says so.
 struct CasoUnita {
     CasoUnita(double v = 0, double p = 0, bool i = false) : valore(v), persone(p), inquilino(i) {}
     double valore;
@@ -46,6 +47,7 @@ public:
                 if (edifici[b][u].inquilino) x.inquilino = "00052";
                 x.valori_tabelle[1] = edifici[b][u].valore;
                 x.valori_tabelle[3] = edifici[b][u].valore;
+                x.valori_tabelle[5] = edifici[b][u].valore;
                 x.persone = edifici[b][u].persone;
                 unita.emplace_back(chiave_unita(x.edificio, int(u + 1)), x);
             }
@@ -56,6 +58,7 @@ public:
         tabelle[3] = tabella_di("Consumi", TABELLA_MILLESIMALE);
         tabelle[4] = tabella_di("Persone", TABELLA_PERSONE);
         tabelle[5] = tabella_di("Acqua", TABELLA_CONTATORE);
+        tabelle[6] = tabella_di("Acqua e quota fissa", TABELLA_MISTA, 20, "005");
         r.imposta(c, std::move(unita), tabelle, std::move(pesi));
     }
     EsitoRipartizione ripartisci(double importo, int tabella, double proprietario = 70, double inquilino = 30,
@@ -95,6 +98,7 @@ TEST(Ripartizione, EsempiDellaRegola) {
         {"millesimi 500/300/200", {{500, 0, true}, {300}, {200}}, 1200, 1, {420, 360, 240}, {180, 0, 0}},
         {"millesimi 250/150/100", {{250, 0, true}, {150}, {100}}, 1200, 1, {420, 360, 240}, {180, 0, 0}},
         {"mista 20 % su quattro", {{100}, {100}, {200}, {600}}, 1000, 2, {130, 130, 210, 530}, {0, 0, 0, 0}},
+        {"mista 20 % su contatore", {{100}, {100}, {200}, {600}}, 1000, 6, {130, 130, 210, 530}, {0, 0, 0, 0}},
         {"persone 2/0/3", {{0, 2}, {0, 0}, {0, 3}}, 500, 4, {200, 0, 300}, {0, 0, 0}},
         {"contatore", {{500, 1, true}, {500, 1}}, 500, 5, {0, 0}, {0, 0}},
     };
@@ -174,11 +178,14 @@ TEST(Ripartizione, SommaZeroEMistaSenzaResto) {
     Prova zero(Edifici{{{0}, {0}}});
     zero.ripartisci(100, 1);
     EXPECT_EQ(zero.p(0), 0);
-    // A mixed table whose rest table is all 0 gives only the fixed part, in equal slices.
-    Prova mista(Edifici{{{0}, {0}, {0}, {0}}});
-    mista.ripartisci(1000, 2, 100, 0);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_DOUBLE_EQ(mista.p(i), 50);
+    // A mixed table whose rest table is all 0 (thousandths, or meter readings)
+    // gives only the fixed part, in equal slices.
+    for (int tabella : {2, 6}) {
+        Prova mista(Edifici{{{0}, {0}, {0}, {0}}});
+        mista.ripartisci(1000, tabella, 100, 0);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(mista.p(i), 50) << tabella;
+    }
 }
 
 TEST(Ripartizione, TabellaMancanteEUnitaMancante) {
@@ -254,44 +261,49 @@ TEST(Ripartizione, PosizioneDallaChiaveRegistrata) {
     r.concludi_accumulo();
 }
 
-// A mixed table hands its rest to any table but a mixed one, and the rest is
-// divided as that table alone divides it. Worked by hand: four units of 1, 2,
-// 3 and 4 persons (meter readings 120, 340, 75 and 900), 1000.00 with 20 %
-// fixed: F = 200, each unit's slice f = 50, R = 800. By persons the rest is
-// 80 a person: 130, 210, 290, 370 (unit 1 with a tenant: 91 and 39). By the
-// meter table, which alone allocates nothing, only the slices remain; a rest
-// by another mixed table would loop, and gives nothing either. Every caller's
-// run (one allocation, or a year's accumulation) divides the same way.
-TEST(Ripartizione, IlRestoDellaMistaSecondoLaSuaTabella) {
+// A mixed table divides its rest by the units' values at its rest table's
+// number, whatever that table's type. Four units valued 100, 100, 200 and 600
+// in a thousandths table (3) and with those readings in a meter table (5),
+// persons 1, 2, 3 and 4, 1000.00 with 20 % fixed: F = 200, f = 50, R = 800,
+// shares 130, 130, 210 and 530 by either rest (unit 1 with a tenant: 91 and
+// 39). A persons table and a mixed one hold no values (only tables of types 1
+// to 3 are given values, a meter table its readings), nor does a thousandths
+// table all of 0: only the fixed part, 50 each. Every caller's run (one
+// allocation, or a year's accumulation) divides the same way.
+TEST(Ripartizione, IlRestoDellaMistaSecondoIValoriDellaSuaTabella) {
     Condominio c;
     c.numero_edifici = 1;
     c.unita_per_edificio[1] = 4;
     std::vector<std::pair<QString, Unita>> unita;
-    const double persone[] = {1, 2, 3, 4}, letture[] = {120, 340, 75, 900};
+    const double valori[] = {100, 100, 200, 600};
     for (int n = 1; n <= 4; ++n) {
         Unita x;
         x.edificio = "01";
         x.proprietario = "00051";
         if (n == 1) x.inquilino = "00052";
-        x.persone = persone[n - 1];
-        x.valori_tabelle[5] = letture[n - 1];
+        x.persone = n;
+        x.valori_tabelle[3] = valori[n - 1];
+        x.valori_tabelle[5] = valori[n - 1];
         unita.emplace_back(chiave_unita("01", n), x);
     }
     std::map<int, Tabella> tabelle{
+        {3, tabella_di("Millesimi", TABELLA_MILLESIMALE)},
         {4, tabella_di("Persone", TABELLA_PERSONE)},
         {5, tabella_di("Acqua", TABELLA_CONTATORE)},
-        {6, tabella_di("Scale per persone", TABELLA_MISTA, 20, "004")},
+        {6, tabella_di("Scale", TABELLA_MISTA, 20, "003")},
         {7, tabella_di("Acqua e quota fissa", TABELLA_MISTA, 20, "005")},
-        {8, tabella_di("Mista di mista", TABELLA_MISTA, 20, "006")},
+        {8, tabella_di("Scale per persone", TABELLA_MISTA, 20, "004")},
+        {9, tabella_di("Mista di mista", TABELLA_MISTA, 20, "006")},
+        {10, tabella_di("Vuota", TABELLA_MILLESIMALE)},
+        {11, tabella_di("Mista su vuota", TABELLA_MISTA, 20, "010")},
     };
     struct Caso {
         int tabella;
         double proprietario[4];
         double inquilino;
     } casi[] = {
-        {6, {91, 210, 290, 370}, 39},
-        {7, {35, 50, 50, 50}, 15},
-        {8, {35, 50, 50, 50}, 15},
+        {6, {91, 130, 210, 530}, 39},  {7, {91, 130, 210, 530}, 39}, {8, {35, 50, 50, 50}, 15},
+        {9, {35, 50, 50, 50}, 15},     {11, {35, 50, 50, 50}, 15},
     };
     for (bool accumulo : {false, true})
         for (const Caso& caso : casi) {
@@ -313,18 +325,14 @@ TEST(Ripartizione, IlRestoDellaMistaSecondoLaSuaTabella) {
             EXPECT_EQ(r.unita()[0].second.preventivo_inquilino, caso.inquilino) << caso.tabella;
         }
 
-    // The rest by persons is what the persons table alone gives 800.00.
-    Ripartizione sola;
-    sola.imposta(c, unita, tabelle, {});
-    VoceSpesa v;
-    v.tabella = 4;
-    v.percentuale_proprietario = 100;
-    sola.ripartisci_importo(Valuta::intero(800), v, "01", ACCUMULATORI_PREVENTIVO);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_DOUBLE_EQ(sola.unita()[i].second.preventivo_proprietario, 80 * persone[i]);
-
-    // The prints by table show what the rest is divided by, as its table shows it.
-    const Unita& u2 = unita[1].second;
-    EXPECT_EQ(valore_in_tabella(u2, 6, tabelle[6], tabelle), "2");
-    EXPECT_EQ(valore_in_tabella(u2, 7, tabelle[7], tabelle), "340,000");
+    // The prints by table show the value the rest goes by: at the rest table's
+    // number, whatever its type; a persons table shows its persons.
+    const Unita& u4 = unita[3].second;
+    EXPECT_EQ(valore_in_tabella(u4, 6, tabelle[6]), "600,000");
+    EXPECT_EQ(valore_in_tabella(u4, 7, tabelle[7]), "600,000");
+    EXPECT_EQ(valore_in_tabella(u4, 8, tabelle[8]), "0,000");
+    EXPECT_EQ(valore_in_tabella(u4, 4, tabelle[4]), "4");
+    TestiValoriTabelle testi;
+    EXPECT_EQ(testi.testo(u4, 7, tabelle[7]), "600,000");
+    EXPECT_EQ(testi.testo(u4, 4, tabelle[4]), "4");
 }

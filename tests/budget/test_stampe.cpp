@@ -7,6 +7,7 @@
 #include "VSPrinter.h"
 #include "contesto.h"
 #include "foglio_xlsx.h"
+#include "generazione.h"
 #include "lettori_file.h"
 #include "preventivo_prova.h"
 #include "righe_preventivo.h"
@@ -309,4 +310,62 @@ TEST_F(Stampe, RipartizioneDettagliataSenzaSaldoEScritturaFallita) {
     EXPECT_EQ(f.testo(3, 9), "Totale");
     EXPECT_TRUE(f.testo(3, 11).isEmpty());
     EXPECT_EQ(f.ultima_colonna(), 9);
+}
+
+// A mixed table's rest goes by the values at its rest table's number in every
+// allocation of the budget: 20 % fixed over four units, the rest by
+// thousandths 100, 100, 200 and 600 ("Scale"), or by a meter table whose
+// readings are 100, 100, 200 and 600 ("Acqua e quota fissa"): 1000.00 on
+// each gives 130, 130, 210 and 530 a table. The generation and the print per
+// unit add the two lines up; the print by table shows each with the values
+// its rest went by.
+TEST(StampeTabellaMista, RestoSuMillesimiESuContatore) {
+    DatiPreventivoProva d;
+    d.tabelle = senza_tabelle(condominio_semplice(4));
+    d.righe.clear();
+    PreventivoProva p(d);
+    p.tabella(1, "Millesimi", TABELLA_MILLESIMALE);
+    p.tabella(2, "Acqua", TABELLA_CONTATORE);
+    p.tabella(3, "Scale", TABELLA_MISTA, 20, "001");
+    p.tabella(4, "Acqua e quota fissa", TABELLA_MISTA, 20, "002");
+    p.valori("01", 1, {100, 100, 200, 600});
+    const double letture[] = {100, 100, 200, 600};
+    for (int n = 1; n <= 4; ++n) { // the readings, as the metered expenses leave them
+        Unita u = p.leggi_unita(chiave_unita("01", n));
+        u.valori_tabelle[2] = letture[n - 1];
+        p.scrivi_unita(chiave_unita("01", n), u);
+    }
+    registra_voce_prova("Pulizia scale", 3);
+    registra_voce_prova("Acqua", 4);
+    p.righe({{"Scale", "Pulizia scale", 1000}, {"Acqua", "Acqua", 1000}});
+    p.utente.messaggi.clear();
+
+    const double quote[] = {260, 260, 420, 1060};
+    ASSERT_EQ(genera_preventivo(false, false), EsitoGenerazione::Effettuata);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_DOUBLE_EQ(p.leggi_unita(chiave_unita("01", n)).preventivo_proprietario, quote[n - 1]) << n;
+    const auto unita = ripartisci_preventivo();
+    ASSERT_TRUE(unita.has_value());
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_DOUBLE_EQ((*unita)[std::size_t(n - 1)].second.preventivo_proprietario, quote[n - 1]) << n;
+
+    // Millesimi (nothing charged) leaves the sheet; the meter table is not listed.
+    F1Book f;
+    ASSERT_TRUE(ripartizione_per_tabelle(f, false));
+    EXPECT_EQ(f.testo(3, 6), "Scale");
+    EXPECT_EQ(f.testo(3, 8), "Acqua e quota fissa");
+    const double attese[] = {130, 130, 210, 530};
+    for (int n = 1; n <= 4; ++n) {
+        const int riga = 3 + 3 * n; // the owner's row
+        const QString valore = QString::number(letture[n - 1]) + ",000";
+        EXPECT_EQ(f.testo(riga, 5), valore) << n;
+        EXPECT_EQ(f.testo(riga, 7), valore) << n;
+        EXPECT_DOUBLE_EQ(f.numero(riga, 6), attese[n - 1]) << n;
+        EXPECT_DOUBLE_EQ(f.numero(riga, 8), attese[n - 1]) << n;
+    }
+    EXPECT_EQ(f.testo(18, 1), "Totali");
+    EXPECT_EQ(f.numero(18, 6), 1000);
+    EXPECT_EQ(f.numero(18, 8), 1000);
+    EXPECT_EQ(f.numero(18, 9), 2000);
+    EXPECT_EQ(p.utente.testi(), QStringList{"Operazione effettuata"}); // the generation's
 }

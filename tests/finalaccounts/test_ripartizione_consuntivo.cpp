@@ -4,6 +4,7 @@
 #include "consuntivo_dettagliato.h"
 #include "consuntivo_prova.h"
 #include "ripartizione_unita.h"
+#include "ripartizione_virtuale.h"
 #include "unita.h"
 
 using namespace consuntivo_prova;
@@ -48,7 +49,9 @@ protected:
 using namespace test_ripartizione_consuntivo_cpp;
 
 // The allocation engine's worked examples, booked by the final accounts into
-// their own fields: expenses into the table fields, credits into the credit fields.
+// their own fields: expenses into the table fields, credits into the credit
+// fields; and by the what-if allocation into the table fields. The mixed table
+// divides its rest by thousandths (2) or by the readings of a meter table (5).
 TEST(ConsuntivoEsempi, EsempiDellaRipartizioneNeiCampiDelConsuntivo) {
     struct CasoEsempioConsuntivo {
         const char* nome;
@@ -60,32 +63,44 @@ TEST(ConsuntivoEsempi, EsempiDellaRipartizioneNeiCampiDelConsuntivo) {
         {"millesimi", {{500, true}, {300, false}, {200, false}}, 1, 1200, 70, {420, 360, 240}, {180, 0, 0}},
         {"mista", {{100, false}, {100, false}, {200, false}, {600, false}}, 2, 1000, 70, {130, 130, 210, 530},
          {0, 0, 0, 0}},
+        {"mista su contatore", {{100, true}, {100, false}, {200, false}, {600, false}}, 5, 1000, 70,
+         {91, 130, 210, 530}, {39, 0, 0, 0}},
         {"terzi", {{100, true}, {100, true}, {100, true}}, 1, 100, 50, {100.0 / 300.0 * 100.0 * 50 / 100}, {16.6667}},
     };
     for (const auto& caso : casi) {
         ConsuntivoProva p(dati(2024, int(caso.unita.size())));
-        for (std::size_t i = 0; i < caso.unita.size(); ++i)
-            p.unita(chiave_unita("01", int(i + 1)),
-                    p.unita_base("01", ROSSI, caso.unita[i].inquilino ? BIANCHI : "", caso.unita[i].valore));
+        p.scrivi_tabella(5, "Acqua e quota fissa", TABELLA_MISTA, 20, "004");
+        for (std::size_t i = 0; i < caso.unita.size(); ++i) {
+            Unita un = p.unita_base("01", ROSSI, caso.unita[i].inquilino ? BIANCHI : "", caso.unita[i].valore);
+            un.valori_tabelle[4] = caso.unita[i].valore; // the reading in the meter table "Acqua"
+            p.unita(chiave_unita("01", int(i + 1)), un);
+        }
         p.voce("Voce", caso.tabella, caso.proprietario);
         p.movimento(MOV_SPESA_DA_RIPARTIRE, "Voce", 0, caso.importo);
         p.movimento(MOV_ACCREDITO_DA_RIPARTIRE, "Voce", caso.importo, 0);
+        auto verifica = [&](std::size_t i, double pr, double in, const char* dove) {
+            const double atteso_p = caso.p.size() == 1 ? caso.p[0] : caso.p[i];
+            const double atteso_q = caso.q.size() == 1 ? caso.q[0] : caso.q[i];
+            if (caso.p.size() == 1)
+                EXPECT_EQ(pr, atteso_p) << caso.nome << " " << dove; // 16.666666…, never rounded
+            else
+                EXPECT_NEAR(pr, atteso_p, 1e-9) << caso.nome << " " << dove << " unità " << i + 1;
+            EXPECT_EQ(in, atteso_q) << caso.nome << " " << dove << " unità " << i + 1;
+        };
         const auto d = p.esegui();
         ASSERT_TRUE(d) << caso.nome;
         for (std::size_t i = 0; i < caso.unita.size(); ++i) {
             const Unita un = p.leggi_unita(chiave_unita("01", int(i + 1)));
             EXPECT_EQ(un, p.u(*d, chiave_unita("01", int(i + 1)))) << "scritta com'è in memoria";
-            const double atteso_p = caso.p.size() == 1 ? caso.p[0] : caso.p[i];
-            const double atteso_q = caso.q.size() == 1 ? caso.q[0] : caso.q[i];
-            for (auto [pr, in] : {std::pair{un.consuntivo_tabelle_proprietario, un.consuntivo_tabelle_inquilino},
-                                  std::pair{un.consuntivo_accrediti_proprietario, un.consuntivo_accrediti_inquilino}}) {
-                if (caso.p.size() == 1)
-                    EXPECT_EQ(pr, atteso_p) << caso.nome; // 16.666666…, never rounded
-                else
-                    EXPECT_NEAR(pr, atteso_p, 1e-9) << caso.nome;
-                EXPECT_EQ(in, atteso_q) << caso.nome;
-            }
+            verifica(i, un.consuntivo_tabelle_proprietario, un.consuntivo_tabelle_inquilino, "spese");
+            verifica(i, un.consuntivo_accrediti_proprietario, un.consuntivo_accrediti_inquilino, "accrediti");
         }
+        ASSERT_TRUE(ripartizione_virtuale({Valuta::da_double(caso.importo), "Voce", {}})) << caso.nome;
+        for (std::size_t i = 0; i < caso.unita.size(); ++i) {
+            const Unita un = p.leggi_unita(chiave_unita("01", int(i + 1)));
+            verifica(i, un.consuntivo_tabelle_proprietario, un.consuntivo_tabelle_inquilino, "virtuale");
+        }
+        EXPECT_TRUE(p.utente.messaggi.empty()) << caso.nome;
     }
 }
 
