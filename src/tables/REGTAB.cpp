@@ -40,12 +40,11 @@ void REGTAB::carica_elenchi() {
     ui->List1->clear();
     ui->List2->clear();
     chiavi_collegabili_.clear();
+    // Any table may divide a mixed table's rest.
     for (const auto& t : elenco_tabelle()) {
         ui->List1->addItem(t.descrizione);
-        if (tabella_collegabile(t.tipo)) {
-            ui->List2->addItem(t.descrizione);
-            chiavi_collegabili_.push_back(t.chiave);
-        }
+        ui->List2->addItem(t.descrizione);
+        chiavi_collegabili_.push_back(t.chiave);
     }
 }
 
@@ -93,8 +92,6 @@ void REGTAB::registra() {
         QWidget* campo = ui->text1;
         if (rifiuti[0].testo.startsWith("Non è stato scelto il tipo"))
             campo = ui->Option1;
-        else if (rifiuti[0].testo == RESTO_MISTO.testo)
-            campo = ui->List2;
         else if (rifiuti[0].testo.startsWith("Non sono stati inseriti i dati"))
             // A share in its range leaves the table that divides the rest.
             campo = t.percentuale_fissa > 0 && t.percentuale_fissa <= 99 ? static_cast<QWidget*>(ui->List2)
@@ -105,10 +102,8 @@ void REGTAB::registra() {
     const QString chiave = registra_tabella(t);
     if (!chiave.isEmpty()) {
         ui->List1->addItem(t.descrizione.trimmed());
-        if (tabella_collegabile(t.tipo)) {
-            ui->List2->addItem(t.descrizione.trimmed());
-            chiavi_collegabili_.push_back(chiave);
-        }
+        ui->List2->addItem(t.descrizione.trimmed());
+        chiavi_collegabili_.push_back(chiave);
     }
     ui->text1->clear();
     imposta_campo(ui->text2, Valuta());

@@ -27,8 +27,6 @@ std::vector<VoceTabella> leggi_tabelle(int indice) {
 } // namespace
 
 const Rifiuto TABELLA_IN_USO{"La tabella selezionata non si può eliminare", "Attenzione"};
-const Rifiuto RESTO_MISTO{
-    "Il rimanente di una tabella mista non può essere ripartito secondo un'altra tabella mista", "Errore"};
 
 namespace {
 const Rifiuto TABELLE_ESAURITE{"È stato raggiunto il numero massimo di tabelle (900)", "Errore"};
@@ -64,10 +62,6 @@ std::vector<VoceTabella> elenco_tabelle_per_numero() {
     return leggi_tabelle(0);
 }
 
-bool tabella_collegabile(std::int16_t tipo) {
-    return tipo != TABELLA_MISTA;
-}
-
 bool tabella_gia_registrata(const QString& descrizione) {
     const QString cercata = descrizione.trimmed();
     if (cercata.isEmpty()) return false;
@@ -85,13 +79,13 @@ std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t) {
         return {{"Non è stato scelto il tipo della tabella", "Errore"}};
     if (t.tipo == TABELLA_MISTA) {
         // The fixed share lies above 0 and at most at 99 per cent; the rest goes
-        // by a table still registered (another workstation may have deleted it).
+        // by a table still registered (another workstation may have deleted it),
+        // of any type: the rest is divided by the units' values at its number.
         const auto tabelle = elenco_tabelle();
-        const auto resto = std::find_if(tabelle.begin(), tabelle.end(),
-                                        [&](const VoceTabella& c) { return c.chiave == t.tabella_resto; });
-        if (!numero_ammesso(t.percentuale_fissa, 0.01, 99, 2) || resto == tabelle.end())
+        const bool resto = std::any_of(tabelle.begin(), tabelle.end(),
+                                       [&](const VoceTabella& c) { return c.chiave == t.tabella_resto; });
+        if (!numero_ammesso(t.percentuale_fissa, 0.01, 99, 2) || !resto)
             return {{"Non sono stati inseriti i dati della tabella mista", "Errore"}};
-        if (!tabella_collegabile(resto->tipo)) return {RESTO_MISTO};
     }
     if (tabella_gia_registrata(t.descrizione)) return {{"Tabella già registrata", QString()}};
     if (rec_condo.ultima_tabella >= NUMERO_MASSIMO_TABELLE) return {TABELLE_ESAURITE};

@@ -25,8 +25,6 @@ struct Rifiuto {
 void mostra_rifiuto(const Rifiuto& r);
 // Deleting a table that an expense item names (or that cannot be proved free).
 extern const Rifiuto TABELLA_IN_USO;
-// A mixed table whose rest would go by another mixed table.
-extern const Rifiuto RESTO_MISTO;
 
 // The type's text in the table list (type 5 reads "Contatori" there).
 QString testo_tipo_tabella(int tipo);
@@ -34,9 +32,6 @@ QString testo_tipo_tabella(int tipo);
 // Every table, in description order (or in key order).
 std::vector<VoceTabella> elenco_tabelle();
 std::vector<VoceTabella> elenco_tabelle_per_numero();
-// Whether a mixed table may hand its rest to a table of this type: any but
-// another mixed table, whose own rest could lead back round.
-bool tabella_collegabile(std::int16_t tipo);
 
 // A table whose name, trimmed, equals the given one trimmed.
 bool tabella_gia_registrata(const QString& descrizione);
@@ -51,7 +46,7 @@ struct NuovaTabella {
 // The checks of the registration, in order; empty when the table may be
 // registered: a name that is not blank nor registered, a type 1 to 6, and
 // for a mixed table a fixed share above 0 and at most 99 with two decimals
-// and a registered linked table that is not mixed (RESTO_MISTO).
+// and a registered linked table of any type.
 std::vector<Rifiuto> verifica_tabella(const NuovaTabella& t);
 // Registers the table under ultima_tabella + 1 as one action (counter and table
 // land together or not at all). Returns the new key, or empty when nothing was

@@ -74,15 +74,13 @@ TEST_F(ControlliTabelle, RegistrazioneDiTabelleRifiutate) {
     EXPECT_TRUE(u.messaggi.empty());
 }
 
-// The rest of a mixed table goes by any table but a mixed one, whose own rest could lead back round.
-TEST_F(ControlliTabelle, IlRestoDiUnaMistaMaiSecondoUnAltraMista) {
+// The rest of a mixed table goes by any registered table, a meter or a mixed one too.
+TEST_F(ControlliTabelle, IlRestoDiUnaMistaSecondoQualunqueTabella) {
     EXPECT_EQ(registra_tabella({"Acqua e quota fissa", TABELLA_MISTA, 20, "002"}), "003");
+    EXPECT_EQ(registra_tabella({"Mista di mista", TABELLA_MISTA, 20, "003"}), "004");
     EXPECT_TRUE(u.messaggi.empty());
-    EXPECT_EQ(registra_tabella({"Mista di mista", TABELLA_MISTA, 20, "003"}), QString());
-    EXPECT_EQ(u.testi(), QStringList{RESTO_MISTO.testo});
-    EXPECT_EQ(u.messaggi[0].titolo, "Errore");
-    EXPECT_EQ(c.condominio_su_file().ultima_tabella, 3);
-    EXPECT_EQ(elenco_tabelle().size(), 3u);
+    EXPECT_EQ(c.condominio_su_file().ultima_tabella, 4);
+    EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "004").tabella_resto, "003");
 }
 
 TEST_F(ControlliTabelle, UnaTabellaUsataNonSiEliminaNeppureSenzaLaFinestra) {

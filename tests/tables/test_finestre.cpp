@@ -177,7 +177,7 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")),
               QStringList({"Acqua", "Generale", "Persone"}));
-    // Any table but a mixed one may divide the rest: a persons or a meter table too.
+    // Any table may divide the rest: a persons or a meter table too.
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
               QStringList({"Acqua", "Generale", "Persone"}));
 
@@ -192,9 +192,9 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List1")),
               QStringList({"Acqua", "Generale", "Persone", "Ascensore"}));
-    // A mixed table is never offered for another's rest.
+    // A mixed table, too, is offered for another's rest.
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
-              QStringList({"Acqua", "Generale", "Persone"}));
+              QStringList({"Acqua", "Generale", "Persone", "Ascensore"}));
     EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "004").tabella_resto, "001");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text1")->text(), "");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
