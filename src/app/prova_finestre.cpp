@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -40,12 +41,16 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "fuoco_finestra.h"
+#include "popup.h"
 #include "tabella_menu.h"
+#include "tasto_esc.h"
 #include "utente.h"
 
 namespace {
 
 void lascia_finire();
+QList<QLineEdit*> campi_da_provare(QWidget* finestra);
+void digita(QLineEdit* e, const QString& valore);
 
 // A control as the report names it: its own name or that of the named
 // control it belongs to (the field inside a drop-down list).
@@ -127,14 +132,36 @@ QStringList lettere_doppie(QWidget* finestra) {
 }
 
 // What the keyboard meets in a window just opened: where the focus is, the
-// buttons that Tab never reaches, whether Esc closes it, and the letters two
-// controls share.
+// buttons that Tab never reaches, whether Esc closes it and what the Esc
+// table gives it, what went wrong with Esc, and the letters two controls share.
 struct Tasti {
     QString fuoco = "-";
     QStringList irraggiungibili;
     bool esc = false;
+    std::optional<bool> esc_tabella;
+    QStringList guasti;
     QStringList lettere;
 };
+
+// The name the Esc table knows a window by: a frame's, that of the window it holds.
+QString nome_finestra(QWidget* w) {
+    if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s->widget()) return s->widget()->objectName();
+    return w->objectName();
+}
+
+std::optional<bool> esc_della_tabella(QWidget* w) {
+    const auto& t = tabella_esc();
+    auto it = t.find(nome_finestra(w));
+    return it == t.end() ? std::nullopt : std::optional<bool>(it->second);
+}
+
+// The first field a user types in that is not a drop-down list's, whose
+// completion would take the Esc that follows.
+QLineEdit* campo_da_scrivere(QWidget* finestra) {
+    for (QLineEdit* e : campi_da_provare(finestra))
+        if (!qobject_cast<QComboBox*>(e->parentWidget()) && e->isEnabled()) return e;
+    return nullptr;
+}
 
 Tasti prova_tasti(QWidget* finestra, const std::function<bool()>& aperta) {
     Tasti t;
@@ -177,8 +204,30 @@ Tasti prova_tasti(QWidget* finestra, const std::function<bool()>& aperta) {
             if (x == b || b->isAncestorOf(x)) dentro = true;
         if (!dentro) t.irraggiungibili << nome_di(b);
     }
+    // A digit typed in the first field, then Esc: the window closes where
+    // the table gives Esc, and anywhere else stays, the digit still there.
+    t.esc_tabella = esc_della_tabella(w);
+    QPointer<QLineEdit> campo = campo_da_scrivere(w);
+    QString scritto;
+    if (campo) {
+        metti_fuoco(campo);
+        lascia_finire();
+        if (campo && w && aperta() && QApplication::focusWidget() == campo) {
+            digita(campo, "7");
+            scritto = campo->text();
+        } else {
+            campo = nullptr;
+        }
+    }
+    if (!w || !aperta()) return t;
     premi(Qt::Key_Escape);
     t.esc = !w || !aperta();
+    if (!t.esc_tabella)
+        t.guasti << "Esc: finestra assente dalla tabella di Esc";
+    else if (t.esc != *t.esc_tabella)
+        t.guasti << (t.esc ? "Esc: la finestra si chiude" : "Esc: la finestra resta aperta");
+    if (!t.esc && campo && campo->text() != scritto)
+        t.guasti << "Esc: il testo scritto in " + nome_di(campo) + " si perde";
     return t;
 }
 
@@ -251,6 +300,7 @@ struct Rifiuto {
     int indice = -1; // of the field in campi_da_provare
     QString campo;
     QString valore;
+    QPointer<QLineEdit> e;
 };
 
 // From the `da`-th field on, each field is given the values it may refuse and
@@ -277,7 +327,7 @@ Rifiuto rifiuta(QWidget* finestra, const std::function<bool()>& aperta, const Ut
             const std::size_t digitato = u.messaggi.size();
             invia_tasto(Qt::Key_Tab);
             lascia_finire();
-            if (u.messaggi.size() > digitato) return {i, nome_di(campi[i]), v};
+            if (u.messaggi.size() > digitato) return {i, nome_di(campi[i]), v, e};
         }
         if (noto) break;
     }
@@ -290,13 +340,22 @@ QAbstractButton* annulla_di(QWidget* finestra) {
     return nullptr;
 }
 
-// Closes the window as a user who changed their mind after a refusal: Esc,
-// or a click on "Annulla". `messaggi` is where the messages stood then;
-// what is wrong is added to `guasti`. False when there is no "Annulla".
-bool chiudi_dopo_rifiuto(QWidget* finestra, const std::function<bool()>& aperta, bool annulla,
+QString una_riga(QString testo) {
+    return testo.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+}
+
+// How a user who changed their mind after a refusal closes the window.
+enum class Chiusura { Esc, Annulla, Cornice };
+
+// Closes the window as a user who changed their mind after a refusal: Esc
+// where it closes the window, a click on "Annulla", or one on the close
+// button of the window's frame. `messaggi` is where the messages stood
+// then; what is wrong is added to `guasti`. False when there is no "Annulla".
+bool chiudi_dopo_rifiuto(QWidget* finestra, const std::function<bool()>& aperta, Chiusura modo,
                          const QString& campo, const UtenteScriptato& u, std::size_t& messaggi,
                          QStringList& guasti) {
-    const QString come = campo + (annulla ? " Annulla" : " Esc");
+    const bool annulla = modo == Chiusura::Annulla;
+    const QString come = campo + (annulla ? " Annulla" : modo == Chiusura::Esc ? " Esc" : " chiusura");
     QPointer<QAbstractButton> b = annulla ? annulla_di(finestra) : nullptr;
     if (annulla && !b) return false;
     messaggi = u.messaggi.size();
@@ -314,13 +373,36 @@ bool chiudi_dopo_rifiuto(QWidget* finestra, const std::function<bool()>& aperta,
         gira();
         // A message box opened meanwhile takes the click.
         if (b && b->isVisible() && b->isEnabled() && u.messaggi.size() == messaggi) b->click();
-    } else {
+    } else if (modo == Chiusura::Esc) {
         invia_tasto(Qt::Key_Escape);
+    } else {
+        // The frame's close button closes the frame, which asks the window.
+        auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
+        QWidget* cornice = sotto ? sotto : finestra->window();
+        cornice->close();
     }
     gira();
     lascia_finire();
     if (aperta()) guasti << come + ": la finestra resta aperta";
     return true;
+}
+
+// Esc in a window that keeps it for nothing, after a refusal: the window
+// stays, the field refused keeps what it shows, nothing is said.
+void esc_non_chiude(const std::function<bool()>& aperta, const Rifiuto& r, const UtenteScriptato& u,
+                    QStringList& guasti) {
+    const QString come = r.campo + " Esc";
+    const QString prima = r.e ? r.e->text() : QString();
+    const std::size_t messaggi = u.messaggi.size();
+    invia_tasto(Qt::Key_Escape);
+    gira();
+    lascia_finire();
+    if (!aperta()) {
+        guasti << come + ": la finestra si chiude";
+        return;
+    }
+    if (r.e && r.e->text() != prima) guasti << come + ": il testo scritto si perde";
+    if (u.messaggi.size() > messaggi) guasti << come + ": messaggio: " + una_riga(u.messaggi[messaggi].testo);
 }
 
 } // namespace
@@ -400,10 +482,6 @@ int altre_finestre(QWidget* principale) {
     return n;
 }
 
-QString una_riga(QString testo) {
-    return testo.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-}
-
 } // namespace
 
 ProvaFinestre::ProvaFinestre(bool con_tasti) : utente_(std::make_unique<Utente>()) {
@@ -429,14 +507,51 @@ bool ProvaFinestre::avvia(const std::optional<QString>& dati, QString* errore) {
     return true;
 }
 
+void ProvaFinestre::apri_voce(const QString& chiave, bool modale) {
+    auto* voce = principale_->menuBar()->findChild<QAction*>(chiave);
+    if (voce && voce->isEnabled())
+        voce->trigger();
+    else
+        apri_finestra(chiave, modale);
+}
+
 ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
-    Esito e;
-    e.esito = "assente";
     const QString chiave = QString::fromUtf8(v.chiave);
     auto* voce = principale_->menuBar()->findChild<QAction*>(chiave);
     const auto& reg = finestre_registrate();
-    e.registrata = reg.count(chiave) && reg.at(chiave);
-    e.disponibile = voce && voce->isEnabled();
+    const Apertura a{chiave, v.modale, [this, chiave, modale = v.modale] { apri_voce(chiave, modale); }};
+    Esito e = prova_apertura(a, reg.count(chiave) && reg.at(chiave), voce && voce->isEnabled());
+    if (e.finestra.isEmpty()) e.finestra = QString::fromUtf8(v.finestra);
+    return e;
+}
+
+ProvaFinestre::Esito ProvaFinestre::prova_popup(const QString& menu, const QString& chiave,
+                                                const QString& ospite) {
+    QMenu* m = menu_popup(menu);
+    QAction* azione = m ? m->findChild<QAction*>(chiave) : nullptr;
+    const Apertura a{QString(), true, [this, menu, chiave, ospite] {
+                         apri_voce(ospite, false);
+                         lascia_finire();
+                         if (QMenu* m = menu_popup(menu))
+                             if (auto* x = m->findChild<QAction*>(chiave)) x->trigger();
+                     }};
+    return prova_apertura(a, azione != nullptr, azione && azione->isEnabled());
+}
+
+namespace {
+// Every window shown inside the main window goes, without being asked.
+void togli_finestre_ospitate() {
+    if (QMdiArea* a = area_finestre())
+        for (QMdiSubWindow* s : a->subWindowList())
+            delete s;
+}
+} // namespace
+
+ProvaFinestre::Esito ProvaFinestre::prova_apertura(const Apertura& a, bool registrata, bool disponibile) {
+    Esito e;
+    e.esito = "assente";
+    e.registrata = registrata;
+    e.disponibile = disponibile;
     Utente& u = *utente_;
     u.messaggi.clear();
     u.modali_mostrate.clear();
@@ -444,38 +559,39 @@ ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
     if (e.registrata) {
         u.ms_modale = -1;
         u.orologio.start();
-        if (e.disponibile)
-            voce->trigger();
-        else
-            apri_finestra(chiave, v.modale);
+        a.apri();
         bool aperta = false;
-        if (v.modale) {
+        if (a.modale) {
             // A window that refused to open, with a message, took until now.
             e.ms_apertura = u.ms_modale >= 0 ? u.ms_modale : u.orologio.nsecsElapsed() / 1e6;
             lascia_finire();
             aperta = !u.modali_mostrate.isEmpty();
+            if (aperta) e.finestra = u.modali_mostrate.first();
         } else {
             lascia_finire();
             e.ms_apertura = u.orologio.nsecsElapsed() / 1e6;
-            if (QWidget* w = finestra_aperta(chiave)) {
+            if (QWidget* w = finestra_aperta(a.chiave)) {
                 aperta = w->isVisible();
                 if (aperta && u.con_tasti)
-                    u.tasti = prova_tasti(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
-                if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
+                    u.tasti =
+                        prova_tasti(w, [chiave = a.chiave] { return finestra_aperta(chiave) != nullptr; });
+                if (QWidget* resta = finestra_aperta(a.chiave)) chiudi_finestra(resta);
                 lascia_finire();
             }
         }
         u.orologio.invalidate();
+        // The window a pop-up menu was shown from stays behind its window.
+        if (a.chiave.isEmpty()) {
+            togli_finestre_ospitate();
+            lascia_finire();
+        }
         // A window that explains why it does not open on this data (an
         // empty file, say) has run its load: its messages follow.
         e.esito = aperta                ? (altre_finestre(principale_.get()) ? "cornice" : "aperta")
                   : !u.messaggi.empty() ? "solo-messaggi"
                                         : "non-aperta";
         // Whatever stayed is cleared, so the next item starts alone.
-        if (QMdiArea* a = area_finestre()) {
-            for (QMdiSubWindow* s : a->subWindowList())
-                delete s;
-        }
+        togli_finestre_ospitate();
         lascia_finire();
     }
     for (const auto& m : u.messaggi)
@@ -483,39 +599,37 @@ ProvaFinestre::Esito ProvaFinestre::prova(const VoceBarra& v) {
     e.fuoco = u.tasti.fuoco;
     e.irraggiungibili = u.tasti.irraggiungibili;
     e.esc = u.tasti.esc;
+    e.esc_tabella = u.tasti.esc_tabella;
+    e.guasti = u.tasti.guasti;
     e.lettere = u.tasti.lettere;
-    if (e.esito == "aperta" && u.con_tasti) prova_chiusure(v, e);
+    if (e.esito == "aperta" && u.con_tasti) prova_chiusure(a, e);
     return e;
 }
 
-void ProvaFinestre::prova_chiusure(const VoceBarra& v, Esito& e) {
+void ProvaFinestre::prova_chiusure(const Apertura& a, Esito& e) {
     Utente& u = *utente_;
-    const QString chiave = QString::fromUtf8(v.chiave);
     using Aperta = std::function<bool()>;
-    // One opening from the menu with `passo` run on the window; whatever
-    // stays open is then cleared.
+    // One opening with `passo` run on the window; whatever stays open is
+    // then cleared.
     auto apertura = [&](const std::function<void(QWidget*, const Aperta&)>& passo) {
         u.in_chiusura = true;
-        auto* voce = principale_->menuBar()->findChild<QAction*>(chiave);
-        const bool dal_menu = voce && voce->isEnabled();
-        if (v.modale) {
+        if (a.modale) {
             u.compito = [&](QDialog& d) {
                 QPointer<QDialog> p = &d;
                 passo(&d, [p] { return p && p->isVisible(); });
             };
-            dal_menu ? voce->trigger() : apri_finestra(chiave, true);
+            a.apri();
             u.compito = nullptr;
         } else {
-            dal_menu ? voce->trigger() : apri_finestra(chiave, false);
+            a.apri();
             lascia_finire();
-            if (QWidget* w = finestra_aperta(chiave))
-                passo(w, [chiave] { return finestra_aperta(chiave) != nullptr; });
+            if (QWidget* w = finestra_aperta(a.chiave))
+                passo(w, [chiave = a.chiave] { return finestra_aperta(chiave) != nullptr; });
         }
         lascia_finire();
-        if (QWidget* resta = finestra_aperta(chiave)) chiudi_finestra(resta);
-        if (QMdiArea* a = area_finestre())
-            for (QMdiSubWindow* s : a->subWindowList())
-                delete s;
+        if (!a.chiave.isEmpty())
+            if (QWidget* resta = finestra_aperta(a.chiave)) chiudi_finestra(resta);
+        togli_finestre_ospitate();
         lascia_finire();
         u.in_chiusura = false;
     };
@@ -524,27 +638,54 @@ void ProvaFinestre::prova_chiusure(const VoceBarra& v, Esito& e) {
         if (da < u.messaggi.size())
             e.guasti << come + ": messaggio dopo la chiusura: " + una_riga(u.messaggi[da].testo);
     };
+    const bool esc = e.esc_tabella.value_or(false);
     int da = 0;
     for (int giro = 0; giro < 16; ++giro) {
         Rifiuto r;
         std::size_t alla_chiusura = SIZE_MAX;
         apertura([&](QWidget* w, const Aperta& aperta) {
             r = rifiuta(w, aperta, u, da);
-            if (r.indice >= 0) chiudi_dopo_rifiuto(w, aperta, false, r.campo, u, alla_chiusura, e.guasti);
+            if (r.indice < 0) return;
+            if (!esc) {
+                // Esc leaves the window as it is: the frame's button closes it.
+                esc_non_chiude(aperta, r, u, e.guasti);
+                if (!aperta()) return;
+            }
+            chiudi_dopo_rifiuto(w, aperta, esc ? Chiusura::Esc : Chiusura::Cornice, r.campo, u, alla_chiusura,
+                                e.guasti);
         });
         if (r.indice < 0) break;
         e.rifiutati << r.campo;
-        dopo(alla_chiusura, r.campo + " Esc");
+        dopo(alla_chiusura, r.campo + (esc ? " Esc" : " chiusura"));
         // The same refusal again, then "Annulla".
         alla_chiusura = SIZE_MAX;
         apertura([&](QWidget* w, const Aperta& aperta) {
             if (rifiuta(w, aperta, u, r.indice, r.valore).indice == r.indice)
-                chiudi_dopo_rifiuto(w, aperta, true, r.campo, u, alla_chiusura, e.guasti);
+                chiudi_dopo_rifiuto(w, aperta, Chiusura::Annulla, r.campo, u, alla_chiusura, e.guasti);
         });
         dopo(alla_chiusura, r.campo + " Annulla");
         da = r.indice + 1;
     }
 }
+
+namespace {
+// The pop-up menus that open windows, with the menu item of the window that shows each.
+struct MenuPopup {
+    const char* menu;
+    const char* ospite;
+};
+constexpr MenuPopup menu_con_finestre[] = {{"PopMenu3", "v4"}, {"PopMenu6", "v2"}};
+
+void scrivi_riga(QTextStream& out, const QString& chiave, const QString& finestra,
+                 const ProvaFinestre::Esito& e) {
+    out << chiave << '\t' << finestra << '\t' << int(e.registrata) << '\t' << int(e.disponibile) << '\t'
+        << e.esito << '\t' << e.messaggi.join(" | ") << '\t' << e.fuoco << '\t' << e.irraggiungibili.join(",")
+        << '\t' << int(e.esc) << '\t' << e.rifiutati.join(",") << '\t' << e.guasti.join(" | ") << '\t'
+        << e.lettere.join(",") << '\t' << (e.esc_tabella ? QString::number(int(*e.esc_tabella)) : "-")
+        << '\n';
+    out.flush();
+}
+} // namespace
 
 int prova_finestre(const std::optional<QString>& dati) {
     QTextStream out(stdout);
@@ -556,27 +697,40 @@ int prova_finestre(const std::optional<QString>& dati) {
             QTextStream(stderr) << "avvio non riuscito: " << errore << "\n";
             return 2;
         }
-        int aperte = 0, registrate = 0, guaste = 0, chiusure_guaste = 0, lettere = 0;
+        int aperte = 0, registrate = 0, guaste = 0, chiusure_guaste = 0, lettere = 0, da_popup = 0;
+        auto conta = [&](const ProvaFinestre::Esito& e) {
+            if (e.registrata) ++registrate;
+            if (e.esito == "aperta") ++aperte;
+            if (e.esito == "non-aperta" || e.esito == "cornice") ++guaste;
+            if (!e.guasti.isEmpty()) ++chiusure_guaste;
+            if (!e.lettere.isEmpty()) ++lettere;
+        };
         for (const auto& menu : tabella_menu())
             for (const auto& v : menu.voci) {
                 if (v.tipo != TipoVoce::Comando) continue;
                 const ProvaFinestre::Esito e = prova.prova(v);
-                if (e.registrata) ++registrate;
-                if (e.esito == "aperta") ++aperte;
-                if (e.esito == "non-aperta" || e.esito == "cornice") ++guaste;
-                if (!e.guasti.isEmpty()) ++chiusure_guaste;
-                if (!e.lettere.isEmpty()) ++lettere;
-                out << v.chiave << '\t' << v.finestra << '\t' << int(e.registrata) << '\t'
-                    << int(e.disponibile) << '\t' << e.esito << '\t' << e.messaggi.join(" | ") << '\t'
-                    << e.fuoco << '\t' << e.irraggiungibili.join(",") << '\t' << int(e.esc) << '\t'
-                    << e.rifiutati.join(",") << '\t' << e.guasti.join(" | ") << '\t' << e.lettere.join(",")
-                    << '\n';
-                out.flush();
+                conta(e);
+                scrivi_riga(out, QString::fromUtf8(v.chiave), QString::fromUtf8(v.finestra), e);
             }
+        // Each item of a pop-up menu tried from the window that shows the
+        // menu; only those that open a window of their own are reported.
+        for (const MenuPopup& m : menu_con_finestre) {
+            QMenu* menu = menu_popup(m.menu);
+            if (!menu) continue;
+            for (QAction* x : menu->actions()) {
+                if (x->isSeparator() || x->menu() || x->objectName().isEmpty()) continue;
+                const QString chiave = x->objectName();
+                const ProvaFinestre::Esito e = prova.prova_popup(m.menu, chiave, m.ospite);
+                if (e.finestra.isEmpty()) continue;
+                ++da_popup;
+                conta(e);
+                scrivi_riga(out, QString(m.menu) + "/" + chiave, e.finestra, e);
+            }
+        }
         out << "prova-finestre: " << aperte << " di " << registrate
             << " finestre registrate aperte e chiuse, " << guaste << " non aperte o non chiuse, "
-            << chiusure_guaste << " chiuse male dopo un rifiuto, " << lettere
-            << " con due controlli di una lettera\n";
+            << chiusure_guaste << " con Esc o chiusura sbagliati, " << lettere
+            << " con due controlli di una lettera; " << da_popup << " aperte dai menu a comparsa\n";
         if (guaste > 0 || chiusure_guaste > 0 || lettere > 0) esito_processo = 1;
     }
     return esito_processo;

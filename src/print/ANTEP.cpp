@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "finestra.h"
 #include "parametri_stampa.h"
 #include "sfondo.h"
 #include "ui_ANTEP.h"
@@ -24,6 +25,7 @@ void ANTEP::scarica() {
 
 ANTEP::ANTEP(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANTEP>()) {
     ui->setupUi(this);
+    chiudi_con_esc(this);
     ui->VSPrinter->mostra(&stampa_);
 
     connect(ui->Spin, &Spinner::valore_cambiato, this, [this](int valore) {

@@ -21,6 +21,7 @@
 #include "popup.h"
 #include "scelta_completata.h"
 #include "sfondo.h"
+#include "tasto_esc.h"
 #include "utente.h"
 
 namespace {
@@ -42,8 +43,9 @@ QAction* voce(const QString& chiave) {
 }
 
 // Esc that reaches the window, after its fields have had it (a grid cancelling
-// an edit keeps it), closes the window.
-class EscChiude : public QObject {
+// an edit keeps it), closes the window where the Esc table says so; anywhere
+// else it stops there, so that a dialog does not take it for its own cancel.
+class TastoEsc : public QObject {
 public:
     using QObject::QObject;
 
@@ -52,7 +54,7 @@ protected:
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-                chiudi_finestra(static_cast<QWidget*>(o));
+                if (esc_chiude(o->objectName())) chiudi_finestra(static_cast<QWidget*>(o));
                 return true;
             }
         }
@@ -145,6 +147,7 @@ void colloca_dialogo(QWidget* dialogo) {
 int mostra_dialogo(QDialog& dialogo) {
     colloca_dialogo(&dialogo);
     dialogo.setModal(true);
+    chiudi_con_esc(&dialogo);
     fuoco_all_apertura(&dialogo);
     const QPointer<QWidget> prima = QApplication::focusWidget();
     const int esito = utente().modale(dialogo);
@@ -186,8 +189,8 @@ bool chiudi_finestra(QWidget* finestra) {
 
 void chiudi_con_esc(QWidget* finestra) {
     for (QObject* c : finestra->children())
-        if (dynamic_cast<EscChiude*>(c)) return;
-    finestra->installEventFilter(new EscChiude(finestra));
+        if (dynamic_cast<TastoEsc*>(c)) return;
+    finestra->installEventFilter(new TastoEsc(finestra));
 }
 
 int twip_in_pixel(int twip) {

@@ -25,8 +25,9 @@ void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_c
 
 // Places a function window inside the main window (wrapping it in a
 // sub-window the first time), shows it and brings it to the front. Closing
-// it, by any means, ends the window and its sub-window together; Esc closes
-// it. It opens with the focus in its first field (fuoco_all_apertura).
+// it, by any means, ends the window and its sub-window together; Esc does
+// what the Esc table gives it (chiudi_con_esc). It opens with the focus in
+// its first field (fuoco_all_apertura).
 // Without a main window (tests) the window is just shown. Returns the
 // sub-window, if any.
 QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra);
@@ -40,7 +41,8 @@ void colloca_in_alto_a_sinistra(QWidget* finestra);
 void colloca_dialogo(QWidget* dialogo);
 // Centres a dialog and shows it modally through the user seam; its result.
 // It opens with the focus in its first field; when it closes, the focus goes
-// back where it was, or to the main window.
+// back where it was, or to the main window. Esc does what the Esc table gives
+// it, not the dialog's own cancel.
 int mostra_dialogo(QDialog& dialogo);
 // The same for any window: a plain widget is held by a dialog of its own.
 int mostra_dialogo(QWidget* finestra);
@@ -50,7 +52,9 @@ int mostra_dialogo(QWidget* finestra);
 // window as the window it is part of. The window's own close handler runs
 // and may refuse; true when the window closed.
 bool chiudi_finestra(QWidget* finestra);
-// Esc anywhere in the window closes it through chiudi_finestra.
+// Esc anywhere in the window, once its fields have let it pass, closes it
+// through chiudi_finestra where the Esc table (tasto_esc.h) says so, by the
+// window's object name; elsewhere it does nothing and what was typed stays.
 void chiudi_con_esc(QWidget* finestra);
 
 // Screen pixels of a length in twips (1440 to the inch, at the screen's

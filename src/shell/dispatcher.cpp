@@ -85,6 +85,7 @@ void apri_finestra_modeless(const QString& chiave) {
         if (!w) {
             w = crea(chiave, padre_dialoghi());
             fuoco_all_apertura(w);
+            chiudi_con_esc(w);
         }
         colloca_dialogo(w);
         w->setAttribute(Qt::WA_DeleteOnClose);

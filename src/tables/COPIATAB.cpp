@@ -1,5 +1,6 @@
 #include "COPIATAB.h"
 
+#include "finestra.h"
 #include "sfondo.h"
 #include "ui_COPIATAB.h"
 #include "utente.h"
@@ -11,6 +12,7 @@ std::int32_t copia_colonna_a = 0;
 COPIATAB::COPIATAB(const QStringList& tabelle, QWidget* padre) : QDialog(padre), ui(new Ui::COPIATAB) {
     ui->setupUi(this);
     applica_sfondo(this);
+    chiudi_con_esc(this);
     ui->combo1->addItems(tabelle);
     ui->combo2->addItems(tabelle);
     ui->combo1->setCurrentIndex(-1);

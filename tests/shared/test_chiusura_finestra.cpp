@@ -1,7 +1,7 @@
-// A user who changes their mind: after a field refused what was typed, Esc,
-// "Annulla" and the window's close button close the window at once, checking
-// nothing and saying nothing more, and no handler runs once the window is
-// being destroyed. Leaving a field for another one, or for a button that is
+// A user who changes their mind: after a field refused what was typed, Esc
+// (where it closes the window), "Annulla" and the window's close button
+// close the window at once, checking nothing and saying nothing more, and no
+// handler runs once the window is being destroyed. Leaving a field for another one, or for a button that is
 // not "Annulla", still checks it.
 
 #include <QApplication>
@@ -101,6 +101,8 @@ protected:
     // A function window whose field `campo` refused `valore` when left with Tab.
     QPointer<Scheda> rifiutata(QLineEdit* (*campo)(Scheda*), const QString& valore, const QString& attesa) {
         auto* s = new Scheda;
+        // Named as a window that Esc closes.
+        s->setObjectName("VISSPE");
         mostra_finestra_funzione(s);
         gira();
         QLineEdit* c = campo(s);

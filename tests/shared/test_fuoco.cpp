@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -136,30 +135,6 @@ TEST(FuocoFinestra, DopoUnaFinestraModaleIlFuocoTorna) {
     EXPECT_EQ(QApplication::activeWindow(), &p.finestra);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), &p.finestra);
-}
-
-// Esc closes every window the main window hosts, through its own close handler.
-TEST(FuocoFinestra, EscChiudeOgniFinestraOspitata) {
-    PrincipaleProva p;
-    QPointer<FinestraSchede> f = new FinestraSchede;
-    bool chiesto = false;
-    struct Domanda : QObject {
-        bool* chiesto;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Close) *chiesto = true;
-            return false;
-        }
-    } domanda;
-    domanda.chiesto = &chiesto;
-    f->installEventFilter(&domanda);
-    mostra_finestra_funzione(f);
-    lascia_finire();
-    ASSERT_EQ(QApplication::focusWidget(), f->primo);
-    QTest::keyClick(f->primo, Qt::Key_Escape);
-    lascia_finire();
-    EXPECT_TRUE(chiesto);
-    EXPECT_TRUE(f.isNull());
-    EXPECT_TRUE(p.area->subWindowList().isEmpty());
 }
 
 // A masked date field of another kind than the shared one, holding a whole

@@ -27,7 +27,8 @@
 namespace test_chiusura {
 
 // How each window of the main window is closed by the user besides its
-// window menu: the button that cancels it, and whether Esc closes it.
+// window menu: the button that cancels it, and whether Esc closes it (where
+// it does not, the window stays as it is).
 struct ModoChiusura {
     const char* pulsante; // nullptr: none
     bool esc;
@@ -43,11 +44,11 @@ const std::map<QString, ModoChiusura> modi = {
     {"h14", {nullptr, true}},    {"h15", {"Command2", false}}, {"v4", {nullptr, false}},
     {"v2", {nullptr, false}},    {"v6", {"Command2", true}},
     // Labels and agenda.
-    {"v3", {"command5", true}}, {"v1", {nullptr, true}}, {"v5", {nullptr, true}},
+    {"v3", {"command5", false}}, {"v1", {nullptr, true}}, {"v5", {nullptr, true}},
     {"aj2", {"Command2", false}}, {"aj3", {"Command2", false}}, {"aj4", {"Command2", false}},
     {"aj5", {"Command2", false}}, {"aj6", {"Command2", false}},
     {"aj7", {"Command2", true}},  {"j1", {nullptr, true}},
-    {"j2", {"Command2", false}},  {"j4", {"Command3", false}}, {"aj8", {"Command2", false}},
+    {"j2", {"Command2", false}},  {"j4", {"Command3", true}}, {"aj8", {"Command2", false}},
     // The dues ledger.
     {"h6", {"Command2", false}}, {"h7", {"Command2", false}},  {"h8", {"Command2", false}},
     {"h9", {"Command2", false}}, {"h10a", {"Command3", false}}, {"h11", {"Command3", true}},
@@ -152,13 +153,12 @@ TEST_F(ChiusuraFinestre, OgniFinestraSiChiudeSenzaLasciareLaCornice) {
             b->click();
             EXPECT_EQ(cornici(), 0) << "button";
         }
-        if (modo->second.esc) {
-            QWidget* w = apri(k);
-            if (!w) continue;
-            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-            EXPECT_EQ(cornici(), 0) << "Esc";
-        }
         QWidget* w = apri(k);
+        if (!w) continue;
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        EXPECT_EQ(cornici(), modo->second.esc ? 0 : 1) << "Esc";
+        if (!modo->second.esc) EXPECT_EQ(finestra_aperta(k), w);
+        if (modo->second.esc) w = apri(k);
         if (!w) continue;
         EXPECT_TRUE(chiudi_finestra(w));
         EXPECT_EQ(cornici(), 0) << "chiudi_finestra";
@@ -168,11 +168,13 @@ TEST_F(ChiusuraFinestre, OgniFinestraSiChiudeSenzaLasciareLaCornice) {
     EXPECT_TRUE(u.testi().filter("Tutte le finestre").isEmpty());
 }
 
-// A user who changes their mind after a field refused what was typed: Esc,
-// and "Annulla" clicked with the mouse, close the window at once, checking
-// that field no more and writing nothing, in the windows where a user met
-// the opposite: a subentry's date out of the period, a name or a
-// condominium already registered, a date that does not exist.
+// A user who changes their mind after a field refused what was typed:
+// "Annulla" clicked with the mouse closes the window at once, checking that
+// field no more and writing nothing, and so does Esc where it closes the
+// window; where it does not, Esc leaves the window and the typed text as
+// they are and says nothing. In the windows where a user met the opposite:
+// a subentry's date out of the period, a name or a condominium already
+// registered, a date that does not exist.
 TEST_F(ChiusuraFinestre, DopoUnRifiutoEscEAnnullaChiudonoSenzaControllareAncora) {
     Persona rossi;
     rossi.nominativo = "ROSSI MARIO";
@@ -183,12 +185,13 @@ TEST_F(ChiusuraFinestre, DopoUnRifiutoEscEAnnullaChiudonoSenzaControllareAncora)
         const char* campo;
         const char* valore;
         const char* annulla; // the cancel button, if the window has one
+        bool esc;            // Esc closes the window
     };
     const Caso casi[] = {
-        {"b6", false, "text1", "01011990", "Command2"},        // SUBPROP
-        {"h1", false, "text1", "ROSSI MARIO", "Command2"},     // REGPROP
-        {"j1", false, "text1", "32132026", nullptr},           // VISSPE
-        {"a2", true, "text1", "Primo condominio", "Command2"}, // APRICONDO
+        {"b6", false, "text1", "01011990", "Command2", false},        // SUBPROP
+        {"h1", false, "text1", "ROSSI MARIO", "Command2", false},     // REGPROP
+        {"j1", false, "text1", "32132026", nullptr, true},            // VISSPE
+        {"a2", true, "text1", "Primo condominio", "Command2", false}, // APRICONDO
     };
     auto gira = [] {
         QEventLoop ciclo;
@@ -212,12 +215,22 @@ TEST_F(ChiusuraFinestre, DopoUnRifiutoEscEAnnullaChiudonoSenzaControllareAncora)
                 gira();
                 ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join("|").toStdString();
                 u.messaggi.clear();
+                const QString scritto = campo->text();
                 if (annulla)
                     QTest::mouseClick(w->findChild<QPushButton*>(c.annulla), Qt::LeftButton);
                 else
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                 gira();
-                EXPECT_FALSE(aperta());
+                if (annulla || c.esc) {
+                    EXPECT_FALSE(aperta());
+                } else {
+                    ASSERT_TRUE(aperta()) << "Esc closed it";
+                    EXPECT_EQ(campo->text(), scritto);
+                    EXPECT_EQ(u.testi(), QStringList{});
+                    QTest::mouseClick(w->findChild<QPushButton*>(c.annulla), Qt::LeftButton);
+                    gira();
+                    EXPECT_FALSE(aperta());
+                }
                 provata = true;
             };
             if (c.modale) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -24,7 +25,9 @@
 #include "VARSPESE.h"
 #include "VISSPESE.h"
 #include "VISTAB.h"
+#include "finestra.h"
 #include "finestre.h"
+#include "principale_prova.h"
 #include "tabelle_prova.h"
 #include "utente.h"
 
@@ -304,6 +307,34 @@ TEST(FinestraREGVAL, CondominioSempliceSalvaEChiude) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 12.5);
     EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[3], 12.5);
+}
+
+// A value typed into a cell and confirmed with Enter, then Esc: the window
+// stays open with the value, which "&Registra" then saves.
+TEST(FinestraREGVAL, EscNonChiudeEIlValoreResta) {
+    TabelleProva c(senza_tabelle(condominio_semplice(2)));
+    c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+    UtenteDiProva u;
+    PrincipaleProva p;
+    QPointer<REGVAL> w = apri<REGVAL>("c5").release();
+    mostra_finestra_funzione(w);
+    QApplication::processEvents();
+    QTableView* v = figlio<GrigliaCongelata>(w, "TDBGrid1")->riquadro_destro();
+    v->setCurrentIndex(w->modello->index(0, 5));
+    v->edit(w->modello->index(0, 5));
+    auto* ed = v->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    ed->clear();
+    QTest::keyClicks(ed, "7");
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTest::keyClick(v, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull()) << "Esc closed the window";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->modello->piede(5), "7,000");
+    figlio<QAbstractButton>(w, "command1")->click();
+    EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 7);
 }
 
 TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
