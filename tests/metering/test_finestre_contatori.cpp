@@ -405,6 +405,31 @@ TEST_F(FinestreContatori, Regcont5RegistraSoloImportiRicalcolati) {
     EXPECT_EQ(piede(w.get(), 8), "58");
 }
 
+// "&Calcola" totals every amount column in its footer, the fixed share's
+// too while no share has been inserted; the footers stay empty until then.
+TEST_F(FinestreContatori, Regcont5PiediDegliImportiDopoIlCalcolo) {
+    letture_iniziali({40, 50});
+    ParametriAcqua t;
+    t.limite_fascia1 = 100;
+    t.prezzo_fascia1 = 2;
+    ASSERT_TRUE(salva_parametri_acqua(t));
+    auto w = apri<REGCONT5>("aj6");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    digita(w.get(), 0, 7, "45");
+    for (int c = 11; c <= 17; ++c)
+        EXPECT_EQ(piede(w.get(), c), "") << c;
+    clicca(w.get(), "Command10");
+    const QStringList calcolati = {"10,00", "0,00", "0,00", "0,00", "10,00", "0,00", "10,00"};
+    for (int c = 11; c <= 17; ++c)
+        EXPECT_EQ(piede(w.get(), c), calcolati[c - 11]) << c;
+    controllo<campo_importo>(w.get(), "text160")->setText("1,5");
+    clicca(w.get(), "command5");
+    EXPECT_EQ(piede(w.get(), 12), "4,50"); // to each of the three units
+    EXPECT_EQ(piede(w.get(), 17), "14,50");
+}
+
 // A mistyped reading below the previous one, billed at the minimum: refused.
 TEST_F(FinestreContatori, Regcont5ConsumoNegativoRifiutato) {
     letture_iniziali({40});
