@@ -49,11 +49,7 @@ void campo_data::keyPressEvent(QKeyEvent* e) {
 }
 
 void campo_data::seleziona() {
-    // The prefill's year stays unless typed over: only day and month are taken.
-    if (testo() == maschera_anno())
-        setSelection(6, -6);
-    else
-        selectAll();
+    seleziona_data(this);
 }
 
 void campo_data::focusOutEvent(QFocusEvent* e) {

@@ -46,18 +46,20 @@ protected:
 private:
     static void seleziona_poi(QLineEdit* campo) {
         QTimer::singleShot(0, campo, [campo] {
-            if (!campo->hasFocus()) return;
-            // A prefill's year stays unless typed over.
-            if (campo->displayText() == maschera_anno())
-                campo->setSelection(6, -6);
-            else
-                campo->selectAll();
+            if (campo->hasFocus()) seleziona_data(campo);
         });
     }
 
     IngressoCampo ingresso_;
 };
 } // namespace
+
+void seleziona_data(QLineEdit* campo) {
+    if (campo->displayText() == maschera_anno())
+        campo->setSelection(6, -6);
+    else
+        campo->selectAll();
+}
 
 void seleziona_date_all_ingresso(QWidget* finestra) {
     for (QLineEdit* c : finestra->findChildren<QLineEdit*>())

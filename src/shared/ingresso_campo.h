@@ -32,6 +32,10 @@ private:
     bool cursore_da_clic_ = false;
 };
 
+// Selects a masked date field's text as entering it does: the whole date, or
+// a prefill's day and month, its year staying unless typed over.
+void seleziona_data(QLineEdit* campo);
+
 // The same for the masked date fields of a window ("99/99/9999") that are not
 // campo_data, whose own handlers may move the cursor first: the selection is
 // made once they have run. A date that fills the mask ignores typing unless

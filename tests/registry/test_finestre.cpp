@@ -678,8 +678,9 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
         std::function<QWidget*()> apri;
         int gestione, preventivo;
         QString all_ingresso; // "Data 1° rata:" once entered
-    } casi[] = {{"VARGES", [] { return new VARGES; }, 0, 1, "__/__/____"},
-                {"APRICONDO", [] { return new APRICONDO; }, 2, 3, maschera_anno()}};
+        QString dopo_tab;     // the field Tab takes it to
+    } casi[] = {{"VARGES", [] { return new VARGES; }, 0, 1, "__/__/____", "Rata_1"},
+                {"APRICONDO", [] { return new APRICONDO; }, 2, 3, maschera_anno(), "combo1"}};
     for (const CasoScheda& c : casi) {
         SCOPED_TRACE(c.finestra);
         u.messaggi.clear();
@@ -709,7 +710,11 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
         EXPECT_EQ(prima->displayText(), "30/04/2025");
         QTest::keyClick(prima, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(figlio<QLineEdit>(*f, "Rata_1")->displayText(), "30/04/2025");
+        auto* rata = figlio<QLineEdit>(*f, "Rata_1");
+        EXPECT_EQ(rata->displayText(), "30/04/2025");
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.dopo_tab);
+        // A row entered before the plan filled it still offers its date to be typed over.
+        if (rata->hasFocus()) EXPECT_EQ(rata->selectedText(), "30/04/2025");
         EXPECT_EQ(u.messaggi.size(), 1u);
     }
     VARGES f;
