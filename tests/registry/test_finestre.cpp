@@ -723,6 +723,27 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
         EXPECT_EQ(figlio<QWidget>(f, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;
 }
 
+// A name already registered, left by a click on another tab: the message
+// comes once the tab has changed, then "Generalità" is in front again with
+// the focus in "Descrizione".
+TEST_F(FinestreTest, DescrizioneGiaRegistrataLasciandolaPerUnAltraScheda) {
+    APRICONDO f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* schede = figlio<QTabWidget>(f, "TabPro1");
+    auto* nome = figlio<QLineEdit>(f, "text1");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(nome, "Primo condominio");
+    QTabBar* linguette = schede->tabBar();
+    QTest::mouseClick(linguette, Qt::LeftButton, {}, linguette->tabRect(3).center());
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+    EXPECT_EQ(schede->currentIndex(), 0);
+    EXPECT_EQ(schede->currentWidget(), schede->widget(0));
+    EXPECT_TRUE(nome->hasFocus());
+}
+
 // A new condominium's instalment dates are date fields too: digits typed
 // fill the mask, and an empty row is stored empty.
 TEST_F(FinestreTest, LeDateDelleRateDelNuovoCondominioHannoLaMaschera) {
