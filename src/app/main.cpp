@@ -5,6 +5,7 @@
 #include "Splash.h"
 #include "avvio.h"
 #include "installazione.h"
+#include "opzioni.h"
 #include "prova_finestre.h"
 
 namespace {
@@ -16,15 +17,13 @@ bool chiede_installazione(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (chiede_aiuto(argc, argv)) return mostra_opzioni();
     if (chiede_installazione(argc, argv)) {
         // Making an installation needs no display.
         QCoreApplication app(argc, argv);
         const QStringList args = app.arguments();
+        if (const auto esito = rifiuta_opzioni_sconosciute(args)) return *esito;
         const int i = args.indexOf("--crea-installazione");
-        if (i + 1 >= args.size()) {
-            QTextStream(stderr) << "Uso: velmora7 --crea-installazione CARTELLA\n";
-            return 1;
-        }
         QString errore;
         if (!crea_installazione(args[i + 1], &errore)) {
             QTextStream(stderr) << errore << "\n";
@@ -40,8 +39,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
     QApplication::setOrganizationName("Velmora");
-    carica_traduzioni_qt();
     const QStringList args = app.arguments();
+    if (const auto esito = rifiuta_opzioni_sconosciute(args)) return *esito;
+    carica_traduzioni_qt();
 
     imposta_cartelle_programma();
     // --dati names the data folder as "rr" would, with its closing separator.

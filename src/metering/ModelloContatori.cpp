@@ -27,7 +27,12 @@ ModelloContatori::ModelloContatori(bool acqua, QObject* padre) : ModelloConPiede
 void ModelloContatori::imposta_righe(std::vector<RigaContatore> righe) {
     beginResetModel();
     righe_ = std::move(righe);
+    importi_calcolati_ = false;
     endResetModel();
+}
+
+void ModelloContatori::segna_importi_calcolati() {
+    importi_calcolati_ = true;
 }
 
 void ModelloContatori::aggiorna_tutto() {
@@ -216,8 +221,10 @@ QString ModelloContatori::piede(int c) const {
             somma += *v;
         }
     }
-    // Empty until a first amount is computed, as the cells are; the item's
-    // choice empties column 8's until a reading is typed.
+    // Empty until a first amount is computed, as the cells are; then every
+    // amount column totals its cells, an empty column 0. The item's choice
+    // empties column 8's until a reading is typed.
+    if (c != 8 && importi_calcolati_) presente = true;
     if (!presente || (c == 8 && !letture && somma == Valuta())) return {};
     return formatta(somma, c == 8 && acqua_ ? QStringLiteral("###,##0") : formato_importo());
 }

@@ -22,6 +22,9 @@ public:
     void imposta_righe(std::vector<RigaContatore> righe);
     // After the procedures changed the rows in place.
     void aggiorna_tutto();
+    // The water window's amounts were computed (or the fixed share inserted):
+    // every amount column's footer shows its total from now on, 0 included.
+    void segna_importi_calcolati();
 
     // The meter window's price per consumption unit: rows with a reading are recomputed.
     void imposta_prezzo(Valuta prezzo, bool tutte_le_righe = false);
@@ -61,5 +64,6 @@ private:
     std::vector<RigaContatore> righe_;
     Valuta prezzo_;
     bool precedente_sbloccata_ = false;
+    bool importi_calcolati_ = false;
     QString accessorie_1_, accessorie_2_;
 };

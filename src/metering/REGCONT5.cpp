@@ -224,6 +224,7 @@ void REGCONT5::abilita_gruppo(int gruppo) {
 void REGCONT5::importi_calcolati() {
     calcolati_ = true;
     tariffa_calcolata_ = regcont5_cpp::tariffa_dei_prezzi(parametri());
+    contatori_->modello()->segna_importi_calcolati();
     contatori_->modello()->aggiorna_tutto();
     ui->TDBGrid1->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "creazione_condominio.h"
 #include "date.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "gestioni.h"
 #include "principale.h"
 #include "registro_condomini.h"
@@ -51,7 +52,7 @@ void APRICONDO::descrizione_lasciata() {
     if (ui->text1->text().isEmpty() || !descrizione_registrata(ui->text1->text())) return;
     beep();
     messaggio("Descrizione già registrata", 16, "Errore");
-    ui->text1->setFocus();
+    metti_fuoco(ui->text1);
 }
 
 void APRICONDO::registra() {

@@ -1,6 +1,7 @@
 #include "VARCONDO.h"
 
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "gestioni.h"
 #include "principale.h"
 #include "registro_condomini.h"
@@ -30,7 +31,7 @@ void VARCONDO::descrizione_lasciata() {
     if (!descrizione_registrata(nome, codice_condominio)) return;
     beep();
     messaggio("Descrizione già registrata", 48, "Errore");
-    ui->text1->setFocus();
+    metti_fuoco(ui->text1);
 }
 
 void VARCONDO::registra() {

@@ -57,6 +57,8 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
          {ui->text1, ui->text2, ui->Text200, ui->Rata_1, ui->Rata_2, ui->Rata_3, ui->Rata_4, ui->Rata_5,
           ui->Rata_6, ui->Rata_7, ui->Rata_8, ui->Rata_9, ui->Rata_10, ui->Rata_11, ui->Rata_12})
         d->imposta_verifica_in_uscita(false);
+    // The first instalment's date only drives the plan: entering it puts no year in it.
+    ui->Text200->imposta_anno_all_ingresso(false);
     new AlFocus(ui->Text200, false, [this] { rate_->piano(true); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi(); });

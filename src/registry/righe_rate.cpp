@@ -9,6 +9,7 @@
 
 #include "date.h"
 #include "gestioni.h"
+#include "ingresso_campo.h"
 #include "piano_date_rate.h"
 #include "utente.h"
 
@@ -90,7 +91,12 @@ void RigheRate::piano(bool svuota) {
     if (!pianifica_righe(Text200->displayText(), Rata, Perc, svuota, &piano_date_rate, numero())) {
         mostra_preventivo();
         Text200->setFocus();
+        return;
     }
+    // The plan runs once the focus has settled: a row just entered holds its
+    // new date selected, as entering it would have left it.
+    for (int i = 1; i <= 12; ++i)
+        if (Rata[std::size_t(i)]->hasFocus()) seleziona_data(Rata[std::size_t(i)]);
 }
 
 void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate) {

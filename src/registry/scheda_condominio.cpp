@@ -1,5 +1,6 @@
 #include "scheda_condominio.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -9,7 +10,9 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
+#include "chiusura_finestra.h"
 #include "finestra.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -54,8 +57,20 @@ AlFocus::AlFocus(QWidget* w, bool in_entrata, std::function<void()> azione)
     w->installEventFilter(this);
 }
 
-bool AlFocus::eventFilter(QObject*, QEvent* e) {
-    if (e->type() == (entrata_ ? QEvent::FocusIn : QEvent::FocusOut)) azione_();
+bool AlFocus::eventFilter(QObject* o, QEvent* e) {
+    if (entrata_) {
+        if (e->type() == QEvent::FocusIn) azione_();
+        return false;
+    }
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason ragione = static_cast<QFocusEvent*>(e)->reason();
+    // Switching to another program, a menu or a message box is not leaving the field.
+    if (ragione == Qt::ActiveWindowFocusReason || ragione == Qt::PopupFocusReason) return false;
+    // Run once the focus has settled: a message opened halfway through a
+    // change of tab would leave the tab strip and the page shown out of step.
+    QTimer::singleShot(0, this, [this, campo = static_cast<QWidget*>(o)] {
+        if (!campo->hasFocus() && finestra_in_piedi(campo)) azione_();
+    });
     return false;
 }
 

@@ -26,7 +26,8 @@ private:
     bool tab_;
 };
 
-// Runs `azione` when the watched widget loses the focus (or gains it).
+// Runs `azione` when the watched widget gains the focus, or once it has lost
+// it and the focus has settled elsewhere (its window still standing).
 class AlFocus : public QObject {
 public:
     AlFocus(QWidget* w, bool in_entrata, std::function<void()> azione);

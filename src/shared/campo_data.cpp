@@ -1,6 +1,7 @@
 #include "campo_data.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -30,7 +31,7 @@ void campo_data::focusInEvent(QFocusEvent* e) {
     if (!ritorno || testo() == MASCHERA_VUOTA) testo_all_ingresso_ = testo();
     // A refused date called back keeps what was typed, to be mended.
     const bool rinnova = maschera_a_ogni_ingresso_ && !ritorno && richiamo_in_corso != this;
-    if (testo() == MASCHERA_VUOTA || rinnova) {
+    if ((testo() == MASCHERA_VUOTA && anno_all_ingresso_) || rinnova) {
         setText(maschera_anno());
         setCursorPosition(0);
     }
@@ -42,12 +43,13 @@ void campo_data::mousePressEvent(QMouseEvent* e) {
     if (ingresso_.clic(e)) seleziona();
 }
 
+void campo_data::keyPressEvent(QKeyEvent* e) {
+    ingresso_.tasto(this, e);
+    QLineEdit::keyPressEvent(e);
+}
+
 void campo_data::seleziona() {
-    // The prefill's year stays unless typed over: only day and month are taken.
-    if (testo() == maschera_anno())
-        setSelection(6, -6);
-    else
-        selectAll();
+    seleziona_data(this);
 }
 
 void campo_data::focusOutEvent(QFocusEvent* e) {

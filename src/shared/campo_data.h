@@ -25,6 +25,8 @@ public:
     // Windows whose every entry starts the date afresh: entering the field puts
     // "__/__/" and the current year in it whatever it held.
     void imposta_maschera_a_ogni_ingresso(bool attiva) { maschera_a_ogni_ingresso_ = attiva; }
+    // Fields that stay empty until typed: entering one puts no year in it.
+    void imposta_anno_all_ingresso(bool attivo) { anno_all_ingresso_ = attivo; }
     // Reports that check their dates only when run: leaving the field only
     // turns an untouched one into today's date.
     void imposta_solo_oggi(bool attiva) { solo_oggi_ = attiva; }
@@ -49,6 +51,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void seleziona();
@@ -56,6 +59,7 @@ private:
     IngressoCampo ingresso_;
     bool controllo_gestione_ = false;
     bool maschera_a_ogni_ingresso_ = false;
+    bool anno_all_ingresso_ = true;
     bool uscita_in_sospeso_ = false;
     bool solo_oggi_ = false;
     bool verifica_in_uscita_ = true;

@@ -1,6 +1,7 @@
 #include "ingresso_campo.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -33,6 +34,9 @@ protected:
         case QEvent::MouseButtonPress:
             if (ingresso_.clic(static_cast<QMouseEvent*>(e))) seleziona_poi(campo);
             break;
+        case QEvent::KeyPress:
+            ingresso_.tasto(campo, static_cast<QKeyEvent*>(e));
+            break;
         default:
             break;
         }
@@ -42,18 +46,20 @@ protected:
 private:
     static void seleziona_poi(QLineEdit* campo) {
         QTimer::singleShot(0, campo, [campo] {
-            if (!campo->hasFocus()) return;
-            // A prefill's year stays unless typed over.
-            if (campo->displayText() == maschera_anno())
-                campo->setSelection(6, -6);
-            else
-                campo->selectAll();
+            if (campo->hasFocus()) seleziona_data(campo);
         });
     }
 
     IngressoCampo ingresso_;
 };
 } // namespace
+
+void seleziona_data(QLineEdit* campo) {
+    if (campo->displayText() == maschera_anno())
+        campo->setSelection(6, -6);
+    else
+        campo->selectAll();
+}
 
 void seleziona_date_all_ingresso(QWidget* finestra) {
     for (QLineEdit* c : finestra->findChildren<QLineEdit*>())
@@ -65,14 +71,28 @@ bool IngressoCampo::entrata(const QFocusEvent* e) {
     const bool ritorno = altra_finestra(e) && verso_altra_finestra_;
     verso_altra_finestra_ = false;
     entrata_con_clic_ = e->reason() == Qt::MouseFocusReason;
+    cursore_da_clic_ = false;
     return !ritorno;
 }
 
 void IngressoCampo::uscita(const QFocusEvent* e) {
     verso_altra_finestra_ = altra_finestra(e);
     entrata_con_clic_ = false;
+    cursore_da_clic_ = false;
 }
 
 bool IngressoCampo::clic(const QMouseEvent* e) {
+    cursore_da_clic_ = true;
     return std::exchange(entrata_con_clic_, false) && e->button() == Qt::LeftButton;
+}
+
+void IngressoCampo::tasto(QLineEdit* campo, const QKeyEvent* e) {
+    // Only the first key after the click: digits typed past a date's last
+    // place by themselves are dropped, as the mask always dropped them.
+    if (!std::exchange(cursore_da_clic_, false)) return;
+    const QString t = e->text();
+    if (t.size() != 1 || !t[0].isDigit() || campo->hasSelectedText()) return;
+    const QString mostrato = campo->displayText();
+    if (campo->cursorPosition() < mostrato.size()) return;
+    campo->setCursorPosition(std::max<qsizetype>(0, mostrato.indexOf('_')));
 }

@@ -5,6 +5,8 @@
 // had the focus is not entering it: the cursor stays where it was.
 
 class QFocusEvent;
+class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 class QWidget;
 
@@ -18,11 +20,21 @@ public:
     // True when the press is the click that entered the field: the press has
     // just placed the cursor, select the text again.
     bool clic(const QMouseEvent* e);
+    // Before a masked date field `campo` takes a key: a digit typed where a
+    // click left the cursor past the mask's last place, where nothing can be
+    // typed, goes to the first place left to fill (the day of a complete
+    // date), so that typing always lands.
+    void tasto(QLineEdit* campo, const QKeyEvent* e);
 
 private:
     bool verso_altra_finestra_ = false;
     bool entrata_con_clic_ = false;
+    bool cursore_da_clic_ = false;
 };
+
+// Selects a masked date field's text as entering it does: the whole date, or
+// a prefill's day and month, its year staying unless typed over.
+void seleziona_data(QLineEdit* campo);
 
 // The same for the masked date fields of a window ("99/99/9999") that are not
 // campo_data, whose own handlers may move the cursor first: the selection is

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QValidator>
+#include <utility>
 
 #include "ANTEP.h"
 #include "Spinner.h"
@@ -136,7 +137,12 @@ void REGMOD2::riempi_nomi() {
 
 void REGMOD2::mostra_riga(int r) {
     ui->Label1->setText(QString::number(r));
-    ui->RTESTA->setText(testo_righe[std::size_t(r)]);
+    // An empty row is kept as the single blank it is stored as, but shows
+    // empty: what is typed there starts at column 1, under the ruler's 1.
+    const QString& testo = testo_righe[std::size_t(r)];
+    const bool caricamento = std::exchange(caricamento_in_corso, true);
+    ui->RTESTA->setText(testo == QLatin1String(" ") ? QString() : testo);
+    caricamento_in_corso = caricamento;
     ui->combo2->setCurrentText(QString::number(int(dimensione_righe[std::size_t(r)])));
     ui->Check1->setChecked(grassetto_righe[std::size_t(r)] == 1);
 }

@@ -50,6 +50,18 @@ protected:
         QCoreApplication::processEvents(); // the view commits on its next turn
     }
     static void clicca(QWidget* w, const char* pulsante) { controllo<QAbstractButton>(w, pulsante)->click(); }
+    // The water window shown, on a tariff of 2 up to 100, with "Acqua fredda" chosen.
+    std::unique_ptr<REGCONT5> acqua_a_due_euro() {
+        ParametriAcqua t;
+        t.limite_fascia1 = 100;
+        t.prezzo_fascia1 = 2;
+        EXPECT_TRUE(salva_parametri_acqua(t));
+        auto w = apri<REGCONT5>("aj6");
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+        return w;
+    }
 };
 
 TEST_F(FinestreContatori, ControlliConNomiETesti) {
@@ -318,14 +330,7 @@ TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
 // window stays open; "A&zzera prec." asks first.
 TEST_F(FinestreContatori, Regcont5RegistraSoloImportiRicalcolati) {
     letture_iniziali({40, 50, 60});
-    ParametriAcqua t;
-    t.limite_fascia1 = 100;
-    t.prezzo_fascia1 = 2;
-    ASSERT_TRUE(salva_parametri_acqua(t));
-    auto w = apri<REGCONT5>("aj6");
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    auto w = acqua_a_due_euro();
     EXPECT_EQ(piede(w.get(), 8), ""); // emptied by the choice
     controllo<QLineEdit>(w.get(), "text2")->setText("Acqua 2024");
     controllo<campo_data>(w.get(), "text1")->setText("15/03/2024");
@@ -403,6 +408,24 @@ TEST_F(FinestreContatori, Regcont5RegistraSoloImportiRicalcolati) {
     EXPECT_EQ(cella(w.get(), 1, 6), "0");
     EXPECT_EQ(cella(w.get(), 1, 8), "58");
     EXPECT_EQ(piede(w.get(), 8), "58");
+}
+
+// "&Calcola" totals every amount column in its footer, the fixed share's
+// too while no share has been inserted; the footers stay empty until then.
+TEST_F(FinestreContatori, Regcont5PiediDegliImportiDopoIlCalcolo) {
+    letture_iniziali({40, 50});
+    auto w = acqua_a_due_euro();
+    digita(w.get(), 0, 7, "45");
+    for (int c = 11; c <= 17; ++c)
+        EXPECT_EQ(piede(w.get(), c), "") << c;
+    clicca(w.get(), "Command10");
+    const QStringList calcolati = {"10,00", "0,00", "0,00", "0,00", "10,00", "0,00", "10,00"};
+    for (int c = 11; c <= 17; ++c)
+        EXPECT_EQ(piede(w.get(), c), calcolati[c - 11]) << c;
+    controllo<campo_importo>(w.get(), "text160")->setText("1,5");
+    clicca(w.get(), "command5");
+    EXPECT_EQ(piede(w.get(), 12), "4,50"); // to each of the three units
+    EXPECT_EQ(piede(w.get(), 17), "14,50");
 }
 
 // A mistyped reading below the previous one, billed at the minimum: refused.

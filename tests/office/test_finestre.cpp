@@ -265,6 +265,22 @@ TEST_F(Finestre, ColoriETrovaSostituisci) {
     EXPECT_EQ(t->lunghezza_selezione(), 3);
 }
 
+// Every control of the search dialog has a letter of its own.
+TEST_F(Finestre, TrovaSostituisciUnaLetteraPerControllo) {
+    VXWRITE w;
+    QStringList lettere;
+    u.su_modale = [&](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            lettere << QKeySequence::mnemonic(b->text()).toString();
+        return int(QDialog::Rejected);
+    };
+    w.cerca(2);
+    ASSERT_EQ(lettere.size(), 6);
+    EXPECT_EQ(QSet<QString>(lettere.begin(), lettere.end()).size(), lettere.size())
+        << lettere.join(" ").toStdString();
+    EXPECT_FALSE(lettere.contains(QString()));
+}
+
 TEST_F(Finestre, IlFormatoPagina) {
     struct CasoPagina {
         PaginaDocumento record;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -355,6 +356,7 @@ TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
         // Leaving the first date: the plan.
         QFocusEvent fuori(QEvent::FocusOut);
         QCoreApplication::sendEvent(figlio<QLineEdit>(f, "Text200"), &fuori);
+        QCoreApplication::processEvents(); // the plan waits for the focus to settle
     }
     EXPECT_EQ(figlio<QLineEdit>(f, "Rata_2")->text(), "28/02/2025");
     EXPECT_EQ(figlio<QLineEdit>(f, "Rata_12")->text(), "31/12/2025");
@@ -387,6 +389,7 @@ TEST_F(FinestreTest, DateDelNuovoCondominioDigitate) {
     auto esci = [](QLineEdit* campo) {
         QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(campo, &fuori);
+        QCoreApplication::processEvents();
     };
     auto digita = [](QLineEdit* campo, const QString& cifre) {
         for (QChar c : cifre) {
@@ -457,6 +460,7 @@ TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
         scrivi(f, "text10", n);
         QFocusEvent fuori(QEvent::FocusOut);
         QCoreApplication::sendEvent(figlio<QLineEdit>(f, "text10"), &fuori);
+        QCoreApplication::processEvents();
     };
     lascia_numero("1");
     clic(f, "command1");
@@ -546,6 +550,7 @@ TEST_F(FinestreTest, NumeroRateSvuotaLeRigheEIlSalvataggioSiFerma) {
     scrivi(f, "Text200", "15/11/2025");
     QFocusEvent fuori(QEvent::FocusOut);
     QCoreApplication::sendEvent(figlio<QLineEdit>(f, "Text200"), &fuori);
+    QCoreApplication::processEvents();
     EXPECT_EQ(figlio<QLineEdit>(f, "Rata_6")->text(), "15/09/2026");
     clic(f, "command1");
     EXPECT_EQ(u.messaggi.size(), 1u);
@@ -658,6 +663,85 @@ TEST_F(FinestreTest, IlPianoSalvatoRestaEntrandoviELeSueDateHannoLaMaschera) {
     EXPECT_EQ(g.date_rate[6], "20/12/2024");
     EXPECT_EQ(g.date_rate[7], "");
     EXPECT_EQ(g.percentuali_rate[5], 10);
+}
+
+// A refused first date left by a click on another tab: the message waits
+// for the tab to change, then "Preventivo" is in front with its page shown
+// and the focus back in "Data 1° rata:", where a click at the field's right
+// end and the digits typed mend the date, which plans. The management-data
+// window's first date starts empty and its description has no menu.
+TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
+    crea("Aurora");
+    scegli("002", "01");
+    struct CasoScheda {
+        const char* finestra;
+        std::function<QWidget*()> apri;
+        int gestione, preventivo;
+        QString all_ingresso; // "Data 1° rata:" once entered
+        QString dopo_tab;     // the field Tab takes it to
+    } casi[] = {{"VARGES", [] { return new VARGES; }, 0, 1, "__/__/____", "Rata_1"},
+                {"APRICONDO", [] { return new APRICONDO; }, 2, 3, maschera_anno(), "combo1"}};
+    for (const CasoScheda& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        u.messaggi.clear();
+        std::unique_ptr<QWidget> f(c.apri());
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        auto* schede = figlio<QTabWidget>(*f, "TabPro1");
+        auto* prima = figlio<QLineEdit>(*f, "Text200");
+        schede->setCurrentIndex(c.preventivo);
+        prima->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(prima->hasFocus());
+        EXPECT_EQ(prima->displayText(), c.all_ingresso);
+        QTest::keyClicks(prima, "31042025");
+        EXPECT_EQ(prima->displayText(), "31/04/2025");
+        QTabBar* linguette = schede->tabBar();
+        QTest::mouseClick(linguette, Qt::LeftButton, {}, linguette->tabRect(c.gestione).center());
+        QApplication::processEvents();
+        EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+        EXPECT_EQ(schede->currentIndex(), c.preventivo);
+        EXPECT_EQ(schede->currentWidget(), schede->widget(c.preventivo));
+        EXPECT_TRUE(prima->isVisible());
+        EXPECT_FALSE(schede->widget(c.gestione)->isVisible());
+        EXPECT_TRUE(prima->hasFocus());
+        QTest::mouseClick(prima, Qt::LeftButton, {}, QPoint(prima->width() - 3, prima->height() / 2));
+        QTest::keyClicks(prima, "30042025");
+        EXPECT_EQ(prima->displayText(), "30/04/2025");
+        QTest::keyClick(prima, Qt::Key_Tab);
+        QApplication::processEvents();
+        auto* rata = figlio<QLineEdit>(*f, "Rata_1");
+        EXPECT_EQ(rata->displayText(), "30/04/2025");
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.dopo_tab);
+        // A row entered before the plan filled it still offers its date to be typed over.
+        if (rata->hasFocus()) EXPECT_EQ(rata->selectedText(), "30/04/2025");
+        EXPECT_EQ(u.messaggi.size(), 1u);
+    }
+    VARGES f;
+    EXPECT_EQ(figlio<QLineEdit>(f, "text600")->contextMenuPolicy(), Qt::NoContextMenu);
+    for (const char* campo : {"text1", "text2", "text3", "Text200", "Rata_1", "Perc_1"})
+        EXPECT_EQ(figlio<QWidget>(f, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;
+}
+
+// A name already registered, left by a click on another tab: the message
+// comes once the tab has changed, then "Generalità" is in front again with
+// the focus in "Descrizione".
+TEST_F(FinestreTest, DescrizioneGiaRegistrataLasciandolaPerUnAltraScheda) {
+    APRICONDO f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* schede = figlio<QTabWidget>(f, "TabPro1");
+    auto* nome = figlio<QLineEdit>(f, "text1");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(nome, "Primo condominio");
+    QTabBar* linguette = schede->tabBar();
+    QTest::mouseClick(linguette, Qt::LeftButton, {}, linguette->tabRect(3).center());
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi(), QStringList{"Descrizione già registrata"});
+    EXPECT_EQ(schede->currentIndex(), 0);
+    EXPECT_EQ(schede->currentWidget(), schede->widget(0));
+    EXPECT_TRUE(nome->hasFocus());
 }
 
 // A new condominium's instalment dates are date fields too: digits typed

@@ -171,6 +171,53 @@ TEST_F(CampoData, EntrandoSiSelezionaIlTesto) {
     EXPECT_EQ(f.b->cursorPosition(), 3);
 }
 
+// A click in a date field that already has the focus puts the cursor where
+// it lands; digits typed with the cursor past the mask's last place go to the
+// first place left to fill (the day of a complete date) instead of being
+// dropped. Digits typed past the end by themselves are dropped as before.
+TEST_F(CampoData, UnClicNelCampoGiaAttivoNonPerdeLeCifre) {
+    Finestra f;
+    auto clic_in_fondo = [](campo_data* c) {
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 3, c->height() / 2));
+    };
+    // Refused, then mended after a click at the end.
+    entra(f.a);
+    QTest::keyClicks(f.a, "32132011");
+    entra(f.b);
+    QApplication::processEvents();
+    ASSERT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    ASSERT_TRUE(f.a->hasFocus());
+    clic_in_fondo(f.a);
+    EXPECT_FALSE(f.a->hasSelectedText());
+    QTest::keyClicks(f.a, "15062011");
+    EXPECT_EQ(f.a->testo(), "15/06/2011");
+    QTest::keyClicks(f.a, "7");
+    EXPECT_EQ(f.a->testo(), "15/06/2011");
+    entra(f.b);
+    QApplication::processEvents();
+    EXPECT_EQ(u.messaggi.size(), 1u);
+
+    // The prefill: the year stays unless typed over.
+    struct CasoClic {
+        const char* cifre;
+        const char* atteso;
+    } casi[] = {{"1506", "15/06/2011"}, {"15062012", "15/06/2012"}};
+    for (const CasoClic& c : casi) {
+        entra(f.a);
+        f.b->clear();
+        entra(f.b);
+        ASSERT_EQ(f.b->testo(), "__/__/2011");
+        clic_in_fondo(f.b);
+        QTest::keyClicks(f.b, c.cifre);
+        EXPECT_EQ(f.b->testo(), c.atteso) << c.cifre;
+    }
+    // A click inside the date types there.
+    QTest::mouseClick(f.b, Qt::LeftButton, {}, QPoint(1, f.b->height() / 2));
+    ASSERT_EQ(f.b->cursorPosition(), 0);
+    QTest::keyClicks(f.b, "2");
+    EXPECT_EQ(f.b->testo(), "25/06/2012");
+}
+
 TEST(CampoImporto, EntrandoSiSelezionaLImporto) {
     flag_euro = VALUTA_EURO;
     Finestra f;

@@ -162,6 +162,12 @@ TEST(FuocoFinestra, UnCampoDataConMascheraSelezionaAllIngresso) {
     QTest::keyClick(prima, Qt::Key_Tab);
     lascia_finire();
     EXPECT_EQ(data->selectedText(), "15/03/2026");
+    // Clicked again at its right end, it takes the digits from the day on.
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 3, data->height() / 2));
+    lascia_finire();
+    ASSERT_FALSE(data->hasSelectedText());
+    QTest::keyClicks(data, "20042026");
+    EXPECT_EQ(data->displayText(), "20/04/2026");
 }
 
 // Tab leaves a read-only grid at once and an editable one past its last cell,

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 
 #include "ANTEP.h"
 #include "REGMOD2.h"
@@ -184,6 +187,48 @@ TEST_F(FinestreModuli, RegistrazioneFallitaTieneLeRigheEDeleteFallitoDetto) {
     vmx::VmxGuastoScrittura(0, 0);
     EXPECT_GE(u.testi().size(), 2);
     EXPECT_TRUE(nomi_moduli().contains("Resta"));
+}
+
+// Every row typed starts at column 1, under the ruler's 1, and takes the
+// whole column count: an empty row shows empty although it is kept (and
+// stored) as a single blank, and a code inserted there lands at column 1.
+TEST_F(FinestreModuli, OgniRigaCominciaAllaColonnaUno) {
+    auto w = apri<REGMOD2>("p1");
+    w->show();
+    controllo<QComboBox>(w.get(), "combo1")->setEditText("Allineato");
+    scrivi(w.get(), "text2", "10");
+    scrivi(w.get(), "text3", "4");
+    for (const char* campo : {"text2", "text3"}) {
+        QFocusEvent fuori(QEvent::FocusOut);
+        QApplication::sendEvent(controllo<QLineEdit>(w.get(), campo), &fuori);
+    }
+    auto* riga = controllo<QLineEdit>(w.get(), "RTESTA");
+    auto* selettore = controllo<Spinner>(w.get(), "Spin1");
+    for (int r = 1; r <= 3; ++r) {
+        selettore->imposta_valore(r);
+        EXPECT_EQ(riga->text(), "") << r;
+        riga->setFocus();
+        QTest::mouseClick(riga, Qt::LeftButton, {}, QPoint(riga->width() / 2, riga->height() / 2));
+        if (r < 3)
+            QTest::keyClicks(riga, "ABCDEFGHIJK");
+        else
+            w->inserisci_codice(voce(w.get(), "05"));
+    }
+    selettore->imposta_valore(2);
+    EXPECT_EQ(riga->text(), "ABCDEFGHIJ");
+    w->registra();
+    Modulo m;
+    ASSERT_TRUE(leggi_modulo("Allineato", m));
+    EXPECT_EQ(m.testo[1], "ABCDEFGHIJ");
+    EXPECT_EQ(m.testo[2], "ABCDEFGHIJ");
+    EXPECT_EQ(m.testo[3], "[05]");
+    EXPECT_EQ(m.testo[4], " ");
+    // Loaded again, a row stored blank shows empty too.
+    controllo<QComboBox>(w.get(), "combo1")->setEditText("Allineato");
+    w->carica_modulo();
+    selettore->imposta_valore(4);
+    EXPECT_EQ(riga->text(), "");
+    EXPECT_EQ(w->testo_riga(4), " ");
 }
 
 TEST_F(FinestreModuli, AnteprimaMostraICodiciComeScritti) {
