@@ -130,8 +130,8 @@ EsitoTesoreria annulla_conto(const QString& codice) {
 }
 
 EsitoTesoreria controlla_movimento(const DatiMovimento& m) {
-    // A description of blanks says nothing in any list of movements.
-    if (m.descrizione.trimmed().isEmpty()) return EsitoTesoreria::DescrizioneVuota;
+    // Only a description never typed is missing: one of blanks is taken as typed.
+    if (m.descrizione.isEmpty()) return EsitoTesoreria::DescrizioneVuota;
     if (!verifica_testo(m.descrizione)) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(m.dare) || !verifica_importo(m.avere)) return EsitoTesoreria::ImportoNonValido;
     // The amounts as the currency takes them: 1e-300 is no amount.

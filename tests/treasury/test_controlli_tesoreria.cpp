@@ -120,8 +120,8 @@ TEST_F(ControlliTesoreria, IngressiRifiutati) {
 }
 
 // What a hostile caller hands the procedures where the fields would not let it
-// through: amounts that are zero in the currency, descriptions of blanks, and
-// names, descriptions and codes holding a control character. Each is refused,
+// through: amounts that are zero in the currency, and names, descriptions and
+// codes holding a control character. Each is refused,
 // with the text check's message where a text is at fault, the data folder left
 // byte for byte and every balance still equal to its movements.
 TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
@@ -166,14 +166,10 @@ TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
          [&] { return registra_movimento_fo("Fondo riserva", movimento(1e-300)); },
          EsitoTesoreria::NessunImporto,
          {}},
-        {"deposit described by blanks",
-         [&] { return registra_movimento_cc(conto, movimento(5, 0, "   ")); },
-         EsitoTesoreria::DescrizioneVuota,
-         {}},
-        {"fund movement described by blanks",
+        {"fund movement described by a tab and a blank",
          [&] { return registra_movimento_fo("Fondo riserva", movimento(5, 0, "\t ")); },
-         EsitoTesoreria::DescrizioneVuota,
-         {}},
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
         {"deposit described on two lines",
          [&] { return registra_movimento_cc(conto, movimento(5, 0, "Versa\nmento")); },
          EsitoTesoreria::TestoNonValido,
@@ -231,6 +227,11 @@ TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
     QString chiave;
     EXPECT_EQ(registra_movimento_cc(conto, movimento(7, 1e-300), &chiave), EsitoTesoreria::Fatto);
     EXPECT_EQ(record_di<MovimentoConto>(nome_file_gestione("mcc"), chiave).avere, 0.0);
+    // A description of blanks is a description, kept as typed.
+    EXPECT_EQ(registra_movimento_cc(conto, movimento(5, 0, "   "), &chiave), EsitoTesoreria::Fatto);
+    EXPECT_EQ(record_di<MovimentoConto>(nome_file_gestione("mcc"), chiave).descrizione, "   ");
+    EXPECT_EQ(registra_movimento_fo("Fondo riserva", movimento(5, 0, " "), &chiave), EsitoTesoreria::Fatto);
+    EXPECT_EQ(record_di<MovimentoFondo>(nome_file_gestione("mfo"), chiave).descrizione, " ");
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     verifica_saldi();
 }
