@@ -13,6 +13,7 @@
 #include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre_bilancio.h"
+#include "misure_importi.h"
 
 RegistroLinee::RegistroLinee(QWidget* padre) : QWidget(padre) {}
 
@@ -23,6 +24,7 @@ void RegistroLinee::prepara_linee(const Controlli& c, const Colonne& colonne) {
     else
         prepara_finestra(this, {c_.importo});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;
 
     c_.voce->addItems(voci_ordinarie());

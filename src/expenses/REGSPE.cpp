@@ -5,6 +5,7 @@
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "ui_REGSPE.h"
 #include "utente.h"
 #include "voci.h"
@@ -15,6 +16,7 @@ REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     for (QComboBox* l : {ui->combo2, static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
         canc_toglie_scelta(l);

@@ -9,6 +9,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "formato.h"
+#include "misure_importi.h"
 #include "scheda_unita.h"
 #include "ui_REGSPECO.h"
 
@@ -18,6 +19,7 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     ui->text3->installEventFilter(this);
 

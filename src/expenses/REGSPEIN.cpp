@@ -7,6 +7,7 @@
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "ui_REGSPEIN.h"
 #include "unita.h"
 #include "utente.h"
@@ -18,6 +19,7 @@ REGSPEIN::REGSPEIN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     for (QComboBox* l : {static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
         canc_toglie_scelta(l);

@@ -15,7 +15,6 @@ REGISTRA_FINESTRA("bmf1", REGSTRA);
 
 REGSTRA::REGSTRA(QWidget* padre) : RegistroLinee(padre), ui(new Ui::REGSTRA) {
     ui->setupUi(this);
-    if (flag_euro == VALUTA_EURO) ui->text2->imposta_cifre_intere(6);
     ui->text2->imposta_negativi(true);
 
     // The record keeps 29 characters of the name: no more can be typed.

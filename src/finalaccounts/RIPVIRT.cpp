@@ -11,6 +11,7 @@
 #include "finestra_struttura.h"
 #include "finestre_bilancio.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "ripartizione_virtuale.h"
 #include "ui_RIPVIRT.h"
 #include "utente.h"
@@ -21,6 +22,7 @@ RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
     ui->setupUi(this);
     prepara_finestra(this, {ui->text3});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;
 
     riempi_voci();

@@ -7,6 +7,7 @@
 #include "finestra.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "ui_REGACCR.h"
 #include "utente.h"
 #include "voci.h"
@@ -17,6 +18,7 @@ REGACCR::REGACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGAC
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     // A negative credit would be a charge posted as money given back.
     ui->text3->imposta_negativi(false);

@@ -12,6 +12,7 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "misure_finestra.h"
+#include "misure_importi.h"
 #include "riga_unita.h"
 #include "ui_REGACCR2.h"
 #include "unita.h"
@@ -25,6 +26,7 @@ REGACCR2::REGACCR2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->Label13->setText(intestazione_riga_unita());
     allinea_intestazione(ui->Label13, ui->combo5);
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     // A negative credit would be a charge posted as money given back.
     ui->text3->imposta_negativi(false);

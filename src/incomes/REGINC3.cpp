@@ -4,6 +4,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "incassi_finestre.h"
+#include "misure_importi.h"
 #include "ui_REGINC3.h"
 #include "utente.h"
 
@@ -13,6 +14,7 @@ REGINC3::REGINC3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGIN
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1}, 1, false);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);
     ui->text1->setText(oggi());

@@ -10,6 +10,7 @@
 #include "campo_importo.h"
 #include "date.h"
 #include "finestra_struttura.h"
+#include "misure_importi.h"
 #include "scadenzario.h"
 #include "scheda_unita.h"
 #include "tasti_accesso.h"
@@ -42,6 +43,7 @@ void FinestraScadenzaManuale::prepara() {
     prepara_finestra(this, {text1, text2, text3});
     clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
 
     const bool manuale = genere_ == GenereScadenza::Manuale;
     regola_data =

@@ -8,6 +8,7 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "interessi_mora.h"
+#include "misure_importi.h"
 #include "scadenzario.h"
 #include "tasti_accesso.h"
 #include "ui_REGMORA.h"
@@ -19,6 +20,7 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5});
     clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);
     ui->Label1->setText(intestazione_elenco_scadenze());

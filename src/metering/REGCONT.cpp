@@ -7,6 +7,7 @@
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "ui_REGCONT.h"
 
 REGISTRA_FINESTRA("aj5", REGCONT);
@@ -15,6 +16,7 @@ REGCONT::REGCONT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCO
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     ui->text3->imposta_negativi(false);
     // The registration checks the date; leaving the field only fills an untouched one.

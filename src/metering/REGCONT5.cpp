@@ -13,6 +13,7 @@
 #include "esportazioni_contatori.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_importi.h"
 #include "tariffa_acqua.h"
 #include "ui_REGCONT5.h"
 #include "utente.h"
@@ -124,6 +125,7 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
                             ui->text201, ui->text202, ui->text203, ui->text204, ui->text205, ui->text301,
                             ui->text302, ui->text303, ui->text304, ui->text305, ui->text400, ui->text500});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     ui->text1->imposta_verifica_in_uscita(false);
     for (const auto& c : numeri) {
@@ -132,7 +134,6 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
         if (c.decimali >= 0)
             campo->imposta_decimali(c.decimali);
         else {
-            if (flag_euro == VALUTA_EURO) campo->imposta_cifre_intere(6);
             // Prices and amounts show as amounts from the start, also before any tariff is saved.
             campo->imposta_valore(Valuta());
         }

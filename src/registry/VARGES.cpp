@@ -5,6 +5,7 @@
 #include "date.h"
 #include "finestre.h"
 #include "gestioni.h"
+#include "misure_importi.h"
 #include "principale.h"
 #include "righe_rate.h"
 #include "scheda_condominio.h"
@@ -23,11 +24,10 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
     prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
     for (int i = 1; i <= 12; ++i)
         prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
-    // The previous balance is signed, with the decimals of the management's
-    // currency: six integer digits and two decimals in euro, nine in lire.
+    // The previous balance is signed.
     ui->text3->imposta_negativi(true);
-    ui->text3->imposta_cifre_intere(flag_euro == VALUTA_EURO ? 6 : 9);
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
 
     QString ik, pk;
     apri_ges();

@@ -28,9 +28,11 @@ public:
         if (r == campo_importo::Rifiuto::Nessuno)
             return Valuta::da_testo(testo).has_value() ? Acceptable : Intermediate;
         rifiuto = r;
+        cifre = testo.trimmed().startsWith('-') ? campo_->cifre_negative() : campo_->cifre_intere();
         return Invalid;
     }
     mutable campo_importo::Rifiuto rifiuto = campo_importo::Rifiuto::Nessuno;
+    mutable int cifre = 0;
 
 private:
     campo_importo* campo_;
@@ -93,7 +95,10 @@ campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
             beep();
             return;
         }
-        if (validatore->rifiuto > rifiuto_) rifiuto_ = validatore->rifiuto;
+        if (validatore->rifiuto > rifiuto_) {
+            rifiuto_ = validatore->rifiuto;
+            cifre_rifiuto_ = validatore->cifre;
+        }
     });
 }
 
@@ -103,7 +108,8 @@ int campo_importo::decimali() const {
 
 campo_importo::Rifiuto campo_importo::rifiuto_del_testo(const QString& testo) const {
     QString t = testo.trimmed();
-    if (t.startsWith('-')) {
+    const bool negativo = t.startsWith('-');
+    if (negativo) {
         if (!negativi_) return Rifiuto::Carattere;
         t.remove(0, 1);
     }
@@ -115,7 +121,8 @@ campo_importo::Rifiuto campo_importo::rifiuto_del_testo(const QString& testo) co
     // Decimals where the field takes none, or more digits than it shows.
     if (virgola >= 0 && decimali() == 0) return Rifiuto::Larghezza;
     if (QString(decimali_testo).remove('.').size() > decimali()) return Rifiuto::Larghezza;
-    if (QString(intera).remove('.').size() > cifre_intere_) return Rifiuto::Larghezza;
+    if (QString(intera).remove('.').size() > (negativo ? cifre_negative() : cifre_intere_))
+        return Rifiuto::Larghezza;
     return Rifiuto::Nessuno;
 }
 
@@ -165,16 +172,17 @@ bool campo_importo::verifica() {
     return false;
 }
 
-void campo_importo::rifiuta_larghezza() {
+void campo_importo::rifiuta_larghezza(int cifre) {
     beep();
     const int d = decimali();
-    messaggio(d > 0 ? QStringLiteral(
-                          "L'importo inserito ha troppe cifre: al massimo %1 prima della virgola e %2 dopo")
-                          .arg(cifre_intere_)
-                          .arg(d)
-                    : QStringLiteral("L'importo inserito ha troppe cifre: al massimo %1, senza decimali")
-                          .arg(cifre_intere_),
-              48, "Errore");
+    messaggio(
+        d > 0
+            ? QStringLiteral(
+                  "L'importo inserito ha troppe cifre: al massimo %1 prima della virgola e %2 dopo")
+                  .arg(cifre)
+                  .arg(d)
+            : QStringLiteral("L'importo inserito ha troppe cifre: al massimo %1, senza decimali").arg(cifre),
+        48, "Errore");
 }
 
 void campo_importo::sorveglia(const std::function<void()>& modifica, bool incollato) {
@@ -187,7 +195,7 @@ void campo_importo::sorveglia(const std::function<void()>& modifica, bool incoll
     // field gets the field's message, since nothing of it was taken.
     const Rifiuto r = std::exchange(rifiuto_, Rifiuto::Nessuno);
     if (incollato && r == Rifiuto::Larghezza)
-        rifiuta_larghezza();
+        rifiuta_larghezza(cifre_rifiuto_);
     else if (r != Rifiuto::Nessuno)
         beep();
 }

@@ -30,6 +30,10 @@ public:
     // Digits allowed before the comma (14 unless the window fixes fewer).
     void imposta_cifre_intere(int cifre) { cifre_intere_ = cifre; }
     int cifre_intere() const { return cifre_intere_; }
+    // Digits allowed before the comma of a negative amount, where the window
+    // allows fewer than for a positive one (-1: as many).
+    void imposta_cifre_negative(int cifre) { cifre_negative_ = cifre; }
+    int cifre_negative() const { return cifre_negative_ >= 0 ? cifre_negative_ : cifre_intere_; }
 
     // The amount typed; blank is 0, and so is a text that is no amount
     // (valido() false), which is never read as some other amount.
@@ -65,13 +69,15 @@ private:
     // Runs an event's edit and tells the user, once it is over, when the
     // field refused its text.
     void sorveglia(const std::function<void()>& modifica, bool incollato);
-    void rifiuta_larghezza();
+    void rifiuta_larghezza(int cifre);
     bool in_modifica_ = false;
     Rifiuto rifiuto_ = Rifiuto::Nessuno;
+    int cifre_rifiuto_ = 0; // the digits the refused text could have had
     IngressoCampo ingresso_;
     int decimali_ = -1;
     bool negativi_ = true;
     int cifre_intere_ = 14;
+    int cifre_negative_ = -1;
 };
 
 // Makes the numeric keypad's decimal key type a comma everywhere in a

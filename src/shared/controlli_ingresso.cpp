@@ -67,16 +67,40 @@ bool importo_nullo(double importo) {
 
 const QString TESTO_NON_VALIDO = QStringLiteral("Il testo inserito contiene caratteri non ammessi");
 
+namespace {
+// Characters that show nothing of their own: format characters (zero-width
+// spaces and joiners, direction marks, the soft hyphen, the byte-order mark)
+// and the other invisible fillers and variation selectors. Two names that
+// differ only by one of them look the same in every list.
+bool invisibile(char32_t c) {
+    if (QChar::category(c) == QChar::Other_Format) return true;
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x3164 ||
+           c == 0xFFA0 || (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0100 && c <= 0xE01EF);
+}
+} // namespace
+
 bool testo_ammesso(const QString& testo, bool piu_righe) {
-    for (QChar c : testo) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        char32_t c = testo[i].unicode();
+        // Half of a surrogate pair alone is no character: the file would keep a "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < testo.size() && testo[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(testo[i], testo[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
         // A text of several lines: its line breaks and tabs, as an edit box gives them.
         if (piu_righe && (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
                           c == QChar::ParagraphSeparator))
             continue;
-        const auto categoria = c.category();
+        const auto categoria = QChar::category(c);
         if (categoria == QChar::Other_Control || categoria == QChar::Separator_Line ||
             categoria == QChar::Separator_Paragraph)
             return false;
+        // A note may keep what a pasted text brings; a name, a code or a
+        // description of one line shows as what it is.
+        if (!piu_righe && invisibile(c)) return false;
     }
     return true;
 }

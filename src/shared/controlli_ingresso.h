@@ -37,10 +37,14 @@ bool verifica_importo(double importo, int cifre_intere = 14);
 bool importo_nullo(double importo);
 
 // Whether a text the user typed may be stored: no control character (codes
-// below 32, 127, 128 to 159, the line and paragraph separators). A line break
-// or a NUL in a name, a code or a description breaks every list, report and
-// file made of it, and a key holding one is no key a user can type again. A
-// text of several lines (a note) may hold line breaks and tabs.
+// below 32, 127, 128 to 159, the line and paragraph separators) and no half of
+// a surrogate pair alone, which the file would keep as a "?". A line break or
+// a NUL in a name, a code or a description breaks every list, report and file
+// made of it, and a key holding one is no key a user can type again. A text of
+// one line holds no invisible character either (a zero-width space, a joiner,
+// a direction mark, a soft hyphen, a variation selector): two names differing
+// only by one would look the same everywhere. A text of several lines (a
+// note) may hold line breaks, tabs and invisible characters.
 bool testo_ammesso(const QString& testo, bool piu_righe = false);
 extern const QString TESTO_NON_VALIDO;
 // testo_ammesso, or its refusal shown: a beep and TESTO_NON_VALIDO (style 48,

@@ -5,6 +5,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "misure_importi.h"
 #include "ricevute.h"
 #include "selezione_scadenze.h"
 #include "ui_BOLL4.h"
@@ -16,6 +17,7 @@ BOLL4::BOLL4(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL4>())
     ui->setupUi(this);
     prepara_finestra(this, {ui->text1, ui->text2, ui->text6});
     applica_virgola_tastierino(this);
+    applica_misure_importi(this);
     ui->combo100->hide();
     ui->text6->imposta_modo(DataModulo::Emissione);
     QFont fisso("Courier New");
@@ -24,13 +26,6 @@ BOLL4::BOLL4(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL4>())
                        static_cast<QWidget*>(ui->text2), static_cast<QWidget*>(ui->text6)})
         w->setFont(fisso);
     ui->text6->setText(data_oggi);
-    if (flag_euro == VALUTA_EURO) {
-        ui->text2->imposta_decimali(2);
-        ui->text2->imposta_cifre_intere(6);
-    } else {
-        ui->text2->imposta_decimali(0);
-        ui->text2->imposta_cifre_intere(9);
-    }
     ui->text2->imposta_negativi(false);
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);

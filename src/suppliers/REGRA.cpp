@@ -18,10 +18,8 @@ REGRA::REGRA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGRA>())
     ui->setupUi(this);
     ui->Combo100->setVisible(false);
     prepara_tesoreria(this);
-    const int cifre = flag_euro == 1 ? 6 : 9;
     for (campo_importo* c : {ui->text2, ui->text3, ui->text5, ui->text7}) {
         prepara_importo(c, false);
-        c->imposta_cifre_intere(cifre);
         c->imposta_valore(0.0);
     }
     prepara_importo(ui->text4, false);

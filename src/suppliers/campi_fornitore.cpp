@@ -40,7 +40,6 @@ void prepara_campi_fornitore(QWidget* f) {
     accetta_solo_cifre(f->findChild<QLineEdit*>("text5"));
     auto* saldo = f->findChild<campo_importo*>("text10");
     prepara_importo(saldo, true);
-    saldo->imposta_cifre_intere(flag_euro == 1 ? 6 : 9);
     saldo->imposta_valore(0.0);
 }
 

@@ -23,7 +23,7 @@ void copia_campi_conto(const ContoCorrente& da, ContoCorrente& a) {
     a.telefono2 = da.telefono2;
     a.fax = da.fax;
     a.note = da.note;
-    a.saldo_precedente = da.saldo_precedente;
+    a.saldo_precedente = importo_in_valuta(da.saldo_precedente);
 }
 
 // Whether the open "cc" holds an account of exactly this name whose code is not `escluso`.
@@ -130,8 +130,8 @@ EsitoTesoreria annulla_conto(const QString& codice) {
 }
 
 EsitoTesoreria controlla_movimento(const DatiMovimento& m) {
-    // A description of blanks says nothing in any list of movements.
-    if (m.descrizione.trimmed().isEmpty()) return EsitoTesoreria::DescrizioneVuota;
+    // Only a description never typed is missing: one of blanks is taken as typed.
+    if (m.descrizione.isEmpty()) return EsitoTesoreria::DescrizioneVuota;
     if (!verifica_testo(m.descrizione)) return EsitoTesoreria::TestoNonValido;
     if (!verifica_importo(m.dare) || !verifica_importo(m.avere)) return EsitoTesoreria::ImportoNonValido;
     // The amounts as the currency takes them: 1e-300 is no amount.
@@ -165,8 +165,8 @@ EsitoTesoreria registra_movimento_cc(const QString& codice, const DatiMovimento&
         k = prossimo_numero(QStringLiteral("mcc"), 1137);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
         // The movement with the duplicate-key rule, and the account's running balance.
-        k = registra_movimento_conto(codice, m.data, m.descrizione, importo_movimento(m.dare),
-                                     importo_movimento(m.avere), k);
+        k = registra_movimento_conto(codice, m.data, m.descrizione, importo_in_valuta(m.dare),
+                                     importo_in_valuta(m.avere), k);
         if (k.isEmpty()) return EsitoTesoreria::Fallito;
         if (!azione.concludi()) return EsitoTesoreria::Fallito;
     }

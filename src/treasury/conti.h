@@ -19,7 +19,8 @@ bool nome_conto_registrato(const QString& nome, const QString& escluso = {});
 // A new account under the next "conto" code, with running balance 0, the name
 // stored trimmed and checked again under the counter's lock. Of `dati` the
 // ten shown fields and `saldo_precedente` are taken; a carried balance that is
-// no amount of the field is ImportoNonValido (told).
+// no amount of the field is ImportoNonValido (told), one of more decimals than
+// the currency keeps is stored as the currency takes it (importo_in_valuta).
 EsitoTesoreria registra_conto(const ContoCorrente& dati, QString* codice = nullptr);
 
 // Rewrites the account of `codice` with the shown fields and carried balance
@@ -44,9 +45,9 @@ struct DatiMovimento {
 // The checks of a movement in their order, the date's last (its messages are
 // shown by the date checks themselves). Fatto when the movement may be written.
 EsitoTesoreria controlla_movimento(const DatiMovimento& m);
-// An amount of a movement as it is stored: the currency's value, so that a
-// 1e-300 beside the amount is a plain 0.
-inline double importo_movimento(double importo) {
+// An amount as it is stored, a movement's or a carried balance: the currency's
+// value, so that 1e-300 beside an amount is a plain 0 and 12,345678 is 12,3457.
+inline double importo_in_valuta(double importo) {
     return Valuta::da_double(importo).in_double();
 }
 

@@ -14,6 +14,7 @@
 #include "campo_importo.h"
 #include "date.h"
 #include "finestra.h"
+#include "misure_importi.h"
 #include "sfondo.h"
 #include "movimenti_tesoreria.h"
 #include "popup.h"
@@ -27,6 +28,7 @@ void prepara_tesoreria(QWidget* finestra) {
         for (int i = 0; i < tab->count(); ++i)
             applica_sfondo(tab->widget(i), stile_sfondo_parametri());
     applica_virgola_tastierino(finestra);
+    applica_misure_importi(finestra);
     for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
         // The line edit inside an editable choice list keeps the list's own menu.
         if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);

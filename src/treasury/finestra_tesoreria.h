@@ -16,8 +16,8 @@ class campo_importo;
 struct Periodo;
 
 // The window's look when it opens: the parameters' background (on the pages
-// of the tab control TabPro1 too), the keypad's decimal key typing a comma and
-// the edit menu on every text field.
+// of the tab control TabPro1 too), the keypad's decimal key typing a comma,
+// the amount fields' digits and the edit menu on every text field.
 void prepara_tesoreria(QWidget* finestra);
 // Whether an event is the user leaving a field: not the focus going to
 // another window (a message box) or to a menu, and coming back, nor the

@@ -10,11 +10,13 @@
 #include "conti.h"
 #include "esito_tesoreria.h"
 
-// Whether a fund of exactly this name (trimmed) is registered.
+// Whether a fund of this name (trimmed, in any Unicode form) is registered.
 bool nome_fondo_registrato(const QString& nome);
 
-// A new fund, its name trimmed, running balance 0. A carried balance that is
-// no amount of the field is ImportoNonValido (told).
+// A new fund, its name trimmed and kept in one Unicode form (GiaRegistrato when
+// a fund bears it in any form), running balance 0. A carried balance that is
+// no amount of the field is ImportoNonValido (told); one of more decimals than
+// the currency keeps is stored as the currency takes it (importo_in_valuta).
 EsitoTesoreria registra_nuovo_fondo(const QString& nome, double saldo_precedente);
 // The carried balance of a fund; its running balance stays as read inside the
 // action. Refused like the new fund's, and (Fallito, told) when the shown

@@ -4,6 +4,7 @@
 #include "archivio_aperto.h"
 #include "azione.h"
 #include "cassa.h"
+#include "conti.h"
 #include "controlli_ingresso.h"
 
 EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
@@ -21,7 +22,7 @@ EsitoTesoreria varia_saldo_cassa(double saldo_precedente) {
                         nome_saldo_cassa()))
         return EsitoTesoreria::Fallito;
     rec_cas_w.saldo = rec_cas.saldo;
-    rec_cas_w.saldo_precedente = saldo_precedente;
+    rec_cas_w.saldo_precedente = importo_in_valuta(saldo_precedente);
     rec_cas_w.riserva_1 = 0;
     VmxPut(h_cas, QStringLiteral("1"), rec_cas_w, 0);
     errore_archivi(4, 17, 2347);

@@ -11,6 +11,7 @@
 // by the difference. A record that cannot be read is reported and nothing is
 // written; so is a balance that is no amount of the field (ImportoNonValido)
 // or that would take the shown balance out of the currency's range (Fallito).
+// The balance is stored as the currency takes it (importo_in_valuta).
 EsitoTesoreria varia_saldo_cassa(double saldo_precedente);
 
 // Deletes the cash movements of these keys in one action, each taking its

@@ -446,4 +446,34 @@ TEST(CampoImporto, UnTastoRifiutatoSuonaUnImportoTroppoLargoHaIlSuoMessaggio) {
     flag_euro = VALUTA_EURO;
 }
 
+// A field whose negative amounts take fewer digits (a fund's balance runs from
+// -999.999.999 to 9.999.999.999) refuses the tenth digit after a minus only,
+// and says how many it takes.
+TEST(CampoImporto, MenoCifreDopoIlMeno) {
+    UtenteDiProva u;
+    flag_euro = VALUTA_EURO;
+    Finestra f;
+    f.importo->imposta_cifre_intere(10);
+    f.importo->imposta_cifre_negative(9);
+    entra(f.importo);
+    digita(f.importo, "12345678901");
+    EXPECT_EQ(f.importo->text(), "1234567890");
+    f.importo->clear();
+    digita(f.importo, "-1234567890");
+    EXPECT_EQ(f.importo->text(), "-123456789");
+    EXPECT_EQ(u.beep_suonati, 2);
+    EXPECT_TRUE(u.messaggi.empty());
+
+    QApplication::clipboard()->setText("-1234567890");
+    f.importo->selectAll();
+    comando_modifica("popc");
+    EXPECT_EQ(f.importo->text(), "-123456789");
+    EXPECT_EQ(u.testi(),
+              QStringList{"L'importo inserito ha troppe cifre: al massimo 9 prima della virgola e 2 dopo"});
+    QApplication::clipboard()->setText("9.876.543.210,5");
+    f.importo->selectAll();
+    comando_modifica("popc");
+    EXPECT_EQ(f.importo->text(), "9.876.543.210,5");
+}
+
 } // namespace

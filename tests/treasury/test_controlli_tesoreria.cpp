@@ -120,8 +120,8 @@ TEST_F(ControlliTesoreria, IngressiRifiutati) {
 }
 
 // What a hostile caller hands the procedures where the fields would not let it
-// through: amounts that are zero in the currency, descriptions of blanks, and
-// names, descriptions and codes holding a control character. Each is refused,
+// through: amounts that are zero in the currency, and names, descriptions and
+// codes holding a control character. Each is refused,
 // with the text check's message where a text is at fault, the data folder left
 // byte for byte and every balance still equal to its movements.
 TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
@@ -166,14 +166,10 @@ TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
          [&] { return registra_movimento_fo("Fondo riserva", movimento(1e-300)); },
          EsitoTesoreria::NessunImporto,
          {}},
-        {"deposit described by blanks",
-         [&] { return registra_movimento_cc(conto, movimento(5, 0, "   ")); },
-         EsitoTesoreria::DescrizioneVuota,
-         {}},
-        {"fund movement described by blanks",
+        {"fund movement described by a tab and a blank",
          [&] { return registra_movimento_fo("Fondo riserva", movimento(5, 0, "\t ")); },
-         EsitoTesoreria::DescrizioneVuota,
-         {}},
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
         {"deposit described on two lines",
          [&] { return registra_movimento_cc(conto, movimento(5, 0, "Versa\nmento")); },
          EsitoTesoreria::TestoNonValido,
@@ -231,6 +227,145 @@ TEST_F(ControlliTesoreria, ValoriNulliETestiConCaratteriDiControllo) {
     QString chiave;
     EXPECT_EQ(registra_movimento_cc(conto, movimento(7, 1e-300), &chiave), EsitoTesoreria::Fatto);
     EXPECT_EQ(record_di<MovimentoConto>(nome_file_gestione("mcc"), chiave).avere, 0.0);
+    // A description of blanks is a description, kept as typed.
+    EXPECT_EQ(registra_movimento_cc(conto, movimento(5, 0, "   "), &chiave), EsitoTesoreria::Fatto);
+    EXPECT_EQ(record_di<MovimentoConto>(nome_file_gestione("mcc"), chiave).descrizione, "   ");
+    EXPECT_EQ(registra_movimento_fo("Fondo riserva", movimento(5, 0, " "), &chiave), EsitoTesoreria::Fatto);
+    EXPECT_EQ(record_di<MovimentoFondo>(nome_file_gestione("mfo"), chiave).descrizione, " ");
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    verifica_saldi();
+}
+
+// A carried balance handed over with more decimals than the currency keeps is
+// stored as the currency takes it, to the ten-thousandth, by every procedure
+// that stores one: a new or changed fund, a new or changed account, the cash.
+TEST_F(ControlliTesoreria, SaldiRiportatiComeLiPrendeLaValuta) {
+    const QString conto = tes.codici_conti.value(0);
+    struct Valore {
+        double dato;
+        std::int64_t decimillesimi;
+    } valori[] = {{12.345678, 123457}, {0.00005, 0}, {5e-324, 0}, {-0.00016, -2}, {-7.00004999, -70000}};
+    struct Procedura {
+        const char* nome;
+        std::function<EsitoTesoreria(double)> registra;
+        std::function<double()> memorizzato;
+    } procedure[] = {
+        {"new fund",
+         [](double v) {
+             elimina_record(nome_file_gestione("fon"), "Fondo nuovo");
+             return registra_nuovo_fondo("Fondo nuovo", v);
+         },
+         [] { return fondo_su_file("Fondo nuovo").saldo_precedente; }},
+        {"changed fund", [](double v) { return varia_fondo("Fondo riserva", v); },
+         [] { return fondo_su_file("Fondo riserva").saldo_precedente; }},
+        {"new account",
+         [&](double v) {
+             ContoCorrente c;
+             c.descrizione = "Banca " + QString::number(conta_in("cc"));
+             c.saldo_precedente = v;
+             QString codice;
+             const EsitoTesoreria e = registra_conto(c, &codice);
+             tes.codici_conti << codice;
+             return e;
+         },
+         [&] { return conto_su_file(tes.codici_conti.back()).saldo_precedente; }},
+        {"changed account",
+         [&](double v) {
+             ContoCorrente c = conto_su_file(conto);
+             c.saldo_precedente = v;
+             return varia_conto(conto, c);
+         },
+         [&] { return conto_su_file(conto).saldo_precedente; }},
+        {"cash", [](double v) { return varia_saldo_cassa(v); },
+         [] { return cassa_su_file().saldo_precedente; }},
+    };
+    for (const auto& p : procedure)
+        for (const auto& v : valori) {
+            SCOPED_TRACE(std::string(p.nome) + " " + std::to_string(v.dato));
+            ASSERT_EQ(p.registra(v.dato), EsitoTesoreria::Fatto);
+            EXPECT_EQ(p.memorizzato(), Valuta::grezzo(v.decimillesimi).in_double());
+        }
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    verifica_saldi();
+}
+
+// Two fund names that every list would show alike are one name: the same text
+// in another Unicode form is the fund already registered; a zero-width, format
+// or other invisible character, and half a surrogate pair (stored as "?"), are
+// refused in a name or a description, while a note may keep them.
+TEST_F(ControlliTesoreria, NomiCheSiMostranoUgualiSonoUnNome) {
+    const QString e_accentata = QString::fromUtf8("Caff\u00e8");
+    const QString e_e_accento = QString::fromUtf8("Caffe\u0300");
+    ASSERT_EQ(registra_nuovo_fondo(e_accentata, 0), EsitoTesoreria::Fatto);
+    // A fund stored in the decomposed form before names were kept in one.
+    Fondo vecchio;
+    vecchio.nome = QString::fromUtf8("Pe\u0301rgola");
+    scrivi_record(nome_file_gestione("fon"), vecchio.nome, vecchio);
+    const QString mezza = QString("Fondo ") + QChar(0xD83D);
+    struct Caso {
+        const char* nome;
+        QString fondo;
+        EsitoTesoreria esito;
+        QStringList messaggi;
+    } casi[] = {
+        {"decomposed accent", e_e_accento, EsitoTesoreria::GiaRegistrato, {}},
+        {"composed accent of a decomposed fund",
+         QString::fromUtf8("P\u00e9rgola"),
+         EsitoTesoreria::GiaRegistrato,
+         {}},
+        {"zero-width space",
+         QString::fromUtf8("Caf\u200bf\u00e8"),
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"zero-width joiner",
+         e_accentata + QChar(0x200D),
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"soft hyphen", QChar(0x00AD) + e_accentata, EsitoTesoreria::TestoNonValido, {TESTO_NON_VALIDO}},
+        {"byte-order mark", QChar(0xFEFF) + e_accentata, EsitoTesoreria::TestoNonValido, {TESTO_NON_VALIDO}},
+        {"right-to-left mark",
+         e_accentata + QChar(0x200F),
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"variation selector",
+         e_accentata + QChar(0xFE0F),
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"high surrogate alone", mezza, EsitoTesoreria::TestoNonValido, {TESTO_NON_VALIDO}},
+        {"low surrogate alone",
+         QString("Fondo ") + QChar(0xDE00) + "x",
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+        {"surrogates swapped",
+         QString("Fondo ") + QChar(0xDE00) + QChar(0xD83D),
+         EsitoTesoreria::TestoNonValido,
+         {TESTO_NON_VALIDO}},
+    };
+    const std::int64_t fondi = conta_in("fon");
+    for (const auto& c : casi) {
+        u.messaggi.clear();
+        EXPECT_EQ(registra_nuovo_fondo(c.fondo, 0), c.esito) << c.nome;
+        EXPECT_EQ(u.testi(), c.messaggi) << c.nome;
+    }
+    EXPECT_EQ(conta_in("fon"), fondi);
+    // What the name window asks when the name is left.
+    EXPECT_TRUE(nome_fondo_registrato(e_e_accento + " "));
+    EXPECT_TRUE(nome_fondo_registrato(QString::fromUtf8("P\u00e9rgola")));
+
+    // A whole character beyond the first plane is a character; the name lands as typed.
+    const QString faccina = QString::fromUtf8("Fondo \U0001F600");
+    u.messaggi.clear();
+    EXPECT_EQ(registra_nuovo_fondo(faccina, 0), EsitoTesoreria::Fatto);
+    EXPECT_EQ(fondo_su_file(faccina).nome, faccina);
+    // Descriptions of one line refuse them too; a note keeps them.
+    const QString conto = tes.codici_conti.value(0);
+    EXPECT_EQ(registra_movimento_cc(conto, {"02/01/2024", "Versa\u200bmento", 5, 0}),
+              EsitoTesoreria::TestoNonValido);
+    EXPECT_EQ(registra_movimento_fo("Fondo riserva", {"02/01/2024", mezza, 5, 0}),
+              EsitoTesoreria::TestoNonValido);
+    ContoCorrente con_nota = conto_su_file(conto);
+    con_nota.note = QString::fromUtf8("riga\u200b\u00ad\r\nseconda");
+    EXPECT_EQ(varia_conto(conto, con_nota), EsitoTesoreria::Fatto);
+    EXPECT_EQ(conto_su_file(conto).note, con_nota.note);
     verifica_saldi();
 }

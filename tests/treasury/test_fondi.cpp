@@ -128,21 +128,16 @@ TEST_F(Fondi, RegistrazioneMovimentiEAnnullamento) {
     EXPECT_EQ(registra_movimento_fo("Fondo", {"10/05/2024", "x", 100, 0}), EsitoTesoreria::NonTrovato);
     EXPECT_EQ(valore_contatore("mfo"), 41);
 
-    // A description of blanks says nothing: refused, and no number taken.
+    // With the counter at 41 the movement is number 42; a description of
+    // blanks is a description, kept as typed.
     u.messaggi.clear();
     scegli_voce(combo, 0);
     descrizione->setText("   ");
     avere->setText("0");
     registra->click();
-    EXPECT_EQ(u.testi(), QStringList{"Non è stata inserita nessuna descrizione"});
-    EXPECT_EQ(valore_contatore("mfo"), 41);
-    // With the counter at 41 the movement is number 42.
-    u.messaggi.clear();
-    descrizione->setText("  Versamento  ");
-    registra->click();
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     EXPECT_EQ(fondo_su_file("Fondo riserva").saldo, 140);
-    EXPECT_TRUE(esiste_record(nome_file_gestione("mfo"), "00000042"));
+    EXPECT_EQ(record_di<MovimentoFondo>(nome_file_gestione("mfo"), "00000042").descrizione, "   ");
     EXPECT_EQ(valore_contatore("mfo"), 42);
     EXPECT_EQ(combo->currentText(), "Fondo riserva");
     EXPECT_EQ(data->testo(), "__/__/____");
