@@ -520,14 +520,13 @@ QTextDocument& VXWRITE::copia_per_stampa() {
 void VXWRITE::CSCmdBtn4_Click() {
     QTextDocument& copia = copia_per_stampa();
     QPrinter stampante(QPrinter::HighResolution);
-    if (!configura_stampante(stampante, stampante_corrente())) configura_stampante(stampante, STAMPANTE_PDF);
-    prepara_stampante_pagina(stampante, ui->VisualWriter1->pagina());
     const int n = copia.pageCount();
-    stampante.setFromTo(1, n);
-    stampante.setCopyCount(1);
-    if (!dialogo_stampa(stampante, this)) return;
-    if (stampante.outputFormat() == QPrinter::PdfFormat && stampante.outputFileName().isEmpty())
-        stampante.setOutputFileName(nuovo_file_pdf());
+    const auto prepara = [&](QPrinter& s) {
+        prepara_stampante_pagina(s, ui->VisualWriter1->pagina());
+        s.setFromTo(1, n);
+        s.setCopyCount(1);
+    };
+    if (!scegli_stampante_programma(stampante, this, prepara)) return;
     Persona p;
     CampiSalvati salvati;
     if (persona_scelta(p)) salvati = unisci_persona(copia, p);

@@ -141,11 +141,13 @@ void mostra_file_pdf(const QString& percorso) {
                   48, "Stampa");
 }
 
-bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre) {
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
+                                const std::function<void(QPrinter&)>& prepara) {
     // The PDF printer's file is only named before the dialog: one made now
     // would have the dialog ask whether to replace it.
     if (!configura_stampante(stampante, stampante_corrente(), false))
         configura_stampante(stampante, STAMPANTE_PDF, false);
+    if (prepara) prepara(stampante);
     const QString proposto =
         stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
     // The file-name guard of every print dialog holds here too.

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -54,8 +55,12 @@ class QWidget;
 // For a document the program draws itself (not through the print component):
 // the printer dialog on the printer reports print on, the built-in PDF
 // printer's file in Temp when that is the one; true when the user confirmed.
-// A PDF the user leaves without a name gets a new file in Temp.
-bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre);
+// `prepara` sets the document's paper and pages on the printer before the
+// dialog shows them. The PDF printer's file is made only once the dialog is
+// confirmed: a PDF the user leaves as proposed, or without a name, gets a new
+// file in Temp then, so the dialog never asks to replace a file of its own.
+bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
+                                const std::function<void(QPrinter&)>& prepara = {});
 // After such a print: a failure is said ("Impossibile stampare il documento");
 // a PDF file is named and opened as mostra_file_pdf does. Returns `riuscita`.
 bool concludi_stampa_su(const QPrinter& stampante, bool riuscita);

@@ -185,6 +185,37 @@ TEST_F(Stampa, LePagineScelteEOgniCopiaSulSuoFoglio) {
     EXPECT_TRUE(u.pdf().isEmpty());
 }
 
+// The PDF printer's file is made once the dialog is confirmed: the dialog
+// meets no file of that name (it would ask whether to replace it), and a
+// cancel leaves none behind in Temp.
+TEST_F(Stampa, IlFileDellaStampantePdfNasceDopoIlDialogo) {
+    VXWRITE w;
+    lettera(*w.VisualWriter1()->documento());
+    const QStringList prima = QDir(cartella_temp()).entryList(QDir::Files);
+    QString proposto;
+    bool esisteva = true;
+    u.su_stampante = [&](QPrinter& p) {
+        proposto = p.outputFileName();
+        esisteva = QFileInfo::exists(proposto);
+        return false;
+    };
+    w.CSCmdBtn4_Click();
+    EXPECT_TRUE(proposto.startsWith(cartella_temp() + "Stampa_")) << proposto.toStdString();
+    EXPECT_FALSE(esisteva);
+    EXPECT_EQ(QDir(cartella_temp()).entryList(QDir::Files), prima);
+    EXPECT_TRUE(u.testi().isEmpty());
+    // Confirmed as proposed: the print goes into a new file of Temp.
+    u.su_stampante = [&](QPrinter& p) {
+        esisteva = QFileInfo::exists(p.outputFileName());
+        return true;
+    };
+    w.CSCmdBtn4_Click();
+    EXPECT_FALSE(esisteva);
+    ASSERT_EQ(u.pdf().size(), 1);
+    EXPECT_TRUE(u.pdf()[0].startsWith(cartella_temp() + "Stampa_"));
+    EXPECT_TRUE(testo_pdf(u.pdf()[0]).contains("Gentile [Cognome nome]"));
+}
+
 TEST_F(Stampa, InserisceDatiNeiCampiPerSempre) {
     VXWRITE w;
     QTextDocument& d = *w.VisualWriter1()->documento();
