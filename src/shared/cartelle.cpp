@@ -72,8 +72,8 @@ QByteArray unisci(const QByteArray& cartella, const QByteArray& nome) {
     return cartella.endsWith('/') ? cartella + nome : cartella + "/" + nome;
 }
 
-// The path's text with "." and ".." taken out, for folders that do not exist
-// (no link can lie in them).
+// The path's text with "." and ".." taken out: how a name reads, to tell
+// whether the file it reaches is another.
 QByteArray pulito(const QByteArray& p) {
     QList<QByteArray> parti;
     for (const QByteArray& parte : p.split('/')) {
@@ -225,7 +225,7 @@ QList<QByteArray> file_tenuti() {
             ::closedir(d);
         }
     for (const QString& c : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
-        if (!c.isEmpty()) f << unisci(reale(c), "rr");
+        if (const QByteArray r = reale(c); !r.isEmpty()) f << unisci(r, "rr");
     if (QCoreApplication::instance()) f << reale(QCoreApplication::applicationFilePath());
     return f;
 }
