@@ -120,7 +120,7 @@ TEST_F(Guardia, IlFileGiudicatoPerQuelloCheE) {
         {x + "doppio_altra.pdf",
          "è un file con più nomi (collegamenti fisici), che potrebbe essere un file del programma"},
         {x + "fifo.pdf", "non è un file ma un canale tra programmi (FIFO)"},
-        {x + "dispositivo.pdf", "porta al file /dev/full, che non è un file ma un dispositivo"},
+        {x + "dispositivo.pdf", "porta al file " + scena.dispositivo() + ", che non è un file ma un dispositivo"},
         {x + "cartella.pdf", "è una cartella"},
         {cartella_dati + "00101.ISD" + QChar(0) + "lettera.pdf",
          "il nome contiene un carattere di controllo"},

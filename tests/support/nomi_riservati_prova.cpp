@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "cartelle.h"
@@ -65,7 +66,12 @@ NomiRiservatiProva::NomiRiservatiProva(const QString& e) : impostazioni_prima_(c
     EXPECT_EQ(::link(sistema(d + "00101.ISD"), sistema(x + "doppio" + e)), 0);
     EXPECT_EQ(::link(sistema(a + "00201.ISD"), sistema(x + "doppio_altra" + e)), 0);
     EXPECT_EQ(::mkfifo(sistema(x + "fifo" + e), 0644), 0);
-    collega("/dev/full", x + "dispositivo" + e);
+    // A device of the scene's own where the system lets one be made (a writer
+    // that wrongly replaced it would harm nothing), else the system's
+    // "/dev/full", which a process that cannot make devices cannot replace.
+    dispositivo_ = x + "dev_full";
+    if (::mknod(sistema(dispositivo_), S_IFCHR | 0666, makedev(1, 7)) != 0) dispositivo_ = "/dev/full";
+    collega(dispositivo_, x + "dispositivo" + e);
     EXPECT_TRUE(QDir().mkpath(x + "cartella" + e));
     // Another installation in a folder whose name is Latin-1 ("caffè"), reached through a link.
     cartella_latina_ = sistema(latina_.path()) + "/caff\xe8";

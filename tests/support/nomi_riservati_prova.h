@@ -51,6 +51,8 @@ public:
     QString altra_installazione() const { return altra_.path() + "/"; }
     QString impostazioni() const { return cartella_impostazioni_; }
     QString fuori() const { return fuori_.path() + "/"; } // the user's own folder
+    // The device the name "dispositivo" with the extension leads to.
+    QString dispositivo() const { return dispositivo_; }
 
     // Every file as it was when the scene was made.
     bool intatti() const;
@@ -61,6 +63,6 @@ private:
     std::map<QString, QByteArray> fotografia() const;
     QTemporaryDir altra_, fuori_, impostazioni_, latina_;
     QByteArray cartella_latina_; // the system's bytes of an installation's folder named in Latin-1
-    QString cartella_impostazioni_, impostazioni_prima_;
+    QString cartella_impostazioni_, impostazioni_prima_, dispositivo_;
     std::map<QString, QByteArray> prima_;
 };
