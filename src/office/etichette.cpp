@@ -5,7 +5,6 @@
 
 #include "VSPrinter.h"
 #include "archivi.h"
-#include "cartelle.h"
 #include "codifica.h"
 #include "destinatari.h"
 #include "file_utente.h"

@@ -18,7 +18,7 @@ class ScritturaFile {
 public:
     enum class Giudizio {
         Utente,   // a file the user named: judged by giudica_file, written where it leads
-        Programma // one of the program's own files, written at the path as given
+        Programma // one of the program's own files, never judged, written where its links lead
     };
     explicit ScritturaFile(const QString& nome, Giudizio giudizio = Giudizio::Utente);
     ~ScritturaFile(); // a new file not put in place is removed
