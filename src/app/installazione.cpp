@@ -1,12 +1,12 @@
 #include "installazione.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <vector>
 
 #include "archivi.h"
 #include "creazione_condominio.h"
 #include "date.h"
+#include "file_utente.h"
 #include "piano_date_rate.h"
 #include "registro_condomini.h"
 
@@ -54,9 +54,7 @@ const char* const nome_primo_condominio = "Primo condominio";
 // "www" names the first condominium as the last one used, so that the first
 // start offers it.
 bool scrivi_www(const QString& dir) {
-    QSaveFile www(dir + "www");
-    const QByteArray riga = (QString(nome_primo_condominio) + "\r\n").toUtf8();
-    return www.open(QIODevice::WriteOnly) && www.write(riga) == riga.size() && www.commit();
+    return scrivi_file_programma(dir + "www", (QString(nome_primo_condominio) + "\r\n").toUtf8());
 }
 
 struct FileInstallazione {

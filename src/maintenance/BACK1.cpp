@@ -203,8 +203,8 @@ void BACK1::backup() {
     int esito = -1;
     AvanzamentoBackup a;
     a.percentuale = avanzamento_su(ui->ProgressBar1);
-    a.messaggio = [](int codice, int disco) {
-        return messaggio_componente(testo_messaggio_zip(codice, disco), TITOLO_ZIP, codice == 0);
+    a.messaggio = [](int codice, int disco, const QString& file) {
+        return messaggio_componente(testo_messaggio_zip(codice, disco, file), TITOLO_ZIP, codice == 0);
     };
     esegui_in_disparte([&] { esito = esegui_backup(o, a); });
     utente().clessidra(false);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "file_utente.h"
 #include "vmx_manutenzione.h"
 
 namespace {
@@ -152,8 +153,10 @@ QString testo_errore_zip(int ze) {
     return t;
 }
 
+// The system's name of a file; none for a name holding a NUL, which the
+// system would cut there and so open another file.
 QByteArray nome_file_c(const QString& p) {
-    return QFile::encodeName(p);
+    return p.contains(QChar(0)) ? QByteArray() : QFile::encodeName(p);
 }
 
 } // namespace
@@ -194,9 +197,14 @@ bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& vo
     zip_register_progress_callback_with_state(a.z, 0.01, richiamo_avanzamento, nullptr, &stato);
     zip_register_cancel_callback_with_state(a.z, richiamo_annulla, nullptr, &stato);
     if (zip_close(a.z) != 0) {
-        const int codice = zip_error_code_zip(zip_get_error(a.z));
-        if (errore.codice == 0)
-            errore = {codice == ZIP_ER_CANCELLED ? 11 : 4, percorso, QString::fromUtf8(zip_strerror(a.z))};
+        zip_error_t* ze_chiusura = zip_get_error(a.z);
+        const int codice = zip_error_code_zip(ze_chiusura);
+        // Why the archive was not written, in the program's words: the
+        // system's reason when it refused a write (a full disk).
+        const QString dettaglio = zip_error_system_type(ze_chiusura) == ZIP_ET_SYS
+                                      ? motivo_di_sistema(zip_error_code_system(ze_chiusura))
+                                      : QStringLiteral("la scrittura dell'archivio non è riuscita");
+        if (errore.codice == 0) errore = {codice == ZIP_ER_CANCELLED ? 11 : 4, percorso, dettaglio};
         zip_discard(a.z);
         a.z = nullptr;
         QFile::remove(percorso);

@@ -28,7 +28,8 @@ struct ErroreZip {
 // Writes a new archive at `percorso` (replaced if present) with the files in
 // order, compressed at libzip's default level. `avanzamento` gets per cent;
 // `annullato` is asked now and then. False with `errore` filled on failure,
-// the file at `percorso` then removed.
+// the file at `percorso` then removed; an archive that could not be written
+// (code 4) says why in Italian in `dettaglio`.
 bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& voci,
                 const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato,
                 ErroreZip& errore);

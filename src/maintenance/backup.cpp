@@ -9,7 +9,8 @@
 #include <QStorageInfo>
 
 #include "archivio_zip.h"
-#include "file_sicuri.h"
+#include "cartelle.h"
+#include "file_utente.h"
 
 const QString TITOLO_ZIP = QStringLiteral("Velmora");
 const QString NOME_BACKUP_CARTELLA = QStringLiteral("Backup archivi directory Velmora");
@@ -54,7 +55,9 @@ QStringList volumi_di(const QString& zip_diviso) {
 
 } // namespace
 
-QString testo_messaggio_zip(int codice, int disco) {
+QString testo_messaggio_zip(int codice, int disco, const QString& file) {
+    // The archive that could not be written is named, with the reason.
+    if (codice == 4 && !file.isEmpty()) return "Non è possibile scrivere il file " + file;
     switch (codice) {
     case 0:
         return "Inserire il disco numero " + QString::number(disco == -1 ? 1 : disco);
@@ -124,9 +127,33 @@ QString nome_voce_backup(const QString& percorso) {
     return n;
 }
 
+namespace {
+
+// A volume copied, whole or not at all, into a file the user named; empty, or why not.
+QString copia_volume(const QString& origine, const QString& destinazione) {
+    ScritturaFile s(destinazione);
+    QFile in(origine);
+    if (!s.pronta()) return s.motivo();
+    if (!in.open(QIODevice::ReadOnly)) return "il volume " + nome_leggibile(origine) + " non si legge";
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) return "il volume " + nome_leggibile(origine) + " non si legge";
+        if (n == 0) break;
+        if (!s.scrivi(buffer.constData(), n)) return s.motivo();
+    }
+    return s.concludi() ? QString() : s.motivo();
+}
+
+} // namespace
+
 int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
-    const auto messaggio = [&](int codice, int disco) {
-        return a.messaggio ? a.messaggio(codice, disco) : true;
+    const auto messaggio = [&](int codice, int disco, const QString& file = {}) {
+        return a.messaggio ? a.messaggio(codice, disco, file) : true;
+    };
+    const auto non_scritto = [&](const QString& file, const QString& motivo) {
+        messaggio(4, 0, nome_leggibile(file) + ": " + motivo);
+        return 4;
     };
     if (o.file.isEmpty()) return 13;
     std::vector<VoceDaArchiviare> voci;
@@ -137,41 +164,44 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     }
     const QString finale = o.archivio + ".zip";
     const QFileInfo fi(finale);
-    QString appoggio;
-    QString scritto;
-    if (o.multivolume) {
-        appoggio =
-            o.cartella_appoggio + "/." + "backup-" + QString::number(QCoreApplication::applicationPid());
-        QDir(appoggio).removeRecursively();
-        if (!QDir().mkpath(appoggio)) {
-            messaggio(4, 0);
-            return 4;
-        }
-        scritto = appoggio + "/" + fi.fileName();
-    } else {
-        scritto = nome_temporaneo(finale);
-    }
-    struct Pulizia {
-        QString file, cartella;
-        ~Pulizia() {
-            if (!file.isEmpty()) QFile::remove(file);
-            if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
-        }
-    } pulizia{o.multivolume ? QString() : scritto, appoggio};
-
     ErroreZip errore;
+    if (!o.multivolume) {
+        // The archive the user named: made beside it, read back whole, and
+        // only then put in place of an older one (which stays as it was otherwise).
+        ScritturaFile archivio(finale);
+        if (!archivio.pronta()) return non_scritto(finale, archivio.motivo());
+        const QString scritto = archivio.provvisorio();
+        if (!scrivi_zip(scritto, voci, a.percentuale, {}, errore)) {
+            if (errore.codice != 4) {
+                messaggio(errore.codice, 0);
+                return errore.codice;
+            }
+            archivio.fallita(errore.dettaglio);
+            return non_scritto(finale, archivio.motivo());
+        }
+        if (!verifica_zip(scritto, nomi, errore)) {
+            archivio.fallita(QStringLiteral("l'archivio scritto non si rilegge intero"));
+            return non_scritto(finale, archivio.motivo());
+        }
+        if (!archivio.concludi()) return non_scritto(finale, archivio.motivo());
+        return 0;
+    }
+
+    const QString appoggio =
+        o.cartella_appoggio + "/." + "backup-" + QString::number(QCoreApplication::applicationPid());
+    QDir(appoggio).removeRecursively();
+    if (!QDir().mkpath(appoggio)) {
+        messaggio(4, 0);
+        return 4;
+    }
+    const QString scritto = appoggio + "/" + fi.fileName();
+    struct Pulizia {
+        QString cartella;
+        ~Pulizia() { QDir(cartella).removeRecursively(); }
+    } pulizia{appoggio};
     if (!scrivi_zip(scritto, voci, a.percentuale, {}, errore) || !verifica_zip(scritto, nomi, errore)) {
         messaggio(errore.codice, 0);
         return errore.codice;
-    }
-    if (!o.multivolume) {
-        if (!rinomina(scritto, finale)) {
-            messaggio(4, 0);
-            return 4;
-        }
-        pulizia.file.clear();
-        sincronizza(fi.absolutePath());
-        return 0;
     }
 
     // Volumes of the medium's size, each copied after its disk is asked for.
@@ -212,10 +242,8 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
             messaggio(5, 0);
             return 5;
         }
-        if (!copia_file_sicura(volumi[i], dest)) {
-            messaggio(4, 0);
-            return 4;
-        }
+        if (const QString motivo = copia_volume(volumi[i], dest); !motivo.isEmpty())
+            return non_scritto(dest, motivo);
         if (a.percentuale) a.percentuale(100);
     }
     return 0;

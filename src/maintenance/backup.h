@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <functional>
 
-// Title of the messages of the zip component, and their texts by code and disk.
+// Title of the messages of the zip component, and their texts by code and
+// disk; an archive that could not be written (code 4) is named in `file`,
+// with the reason.
 extern const QString TITOLO_ZIP;
-QString testo_messaggio_zip(int codice, int disco);
+QString testo_messaggio_zip(int codice, int disco, const QString& file = {});
 
 // "Backup archivi directory Velmora".
 extern const QString NOME_BACKUP_CARTELLA;
@@ -45,10 +47,11 @@ struct OpzioniBackup {
 };
 
 // What the work tells the user: per cent done, and the zip component's
-// messages (code, disk), whose answer is false when the user cancels.
+// messages (code, disk, and for an archive not written the file with the
+// reason), whose answer is false when the user cancels.
 struct AvanzamentoBackup {
     std::function<void(int)> percentuale;
-    std::function<bool(int codice, int disco)> messaggio;
+    std::function<bool(int codice, int disco, const QString& file)> messaggio;
 };
 
 // Compresses the files into the archive (spanned: makes it in the staging

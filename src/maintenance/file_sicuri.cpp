@@ -34,6 +34,11 @@ bool sincronizza(const QString& percorso) {
 }
 
 bool rinomina(const QString& da, const QString& a, QString* errore) {
+    // A NUL would cut the name there: another file would be replaced.
+    if (da.contains(QChar(0)) || a.contains(QChar(0))) {
+        if (errore) *errore = a + ": nome non valido";
+        return false;
+    }
     if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0) return true;
     if (errore) *errore = a + ": " + errore_di_sistema();
     return false;

@@ -196,9 +196,13 @@ void ETIC::scegli_carattere() {
 void ETIC::salva_layout() {
     const QString file = utente().file_da_salvare(this, "Salva", QString(), "*.eti (*.eti)");
     if (file.isEmpty()) return;
-    const QString eti = file.endsWith(".eti", Qt::CaseInsensitive) ? file : file + ".eti";
+    // A folder's name (ending with "/") takes no extension: it is refused as a folder.
+    const QString eti =
+        file.endsWith(".eti", Qt::CaseInsensitive) || file.endsWith('/') ? file : file + ".eti";
     if (!file_scrivibile(eti)) return;
-    if (!salva_layout_eti(eti, layout())) messaggio("Impossibile salvare il file: " + eti, 48, "");
+    QString motivo;
+    if (!salva_layout_eti(eti, layout(), &motivo))
+        messaggio("Impossibile salvare il file: " + nome_leggibile(eti) + " (" + motivo + ")", 48, "");
 }
 
 void ETIC::apri_layout() {

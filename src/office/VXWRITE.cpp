@@ -59,6 +59,8 @@ bool leggi_persona_codice(const QString& codice, Persona& p) {
 
 struct VXWRITE::LavoroCircolari {
     QPrinter stampante{QPrinter::HighResolution};
+    // The run's PDF file, written beside its name and put in place at the end.
+    std::unique_ptr<StampaInFile> file;
     QPainter pittore;
     bool pdf = false;
     bool foglio_usato = false;
@@ -317,15 +319,19 @@ QString VXWRITE::scegli_file_salvataggio() {
     QString estensione = ".kdz";
     QString proposto = ultimo_nome_dialogo_;
     if (percorso_documento.size() >= 5) {
-        estensione = percorso_documento.right(4);
-        proposto = percorso_documento.left(percorso_documento.size() - 4);
+        // The document's own extension, dot included ("….kdz" gives ".kdz");
+        // a name without one keeps ".kdz" and is proposed whole.
+        const QString suffisso = QFileInfo(percorso_documento).suffix();
+        if (!suffisso.isEmpty()) estensione = "." + suffisso;
+        proposto = suffisso.isEmpty() ? percorso_documento : percorso_documento.chopped(estensione.size());
     }
     // Nothing to propose: the dialog starts in the data folder.
     QString scelto = utente().file_da_salvare(this, "Salva", proposto.isEmpty() ? cartella_dati : proposto,
                                               vxwrite::FILTRO_SALVA);
     if (scelto.isEmpty()) return {};
-    // A name typed without an extension takes the default one.
-    if (QFileInfo(scelto).suffix().isEmpty()) scelto += estensione;
+    // A name typed without an extension takes the default one; a folder's
+    // name (ending with "/") takes none, and is refused as a folder.
+    if (QFileInfo(scelto).suffix().isEmpty() && !scelto.endsWith('/')) scelto += estensione;
     ultimo_nome_dialogo_ = scelto;
     return scelto;
 }
@@ -357,15 +363,18 @@ bool VXWRITE::salva() {
     }
     if (!file_scrivibile(percorso)) return false;
     utente().clessidra(true);
-    const EsitoFile esito = scrivi_file_documento(percorso, formato_salvataggio(percorso),
-                                                  *ui->VisualWriter1->documento(), ui->VisualWriter1->pagina());
+    QString motivo;
+    const EsitoFile esito =
+        scrivi_file_documento(percorso, formato_salvataggio(percorso), *ui->VisualWriter1->documento(),
+                              ui->VisualWriter1->pagina(), &motivo);
     utente().clessidra(false);
+    // The messages name the file and say why.
     if (esito == EsitoFile::NonApribile && formato_salvataggio(percorso) == FORMATO_DOCUMENTO) {
-        messaggio("Impossibile aprire il file: " + percorso, 48, "");
+        messaggio("Impossibile aprire il file: " + nome_leggibile(percorso) + " (" + motivo + ")", 48, "");
         return false;
     }
     if (esito != EsitoFile::Fatto) {
-        messaggio("Impossibile salvare il file: " + percorso, 48, "");
+        messaggio("Impossibile salvare il file: " + nome_leggibile(percorso) + " (" + motivo + ")", 48, "");
         return false;
     }
     testo_variato = 0;
@@ -537,11 +546,12 @@ void VXWRITE::CSCmdBtn4_Click() {
     }
     const int copie = stampante.supportsMultipleCopies() ? 1 : std::max(1, stampante.copyCount());
     utente().clessidra(true);
-    const bool stampato = stampa_documento_testo(copia, stampante, da, a, copie);
+    StampaInFile file(stampante);
+    const bool stampato = file.pronta() && stampa_documento_testo(copia, stampante, da, a, copie);
     utente().clessidra(false);
     // The copy gets its fields back whatever the print did.
     ripristina_campi(copia, salvati);
-    concludi_stampa_su(stampante, stampato);
+    file.concludi(stampato);
 }
 
 void VXWRITE::inizia_circolari() {
@@ -550,6 +560,7 @@ void VXWRITE::inizia_circolari() {
     if (!configura_stampante(s, stampante_corrente())) configura_stampante(s, STAMPANTE_PDF);
     prepara_stampante_pagina(s, ui->VisualWriter1->pagina());
     lavoro_->pdf = s.outputFormat() == QPrinter::PdfFormat;
+    if (lavoro_->pdf) lavoro_->file = std::make_unique<StampaInFile>(s);
 }
 
 bool VXWRITE::stampa_circolare(QTextDocument& doc) {
@@ -557,6 +568,7 @@ bool VXWRITE::stampa_circolare(QTextDocument& doc) {
     const int n = doc.pageCount();
     if (l.pdf) {
         // One file for the whole run, each letter on sheets of its own.
+        if (!l.file->pronta()) return false;
         if (!l.pittore.isActive() && !l.pittore.begin(&l.stampante)) return false;
         return stampa_pagine(l.pittore, l.stampante, doc, 1, n, 1, l.foglio_usato);
     }
@@ -606,6 +618,10 @@ void VXWRITE::fine_circolari() {
     // The copy gets its fields back whatever the prints did.
     if (copia_stampa_) ripristina_campi(*copia_stampa_, l->unione);
     if (l->pittore.isActive() && !l->pittore.end()) l->errore = true;
-    if (l->errore) messaggio("Impossibile stampare il documento", 16, "Stampa");
-    if (l->pdf && l->foglio_usato) mostra_file_pdf(l->stampante.outputFileName());
+    // The PDF is said written, and named, only once it is whole in its place;
+    // a run that printed nothing leaves no file and says nothing.
+    if (l->pdf && (l->foglio_usato || l->errore))
+        l->file->concludi(!l->errore);
+    else if (l->errore)
+        messaggio("Impossibile stampare il documento", 16, "Stampa");
 }

@@ -4,7 +4,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,6 +15,7 @@
 
 #include "cartelle.h"
 #include "documento_testo.h"
+#include "file_utente.h"
 
 QString percorso_documento;
 PaginaDocumento pagina_documento;
@@ -149,16 +149,15 @@ QByteArray intero(std::int32_t v) {
     return b;
 }
 
-EsitoFile scrivi(const QString& percorso, const QByteArray& dati) {
-    // Never over a file the program keeps, whoever asks.
-    if (file_dei_dati(percorso)) return EsitoFile::NonApribile;
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly)) return EsitoFile::NonApribile;
-    if (f.write(dati) != dati.size()) {
-        f.cancelWriting();
-        return EsitoFile::NonScrivibile;
-    }
-    return f.commit() ? EsitoFile::Fatto : EsitoFile::NonScrivibile;
+EsitoFile scrivi(const QString& percorso, const QByteArray& dati, QString* motivo) {
+    // Never over a file the program keeps, whoever asks; written beside the
+    // file and put in its place whole.
+    ScritturaFile f(percorso);
+    const EsitoFile esito = !f.pronta()                      ? EsitoFile::NonApribile
+                            : f.scrivi(dati) && f.concludi() ? EsitoFile::Fatto
+                                                             : EsitoFile::NonScrivibile;
+    if (motivo) *motivo = f.motivo();
+    return esito;
 }
 
 } // namespace documenti
@@ -342,18 +341,18 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 }
 
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
-                           const PaginaDocumento& pagina) {
+                                const PaginaDocumento& pagina, QString* motivo) {
     const PaginaRtf p{pagina.larghezza,        pagina.altezza,         pagina.margine_sinistro,
                       pagina.margine_superiore, pagina.margine_destro, pagina.margine_inferiore};
     switch (formato) {
     case FORMATO_TESTO:
-        return documenti::scrivi(percorso, documento_in_testo(doc));
+        return documenti::scrivi(percorso, documento_in_testo(doc), motivo);
     case FORMATO_RTF:
-        return documenti::scrivi(percorso, documento_in_rtf(doc, p));
+        return documenti::scrivi(percorso, documento_in_rtf(doc, p), motivo);
     case FORMATO_HTML:
-        return documenti::scrivi(percorso, documento_in_html(doc, &pagina).toUtf8());
+        return documenti::scrivi(percorso, documento_in_html(doc, &pagina).toUtf8(), motivo);
     default:
-        return documenti::scrivi(percorso, file_nativo(doc, pagina));
+        return documenti::scrivi(percorso, file_nativo(doc, pagina), motivo);
     }
 }
 

@@ -101,10 +101,11 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 
 // Writes the document in a format: native with its page record, RTF and HTML
 // with the page, text as text. Anything but Fatto leaves the old file as it
-// was (NonApribile: the file could not be opened for writing, or it is one the
-// program keeps: file_dei_dati).
+// was, and `motivo` says why (NonApribile: the file may not be written, as
+// giudica_file says, or its folder not be written into; NonScrivibile: the
+// writing failed, a full disk for one).
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
-                           const PaginaDocumento& pagina);
+                                const PaginaDocumento& pagina, QString* motivo = nullptr);
 
 // The minutes folder (the data folder's "Verbali", whatever its case), ending with "/".
 QString cartella_minute();

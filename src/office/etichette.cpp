@@ -2,13 +2,12 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "VSPrinter.h"
 #include "archivi.h"
-#include "cartelle.h"
 #include "codifica.h"
 #include "destinatari.h"
+#include "file_utente.h"
 #include "records/records.h"
 #include "rtf.h"
 
@@ -70,7 +69,7 @@ double altezza_foglio_twip(const LayoutEtichette& l) {
     }
 }
 
-bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l) {
+bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l, QString* motivo) {
     QStringList r;
     r << QString::number(l.foglio) << con_segno(l.altezza_foglio) << QString::number(l.colonne)
       << QString::number(l.righe);
@@ -82,12 +81,7 @@ bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l) {
     for (int i = 0; i < 5; ++i)
         r << l.testo.value(i);
     // Never over a file the program keeps, whoever asks.
-    if (file_dei_dati(percorso)) return false;
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray dati = in_cp1252(r.join("\r\n") + "\r\n");
-    if (f.write(dati) != dati.size()) return false;
-    return f.commit();
+    return scrivi_file_utente(percorso, in_cp1252(r.join("\r\n") + "\r\n"), motivo);
 }
 
 int carica_layout_eti(const QString& percorso, LayoutEtichette& l) {

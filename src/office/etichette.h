@@ -42,10 +42,11 @@ struct LayoutEtichette {
 // The height in twips of the chosen sheet.
 double altezza_foglio_twip(const LayoutEtichette& l);
 
-// Writes the 20 lines of a layout (CR LF, code page 1252) through a temporary
-// file renamed over the old one, so a failed save leaves the old file whole.
-// False, writing nothing, for a file the program keeps (file_dei_dati).
-bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l);
+// Writes the 20 lines of a layout (CR LF, code page 1252) beside the file and
+// puts them in its place whole (ScritturaFile), so a failed save leaves the
+// old file whole. False, writing nothing, for a file the program keeps
+// (giudica_file); `motivo` says why.
+bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l, QString* motivo = nullptr);
 
 // Applies a layout file line by line onto `l`, stopping silently at the first
 // line that is missing or not readable; the lines before it stay applied.

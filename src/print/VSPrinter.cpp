@@ -559,9 +559,10 @@ bool VSPrinter::stampa_documento() {
     QPrinter& stampante = stampante_corrente();
     // The PDF printer writes every print into a file of its own.
     if (pdf_automatico_) stampante.setOutputFileName(file_pdf_per_stampa(stampante.outputFileName()));
-    const bool riuscita = stampa(stampante);
-    ultimo_file_ = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
-    return concludi_stampa_su(stampante, riuscita);
+    const bool riuscita = stampa_su(stampante, [&] { return stampa(stampante); });
+    ultimo_file_ =
+        riuscita && stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
+    return riuscita;
 }
 
 bool VSPrinter::dialogo_stampante(QWidget* padre) {

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "contesto.h"
 #include "date.h"
+#include "file_utente.h"
 #include "utente.h"
 
 const QString STAMPANTE_PDF = "PDF (Velmora 7)";
@@ -159,12 +161,65 @@ bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
     return true;
 }
 
-bool concludi_stampa_su(const QPrinter& stampante, bool riuscita) {
-    if (!riuscita)
-        messaggio("Impossibile stampare il documento", 16, "Stampa");
-    else if (stampante.outputFormat() == QPrinter::PdfFormat)
-        mostra_file_pdf(stampante.outputFileName());
-    return riuscita;
+StampaInFile::StampaInFile(QPrinter& stampante) : stampante_(stampante) {
+    if (stampante.outputFormat() != QPrinter::PdfFormat || stampante.outputFileName().isEmpty()) return;
+    file_ = stampante.outputFileName();
+    scrittura_ = std::make_unique<ScritturaFile>(file_);
+    if (scrittura_->pronta()) stampante.setOutputFileName(scrittura_->provvisorio());
+}
+
+StampaInFile::~StampaInFile() {
+    if (scrittura_) stampante_.setOutputFileName(file_);
+}
+
+bool StampaInFile::pronta() const {
+    return !scrittura_ || scrittura_->pronta();
+}
+
+bool StampaInFile::concludi(bool riuscita) {
+    if (!scrittura_) {
+        if (!riuscita) messaggio("Impossibile stampare il documento", 16, "Stampa");
+        return riuscita;
+    }
+    // The painter's end says nothing of the bytes that reached the disk: the
+    // file itself is read back before it takes the target's place.
+    if (scrittura_->pronta()) {
+        const QString difetto =
+            riuscita ? verifica_pdf(scrittura_->provvisorio()) : QStringLiteral("la stampa non è riuscita");
+        if (!difetto.isEmpty())
+            scrittura_->fallita(difetto);
+        else
+            scrittura_->concludi();
+    }
+    const QString motivo = scrittura_->motivo();
+    stampante_.setOutputFileName(file_);
+    if (motivo.isEmpty()) {
+        mostra_file_pdf(file_);
+        return true;
+    }
+    messaggio("Impossibile stampare il documento nel file " + nome_leggibile(file_) + ": " + motivo + ".", 16,
+              "Stampa");
+    return false;
+}
+
+bool stampa_su(QPrinter& stampante, const std::function<bool()>& stampa) {
+    StampaInFile file(stampante);
+    return file.concludi(file.pronta() && stampa());
+}
+
+QString verifica_pdf(const QString& percorso) {
+    const QString incompleto = QStringLiteral("il file PDF scritto è incompleto");
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("il file PDF scritto non si rilegge");
+    const qint64 n = f.size();
+    if (n < 64 || !f.seek(std::max<qint64>(0, n - 256))) return incompleto;
+    // The end of the file names where its cross-reference table begins.
+    static const QRegularExpression fine(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
+    const QRegularExpressionMatch m = fine.match(QString::fromLatin1(f.read(256)));
+    if (!m.hasMatch()) return incompleto;
+    const qint64 tabella = m.captured(1).toLongLong();
+    if (tabella <= 0 || tabella >= n || !f.seek(tabella) || !f.read(4).startsWith("xref")) return incompleto;
+    return {};
 }
 
 QStringList caratteri_stampante() {

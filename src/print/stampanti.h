@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -61,9 +62,38 @@ class QWidget;
 // file in Temp then, so the dialog never asks to replace a file of its own.
 bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
                                 const std::function<void(QPrinter&)>& prepara = {});
-// After such a print: a failure is said ("Impossibile stampare il documento");
-// a PDF file is named and opened as mostra_file_pdf does. Returns `riuscita`.
-bool concludi_stampa_su(const QPrinter& stampante, bool riuscita);
+// A print that may go into a file. A PDF file is printed beside its target
+// under a hidden name (ScritturaFile), checked whole once the painter has
+// ended, and only then put in its place: a print that fails leaves an older
+// file of that name as it was. The printer names its target again when this
+// ends. The outcome is said by concludi: the PDF named and opened as
+// mostra_file_pdf does, or the failure naming the file and why
+// ("Impossibile stampare il documento nel file …: …"); on a system printer a
+// failure is "Impossibile stampare il documento".
+class ScritturaFile;
+class StampaInFile {
+public:
+    explicit StampaInFile(QPrinter& stampante);
+    ~StampaInFile();
+    StampaInFile(const StampaInFile&) = delete;
+    StampaInFile& operator=(const StampaInFile&) = delete;
+    // False when the file may not be written: nothing is to be printed.
+    bool pronta() const;
+    // After the painter has ended; `riuscita` is what the print itself says.
+    bool concludi(bool riuscita);
+
+private:
+    QPrinter& stampante_;
+    QString file_;
+    std::unique_ptr<ScritturaFile> scrittura_;
+};
+// One whole print through `stampa` (which begins and ends its painter on the
+// printer), the outcome said as StampaInFile says it.
+bool stampa_su(QPrinter& stampante, const std::function<bool()>& stampa);
+
+// Why a PDF file is not whole (its end, and the cross-reference table the end
+// points to, missing or misplaced); empty when it is.
+QString verifica_pdf(const QString& percorso);
 
 // The font families available for printing, with the names of the fonts that
 // are printed through their metric twins ("Courier New" as "Liberation Mono").

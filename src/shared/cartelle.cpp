@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,62 +39,109 @@ QString cartella_temp() {
 
 namespace {
 
+// Paths are worked on as the system's bytes: a link's target, or a folder's
+// name, need not be UTF-8 (another installation in a Latin-1 folder), and a
+// text decoded from it would name another file.
+
 // The system's own answers, not Qt's: Qt cleans ".." out of a path by its
 // text, while the system goes through a link first and then up from its target.
-QString reale(const QString& percorso) {
+QByteArray reale(const QByteArray& percorso) {
     if (percorso.isEmpty()) return {};
-    char* r = ::realpath(QFile::encodeName(percorso).constData(), nullptr);
+    char* r = ::realpath(percorso.constData(), nullptr);
     if (!r) return {};
-    const QString s = QFile::decodeName(r);
+    const QByteArray s(r);
     std::free(r);
     return s;
 }
 
-bool collegamento(const QString& percorso, QString& destinazione) {
+QByteArray reale(const QString& percorso) {
+    return percorso.isEmpty() ? QByteArray() : reale(QFile::encodeName(percorso));
+}
+
+bool collegamento(const QByteArray& percorso, QByteArray& destinazione) {
     struct stat st;
-    const QByteArray n = QFile::encodeName(percorso);
-    if (::lstat(n.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    if (::lstat(percorso.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
     char buf[PATH_MAX];
-    const ssize_t letti = ::readlink(n.constData(), buf, sizeof buf - 1);
+    const ssize_t letti = ::readlink(percorso.constData(), buf, sizeof buf - 1);
     if (letti < 0) return false;
-    destinazione = QFile::decodeName(QByteArray(buf, int(letti)));
+    destinazione = QByteArray(buf, int(letti));
     return true;
 }
 
-QString unisci(const QString& cartella, const QString& nome) {
+QByteArray unisci(const QByteArray& cartella, const QByteArray& nome) {
     return cartella.endsWith('/') ? cartella + nome : cartella + "/" + nome;
+}
+
+// The path's text with "." and ".." taken out: how a name reads, to tell
+// whether the file it reaches is another.
+QByteArray pulito(const QByteArray& p) {
+    QList<QByteArray> parti;
+    for (const QByteArray& parte : p.split('/')) {
+        if (parte.isEmpty() || parte == ".") continue;
+        if (parte == "..") {
+            if (!parti.isEmpty()) parti.removeLast();
+            continue;
+        }
+        parti << parte;
+    }
+    QByteArray r;
+    for (const QByteArray& parte : parti)
+        r += "/" + parte;
+    return r.isEmpty() ? QByteArray("/") : r;
+}
+
+// A folder as the system reaches it: the longest part of the path that
+// exists, resolved the system's way (links first, then ".."), and the rest
+// as written. A folder that does not exist is never read by its text: its
+// ".." taken out by the text could lead into another folder that does.
+QByteArray cartella_di_sistema(const QByteArray& cartella) {
+    QByteArray esistente = cartella, resto;
+    for (;;) {
+        const QByteArray r = reale(esistente);
+        if (!r.isEmpty()) return resto.isEmpty() ? r : unisci(r, resto);
+        const int barra = int(esistente.lastIndexOf('/'));
+        if (barra < 0) return cartella;
+        const QByteArray parte = esistente.mid(barra + 1);
+        resto = resto.isEmpty() ? parte : parte + "/" + resto;
+        esistente = barra == 0 ? QByteArray("/") : esistente.left(barra);
+    }
+}
+
+QString testo(const QByteArray& percorso) {
+    return QDir::toNativeSeparators(QFile::decodeName(percorso));
 }
 
 // The file a write to `assoluto` lands in: every link followed, a dangling one
 // too (opening it for writing creates its target), each folder as the system
-// resolves it. A folder that does not exist is kept as written: nothing can be
-// created in it.
-QString file_finale(QString p) {
+// resolves it. A folder that does not exist keeps the rest of its path as
+// written: nothing can be created in it.
+QByteArray file_finale(QByteArray p) {
     for (int salti = 0; salti < 64; ++salti) {
         while (p.size() > 1 && p.endsWith('/'))
             p.chop(1);
-        const int barra = p.lastIndexOf('/');
-        const QString cartella = barra <= 0 ? QStringLiteral("/") : p.left(barra);
-        const QString nome = p.mid(barra + 1);
-        if (nome.isEmpty() || nome == "." || nome == "..") {
-            const QString r = reale(p);
-            return r.isEmpty() ? QDir::cleanPath(p) : r;
-        }
-        QString dir = reale(cartella);
-        if (dir.isEmpty()) dir = QDir::cleanPath(cartella);
+        const int barra = int(p.lastIndexOf('/'));
+        const QByteArray cartella = barra <= 0 ? QByteArray("/") : p.left(barra);
+        const QByteArray nome = p.mid(barra + 1);
+        if (nome.isEmpty() || nome == "." || nome == "..") return cartella_di_sistema(p);
+        const QByteArray dir = cartella_di_sistema(cartella);
         p = unisci(dir, nome);
-        QString dest;
+        QByteArray dest;
         if (!collegamento(p, dest)) return p;
-        p = QDir::isAbsolutePath(dest) ? dest : unisci(dir, dest);
+        p = dest.startsWith('/') ? dest : unisci(dir, dest);
     }
     return p; // a ring of links: the system refuses to write through it
 }
 
+bool esiste(const QByteArray& percorso) {
+    struct stat st;
+    return ::stat(percorso.constData(), &st) == 0;
+}
+
 // A data folder is known by the current setting or by its own files.
-bool cartella_di_dati(const QString& dir, const QString& dati_attuale) {
+bool cartella_di_dati(const QByteArray& dir, const QByteArray& dati_attuale) {
     if (!dati_attuale.isEmpty() && dir == dati_attuale) return true;
     for (const char* n : {"condo.ISD", "vmx.lck", "vmx.db"})
-        if (QFileInfo::exists(unisci(dir, QLatin1String(n)))) return true;
+        if (esiste(unisci(dir, n))) return true;
     return false;
 }
 
@@ -130,50 +179,123 @@ QString cartella_programma_attuale() {
 }
 
 // What the file is to the program, with the folder it belongs to; empty when nothing.
-QString cosa_e(const QString& file) {
+QString cosa_e(const QByteArray& file) {
     if (QCoreApplication::instance() && file == reale(QCoreApplication::applicationFilePath()))
         return QStringLiteral("il programma stesso");
-    const int barra = file.lastIndexOf('/');
-    const QString nome = file.mid(barra + 1);
-    QString dir = barra <= 0 ? QStringLiteral("/") : file.left(barra);
-    if (nome.compare(QLatin1String("rr"), Qt::CaseInsensitive) == 0)
+    const int barra = int(file.lastIndexOf('/'));
+    const QByteArray nome = file.mid(barra + 1);
+    QByteArray dir = barra <= 0 ? QByteArray("/") : file.left(barra);
+    if (nome.compare("rr", Qt::CaseInsensitive) == 0)
         for (const QString& c : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
             if (!c.isEmpty() && dir == reale(c))
                 return "il file delle impostazioni che indica la cartella dei dati (" +
-                       QDir::toNativeSeparators(unisci(dir, "")) + ")";
+                       testo(unisci(dir, "")) + ")";
     // The file's own folder, then each one above it: a data folder anywhere up
     // the path owns the hidden folders of its restores and backups.
-    const QString dati = reale(cartella_dati);
-    QStringList sotto{nome};
+    const QByteArray dati = reale(cartella_dati);
+    QList<QByteArray> sotto{nome};
     for (;;) {
         if (cartella_di_dati(dir, dati)) {
             QString cosa;
             if (sotto.size() == 1)
-                cosa = nome_riservato(nome);
+                cosa = nome_riservato(QFile::decodeName(nome));
             else
                 for (int i = 0; i + 1 < sotto.size() && cosa.isEmpty(); ++i)
                     if (sotto[i].startsWith('.')) cosa = QStringLiteral("un file di lavoro del programma");
-            if (!cosa.isEmpty())
-                return cosa + " (cartella dei dati " + QDir::toNativeSeparators(unisci(dir, "")) + ")";
+            if (!cosa.isEmpty()) return cosa + " (cartella dei dati " + testo(unisci(dir, "")) + ")";
         }
         if (dir == "/") return {};
-        const int b = dir.lastIndexOf('/');
+        const int b = int(dir.lastIndexOf('/'));
         sotto.prepend(dir.mid(b + 1));
-        dir = b <= 0 ? QStringLiteral("/") : dir.left(b);
+        dir = b <= 0 ? QByteArray("/") : dir.left(b);
     }
+}
+
+// The files the program keeps that a second name (a hard link, the same
+// folder mounted elsewhere) could reach: the current data folder's, the
+// settings files "rr" and the program itself.
+QList<QByteArray> file_tenuti() {
+    QList<QByteArray> f;
+    const QByteArray dati = reale(cartella_dati);
+    if (!dati.isEmpty())
+        if (DIR* d = ::opendir(dati.constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    f << unisci(dati, e->d_name);
+            ::closedir(d);
+        }
+    for (const QString& c : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
+        if (const QByteArray r = reale(c); !r.isEmpty()) f << unisci(r, "rr");
+    if (QCoreApplication::instance()) f << reale(QCoreApplication::applicationFilePath());
+    return f;
+}
+
+// What the file that stands at the path is, judged by the file itself
+// (whatever its name): empty for a regular file of its own.
+QString cosa_e_il_file(const QByteArray& finale) {
+    struct stat st;
+    if (::lstat(finale.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("è una cartella");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("non è un file ma un canale tra programmi (FIFO)");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("non è un file ma un dispositivo");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("non è un file ma un socket");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("non è un file ordinario");
+    for (const QByteArray& tenuto : file_tenuti()) {
+        struct stat t;
+        if (tenuto == finale || ::stat(tenuto.constData(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
+        if (t.st_dev != st.st_dev || t.st_ino != st.st_ino) continue;
+        const QString cosa = cosa_e(tenuto);
+        if (!cosa.isEmpty()) return "è lo stesso file di " + testo(tenuto) + ", che è " + cosa;
+    }
+    if (st.st_nlink > 1)
+        return QStringLiteral("è un file con più nomi (collegamenti fisici), che potrebbe essere un file del "
+                              "programma");
+    return {};
 }
 
 } // namespace
 
+bool carattere_di_controllo(const QString& testo) {
+    for (const QChar c : testo)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) return true;
+    return false;
+}
+
+QString nome_leggibile(const QString& percorso) {
+    QString n = QDir::toNativeSeparators(percorso);
+    for (QChar& c : n)
+        if (carattere_di_controllo(QString(c))) c = '?';
+    return n;
+}
+
+FileNominato giudica_file(const QString& percorso) {
+    FileNominato f;
+    f.nome = percorso;
+    if (percorso.trimmed().isEmpty()) return f;
+    // First of all: the system would take the name only up to a NUL, and a
+    // line break or other control character is never part of a name the user means.
+    if (carattere_di_controllo(percorso)) {
+        f.motivo = QStringLiteral("il nome contiene un carattere di controllo");
+        return f;
+    }
+    const QByteArray assoluto =
+        QFile::encodeName(QDir::isAbsolutePath(percorso) ? percorso : QDir::currentPath() + "/" + percorso);
+    f.finale = file_finale(assoluto);
+    // A name ending with "/" names a folder, whatever is (or is not) there.
+    if (percorso.endsWith('/')) {
+        f.motivo = QStringLiteral("è il nome di una cartella");
+        return f;
+    }
+    QString cosa = cosa_e(f.finale);
+    if (!cosa.isEmpty()) cosa = "è " + cosa;
+    if (cosa.isEmpty()) cosa = cosa_e_il_file(f.finale);
+    if (cosa.isEmpty()) return f;
+    f.motivo = f.finale == pulito(assoluto) ? cosa : "porta al file " + testo(f.finale) + ", che " + cosa;
+    return f;
+}
+
 QString motivo_file_riservato(const QString& percorso) {
-    if (percorso.trimmed().isEmpty()) return {};
-    const QString assoluto =
-        QDir::isAbsolutePath(percorso) ? percorso : unisci(QDir::currentPath(), percorso);
-    const QString finale = file_finale(assoluto);
-    const QString cosa = cosa_e(finale);
-    if (cosa.isEmpty()) return {};
-    if (finale == QDir::cleanPath(assoluto)) return "è " + cosa;
-    return "porta al file " + QDir::toNativeSeparators(finale) + ", che è " + cosa;
+    return giudica_file(percorso).motivo;
 }
 
 bool file_dei_dati(const QString& percorso) {
@@ -184,7 +306,7 @@ bool file_scrivibile(const QString& percorso) {
     const QString motivo = motivo_file_riservato(percorso);
     if (motivo.isEmpty()) return true;
     beep();
-    messaggio("Il file " + QDir::toNativeSeparators(percorso) + " non può essere scritto: " + motivo +
+    messaggio("Il file " + nome_leggibile(percorso) + " non può essere scritto: " + motivo +
                   ". Scegliere un altro nome.",
               48, "Errore");
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The executable's folder (no final "/") and where this platform keeps a
@@ -16,16 +17,35 @@ QString sottocartella_dati(const QString& nome);
 // The data folder's Temp folder.
 QString cartella_temp();
 
-// Why the program may not write a file the user names: empty when it may.
-// Every link is followed to its end, dangling ones too, and ".." as the system
-// reads it. Refused are the files the program or the record library keeps in
-// any data folder (the current one, or any other folder recognised by its
-// registry or the library's files): the data files and their journals,
-// "vmx.db…", "vmx.lck", "www", "rr", the backup dates "…BK.DAT", the hidden
-// names of a restore or a backup under way, the folders "Temp", "Immagini" and
-// "Verbali"; also the settings file "rr" and the program itself. The text says
-// which file is meant and what it is.
+// A file the user names, as a write would reach it: the name as given, the
+// file it ends at (every link followed to its end, dangling ones too, and
+// ".." as the system reads it; as the system's bytes, which need not be
+// UTF-8), and why the program may not write it (empty when it may).
+// Refused, first of all, a name holding a control character (the system
+// would cut it at a NUL) and one ending with "/"; then, by name, the files
+// the program or the record library keeps in any data folder (the current
+// one, or any other folder recognised by its registry or the library's
+// files): the data files and their journals, "vmx.db…", "vmx.lck", "www",
+// "rr", the backup dates "…BK.DAT", the hidden names of a restore or a backup
+// under way, the folders "Temp", "Immagini" and "Verbali"; also the settings
+// file "rr" and the program itself. Then by the file that stands there: a
+// folder, a FIFO, a device or anything but a regular file; the same file
+// (device and inode) as one the program keeps; a file with more than one
+// name. The text says which file is meant and what it is.
+struct FileNominato {
+    QString nome;
+    QByteArray finale;
+    QString motivo;
+};
+FileNominato giudica_file(const QString& percorso);
+
+// Why the program may not write a file the user names (giudica_file): empty when it may.
 QString motivo_file_riservato(const QString& percorso);
+
+// Whether a text holds a control character (C0, DEL or C1).
+bool carattere_di_controllo(const QString& testo);
+// A name as messages show it: native separators, each control character as "?".
+QString nome_leggibile(const QString& percorso);
 
 // What a file of a data folder is to the program, by its name alone (any
 // case): "un archivio del programma", "il file dell'ultimo condominio usato" …;

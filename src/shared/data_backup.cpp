@@ -1,11 +1,11 @@
 #include "data_backup.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "archivi.h"
 #include "contesto.h"
+#include "file_utente.h"
 
 namespace {
 std::optional<QString> prima_riga_bk(const QString& percorso) {
@@ -47,9 +47,8 @@ std::optional<qint64> eta_backup(QString* riga) {
 
 bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data) {
     if (!data.isValid()) return false;
-    // Written whole or not at all: a half-written date would read as never made.
-    QSaveFile f(percorso_bk_dat(condominio, gestione));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray riga = (data.toString("dd/MM/yyyy") + "\r\n").toUtf8();
-    return f.write(riga) == riga.size() && f.commit();
+    // Written whole or not at all, each write and the disk's flush checked: a
+    // half-written date would read as never made.
+    return scrivi_file_programma(percorso_bk_dat(condominio, gestione),
+                                 (data.toString("dd/MM/yyyy") + "\r\n").toUtf8());
 }

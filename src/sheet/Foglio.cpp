@@ -216,8 +216,9 @@ void Foglio::salva() {
         utente().file_da_salvare(this, "Salva", QDir(cartella_dati).filePath(ui->text1->text() + ".xlsx"),
                                  "Cartella di lavoro Excel (*.xlsx)");
     if (f.isEmpty()) return;
-    // The file holds an XLSX workbook: its name says so.
-    if (QFileInfo(f).suffix().compare("xlsx", Qt::CaseInsensitive) != 0) {
+    // The file holds an XLSX workbook: its name says so. A folder's name
+    // (ending with "/") takes no extension: it is refused as a folder.
+    if (!f.endsWith('/') && QFileInfo(f).suffix().compare("xlsx", Qt::CaseInsensitive) != 0) {
         const QString suff = QFileInfo(f).suffix();
         if (suff.compare("xls", Qt::CaseInsensitive) == 0) f.chop(suff.size() + 1);
         f += ".xlsx";
@@ -225,8 +226,7 @@ void Foglio::salva() {
     if (!file_scrivibile(f)) return;
     QString errore;
     if (!scrivi_xlsx(libro_, f, &errore))
-        messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48,
-                  "");
+        messaggio("Impossibile scrivere il file " + nome_leggibile(f) + " (" + errore + ")", 48, "");
 }
 
 void Foglio::stampa() {
@@ -235,9 +235,8 @@ void Foglio::stampa() {
     stampante.setPageOrientation(libro_.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!scegli_stampante_programma(stampante, this)) return;
     utente().clessidra(true);
-    const bool stampato = stampa_foglio(libro_, stampante) > 0;
+    stampa_su(stampante, [&] { return stampa_foglio(libro_, stampante) > 0; });
     utente().clessidra(false);
-    concludi_stampa_su(stampante, stampato);
 }
 
 void Foglio::taglia() {
@@ -429,7 +428,7 @@ bool scrivi_esportazione(const F1Book& libro, const QString& file) {
     if (!file_scrivibile(file)) return false;
     QString errore;
     if (scrivi_xlsx(libro, file, &errore)) return true;
-    messaggio("Impossibile scrivere il file " + QDir::toNativeSeparators(file) + " (" + errore + ")", 48, "");
+    messaggio("Impossibile scrivere il file " + nome_leggibile(file) + " (" + errore + ")", 48, "");
     return false;
 }
 

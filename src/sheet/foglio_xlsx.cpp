@@ -18,6 +18,7 @@
 #include <zip.h>
 
 #include "F1Book.h"
+#include "file_utente.h"
 #include "foglio_formula.h"
 #include "formato.h"
 
@@ -299,8 +300,9 @@ struct Scrittore {
         lxw_error chiusura = workbook_close(wb);
         if (!ok || chiusura != LXW_NO_ERROR) {
             if (errore)
-                *errore = chiusura != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(chiusura))
-                                                   : QStringLiteral("scrittura delle celle non riuscita");
+                *errore = chiusura != LXW_NO_ERROR
+                              ? QStringLiteral("la scrittura del file XLSX non è riuscita")
+                              : QStringLiteral("scrittura delle celle non riuscita");
             return false;
         }
         if (errori && !marca_errori(percorso)) {
@@ -739,25 +741,23 @@ bool leggi_xls(const QString& percorso, Letto& l, QString* errore) {
 } // namespace
 
 bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) {
-    // Written beside the target first, so a failure never leaves half a file under its name.
-    const QString provvisorio = percorso + ".part";
-    QFile::remove(provvisorio);
-    Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
-    if (!s.scrivi(provvisorio, errore)) {
-        QFile::remove(provvisorio);
-        return false;
-    }
-    if (QFile::exists(percorso) && !QFile::remove(percorso)) {
-        QFile::remove(provvisorio);
-        if (errore) *errore = "il file è in uso";
-        return false;
-    }
-    if (!QFile::rename(provvisorio, percorso)) {
-        QFile::remove(provvisorio);
-        if (errore) *errore = "impossibile scrivere il file";
-        return false;
-    }
-    return true;
+    // Written beside the target and put in its place only once whole: a
+    // failure never leaves half a file, nor takes the older one away.
+    return scrivi_file_utente(
+        percorso,
+        [&](const QString& provvisorio) -> QString {
+            Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
+            QString e;
+            if (!s.scrivi(provvisorio, &e)) return e;
+            // The library does not always tell a short write: the archive is read back.
+            int codice = 0;
+            zip_t* z =
+                zip_open(QFile::encodeName(provvisorio).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codice);
+            const bool intero = z && zip_get_num_entries(z, 0) > 0;
+            if (z) zip_discard(z);
+            return intero ? QString() : QStringLiteral("il file scritto è incompleto");
+        },
+        errore);
 }
 
 bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {

@@ -13,6 +13,7 @@
 
 #include "contesto.h"
 #include "dati_shell.h"
+#include "file_utente.h"
 #include "utente.h"
 
 int backup_richiesto = 0;
@@ -57,10 +58,8 @@ std::optional<QString> leggi_rr() {
 
 bool scrivi_rr(const QString& riga) {
     QDir().mkpath(cartella_impostazioni);
-    QFile f(percorso_rr_scrittura());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray dati = (riga + "\r\n").toUtf8();
-    return f.write(dati) == dati.size() && f.flush();
+    // Whole or not at all: a full disk leaves the older setting in place.
+    return scrivi_file_programma(percorso_rr_scrittura(), (riga + "\r\n").toUtf8());
 }
 
 QString cartella_da_rr(const std::optional<QString>& riga) {
@@ -169,9 +168,7 @@ bool controllo_stampante(const std::optional<QStringList>& font) {
 void chiusura_programma() {
     utente().clessidra(true);
     chiudi_archivi_uscita();
-    QFile f(cartella_dati + "www");
-    if (f.open(QIODevice::WriteOnly |
-               QIODevice::Truncate)) // a failure is ignored: the program ends all the same
-        f.write((descrizione_condominio_corrente() + "\r\n").toUtf8());
+    // A failure is ignored (the program ends all the same), and leaves the older name whole.
+    scrivi_file_programma(cartella_dati + "www", (descrizione_condominio_corrente() + "\r\n").toUtf8());
     utente().clessidra(false);
 }

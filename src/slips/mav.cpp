@@ -3,16 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <unordered_map>
 
 #include "VSPrinter.h"
 #include "archivi.h"
-#include "cartelle.h"
 #include "carattere_adattato.h"
+#include "cartelle.h"
 #include "codifica.h"
 #include "contesto.h"
 #include "date.h"
+#include "file_utente.h"
 #include "formato.h"
 #include "stampa_report.h"
 #include "utente.h"
@@ -166,11 +166,11 @@ std::vector<QString> scrivi_file_mav(const DatiMav& dati, const std::vector<QStr
         dati_file += "\r\n";
     }
 
-    QSaveFile f(dati.nome_file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati_file) != dati_file.size() || !f.commit()) {
-        const QString motivo = f.errorString();
-        f.cancelWriting();
-        mav::errore(motivo);
+    // Written beside the file and put in its place whole; the message names
+    // the file and says why in Italian.
+    QString motivo;
+    if (!scrivi_file_utente(dati.nome_file, dati_file, &motivo)) {
+        mav::errore("Il file MAV " + nome_leggibile(dati.nome_file) + " non è stato scritto: " + motivo);
         return {};
     }
     if (scritto) *scritto = true;

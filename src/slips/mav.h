@@ -23,7 +23,8 @@ void seleziona_rate_mav(StatoModulo& s, const SceltaScadenze& scelta);
 
 // Writes the file for the instalments `scadenze` (keys of "sd", in order).
 // The file lands whole or not at all: it is written aside and put in place
-// once complete, so a failure leaves an earlier file of that name intact.
+// once complete (ScritturaFile), so a failure leaves an earlier file of that
+// name intact and is said, naming the file and why.
 // Refused with a message, writing nothing: a name the program keeps
 // (file_scrivibile: any data folder, the settings file, through links); an
 // instalment or person that cannot be read (each reported, then named).

@@ -15,8 +15,10 @@
 #include "albero_cartelle.h"
 #include "archivi.h"
 #include "backup.h"
+#include "cartelle.h"
 #include "contesto.h"
 #include "data_backup.h"
+#include "disco_pieno.h"
 #include "fixture_manutenzione.h"
 #include "gestioni.h"
 #include "masterizzatore.h"
@@ -61,8 +63,8 @@ protected:
         o.dimensione_volume = volume;
         o.cartella_appoggio = cartella_dati + "Temp";
         AvanzamentoBackup a;
-        a.messaggio = [messaggi](int codice, int disco) {
-            if (messaggi) *messaggi << testo_messaggio_zip(codice, disco);
+        a.messaggio = [messaggi](int codice, int disco, const QString& file) {
+            if (messaggi) *messaggi << testo_messaggio_zip(codice, disco, file);
             return true;
         };
         return esegui_backup(o, a);
@@ -195,8 +197,8 @@ TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     o.cartella_appoggio = cartella_dati + "Temp";
     QStringList messaggi;
     AvanzamentoBackup a;
-    a.messaggio = [&](int codice, int disco) {
-        messaggi << testo_messaggio_zip(codice, disco);
+    a.messaggio = [&](int codice, int disco, const QString& file) {
+        messaggi << testo_messaggio_zip(codice, disco, file);
         return disco != 2;
     };
     EXPECT_EQ(esegui_backup(o, a), 11);
@@ -307,6 +309,9 @@ TEST_F(FinestraBackup, LArchivioNonFinisceSuUnFileDelProgramma) {
     for (const QString& c : scena.collegati)
         casi.push_back({scena.fuori(), QFileInfo(c).completeBaseName()});
     casi.push_back({cartella_dati + "Temp/.backup-9", "Prova"});
+    // The system would take the name only up to the NUL: "rr", "www".
+    casi.push_back({cartella_dati, "rr" + QString(QChar(0))});
+    casi.push_back({cartella_dati, "www" + QString(QChar(0)) + "x"});
     BACK1 w;
     for (const auto& [cartella, nome] : casi) {
         u.messaggi.clear();
@@ -314,9 +319,19 @@ TEST_F(FinestraBackup, LArchivioNonFinisceSuUnFileDelProgramma) {
         controllo<QLineEdit>(w, "text1")->setText(nome);
         controllo<QPushButton>(w, "command1")->click();
         ASSERT_EQ(u.testi().size(), 1) << nome.toStdString();
-        EXPECT_TRUE(u.testi()[0].contains(nome + ".zip non può essere scritto: "))
+        EXPECT_TRUE(u.testi()[0].contains(nome_leggibile(nome) + ".zip non può essere scritto: "))
             << u.testi()[0].toStdString();
     }
+    // Through the crafted link: not refused, not written, the archive named.
+    u.messaggi.clear();
+    imposta_cartella(w, scena.fuori());
+    controllo<QLineEdit>(w, "text1")->setText(QFileInfo(scena.tortuoso).completeBaseName());
+    controllo<QPushButton>(w, "command1")->click();
+    ASSERT_EQ(u.testi().size(), 2);
+    EXPECT_TRUE(
+        u.testi()[0].startsWith("Non è possibile scrivere il file " + scena.tortuoso + ": la cartella "))
+        << u.testi()[0].toStdString();
+    EXPECT_EQ(u.testi()[1], "Il backup non è stato effettuato");
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
     EXPECT_NE(h_condo, 0);
 }
@@ -393,14 +408,44 @@ TEST_F(FinestraBackup, IlCondominioCorrenteESceltoPerCodice) {
 TEST_F(FinestraBackup, UnBackupFallitoNonScriveIlBkDat) {
     QFile::remove(cartella_dati + "00101BK.DAT");
     BACK1 w;
-    imposta_cartella(w, destinazione.path());
+    // The folder chosen, then gone before the archive is written.
+    const QString via = destinazione.path() + "/via";
+    ASSERT_TRUE(QDir().mkpath(via));
+    imposta_cartella(w, via);
+    ASSERT_TRUE(QDir(via).removeRecursively());
     controllo<QLineEdit>(w, "text1")->setText("Prova");
-    QDir(destinazione.path()).mkdir("Prova.zip"); // the archive's name taken by a folder
     controllo<QPushButton>(w, "command1")->click();
-    EXPECT_EQ(u.testi().last(), "Il backup non è stato effettuato");
+    // The archive is named, with the reason.
+    EXPECT_EQ(u.testi(), (QStringList{"Non è possibile scrivere il file " + via + "/Prova.zip: la cartella " +
+                                          via + " non esiste",
+                                      "Il backup non è stato effettuato"}));
     EXPECT_FALSE(QFileInfo::exists(percorso_bk_dat("001", "01")));
     EXPECT_NE(h_condo, 0);
     EXPECT_NE(h_pr, 0);
+}
+
+// The disk fills up while the archive is written: the older archive of that
+// name stays whole, the archive is named with the reason, and no date is
+// written; the date file itself, written on a full disk, keeps its older date.
+TEST_F(FinestraBackup, DiscoPienoLArchivioDiPrimaRestaIntero) {
+    BACK1 w;
+    imposta_cartella(w, destinazione.path());
+    controllo<QLineEdit>(w, "text1")->setText("Prova");
+    const QString zip = archivio("Prova") + ".zip";
+    scrivi_tutto(zip, "l'archivio di prima");
+    const QStringList testi = con_disco_pieno(u, [&] { controllo<QPushButton>(w, "command1")->click(); });
+    EXPECT_EQ(testi, (QStringList{"Non è possibile scrivere il file " + zip +
+                                      ": il file supera la dimensione massima consentita",
+                                  "Il backup non è stato effettuato"}))
+        << testi.join('|').toStdString();
+    EXPECT_EQ(leggi_tutto(zip), "l'archivio di prima");
+    EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "01/02/2025\r\n");
+    EXPECT_EQ(QDir(destinazione.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Prova.zip"});
+    const QStringList data = con_disco_pieno(
+        u, [] { messaggio(scrivi_data_backup("001", "01", QDate(2025, 3, 14)) ? "scritto" : "no", 64, ""); },
+        5);
+    EXPECT_EQ(data, QStringList{"no"});
+    EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "01/02/2025\r\n");
 }
 
 // ------------------------------------------------------------ the CD

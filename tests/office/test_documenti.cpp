@@ -208,6 +208,23 @@ TEST_F(Documenti, IlNomePropostoDalSalvataggio) {
     EXPECT_EQ(u.proposti.value(2), file("lettera")); // the path without its extension
     EXPECT_TRUE(QFile::exists(file("altra.rtf")));   // and its extension as the default
     EXPECT_EQ(u.titoli.value(0), "Salva");
+    // The default extension is the document's own, dot included, however
+    // long; a document's name without one gives ".kdz", never its last letters.
+    const struct {
+        const char *documento, *proposto, *scritto;
+    } casi[] = {{"pagina.html", "pagina", "www.html"},
+                {"documento", "documento", "www.kdz"},
+                {"00101.ISD ", "00101", "www.ISD "}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.documento);
+        percorso_documento = file(c.documento);
+        u.proposti.clear();
+        u.file_scelti = {file("www")};
+        ASSERT_TRUE(w->salva());
+        EXPECT_EQ(u.proposti.value(0), file(c.proposto));
+        EXPECT_TRUE(QFile::exists(file(c.scritto)));
+        QFile::remove(file(c.scritto));
+    }
 }
 
 TEST_F(Documenti, UnVerbaleVaNellaCartellaDeiVerbali) {
@@ -266,11 +283,13 @@ TEST_F(Documenti, UnSalvataggioFallitoOPiuCortoNonLasciaResti) {
     u.messaggi.clear();
     u.file_scelti = {file("cartella.kdz")};
     EXPECT_FALSE(w->salva());
-    EXPECT_EQ(u.testi(), QStringList{"Impossibile aprire il file: " + file("cartella.kdz")});
+    EXPECT_EQ(u.testi(), QStringList{"Il file " + file("cartella.kdz") +
+                                     " non può essere scritto: è una cartella. Scegliere un altro nome."});
     u.messaggi.clear();
     u.file_scelti = {file("cartella.kdz/../nessuna/x.rtf")};
     EXPECT_FALSE(w->salva());
-    EXPECT_EQ(u.testi(), QStringList{"Impossibile salvare il file: " + file("cartella.kdz/../nessuna/x.rtf")});
+    EXPECT_EQ(u.testi(), QStringList{"Impossibile salvare il file: " + file("cartella.kdz/../nessuna/x.rtf") +
+                                     " (la cartella " + cartella_dati + "nessuna non esiste)"});
     EXPECT_EQ(w->testo_variato, 1);
     EXPECT_EQ(percorso_documento, file("lungo.kdz"));
 }

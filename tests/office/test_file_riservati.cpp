@@ -9,6 +9,7 @@
 
 #include "ETIC.h"
 #include "campo_importo.h"
+#include "cartelle.h"
 #include "contesto.h"
 #include "nomi_riservati_prova.h"
 #include "prova_office.h"
@@ -19,9 +20,19 @@ using FileRiservati = OfficeTest;
 
 void rifiutato(const UtenteOffice& u, const QString& nome) {
     ASSERT_EQ(u.messaggi.size(), 1u) << nome.toStdString();
-    EXPECT_TRUE(u.messaggi[0].testo.startsWith("Il file " + QDir::toNativeSeparators(nome) +
-                                               " non può essere scritto: "))
+    EXPECT_TRUE(
+        u.messaggi[0].testo.startsWith("Il file " + nome_leggibile(nome) + " non può essere scritto: "))
         << u.messaggi[0].testo.toStdString();
+}
+
+// Not refused (the name leads, the system's way, into the user's folder), but
+// not written either: the folder it leads into does not exist, and the
+// message names the file.
+void non_scritto(const UtenteOffice& u, const QString& nome, const QString& inizio) {
+    ASSERT_EQ(u.messaggi.size(), 1u) << nome.toStdString();
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith(inizio + nome_leggibile(nome)))
+        << u.messaggi[0].testo.toStdString();
+    EXPECT_TRUE(u.messaggi[0].testo.contains("non esiste")) << u.messaggi[0].testo.toStdString();
 }
 
 TEST_F(FileRiservati, IlProgrammaDiScritturaNonSalvaNeStampaSuUnFileDelProgramma) {
@@ -32,8 +43,8 @@ TEST_F(FileRiservati, IlProgrammaDiScritturaNonSalvaNeStampaSuUnFileDelProgramma
     for (const QString& nome : scena.tutti()) {
         SCOPED_TRACE(nome.toStdString());
         // A name typed without an extension is saved with ".kdz": only those
-        // with one reach a program file.
-        if (!QFileInfo(nome).suffix().isEmpty()) {
+        // with one, and a folder's name, reach what they name.
+        if (!QFileInfo(nome).suffix().isEmpty() || nome.endsWith('/')) {
             u.messaggi.clear();
             u.file_scelti = {nome};
             w.findChild<QToolButton*>("CSCmdBtn3")->click();
@@ -47,6 +58,16 @@ TEST_F(FileRiservati, IlProgrammaDiScritturaNonSalvaNeStampaSuUnFileDelProgramma
         rifiutato(u, nome);
         EXPECT_TRUE(u.pdf().isEmpty());
     }
+    u.messaggi.clear();
+    u.file_scelti = {scena.tortuoso};
+    w.findChild<QToolButton*>("CSCmdBtn3")->click();
+    non_scritto(u, scena.tortuoso, "Impossibile aprire il file: ");
+    u.messaggi.clear();
+    u.stampanti = {true};
+    u.file_di_stampa = {scena.tortuoso};
+    w.findChild<QToolButton*>("CSCmdBtn4")->click();
+    non_scritto(u, scena.tortuoso, "Impossibile stampare il documento nel file ");
+    EXPECT_TRUE(u.pdf().isEmpty());
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
     // The user's own names are written.
     u.messaggi.clear();
@@ -69,8 +90,9 @@ TEST_F(FileRiservati, LeEtichetteNonSalvanoNeStampanoSuUnFileDelProgramma) {
     for (const QString& nome : scena.tutti()) {
         SCOPED_TRACE(nome.toStdString());
         u.messaggi.clear();
-        // The layout file always ends with ".eti": only the links keep their name.
-        if (nome.endsWith(".eti")) {
+        // The layout file always ends with ".eti": only the names with it,
+        // and a folder's name, keep their name.
+        if (nome.endsWith(".eti") || nome.endsWith('/')) {
             u.file_scelti = {nome};
             w.findChild<QPushButton*>("Command2")->click();
             rifiutato(u, nome);
@@ -82,6 +104,15 @@ TEST_F(FileRiservati, LeEtichetteNonSalvanoNeStampanoSuUnFileDelProgramma) {
         rifiutato(u, nome);
         EXPECT_TRUE(u.pdf().isEmpty());
     }
+    u.messaggi.clear();
+    u.file_scelti = {scena.tortuoso};
+    w.findChild<QPushButton*>("Command2")->click();
+    non_scritto(u, scena.tortuoso, "Impossibile salvare il file: ");
+    u.messaggi.clear();
+    u.stampanti = {true};
+    u.file_di_stampa = {scena.tortuoso};
+    w.findChild<QPushButton*>("command4")->click();
+    non_scritto(u, scena.tortuoso, "Impossibile stampare il documento nel file ");
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
     // After the refusals the printer prints where the user says.
     u.messaggi.clear();

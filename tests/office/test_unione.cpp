@@ -278,7 +278,11 @@ TEST_F(Stampa, ICampiTornanoAncheQuandoLaStampaFallisce) {
     w.inizia_circolari();
     w.Circolare();
     w.fine_circolari();
-    EXPECT_TRUE(u.testi().contains("Impossibile stampare il documento"));
+    // The file is named, with the reason.
+    ASSERT_EQ(u.testi().size(), 1);
+    EXPECT_TRUE(
+        u.testi()[0].startsWith("Impossibile stampare il documento nel file " + cartella_dati + "Temp/"))
+        << u.testi()[0].toStdString();
     EXPECT_EQ(testi_campi(w.copia_per_stampa()), SEGNAPOSTI_LETTERA);
     QFile::remove(cartella_dati + "Temp");
 }

@@ -15,6 +15,7 @@
 #include "VSPrinter.h"
 #include "VistaStampa.h"
 #include "contesto.h"
+#include "disco_pieno.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
 #include "parametri_stampa.h"
@@ -321,7 +322,7 @@ TEST(AnteprimaFileRiservati, LaStampaSuFileNonScriveSuUnFileDelProgramma) {
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(u.messaggi.size(), 1u) << nome.toStdString();
             if (u.messaggi.size() == 1)
-                EXPECT_TRUE(u.messaggi[0].testo.startsWith("Il file " + QDir::toNativeSeparators(nome) +
+                EXPECT_TRUE(u.messaggi[0].testo.startsWith("Il file " + nome_leggibile(nome) +
                                                            " non può essere scritto: "))
                     << u.messaggi[0].testo.toStdString();
         }
@@ -338,4 +339,45 @@ TEST(AnteprimaFileRiservati, LaStampaSuFileNonScriveSuUnFileDelProgramma) {
     ASSERT_EQ(u.aperti_esterni.size(), 1);
     EXPECT_TRUE(u.aperti_esterni[0].startsWith(cartella_dati + "Temp/Stampa_"))
         << u.aperti_esterni[0].toStdString();
+}
+
+// The disk fills up while the preview prints into a file the user named in
+// the printer dialog: the older file stays whole, the failure names it, and
+// the preview stays open.
+TEST(AnteprimaDiscoPieno, LaStampaSuFileLasciaInteroIlFileDiPrima) {
+    InstallazioneProva inst;
+    ASSERT_TRUE(inst.valida());
+    UtenteDiProva u;
+    imposta_stampante_corrente(STAMPANTE_PDF);
+    imposta_parametri_stampa({});
+    const QString pdf = cartella_dati + "estratto.pdf";
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("il file di prima\n");
+    }
+    QStringList testi;
+    u.su_modale = [&](QDialog& d) -> int {
+        d.show();
+        testi = con_disco_pieno(u, [&] {
+            u.stampanti = {true};
+            u.file_di_stampa = {pdf};
+            d.findChild<QPushButton*>("Command2")->click();
+            if (d.isVisible()) messaggio("aperta", 64, "");
+        });
+        d.reject();
+        return d.result();
+    };
+    VSPrinter& s = inizia_stampa(true);
+    s.scrivi("Estratto conto");
+    concludi_stampa(true);
+    ANTEP::scarica();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testi, (QStringList{"Impossibile stampare il documento nel file " + pdf +
+                                      ": il file supera la dimensione massima consentita.",
+                                  "aperta"}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "il file di prima\n");
+    EXPECT_TRUE(u.aperti_esterni.isEmpty());
 }

@@ -468,7 +468,12 @@ TEST_F(Stampa, UnaStampaNonRiuscitaLoDice) {
     s.inizia_documento();
     s.scrivi("riga");
     EXPECT_FALSE(s.fine_documento());
-    EXPECT_EQ(u.testi(), QStringList{"Impossibile stampare il documento"});
+    // The file is named, and why it was not written.
+    ASSERT_EQ(u.testi().size(), 1);
+    EXPECT_TRUE(u.testi()[0].startsWith("Impossibile stampare il documento nel file " + cartella_dati +
+                                        "Temp/Stampa_"))
+        << u.testi()[0].toStdString();
+    EXPECT_TRUE(u.testi()[0].endsWith(" non esiste.")) << u.testi()[0].toStdString();
 }
 
 // Prints in the same second, of this workstation or another: each name is

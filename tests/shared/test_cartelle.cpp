@@ -1,10 +1,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "cartelle.h"
 #include "contesto.h"
+#include "file_utente.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
 #include "utente.h"
@@ -99,5 +102,79 @@ TEST_F(Guardia, CartelleDiLavoroEProgrammaSiNomiDellUtenteNo) {
     };
     for (const auto& [nome, riservato] : casi)
         EXPECT_EQ(file_dei_dati(nome), riservato) << nome.toStdString();
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
+// Judged by the file that stands at the name, not by the name: a second name
+// of a year, a FIFO, a device, a folder; a name with a NUL or ending with "/"
+// before anything else; a link into a folder whose name is not UTF-8 followed
+// by its bytes. The crafted link goes where the system goes (the user's
+// folder), not where its text, cleaned, would go.
+TEST_F(Guardia, IlFileGiudicatoPerQuelloCheE) {
+    ASSERT_TRUE(inst.valida());
+    NomiRiservatiProva scena(".pdf");
+    const QString d = QDir::toNativeSeparators(cartella_dati), x = scena.fuori();
+    const QString anno = "un archivio del programma (cartella dei dati " + d + ")";
+    const std::pair<QString, QString> casi[] = {
+        {x + "doppio.pdf", "è lo stesso file di " + d + "00101.ISD, che è " + anno},
+        {x + "doppio_altra.pdf",
+         "è un file con più nomi (collegamenti fisici), che potrebbe essere un file del programma"},
+        {x + "fifo.pdf", "non è un file ma un canale tra programmi (FIFO)"},
+        {x + "dispositivo.pdf", "porta al file " + scena.dispositivo() + ", che non è un file ma un dispositivo"},
+        {x + "cartella.pdf", "è una cartella"},
+        {cartella_dati + "00101.ISD" + QChar(0) + "lettera.pdf",
+         "il nome contiene un carattere di controllo"},
+        {x + "riga\nnuova.pdf", "il nome contiene un carattere di controllo"},
+        {x + "nuova/", "è il nome di una cartella"},
+        {x + "cartella.pdf/", "è il nome di una cartella"},
+    };
+    for (const auto& [nome, motivo] : casi)
+        EXPECT_EQ(motivo_file_riservato(nome), motivo) << nome.toStdString();
+    // The Latin-1 folder is found by its bytes and known by its registry.
+    const FileNominato latino = giudica_file(x + "latino.pdf");
+    EXPECT_TRUE(latino.finale.endsWith("/caff\xe8/00301.ISD")) << latino.finale.toStdString();
+    EXPECT_TRUE(latino.motivo.endsWith(", che è un archivio del programma (cartella dei dati " +
+                                       QFile::decodeName(latino.finale.chopped(9)) + ")"))
+        << latino.motivo.toStdString();
+    // The crafted link: nothing to refuse where the system goes.
+    const FileNominato tortuoso = giudica_file(scena.tortuoso);
+    EXPECT_TRUE(tortuoso.motivo.isEmpty()) << tortuoso.motivo.toStdString();
+    EXPECT_TRUE(tortuoso.finale.startsWith(QFile::encodeName(x + "deep/"))) << tortuoso.finale.toStdString();
+    EXPECT_TRUE(tortuoso.finale.endsWith(QFile::encodeName(cartella_dati + "00101.ISD")));
+    // What is the user's own is written: a name beside them.
+    EXPECT_TRUE(motivo_file_riservato(x + "lettera.pdf").isEmpty());
+    EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
+}
+
+// The writer puts the new content where the name leads, whole: through a
+// link the link stays and its target is replaced, a replaced file keeps its
+// permissions, and nothing is left beside it; a folder that does not exist,
+// or a name refused, leaves nothing either and says why.
+TEST_F(Guardia, LoScrittoreSostituisceIlFileDoveIlNomePorta) {
+    ASSERT_TRUE(inst.valida());
+    QTemporaryDir dir;
+    const QString x = dir.path() + "/";
+    QFile vero(x + "vero.txt");
+    ASSERT_TRUE(vero.open(QIODevice::WriteOnly));
+    vero.write("prima");
+    vero.close();
+    ASSERT_TRUE(vero.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link("vero.txt", x + "collegamento.txt"));
+    QString motivo;
+    ASSERT_TRUE(scrivi_file_utente(x + "collegamento.txt", "dopo", &motivo)) << motivo.toStdString();
+    EXPECT_TRUE(QFileInfo(x + "collegamento.txt").isSymLink());
+    ASSERT_TRUE(vero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vero.readAll(), "dopo");
+    EXPECT_EQ(vero.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner),
+              QFile::WriteOwner);
+    EXPECT_EQ(QDir(x).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+
+    EXPECT_FALSE(scrivi_file_utente(x + "manca/nuovo.txt", "x", &motivo));
+    EXPECT_EQ(motivo, "la cartella " + x + "manca non esiste");
+    EXPECT_FALSE(scrivi_file_utente(cartella_dati + "www", "x", &motivo));
+    EXPECT_TRUE(motivo.startsWith("è il file dell'ultimo condominio usato")) << motivo.toStdString();
+    EXPECT_FALSE(scrivi_file_utente(x + QString(300, 'n') + ".txt", "x", &motivo));
+    EXPECT_EQ(motivo, "il nome è troppo lungo");
+    EXPECT_EQ(QDir(x).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
     EXPECT_TRUE(u.messaggi.empty());
 }

@@ -12,7 +12,9 @@
 
 #include "F1Book.h"
 #include "Foglio.h"
+#include "cartelle.h"
 #include "contesto.h"
+#include "disco_pieno.h"
 #include "foglio_parametri.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
@@ -33,8 +35,8 @@ protected:
     void premi(const char* chiave) { foglio().findChild<QAction*>(chiave)->trigger(); }
     void rifiutato(const QString& nome) {
         ASSERT_EQ(u.messaggi.size(), 1u) << nome.toStdString();
-        EXPECT_TRUE(u.messaggi[0].testo.startsWith("Il file " + QDir::toNativeSeparators(nome) +
-                                                   " non può essere scritto: "))
+        EXPECT_TRUE(
+            u.messaggi[0].testo.startsWith("Il file " + nome_leggibile(nome) + " non può essere scritto: "))
             << u.messaggi[0].testo.toStdString();
         u.messaggi.clear();
     }
@@ -49,8 +51,10 @@ TEST_F(FoglioFileRiservati, SalvaStampaEdEsportazioniRifiutanoIFileDelProgramma)
     NomiRiservatiProva scena(".xlsx");
     F1Book& b = foglio().libro();
     b.setData(b.index(0, 0), "123");
-    // "Salva" gives every name ".xlsx": only the links keep theirs.
-    for (const QString& nome : scena.collegati) {
+    // "Salva" gives every name ".xlsx": only the names with it, and a
+    // folder's name, keep theirs.
+    for (const QString& nome : scena.tutti()) {
+        if (!nome.endsWith(".xlsx") && !nome.endsWith('/')) continue;
         u.file_scelti = {nome};
         premi("p3");
         rifiutato(nome);
@@ -71,6 +75,18 @@ TEST_F(FoglioFileRiservati, SalvaStampaEdEsportazioniRifiutanoIFileDelProgramma)
         rifiutato(file);
         ASSERT_TRUE(QFile::remove(file));
     }
+    // A sheet's name with a NUL: the export's file would end at "Temp/www".
+    foglio().findChild<QLineEdit*>("text1")->setText("www" + QString(QChar(0)));
+    premi("p19");
+    rifiutato(file_esportazione("www" + QString(QChar(0))));
+    // Through the crafted link: not refused, not written, the file named.
+    u.file_scelti = {scena.tortuoso};
+    premi("p3");
+    ASSERT_EQ(u.messaggi.size(), 1u);
+    EXPECT_TRUE(
+        u.messaggi[0].testo.startsWith("Impossibile scrivere il file " + scena.tortuoso + " (la cartella "))
+        << u.messaggi[0].testo.toStdString();
+    u.messaggi.clear();
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
     EXPECT_TRUE(u.aperti_esterni.isEmpty());
     // The user's own name is written.
@@ -78,4 +94,41 @@ TEST_F(FoglioFileRiservati, SalvaStampaEdEsportazioniRifiutanoIFileDelProgramma)
     premi("p3");
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_TRUE(QFile::exists(scena.fuori() + "spese.xlsx"));
+}
+
+// The disk fills up while the sheet is saved, exported or printed: each older
+// file stays whole, and the failure names the file and says why.
+TEST_F(FoglioFileRiservati, DiscoPienoIFileDiPrimaRestanoInteri) {
+    ASSERT_TRUE(inst.valida());
+    F1Book& b = foglio().libro();
+    b.setData(b.index(0, 0), "123");
+    foglio().findChild<QLineEdit*>("text1")->setText("Spese");
+    const QByteArray vecchio = "il file di prima\n";
+    const QString xlsx = cartella_dati + "spese.xlsx", esportato = file_esportazione("Spese"),
+                  pdf = cartella_dati + "spese.pdf";
+    for (const QString& f : {xlsx, esportato, pdf}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(vecchio);
+    }
+    const QString pieno = "il file supera la dimensione massima consentita";
+    QStringList testi = con_disco_pieno(u, [&] {
+        u.file_scelti = {xlsx};
+        premi("p3");
+    });
+    EXPECT_EQ(testi, QStringList{"Impossibile scrivere il file " + xlsx + " (" + pieno + ")"});
+    testi = con_disco_pieno(u, [&] { premi("p19"); });
+    EXPECT_EQ(testi, QStringList{"Impossibile scrivere il file " + esportato + " (" + pieno + ")"});
+    testi = con_disco_pieno(u, [&] {
+        u.stampanti = {true};
+        u.file_di_stampa = {pdf};
+        premi("p4");
+    });
+    EXPECT_EQ(testi, QStringList{"Impossibile stampare il documento nel file " + pdf + ": " + pieno + "."});
+    for (const QString& f : {xlsx, esportato, pdf}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), vecchio) << f.toStdString();
+    }
+    EXPECT_TRUE(u.aperti_esterni.isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "cartelle.h"
 #include "contesto.h"
 #include "date.h"
+#include "disco_pieno.h"
 #include "mav.h"
 #include "moduli_prova.h"
 #include "nomi_riservati_prova.h"
@@ -364,8 +365,17 @@ TEST_F(Mav, LaFinestraRifiutaINomiDeiFileDelProgramma) {
         controllo<QLineEdit>(w.get(), "text100")->setText(nome);
         w->conferma();
         ASSERT_EQ(u.testi().size(), 1) << nome.toStdString();
-        EXPECT_TRUE(u.testi()[0].contains(" non può essere scritto: ")) << u.testi()[0].toStdString();
+        EXPECT_TRUE(u.testi()[0].startsWith("Il file " + nome_leggibile(nome) + " non può essere scritto: "))
+            << u.testi()[0].toStdString();
     }
+    // Through the crafted link: not refused, not written, the file named.
+    u.messaggi.clear();
+    controllo<QLineEdit>(w.get(), "text100")->setText(scena.tortuoso);
+    w->conferma();
+    ASSERT_EQ(u.testi().size(), 1);
+    EXPECT_TRUE(
+        u.testi()[0].startsWith("Il file MAV " + scena.tortuoso + " non è stato scritto: la cartella "))
+        << u.testi()[0].toStdString();
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
     // The user's own name is written.
     u.messaggi.clear();
@@ -388,6 +398,34 @@ TEST_F(Mav, ScritturaFallitaNessunFileENessunaDistinta) {
     EXPECT_FALSE(QFile::exists(nome));
     EXPECT_FALSE(ANTEP::esiste() && ANTEP::istanza()->componente().numero_pagine() > 0);
     EXPECT_FALSE(QDir(cond.installazione.cartella() + "manca").exists());
+}
+
+// The disk fills up while the file is written: the window's earlier file
+// stays whole, the failure is said naming the file, and no list is printed
+// for a file the bank will not get.
+TEST_F(Mav, DiscoPienoIlFileDiPrimaRestaIntero) {
+    auto w = apri<MAV>("g7");
+    controllo<QRadioButton>(w.get(), "Option5")->setChecked(true);
+    controllo<QCheckBox>(w.get(), "Check1")->setChecked(true);
+    rata(10);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("il file di prima\r\n");
+    }
+    controllo<QLineEdit>(w.get(), "text100")->setText(file);
+    ANTEP::scarica();
+    const QStringList testi = con_disco_pieno(u, [&] {
+        w->conferma();
+        // A list printed in the child would show in the preview.
+        if (ANTEP::esiste() && ANTEP::istanza()->componente().numero_pagine() > 0)
+            messaggio("distinta", 64, "");
+    });
+    EXPECT_EQ(testi, QStringList{"Il file MAV " + file +
+                                 " non è stato scritto: il file supera la dimensione massima consentita"});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "il file di prima\r\n");
 }
 
 TEST_F(Mav, RataIlleggibileNessunFile) {

@@ -5,7 +5,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "cartelle.h"
 #include "contesto.h"
@@ -53,11 +59,64 @@ NomiRiservatiProva::NomiRiservatiProva(const QString& e) : impostazioni_prima_(c
     collega("su/../vmx.db", x + "relativo" + e);
     collegati = {x + "uno" + e,          x + "bk" + e,    x + "catena" + e,  x + "giornale" + e,
                  x + "impostazioni" + e, x + "altra" + e, x + "relativo" + e};
+
+    // Judged by the file, not by its name: a second name of a year (of this
+    // installation and of the other), a FIFO, a device, a folder.
+    const auto sistema = [](const QString& p) { return QFile::encodeName(p); };
+    EXPECT_EQ(::link(sistema(d + "00101.ISD"), sistema(x + "doppio" + e)), 0);
+    EXPECT_EQ(::link(sistema(a + "00201.ISD"), sistema(x + "doppio_altra" + e)), 0);
+    EXPECT_EQ(::mkfifo(sistema(x + "fifo" + e), 0644), 0);
+    // A device of the scene's own where the system lets one be made (a writer
+    // that wrongly replaced it would harm nothing), else the system's
+    // "/dev/full", which a process that cannot make devices cannot replace.
+    dispositivo_ = x + "dev_full";
+    if (::mknod(sistema(dispositivo_), S_IFCHR | 0666, makedev(1, 7)) != 0) dispositivo_ = "/dev/full";
+    collega(dispositivo_, x + "dispositivo" + e);
+    EXPECT_TRUE(QDir().mkpath(x + "cartella" + e));
+    // Another installation in a folder whose name is Latin-1 ("caffè"), reached through a link.
+    cartella_latina_ = sistema(latina_.path()) + "/caff\xe8";
+    EXPECT_EQ(::mkdir(cartella_latina_.constData(), 0755), 0);
+    for (const auto& [da, a_nome] :
+         {std::pair<QString, QByteArray>{d + "condo.ISD", "condo.ISD"}, {d + "00101.ISD", "00301.ISD"}}) {
+        QFile in(da);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray dati = in.readAll();
+        const int fd =
+            ::open((cartella_latina_ + "/" + a_nome).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, dati.constData(), size_t(dati.size())), ssize_t(dati.size()));
+        ::close(fd);
+    }
+    EXPECT_EQ(::symlink((cartella_latina_ + "/00301.ISD").constData(), sistema(x + "latino" + e)), 0);
+    collegati << x + "doppio" + e << x + "doppio_altra" + e << x + "fifo" + e << x + "dispositivo" + e
+              << x + "cartella" + e << x + "latino" + e;
+    // The system would take the name only up to the NUL: the year file.
+    diretti << d + "00101.ISD" + QChar(0) + "lettera" + e << x + "nuova/" << x + "cartella" + e + "/";
+
+    // "lnk" leads down into the user's folder; "../../.." after it climbs,
+    // for the system, only back to "deep", for a text cleaner to the root.
+    EXPECT_TRUE(QDir().mkpath(x + "deep/a/b/c"));
+    collega("deep/a/b/c", x + "lnk");
+    const QString radice = QDir::cleanPath(x + "../..");
+    tortuoso = x + "tortuoso" + e;
+    collega("lnk/../../../" + QDir(radice).relativeFilePath(d + "00101.ISD"), tortuoso);
     prima_ = fotografia();
+}
+
+bool NomiRiservatiProva::nomina(const QString& testo, const QString& nome) {
+    return testo.contains(nome_leggibile(nome));
 }
 
 NomiRiservatiProva::~NomiRiservatiProva() {
     cartella_impostazioni = impostazioni_prima_;
+    // By its bytes: Qt's removal would look for the folder under a decoded name.
+    if (DIR* dir = ::opendir(cartella_latina_.constData())) {
+        while (const dirent* v = ::readdir(dir))
+            if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
+                ::unlink((cartella_latina_ + "/" + v->d_name).constData());
+        ::closedir(dir);
+        ::rmdir(cartella_latina_.constData());
+    }
 }
 
 std::map<QString, QByteArray> impronte_cartella(const QString& radice_data) {
@@ -98,6 +157,23 @@ QString differenze_impronte(const std::map<QString, QByteArray>& prima,
 
 std::map<QString, QByteArray> NomiRiservatiProva::fotografia() const {
     std::map<QString, QByteArray> f;
+    // The Latin-1 folder by its bytes: a name decoded from them would name no file.
+    if (DIR* dir = ::opendir(cartella_latina_.constData())) {
+        while (const dirent* v = ::readdir(dir)) {
+            const QByteArray nome(v->d_name);
+            if (nome == "." || nome == "..") continue;
+            QByteArray dati;
+            const int fd = ::open((cartella_latina_ + "/" + nome).constData(), O_RDONLY | O_NONBLOCK);
+            char buf[4096];
+            ssize_t n;
+            while (fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0)
+                dati.append(buf, int(n));
+            if (fd >= 0) ::close(fd);
+            f["latina:" + QString::fromLatin1(nome)] =
+                QCryptographicHash::hash(dati, QCryptographicHash::Sha256);
+        }
+        ::closedir(dir);
+    }
     for (const auto& [chiave, radice] : {std::pair<QString, QString>{"dati:", cartella_dati},
                                          {"altra:", altra_installazione()},
                                          {"impostazioni:", cartella_impostazioni_}})
