@@ -80,6 +80,18 @@ protected:
         return zip;
     }
     QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+    // The year's archive over disks of 64 KiB ("Dischi.zip", "Dischi.z01" …), a
+    // file of 150 KiB that does not compress in it; empty when the backup fails.
+    QString archivio_su_dischi() {
+        scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
+        OpzioniBackup o;
+        o.archivio = altrove.path() + "/Dischi";
+        o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
+        o.multivolume = true;
+        o.dimensione_volume = 64 * 1024;
+        o.cartella_appoggio = cartella_dati + "Temp";
+        return esegui_backup(o, {}) == 0 ? o.archivio + ".zip" : QString();
+    }
     // An archive of the entries given (name, bytes), made by Python.
     QString archivio_di(const QString& nome, const std::vector<std::pair<QString, QByteArray>>& voci) {
         const QString zip = altrove.path() + "/" + nome;
@@ -569,23 +581,17 @@ TEST_F(Ripristino, UnArchivioSenzaInstallazioneDiceDaQualeCartellaViene) {
 // A pipe given as a volume of a spanned archive, or as the archive itself,
 // would block the copy for ever: it is refused at once.
 TEST_F(Ripristino, UnVolumeCheNonEUnFileSiRifiutaSenzaAttendere) {
-    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
-    OpzioniBackup o;
-    o.archivio = altrove.path() + "/Dischi";
-    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
-    o.multivolume = true;
-    o.dimensione_volume = 64 * 1024;
-    o.cartella_appoggio = cartella_dati + "Temp";
-    ASSERT_EQ(esegui_backup(o, {}), 0);
+    const QString zip = archivio_su_dischi();
+    ASSERT_FALSE(zip.isEmpty());
     ASSERT_TRUE(QFile::remove(altrove.path() + "/Dischi.z02"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(altrove.path() + "/Dischi.z02").constData(), 0600), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(altrove.path() + "/Tubo.zip").constData(), 0600), 0);
     const auto prima = impronte_cartella(cartella_dati);
-    for (const QString& zip : {o.archivio + ".zip", altrove.path() + "/Tubo.zip"}) {
-        SCOPED_TRACE(zip.toStdString());
+    for (const QString& archivio : {zip, altrove.path() + "/Tubo.zip"}) {
+        SCOPED_TRACE(archivio.toStdString());
         const int esito = in_figlio([&] {
             alarm(30); // blocked: ended by the alarm
-            const RisultatoRipristino r = ripristina_qui(zip);
+            const RisultatoRipristino r = ripristina_qui(archivio);
             return r.esito == EsitoRipristino::NonEffettuato ? 0 : 1;
         });
         EXPECT_EQ(esito, 0);
@@ -745,20 +751,14 @@ TEST_F(Ripristino, UnaPostazioneGiaAvviataNonScriveInUnRipristinoLasciatoAMeta) 
 }
 
 TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
-    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
-    OpzioniBackup o;
-    o.archivio = altrove.path() + "/Dischi";
-    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
-    o.multivolume = true;
-    o.dimensione_volume = 64 * 1024;
-    o.cartella_appoggio = cartella_dati + "Temp";
-    ASSERT_EQ(esegui_backup(o, {}), 0);
+    const QString zip = archivio_su_dischi();
+    ASSERT_FALSE(zip.isEmpty());
     QFile::remove(cartella_dati + "00101XX.bin");
     // The second volume is on another disk: asked for, then refused.
     QTemporaryDir disco2;
     ASSERT_TRUE(QFile::rename(altrove.path() + "/Dischi.z02", disco2.path() + "/Dischi.z02"));
     risposta_dischi = false;
-    EXPECT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Annullato);
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Annullato);
     ASSERT_GE(richieste.size(), 2);
     EXPECT_TRUE(richieste[0].startsWith("Inserire il disco 2 di ")) << richieste[0].toStdString();
     EXPECT_EQ(richieste[1], "L'operazione è stata annullata");
@@ -766,7 +766,7 @@ TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
     // Back beside the others: joined and restored.
     ASSERT_TRUE(QFile::rename(disco2.path() + "/Dischi.z02", altrove.path() + "/Dischi.z02"));
     richieste.clear();
-    ASSERT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Effettuato);
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
     EXPECT_TRUE(richieste.isEmpty());
     EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), casuali(150 * 1024));
 }
