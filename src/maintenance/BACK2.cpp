@@ -86,6 +86,15 @@ void BACK2::ripristino() {
     case EsitoRipristino::Danneggiato:
         messaggio("Archivi danneggiati nel file di backup: " + r.file.join("; "), 48, "Errore");
         break;
+    case EsitoRipristino::SenzaArchivi:
+        // Where the archive came from tells the user which backup was picked.
+        messaggio(r.file.isEmpty() ? QStringLiteral("Il file di backup non contiene archivi del programma")
+                                   : "Il file di backup non contiene archivi del programma: le sue voci "
+                                     "vengono " +
+                                         QString(r.file.size() == 1 ? "dalla cartella " : "dalle cartelle ") +
+                                         r.file.mid(0, 5).join(", "),
+                  48, "Errore");
+        break;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #include "ripristino.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -11,7 +12,12 @@
 #include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QThread>
+#include <fcntl.h>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "archivi_manutenzione.h"
 #include "archivio_zip.h"
@@ -35,17 +41,33 @@ const QString COMPLETATO = QStringLiteral("completato");
 // The lock that keeps two restores of one folder apart (a name in the
 // library's "in use" marks, no database).
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
+// The replaced files wait in "vecchi" of the staging folder, where the library
+// looks for the journals a master journal names.
+const QString VECCHI = QStringLiteral("/vecchi/");
+static_assert(std::string_view(vmx::VMX_FILE_PARCHEGGIATI) == ".ripristino/vecchi");
+
+// A restore runs in this process: its own files are not settled under it.
+bool ripristino_in_corso = false;
 
 bool e_database_restore(const QString& nome) {
     return nome.endsWith(".isd", Qt::CaseInsensitive);
 }
 
-// The text files a restore brings back, checked as the databases are.
+// The text files a restore brings back, checked as the databases are, under
+// the names the program reads and no other spelling.
 bool e_www(const QString& nome) {
-    return nome.compare(QLatin1String("www"), Qt::CaseInsensitive) == 0;
+    return nome == QLatin1String("www");
 }
 bool e_bk_dat(const QString& nome) {
-    return nome.endsWith(QLatin1String("bk.dat"), Qt::CaseInsensitive);
+    static const QRegularExpression re(QStringLiteral("^[0-9]{5}BK\\.DAT$"));
+    return re.match(nome).hasMatch();
+}
+// The name the program gives the text file that `nome` spells otherwise
+// (another letter case); empty when it is none of them.
+QString nome_del_programma(const QString& nome) {
+    if (e_www(nome.toLower())) return QStringLiteral("www");
+    if (e_bk_dat(nome.toUpper())) return nome.toUpper();
+    return {};
 }
 
 // The largest file of an installation: a year's database of the largest
@@ -126,6 +148,94 @@ std::string percorso_std(const QString& p) {
     return QFile::encodeName(p).toStdString();
 }
 
+// Whether two paths name one folder, however each is written: links, "..",
+// ".", another mount of it.
+bool stessa_cartella(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Opens a file for reading only when it is a regular file: a pipe or a device
+// named as an archive or a volume would never end. Opened without waiting
+// (a pipe's open waits for a writer), then checked on the open file. -1 otherwise.
+int apri_file_regolare(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool file_regolare(const QString& percorso) {
+    const int fd = apri_file_regolare(percorso);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+// Copies a volume of a spanned archive, which must be a regular file.
+bool copia_volume(const QString& da, const QString& a) {
+    const int fd = apri_file_regolare(da);
+    if (fd < 0) return false;
+    QFile origine;
+    if (!origine.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    QFile copia(a);
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QByteArray blocco;
+    while (!(blocco = origine.read(1 << 20)).isEmpty())
+        if (copia.write(blocco) != blocco.size()) return false;
+    return origine.error() == QFileDevice::NoError && copia.flush();
+}
+
+// The folder a backup was made from, as its entries name it (its path less
+// the leading "/"): entries are stored under it.
+struct OrigineArchivio {
+    bool trovata = false;
+    QString cartella;          // the one chosen
+    QStringList installazioni; // the folders holding databases of the program
+    QStringList cartelle;      // every folder of the entries, in order
+};
+
+// The data folder's own path when the archive holds its databases (a backup
+// made here), otherwise the one folder of the archive that holds databases
+// of the program, wherever the backup was made: on another machine, at
+// another workstation's mount point, before the folder was renamed. An
+// archive of no installation at all restores what lies under the data
+// folder's own path, if anything.
+OrigineArchivio origine_archivio(const std::vector<VoceZip>& voci, const QString& qui) {
+    OrigineArchivio o;
+    for (const auto& v : voci) {
+        if (v.cartella) continue;
+        const int barra = v.nome.lastIndexOf('/');
+        const QString cartella = barra < 0 ? QString() : v.nome.left(barra);
+        if (!o.cartelle.contains(cartella)) o.cartelle << cartella;
+        if (!file_del_database(v.nome.mid(barra + 1)).empty() && !o.installazioni.contains(cartella))
+            o.installazioni << cartella;
+    }
+    if (o.installazioni.contains(qui) || (o.installazioni.isEmpty() && o.cartelle.contains(qui))) {
+        o.trovata = true;
+        o.cartella = qui;
+    } else if (o.installazioni.size() == 1) {
+        o.trovata = true;
+        o.cartella = o.installazioni[0];
+    }
+    return o;
+}
+
+// A folder of the archive as this system names it.
+QString cartella_visibile(const QString& cartella) {
+    return QDir::toNativeSeparators("/" + cartella);
+}
+
 // ------------------------------------------------------------ the journal
 
 struct VoceGiornale {
@@ -159,7 +269,7 @@ std::vector<VoceGiornale> leggi_giornale(const QString& appoggio, bool* valido) 
 void annulla_sostituzione(const QString& cartella, const QString& appoggio,
                           const std::vector<VoceGiornale>& voci) {
     for (const auto& v : voci) {
-        const QString vecchio = appoggio + "/vecchi/" + v.nome;
+        const QString vecchio = appoggio + VECCHI + v.nome;
         const QString nuovo = appoggio + "/nuovi/" + v.nome;
         const QString dest = cartella + v.nome;
         if (v.tipo == 'N') {
@@ -175,11 +285,16 @@ void annulla_sostituzione(const QString& cartella, const QString& appoggio,
 bool sostituisci(const QString& cartella, const QString& appoggio, const QStringList& nomi, QString& errore) {
     std::vector<VoceGiornale> voci;
     for (const QString& n : nomi) {
-        voci.push_back({QFileInfo::exists(cartella + n) ? 'S' : 'N', n});
-        // A journal left beside a database belongs to the old file: it goes with it.
+        const bool esiste = QFileInfo::exists(cartella + n);
+        // What a crashed writer left in a replaced database's journal is rolled
+        // back first, as any reader would: moved away, the journal would leave
+        // the master journal that ties it to another database's looking unused.
+        if (esiste && e_database_restore(n)) vmx::VmxAnnullaGiornale(percorso_std(cartella + n));
+        voci.push_back({esiste ? 'S' : 'N', n});
+        // A journal still beside a database belongs to the old file: it goes with it.
         if (QFileInfo::exists(cartella + n + "-journal")) voci.push_back({'R', n + "-journal"});
     }
-    if (!QDir().mkpath(appoggio + "/vecchi") || !scrivi_giornale(appoggio, voci)) {
+    if (!QDir().mkpath(appoggio + VECCHI) || !scrivi_giornale(appoggio, voci)) {
         errore = "giornale del ripristino non scritto";
         return false;
     }
@@ -191,7 +306,7 @@ bool sostituisci(const QString& cartella, const QString& appoggio, const QString
     bool ok = true;
     for (const auto& v : voci) {
         if (v.tipo != 'N') {
-            ok = rinomina(cartella + v.nome, appoggio + "/vecchi/" + v.nome, &errore);
+            ok = rinomina(cartella + v.nome, appoggio + VECCHI + v.nome, &errore);
             if (!ok) break;
             passo();
         }
@@ -205,6 +320,9 @@ bool sostituisci(const QString& cartella, const QString& appoggio, const QString
     if (ok) ok = scrivi_file_sicuro(appoggio + "/" + COMPLETATO, "1", 1);
     if (!ok) {
         annulla_sostituzione(cartella, appoggio, voci);
+        // Undone: nothing is left for another workstation to settle.
+        QFile::remove(appoggio + "/" + GIORNALE);
+        sincronizza(appoggio);
         return false;
     }
     return true;
@@ -217,6 +335,10 @@ bool sostituisci(const QString& cartella, const QString& appoggio, const QString
 QString archivio_leggibile(const QString& archivio, const QString& appoggio, const AvanzamentoRipristino& a,
                            bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
+    if (!file_regolare(archivio)) {
+        errore = archivio + ": non è un file";
+        return {};
+    }
     const int esito = elenca_zip(archivio, voci, &errore);
     if (esito == 0) return archivio;
     if (esito != -1) return {};
@@ -231,7 +353,7 @@ QString archivio_leggibile(const QString& archivio, const QString& appoggio, con
     QDir().mkpath(volumi);
     // The last volume is at hand (it was named); each other one is asked for
     // when it is not beside it.
-    if (!QFile::copy(archivio, volumi + "/" + fi.fileName())) return {};
+    if (!copia_volume(archivio, volumi + "/" + fi.fileName())) return {};
     for (int d = 1; d < dischi; ++d) {
         const QString nome = fi.completeBaseName() + QStringLiteral(".z%1").arg(d, 2, 10, QChar('0'));
         const QString p = fi.absolutePath() + "/" + nome;
@@ -243,7 +365,7 @@ QString archivio_leggibile(const QString& archivio, const QString& appoggio, con
                 return {};
             }
         }
-        if (!QFile::copy(p, volumi + "/" + nome)) {
+        if (!copia_volume(p, volumi + "/" + nome)) {
             chiedi(13, 5, d, dischi);
             return {};
         }
@@ -258,6 +380,14 @@ QString archivio_leggibile(const QString& archivio, const QString& appoggio, con
     return unito;
 }
 
+// Removes the staging folder, its journal first: a crash while its files go
+// must not leave a journal without the mark of a completed swap, which the
+// next start would undo.
+void rimuovi_appoggio(const QString& appoggio) {
+    if (QFile::remove(appoggio + "/" + GIORNALE)) sincronizza(appoggio);
+    QDir(appoggio).removeRecursively();
+}
+
 // Settles what a crash left in the staging folder; the caller holds the folder's restore lock.
 void sistema_ripristino_interrotto(const QString& cartella) {
     const QString appoggio = cartella + CARTELLA_APPOGGIO;
@@ -266,9 +396,49 @@ void sistema_ripristino_interrotto(const QString& cartella) {
     const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
     if (valido && !QFileInfo::exists(appoggio + "/" + COMPLETATO))
         annulla_sostituzione(cartella, appoggio, voci);
-    QDir(appoggio).removeRecursively();
+    rimuovi_appoggio(appoggio);
     sincronizza(cartella);
 }
+
+// Whether the staging folder holds a swap left half-way that names the file.
+bool da_sistemare(const QString& appoggio, const QString& nome) {
+    if (!QFileInfo::exists(appoggio + "/" + GIORNALE) || QFileInfo::exists(appoggio + "/" + COMPLETATO))
+        return false;
+    bool valido = false;
+    const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
+    return valido &&
+           std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; });
+}
+
+// A restore killed half-way leaves its marks gone with its process: a
+// workstation already running would attach the half-swapped files, write, and
+// see its work undone by the next start. So before any workstation attaches
+// a database that such a swap names, the swap is settled, or waited for while
+// another workstation settles it. A live restore holds its databases for
+// exclusive use, so none of them is ever attached under it.
+std::int16_t prima_di_attaccare(const std::string& database) {
+    if (ripristino_in_corso) return vmx::VMX_OK;
+    const QString percorso = QFile::decodeName(QByteArray::fromStdString(database));
+    const int barra = percorso.lastIndexOf('/');
+    const QString cartella = percorso.left(barra + 1);
+    const QString appoggio = cartella + CARTELLA_APPOGGIO;
+    QElapsedTimer attesa;
+    attesa.start();
+    while (da_sistemare(appoggio, percorso.mid(barra + 1))) {
+        UsoEsclusivo blocco;
+        if (blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
+            sistema_ripristino_interrotto(cartella);
+            return vmx::VMX_OK;
+        }
+        if (attesa.elapsed() >= vmx::VmxAttesa()) return vmx::VMX_OCCUPATO;
+        QThread::msleep(20);
+    }
+    return vmx::VMX_OK;
+}
+
+// Every workstation of the program does so, whatever window opens the file.
+[[maybe_unused]] const bool prima_di_attaccare_impostato =
+    (vmx::VmxImpostaPrimaDiAttaccare(prima_di_attaccare), true);
 
 } // namespace
 
@@ -304,10 +474,16 @@ bool copia_registro(const QString& cartella_dati) {
 
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
     RisultatoRipristino r;
-    const bool sul_posto = o.destinazione.isEmpty();
+    // The data folder named as another folder (by a link, "..", another
+    // mount) is a restore in place, with its registry and its locks.
+    const bool sul_posto = o.destinazione.isEmpty() || stessa_cartella(o.destinazione, o.cartella_dati);
     QString cartella = sul_posto ? o.cartella_dati : o.destinazione;
     if (!cartella.endsWith('/')) cartella += '/';
     const bool con_blocchi = cartella_di_dati(cartella);
+    ripristino_in_corso = true;
+    struct FineRipristino {
+        ~FineRipristino() { ripristino_in_corso = false; }
+    } fine_ripristino;
 
     UsoEsclusivo blocco;
     // One restore of a folder at a time; one left half-way by a crash is settled first.
@@ -325,7 +501,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     }
     struct Pulizia {
         QString cartella;
-        ~Pulizia() { QDir(cartella).removeRecursively(); }
+        ~Pulizia() { rimuovi_appoggio(cartella); }
     } pulizia{appoggio};
 
     // The archive: its volumes joined when it spans several disks.
@@ -339,8 +515,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     }
     std::vector<VoceZip> voci;
     if (elenca_zip(leggibile, voci, &r.dettaglio) != 0) return r;
-    // Entries are named as the data folder knows them, when they are stored under its path.
-    const QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
+    // Entries are named as the data folder knows them, once the folder they are stored under is known.
+    QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
     const auto rifiuta = [&r, &prefisso](const QString& nome, const QString& motivo) {
         r.esito = EsitoRipristino::Rifiutato;
         r.file << nome_visibile(nome.startsWith(prefisso) ? nome.mid(prefisso.size()) : nome) + ": " + motivo;
@@ -358,7 +534,25 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     }
     if (r.esito == EsitoRipristino::Rifiutato) return r;
 
-    // The entries stored under the data folder's own path.
+    // The folder the backup was made from: its entries are restored here.
+    const OrigineArchivio origine = origine_archivio(voci, prefisso.chopped(1));
+    if (!origine.trovata) {
+        QStringList cartelle;
+        for (const QString& c : origine.installazioni.isEmpty() ? origine.cartelle : origine.installazioni)
+            cartelle << nome_visibile(cartella_visibile(c));
+        if (!origine.installazioni.isEmpty()) {
+            r.esito = EsitoRipristino::Rifiutato;
+            r.file << "archivi di più cartelle: " + cartelle.join(", ");
+        } else {
+            r.esito = EsitoRipristino::SenzaArchivi;
+            r.file = cartelle;
+        }
+        return r;
+    }
+    r.cartella_archivio = cartella_visibile(origine.cartella);
+    prefisso = origine.cartella.isEmpty() ? QString() : origine.cartella + "/";
+
+    // The entries stored under that folder's path.
     std::vector<std::pair<qint64, QString>> da_estrarre;
     QStringList nomi;
     QSet<QString> nomi_minuscoli;
@@ -379,7 +573,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         }
         nomi_minuscoli.insert(nome.toLower());
         const bool testo = e_www(nome) || e_bk_dat(nome);
-        if (e_database_restore(nome)) {
+        const QString del_programma = testo ? QString() : nome_del_programma(nome);
+        if (!del_programma.isEmpty()) {
+            // Written beside the program's own, it would be a second file the program never reads.
+            rifiuta(nome, "scritto diversamente da " + del_programma + ", il nome che il programma usa");
+        } else if (e_database_restore(nome)) {
             // A database under a name the program never opens would lie in the
             // folder unchecked, or stand in for one it does open under another case.
             if (file_del_database(nome).empty()) rifiuta(nome, "archivio che il programma non usa");

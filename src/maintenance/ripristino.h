@@ -2,18 +2,22 @@
 // The restore without its window. An archive is read and its entries checked
 // (absolute names, "..", links, control characters, an entry given twice,
 // databases under names the program does not use, "rr" and the other files the
-// program keeps but never archives, an entry larger than a file of the program
-// can be or than the free space of the disk: the archive is refused before
-// anything is extracted); the entries stored under the data folder's path are
-// extracted into a staging folder beside their destination and every database
-// among them is checked (the library's catalogue and the files its name calls
-// for, every record), "www" and the "…BK.DAT" files as the program writes them
-// (a condominium's name, a date); only then are they swapped in by renames,
-// the replaced files kept until the last rename.
+// program keeps but never archives or keeps under another spelling, an entry
+// larger than a file of the program can be or than the free space of the
+// disk: the archive is refused before anything is extracted). The entries
+// stored under the folder the backup was made from (the data folder's own
+// path, or the one folder of the archive that holds the program's databases,
+// wherever that was) are extracted into a staging folder beside their
+// destination and every database among them is checked (the library's
+// catalogue and the files its name calls for, every record), "www" and the
+// "…BK.DAT" files as the program writes them (a condominium's name, a date);
+// only then are they swapped in by renames, the replaced files kept until the
+// last rename.
 // A journal written before the first rename lets an interrupted swap be
 // completed or undone: the folder ends with the whole old set or the whole
 // new one. Every database the restore replaces is taken for exclusive use, so
-// none is replaced under a workstation that has it open.
+// none is replaced under a workstation that has it open, and a swap a crash
+// left half-way is settled before any workstation attaches a file it names.
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +35,8 @@ bool copia_registro(const QString& cartella_dati);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
-    QString cartella_dati; // the data folder, ending with "/": entries are selected by its path
-    QString destinazione;  // empty: the data folder itself; otherwise another folder, flat
+    QString cartella_dati; // the data folder, ending with "/"
+    QString destinazione;  // empty, or the data folder by any path: in place; otherwise another folder, flat
     bool registro = true;  // the registry of the archive replaces the current one (in place)
 };
 
@@ -50,12 +54,14 @@ enum class EsitoRipristino {
     Danneggiato,   // a database or text file of the archive did not pass its check
     InUso,         // databases in use at another workstation
     Annullato,     // the user stopped it at a disk prompt
+    SenzaArchivi,  // the archive holds no database of the program (`file`: the folders of its entries)
 };
 
 struct RisultatoRipristino {
     EsitoRipristino esito = EsitoRipristino::NonEffettuato;
     QStringList file;         // the files concerned (in use, damaged)
     QStringList ripristinati; // names restored into the destination
+    QString cartella_archivio; // the folder the backup was made from, as this system names it
     QString dettaglio;
 };
 

@@ -387,6 +387,16 @@ int gestore_occupato(void*, int n) {
     return 1;
 }
 
+// A journal a master names lies beside the master (where the recovery looks
+// for it), at the path written (another workstation may see the folder
+// elsewhere), or parked by a replacement of files not yet complete, which may
+// put it back.
+bool giornale_presente(const std::string& cartella, const std::string& giornale) {
+    const std::string nome = nome_di(giornale);
+    return file_esiste(cartella + "/" + nome) || file_esiste(giornale) ||
+           file_esiste(cartella + "/" + VMX_FILE_PARCHEGGIATI + "/" + nome);
+}
+
 // A commit over several databases writes a master journal "vmx.db-mj..."
 // beside the anchor, naming the journals of the databases it writes; a
 // process killed while committing can leave it behind. It is still needed
@@ -394,8 +404,7 @@ int gestore_occupato(void*, int n) {
 // back), and it is in use by a live commit, which holds the anchor's write
 // lock from its start to past the master's removal. So, holding that lock
 // (without waiting for it), remove every master none of whose journals exists.
-// A journal is looked for by its name in this folder, as the recovery does,
-// and also at the path written, which another workstation may see elsewhere.
+// Its journals are looked for as giornale_presente says.
 void rimuovi_master_orfani(const std::string& cartella) {
     auto& s = S();
     s.senza_attesa = true;
@@ -423,7 +432,7 @@ void rimuovi_master_orfani(const std::string& cartella) {
                 if (fine == std::string::npos) fine = testo.size();
                 if (fine > i) {
                     const std::string giornale = testo.substr(i, fine - i);
-                    in_uso = file_esiste(cartella + "/" + nome_di(giornale)) || file_esiste(giornale);
+                    in_uso = giornale_presente(cartella, giornale);
                 }
                 i = fine + 1;
             }
@@ -461,6 +470,16 @@ std::int16_t connetti(const std::string& cartella) {
 
 void rilascia_letture_interno();
 void chiudi_lettura();
+
+PrimaDiAttaccare& prima_di_attaccare() {
+    static PrimaDiAttaccare f;
+    return f;
+}
+
+// What must be settled before a database is attached (VmxImpostaPrimaDiAttaccare).
+std::int16_t controlla_prima_di_attaccare(const std::string& percorso) {
+    return prima_di_attaccare() ? prima_di_attaccare()(percorso) : VMX_OK;
+}
 
 void forse_disconnetti() {
     auto& s = S();
@@ -503,6 +522,10 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (fd < 0) return VMX_ERRORE_DISCO;
     std::uint64_t off = offset_uso(percorso);
     if (!blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
+    if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) {
+        blocca_byte(fd, off, F_UNLCK);
+        return prima;
+    }
     std::string alias = "d" + std::to_string(++s.prossimo_alias);
     sqlite3_stmt* st_att = nullptr;
     sqlite3_prepare_v2(s.db, ("ATTACH DATABASE ? AS " + alias).c_str(), -1, &st_att, nullptr);
@@ -1581,6 +1604,10 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
     s.esclusivi.insert(p);
     return VMX_OK;
+}
+
+void VmxImpostaPrimaDiAttaccare(PrimaDiAttaccare f) {
+    prima_di_attaccare() = std::move(f);
 }
 
 void VmxRilasciaEsclusivo(const std::string& nome_o_database) {

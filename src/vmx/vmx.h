@@ -257,6 +257,19 @@ void VmxRilasciaDatabase(const std::string& nome);
 std::int16_t VmxEsclusivo(const std::string& nome_o_database);
 void VmxRilasciaEsclusivo(const std::string& nome_o_database);
 
+// Called before this process attaches a database it has not attached yet,
+// with the database's path, once the database is marked in use here (so no
+// other process can take it for exclusive use meanwhile): a caller that
+// replaces database files from outside (a restore) settles there what a crash
+// left half-way, or waits while another process does. A status other than 0
+// refuses the attach with it.
+using PrimaDiAttaccare = std::function<std::int16_t(const std::string& database)>;
+void VmxImpostaPrimaDiAttaccare(PrimaDiAttaccare f);
+// Where, below the data folder, such a replacement parks the files it
+// replaces until it is complete: a journal parked there may yet be put back,
+// so the master journal that names it is kept.
+inline constexpr const char* VMX_FILE_PARCHEGGIATI = ".ripristino/vecchi";
+
 // Resets every read cursor kept open between calls (a scan by operation 2
 // keeps its cursor, and with it a read of the database, until the next call),
 // so that no read lock is held while the program waits for the user and

@@ -391,4 +391,16 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
     return st;
 }
 
+std::int16_t VmxAnnullaGiornale(const std::string& database) {
+    if (!esiste_file(database + "-journal")) return VMX_OK;
+    Connessione c;
+    const std::int16_t st = apri_esistente(database, c);
+    if (st) return st;
+    // The first read of the file plays a hot journal back, as any reader's would.
+    Istruzione prova(c.db, "SELECT count(*) FROM sqlite_master");
+    if (!prova) return stato_di(sqlite3_errcode(c.db));
+    const int rc = sqlite3_step(prova.s);
+    return rc == SQLITE_ROW ? VMX_OK : stato_di(rc);
+}
+
 } // namespace vmx

@@ -63,6 +63,12 @@ std::int16_t VmxControlloRapido(const std::string& database, std::string& testo,
 std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<std::string>& file,
                                  std::string& testo);
 
+// Rolls back what a writer that crashed left in a database's journal, as
+// the first read of the file would (a commit over several databases rolls
+// back or not as its master journal says), so that the file can be moved
+// without its journal. 0 when done or when there was no journal.
+std::int16_t VmxAnnullaGiornale(const std::string& database);
+
 // Rebuilds one data file in one write transaction, taken in the library's
 // writer order: its indexes are built afresh (REINDEX), each record's index
 // keys are recomputed from the record, every record must match the

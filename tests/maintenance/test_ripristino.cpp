@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BACK2.h"
@@ -14,6 +15,7 @@
 #include "albero_cartelle.h"
 #include "archivi.h"
 #include "backup.h"
+#include "commit_interrotto.h"
 #include "contesto.h"
 #include "fixture_manutenzione.h"
 #include "nomi_riservati_prova.h"
@@ -78,6 +80,18 @@ protected:
         return zip;
     }
     QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+    // The year's archive over disks of 64 KiB ("Dischi.zip", "Dischi.z01" …), a
+    // file of 150 KiB that does not compress in it; empty when the backup fails.
+    QString archivio_su_dischi() {
+        scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
+        OpzioniBackup o;
+        o.archivio = altrove.path() + "/Dischi";
+        o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
+        o.multivolume = true;
+        o.dimensione_volume = 64 * 1024;
+        o.cartella_appoggio = cartella_dati + "Temp";
+        return esegui_backup(o, {}) == 0 ? o.archivio + ".zip" : QString();
+    }
     // An archive of the entries given (name, bytes), made by Python.
     QString archivio_di(const QString& nome, const std::vector<std::pair<QString, QByteArray>>& voci) {
         const QString zip = altrove.path() + "/" + nome;
@@ -181,8 +195,8 @@ TEST_F(Ripristino, ArchiviOstiliORifiutatiSenzaToccareNulla) {
          EsitoRipristino::Rifiutato},
         {{voce("condo.ISD"), "/etc/velmora.ISD"}, {}, EsitoRipristino::Rifiutato},
         {{voce("condo.ISD")}, voce("gg.ISD"), EsitoRipristino::Rifiutato},
-        // Nothing stored under this data folder's path.
-        {{"altra/cartella/condo.ISD"}, {}, EsitoRipristino::NonEffettuato},
+        // Made at another path: restored from there, and found no database.
+        {{"altra/cartella/condo.ISD"}, {}, EsitoRipristino::Danneggiato},
     };
     int n = 0;
     for (const auto& c : casi) {
@@ -305,7 +319,17 @@ TEST_F(Ripristino, VociRipetuteTestiNonValidiEFileCheNonSiRipristinano) {
          {{voce("TEMP"), "x"}},
          EsitoRipristino::Rifiutato,
          "TEMP: una cartella del programma, non si ripristina"},
+        // Beside the program's own files, a second one the program never reads.
+        {"WWW",
+         {{voce("WWW"), "Condominio Borea\r\n"}},
+         EsitoRipristino::Rifiutato,
+         "WWW: scritto diversamente da www, il nome che il programma usa"},
+        {"bk.dat minuscolo",
+         {{voce("00101bk.dat"), "01/01/2025\r\n"}},
+         EsitoRipristino::Rifiutato,
+         "00101bk.dat: scritto diversamente da 00101BK.DAT, il nome che il programma usa"},
     };
+    scrivi_tutto(cartella_dati + "www", "Condominio Aurora\r\n");
     const auto prima = impronte_cartella(cartella_dati);
     int n = 0;
     for (const auto& c : casi) {
@@ -443,21 +467,298 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
     }
 }
 
-TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
-    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(150 * 1024));
+// The data folder named as the other folder (as it is, through "…/Temp/..",
+// "…/." or a link) is a restore in place: the registry stays unless asked
+// for, so the condominiums made since the backup stay in the choice.
+TEST_F(Ripristino, LaCartellaDatiComeDirectoryAlternativaERipristinoSulPosto) {
+    const QString zip = archivio_dell_anno();
+    const QString borea = cond.altro_condominio("Condominio Borea");
+    ASSERT_FALSE(borea.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(cartella_dati + "Temp"));
+    const QString collegamento = altrove.path() + "/collegamento";
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(cartella_dati), collegamento));
+    for (const QString& dest :
+         {cartella_dati, cartella_dati + "Temp/..", cartella_dati + ".", collegamento}) {
+        SCOPED_TRACE(dest.toStdString());
+        const QString nuova = cond.persona("NERI PAOLO");
+        const RisultatoRipristino r = ripristina_qui(zip, false, dest);
+        ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        EXPECT_EQ(nominativo_persona("001", "01", nuova), "") << "the year is the archive's";
+        Condominio letto;
+        ASSERT_TRUE(leggi_condominio(borea, letto));
+        EXPECT_EQ(letto.descrizione, "Condominio Borea");
+    }
+    // The window the same, with "Directory alternativa" and the registry unticked.
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(zip);
+    controllo<QRadioButton>(w, "Option2")->click();
+    controllo<QLineEdit>(w, "text2")->setText(cartella_dati + "Temp/..");
+    controllo<QCheckBox>(w, "Check1")->setChecked(false);
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Ripristino effettuato"});
+    Condominio letto;
+    ASSERT_TRUE(leggi_condominio(borea, letto));
+    EXPECT_EQ(letto.descrizione, "Condominio Borea");
+}
+
+// A backup made at another path (another machine, another workstation's
+// mount point, the folder renamed since): the restore finds in the archive the
+// folder it was made from and brings its files here, or into the other
+// folder named.
+TEST_F(Ripristino, UnBackupFattoAUnAltroPercorsoSiRipristinaQui) {
+    QTemporaryDir altra_macchina;
+    const QString la = altra_macchina.path() + "/Velmora 7/dati/";
+    ASSERT_TRUE(QDir().mkpath(la));
+    for (const QString& n : QDir(cartella_dati).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(cartella_dati + n, la + n)) << n.toStdString();
     OpzioniBackup o;
-    o.archivio = altrove.path() + "/Dischi";
-    o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
-    o.multivolume = true;
-    o.dimensione_volume = 64 * 1024;
-    o.cartella_appoggio = cartella_dati + "Temp";
+    o.archivio = altrove.path() + "/Altrove";
+    o.file = file_del_backup(la, maschere_backup(la, "001", "01", false));
     ASSERT_EQ(esegui_backup(o, {}), 0);
+    const QString zip = o.archivio + ".zip";
+    ASSERT_TRUE(voci_zipinfo(zip).contains(nome_voce_backup(la + "00101.ISD")));
+    cambia_dopo_il_backup();
+    const QString nuova = cond.persona("NERI PAOLO");
+
+    RisultatoRipristino r = ripristina_qui(zip);
+    ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    EXPECT_EQ(r.cartella_archivio, QDir::cleanPath(la));
+    EXPECT_EQ(nominativo_persona("001", "01", nuova), "");
+    EXPECT_EQ(nominativo_persona("001", "01", "00051"), "ROSSI MARIO");
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
+
+    const auto prima = impronte_cartella(cartella_dati);
+    QTemporaryDir dest;
+    r = ripristina_qui(zip, false, dest.path());
+    ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
+    trovati.sort();
+    EXPECT_EQ(trovati,
+              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+}
+
+// An archive of no installation says which folder its entries come from; one
+// of two installations is refused. The data folder stays byte for byte.
+TEST_F(Ripristino, UnArchivioSenzaInstallazioneDiceDaQualeCartellaViene) {
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<QString, QByteArray>> voci;
+        EsitoRipristino esito;
+        QStringList file;
+    };
+    const Caso casi[] = {
+        {"documenti",
+         {{"home/rossi/documenti/lettera.txt", "x"}},
+         EsitoRipristino::SenzaArchivi,
+         {"/home/rossi/documenti"}},
+        {"due installazioni",
+         {{"a/dati/00101.ISD", anno}, {"b/dati/00101.ISD", anno}},
+         EsitoRipristino::Rifiutato,
+         {"archivi di più cartelle: /a/dati, /b/dati"}},
+    };
+    const auto prima = impronte_cartella(cartella_dati);
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const RisultatoRipristino r =
+            ripristina_qui(archivio_di("senza" + QString::number(++n) + ".zip", c.voci));
+        EXPECT_EQ(r.esito, c.esito);
+        EXPECT_EQ(r.file, c.file);
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    }
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(altrove.path() + "/senza1.zip");
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Il file di backup non contiene archivi del programma: le sue voci vengono "
+                           "dalla cartella /home/rossi/documenti",
+                           "Il ripristino non è stato effettuato"}));
+}
+
+// A pipe given as a volume of a spanned archive, or as the archive itself,
+// would block the copy for ever: it is refused at once.
+TEST_F(Ripristino, UnVolumeCheNonEUnFileSiRifiutaSenzaAttendere) {
+    const QString zip = archivio_su_dischi();
+    ASSERT_FALSE(zip.isEmpty());
+    ASSERT_TRUE(QFile::remove(altrove.path() + "/Dischi.z02"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(altrove.path() + "/Dischi.z02").constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(altrove.path() + "/Tubo.zip").constData(), 0600), 0);
+    const auto prima = impronte_cartella(cartella_dati);
+    for (const QString& archivio : {zip, altrove.path() + "/Tubo.zip"}) {
+        SCOPED_TRACE(archivio.toStdString());
+        const int esito = in_figlio([&] {
+            alarm(30); // blocked: ended by the alarm
+            const RisultatoRipristino r = ripristina_qui(archivio);
+            return r.esito == EsitoRipristino::NonEffettuato ? 0 : 1;
+        });
+        EXPECT_EQ(esito, 0);
+        riapri_contesto();
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    }
+}
+
+namespace {
+
+// A workstation already running when a restore is killed half-way: it waits
+// (holding `tiene`, a file no year's backup touches, or nothing) until told,
+// then registers a person of the year and ends, 0 when the person landed.
+class PostazioneInAttesa {
+public:
+    PostazioneInAttesa(const QString& tiene, const QString& persona) {
+        if (pipe(via_) != 0) return;
+        pid_ = avvia_figlio([this, tiene, persona] {
+            close(via_[1]);
+            vmx::Handle h = 0;
+            if (!tiene.isEmpty() && VmxOpen(tiene, 0, 3, h, password_archivi) != 0) return 2;
+            char c = 0;
+            if (read(via_[0], &c, 1) != 1) return 3;
+            riapri_contesto();
+            return registra_persona_prova(persona).isEmpty() ? 1 : 0;
+        });
+        close(via_[0]);
+    }
+    // Tells it to go on and waits for it.
+    int registra() {
+        const char c = 'x';
+        if (write(via_[1], &c, 1) != 1) return -1;
+        close(via_[1]);
+        return attendi_figlio(pid_);
+    }
+
+private:
+    int via_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Whether a person of that name is in the year.
+bool persona_presente(const QString& nome) {
+    for (const QString& codice : chiavi_record(nome_file("001", "01", "pp")))
+        if (nominativo_persona("001", "01", codice) == nome) return true;
+    return false;
+}
+
+} // namespace
+
+// A restore killed after some of its renames: a workstation already running
+// (its connection open, or opening one) that then writes into the year
+// settles the swap first, so the next start finds nothing to undo and the
+// work stays. With an action over two databases killed in its commit beside
+// them, the two agree: the restore rolls back the journals of what it
+// replaces before moving them.
+TEST_F(Ripristino, UnaPostazioneGiaAvviataNonScriveInUnRipristinoLasciatoAMeta) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    std::map<QString, QByteArray> nuovi;
+    for (const QString& n : nomi)
+        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    // One action writing the same text into the year and the condominium.
+    const auto azione_su_due = [](const QString& testo) {
+        vmx::Handle pp = 0, tab = 0;
+        if (VmxOpen(nome_file("001", "01", "pp"), 0, 3, pp, password_archivi) ||
+            VmxOpen(nome_file("001", "", "tab"), 0, 3, tab, password_archivi))
+            return 2;
+        Persona p;
+        p.nominativo = testo;
+        Tabella t;
+        t.descrizione = testo;
+        vmx::Azione azione;
+        VmxPut(pp, "77777", p, 0);
+        VmxPut(tab, "777", t, 0);
+        return azione.fine() == 0 ? 0 : 1;
+    };
+    const int passi = in_figlio([&] {
+        uccidi_nel_commit(0);
+        return azione_su_due("CONTATI") == 0 ? std::min(passi_contati(), 250) : 255;
+    });
+    ASSERT_GT(passi, 5);
+    ASSERT_LT(passi, 250);
+    riapri_contesto();
+
+    struct Caso {
+        int fermata;
+        QString tiene; // what the workstation holds meanwhile
+        int passo = 0; // the step where the two-database action was killed (0: none)
+    };
+    std::vector<Caso> casi;
+    for (int fermata : {1, 2, 5, 8, 11, 12})
+        casi.push_back({fermata, nome_file_installazione("modulo")});
+    for (int passo = 1; passo <= passi; ++passo)
+        casi.push_back({8, {}, passo});
+    int con_master = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("fermata " + std::to_string(c.fermata) + ", passo " + std::to_string(c.passo));
+        if (c.passo) {
+            ASSERT_EQ(in_figlio([&] {
+                          uccidi_nel_commit(c.passo);
+                          return azione_su_due("PASSO " + QString::number(c.passo));
+                      }),
+                      128 + SIGKILL);
+            con_master += !QDir(cartella_dati).entryList({"vmx.db-mj*"}, QDir::Files).isEmpty();
+        }
+        std::map<QString, QByteArray> vecchi;
+        for (const QString& n : nomi)
+            vecchi[n] = impronta(cartella_dati + n);
+        const QString persona = "POSTAZIONE " + QString::number(c.fermata) + " " + QString::number(c.passo);
+        PostazioneInAttesa altra(c.tiene, persona);
+        const int esito = in_figlio([&] {
+            apri_condo();
+            dopo_rinomina_ripristino = [&c](int n) {
+                if (n == c.fermata) ::kill(::getpid(), SIGKILL);
+            };
+            ripristina_qui(zip);
+            return 0;
+        });
+        ASSERT_EQ(esito, 128 + SIGKILL);
+        if (QFileInfo(cartella_dati + vmx::VMX_FILE_PARCHEGGIATI).isDir())
+            EXPECT_EQ(
+                resti_del_commit(QFile::encodeName(cartella_dati + vmx::VMX_FILE_PARCHEGGIATI).toStdString()),
+                std::vector<std::string>{})
+                << "rolled back, not moved away";
+        ASSERT_EQ(altra.registra(), 0);
+        // The next start.
+        completa_ripristino_interrotto(cartella_dati);
+        riapri_contesto();
+        EXPECT_TRUE(persona_presente(persona));
+        // The year was written by the other workstation; the condominium's
+        // journal rolled back (its bytes change), which the next check sees.
+        const QStringList confrontati =
+            c.passo ? QStringList{"00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}
+                    : QStringList{"001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+        int come_vecchi = 0, come_nuovi = 0;
+        for (const QString& n : confrontati) {
+            const QByteArray h = impronta(cartella_dati + n);
+            come_vecchi += h == vecchi[n];
+            come_nuovi += h == nuovi[n];
+        }
+        EXPECT_TRUE(come_vecchi == confrontati.size() || come_nuovi == confrontati.size())
+            << come_vecchi << " old, " << come_nuovi << " new";
+        for (const QString& n : {"00101.ISD", "001.ISD"})
+            EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+        Tabella t;
+        leggi_record(nome_file("001", "", "tab"), "777", t);
+        EXPECT_EQ(nominativo_persona("001", "01", "77777"), t.descrizione)
+            << "the year and the condominium disagree";
+        chiudi_archivi_di_prova();
+        EXPECT_EQ(resti_del_commit(QFile::encodeName(cartella_dati).toStdString()),
+                  std::vector<std::string>{});
+        riapri_contesto();
+    }
+    EXPECT_GT(con_master, 0) << "killed while a master journal tied the two databases";
+}
+
+TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
+    const QString zip = archivio_su_dischi();
+    ASSERT_FALSE(zip.isEmpty());
     QFile::remove(cartella_dati + "00101XX.bin");
     // The second volume is on another disk: asked for, then refused.
     QTemporaryDir disco2;
     ASSERT_TRUE(QFile::rename(altrove.path() + "/Dischi.z02", disco2.path() + "/Dischi.z02"));
     risposta_dischi = false;
-    EXPECT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Annullato);
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Annullato);
     ASSERT_GE(richieste.size(), 2);
     EXPECT_TRUE(richieste[0].startsWith("Inserire il disco 2 di ")) << richieste[0].toStdString();
     EXPECT_EQ(richieste[1], "L'operazione è stata annullata");
@@ -465,7 +766,7 @@ TEST_F(Ripristino, LArchivioSuPiuDischiSiRiunisceChiedendoIDischiMancanti) {
     // Back beside the others: joined and restored.
     ASSERT_TRUE(QFile::rename(disco2.path() + "/Dischi.z02", altrove.path() + "/Dischi.z02"));
     richieste.clear();
-    ASSERT_EQ(ripristina_qui(o.archivio + ".zip").esito, EsitoRipristino::Effettuato);
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
     EXPECT_TRUE(richieste.isEmpty());
     EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), casuali(150 * 1024));
 }

@@ -922,6 +922,29 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE912"));
 }
 
+// A replacement of files not yet complete parks the replaced files' journals
+// where the library finds them: their master stays until they are gone.
+TEST_F(Vmx, UnMasterIlCuiGiornaleEParcheggiatoResta) {
+    crea_apri("A_sd");
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+    {
+        std::ofstream f(dir / "vmx.db-mj0E0E0E0E0", std::ios::binary);
+        f << (dir / "E.ISD-journal").string() << '\0';
+    }
+    const fs::path parcheggio = dir / VMX_FILE_PARCHEGGIATI;
+    fs::create_directories(parcheggio);
+    std::ofstream(parcheggio / "E.ISD-journal") << "hot";
+    Handle h = 0;
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0E0E0E0E0"));
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_prova);
+    fs::remove(parcheggio / "E.ISD-journal");
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0E0E0E0E0"));
+}
+
 namespace {
 // Another workstation's write, from a connection of its own that does not
 // wait: SQLITE_BUSY while this process holds a read of the database.
