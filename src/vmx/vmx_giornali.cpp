@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -111,6 +112,69 @@ void nota_giornali_del_master(sqlite3_file* f, const std::string& percorso) {
     }
 }
 
+// A file read as empty: what a master, or a journal a master lists, has
+// become once another workstation's recovery removed it (below).
+int vuoto_chiudi(sqlite3_file*) {
+    return SQLITE_OK;
+}
+int vuoto_leggi(sqlite3_file*, void* b, int n, sqlite3_int64) {
+    if (n <= 0) return SQLITE_OK;
+    std::memset(b, 0, std::size_t(n));
+    return SQLITE_IOERR_SHORT_READ;
+}
+int vuoto_scrivi(sqlite3_file*, const void*, int, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+int vuoto_tronca(sqlite3_file*, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+int vuoto_sincronizza(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+int vuoto_dimensione(sqlite3_file*, sqlite3_int64* n) {
+    *n = 0;
+    return SQLITE_OK;
+}
+int vuoto_blocca(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+int vuoto_riservato(sqlite3_file*, int* r) {
+    *r = 0;
+    return SQLITE_OK;
+}
+int vuoto_controllo(sqlite3_file*, int, void*) {
+    return SQLITE_NOTFOUND;
+}
+int vuoto_settore(sqlite3_file*) {
+    return 512;
+}
+int vuoto_caratteristiche(sqlite3_file*) {
+    return 0;
+}
+const sqlite3_io_methods metodi_vuoto = {1,
+                                         vuoto_chiudi,
+                                         vuoto_leggi,
+                                         vuoto_scrivi,
+                                         vuoto_tronca,
+                                         vuoto_sincronizza,
+                                         vuoto_dimensione,
+                                         vuoto_blocca,
+                                         vuoto_blocca,
+                                         vuoto_riservato,
+                                         vuoto_controllo,
+                                         vuoto_settore,
+                                         vuoto_caratteristiche};
+
+// A master's name as SQLite makes it: the main database's, "-mj" and nine hex digits.
+bool nome_di_master(std::string_view z) {
+    const std::string_view n = nome_di(z);
+    const auto i = n.rfind("-mj");
+    if (i == std::string_view::npos || n.size() - i != 12) return false;
+    for (char c : n.substr(i + 3))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
     const char* nome = z;
@@ -119,6 +183,18 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         if (const Nome* l = locale_di(z)) nome = conserva(l->locale);
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) nomi_letti.clear();
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
+    if (rc != SQLITE_OK && (flags & SQLITE_OPEN_SUPER_JOURNAL) && !nuovo && nome && !esiste(nome)) {
+        // A recovery that has rolled its own journal back reads the master, and
+        // the journals it lists, to know whether it may remove the master. Two
+        // workstations recovering the journals of one commit at once: the
+        // other may have removed them between the look-up and this open, which
+        // SQLite would report as a file it cannot open, on a database now
+        // whole. Gone, they keep nothing: read as empty, as they now are.
+        if (f->pMethods) f->pMethods->xClose(f);
+        f->pMethods = &metodi_vuoto;
+        if (esito) *esito = SQLITE_OPEN_READONLY;
+        return SQLITE_OK;
+    }
     if (rc != SQLITE_OK || nuovo || !z || !f->pMethods) return rc;
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
         // A journal found left behind: the master it names is looked for beside it.
@@ -142,9 +218,11 @@ int accedi(sqlite3_vfs*, const char* z, int flags, int* esito) {
 int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
     // Only a master is removed by a name read from a file; a journal always
     // by its own database's name.
-    if (const Nome* l = locale_di(z); l && l->master)
-        return sotto->xDelete(sotto, l->locale.c_str(), sincronizza);
-    return sotto->xDelete(sotto, z, sincronizza);
+    const Nome* l = locale_di(z);
+    const int rc = sotto->xDelete(sotto, l && l->master ? l->locale.c_str() : z, sincronizza);
+    // A master another workstation's recovery removed first is removed.
+    if (rc == SQLITE_IOERR_DELETE_NOENT && z && nome_di_master(z)) return SQLITE_OK;
+    return rc;
 }
 
 int percorso_completo(sqlite3_vfs*, const char* z, int n, char* out) {

@@ -13,6 +13,7 @@
 #include "postazione_prova.h"
 #include "commit_interrotto.h"
 #include "vmx_manutenzione.h"
+#include "gestioni.h"
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <limits>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 using namespace consuntivo_prova;
 
@@ -426,6 +429,67 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
         EXPECT_GT(caso.interi, 0) << caso.nome;
         EXPECT_EQ(caso.assenti + caso.interi, uccisi) << caso.nome;
     }
+}
+
+// Killed in its commit, the consolidation leaves both years' journals and
+// their master; two workstations then start at the same instant, as after a
+// power cut: each opens the registry and chooses both years, one the first
+// year first, the other the second. Whichever rolls a journal back, and
+// whatever it removes meanwhile, neither calls a year damaged or not opened,
+// and both years are found whole or not at all.
+TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
+    namespace fs = std::filesystem;
+    chiudi_archivi_di_prova();
+    const fs::path qui = cartella_dati.chopped(1).toStdString();
+    const auto iniziali = file_della_cartella(qui);
+    const auto prima = contenuto_database(qui);
+    const int passi = in_figlio([&] {
+        uccidi_nel_commit(0);
+        return consolida_gestione(opzioni()) ? std::min(passi_contati(), 250) : 255;
+    });
+    ASSERT_GT(passi, 10);
+    ASSERT_LT(passi, 250);
+    const auto dopo = contenuto_database(qui);
+    rimetti_cartella(qui, iniziali);
+
+    const QString primo = codice_gestione, secondo = successiva;
+    auto avvio = [&](const QString& a, const QString& b, std::chrono::steady_clock::time_point via) {
+        return [&, a, b, via] {
+            u.messaggi.clear();
+            rallenta_giornali(10);
+            std::this_thread::sleep_until(via);
+            apri_condo();
+            Gestione letta;
+            const bool aperti = stato_archivi == 0 && applica_scelta(codice_condominio, a, letta) == EsitoScelta::Fatta &&
+                                applica_scelta(codice_condominio, b, letta) == EsitoScelta::Fatta;
+            return aperti && u.messaggi.empty() ? 0 : 1;
+        };
+    };
+    int partenze = 0, false_segnalazioni = 0;
+    for (int giro = 0; giro < 2; ++giro)
+        for (int passo = 1 + giro; passo <= passi; passo += 2) {
+            rimetti_cartella(qui, iniziali);
+            ASSERT_EQ(in_figlio([&] {
+                          uccidi_nel_commit(passo);
+                          return consolida_gestione(opzioni()) ? 0 : 1;
+                      }),
+                      128 + SIGKILL)
+                << "passo " << passo;
+            if (resti_del_commit(qui).empty()) continue; // nothing left to roll back
+            const auto via = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+            const pid_t uno = avvia_figlio(avvio(primo, secondo, via));
+            const pid_t due = avvia_figlio(avvio(secondo, primo, via));
+            const int esito_uno = attendi_figlio(uno), esito_due = attendi_figlio(due);
+            partenze += 2;
+            false_segnalazioni += (esito_uno != 0) + (esito_due != 0);
+            EXPECT_EQ(esito_uno, 0) << "passo " << passo << ", giro " << giro;
+            EXPECT_EQ(esito_due, 0) << "passo " << passo << ", giro " << giro;
+            const auto trovati = contenuto_database(qui);
+            EXPECT_TRUE(trovati == prima || trovati == dopo) << "passo " << passo << ": consolidamento a metà";
+            EXPECT_EQ(resti_del_commit(qui), std::vector<std::string>{}) << "passo " << passo;
+        }
+    EXPECT_GT(partenze, 20);
+    EXPECT_EQ(false_segnalazioni, 0) << "su " << partenze << " partenze";
 }
 
 namespace test_consolidamento_cpp {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -108,6 +109,44 @@ int ultimo_errore(sqlite3_vfs*, int n, char* o) {
     return sotto->xGetLastError(sotto, n, o);
 }
 
+// The slow folder: the same layer's entry points, each waiting first for a journal's name.
+int ritardo_ms = 0;
+sqlite3_vfs* sotto_lento = nullptr;
+sqlite3_vfs lento{};
+void attendi_se_giornale(const char* z) {
+    if (z && ritardo_ms > 0 && (std::strstr(z, "-journal") || std::strstr(z, "-mj")))
+        usleep(useconds_t(ritardo_ms) * 1000);
+}
+int apri_lento(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
+    attendi_se_giornale(z);
+    return sotto_lento->xOpen(sotto_lento, z, f, flags, esito);
+}
+int cancella_lento(sqlite3_vfs*, const char* z, int s) {
+    attendi_se_giornale(z);
+    return sotto_lento->xDelete(sotto_lento, z, s);
+}
+int accedi_lento(sqlite3_vfs*, const char* z, int f, int* r) {
+    return sotto_lento->xAccess(sotto_lento, z, f, r);
+}
+int percorso_lento(sqlite3_vfs*, const char* z, int n, char* o) {
+    return sotto_lento->xFullPathname(sotto_lento, z, n, o);
+}
+int casuale_lento(sqlite3_vfs*, int n, char* o) {
+    return sotto_lento->xRandomness(sotto_lento, n, o);
+}
+int dormi_lento(sqlite3_vfs*, int us) {
+    return sotto_lento->xSleep(sotto_lento, us);
+}
+int ora_lento(sqlite3_vfs*, double* t) {
+    return sotto_lento->xCurrentTime(sotto_lento, t);
+}
+int ora64_lento(sqlite3_vfs*, sqlite3_int64* t) {
+    return sotto_lento->xCurrentTimeInt64(sotto_lento, t);
+}
+int ultimo_errore_lento(sqlite3_vfs*, int n, char* o) {
+    return sotto_lento->xGetLastError(sotto_lento, n, o);
+}
+
 std::string leggi_file(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -138,6 +177,29 @@ void uccidi_nel_commit(int n) {
     c::passo_fatale = n;
     c::passi = 0;
     c::contando = false;
+}
+
+void rallenta_giornali(int ms) {
+    namespace c = commit_interrotto_impl;
+    if (!c::sotto_lento) {
+        c::sotto_lento = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs& v = c::lento;
+        v.iVersion = 2;
+        v.szOsFile = c::sotto_lento->szOsFile;
+        v.mxPathname = c::sotto_lento->mxPathname;
+        v.zName = "giornali_lenti";
+        v.xOpen = c::apri_lento;
+        v.xDelete = c::cancella_lento;
+        v.xAccess = c::accedi_lento;
+        v.xFullPathname = c::percorso_lento;
+        v.xRandomness = c::casuale_lento;
+        v.xSleep = c::dormi_lento;
+        v.xCurrentTime = c::ora_lento;
+        v.xCurrentTimeInt64 = c::ora64_lento;
+        v.xGetLastError = c::ultimo_errore_lento;
+        sqlite3_vfs_register(&v, 1);
+    }
+    c::ritardo_ms = ms;
 }
 
 int passi_contati() {

@@ -15,6 +15,12 @@ void uccidi_nel_commit(int passo);
 // The steps counted since.
 int passi_contati();
 
+// A shared folder on a slow network, for the process from now on: every
+// open and removal of a journal or of its master waits `ms` milliseconds
+// first, widening the moments in which another workstation may
+// act on the same files. Put over the file layer in use.
+void rallenta_giornali(int ms);
+
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> file_della_cartella(const std::filesystem::path& cartella);
 // Puts a folder back to the files given: the others are removed.
