@@ -1,5 +1,6 @@
 #include "vmx_manutenzione.h"
 #include "vmx_giornali.h"
+#include "vmx_schema.h"
 
 #include <algorithm>
 
@@ -56,6 +57,8 @@ std::string tra_virgolette(const std::string& s) {
 std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (!esiste_file(percorso)) return VMX_FILE_MANCANTE;
     assicura_giornali_nella_cartella(); // a journal left behind is rolled back as the library does
+    // Another program's WAL beside it: never folded into the database.
+    if (compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
     const int rc =
         sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
@@ -316,6 +319,7 @@ std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<
             st = VMX_FILE_DANNEGGIATO;
         }
     }
+    if (!st) st = verifica_schema(c.db, "main", testo);
     if (!st) st = catalogo(c.db, "main", file, testo);
     for (const auto& nome : richiesti) {
         if (st) break;
@@ -336,6 +340,8 @@ std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<
 std::int16_t VmxRicostruisci(const std::string& database, const std::string& tabella, std::string& testo) {
     testo.clear();
     if (!esiste_file(database)) return VMX_FILE_MANCANTE;
+    assicura_giornali_nella_cartella();
+    if (compagni_di_altri(database)) return VMX_FILE_DANNEGGIATO;
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";
@@ -354,12 +360,17 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
             return stato_di(rc);
         }
     }
+    // No page written before the commit, as for every writer of the library (vmx_giornali.cpp).
     sqlite3_exec(c.db,
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA d.journal_mode=DELETE; "
-                 "PRAGMA d.synchronous=FULL; PRAGMA cell_size_check=ON;",
+                 "PRAGMA d.synchronous=FULL; PRAGMA cell_size_check=ON; PRAGMA cache_spill=OFF;",
                  nullptr, nullptr, nullptr);
     std::vector<DescrizioneFile> file;
-    std::int16_t st = catalogo(c.db, "d", file, testo);
+    // A trigger would act on the rewritten keys: a database holding anything
+    // the library did not make is not rebuilt.
+    std::int16_t st = verifica_schema(c.db, "d", testo);
+    if (st) return st;
+    st = catalogo(c.db, "d", file, testo);
     if (st) return st;
     const DescrizioneFile* f = nullptr;
     for (const auto& x : file)

@@ -125,7 +125,7 @@ protected:
     UtenteDiProva& u = c.utente;
     QString successiva;
     int sf_ = 0;
-    QString chiave_guasta;
+    QString chiave_guasta, chiave_guasta_2;
 };
 class ConsolidamentoLire : public Consolidamento {
 protected:
@@ -765,27 +765,58 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
 TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
     const Cassa cassa = record_di<Cassa>(nome_file_gestione("cas"), "1");
     const Fondo fondo = record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva");
+    // Each amount one a record may keep (a larger one makes its record
+    // unreadable), their sum beyond what the currency holds.
+    const double META = 5e14;
     struct Caso {
         const char* nome;
         std::function<void()> guasta, ripara;
         const char* passo;
     } casi[] = {
-        {"fornitore", [&] { sf("00102", 1e300, 0); },
-         [&] { elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_, 8, 10, QChar('0'))); },
+        {"fornitore",
+         [&] {
+             sf("00102", META, 0);
+             sf("00102", META, 0);
+         },
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_ - i, 8, 10, QChar('0')));
+         },
          "riporto dei saldi dei fornitori, fornitore 00102"},
-        {"cassa", [&] { scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 1e20, 0}); },
-         [&] { scrivi_record(nome_file_gestione("cas"), "1", cassa); }, "riporto del saldo di cassa"},
+        {"cassa",
+         [&] {
+             scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 9e14, 0});
+             MovimentoCassa m;
+             m.dare = META;
+             scrivi_record(nome_file_gestione("mca"), "00000099", m);
+         },
+         [&] {
+             scrivi_record(nome_file_gestione("cas"), "1", cassa);
+             elimina_record(nome_file_gestione("mca"), "00000099");
+         },
+         "riporto del saldo di cassa"},
         {"fondo",
          [&] {
              Fondo f = fondo;
-             f.saldo = std::numeric_limits<double>::infinity();
+             f.saldo = f.saldo_precedente = META;
              scrivi_record(nome_file_gestione("fon"), f.nome, f);
          },
          [&] { scrivi_record(nome_file_gestione("fon"), fondo.nome, fondo); },
          "riporto dei saldi dei fondi, fondo Fondo riserva"},
+        // A balance carried in and a payment taken back, each kept by its
+        // record and by the unit's total: the balance they make is not.
         {"unità",
-         [&] { chiave_guasta = c.movimento(MOV_INCASSO, "", 1e16, 0, "01001", ROSSI, RUOLO_PROPRIETARIO); },
-         [&] { elimina_record(nome_file_gestione("mc"), chiave_guasta); },
+         [&] {
+             const QStringList prima = chiavi_record(nome_file_gestione("sd"));
+             c.saldo("01001", ROSSI, TIPO_SALDO_PREC_PROPRIETARIO, 9e14, 0);
+             for (const QString& k : chiavi_record(nome_file_gestione("sd")))
+                 if (!prima.contains(k)) chiave_guasta_2 = k;
+             chiave_guasta = c.movimento(MOV_INCASSO, "", -9e14, 0, "01001", ROSSI, RUOLO_PROPRIETARIO);
+         },
+         [&] {
+             elimina_record(nome_file_gestione("mc"), chiave_guasta);
+             elimina_record(nome_file_gestione("sd"), chiave_guasta_2);
+         },
          "generazione delle scadenze, unità 01001"},
     };
     const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");

@@ -1,11 +1,15 @@
 #include "commit_interrotto.h"
 
+#include "postazione_prova.h"
+
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -300,4 +304,129 @@ std::vector<std::string> resti_del_commit(const fs::path& cartella) {
         if (!giornale) resti.push_back(nome);
     }
     return resti;
+}
+
+namespace commit_interrotto_impl {
+// A scratch folder holding a copy of a database, removed with it.
+struct Appoggio {
+    fs::path cartella;
+    explicit Appoggio(const fs::path& database) {
+        char t[] = "/tmp/altriprogrammiXXXXXX";
+        cartella = mkdtemp(t);
+        fs::copy_file(database, cartella / "copia.ISD");
+    }
+    ~Appoggio() { fs::remove_all(cartella); }
+    fs::path copia() const { return cartella / "copia.ISD"; }
+};
+
+// Deletes every row of every table of a connection's main database.
+void svuota(sqlite3* c) {
+    std::vector<std::string> tabelle;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(c, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                       &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        tabelle.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const auto& t : tabelle)
+        sqlite3_exec(c, ("DELETE FROM main.\"" + t + "\"").c_str(), nullptr, nullptr, nullptr);
+}
+} // namespace commit_interrotto_impl
+
+std::string giornale_caldo(const fs::path& database) {
+    namespace c = commit_interrotto_impl;
+    const c::Appoggio a(database);
+    const auto iniziali = file_della_cartella(a.cartella);
+    const auto lavoro = [&](int passo) {
+        uccidi_nel_commit(passo);
+        sqlite3* db = nullptr;
+        // Able to create: the second database is made by its attachment.
+        if (sqlite3_open_v2(a.copia().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return 2;
+        const std::string altra = (a.cartella / "altra.db").string();
+        sqlite3_exec(db, ("ATTACH '" + altra + "' AS altra; CREATE TABLE IF NOT EXISTS altra.t(x); BEGIN;").c_str(),
+                     nullptr, nullptr, nullptr);
+        c::svuota(db);
+        sqlite3_exec(db, "INSERT INTO altra.t VALUES(1)", nullptr, nullptr, nullptr);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
+    };
+    for (int passo = 1; passo < 500; ++passo) {
+        rimetti_cartella(a.cartella, iniziali);
+        if (in_figlio([&] { return lavoro(passo); }) != 128 + SIGKILL) break;
+        const std::string g = c::leggi_file(a.cartella / "copia.ISD-journal");
+        if (!g.empty() && g[0] != 0 && c::leggi_file(a.copia()) != iniziali.at("copia.ISD")) return g;
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> wal_di_altri(const fs::path& database) {
+    namespace c = commit_interrotto_impl;
+    const c::Appoggio a(database);
+    in_figlio([&] {
+        sqlite3* db = nullptr;
+        // SQLite's own file layer: the program's never opens a WAL.
+        if (sqlite3_open_v2(a.copia().c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 2;
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN;", nullptr, nullptr, nullptr);
+        c::svuota(db);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        kill(getpid(), SIGKILL);
+        return 0;
+    });
+    return {c::leggi_file(a.cartella / "copia.ISD-wal"), c::leggi_file(a.cartella / "copia.ISD-shm")};
+}
+
+namespace commit_interrotto_impl {
+std::uint64_t varint(const std::string& b, std::size_t& p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 9 && p < b.size(); ++i) {
+        const auto c = static_cast<unsigned char>(b[p++]);
+        if (i == 8) return (v << 8) | c;
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80)) break;
+    }
+    return v;
+}
+} // namespace commit_interrotto_impl
+
+void cambia_chiave_nella_tabella(const fs::path& database, const std::string& tabella, const std::string& chiave,
+                                 std::size_t posizione, char byte) {
+    namespace c = commit_interrotto_impl;
+    long pagina = 0, radice = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_master "
+                               "WHERE type = 'table' AND name = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, tabella.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << tabella;
+        pagina = sqlite3_column_int(st, 0);
+        radice = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    std::string b = c::leggi_file(database);
+    const std::size_t inizio = std::size_t(radice - 1) * std::size_t(pagina);
+    // A leaf page of a table without rowid: its cells are listed after the
+    // page's header; each holds a record whose first column is the key.
+    const std::size_t testa = inizio + (radice == 1 ? 100 : 0);
+    ASSERT_EQ(static_cast<unsigned char>(b.at(testa)), 0x0a) << "la tabella non sta in una pagina";
+    const int celle = (static_cast<unsigned char>(b[testa + 3]) << 8) | static_cast<unsigned char>(b[testa + 4]);
+    for (int i = 0; i < celle; ++i) {
+        std::size_t p = inizio + ((static_cast<unsigned char>(b[testa + 8 + 2 * i]) << 8) |
+                                  static_cast<unsigned char>(b[testa + 9 + 2 * i]));
+        c::varint(b, p); // payload size
+        const std::size_t record = p;
+        const std::uint64_t intestazione = c::varint(b, p);
+        const std::uint64_t tipo = c::varint(b, p); // the key's serial type: a text of (tipo - 13) / 2 bytes
+        const std::size_t k = record + intestazione;
+        if (tipo >= 13 && tipo % 2 == 1 && (tipo - 13) / 2 == chiave.size() && b.compare(k, chiave.size(), chiave) == 0) {
+            b[k + posizione] = byte;
+            std::ofstream f(database, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(std::streamoff(k + posizione));
+            f.put(byte);
+            return;
+        }
+    }
+    ADD_FAILURE() << "nessuna riga " << chiave << " in " << tabella;
 }

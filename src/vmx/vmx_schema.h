@@ -1,0 +1,33 @@
+#pragma once
+// The schema objects the library makes in a database, and the check that a
+// database holds those and nothing else. A trigger, a view, another table or
+// index that some other program added would act on the library's writes
+// (a trigger deleting a file's records at each posting) or stand for data the
+// library never wrote: such a database is not used.
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+
+namespace vmx {
+
+// The statements that make the catalogue, a data file's table with its
+// `indici` secondary index columns, and its i-th index. `schema` is the
+// attached database's name followed by "." when making it, empty for the text
+// SQLite keeps of it.
+std::string sql_catalogo(const std::string& schema);
+std::string sql_tabella(const std::string& schema, const std::string& tabella, int indici);
+std::string sql_indice(const std::string& schema, const std::string& tabella, int i);
+
+// Whether the database `schema` of connection `db` ("main", "d3") holds what
+// the library makes and nothing else: its catalogue and, for each data file
+// the catalogue names, its table and indexes as the library makes them (a
+// data file whose table is gone altogether is left to the opening of that
+// file, which finds it damaged). 0
+// also for an empty schema (`vuoto` then true); VMX_FILE_DANNEGGIATO with the
+// first object out of place named in `testo`; another status when the schema
+// cannot be read.
+std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string& testo, bool* vuoto = nullptr);
+
+} // namespace vmx
