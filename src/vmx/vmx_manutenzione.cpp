@@ -3,6 +3,7 @@
 #include "vmx_schema.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -280,6 +281,16 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     immagine.dati = p;
     immagine.dimensione = n;
     return VMX_OK;
+}
+
+void VmxNuovaIdentita(Immagine& immagine) {
+    // The header's fields "user version" (60) and "application id" (68).
+    if (immagine.dimensione < 100 || std::memcmp(immagine.dati, "SQLite format 3", 16) != 0) return;
+    std::uint32_t identita[2] = {0, 0};
+    while (identita[0] == 0 || identita[1] == 0)
+        sqlite3_randomness(int(sizeof identita), identita);
+    std::memcpy(immagine.dati + 60, &identita[0], 4);
+    std::memcpy(immagine.dati + 68, &identita[1], 4);
 }
 
 std::int16_t VmxControlloRapido(const std::string& database, std::string& testo, const std::string& tabella) {

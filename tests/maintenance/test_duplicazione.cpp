@@ -49,6 +49,18 @@ TEST_F(Duplicazione, LoSlotMaiUsatoVinceSuQuelloLiberato) {
     EXPECT_TRUE(esiste("00501.ISD"));
     EXPECT_TRUE(file_nascosti().isEmpty());
     EXPECT_EQ(integrita_sqlite(cartella_dati + "00501.ISD"), "ok");
+    // Each copy is a database of its own: another's journal is never taken for its.
+    const auto identita = [&](const QString& db) {
+        QFile f(cartella_dati + db);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray testa = f.read(100);
+        return testa.mid(60, 4) + testa.mid(68, 4);
+    };
+    for (const char* db : {"001.ISD", "00101.ISD"}) {
+        const QString copia = QString(db).replace("001", "005");
+        EXPECT_NE(identita(copia), identita(db)) << db;
+        EXPECT_NE(identita(copia), QByteArray(8, '\0')) << db;
+    }
     // The working context stays; the counters file is open again.
     EXPECT_EQ(codice_condominio, "001");
     EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
