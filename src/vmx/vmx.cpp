@@ -594,16 +594,25 @@ void dai_identita(Database* db, bool crea) {
 
 enum class Verifica { integro, danneggiato, errore };
 
-// The check of a database before anything of it is used: SQLite's integrity
-// check, which walks every page and finds each index entry of every record
-// (a record whose key no longer matches its index is found by no lookup),
-// then the schema, which must hold only what the library makes. On an error
-// that is no damage (another workstation holding the file past the wait
-// bound, a disk error) `esito` tells it.
+// The check of a database before anything of it is used: SQLite's quick
+// check, which walks every page; the schema, which must hold only what the
+// library makes; every index against its table (a record whose key no
+// longer matches its index is found by no lookup, and the quick check does
+// not see it). On an error that is no damage (another workstation holding
+// the file past the wait bound, a disk error) `esito` tells it.
 Verifica verifica_all_apertura(const std::string& alias, std::int16_t& esito) {
     auto& s = S();
+    // One read transaction: a table and its indexes read as one state of the
+    // file, whatever another workstation commits meanwhile.
+    sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
+    struct Fine {
+        sqlite3* db;
+        ~Fine() {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } fine{s.db};
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".integrity_check(1)").c_str(), -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(q);
     const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
     const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
@@ -614,7 +623,8 @@ Verifica verifica_all_apertura(const std::string& alias, std::int16_t& esito) {
         return Verifica::errore;
     }
     std::string testo;
-    const std::int16_t st = verifica_schema(s.db, alias, testo);
+    std::int16_t st = verifica_schema(s.db, alias, testo);
+    if (st == VMX_OK) st = verifica_indici(s.db, alias, testo);
     if (st == VMX_OK) return Verifica::integro;
     if (st == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
     esito = st;

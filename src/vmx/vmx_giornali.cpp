@@ -192,22 +192,31 @@ bool nome_di_master(std::string_view z) {
 // database wrote it: a journal of another database copied beside a year
 // would replace that year's pages with the other's. SQLite's journal holds no
 // name of its database, so the library ties the two by what the journal does
-// hold: each page's content as it was before the interrupted commit, page 1
-// among them, whose header carries the identity the library gives each
-// database (two random numbers in the header's fields "user version" and
-// "application id", kept for the database's life).
+// hold: each page as it was before the interrupted commit, page 1 among them,
+// whose header carries the identity the library gives each database (two
+// random numbers in the header's fields "user version" and "application id",
+// kept for the database's life; a copy the program makes of a database gets
+// its own).
 //
-// With the pages never written to the database before the commit (cache
-// spill is off on every connection of the library), a commit journals page 1
-// before it writes anything and writes page 1 first, with its change counter
-// one higher. So a journal this database left is either one whose playing
-// changes nothing (its pages are the database's pages as they are, its
-// original size the database's size: the commit wrote nothing yet), or one
-// holding the database's page 1 as it was, with the database's identity and a
-// change counter one lower than the database's now. One that created a new
-// database (original size 0, no page held) is the database's only while the
-// database holds no data file (at most its first page). Anything else is not
-// this database's: it is moved aside, as it is, and never played.
+// A commit of the library journals page 1 before it writes anything into the
+// database, and writes page 1 first, its change counter one higher: no page
+// goes into the file before the commit (cache spill is off on every
+// connection of the library). So a journal is played when:
+// - playing it changes nothing: its pages are the database's pages as they
+//   are and its original size the database's size (the commit wrote nothing
+//   yet, whoever made the journal);
+// - it holds the database's page 1 as it was, with the database's identity,
+//   and the database's page 1 now is that one's next version (change counter
+//   one higher), or still that very page (another program's writer whose
+//   cache spilled other pages first, on a database of its own);
+// - it holds page 1 without an identity and the database's page 1 now is its
+//   next version with one: the one commit that gave the database its identity,
+//   which writes page 1 alone;
+// - it created the database (original size 0, no page held) and the database
+//   holds no data file yet (at most its first page).
+// Databases made before identities have none, as have their journals: theirs
+// are tied by the change counter alone. Any other journal is not this
+// database's: it is moved aside, as it is, and never played.
 
 const unsigned char MAGIA_GIORNALE[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 

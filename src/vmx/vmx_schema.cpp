@@ -46,6 +46,34 @@ std::int16_t stato_di(int rc) {
     return st == VMX_OK ? VMX_ERRORE_DISCO : st;
 }
 
+// The aggregate vmx_impronta(a, b): the count of its rows and the sum, modulo
+// 2^64, of a 64-bit hash of each pair of texts, as a text "count:sum".
+struct Impronta {
+    std::uint64_t righe = 0, somma = 0;
+};
+void impronta_passo(sqlite3_context* c, int, sqlite3_value** v) {
+    auto* imp = static_cast<Impronta*>(sqlite3_aggregate_context(c, sizeof(Impronta)));
+    if (!imp) return;
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over both texts and a separator
+    for (int i = 0; i < 2; ++i) {
+        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v[i]));
+        const int n = sqlite3_value_bytes(v[i]);
+        for (int k = 0; k < n; ++k) {
+            h ^= p[k];
+            h *= 1099511628211ull;
+        }
+        h ^= 0x100u + unsigned(i);
+        h *= 1099511628211ull;
+    }
+    imp->righe++;
+    imp->somma += h;
+}
+void impronta_fine(sqlite3_context* c) {
+    auto* imp = static_cast<Impronta*>(sqlite3_aggregate_context(c, 0));
+    const std::string t = imp ? std::to_string(imp->righe) + ":" + std::to_string(imp->somma) : "0:0";
+    sqlite3_result_text(c, t.c_str(), int(t.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace vmx_schema_impl
 
 namespace si = vmx_schema_impl;
@@ -126,6 +154,65 @@ std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string
             testo = "manca nell'archivio: " + oggetto.tipo + " " + nome;
             return VMX_FILE_DANNEGGIATO;
         }
+    return VMX_OK;
+}
+
+} // namespace vmx
+
+namespace vmx {
+
+std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string& testo) {
+    sqlite3_create_function_v2(db, "vmx_impronta", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               nullptr, si::impronta_passo, si::impronta_fine, nullptr);
+    std::vector<std::pair<std::string, int>> file; // with their secondary indexes
+    {
+        si::Istruzione q(db, "SELECT nome, tmpl FROM " + schema + ".vmx_file WHERE nome IN (SELECT name FROM " + schema +
+                                 ".sqlite_master WHERE type = 'table')");
+        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        int rc;
+        while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+            std::vector<Campo> campi;
+            analizza_template(si::testo_di(q.s, 1).value_or(""), campi);
+            int indici = 0;
+            for (const auto& c : campi)
+                if (c.larghezza_indice) ++indici;
+            if (indici) file.emplace_back(si::testo_di(q.s, 0).value_or(""), indici);
+        }
+        if (rc != SQLITE_DONE) return si::stato_di(rc);
+    }
+    const auto righe = [&](const std::string& sql, std::vector<std::string>& valori) -> std::int16_t {
+        si::Istruzione q(db, sql);
+        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        const int rc = sqlite3_step(q.s);
+        if (rc != SQLITE_ROW) return si::stato_di(rc);
+        valori.clear();
+        for (int c = 0; c < sqlite3_column_count(q.s); ++c)
+            valori.push_back(si::testo_di(q.s, c).value_or(""));
+        return VMX_OK;
+    };
+    for (const auto& [nome, indici] : file) {
+        const std::string t = schema + "." + si::tra_virgolette(nome);
+        // Every index's pairs from one pass over the table.
+        std::string sql = "SELECT ";
+        for (int i = 1; i <= indici; ++i)
+            sql += std::string(i > 1 ? ", " : "") + "vmx_impronta(i" + std::to_string(i) + ", k)";
+        std::vector<std::string> dalla_tabella, dall_indice;
+        // The record named, so that the rows come from the table itself: an
+        // index holding the columns asked for would be read in its place.
+        if (const std::int16_t st = righe(sql + " FROM " + t + " NOT INDEXED WHERE typeof(r) <> ''", dalla_tabella))
+            return st;
+        for (int i = 1; i <= indici; ++i) {
+            const std::string indice = nome + "_i" + std::to_string(i);
+            if (const std::int16_t st = righe("SELECT vmx_impronta(i" + std::to_string(i) + ", k) FROM " + t +
+                                                  " INDEXED BY " + si::tra_virgolette(indice),
+                                              dall_indice))
+                return st;
+            if (dall_indice[0] != dalla_tabella[std::size_t(i - 1)]) {
+                testo = "indice " + indice + " fuori passo con la sua tabella";
+                return VMX_FILE_DANNEGGIATO;
+            }
+        }
+    }
     return VMX_OK;
 }
 

@@ -30,4 +30,15 @@ std::string sql_indice(const std::string& schema, const std::string& tabella, in
 // cannot be read.
 std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string& testo, bool* vuoto = nullptr);
 
+// Whether every secondary index of every data file of the database holds
+// exactly its table's rows: a record missing from an index is found by no
+// look-up on it, an entry without its record lists what is not there. The
+// index key and primary key of each row, read from the table, against those
+// the index holds, summed as hashes (index order does not matter) with their
+// count: a table scan and an index scan each, cheaper than SQLite's integrity
+// check, which looks each row up in each index. 0 when they agree;
+// VMX_FILE_DANNEGGIATO naming the index in `testo`; another status when the
+// database cannot be read. The schema must have passed verifica_schema.
+std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string& testo);
+
 } // namespace vmx
