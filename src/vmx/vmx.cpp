@@ -1589,7 +1589,8 @@ std::int16_t VmxKill(const std::string& nome) {
             stacca(db);
             return w.stato;
         }
-        esito = esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella));
+        esito = schema_in_ordine(db) ? esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella))
+                                     : VMX_FILE_DANNEGGIATO;
         if (!esito) {
             sqlite3_stmt* q = nullptr;
             sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
