@@ -398,7 +398,10 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         if (const Nome* l = locale_di(z)) nome = conserva(l->locale);
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) nomi_letti.clear();
     // The library never uses a WAL: one beside a database is another program's.
-    if (flags & SQLITE_OPEN_WAL) return SQLITE_CANTOPEN;
+    if (flags & SQLITE_OPEN_WAL) {
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
     if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
         (flags & SQLITE_OPEN_READWRITE) && finisce_con(z, "-journal")) {
