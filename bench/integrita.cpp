@@ -32,22 +32,9 @@ using bench::fallito;
 
 constexpr int UNITA = 3000;
 
-OpzioniGrandeInstallazione opzioni_integrita() {
-    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande(true, UNITA);
-    const int n = o.edifici_super * o.unita_per_edificio;
-    o.fornitori_registro = 300;
-    o.scadenze_fornitori = 10 * n / 3;
-    o.movimenti_cassa = 2 * n / 3;
-    o.conti = 5;
-    o.movimenti_per_conto = 200;
-    o.fondi = 3;
-    o.movimenti_per_fondo = 50;
-    return o;
-}
-
 struct DatiIntegrita : bench::InstallazioneGrande {
     std::string database;
-    DatiIntegrita() : InstallazioneGrande(opzioni_integrita()) {
+    DatiIntegrita() : InstallazioneGrande(bench::opzioni_consuntivo_con_tesoreria(UNITA)) {
         database = QFile::encodeName(cartella_dati + codice_supercondominio(o) + "01.ISD").toStdString();
         // Nothing of the year kept open: each opening below attaches it afresh.
         chiudi_archivi_di_prova();

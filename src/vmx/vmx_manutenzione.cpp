@@ -24,17 +24,6 @@ struct Connessione {
     }
 };
 
-struct Istruzione {
-    sqlite3_stmt* s = nullptr;
-    Istruzione(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-    ~Istruzione() {
-        if (s) sqlite3_finalize(s);
-    }
-    explicit operator bool() const { return s != nullptr; }
-};
-
 bool esiste_file(const std::string& p) {
     return ::access(p.c_str(), F_OK) == 0;
 }
@@ -42,15 +31,6 @@ bool esiste_file(const std::string& p) {
 std::string cartella_del_database(const std::string& percorso) {
     const auto p = percorso.find_last_of('/');
     return p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : percorso.substr(0, p));
-}
-
-std::string tra_virgolette(const std::string& s) {
-    std::string r = "\"";
-    for (char c : s) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + '"';
 }
 
 // Opens a database file that must exist (never creating it). Read-write even
@@ -66,11 +46,6 @@ std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     sqlite3_busy_timeout(c.db, VmxAttesa());
     sqlite3_exec(c.db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     return VMX_OK;
-}
-
-std::int16_t stato_di(int rc) {
-    const std::int16_t st = VmxStatoSqlite(rc);
-    return st == VMX_OK ? VMX_ERRORE_DISCO : st;
 }
 
 std::string messaggio_di(sqlite3* db) {

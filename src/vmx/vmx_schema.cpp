@@ -12,15 +12,6 @@ namespace vmx {
 
 namespace vmx_schema_impl {
 
-std::string tra_virgolette(const std::string& s) {
-    std::string r = "\"";
-    for (char c : s) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + '"';
-}
-
 std::optional<std::string> testo_di(sqlite3_stmt* s, int c) {
     if (sqlite3_column_type(s, c) == SQLITE_NULL) return std::nullopt;
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
@@ -32,19 +23,6 @@ struct Oggetto {
     std::optional<std::string> sql;
     bool operator==(const Oggetto&) const = default;
 };
-
-struct Istruzione {
-    sqlite3_stmt* s = nullptr;
-    Istruzione(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-    ~Istruzione() { sqlite3_finalize(s); }
-};
-
-std::int16_t stato_di(int rc) {
-    const std::int16_t st = VmxStatoSqlite(rc);
-    return st == VMX_OK ? VMX_ERRORE_DISCO : st;
-}
 
 // The aggregate vmx_impronta(a, b): the count of its rows and the sum, modulo
 // 2^64, of a 64-bit hash of each pair of texts, as a text "count:sum".
@@ -78,33 +56,47 @@ void impronta_fine(sqlite3_context* c) {
 
 namespace si = vmx_schema_impl;
 
+std::string tra_virgolette(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + '"';
+}
+
+std::int16_t stato_di(int rc) {
+    const std::int16_t st = VmxStatoSqlite(rc);
+    return st == VMX_OK ? VMX_ERRORE_DISCO : st;
+}
+
 std::string sql_catalogo(const std::string& schema) {
     return "CREATE TABLE " + schema + "vmx_file(nome TEXT PRIMARY KEY, chiave INTEGER, terzo INTEGER, tmpl TEXT)";
 }
 
 std::string sql_tabella(const std::string& schema, const std::string& tabella, int indici) {
-    std::string sql = "CREATE TABLE " + schema + si::tra_virgolette(tabella) + "(k TEXT PRIMARY KEY NOT NULL, r BLOB NOT NULL";
+    std::string sql = "CREATE TABLE " + schema + tra_virgolette(tabella) + "(k TEXT PRIMARY KEY NOT NULL, r BLOB NOT NULL";
     for (int i = 1; i <= indici; ++i)
         sql += ", i" + std::to_string(i) + " TEXT NOT NULL";
     return sql + ") WITHOUT ROWID";
 }
 
 std::string sql_indice(const std::string& schema, const std::string& tabella, int i) {
-    return "CREATE INDEX " + schema + si::tra_virgolette(tabella + "_i" + std::to_string(i)) + " ON " +
-           si::tra_virgolette(tabella) + "(i" + std::to_string(i) + ", k)";
+    return "CREATE INDEX " + schema + tra_virgolette(tabella + "_i" + std::to_string(i)) + " ON " +
+           tra_virgolette(tabella) + "(i" + std::to_string(i) + ", k)";
 }
 
 std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string& testo, bool* vuoto) {
     if (vuoto) *vuoto = false;
     std::map<std::string, si::Oggetto> presenti;
     {
-        si::Istruzione q(db, "SELECT name, type, tbl_name, sql FROM " + schema + ".sqlite_master");
-        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        Istruzione q(db, "SELECT name, type, tbl_name, sql FROM " + schema + ".sqlite_master");
+        if (!q.s) return stato_di(sqlite3_errcode(db));
         int rc;
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW)
             presenti[si::testo_di(q.s, 0).value_or("")] = {si::testo_di(q.s, 1).value_or(""), si::testo_di(q.s, 2).value_or(""),
                                                        si::testo_di(q.s, 3)};
-        if (rc != SQLITE_DONE) return si::stato_di(rc);
+        if (rc != SQLITE_DONE) return stato_di(rc);
     }
     if (presenti.empty()) {
         if (vuoto) *vuoto = true;
@@ -120,8 +112,8 @@ std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string
         return VMX_FILE_DANNEGGIATO;
     }
     {
-        si::Istruzione q(db, "SELECT nome, tmpl FROM " + schema + ".vmx_file");
-        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        Istruzione q(db, "SELECT nome, tmpl FROM " + schema + ".vmx_file");
+        if (!q.s) return stato_di(sqlite3_errcode(db));
         int rc;
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
             const std::string nome = si::testo_di(q.s, 0).value_or("");
@@ -137,7 +129,7 @@ std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string
             for (int i = 1; i <= indici; ++i)
                 attesi[nome + "_i" + std::to_string(i)] = {"index", nome, sql_indice("", nome, i)};
         }
-        if (rc != SQLITE_DONE) return si::stato_di(rc);
+        if (rc != SQLITE_DONE) return stato_di(rc);
     }
     for (const auto& [nome, oggetto] : presenti) {
         const auto a = attesi.find(nome);
@@ -166,9 +158,9 @@ std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string
                                nullptr, si::impronta_passo, si::impronta_fine, nullptr);
     std::vector<std::pair<std::string, int>> file; // with their secondary indexes
     {
-        si::Istruzione q(db, "SELECT nome, tmpl FROM " + schema + ".vmx_file WHERE nome IN (SELECT name FROM " + schema +
+        Istruzione q(db, "SELECT nome, tmpl FROM " + schema + ".vmx_file WHERE nome IN (SELECT name FROM " + schema +
                                  ".sqlite_master WHERE type = 'table')");
-        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        if (!q.s) return stato_di(sqlite3_errcode(db));
         int rc;
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
             std::vector<Campo> campi;
@@ -178,20 +170,20 @@ std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string
                 if (c.larghezza_indice) ++indici;
             if (indici) file.emplace_back(si::testo_di(q.s, 0).value_or(""), indici);
         }
-        if (rc != SQLITE_DONE) return si::stato_di(rc);
+        if (rc != SQLITE_DONE) return stato_di(rc);
     }
     const auto righe = [&](const std::string& sql, std::vector<std::string>& valori) -> std::int16_t {
-        si::Istruzione q(db, sql);
-        if (!q.s) return si::stato_di(sqlite3_errcode(db));
+        Istruzione q(db, sql);
+        if (!q.s) return stato_di(sqlite3_errcode(db));
         const int rc = sqlite3_step(q.s);
-        if (rc != SQLITE_ROW) return si::stato_di(rc);
+        if (rc != SQLITE_ROW) return stato_di(rc);
         valori.clear();
         for (int c = 0; c < sqlite3_column_count(q.s); ++c)
             valori.push_back(si::testo_di(q.s, c).value_or(""));
         return VMX_OK;
     };
     for (const auto& [nome, indici] : file) {
-        const std::string t = schema + "." + si::tra_virgolette(nome);
+        const std::string t = schema + "." + tra_virgolette(nome);
         // Every index's pairs from one pass over the table.
         std::string sql = "SELECT ";
         for (int i = 1; i <= indici; ++i)
@@ -204,7 +196,7 @@ std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string
         for (int i = 1; i <= indici; ++i) {
             const std::string indice = nome + "_i" + std::to_string(i);
             if (const std::int16_t st = righe("SELECT vmx_impronta(i" + std::to_string(i) + ", k) FROM " + t +
-                                                  " INDEXED BY " + si::tra_virgolette(indice),
+                                                  " INDEXED BY " + tra_virgolette(indice),
                                               dall_indice))
                 return st;
             if (dall_indice[0] != dalla_tabella[std::size_t(i - 1)]) {

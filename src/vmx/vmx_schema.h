@@ -5,12 +5,28 @@
 // (a trigger deleting a file's records at each posting) or stand for data the
 // library never wrote: such a database is not used.
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <string>
 
-struct sqlite3;
-
 namespace vmx {
+
+// What the library's files that speak SQL share: a statement finalized with
+// its scope, a name quoted for SQL, and the status of a failed SQLite call
+// (never 0).
+struct Istruzione {
+    sqlite3_stmt* s = nullptr;
+    Istruzione(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+    ~Istruzione() {
+        if (s) sqlite3_finalize(s);
+    }
+    explicit operator bool() const { return s != nullptr; }
+};
+std::string tra_virgolette(const std::string& s);
+std::int16_t stato_di(int rc);
 
 // The statements that make the catalogue, a data file's table with its
 // `indici` secondary index columns, and its i-th index. `schema` is the

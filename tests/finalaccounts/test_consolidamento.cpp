@@ -112,6 +112,17 @@ protected:
         return v;
     }
     QString nuovo(const QString& base) const { return nome_file(codice_condominio, successiva, base); }
+    // The run in a child process killed at step `passo` of its commit (0:
+    // not killed): its exit code, 128 + SIGKILL when killed; with 0, the
+    // steps its commit counted (at most 250).
+    int consolida_uccisa_al_passo(int passo) {
+        return in_figlio([&] {
+            uccidi_nel_commit(passo);
+            const bool fatto = consolida_gestione(opzioni());
+            if (passo == 0) return fatto ? std::min(passi_contati(), 250) : 255;
+            return fatto ? 0 : 1;
+        });
+    }
     OpzioniConsolidamento opzioni() const {
         OpzioniConsolidamento o;
         o.piano = piano(VALUTA_EURO, 2, false);
@@ -352,10 +363,7 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
     const auto iniziali = file_della_cartella(qui);
     const auto prima = contenuto_database(qui);
     // The whole run, counting its commit's steps.
-    const int passi = in_figlio([&] {
-        uccidi_nel_commit(0);
-        return consolida_gestione(opzioni()) ? std::min(passi_contati(), 250) : 255;
-    });
+    const int passi = consolida_uccisa_al_passo(0);
     ASSERT_GT(passi, 10);
     ASSERT_LT(passi, 250);
     const auto dopo = contenuto_database(qui);
@@ -382,11 +390,7 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
     int uccisi = 0, con_master = 0;
     for (int passo = 1; passo <= passi; passo += passo + 3 < passi ? 3 : 1) {
         rimetti_cartella(qui, iniziali);
-        const int esito = in_figlio([&] {
-            uccidi_nel_commit(passo);
-            return consolida_gestione(opzioni()) ? 0 : 1;
-        });
-        ASSERT_EQ(esito, 128 + SIGKILL) << "passo " << passo;
+        ASSERT_EQ(consolida_uccisa_al_passo(passo), 128 + SIGKILL) << "passo " << passo;
         ++uccisi;
         const auto lasciati = file_della_cartella(qui);
         for (const auto& [nome, byte] : lasciati)
@@ -443,10 +447,7 @@ TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
     const fs::path qui = cartella_dati.chopped(1).toStdString();
     const auto iniziali = file_della_cartella(qui);
     const auto prima = contenuto_database(qui);
-    const int passi = in_figlio([&] {
-        uccidi_nel_commit(0);
-        return consolida_gestione(opzioni()) ? std::min(passi_contati(), 250) : 255;
-    });
+    const int passi = consolida_uccisa_al_passo(0);
     ASSERT_GT(passi, 10);
     ASSERT_LT(passi, 250);
     const auto dopo = contenuto_database(qui);
@@ -469,12 +470,7 @@ TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
     for (int giro = 0; giro < 2; ++giro)
         for (int passo = 1 + giro; passo <= passi; passo += 2) {
             rimetti_cartella(qui, iniziali);
-            ASSERT_EQ(in_figlio([&] {
-                          uccidi_nel_commit(passo);
-                          return consolida_gestione(opzioni()) ? 0 : 1;
-                      }),
-                      128 + SIGKILL)
-                << "passo " << passo;
+            ASSERT_EQ(consolida_uccisa_al_passo(passo), 128 + SIGKILL) << "passo " << passo;
             if (resti_del_commit(qui).empty()) continue; // nothing left to roll back
             const auto via = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
             const pid_t uno = avvia_figlio(avvio(primo, secondo, via));
