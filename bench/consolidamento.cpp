@@ -33,15 +33,7 @@ using bench::fallito;
 using namespace bench::grezzo;
 
 OpzioniGrandeInstallazione opzioni_consolidamento(int unita) {
-    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_grande(true, unita);
-    const int n = o.edifici_super * o.unita_per_edificio;
-    o.fornitori_registro = 300;
-    o.scadenze_fornitori = 10 * n / 3;
-    o.movimenti_cassa = 2 * n / 3;
-    o.conti = 5;
-    o.movimenti_per_conto = 200;
-    o.fondi = 3;
-    o.movimenti_per_fondo = 50;
+    OpzioniGrandeInstallazione o = bench::opzioni_consuntivo_con_tesoreria(unita);
     o.gestioni = 2;
     return o;
 }

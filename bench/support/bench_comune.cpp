@@ -178,6 +178,19 @@ OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario, int unita
     return o;
 }
 
+OpzioniGrandeInstallazione opzioni_consuntivo_con_tesoreria(int unita) {
+    OpzioniGrandeInstallazione o = opzioni_consuntivo_grande(true, unita);
+    const int n = o.edifici_super * o.unita_per_edificio;
+    o.fornitori_registro = 300;
+    o.scadenze_fornitori = 10 * n / 3;
+    o.movimenti_cassa = 2 * n / 3;
+    o.conti = 5;
+    o.movimenti_per_conto = 200;
+    o.fondi = 3;
+    o.movimenti_per_fondo = 50;
+    return o;
+}
+
 InstallazioneGrande::InstallazioneGrande(const OpzioniGrandeInstallazione& opzioni) : o(opzioni) {
     if (!genera_grande_installazione(o)) fallito("genera_grande_installazione");
     imposta_utente(&utente);

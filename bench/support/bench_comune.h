@@ -60,6 +60,10 @@ void carica_caratteri();
 // expenses by table; with `scadenzario` the dues ledger too, eight
 // instalments each paid by three advances.
 OpzioniGrandeInstallazione opzioni_consuntivo_grande(bool scadenzario = false, int unita = 3000);
+// The same with its dues ledger and what a year-end consolidation carries:
+// 300 suppliers and 10 supplier dues and 2 cash movements every 3 units,
+// five accounts of 200 movements and three funds of 50.
+OpzioniGrandeInstallazione opzioni_consuntivo_con_tesoreria(int unita);
 
 // The sizes the project is compared with its floor at: the units of a supercondominium.
 inline constexpr int DIMENSIONI[] = {1000, 3000, 9900};

@@ -30,6 +30,8 @@ bool copia_database(const QString& origine, const QString& destinazione, QString
         errore = QFileInfo(origine).fileName();
         return false;
     }
+    // Another database from now on: its journals are its own.
+    vmx::VmxNuovaIdentita(immagine);
     const QString tmp = nome_temporaneo(destinazione);
     QFile f(tmp);
     bool ok =

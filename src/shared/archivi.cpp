@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "utente.h"
+#include "valuta.h"
 
 const QString password_archivi = QStringLiteral("QX75RAPODLE5027046K");
 std::int16_t stato_archivi = 0;
@@ -85,8 +87,17 @@ vmx::Posizione posizione_archivio(const std::string& nome) {
     return {nome + ".ISD", "dati"};
 }
 
+double massimo_numero_registrabile() {
+    // The currency's range (valuta.h: fewer than 9.2e18 ten-thousandths), just inside it.
+    return std::nextafter(9.2e18 / double(Valuta::SCALA), 0.0);
+}
+
 void inizializza_archivi() {
     vmx::VmxImpostaRisolutore(posizione_archivio);
+    // Every number the records keep is an amount, a quantity or a weight the
+    // currency takes in: one it cannot hold is damage, and its record is
+    // read as unreadable.
+    vmx::VmxImpostaLimiteNumeri(massimo_numero_registrabile());
     risolutore_installato = true;
     // Once for the window thread's event loop; none yet when there is no application.
     QAbstractEventDispatcher* d = QCoreApplication::instance()
@@ -125,7 +136,10 @@ QString nome_file_nuova_gestione(const QString& base) {
 
 std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
     assicura_risolutore();
-    return stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
+    stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
+    const std::int16_t st = stato_archivi;
+    segnala_giornali_messi_da_parte();
+    return stato_archivi = st;
 }
 std::int16_t VmxClose(vmx::Handle& h) {
     return stato_archivi = vmx::VmxClose(h);
@@ -133,8 +147,10 @@ std::int16_t VmxClose(vmx::Handle& h) {
 std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int n4, int n5,
                        const QString& tmpl) {
     assicura_risolutore();
-    return stato_archivi =
-               vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
+    stato_archivi = vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
+    const std::int16_t st = stato_archivi;
+    segnala_giornali_messi_da_parte();
+    return stato_archivi = st;
 }
 std::int16_t VmxDelete(vmx::Handle h, const QString& chiave) {
     archivi_dettaglio::illeggibile_segnalato = false;
@@ -538,6 +554,10 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     case 18:
         v.push_back({false, "TROPPI FILE APERTI", 16, "Errore"});
         break;
+    case vmx::VMX_SOLA_LETTURA:
+        // Said as what it is: a folder that cannot be written, not a disk failing.
+        v.push_back({false, "CARTELLA DATI IN SOLA LETTURA", 16, "Errore"});
+        break;
     default:
         break;
     }
@@ -632,6 +652,17 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
     in_segnalazione = true;
     mostra(v);
     in_segnalazione = false;
+}
+
+void segnala_giornali_messi_da_parte() {
+    if (vmx::VmxInAzione()) return; // nothing waits for the user meanwhile: said at the next opening
+    const QChar cr(13);
+    for (const auto& g : vmx::VmxGiornaliMessiDaParte())
+        messaggio("Giornale estraneo messo da parte" + QString(cr) +
+                      "Archivio: " + QDir::toNativeSeparators(QString::fromStdString(g.database)) + cr +
+                      "Giornale: " + QDir::toNativeSeparators(QString::fromStdString(g.giornale)) + cr +
+                      "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era.",
+                  48, "Errore durante operazione sugli archivi");
 }
 
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {

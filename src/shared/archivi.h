@@ -210,6 +210,16 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
     return VmxCreate(nome, R::info.lunghezza_chiave, R::info.terzo, 0, 0, QString::fromLatin1(R::info.tmpl));
 }
 
+// A journal of another database found beside one of the program's, left by
+// an interrupted commit, is moved aside by the library and never played
+// (vmx.h, VmxGiornaliMessiDaParte): shows one box for each moved since, naming
+// the database and where the journal now lies. The library's open and create
+// calls below show it themselves; nothing is shown inside an action.
+void segnala_giornali_messi_da_parte();
+// The largest number a record may keep (the currency's range): one beyond it
+// makes its record unreadable.
+double massimo_numero_registrabile();
+
 // ------------------------------------------------------ unreadable records
 // A stored record that does not decode as its file's records: damage inside
 // a record, which SQLite's own checks do not see. The reads below pass over

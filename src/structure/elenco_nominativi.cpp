@@ -72,7 +72,7 @@ bool leggi_unita(const vmx::Record& r, int i, const QString& edificio, QVector<U
     persone[3] = l.testo(); // nuovo_proprietario
     persone[2] = l.testo(); // nuovo_inquilino
     // valori_tabelle: 901 values of eight bytes, passed over at once.
-    if (!l.salta(901 * sizeof(double))) return false;
+    if (!l.salta_numeri(901)) return false;
     std::string_view comproprietari[51];
     for (auto& s : comproprietari)
         s = l.testo();

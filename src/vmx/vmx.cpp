@@ -1,5 +1,6 @@
 #include "vmx.h"
 #include "vmx_giornali.h"
+#include "vmx_schema.h"
 
 #include <sqlite3.h>
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -82,6 +84,47 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
 // Encoding: texts as a varint length and UTF-8 bytes; integers and doubles as
 // little-endian fixed-size values.
 
+namespace dettaglio {
+bool testo_ammesso_lento(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* fine = p + s.size();
+    while (p < fine) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            ++p;
+            continue;
+        }
+        // UTF-8 as RFC 3629 has it: no overlong form, no surrogate, nothing past U+10FFFF.
+        int seguito;
+        unsigned minimo, massimo = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            seguito = 1;
+            minimo = 0x80;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            seguito = 2;
+            minimo = c == 0xe0 ? 0xa0 : 0x80;
+            if (c == 0xed) massimo = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            seguito = 3;
+            minimo = c == 0xf0 ? 0x90 : 0x80;
+            if (c == 0xf4) massimo = 0x8f;
+        } else {
+            return false;
+        }
+        if (fine - p <= seguito || p[1] < minimo || p[1] > massimo) return false;
+        for (int i = 2; i <= seguito; ++i)
+            if ((p[i] & 0xc0) != 0x80) return false;
+        p += 1 + seguito;
+    }
+    return true;
+}
+} // namespace dettaglio
+
+void VmxImpostaLimiteNumeri(double massimo) {
+    dettaglio::limite_numeri = massimo > 0 ? massimo : std::numeric_limits<double>::max();
+}
+
 void Record::testo(std::string_view s) {
     std::uint64_t n = s.size();
     while (n >= 0x80) {
@@ -123,9 +166,13 @@ bool chiavi_indice(const std::vector<Campo>& campi, const Record& r, std::vector
     Record::Lettore l(r);
     for (const auto& f : campi) {
         int n = f.elementi ? f.elementi : 1;
+        if (f.tipo == Tipo::Double) {
+            // A run of doubles (a unit's 901 table values) at once, each one a number a field may hold.
+            if (!l.salta_numeri(std::size_t(n))) return false;
+            continue;
+        }
         if (f.tipo != Tipo::Testo) {
-            // A run of fixed-size values (a unit's 901 table values) is passed over at once.
-            const std::size_t larghezza = f.tipo == Tipo::Int16 ? 2 : f.tipo == Tipo::Int32 ? 4 : 8;
+            const std::size_t larghezza = f.tipo == Tipo::Int16 ? 2 : 4;
             if (!l.salta(larghezza * std::size_t(n))) return false;
             continue;
         }
@@ -214,6 +261,7 @@ std::int16_t da_sqlite(int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return VMX_OCCUPATO;
     case SQLITE_CONSTRAINT: return VMX_CHIAVE_ESISTENTE;
+    case SQLITE_READONLY: return VMX_SOLA_LETTURA;
     default: return VMX_ERRORE_DISCO;
     }
 }
@@ -261,6 +309,10 @@ struct Database {
     // Found damaged (by the check when it was attached, or by a read or a
     // write): nothing more is written into it by this process.
     bool danneggiato = false;
+    // Its schema as last found holding only what the library makes, and the
+    // action in which it was last looked at (a write looks once an action).
+    std::int64_t versione_schema = -1;
+    std::uint64_t azione_schema = 0;
     std::map<std::string, std::unique_ptr<Tabella>> tabelle;
 };
 
@@ -310,6 +362,7 @@ struct Stato {
     std::vector<HandleInfo> handle = std::vector<HandleInfo>(1); // handle 0 is never valid
     int prossimo_alias = 0;
     int profondita = 0;     // action nesting
+    std::uint64_t azioni = 0; // outermost actions begun
     bool fallita = false;
     std::uint64_t reset_globale = 1;
     Risolutore risolutore;
@@ -355,6 +408,18 @@ int fd_blocchi(const std::string& cartella) {
     if (fd < 0) return -1;
     m[cartella] = fd; // kept open for the process's life: closing would drop every lock on it
     return fd;
+}
+
+// Whether the data folder can be worked in: its lock file open, the folder
+// writable (every write makes a journal beside its database). A folder that
+// cannot be written (a read-only share, no write permission) answers
+// VMX_SOLA_LETTURA, said as such, rather than as a disk error or a file
+// missing at the first write.
+std::int16_t cartella_utilizzabile(const std::string& cartella) {
+    const auto sola_lettura = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
+    if (::access(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;
+    if (fd_blocchi(cartella) >= 0) return VMX_OK;
+    return sola_lettura() ? VMX_SOLA_LETTURA : VMX_ERRORE_DISCO;
 }
 
 bool blocca_byte(int fd, std::uint64_t off, short tipo) {
@@ -452,6 +517,7 @@ std::int16_t connetti(const std::string& cartella) {
     // Journals left by a commit over several databases are found in this
     // folder, whatever path the workstation that wrote them saw it at.
     assicura_giornali_nella_cartella();
+    if (const std::int16_t st = cartella_utilizzabile(cartella)) return st;
     int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -462,7 +528,11 @@ std::int16_t connetti(const std::string& cartella) {
     s.cartella_principale = cartella;
     sqlite3_busy_handler(s.db, gestore_occupato, nullptr);
     // Cells that reach outside their page are damage SQLite reports only when asked.
-    sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cell_size_check=ON;",
+    // No page goes into a database before its commit (no cache spill): what
+    // ties a journal to its database rests on it (vmx_giornali.cpp).
+    sqlite3_exec(s.db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cell_size_check=ON; "
+                 "PRAGMA cache_spill=OFF;",
                  nullptr, nullptr, nullptr);
     rimuovi_master_orfani(cartella);
     return VMX_OK;
@@ -498,6 +568,88 @@ std::int16_t esegui(const std::string& sql) {
     return da_sqlite(rc);
 }
 
+std::int64_t valore_pragma(const std::string& pragma) {
+    sqlite3_stmt* q = nullptr;
+    std::int64_t v = 0;
+    if (sqlite3_prepare_v2(S().db, ("PRAGMA " + pragma).c_str(), -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        v = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return v;
+}
+
+// Gives a database that has none the identity that ties its journals to it
+// (vmx_giornali.cpp): a new one the library is about to create files in, or
+// one of its own made before identities. In a commit of its own, so that
+// every later journal of the database holds it. Another program's database,
+// or an empty one only opened to read, is not written; nor is a database
+// another workstation is writing now, unless it is being created: the next
+// opening gives it one.
+void dai_identita(Database* db, bool crea) {
+    auto& s = S();
+    if (valore_pragma(db->alias + ".user_version") != 0 || valore_pragma(db->alias + ".application_id") != 0) return;
+    if (!crea) {
+        sqlite3_stmt* q = nullptr;
+        bool nostro = false;
+        if (sqlite3_prepare_v2(s.db,
+                               ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = 'vmx_file'")
+                                   .c_str(),
+                               -1, &q, nullptr) == SQLITE_OK)
+            nostro = sqlite3_step(q) == SQLITE_ROW;
+        sqlite3_finalize(q);
+        if (!nostro) return;
+    }
+    std::uint32_t identita[2] = {0, 0};
+    while (identita[0] == 0 || identita[1] == 0)
+        sqlite3_randomness(int(sizeof identita), identita);
+    s.senza_attesa = !crea;
+    const std::int16_t st = VmxInizioAzione();
+    s.senza_attesa = false;
+    if (st != VMX_OK) return;
+    esegui("PRAGMA " + db->alias + ".user_version = " + std::to_string(std::int32_t(identita[0])) + "; PRAGMA " +
+           db->alias + ".application_id = " + std::to_string(std::int32_t(identita[1])));
+    VmxFineAzione();
+}
+
+enum class Verifica { integro, danneggiato, errore };
+
+// The check of a database before anything of it is used: SQLite's quick
+// check, which walks every page; the schema, which must hold only what the
+// library makes; every index against its table (a record whose key no
+// longer matches its index is found by no lookup, and the quick check does
+// not see it). On an error that is no damage (another workstation holding
+// the file past the wait bound, a disk error) `esito` tells it.
+Verifica verifica_all_apertura(const std::string& alias, std::int16_t& esito) {
+    auto& s = S();
+    // One read transaction: a table and its indexes read as one state of the
+    // file, whatever another workstation commits meanwhile.
+    sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
+    struct Fine {
+        sqlite3* db;
+        ~Fine() {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } fine{s.db};
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
+    const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
+    sqlite3_finalize(q);
+    if (!integro) {
+        if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+        esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+        return Verifica::errore;
+    }
+    std::string testo;
+    std::int16_t st = verifica_schema(s.db, alias, testo);
+    if (st == VMX_OK) st = verifica_indici(s.db, alias, testo);
+    if (st == VMX_OK) return Verifica::integro;
+    if (st == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+    esito = st;
+    return Verifica::errore;
+}
+
 // Attaches the database at `percorso` (creating it when `crea`); the caller
 // holds one reference until stacca().
 std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
@@ -517,9 +669,13 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (st) return st;
     if (int(s.database.size()) >= sqlite3_limit(s.db, SQLITE_LIMIT_ATTACHED, -1)) return VMX_TROPPI_FILE;
     chiudi_lettura(); // SQLite attaches only outside a transaction
+    if (const std::int16_t c = cartella_utilizzabile(cartella)) return c;
+    // A WAL beside the database, or a database in WAL mode, is another
+    // program's doing: opened, SQLite would take the WAL's pages for the
+    // database's and fold them into it. Reported, all left as it is.
+    if (esisteva && compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
     // Mark the database in use, so maintenance elsewhere cannot take it away.
     int fd = fd_blocchi(cartella);
-    if (fd < 0) return VMX_ERRORE_DISCO;
     std::uint64_t off = offset_uso(percorso);
     if (!blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
     if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) {
@@ -553,19 +709,13 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (!esito && esisteva && identita_di(percorso, id) && !s.verificati.count(id)) {
         danneggiato = s.danneggiati.count(id) > 0;
         if (!danneggiato) {
-            sqlite3_stmt* q = nullptr;
-            rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
-            if (rc == SQLITE_OK) rc = sqlite3_step(q);
-            const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
-            const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
-            sqlite3_finalize(q);
-            if (integro) {
-                s.verificati.insert(id);
-            } else if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) {
+            switch (verifica_all_apertura(alias, esito)) {
+            case Verifica::integro: s.verificati.insert(id); break;
+            case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
-            } else {
-                esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+                break;
+            case Verifica::errore: break;
             }
         }
     }
@@ -590,6 +740,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     db->danneggiato = danneggiato;
     out = db.get();
     s.database[percorso] = std::move(db);
+    if (!danneggiato) dai_identita(out, crea);
     return VMX_OK;
 }
 
@@ -601,22 +752,12 @@ enum class Contenuto {
 };
 
 Contenuto contenuto(Database* db) {
-    sqlite3_stmt* st = nullptr;
-    int oggetti = -1, catalogo = 0;
-    if (sqlite3_prepare_v2(S().db,
-                           ("SELECT count(*), count(CASE WHEN type = 'table' AND name = 'vmx_file' THEN 1 END) FROM " +
-                            db->alias + ".sqlite_master")
-                               .c_str(),
-                           -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        oggetti = sqlite3_column_int(st, 0);
-        catalogo = sqlite3_column_int(st, 1);
-    }
-    sqlite3_finalize(st);
-    if (oggetti < 0) return Contenuto::estraneo;
-    if (catalogo == 1) return Contenuto::nostro;
-    if (oggetti > 0) return Contenuto::estraneo;
+    std::string testo;
+    bool vuoto = false;
+    if (verifica_schema(S().db, db->alias, testo, &vuoto) != VMX_OK) return Contenuto::estraneo;
+    if (!vuoto) return Contenuto::nostro;
     // An empty schema on a file of many pages is a damaged first page, not a new database.
+    sqlite3_stmt* st = nullptr;
     int pagine = -1;
     if (sqlite3_prepare_v2(S().db, ("PRAGMA " + db->alias + ".page_count").c_str(), -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
@@ -704,6 +845,26 @@ template <class F> sqlite3_stmt* prepara_pigro(Tabella* t, const std::string& ch
 }
 
 std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
+
+// Before an action's first write into a database: its schema, when it has
+// changed since it was last looked at (another program may add a trigger
+// while the database stays attached), holds only what the library makes;
+// otherwise the database is damaged for the rest of the process and the
+// write is refused.
+bool schema_in_ordine(Database* db) {
+    auto& s = S();
+    if (db->azione_schema == s.azioni) return true;
+    db->azione_schema = s.azioni;
+    const std::int64_t versione = valore_pragma(db->alias + ".schema_version");
+    if (versione == db->versione_schema) return true;
+    std::string testo;
+    if (verifica_schema(s.db, db->alias, testo) == VMX_FILE_DANNEGGIATO) {
+        db->danneggiato = true;
+        return false;
+    }
+    db->versione_schema = versione;
+    return true;
+}
 
 // Remembers a database that answered as damaged, for as long as the file
 // stays as it is now, and passes the result on. An action that met damage
@@ -978,7 +1139,8 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
     if (st) return st;
     // Our catalogue goes only into a new database or one of ours, never into
     // another program's or a damaged one.
-    if (db->danneggiato || contenuto(db) == Contenuto::estraneo) {
+    const Contenuto c = db->danneggiato ? Contenuto::estraneo : contenuto(db);
+    if (c == Contenuto::estraneo) {
         stacca(db);
         return VMX_FILE_DANNEGGIATO;
     }
@@ -988,8 +1150,7 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
             stacca(db);
             return w.stato;
         }
-        st = esegui("CREATE TABLE IF NOT EXISTS " + db->alias +
-                    ".vmx_file(nome TEXT PRIMARY KEY, chiave INTEGER, terzo INTEGER, tmpl TEXT)");
+        st = c == Contenuto::vuoto ? esegui(sql_catalogo(db->alias + ".")) : VMX_OK;
         if (!st) {
             sqlite3_stmt* q = nullptr;
             sqlite3_prepare_v2(S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
@@ -1000,16 +1161,12 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
             if (rc == SQLITE_ROW) st = VMX_FILE_ESISTENTE;
         }
         if (!st) {
-            std::string t = db->alias + "." + quota(pos.tabella);
-            std::string sql = "CREATE TABLE " + t + "(k TEXT PRIMARY KEY NOT NULL, r BLOB NOT NULL";
             int n = 0;
             for (auto& f : campi)
-                if (f.larghezza_indice) sql += ", i" + std::to_string(++n) + " TEXT NOT NULL";
-            sql += ") WITHOUT ROWID";
-            st = esegui(sql);
+                if (f.larghezza_indice) ++n;
+            st = esegui(sql_tabella(db->alias + ".", pos.tabella, n));
             for (int i = 1; !st && i <= n; ++i)
-                st = esegui("CREATE INDEX " + db->alias + "." + quota(pos.tabella + "_i" + std::to_string(i)) + " ON " +
-                            quota(pos.tabella) + "(i" + std::to_string(i) + ", k)");
+                st = esegui(sql_indice(db->alias + ".", pos.tabella, i));
             if (!st) {
                 sqlite3_stmt* q = nullptr;
                 sqlite3_prepare_v2(S().db,
@@ -1307,7 +1464,7 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
 
     ScritturaSingola w;
     if (w.stato) return w.stato;
-    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
+    if (t->db->danneggiato || !schema_in_ordine(t->db)) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
     // An add never replaces: a key taken answers 2 whatever its record holds.
@@ -1348,7 +1505,7 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
     ScritturaSingola w;
     if (w.stato) return w.stato;
-    if (t->db->danneggiato) return w.concludi(VMX_FILE_DANNEGGIATO);
+    if (t->db->danneggiato || !schema_in_ordine(t->db)) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
     if (const std::int16_t st_vecchio = sotto_record_illeggibile(t, chiave); st_vecchio != VMX_OK)
@@ -1455,7 +1612,8 @@ std::int16_t VmxKill(const std::string& nome) {
             stacca(db);
             return w.stato;
         }
-        esito = esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella));
+        esito = schema_in_ordine(db) ? esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella))
+                                     : VMX_FILE_DANNEGGIATO;
         if (!esito) {
             sqlite3_stmt* q = nullptr;
             sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
@@ -1520,6 +1678,7 @@ std::int16_t VmxInizioAzione() {
     if (rc != SQLITE_OK) return da_sqlite(rc) == VMX_OK ? VMX_OCCUPATO : da_sqlite(rc);
     s.profondita = 1;
     s.fallita = false;
+    s.azioni++;
     return VMX_OK;
 }
 

@@ -4,9 +4,11 @@
 // It knows nothing of condominiums: which database and table a data-file name
 // lives in is decided by a resolver that the caller may install.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,7 @@ inline constexpr std::int16_t VMX_RECORD_NON_VALIDO = 28; // the record does not
 inline constexpr std::int16_t VMX_IN_USO = 29; // the database is in use by another process (exclusive use refused)
 inline constexpr std::int16_t VMX_AZIONE_IN_CORSO = 30; // needs a database not attached while an action runs
 inline constexpr std::int16_t VMX_AZIONE_FALLITA = 31; // commit of an action that had a failed write: rolled back
+inline constexpr std::int16_t VMX_SOLA_LETTURA = 32; // the data folder, or the database, cannot be written
 
 // ---------------------------------------------------------------- templates
 enum class Tipo : std::uint8_t { Testo, Int16, Int32, Double };
@@ -53,6 +56,30 @@ struct Campo {
 bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi);
 
 // ------------------------------------------------------------------ records
+// What a stored field may hold, beyond its length: a text is UTF-8 with no
+// control byte (below 0x20) but tab, line feed and carriage return; a number is
+// finite and within the bound VmxImpostaLimiteNumeri sets. A record holding
+// anything else does not match its template: it is read as unreadable, and
+// nothing writes over it or deletes it; a record that would store such a
+// field is refused.
+namespace dettaglio {
+inline double limite_numeri = std::numeric_limits<double>::max();
+// The texts that are not plain printable ASCII, checked in full.
+bool testo_ammesso_lento(std::string_view s);
+} // namespace dettaglio
+inline bool numero_ammesso(double v) {
+    return std::fabs(v) <= dettaglio::limite_numeri; // false for NaN and, with a finite bound, infinity
+}
+inline bool testo_ammesso(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c >= 0x80) return dettaglio::testo_ammesso_lento(s);
+    return true;
+}
+// Numbers larger than `massimo` in magnitude are refused as stored fields
+// (the program's currency cannot hold them); the default refuses only what
+// is not finite.
+void VmxImpostaLimiteNumeri(double massimo);
+
 // A record in the library's own encoding: the fields in template order
 // (arrays element by element). Texts are UTF-8.
 class Record {
@@ -72,12 +99,14 @@ public:
         explicit Lettore(const Record& r) : Lettore(std::string_view(r.dati_)) {}
         // A record's bytes where they lie (a pass that reads records in place).
         explicit Lettore(std::string_view dati) : p_(dati.data()), fine_(p_ + dati.size()) {}
+        // A text, a number: a field that holds what no field may (above)
+        // reads as empty and sets ok() false.
         std::string_view testo();
         std::int16_t int16();
         std::int32_t int32();
         double dbl();
-        // The next n bytes as they stand (a run of fixed-size values at once),
-        // or past them; false, with nothing read, when fewer remain.
+        // The next n bytes as they stand (a run of 16- or 32-bit integers at
+        // once), or past them; false, with nothing read, when fewer remain.
         bool copia(void* destinazione, std::size_t n) {
             if (std::size_t(fine_ - p_) < n) return false;
             std::memcpy(destinazione, p_, n);
@@ -89,10 +118,37 @@ public:
             p_ += n;
             return true;
         }
+        // A run of n doubles at once, into `destinazione` or past them: false,
+        // with nothing read, when fewer remain; false, with ok() false, when
+        // one of them is a number no field may hold.
+        bool copia_numeri(double* destinazione, std::size_t n) {
+            if (!copia(destinazione, n * sizeof(double))) return false;
+            return numeri_ammessi(destinazione, n);
+        }
+        bool salta_numeri(std::size_t n) {
+            if (std::size_t(fine_ - p_) / sizeof(double) < n) return false;
+            // Read in place: the record's bytes need not be aligned for a double.
+            bool ammessi = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                double v;
+                std::memcpy(&v, p_ + i * sizeof(double), sizeof v);
+                ammessi &= numero_ammesso(v);
+            }
+            p_ += n * sizeof(double);
+            if (!ammessi) ok_ = false;
+            return ammessi;
+        }
         bool ok() const { return ok_; }
         bool finito() const { return p_ == fine_; }
 
     private:
+        bool numeri_ammessi(const double* v, std::size_t n) {
+            bool ammessi = true;
+            for (std::size_t i = 0; i < n; ++i)
+                ammessi &= numero_ammesso(v[i]);
+            if (!ammessi) ok_ = false;
+            return ammessi;
+        }
         const char* p_;
         const char* fine_;
         bool ok_ = true;
@@ -110,6 +166,7 @@ inline std::string_view Record::Lettore::testo() {
         if (b < 0x80 && std::size_t(fine_ - p_ - 1) >= b) {
             const std::string_view s(p_ + 1, b);
             p_ += 1 + b;
+            if (!testo_ammesso(s)) { ok_ = false; return {}; }
             return s;
         }
     }
@@ -125,6 +182,7 @@ inline std::string_view Record::Lettore::testo() {
     if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
     std::string_view s(p_, size_t(n));
     p_ += n;
+    if (!testo_ammesso(s)) { ok_ = false; return {}; }
     return s;
 }
 inline std::int16_t Record::Lettore::int16() {
@@ -146,6 +204,7 @@ inline double Record::Lettore::dbl() {
     if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
     std::memcpy(&v, p_, 8);
     p_ += 8;
+    if (!numero_ammesso(v)) { ok_ = false; return 0; }
     return v;
 }
 
@@ -315,6 +374,18 @@ void VmxImpostaAttesa(int millisecondi);
 
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();
+
+// A journal found beside a database, left by an interrupted commit, that is
+// not that database's own (a copy of another database's): SQLite would play
+// it into the database it lies beside. It is moved aside as it is, under
+// `giornale` (the journal's name followed by "-estraneo"), never played, and
+// the database is used as it stands. Each one is listed once: the journals
+// moved aside since the last call, by any connection of the process.
+struct GiornaleMessoDaParte {
+    std::string database; // database file path
+    std::string giornale; // where the journal now lies
+};
+std::vector<GiornaleMessoDaParte> VmxGiornaliMessiDaParte();
 
 // Fault injection for tests: the n-th write from now fails with status s
 // (n = 1 is the next write). 0 disables.

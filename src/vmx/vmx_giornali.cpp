@@ -1,7 +1,10 @@
 #include "vmx_giornali.h"
+#include "vmx.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -9,6 +12,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <unistd.h>
 
 namespace vmx {
 
@@ -111,6 +117,279 @@ void nota_giornali_del_master(sqlite3_file* f, const std::string& percorso) {
     }
 }
 
+// A file read as empty: what a master, or a journal a master lists, has
+// become once another workstation's recovery removed it (below).
+int vuoto_chiudi(sqlite3_file*) {
+    return SQLITE_OK;
+}
+int vuoto_leggi(sqlite3_file*, void* b, int n, sqlite3_int64) {
+    if (n <= 0) return SQLITE_OK;
+    std::memset(b, 0, std::size_t(n));
+    return SQLITE_IOERR_SHORT_READ;
+}
+int vuoto_scrivi(sqlite3_file*, const void*, int, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+int vuoto_tronca(sqlite3_file*, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+int vuoto_sincronizza(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+int vuoto_dimensione(sqlite3_file*, sqlite3_int64* n) {
+    *n = 0;
+    return SQLITE_OK;
+}
+int vuoto_blocca(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+int vuoto_riservato(sqlite3_file*, int* r) {
+    *r = 0;
+    return SQLITE_OK;
+}
+int vuoto_controllo(sqlite3_file*, int, void*) {
+    return SQLITE_NOTFOUND;
+}
+int vuoto_settore(sqlite3_file*) {
+    return 512;
+}
+int vuoto_caratteristiche(sqlite3_file*) {
+    return 0;
+}
+const sqlite3_io_methods metodi_vuoto = {1,
+                                         vuoto_chiudi,
+                                         vuoto_leggi,
+                                         vuoto_scrivi,
+                                         vuoto_tronca,
+                                         vuoto_sincronizza,
+                                         vuoto_dimensione,
+                                         vuoto_blocca,
+                                         vuoto_blocca,
+                                         vuoto_riservato,
+                                         vuoto_controllo,
+                                         vuoto_settore,
+                                         vuoto_caratteristiche,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
+
+// A master's name as SQLite makes it: the main database's, "-mj" and nine hex digits.
+bool nome_di_master(std::string_view z) {
+    const std::string_view n = nome_di(z);
+    const auto i = n.rfind("-mj");
+    if (i == std::string_view::npos || n.size() - i != 12) return false;
+    for (char c : n.substr(i + 3))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// ---------------------------------------------------- whose journal it is
+//
+// SQLite plays a hot journal into the database whose name it bears, whatever
+// database wrote it: a journal of another database copied beside a year
+// would replace that year's pages with the other's. SQLite's journal holds no
+// name of its database, so the library ties the two by what the journal does
+// hold: each page as it was before the interrupted commit, page 1 among them,
+// whose header carries the identity the library gives each database (two
+// random numbers in the header's fields "user version" and "application id",
+// kept for the database's life; a copy the program makes of a database gets
+// its own).
+//
+// A commit of the library journals page 1 before it writes anything into the
+// database, and writes page 1 first, its change counter one higher: no page
+// goes into the file before the commit (cache spill is off on every
+// connection of the library). So a journal is played when:
+// - playing it changes nothing: its pages are the database's pages as they
+//   are and its original size the database's size (the commit wrote nothing
+//   yet, whoever made the journal);
+// - it holds the database's page 1 as it was, with the database's identity,
+//   and the database's page 1 now is that one's next version (change counter
+//   one higher), or still that very page (another program's writer whose
+//   cache spilled other pages first, on a database of its own);
+// - it holds page 1 without an identity and the database's page 1 now is its
+//   next version with one: the one commit that gave the database its identity,
+//   which writes page 1 alone;
+// - it created the database (original size 0, no page held) and the database
+//   holds no data file yet (at most its first page).
+// Databases made before identities have none, as have their journals: theirs
+// are tied by the change counter alone. Any other journal is not this
+// database's: it is moved aside, as it is, and never played.
+
+const unsigned char MAGIA_GIORNALE[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// A file opened read-only through the layer below, as SQLite opens it: the
+// system's locks of this process on a database stay as they are when it is
+// closed (a descriptor of its own, closed, would drop them).
+class FileLetto {
+public:
+    FileLetto(const char* percorso, int tipo) : nome_(percorso) {
+        f_ = static_cast<sqlite3_file*>(sqlite3_malloc(sotto->szOsFile));
+        if (!f_) return;
+        std::memset(f_, 0, std::size_t(sotto->szOsFile));
+        int esito = 0;
+        if (sotto->xOpen(sotto, nome_.c_str(), f_, SQLITE_OPEN_READONLY | tipo, &esito) != SQLITE_OK) {
+            if (f_->pMethods) f_->pMethods->xClose(f_);
+            sqlite3_free(f_);
+            f_ = nullptr;
+        }
+    }
+    ~FileLetto() {
+        if (f_) {
+            f_->pMethods->xClose(f_);
+            sqlite3_free(f_);
+        }
+    }
+    FileLetto(const FileLetto&) = delete;
+    FileLetto& operator=(const FileLetto&) = delete;
+    sqlite3_file* file() const { return f_; }
+
+private:
+    std::string nome_; // SQLite's layer keeps the name while the file is open
+    sqlite3_file* f_ = nullptr;
+};
+
+bool leggi_tutto(sqlite3_file* f, void* buf, int n, sqlite3_int64 da) {
+    return f->pMethods->xRead(f, buf, n, da) == SQLITE_OK;
+}
+
+bool potenza_di_due(std::uint32_t n, std::uint32_t minimo, std::uint32_t massimo) {
+    return n >= minimo && n <= massimo && (n & (n - 1)) == 0;
+}
+
+// The fields of a database header that tie a journal to it.
+struct Testata {
+    std::uint32_t pagina = 0, contatore = 0;
+    unsigned char identita[8] = {};
+};
+Testata testata_di(const unsigned char* p) {
+    Testata t;
+    t.pagina = std::uint32_t(p[16]) << 8 | p[17];
+    if (t.pagina == 1) t.pagina = 65536;
+    t.contatore = big_endian(p + 24);
+    std::memcpy(t.identita, p + 60, 4);
+    std::memcpy(t.identita + 4, p + 68, 4);
+    return t;
+}
+bool senza_identita(const Testata& t) {
+    static const unsigned char zero[8] = {};
+    return std::memcmp(t.identita, zero, 8) == 0;
+}
+
+// Whether the hot journal `g` may be played into `database` (above): false
+// for one that is not the database's own. A journal or a database that
+// cannot be read is left to SQLite, which reports it.
+bool giornale_del_database(sqlite3_file* g, const std::string& database) {
+    FileLetto d(database.c_str(), SQLITE_OPEN_MAIN_DB);
+    sqlite3_int64 dim_g = 0, dim_d = 0;
+    if (!d.file() || g->pMethods->xFileSize(g, &dim_g) != SQLITE_OK ||
+        d.file()->pMethods->xFileSize(d.file(), &dim_d) != SQLITE_OK || dim_d < 100)
+        return true;
+    unsigned char testa_d[100];
+    if (!leggi_tutto(d.file(), testa_d, 100, 0)) return true;
+    const Testata db = testata_di(testa_d);
+    const sqlite3_int64 pagine_db = db.pagina ? dim_d / db.pagina : 0;
+
+    // The journal's segments as SQLite's playback reads them: each a header,
+    // then records of a page number, the page as it was and a checksum; the
+    // playback stops at the first record that does not check.
+    unsigned char h[28];
+    if (dim_g < 28 || !leggi_tutto(g, h, 28, 0) || std::memcmp(h, MAGIA_GIORNALE, 8) != 0) return false;
+    const std::uint32_t pagina = big_endian(h + 24), settore = big_endian(h + 20);
+    const std::uint32_t pagine_iniziali = big_endian(h + 16);
+    if (!potenza_di_due(pagina, 512, 65536) || !potenza_di_due(settore, 32, 65536)) return false;
+    const std::uint32_t pagina_blocco = 0x40000000u / pagina + 1; // never journaled: SQLite's lock byte lives there
+    std::vector<unsigned char> dati(pagina), dati_db(pagina);
+    std::vector<unsigned char> prima_pagina;
+    bool solo_prima_pagina = true;
+    bool uguali = pagine_iniziali == pagine_db && pagina == db.pagina;
+    sqlite3_int64 off = 0;
+    bool primo = true, fine = false;
+    while (!fine) {
+        unsigned char t[28];
+        if (off + settore > dim_g || !leggi_tutto(g, t, 28, off) || std::memcmp(t, MAGIA_GIORNALE, 8) != 0) break;
+        std::uint32_t n = big_endian(t + 8);
+        const std::uint32_t seme = big_endian(t + 12);
+        if (!primo && (big_endian(t + 24) != pagina || big_endian(t + 20) != settore)) break;
+        if (n == 0xffffffffu && primo) n = std::uint32_t((dim_g - settore) / (pagina + 8));
+        off += settore;
+        for (std::uint32_t u = 0; u < n; ++u, off += pagina + 8) {
+            unsigned char numero[4], somma[4];
+            if (!leggi_tutto(g, numero, 4, off) || !leggi_tutto(g, dati.data(), int(pagina), off + 4) ||
+                !leggi_tutto(g, somma, 4, off + 4 + pagina)) {
+                fine = true;
+                break;
+            }
+            const std::uint32_t pg = big_endian(numero);
+            std::uint32_t calcolata = seme;
+            for (int i = int(pagina) - 200; i > 0; i -= 200)
+                calcolata += dati[std::size_t(i)];
+            if (pg == 0 || pg == pagina_blocco || calcolata != big_endian(somma)) {
+                fine = true;
+                break;
+            }
+            if (pg > pagine_iniziali) continue; // past the original size: not played
+            if (pg == 1 && prima_pagina.empty()) prima_pagina = dati;
+            solo_prima_pagina = solo_prima_pagina && pg == 1;
+            if (uguali && (sqlite3_int64(pg) > pagine_db ||
+                           !leggi_tutto(d.file(), dati_db.data(), int(pagina), sqlite3_int64(pg - 1) * pagina) ||
+                           dati_db != dati))
+                uguali = false;
+        }
+        // The next segment begins at the next sector boundary.
+        off = (off + settore - 1) / settore * settore;
+        primo = false;
+    }
+    if (uguali) return true; // playing it changes nothing
+    if (pagine_iniziali == 0) return pagine_db <= 1; // a new database, still without data files
+    if (prima_pagina.size() < 100) return false;
+    const Testata prima = testata_di(prima_pagina.data());
+    if (prima.pagina != pagina || db.pagina != pagina) return false;
+    if (std::memcmp(prima.identita, db.identita, 8) == 0) { // with none on both: made before identities
+        if (db.contatore == prima.contatore + 1) return true;
+        // Page 1 not written yet, other pages written before it: another
+        // program's writer whose cache spilled. Page 1 is as the journal has it.
+        return db.contatore == prima.contatore && leggi_tutto(d.file(), dati_db.data(), int(pagina), 0) &&
+               dati_db == prima_pagina;
+    }
+    // The commit that gave the database its identity wrote page 1 alone.
+    return senza_identita(prima) && db.contatore == prima.contatore + 1 && solo_prima_pagina &&
+           pagine_iniziali == pagine_db;
+}
+
+// Journals moved aside, for VmxGiornaliMessiDaParte.
+std::mutex mutex_messi_da_parte;
+std::vector<GiornaleMessoDaParte> messi_da_parte;
+// The journal this thread has just moved aside: SQLite, having played the
+// empty file handed in its place, removes it by its name.
+thread_local std::string appena_messo_da_parte;
+
+// Moves a journal aside beside its database, under a name SQLite never
+// looks for; the new name, or empty when it could not be moved.
+std::string metti_da_parte(const std::string& giornale) {
+    for (int i = 1; i < 1000; ++i) {
+        const std::string a = giornale + "-estraneo" + (i > 1 ? "-" + std::to_string(i) : std::string());
+        if (esiste(a.c_str())) continue;
+        // A link, then the removal: a file of that name made meanwhile is never replaced.
+        if (::link(giornale.c_str(), a.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        if (::unlink(giornale.c_str()) != 0) {
+            ::unlink(a.c_str());
+            return {};
+        }
+        return a;
+    }
+    return {};
+}
+
+bool finisce_con(std::string_view s, std::string_view fine) {
+    return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
+}
+
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
     const char* nome = z;
@@ -118,7 +397,45 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !nuovo)
         if (const Nome* l = locale_di(z)) nome = conserva(l->locale);
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) nomi_letti.clear();
+    // The library never uses a WAL: one beside a database is another program's.
+    if (flags & SQLITE_OPEN_WAL) {
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
+    if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
+        (flags & SQLITE_OPEN_READWRITE) && finisce_con(z, "-journal")) {
+        // The recovery opens a hot journal to play it, holding the database's
+        // exclusive lock: it is played only when it is the database's own.
+        const std::string giornale = z;
+        const std::string database = giornale.substr(0, giornale.size() - 8);
+        if (!giornale_del_database(f, database)) {
+            f->pMethods->xClose(f);
+            f->pMethods = nullptr;
+            const std::string messo = metti_da_parte(giornale);
+            if (messo.empty()) return SQLITE_CANTOPEN; // never played: the database is not read
+            {
+                std::lock_guard<std::mutex> l(mutex_messi_da_parte);
+                messi_da_parte.push_back({database, messo});
+            }
+            // SQLite plays the empty file handed in its place: nothing.
+            appena_messo_da_parte = giornale;
+            f->pMethods = &metodi_vuoto;
+            return SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK && (flags & SQLITE_OPEN_SUPER_JOURNAL) && !nuovo && nome && !esiste(nome)) {
+        // A recovery that has rolled its own journal back reads the master, and
+        // the journals it lists, to know whether it may remove the master. Two
+        // workstations recovering the journals of one commit at once: the
+        // other may have removed them between the look-up and this open, which
+        // SQLite would report as a file it cannot open, on a database now
+        // whole. Gone, they keep nothing: read as empty, as they now are.
+        if (f->pMethods) f->pMethods->xClose(f);
+        f->pMethods = &metodi_vuoto;
+        if (esito) *esito = SQLITE_OPEN_READONLY;
+        return SQLITE_OK;
+    }
     if (rc != SQLITE_OK || nuovo || !z || !f->pMethods) return rc;
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
         // A journal found left behind: the master it names is looked for beside it.
@@ -142,9 +459,17 @@ int accedi(sqlite3_vfs*, const char* z, int flags, int* esito) {
 int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
     // Only a master is removed by a name read from a file; a journal always
     // by its own database's name.
-    if (const Nome* l = locale_di(z); l && l->master)
-        return sotto->xDelete(sotto, l->locale.c_str(), sincronizza);
-    return sotto->xDelete(sotto, z, sincronizza);
+    // A WAL and its shared memory are another program's: left as they are.
+    if (z && (finisce_con(z, "-wal") || finisce_con(z, "-shm"))) return SQLITE_OK;
+    if (z && !appena_messo_da_parte.empty() && appena_messo_da_parte == z) {
+        appena_messo_da_parte.clear();
+        return SQLITE_OK; // already moved aside
+    }
+    const Nome* l = locale_di(z);
+    const int rc = sotto->xDelete(sotto, l && l->master ? l->locale.c_str() : z, sincronizza);
+    // A master another workstation's recovery removed first is removed.
+    if (rc == SQLITE_IOERR_DELETE_NOENT && z && nome_di_master(z)) return SQLITE_OK;
+    return rc;
 }
 
 int percorso_completo(sqlite3_vfs*, const char* z, int n, char* out) {
@@ -188,6 +513,24 @@ const char* prossima_chiamata(sqlite3_vfs*, const char* z) {
 }
 
 } // namespace vmx_giornali_impl
+
+std::vector<GiornaleMessoDaParte> VmxGiornaliMessiDaParte() {
+    std::lock_guard<std::mutex> l(vmx_giornali_impl::mutex_messi_da_parte);
+    std::vector<GiornaleMessoDaParte> v;
+    v.swap(vmx_giornali_impl::messi_da_parte);
+    return v;
+}
+
+bool compagni_di_altri(const std::string& database) {
+    namespace g = vmx_giornali_impl;
+    assicura_giornali_nella_cartella();
+    if (g::esiste((database + "-wal").c_str()) || g::esiste((database + "-shm").c_str())) return true;
+    // A database in WAL mode says so in its header (format versions 2).
+    g::FileLetto f(database.c_str(), SQLITE_OPEN_MAIN_DB);
+    unsigned char testa[20];
+    return f.file() && g::leggi_tutto(f.file(), testa, 20, 0) && std::memcmp(testa, "SQLite format 3", 16) == 0 &&
+           (testa[18] == 2 || testa[19] == 2);
+}
 
 void assicura_giornali_nella_cartella() {
     static const bool installato = [] {

@@ -14,10 +14,23 @@
 // that master, falling back to the written path only when nothing of that
 // name is there.
 
+#include <string>
+
 namespace vmx {
 
 // Installs the layer as SQLite's default file layer, once per process,
 // over the default of that moment. Called before any connection is opened.
 void assicura_giornali_nella_cartella();
+
+// The layer also keeps every database from a journal that is not its own
+// (vmx_giornali.cpp says how a journal is tied to its database): such a
+// journal is moved aside as it is, never played, and listed for
+// VmxGiornaliMessiDaParte. And it never opens nor removes a WAL: the library
+// does not use one.
+
+// Whether a database file has beside it what only a database in WAL mode has
+// ("-wal", "-shm"), or says in its header that it is one: another program's
+// doing, since the library never uses WAL. Only looked at.
+bool compagni_di_altri(const std::string& database);
 
 } // namespace vmx

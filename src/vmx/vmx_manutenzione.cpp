@@ -1,7 +1,9 @@
 #include "vmx_manutenzione.h"
 #include "vmx_giornali.h"
+#include "vmx_schema.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -22,17 +24,6 @@ struct Connessione {
     }
 };
 
-struct Istruzione {
-    sqlite3_stmt* s = nullptr;
-    Istruzione(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-    ~Istruzione() {
-        if (s) sqlite3_finalize(s);
-    }
-    explicit operator bool() const { return s != nullptr; }
-};
-
 bool esiste_file(const std::string& p) {
     return ::access(p.c_str(), F_OK) == 0;
 }
@@ -42,31 +33,19 @@ std::string cartella_del_database(const std::string& percorso) {
     return p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : percorso.substr(0, p));
 }
 
-std::string tra_virgolette(const std::string& s) {
-    std::string r = "\"";
-    for (char c : s) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + '"';
-}
-
 // Opens a database file that must exist (never creating it). Read-write even
 // for reading: a journal left by a crashed writer must be rolled back.
 std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (!esiste_file(percorso)) return VMX_FILE_MANCANTE;
     assicura_giornali_nella_cartella(); // a journal left behind is rolled back as the library does
+    // Another program's WAL beside it: never folded into the database.
+    if (compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
     const int rc =
         sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
     sqlite3_busy_timeout(c.db, VmxAttesa());
     sqlite3_exec(c.db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     return VMX_OK;
-}
-
-std::int16_t stato_di(int rc) {
-    const std::int16_t st = VmxStatoSqlite(rc);
-    return st == VMX_OK ? VMX_ERRORE_DISCO : st;
 }
 
 std::string messaggio_di(sqlite3* db) {
@@ -279,6 +258,16 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
     return VMX_OK;
 }
 
+void VmxNuovaIdentita(Immagine& immagine) {
+    // The header's fields "user version" (60) and "application id" (68).
+    if (immagine.dimensione < 100 || std::memcmp(immagine.dati, "SQLite format 3", 16) != 0) return;
+    std::uint32_t identita[2] = {0, 0};
+    while (identita[0] == 0 || identita[1] == 0)
+        sqlite3_randomness(int(sizeof identita), identita);
+    std::memcpy(immagine.dati + 60, &identita[0], 4);
+    std::memcpy(immagine.dati + 68, &identita[1], 4);
+}
+
 std::int16_t VmxControlloRapido(const std::string& database, std::string& testo, const std::string& tabella) {
     testo.clear();
     Connessione c;
@@ -316,6 +305,7 @@ std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<
             st = VMX_FILE_DANNEGGIATO;
         }
     }
+    if (!st) st = verifica_schema(c.db, "main", testo);
     if (!st) st = catalogo(c.db, "main", file, testo);
     for (const auto& nome : richiesti) {
         if (st) break;
@@ -336,6 +326,8 @@ std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<
 std::int16_t VmxRicostruisci(const std::string& database, const std::string& tabella, std::string& testo) {
     testo.clear();
     if (!esiste_file(database)) return VMX_FILE_MANCANTE;
+    assicura_giornali_nella_cartella();
+    if (compagni_di_altri(database)) return VMX_FILE_DANNEGGIATO;
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";
@@ -354,12 +346,17 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
             return stato_di(rc);
         }
     }
+    // No page written before the commit, as for every writer of the library (vmx_giornali.cpp).
     sqlite3_exec(c.db,
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA d.journal_mode=DELETE; "
-                 "PRAGMA d.synchronous=FULL; PRAGMA cell_size_check=ON;",
+                 "PRAGMA d.synchronous=FULL; PRAGMA cell_size_check=ON; PRAGMA cache_spill=OFF;",
                  nullptr, nullptr, nullptr);
     std::vector<DescrizioneFile> file;
-    std::int16_t st = catalogo(c.db, "d", file, testo);
+    // A trigger would act on the rewritten keys: a database holding anything
+    // the library did not make is not rebuilt.
+    std::int16_t st = verifica_schema(c.db, "d", testo);
+    if (st) return st;
+    st = catalogo(c.db, "d", file, testo);
     if (st) return st;
     const DescrizioneFile* f = nullptr;
     for (const auto& x : file)

@@ -47,6 +47,11 @@ void VmxLiberaImmagine(unsigned char* dati);
 // 13 when the file is missing, 23 when it is not a database.
 std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine);
 
+// Gives the database of an image an identity of its own (vmx_giornali.cpp),
+// for a copy that becomes another database: the journals of the one are then
+// never taken for the other's. Nothing for an image that is not a database.
+void VmxNuovaIdentita(Immagine& immagine);
+
 // A quick structural check of a database (SQLite's quick_check), or of one
 // data file of it and its indexes when `tabella` is given: 0 when good; 23
 // with the first complaint in `testo`; 13 when the data file is missing.

@@ -13,6 +13,7 @@
 #include "postazione_prova.h"
 #include "commit_interrotto.h"
 #include "vmx_manutenzione.h"
+#include "gestioni.h"
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <limits>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 using namespace consuntivo_prova;
 
@@ -109,6 +112,17 @@ protected:
         return v;
     }
     QString nuovo(const QString& base) const { return nome_file(codice_condominio, successiva, base); }
+    // The run in a child process killed at step `passo` of its commit (0:
+    // not killed): its exit code, 128 + SIGKILL when killed; with 0, the
+    // steps its commit counted (at most 250).
+    int consolida_uccisa_al_passo(int passo) {
+        return in_figlio([&] {
+            uccidi_nel_commit(passo);
+            const bool fatto = consolida_gestione(opzioni());
+            if (passo == 0) return fatto ? std::min(passi_contati(), 250) : 255;
+            return fatto ? 0 : 1;
+        });
+    }
     OpzioniConsolidamento opzioni() const {
         OpzioniConsolidamento o;
         o.piano = piano(VALUTA_EURO, 2, false);
@@ -122,7 +136,7 @@ protected:
     UtenteDiProva& u = c.utente;
     QString successiva;
     int sf_ = 0;
-    QString chiave_guasta;
+    QString chiave_guasta, chiave_guasta_2;
 };
 class ConsolidamentoLire : public Consolidamento {
 protected:
@@ -349,10 +363,7 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
     const auto iniziali = file_della_cartella(qui);
     const auto prima = contenuto_database(qui);
     // The whole run, counting its commit's steps.
-    const int passi = in_figlio([&] {
-        uccidi_nel_commit(0);
-        return consolida_gestione(opzioni()) ? std::min(passi_contati(), 250) : 255;
-    });
+    const int passi = consolida_uccisa_al_passo(0);
     ASSERT_GT(passi, 10);
     ASSERT_LT(passi, 250);
     const auto dopo = contenuto_database(qui);
@@ -379,11 +390,7 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
     int uccisi = 0, con_master = 0;
     for (int passo = 1; passo <= passi; passo += passo + 3 < passi ? 3 : 1) {
         rimetti_cartella(qui, iniziali);
-        const int esito = in_figlio([&] {
-            uccidi_nel_commit(passo);
-            return consolida_gestione(opzioni()) ? 0 : 1;
-        });
-        ASSERT_EQ(esito, 128 + SIGKILL) << "passo " << passo;
+        ASSERT_EQ(consolida_uccisa_al_passo(passo), 128 + SIGKILL) << "passo " << passo;
         ++uccisi;
         const auto lasciati = file_della_cartella(qui);
         for (const auto& [nome, byte] : lasciati)
@@ -426,6 +433,59 @@ TEST_F(Consolidamento, UccisoNelCommitEApertoAUnAltroPercorso) {
         EXPECT_GT(caso.interi, 0) << caso.nome;
         EXPECT_EQ(caso.assenti + caso.interi, uccisi) << caso.nome;
     }
+}
+
+// Killed in its commit, the consolidation leaves both years' journals and
+// their master; two workstations then start at the same instant, as after a
+// power cut: each opens the registry and chooses both years, one the first
+// year first, the other the second. Whichever rolls a journal back, and
+// whatever it removes meanwhile, neither calls a year damaged or not opened,
+// and both years are found whole or not at all.
+TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
+    namespace fs = std::filesystem;
+    chiudi_archivi_di_prova();
+    const fs::path qui = cartella_dati.chopped(1).toStdString();
+    const auto iniziali = file_della_cartella(qui);
+    const auto prima = contenuto_database(qui);
+    const int passi = consolida_uccisa_al_passo(0);
+    ASSERT_GT(passi, 10);
+    ASSERT_LT(passi, 250);
+    const auto dopo = contenuto_database(qui);
+    rimetti_cartella(qui, iniziali);
+
+    const QString primo = codice_gestione, secondo = successiva;
+    auto avvio = [&](const QString& a, const QString& b, std::chrono::steady_clock::time_point via) {
+        return [&, a, b, via] {
+            u.messaggi.clear();
+            rallenta_giornali(10);
+            std::this_thread::sleep_until(via);
+            apri_condo();
+            Gestione letta;
+            const bool aperti = stato_archivi == 0 && applica_scelta(codice_condominio, a, letta) == EsitoScelta::Fatta &&
+                                applica_scelta(codice_condominio, b, letta) == EsitoScelta::Fatta;
+            return aperti && u.messaggi.empty() ? 0 : 1;
+        };
+    };
+    int partenze = 0, false_segnalazioni = 0;
+    for (int giro = 0; giro < 2; ++giro)
+        for (int passo = 1 + giro; passo <= passi; passo += 2) {
+            rimetti_cartella(qui, iniziali);
+            ASSERT_EQ(consolida_uccisa_al_passo(passo), 128 + SIGKILL) << "passo " << passo;
+            if (resti_del_commit(qui).empty()) continue; // nothing left to roll back
+            const auto via = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+            const pid_t uno = avvia_figlio(avvio(primo, secondo, via));
+            const pid_t due = avvia_figlio(avvio(secondo, primo, via));
+            const int esito_uno = attendi_figlio(uno), esito_due = attendi_figlio(due);
+            partenze += 2;
+            false_segnalazioni += (esito_uno != 0) + (esito_due != 0);
+            EXPECT_EQ(esito_uno, 0) << "passo " << passo << ", giro " << giro;
+            EXPECT_EQ(esito_due, 0) << "passo " << passo << ", giro " << giro;
+            const auto trovati = contenuto_database(qui);
+            EXPECT_TRUE(trovati == prima || trovati == dopo) << "passo " << passo << ": consolidamento a metà";
+            EXPECT_EQ(resti_del_commit(qui), std::vector<std::string>{}) << "passo " << passo;
+        }
+    EXPECT_GT(partenze, 20);
+    EXPECT_EQ(false_segnalazioni, 0) << "su " << partenze << " partenze";
 }
 
 namespace test_consolidamento_cpp {
@@ -701,27 +761,58 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
 TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
     const Cassa cassa = record_di<Cassa>(nome_file_gestione("cas"), "1");
     const Fondo fondo = record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva");
+    // Each amount one a record may keep (a larger one makes its record
+    // unreadable), their sum beyond what the currency holds.
+    const double META = 5e14;
     struct Caso {
         const char* nome;
         std::function<void()> guasta, ripara;
         const char* passo;
     } casi[] = {
-        {"fornitore", [&] { sf("00102", 1e300, 0); },
-         [&] { elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_, 8, 10, QChar('0'))); },
+        {"fornitore",
+         [&] {
+             sf("00102", META, 0);
+             sf("00102", META, 0);
+         },
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_ - i, 8, 10, QChar('0')));
+         },
          "riporto dei saldi dei fornitori, fornitore 00102"},
-        {"cassa", [&] { scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 1e20, 0}); },
-         [&] { scrivi_record(nome_file_gestione("cas"), "1", cassa); }, "riporto del saldo di cassa"},
+        {"cassa",
+         [&] {
+             scrivi_record(nome_file_gestione("cas"), "1", Cassa{0, 9e14, 0});
+             MovimentoCassa m;
+             m.dare = META;
+             scrivi_record(nome_file_gestione("mca"), "00000099", m);
+         },
+         [&] {
+             scrivi_record(nome_file_gestione("cas"), "1", cassa);
+             elimina_record(nome_file_gestione("mca"), "00000099");
+         },
+         "riporto del saldo di cassa"},
         {"fondo",
          [&] {
              Fondo f = fondo;
-             f.saldo = std::numeric_limits<double>::infinity();
+             f.saldo = f.saldo_precedente = META;
              scrivi_record(nome_file_gestione("fon"), f.nome, f);
          },
          [&] { scrivi_record(nome_file_gestione("fon"), fondo.nome, fondo); },
          "riporto dei saldi dei fondi, fondo Fondo riserva"},
+        // A balance carried in and a payment taken back, each kept by its
+        // record and by the unit's total: the balance they make is not.
         {"unità",
-         [&] { chiave_guasta = c.movimento(MOV_INCASSO, "", 1e16, 0, "01001", ROSSI, RUOLO_PROPRIETARIO); },
-         [&] { elimina_record(nome_file_gestione("mc"), chiave_guasta); },
+         [&] {
+             const QStringList prima = chiavi_record(nome_file_gestione("sd"));
+             c.saldo("01001", ROSSI, TIPO_SALDO_PREC_PROPRIETARIO, 9e14, 0);
+             for (const QString& k : chiavi_record(nome_file_gestione("sd")))
+                 if (!prima.contains(k)) chiave_guasta_2 = k;
+             chiave_guasta = c.movimento(MOV_INCASSO, "", -9e14, 0, "01001", ROSSI, RUOLO_PROPRIETARIO);
+         },
+         [&] {
+             elimina_record(nome_file_gestione("mc"), chiave_guasta);
+             elimina_record(nome_file_gestione("sd"), chiave_guasta_2);
+         },
          "generazione delle scadenze, unità 01001"},
     };
     const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");

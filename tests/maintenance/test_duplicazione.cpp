@@ -15,6 +15,8 @@
 #include "postazione_prova.h"
 #include "registro_condomini.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class Duplicazione : public ManutenzioneTest {
@@ -47,6 +49,18 @@ TEST_F(Duplicazione, LoSlotMaiUsatoVinceSuQuelloLiberato) {
     EXPECT_TRUE(esiste("00501.ISD"));
     EXPECT_TRUE(file_nascosti().isEmpty());
     EXPECT_EQ(integrita_sqlite(cartella_dati + "00501.ISD"), "ok");
+    // Each copy is a database of its own: another's journal is never taken for its.
+    const auto identita = [&](const QString& db) {
+        QFile f(cartella_dati + db);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray testa = f.read(100);
+        return testa.mid(60, 4) + testa.mid(68, 4);
+    };
+    for (const char* db : {"001.ISD", "00101.ISD"}) {
+        const QString copia = QString(db).replace("001", "005");
+        EXPECT_NE(identita(copia), identita(db)) << db;
+        EXPECT_NE(identita(copia), QByteArray(8, '\0')) << db;
+    }
     // The working context stays; the counters file is open again.
     EXPECT_EQ(codice_condominio, "001");
     EXPECT_EQ(rec_condo.descrizione, "Condominio Aurora");
@@ -87,10 +101,18 @@ TEST_F(Duplicazione, LaCopiaChiedeLaStessaPassword) {
 }
 
 TEST_F(Duplicazione, UnaCopiaFallitaNonRegistraNulla) {
-    // A damaged index in the current year: the copy does not pass its check.
+    // The persons' name keys no longer those of their records, SQLite's own
+    // index following them: the year opens (its check at the opening finds
+    // index and table in step), the copy does not pass the library's check.
     chiudi_archivi_di_prova();
-    guasta_indice(cartella_dati + "00101.ISD", "pp");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cartella_dati + "00101.ISD").constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE pp SET i1 = 'ZZ' || i1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     riapri_contesto();
+    ASSERT_NE(h_pr, 0);
     EXPECT_EQ(duplica_condominio("Aurora bis"), EsitoDuplicazione::Fallito);
     EXPECT_TRUE(u.testi().last().startsWith("La duplicazione non è stata effettuata"))
         << u.testi().last().toStdString();

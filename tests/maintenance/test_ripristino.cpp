@@ -228,6 +228,15 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
     const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
     const QString estraneo = altrove.path() + "/estraneo.db";
     ASSERT_TRUE(crea_database_estraneo(estraneo));
+    // The year with another program's schema object added to it.
+    const auto con = [&](const char* sql) {
+        const QString f = altrove.path() + "/con_oggetto.ISD";
+        scrivi_tutto(f, anno);
+        EXPECT_TRUE(esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.executescript(sys.argv[2])\n"
+                                  "c.commit()\nc.close()\n",
+                                  {f, sql}));
+        return leggi_tutto(f);
+    };
     struct Caso {
         const char* nome;
         QString voce;
@@ -240,6 +249,9 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
         {"tagliato", voce("00101.ISD"), anno.left(4096), EsitoRipristino::Danneggiato},
         {"del condominio", voce("00101.ISD"), condominio, EsitoRipristino::Danneggiato},
         {"di un altro programma", voce("00101.ISD"), leggi_tutto(estraneo), EsitoRipristino::Danneggiato},
+        {"con un trigger", voce("00101.ISD"), con("CREATE TRIGGER t AFTER INSERT ON mcc BEGIN DELETE FROM mca; END"),
+         EsitoRipristino::Danneggiato},
+        {"con una vista", voce("00101.ISD"), con("CREATE VIEW v AS SELECT * FROM mca"), EsitoRipristino::Danneggiato},
         {"nome sconosciuto", voce("copia.ISD"), anno, EsitoRipristino::Rifiutato},
         {"minuscole", voce("00101.isd"), anno, EsitoRipristino::Rifiutato},
         {"carattere di controllo", voce("00101\x01.ISD"), anno, EsitoRipristino::Rifiutato},

@@ -17,11 +17,14 @@
 #include "MDIForm1.h"
 #include "Parges.h"
 #include "ambiente.h"
+#include "postazione_prova.h"
 #include "componi_numero.h"
 #include "date.h"
 #include "dispatcher.h"
 #include "finestra.h"
 #include <QCheckBox>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 const QString messaggio_registro =
@@ -207,6 +210,32 @@ TEST_F(Avvio, UnRegistroMancanteTerminaIlProgrammaConIlMessaggio) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(QFile::exists(riga + "www"));
     }
+}
+
+// A data folder the program cannot write (a read-only share) is said to be
+// so, before the start-up's own message; the program ends.
+TEST_F(Avvio, UnaCartellaDatiInSolaLetturaLoDice) {
+    ASSERT_TRUE(scrivi_rr(dati));
+    namespace fs = std::filesystem;
+    const auto lettura = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(tmp.path().toStdString(), lettura | fs::perms::owner_write);
+    fs::permissions(dati.toStdString(), lettura);
+    const QChar cr(13);
+    const QStringList attesi = {"CARTELLA DATI IN SOLA LETTURA",
+                                "Errore:  32" + QString(cr) + "Operazione: apertura file" + cr +
+                                    "Archivio: condominio" + cr + "Posizione:  1310",
+                                messaggio_registro};
+    const int esito = in_figlio([&] {
+        // The superuser writes anywhere: the program runs as another user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+        u.messaggi.clear();
+        MDIForm1 f;
+        if (f.avvia()) return 2;
+        return u.testi() == attesi ? 0 : 1;
+    });
+    fs::permissions(dati.toStdString(), fs::perms::owner_all);
+    EXPECT_EQ(esito, 0);
 }
 
 TEST_F(Avvio, LaPanoramicaDiStatoSegueIParametri) {

@@ -1,10 +1,15 @@
 #include "commit_interrotto.h"
 
+#include "postazione_prova.h"
+
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -108,6 +113,44 @@ int ultimo_errore(sqlite3_vfs*, int n, char* o) {
     return sotto->xGetLastError(sotto, n, o);
 }
 
+// The slow folder: the same layer's entry points, each waiting first for a journal's name.
+int ritardo_ms = 0;
+sqlite3_vfs* sotto_lento = nullptr;
+sqlite3_vfs lento{};
+void attendi_se_giornale(const char* z) {
+    if (z && ritardo_ms > 0 && (std::strstr(z, "-journal") || std::strstr(z, "-mj")))
+        usleep(useconds_t(ritardo_ms) * 1000);
+}
+int apri_lento(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
+    attendi_se_giornale(z);
+    return sotto_lento->xOpen(sotto_lento, z, f, flags, esito);
+}
+int cancella_lento(sqlite3_vfs*, const char* z, int s) {
+    attendi_se_giornale(z);
+    return sotto_lento->xDelete(sotto_lento, z, s);
+}
+int accedi_lento(sqlite3_vfs*, const char* z, int f, int* r) {
+    return sotto_lento->xAccess(sotto_lento, z, f, r);
+}
+int percorso_lento(sqlite3_vfs*, const char* z, int n, char* o) {
+    return sotto_lento->xFullPathname(sotto_lento, z, n, o);
+}
+int casuale_lento(sqlite3_vfs*, int n, char* o) {
+    return sotto_lento->xRandomness(sotto_lento, n, o);
+}
+int dormi_lento(sqlite3_vfs*, int us) {
+    return sotto_lento->xSleep(sotto_lento, us);
+}
+int ora_lento(sqlite3_vfs*, double* t) {
+    return sotto_lento->xCurrentTime(sotto_lento, t);
+}
+int ora64_lento(sqlite3_vfs*, sqlite3_int64* t) {
+    return sotto_lento->xCurrentTimeInt64(sotto_lento, t);
+}
+int ultimo_errore_lento(sqlite3_vfs*, int n, char* o) {
+    return sotto_lento->xGetLastError(sotto_lento, n, o);
+}
+
 std::string leggi_file(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -138,6 +181,29 @@ void uccidi_nel_commit(int n) {
     c::passo_fatale = n;
     c::passi = 0;
     c::contando = false;
+}
+
+void rallenta_giornali(int ms) {
+    namespace c = commit_interrotto_impl;
+    if (!c::sotto_lento) {
+        c::sotto_lento = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs& v = c::lento;
+        v.iVersion = 2;
+        v.szOsFile = c::sotto_lento->szOsFile;
+        v.mxPathname = c::sotto_lento->mxPathname;
+        v.zName = "giornali_lenti";
+        v.xOpen = c::apri_lento;
+        v.xDelete = c::cancella_lento;
+        v.xAccess = c::accedi_lento;
+        v.xFullPathname = c::percorso_lento;
+        v.xRandomness = c::casuale_lento;
+        v.xSleep = c::dormi_lento;
+        v.xCurrentTime = c::ora_lento;
+        v.xCurrentTimeInt64 = c::ora64_lento;
+        v.xGetLastError = c::ultimo_errore_lento;
+        sqlite3_vfs_register(&v, 1);
+    }
+    c::ritardo_ms = ms;
 }
 
 int passi_contati() {
@@ -238,4 +304,129 @@ std::vector<std::string> resti_del_commit(const fs::path& cartella) {
         if (!giornale) resti.push_back(nome);
     }
     return resti;
+}
+
+namespace commit_interrotto_impl {
+// A scratch folder holding a copy of a database, removed with it.
+struct Appoggio {
+    fs::path cartella;
+    explicit Appoggio(const fs::path& database) {
+        char t[] = "/tmp/altriprogrammiXXXXXX";
+        cartella = mkdtemp(t);
+        fs::copy_file(database, cartella / "copia.ISD");
+    }
+    ~Appoggio() { fs::remove_all(cartella); }
+    fs::path copia() const { return cartella / "copia.ISD"; }
+};
+
+// Deletes every row of every table of a connection's main database.
+void svuota(sqlite3* c) {
+    std::vector<std::string> tabelle;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(c, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                       &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        tabelle.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const auto& t : tabelle)
+        sqlite3_exec(c, ("DELETE FROM main.\"" + t + "\"").c_str(), nullptr, nullptr, nullptr);
+}
+} // namespace commit_interrotto_impl
+
+std::string giornale_caldo(const fs::path& database) {
+    namespace c = commit_interrotto_impl;
+    const c::Appoggio a(database);
+    const auto iniziali = file_della_cartella(a.cartella);
+    const auto lavoro = [&](int passo) {
+        uccidi_nel_commit(passo);
+        sqlite3* db = nullptr;
+        // Able to create: the second database is made by its attachment.
+        if (sqlite3_open_v2(a.copia().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return 2;
+        const std::string altra = (a.cartella / "altra.db").string();
+        sqlite3_exec(db, ("ATTACH '" + altra + "' AS altra; CREATE TABLE IF NOT EXISTS altra.t(x); BEGIN;").c_str(),
+                     nullptr, nullptr, nullptr);
+        c::svuota(db);
+        sqlite3_exec(db, "INSERT INTO altra.t VALUES(1)", nullptr, nullptr, nullptr);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
+    };
+    for (int passo = 1; passo < 500; ++passo) {
+        rimetti_cartella(a.cartella, iniziali);
+        if (in_figlio([&] { return lavoro(passo); }) != 128 + SIGKILL) break;
+        const std::string g = c::leggi_file(a.cartella / "copia.ISD-journal");
+        if (!g.empty() && g[0] != 0 && c::leggi_file(a.copia()) != iniziali.at("copia.ISD")) return g;
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> wal_di_altri(const fs::path& database) {
+    namespace c = commit_interrotto_impl;
+    const c::Appoggio a(database);
+    in_figlio([&] {
+        sqlite3* db = nullptr;
+        // SQLite's own file layer: the program's never opens a WAL.
+        if (sqlite3_open_v2(a.copia().c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 2;
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN;", nullptr, nullptr, nullptr);
+        c::svuota(db);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        kill(getpid(), SIGKILL);
+        return 0;
+    });
+    return {c::leggi_file(a.cartella / "copia.ISD-wal"), c::leggi_file(a.cartella / "copia.ISD-shm")};
+}
+
+namespace commit_interrotto_impl {
+std::uint64_t varint(const std::string& b, std::size_t& p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 9 && p < b.size(); ++i) {
+        const auto c = static_cast<unsigned char>(b[p++]);
+        if (i == 8) return (v << 8) | c;
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80)) break;
+    }
+    return v;
+}
+} // namespace commit_interrotto_impl
+
+void cambia_chiave_nella_tabella(const fs::path& database, const std::string& tabella, const std::string& chiave,
+                                 std::size_t posizione, char byte) {
+    namespace c = commit_interrotto_impl;
+    long pagina = 0, radice = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_master "
+                               "WHERE type = 'table' AND name = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, tabella.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << tabella;
+        pagina = sqlite3_column_int(st, 0);
+        radice = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    std::string b = c::leggi_file(database);
+    const std::size_t inizio = std::size_t(radice - 1) * std::size_t(pagina);
+    // A leaf page of a table without rowid: its cells are listed after the
+    // page's header; each holds a record whose first column is the key.
+    const std::size_t testa = inizio + (radice == 1 ? 100 : 0);
+    ASSERT_EQ(static_cast<unsigned char>(b.at(testa)), 0x0a) << "la tabella non sta in una pagina";
+    const int celle = (static_cast<unsigned char>(b[testa + 3]) << 8) | static_cast<unsigned char>(b[testa + 4]);
+    for (int i = 0; i < celle; ++i) {
+        std::size_t p = inizio + ((static_cast<unsigned char>(b[testa + 8 + 2 * i]) << 8) |
+                                  static_cast<unsigned char>(b[testa + 9 + 2 * i]));
+        c::varint(b, p); // payload size
+        const std::size_t record = p;
+        const std::uint64_t intestazione = c::varint(b, p);
+        const std::uint64_t tipo = c::varint(b, p); // the key's serial type: a text of (tipo - 13) / 2 bytes
+        const std::size_t k = record + intestazione;
+        if (tipo >= 13 && tipo % 2 == 1 && (tipo - 13) / 2 == chiave.size() && b.compare(k, chiave.size(), chiave) == 0) {
+            b[k + posizione] = byte;
+            std::ofstream f(database, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(std::streamoff(k + posizione));
+            f.put(byte);
+            return;
+        }
+    }
+    ADD_FAILURE() << "nessuna riga " << chiave << " in " << tabella;
 }

@@ -8,12 +8,19 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // With 0 it only counts.
 void uccidi_nel_commit(int passo);
 // The steps counted since.
 int passi_contati();
+
+// A shared folder on a slow network, for the process from now on: every
+// open and removal of a journal or of its master waits `ms` milliseconds
+// first, widening the moments in which another workstation may
+// act on the same files. Put over the file layer in use.
+void rallenta_giornali(int ms);
 
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> file_della_cartella(const std::filesystem::path& cartella);
@@ -29,3 +36,22 @@ std::map<std::string, std::string> contenuto_database(const std::filesystem::pat
 std::vector<std::string> resti_del_commit(const std::filesystem::path& cartella);
 // SQLite's integrity check of a database file: "ok", or its first complaint.
 std::string controllo_integrita(const std::filesystem::path& database);
+
+// What another program's interrupted work on a copy of `database` leaves
+// beside it, made in a scratch folder by child processes (this process's
+// data files are closed first: see postazione_prova.h):
+// - the hot journal of a commit deleting every row of every table of the
+//   copy together with a write into a second database (so that a master
+//   ties them), killed at the first step after which the journal is hot and
+//   the copy partly written; empty when no step leaves one;
+std::string giornale_caldo(const std::filesystem::path& database);
+// - the WAL and its shared memory of the same deletion in WAL mode, the
+//   process killed before it checkpoints.
+std::pair<std::string, std::string> wal_di_altri(const std::filesystem::path& database);
+
+// Damage a failing disk leaves: byte `posizione` of the key `chiave` of a row
+// of a data file's table (one page, as a small file's is) set to `byte` in
+// the row itself, its indexes still holding the old key. SQLite's quick
+// check sees nothing. A test failure when the row is not found.
+void cambia_chiave_nella_tabella(const std::filesystem::path& database, const std::string& tabella,
+                                 const std::string& chiave, std::size_t posizione, char byte);

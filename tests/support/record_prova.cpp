@@ -4,6 +4,10 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 bool esiste_record(const QString& file, const QString& chiave) {
     vmx::Handle h = 0;
     if (VmxOpen(file, 0, 3, h, password_archivi) != 0) return false;
@@ -84,6 +88,43 @@ void sul_record(const QString& file, const QString& chiave, std::string sql, con
 }
 } // namespace
 
+namespace {
+// Where a stored record's first number and first text lie, walked by the
+// file's template: the offsets of the number's bytes, and of the text's
+// length byte; -1 for a field the record has none of.
+void primi_campi(const QString& file, const QByteArray& r, qsizetype& numero, qsizetype& testo) {
+    numero = testo = -1;
+    const std::string base = posizione_archivio(file.toStdString()).tabella;
+    std::vector<vmx::Campo> campi;
+    for (const auto& v : records::catalogo)
+        if (base == v.info.base) vmx::analizza_template(v.info.tmpl, campi);
+    qsizetype p = 0;
+    for (const auto& c : campi)
+        for (int e = 0; e < std::max(c.elementi, 1) && p < r.size(); ++e)
+            switch (c.tipo) {
+            case vmx::Tipo::Testo: {
+                if (testo < 0) testo = p;
+                std::uint64_t n = 0;
+                int shift = 0;
+                while (p < r.size()) {
+                    const auto b = static_cast<unsigned char>(r[p++]);
+                    n |= std::uint64_t(b & 0x7f) << shift;
+                    shift += 7;
+                    if (!(b & 0x80)) break;
+                }
+                p += qsizetype(n);
+                break;
+            }
+            case vmx::Tipo::Int16: p += 2; break;
+            case vmx::Tipo::Int32: p += 4; break;
+            case vmx::Tipo::Double:
+                if (numero < 0) numero = p;
+                p += 8;
+                break;
+            }
+}
+} // namespace
+
 const char* nome_danno(DannoRecord danno) {
     switch (danno) {
     case DannoRecord::Accorciato:
@@ -94,6 +135,14 @@ const char* nome_danno(DannoRecord danno) {
         return "un byte in piu";
     case DannoRecord::Vuoto:
         return "vuoto";
+    case DannoRecord::ImportoNonNumerico:
+        return "importo non numerico";
+    case DannoRecord::ImportoOltreValuta:
+        return "importo oltre la valuta";
+    case DannoRecord::TestoNonUtf8:
+        return "testo non UTF-8";
+    case DannoRecord::ByteDiControllo:
+        return "byte di controllo in un testo";
     }
     return "";
 }
@@ -114,6 +163,33 @@ void danneggia_record(const QString& file, const QString& chiave, DannoRecord da
     case DannoRecord::Vuoto:
         r.clear();
         break;
+    case DannoRecord::ImportoNonNumerico:
+    case DannoRecord::ImportoOltreValuta:
+    case DannoRecord::TestoNonUtf8:
+    case DannoRecord::ByteDiControllo: {
+        qsizetype numero = -1, testo = -1;
+        primi_campi(file, r, numero, testo);
+        if (danno == DannoRecord::ImportoNonNumerico || danno == DannoRecord::ImportoOltreValuta) {
+            ASSERT_GE(numero, 0) << "no number in " << file.toStdString();
+            const double v = danno == DannoRecord::ImportoOltreValuta ? 1e300 : std::nan("");
+            r.replace(numero, 8, QByteArray(reinterpret_cast<const char*>(&v), 8));
+            break;
+        }
+        ASSERT_GE(testo, 0) << "no text in " << file.toStdString();
+        const char byte = danno == DannoRecord::TestoNonUtf8 ? '\xFF' : '\x01';
+        if (r[testo] == 0) {
+            // An empty text becomes a text of that one byte.
+            r[testo] = 1;
+            r.insert(testo + 1, byte);
+        } else {
+            // A length of one byte or more: the text's first byte follows it.
+            qsizetype p = testo;
+            while (static_cast<unsigned char>(r[p]) & 0x80)
+                ++p;
+            r[p + 1] = byte;
+        }
+        break;
+    }
     }
     ripristina_record(file, chiave, r);
 }

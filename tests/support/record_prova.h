@@ -65,9 +65,16 @@ enum class DannoRecord {
     TestaSovrascritta, // its first 64 bytes 0xFF
     ByteInPiu,         // one byte too many at its end
     Vuoto,             // no bytes at all
+    // The record's length and layout whole, one field holding what none may:
+    ImportoNonNumerico, // its first number NaN
+    ImportoOltreValuta, // its first number 1e300, which the currency cannot hold
+    TestoNonUtf8,       // its first text beginning with a byte UTF-8 never has
+    ByteDiControllo,    // its first text beginning with the control byte 0x01
 };
-inline constexpr DannoRecord danni_record[] = {DannoRecord::Accorciato, DannoRecord::TestaSovrascritta,
-                                               DannoRecord::ByteInPiu, DannoRecord::Vuoto};
+inline constexpr DannoRecord danni_record[] = {
+    DannoRecord::Accorciato,         DannoRecord::TestaSovrascritta,  DannoRecord::ByteInPiu,
+    DannoRecord::Vuoto,              DannoRecord::ImportoNonNumerico, DannoRecord::ImportoOltreValuta,
+    DannoRecord::TestoNonUtf8,       DannoRecord::ByteDiControllo};
 const char* nome_danno(DannoRecord danno);
 // A test failure when the record is not there or the file cannot be written.
 void danneggia_record(const QString& file, const QString& chiave, DannoRecord danno);

@@ -85,8 +85,11 @@ inline void leggi(vmx::Record::Lettore& l, double& v) {
 }
 template <class T, std::size_t N> void leggi(vmx::Record::Lettore& l, std::array<T, N>& a) {
     // A run of numbers at once; a short record element by element, as each read stops there.
-    if constexpr (std::is_arithmetic_v<T>)
+    if constexpr (std::is_same_v<T, double>) {
+        if (l.copia_numeri(a.data(), N) || !l.ok()) return;
+    } else if constexpr (std::is_arithmetic_v<T>) {
         if (l.copia(a.data(), sizeof a)) return;
+    }
     for (auto& e : a)
         leggi(l, e);
 }
@@ -99,8 +102,11 @@ template <class T> void salta(vmx::Record::Lettore& l, const T&) {
     leggi(l, x);
 }
 template <class T, std::size_t N> void salta(vmx::Record::Lettore& l, const std::array<T, N>& a) {
-    if constexpr (std::is_arithmetic_v<T>)
+    if constexpr (std::is_same_v<T, double>) {
+        if (l.salta_numeri(N) || !l.ok()) return;
+    } else if constexpr (std::is_arithmetic_v<T>) {
         if (l.salta(sizeof a)) return;
+    }
     for (const auto& e : a)
         salta(l, e);
 }

@@ -1,0 +1,500 @@
+// What lies beside a database or inside it that the library did not put
+// there: another database's journal or WAL, schema objects of another
+// program, fields no record may hold, an index out of step with its table,
+// a folder that cannot be written. Each is reported and the data folder is
+// left byte for byte as it was, but for a foreign journal, moved aside as it is.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "commit_interrotto.h"
+#include "postazione_prova.h"
+#include "vmx.h"
+#include "vmx_manutenzione.h"
+
+using namespace vmx;
+namespace fs = std::filesystem;
+
+namespace test_cartella_integra_cpp {
+
+// "dir/GROUP_table" lives in "dir/GROUP.ISD", table "table".
+Posizione risolutore_integra(const std::string& nome) {
+    const auto slash = nome.find_last_of('/');
+    const auto us = nome.find('_', slash + 1);
+    if (us == std::string::npos) return {nome + ".ISD", "dati"};
+    return {nome.substr(0, us) + ".ISD", nome.substr(us + 1)};
+}
+
+const char* TMPL_INTEGRA = "x8$,x5$,$,#,%";
+
+Record rec_integra(const std::string& data, const std::string& persona, double importo, const std::string& descr = "x") {
+    Record r;
+    r.testo(data);
+    r.testo(persona);
+    r.testo(descr);
+    r.dbl(importo);
+    r.int16(1);
+    return r;
+}
+
+std::string leggi_file_integra(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void scrivi_file_integra(const fs::path& p, const std::string& byte) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(byte.data(), std::streamsize(byte.size()));
+}
+
+void sql_esterno(const fs::path& db, const std::string& sql) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(c);
+    sqlite3_close(c);
+}
+
+class VmxIntegrita : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        char t[] = "/tmp/vmxintegraXXXXXX";
+        dir = mkdtemp(t);
+        VmxGiornaliMessiDaParte();
+    }
+    void TearDown() override {
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string nome(const std::string& n, const fs::path& in = {}) const {
+        return ((in.empty() ? dir : in) / n).string();
+    }
+    // A database of the library with `n` records "00000010", "00000020" … in
+    // `in`, every file closed after.
+    void crea(const std::string& file, int n, const fs::path& in = {}) {
+        ASSERT_EQ(VmxCreate(nome(file, in), 8, 0, 0, 0, TMPL_INTEGRA), VMX_OK);
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome(file, in), 0, 3, h, ""), VMX_OK);
+        Azione az;
+        for (int i = 1; i <= n; ++i) {
+            char k[16];
+            std::snprintf(k, sizeof k, "%08d", i * 10);
+            ASSERT_EQ(VmxPut(h, k, rec_integra("2024" + std::to_string(1000 + i % 100), "00051", i, std::string(200, 'a')), 1),
+                      VMX_OK);
+        }
+        ASSERT_EQ(az.fine(), VMX_OK);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+    }
+    // The records of a data file, each key with its bytes.
+    std::map<std::string, std::string> record_di(const std::string& file) {
+        std::map<std::string, std::string> v;
+        Handle h = 0;
+        if (VmxOpen(nome(file), 0, 3, h, "") != VMX_OK) return v;
+        std::string ik, pk;
+        Record r;
+        while (VmxGet(h, 0, 2, "", ik, pk, r) == VMX_OK)
+            v[pk] = r.dati();
+        VmxClose(h);
+        return v;
+    }
+};
+
+} // namespace test_cartella_integra_cpp
+
+using namespace test_cartella_integra_cpp;
+
+// A journal left by an interrupted commit of another database, copied beside
+// a database: never played into it. It is moved aside as it is, once, and
+// the database reads and writes on as it stood; its own journal is still
+// rolled back.
+TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
+    const fs::path altrove = dir / "altrove";
+    fs::create_directories(altrove);
+    crea("B_sd", 400, altrove);
+    const std::string commit_ucciso = giornale_caldo(altrove / "B.ISD");
+    ASSERT_FALSE(commit_ucciso.empty());
+
+    // A delete over most of another database, its pages spilled into the
+    // file before the process was killed, as SQLite's own command line may.
+    ASSERT_EQ(in_figlio([&] {
+                  sqlite3* c = nullptr;
+                  sqlite3_open_v2((altrove / "B.ISD").c_str(), &c, SQLITE_OPEN_READWRITE, "unix");
+                  sqlite3_exec(c, "PRAGMA cache_size=10; BEGIN; DELETE FROM sd WHERE k > '00000020';", nullptr,
+                               nullptr, nullptr);
+                  kill(getpid(), SIGKILL);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    const std::string versato = leggi_file_integra(altrove / "B.ISD-journal");
+    ASSERT_FALSE(versato.empty());
+    ASSERT_NE(versato[0], 0) << "il giornale non è caldo";
+
+    // A new database's creation killed: played, it would leave no page.
+    ASSERT_EQ(in_figlio([&] {
+                  sqlite3* c = nullptr;
+                  sqlite3_open_v2((altrove / "N.ISD").c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  "unix");
+                  sqlite3_exec(c,
+                               "PRAGMA cache_size=10; BEGIN; CREATE TABLE t(x); "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO t SELECT randomblob(200) FROM n;",
+                               nullptr, nullptr, nullptr);
+                  kill(getpid(), SIGKILL);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    const std::string creazione = leggi_file_integra(altrove / "N.ISD-journal");
+    ASSERT_FALSE(creazione.empty());
+    ASSERT_NE(creazione[0], 0);
+
+    struct Caso {
+        const char* nome;
+        const std::string& giornale;
+    } casi[] = {
+        {"il commit ucciso di un altro archivio", commit_ucciso},
+        {"una cancellazione di un altro archivio versata a metà", versato},
+        {"la creazione di un altro archivio", creazione},
+    };
+    crea("A_sd", 300);
+    const auto iniziali = file_della_cartella(dir);
+    const auto record_prima = record_di("A_sd");
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_integra);
+    ASSERT_EQ(record_prima.size(), 300u);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        rimetti_cartella(dir, iniziali);
+        scrivi_file_integra(dir / "A.ISD-journal", c.giornale);
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        EXPECT_EQ(VmxClose(h), VMX_OK);
+        const auto messi = VmxGiornaliMessiDaParte();
+        ASSERT_EQ(messi.size(), 1u);
+        EXPECT_EQ(messi[0].database, (dir / "A.ISD").string());
+        EXPECT_EQ(messi[0].giornale, (dir / "A.ISD-journal-estraneo").string());
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        auto attesi = iniziali;
+        attesi["A.ISD-journal-estraneo"] = c.giornale;
+        EXPECT_TRUE(file_della_cartella(dir) == attesi) << "il giornale è solo spostato, l'archivio com'era";
+        EXPECT_EQ(record_di("A_sd"), record_prima);
+        EXPECT_TRUE(VmxGiornaliMessiDaParte().empty()) << "detto una volta";
+        // The database goes on: a write lands, and its own journal is played.
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        EXPECT_EQ(VmxPut(h, "99999999", rec_integra("20240101", "00051", 1), 1), VMX_OK);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        EXPECT_EQ(record_di("A_sd").size(), 301u);
+        fs::remove(dir / "A.ISD-journal-estraneo");
+    }
+
+    // A second one beside the first moved aside is moved under another name.
+    rimetti_cartella(dir, iniziali);
+    scrivi_file_integra(dir / "A.ISD-journal-estraneo", "prima");
+    scrivi_file_integra(dir / "A.ISD-journal", commit_ucciso);
+    EXPECT_EQ(record_di("A_sd"), record_prima);
+    EXPECT_EQ(leggi_file_integra(dir / "A.ISD-journal-estraneo"), "prima");
+    EXPECT_TRUE(leggi_file_integra(dir / "A.ISD-journal-estraneo-2") == commit_ucciso);
+    VmxGiornaliMessiDaParte();
+}
+
+// Every step of an interrupted commit of the database's own leaves a journal
+// that is its own: rolled back, never moved aside.
+TEST_F(VmxIntegrita, IlGiornaleProprioSiApplicaAOgniPasso) {
+    crea("B_sd", 300);
+    crea("C_sd", 300);
+    const auto iniziali = file_della_cartella(dir);
+    const auto b_prima = record_di("B_sd"), c_prima = record_di("C_sd");
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_integra);
+    const auto lavoro = [&](int passo) {
+        return [&, passo] {
+            // The file layer that kills, under every connection the child opens.
+            uccidi_nel_commit(passo);
+            VmxImpostaRisolutore(risolutore_integra);
+            Handle b = 0, c = 0;
+            if (VmxOpen(nome("B_sd"), 0, 3, b, "") || VmxOpen(nome("C_sd"), 0, 3, c, "")) return 2;
+            Azione az;
+            for (int i = 0; i < 300; ++i) {
+                const std::string k = std::to_string(50000000 + i);
+                VmxPut(b, k, rec_integra("20250101", "00099", i, std::string(300, 'b')), 1);
+                VmxPut(c, k, rec_integra("20250101", "00099", i, std::string(300, 'c')), 1);
+            }
+            VmxDelete(b, "00000010");
+            return az.fine() == VMX_OK ? std::min(passi_contati(), 250) : 255;
+        };
+    };
+    const int passi = in_figlio(lavoro(0));
+    ASSERT_GT(passi, 5);
+    ASSERT_LT(passi, 250);
+    int giocati = 0;
+    for (int passo = 1; passo <= passi; ++passo) {
+        SCOPED_TRACE("passo " + std::to_string(passo));
+        rimetti_cartella(dir, iniziali);
+        ASSERT_EQ(in_figlio(lavoro(passo)), 128 + SIGKILL);
+        const std::string g = leggi_file_integra(dir / "B.ISD-journal");
+        giocati += !g.empty() && g[0] != 0;
+        const auto b = record_di("B_sd"), c = record_di("C_sd");
+        EXPECT_TRUE((b == b_prima && c == c_prima) || (b.size() == 599 && c.size() == 600));
+        EXPECT_TRUE(VmxGiornaliMessiDaParte().empty());
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        for (const auto& [nome, byte] : file_della_cartella(dir))
+            EXPECT_EQ(nome.find("estraneo"), std::string::npos) << nome;
+    }
+    EXPECT_GT(giocati, 0) << "nessun passo ha lasciato un giornale da applicare";
+}
+
+// A WAL, its shared memory, or a database in WAL mode: the library never
+// makes them. The database is reported and nothing is touched, by the
+// library's own opening as by the maintenance's.
+TEST_F(VmxIntegrita, WalDiAltriProgrammi) {
+    crea("A_sd", 50);
+    const fs::path altrove = dir / "altrove";
+    fs::create_directories(altrove);
+    crea("B_sd", 50, altrove);
+    const auto [wal, shm] = wal_di_altri(altrove / "B.ISD");
+    ASSERT_FALSE(wal.empty());
+    ASSERT_FALSE(shm.empty());
+    const auto iniziali = file_della_cartella(dir);
+    std::string a_wal = iniziali.at("A.ISD");
+    a_wal[18] = a_wal[19] = 2;
+    const struct Caso {
+        const char* nome;
+        std::map<std::string, std::string> file;
+    } casi[] = {
+        {"un WAL accanto", {{"A.ISD-wal", wal}}},
+        {"un WAL e la sua memoria condivisa", {{"A.ISD-wal", wal}, {"A.ISD-shm", shm}}},
+        {"la memoria condivisa sola", {{"A.ISD-shm", shm}}},
+        {"l'archivio in modo WAL", {{"A.ISD", a_wal}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto attesi = iniziali;
+        for (const auto& [n, b] : c.file)
+            attesi[n] = b;
+        rimetti_cartella(dir, attesi);
+        Handle h = 0;
+        EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxCreate(nome("A_mc"), 8, 0, 0, 0, TMPL_INTEGRA), VMX_FILE_DANNEGGIATO);
+        std::string testo;
+        EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd"}, testo), VMX_FILE_DANNEGGIATO);
+        Immagine im;
+        EXPECT_EQ(VmxIstantanea((dir / "A.ISD").string(), im), VMX_FILE_DANNEGGIATO);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        EXPECT_TRUE(file_della_cartella(dir) == attesi) << "tutto resta com'era";
+    }
+}
+
+// Schema objects the library does not make, added by another program: the
+// database is reported when opened, checked or rebuilt, and left as it is. A
+// trigger added while the database stays open stops the next write.
+TEST_F(VmxIntegrita, OggettiDiAltriProgrammiNelloSchema) {
+    const struct Caso {
+        const char* nome;
+        const char* sql;
+    } casi[] = {
+        {"un trigger che svuota", "CREATE TRIGGER t AFTER INSERT ON mc BEGIN DELETE FROM sd; END"},
+        {"un trigger che ferma", "CREATE TRIGGER t BEFORE INSERT ON sd BEGIN SELECT RAISE(ABORT, 'no'); END"},
+        {"una vista", "CREATE VIEW v AS SELECT k FROM sd"},
+        {"un'altra tabella", "CREATE TABLE altra(x)"},
+        {"un altro indice", "CREATE INDEX altro ON sd(r)"},
+        {"le statistiche", "ANALYZE"},
+        {"un indice tolto", "DROP INDEX sd_i2"},
+        {"una tabella fatta in altro modo",
+         "DROP TABLE mc; CREATE TABLE mc(k TEXT PRIMARY KEY NOT NULL, r BLOB NOT NULL, i1 TEXT NOT NULL, "
+         "i2 TEXT NOT NULL); CREATE INDEX mc_i1 ON mc(i1, k); CREATE INDEX mc_i2 ON mc(i2, k)"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        crea("A_sd", 20);
+        crea("A_mc", 0);
+        sql_esterno(dir / "A.ISD", c.sql);
+        const auto prima = file_della_cartella(dir);
+        Handle h = 0;
+        EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxOpen(nome("A_mc"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxCreate(nome("A_pr"), 8, 0, 0, 0, TMPL_INTEGRA), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxKill(nome("A_mc")), VMX_FILE_DANNEGGIATO);
+        std::string testo;
+        EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd", "mc"}, testo), VMX_FILE_DANNEGGIATO);
+        EXPECT_FALSE(testo.empty());
+        EXPECT_EQ(VmxRicostruisci((dir / "A.ISD").string(), "sd", testo), VMX_FILE_DANNEGGIATO);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        EXPECT_TRUE(file_della_cartella(dir) == prima) << "l'archivio resta com'era";
+    }
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    crea("A_sd", 20);
+    crea("A_mc", 0);
+    Handle sd = 0, mc = 0;
+    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, sd, ""), VMX_OK);
+    ASSERT_EQ(VmxOpen(nome("A_mc"), 0, 3, mc, ""), VMX_OK);
+    ASSERT_EQ(VmxPut(mc, "00000001", rec_integra("20240101", "00051", 1), 1), VMX_OK);
+    // Another program's connection, while the library keeps the database attached.
+    sql_esterno(dir / "A.ISD", "CREATE TRIGGER t AFTER INSERT ON mc BEGIN DELETE FROM sd; END");
+    const std::string prima = leggi_file_integra(dir / "A.ISD");
+    {
+        Azione az;
+        EXPECT_EQ(VmxPut(mc, "00000002", rec_integra("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
+        EXPECT_NE(az.fine(), VMX_OK);
+    }
+    EXPECT_EQ(VmxPut(sd, "99999999", rec_integra("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
+    std::int64_t n = 0;
+    EXPECT_EQ(VmxConta(sd, n), VMX_OK);
+    EXPECT_EQ(n, 20);
+    VmxChiudiTutto();
+    EXPECT_TRUE(leggi_file_integra(dir / "A.ISD") == prima);
+}
+
+// Fields no record may hold, written into a record behind the library: the
+// record does not decode; nothing writes over it or deletes it, and no record
+// holding such a field is written. A check of the database names it.
+TEST_F(VmxIntegrita, CampiCheNessunRecordPuoTenere) {
+    VmxImpostaLimiteNumeri(9e14);
+    struct Ripristino {
+        ~Ripristino() { VmxImpostaLimiteNumeri(0); }
+    } ripristino;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct Caso {
+        const char* nome;
+        std::string descrizione;
+        double importo;
+    } cattivi[] = {
+        {"importo non numerico", "x", nan},
+        {"importo infinito", "x", -inf},
+        {"importo oltre la valuta", "x", 1e300},
+        {"importo appena oltre", "x", 9.1e14},
+        {"testo non UTF-8", "RO\xffSI MARIO", 1},
+        {"testo con un byte di controllo", "RO\x01SI MARIO", 1},
+        {"testo con un NUL", std::string("RO\0SI", 5), 1},
+        {"UTF-8 in forma lunga", "\xc0\x80", 1},
+        {"un surrogato", "\xed\xa0\x80", 1},
+        {"oltre U+10FFFF", "\xf4\x90\x80\x80", 1},
+        {"sequenza troncata", "ROSS\xc3", 1},
+    }, buoni[] = {
+        {"righe, tabulazioni e DEL", "riga uno\r\nriga\tdue\x7f", 1},
+        {"lettere accentate e simboli", "Società «Però» € 😀", -899999999999999.0},
+        {"zero negativo", "x", -0.0},
+    };
+    crea("A_sd", 3);
+    for (const auto& c : buoni) {
+        SCOPED_TRACE(c.nome);
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        const Record r = rec_integra("20241002", "00051", c.importo, c.descrizione);
+        EXPECT_EQ(VmxPut(h, "00000020", r, 0), VMX_OK);
+        Record letto;
+        std::string ik, pk;
+        ASSERT_EQ(VmxGet(h, 0, 1, "00000020", ik, pk, letto), VMX_OK);
+        Record::Lettore l(letto);
+        l.testo();
+        l.testo();
+        EXPECT_EQ(l.testo(), c.descrizione);
+        EXPECT_EQ(l.dbl(), c.importo);
+        EXPECT_TRUE(l.ok());
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+    }
+    for (const auto& c : cattivi) {
+        SCOPED_TRACE(c.nome);
+        // The index keys of the record as stored: only the field is wrong.
+        const Record r = rec_integra("20241002", "00051", c.importo, c.descrizione);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir / "A.ISD").c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE sd SET r = ? WHERE k = '00000020'", -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, r.dati().data(), int(r.dati().size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        const std::string prima = leggi_file_integra(dir / "A.ISD");
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        Record letto;
+        std::string ik, pk;
+        ASSERT_EQ(VmxGet(h, 0, 1, "00000020", ik, pk, letto), VMX_OK) << "handed back as stored";
+        Record::Lettore l(letto);
+        l.testo();
+        l.testo();
+        l.testo();
+        l.dbl();
+        l.int16();
+        EXPECT_FALSE(l.ok());
+        const Record sopra = rec_integra("20240101", "00051", 5);
+        EXPECT_EQ(VmxPut(h, "00000020", sopra, 0), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxPut(h, "00000020", sopra, 2), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxDelete(h, "00000020"), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxPut(h, "00000090", r, 1), VMX_RECORD_NON_VALIDO) << "nor is one written";
+        EXPECT_EQ(VmxPut(h, "00000010", r, 0), VMX_RECORD_NON_VALIDO);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        std::string testo;
+        EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd"}, testo), VMX_RECORD_NON_VALIDO);
+        EXPECT_NE(testo.find("00000020"), std::string::npos) << testo;
+        EXPECT_TRUE(leggi_file_integra(dir / "A.ISD") == prima);
+    }
+}
+
+// A key changed inside its table, its index still holding the old one: the
+// record is found by no look-up, and SQLite's quick check does not see it.
+// The database is reported when first opened, and left as it is.
+TEST_F(VmxIntegrita, IndiceETabellaFuoriPasso) {
+    crea("A_sd", 3);
+    // "00000020" becomes "00000021": still between its neighbours.
+    cambia_chiave_nella_tabella(dir / "A.ISD", "sd", "00000020", 7, '1');
+    const std::string byte = leggi_file_integra(dir / "A.ISD");
+    std::string testo;
+    ASSERT_EQ(VmxControlloRapido((dir / "A.ISD").string(), testo), VMX_OK) << "the quick check sees nothing";
+    Handle h = 0;
+    EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd"}, testo), VMX_FILE_DANNEGGIATO);
+    VmxChiudiTutto();
+    EXPECT_TRUE(leggi_file_integra(dir / "A.ISD") == byte);
+}
+
+// A data folder that cannot be written is said to be so, whatever of it
+// exists: the lock file, the anchor.
+TEST_F(VmxIntegrita, CartellaInSolaLettura) {
+    crea("A_sd", 3);
+    const auto prova = [&] {
+        return in_figlio([&] {
+            // The superuser writes anywhere: the folder is tried as another user.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+            VmxImpostaRisolutore(risolutore_integra);
+            Handle h = 0;
+            return int(VmxOpen(nome("A_sd"), 0, 3, h, ""));
+        });
+    };
+    const auto sola_lettura = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const auto prima = file_della_cartella(dir);
+    fs::permissions(dir, sola_lettura);
+    EXPECT_EQ(prova(), VMX_SOLA_LETTURA);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(file_della_cartella(dir) == prima);
+    fs::remove(dir / "vmx.lck");
+    fs::remove(dir / "vmx.db");
+    fs::permissions(dir, sola_lettura);
+    EXPECT_EQ(prova(), VMX_SOLA_LETTURA) << "senza i file della libreria";
+    fs::permissions(dir, fs::perms::owner_all);
+}
