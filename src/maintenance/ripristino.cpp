@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
 #include <QStringDecoder>
@@ -25,6 +24,7 @@
 #include "cartelle.h"
 #include "data_backup.h"
 #include "file_sicuri.h"
+#include "file_utente.h"
 #include "lavoro.h"
 #include "vmx.h"
 #include "vmx_manutenzione.h"
@@ -247,7 +247,7 @@ bool scrivi_giornale(const QString& appoggio, const std::vector<VoceGiornale>& v
     QByteArray testo = "VELMORA-RIPRISTINO 1\n";
     for (const auto& v : voci)
         testo += QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8() + '\n';
-    return scrivi_file_sicuro(appoggio + "/" + GIORNALE, testo.constData(), testo.size());
+    return scrivi_file_programma(appoggio + "/" + GIORNALE, testo);
 }
 
 std::vector<VoceGiornale> leggi_giornale(const QString& appoggio, bool* valido) {
@@ -317,7 +317,7 @@ bool sostituisci(const QString& cartella, const QString& appoggio, const QString
         }
     }
     if (ok) ok = sincronizza(cartella);
-    if (ok) ok = scrivi_file_sicuro(appoggio + "/" + COMPLETATO, "1", 1);
+    if (ok) ok = scrivi_file_programma(appoggio + "/" + COMPLETATO, "1");
     if (!ok) {
         annulla_sostituzione(cartella, appoggio, voci);
         // Undone: nothing is left for another workstation to settle.
@@ -468,8 +468,9 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
 bool copia_registro(const QString& cartella_dati) {
     vmx::Immagine immagine;
     if (vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine) != vmx::VMX_OK) return false;
-    return scrivi_file_sicuro(cartella_dati + "tmpcondo.ISD", reinterpret_cast<const char*>(immagine.dati),
-                              immagine.dimensione);
+    return scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
+                                 QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
+                                                         qsizetype(immagine.dimensione)));
 }
 
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
