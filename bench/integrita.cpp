@@ -77,6 +77,26 @@ void BM_AperturaConVerifica(benchmark::State& state) {
     }
 }
 
+// The opening after this process's own posting into the year: the file has
+// changed, but only through a commit of the library after it was checked.
+void BM_AperturaDopoUnaScritturaPropria(benchmark::State& state) {
+    dati();
+    apri_e_chiudi(state);
+    const QString nome = nome_file(codice_supercondominio(dati().o), "01", "sd");
+    for (auto _ : state) {
+        state.PauseTiming();
+        vmx::Handle h = 0;
+        std::string ci, chiave;
+        vmx::Record r;
+        if (VmxOpen(nome, 0, 3, h, password_archivi) != 0 || VmxGet(h, 0, 0, "", ci, chiave, r) != 0 ||
+            vmx::VmxInizioAzione() != 0 || VmxPut(h, chiave, r, 2) != 0 || vmx::VmxFineAzione() != 0)
+            state.SkipWithError("scrittura fallita");
+        VmxClose(h);
+        state.ResumeTiming();
+        apri_e_chiudi(state);
+    }
+}
+
 void BM_AperturaGiaVerificata(benchmark::State& state) {
     dati();
     apri_e_chiudi(state);
@@ -108,6 +128,7 @@ void BM_QuickCheckSqlite(benchmark::State& state) {
 BENCHMARK(BM_AperturaConVerifica)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IntegritySqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_QuickCheckSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AperturaDopoUnaScritturaPropria)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AperturaGiaVerificata)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

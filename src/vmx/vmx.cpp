@@ -1713,11 +1713,25 @@ std::int16_t VmxFineAzione() {
         if (s.db && !sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else if (s.db && !sqlite3_get_autocommit(s.db)) {
         rilascia_letture_interno();
+        // A file found whole and changed since only by this commit is whole
+        // as it is left: its next opening need not walk it again (a year of
+        // thousands of units takes a third of a second).
+        std::vector<std::pair<std::string, IdentitaFile>> verificati_prima;
+        for (const auto& [percorso, db] : s.database) {
+            IdentitaFile id;
+            if (!db->danneggiato && identita_di(percorso, id) && s.verificati.count(id))
+                verificati_prima.emplace_back(percorso, id);
+        }
         int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             esito = da_sqlite(rc);
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            for (const auto& [percorso, prima] : verificati_prima) {
+                IdentitaFile dopo;
+                if (identita_di(percorso, dopo) && dopo != prima) s.verificati.insert(dopo);
+            }
         }
     }
     s.fallita = false;
