@@ -3,7 +3,7 @@
 #include "password.h"
 #include "piano_date_rate.h"
 
-TEST(PianoDateRate, EsempiDellaSpecifica) {
+TEST(PianoDateRate, EsempiDelPiano) {
     struct Caso {
         QString prima;
         int n;

@@ -30,7 +30,7 @@ const std::map<QString, std::set<QString>> altri_numeri = {
       "text115", "text150", "text201", "text202", "text301", "text302", "text400"}},
 };
 
-// What the specification's windows ask of their amounts: nine whole lire, or
+// What the program's windows ask of their amounts: nine whole lire, or
 // six euro digits and two decimals, but a fund's carried balance (ten digits,
 // nine when negative) and a fund's movements (eleven digits).
 struct Attese {
