@@ -3,38 +3,12 @@
 // and neither starts the program.
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "avvia_programma.h"
+
 namespace {
-
-struct Uscita {
-    int stato = -1;
-    QString fuori, errori;
-};
-
-Uscita esegui_opzioni(const QStringList& argomenti, const QString& casa) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", casa);
-    env.insert("XDG_CONFIG_HOME", casa + "/config");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(casa);
-    p.start(VELMORA7_PROGRAMMA, argomenti);
-    Uscita u;
-    // A program that started instead would wait on its first window.
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return u;
-    }
-    u.stato = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    u.fuori = QString::fromUtf8(p.readAllStandardOutput());
-    u.errori = QString::fromUtf8(p.readAllStandardError());
-    return u;
-}
 
 TEST(Opzioni, AiutoElencaLeOpzioniEAltreSonoRifiutate) {
     QTemporaryDir casa;
@@ -52,7 +26,8 @@ TEST(Opzioni, AiutoElencaLeOpzioniEAltreSonoRifiutate) {
                 {{"--crea-installazione"}, 2, "Manca la cartella dopo --crea-installazione"}};
     for (const CasoOpzioni& c : casi) {
         SCOPED_TRACE(c.argomenti.join(' ').toStdString());
-        const Uscita u = esegui_opzioni(c.argomenti, casa.path());
+        // A program that started instead would wait on its first window.
+        const Uscita u = avvia_programma(c.argomenti, casa.path(), 30000);
         EXPECT_EQ(u.stato, c.stato);
         const QString& elenco = c.motivo ? u.errori : u.fuori;
         // The toolkit may speak on the standard error first.

@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
+#include "avvia_programma.h"
 #include "tabella_menu.h"
 #include "tasto_esc.h"
 
@@ -38,21 +38,10 @@ const char* const voci_popup[] = {"PopMenu3/pop3i", "PopMenu3/pop3l", "PopMenu3/
                                   "PopMenu6/pop6i", "PopMenu6/pop6l", "PopMenu6/pop6xx"};
 
 QString esegui(const QStringList& argomenti, const QString& casa, int* stato) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // The program's settings ("rr") stay inside the test's folder.
-    env.insert("HOME", casa);
-    env.insert("XDG_CONFIG_HOME", casa + "/config");
-    p.setProcessEnvironment(env);
-    p.start(VELMORA7_PROGRAMMA, argomenti);
     // The self-check opens every window several times (longer still under the sanitizers).
-    if (!p.waitForFinished(540000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    *stato = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    const Uscita u = avvia_programma(argomenti, casa, 540000);
+    *stato = u.stato;
+    return u.fuori + u.errori;
 }
 
 // The windows written in src/: a form's class has its own header.
