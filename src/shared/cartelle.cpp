@@ -107,10 +107,6 @@ QByteArray cartella_di_sistema(const QByteArray& cartella) {
     }
 }
 
-QString testo(const QByteArray& percorso) {
-    return QDir::toNativeSeparators(QFile::decodeName(percorso));
-}
-
 // The file a write to `assoluto` lands in: every link followed, a dangling one
 // too (opening it for writing creates its target), each folder as the system
 // resolves it. A folder that does not exist keeps the rest of its path as
@@ -189,7 +185,7 @@ QString cosa_e(const QByteArray& file) {
         for (const QString& c : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
             if (!c.isEmpty() && dir == reale(c))
                 return "il file delle impostazioni che indica la cartella dei dati (" +
-                       testo(unisci(dir, "")) + ")";
+                       testo_percorso(unisci(dir, "")) + ")";
     // The file's own folder, then each one above it: a data folder anywhere up
     // the path owns the hidden folders of its restores and backups.
     const QByteArray dati = reale(cartella_dati);
@@ -202,7 +198,7 @@ QString cosa_e(const QByteArray& file) {
             else
                 for (int i = 0; i + 1 < sotto.size() && cosa.isEmpty(); ++i)
                     if (sotto[i].startsWith('.')) cosa = QStringLiteral("un file di lavoro del programma");
-            if (!cosa.isEmpty()) return cosa + " (cartella dei dati " + testo(unisci(dir, "")) + ")";
+            if (!cosa.isEmpty()) return cosa + " (cartella dei dati " + testo_percorso(unisci(dir, "")) + ")";
         }
         if (dir == "/") return {};
         const int b = int(dir.lastIndexOf('/'));
@@ -245,7 +241,7 @@ QString cosa_e_il_file(const QByteArray& finale) {
         if (tenuto == finale || ::stat(tenuto.constData(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
         if (t.st_dev != st.st_dev || t.st_ino != st.st_ino) continue;
         const QString cosa = cosa_e(tenuto);
-        if (!cosa.isEmpty()) return "è lo stesso file di " + testo(tenuto) + ", che è " + cosa;
+        if (!cosa.isEmpty()) return "è lo stesso file di " + testo_percorso(tenuto) + ", che è " + cosa;
     }
     if (st.st_nlink > 1)
         return QStringLiteral("è un file con più nomi (collegamenti fisici), che potrebbe essere un file del "
@@ -254,6 +250,15 @@ QString cosa_e_il_file(const QByteArray& finale) {
 }
 
 } // namespace
+
+QString testo_percorso(const QByteArray& percorso) {
+    return QDir::toNativeSeparators(QFile::decodeName(percorso));
+}
+
+QByteArray file_finale(const QString& percorso) {
+    return file_finale(
+        QFile::encodeName(QDir::isAbsolutePath(percorso) ? percorso : QDir::currentPath() + "/" + percorso));
+}
 
 bool carattere_di_controllo(const QString& testo) {
     for (const QChar c : testo)
@@ -290,7 +295,7 @@ FileNominato giudica_file(const QString& percorso) {
     if (!cosa.isEmpty()) cosa = "è " + cosa;
     if (cosa.isEmpty()) cosa = cosa_e_il_file(f.finale);
     if (cosa.isEmpty()) return f;
-    f.motivo = f.finale == pulito(assoluto) ? cosa : "porta al file " + testo(f.finale) + ", che " + cosa;
+    f.motivo = f.finale == pulito(assoluto) ? cosa : "porta al file " + testo_percorso(f.finale) + ", che " + cosa;
     return f;
 }
 

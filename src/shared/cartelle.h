@@ -39,6 +39,12 @@ struct FileNominato {
 };
 FileNominato giudica_file(const QString& percorso);
 
+// The file a write to `percorso` lands in, as giudica_file resolves it
+// (relative to the current folder), without judging it.
+QByteArray file_finale(const QString& percorso);
+// A path in the system's bytes as messages show it, with native separators.
+QString testo_percorso(const QByteArray& percorso);
+
 // Why the program may not write a file the user names (giudica_file): empty when it may.
 QString motivo_file_riservato(const QString& percorso);
 

@@ -22,10 +22,6 @@ namespace {
 
 std::atomic<int> contatore{0};
 
-QString testo(const QByteArray& percorso) {
-    return QDir::toNativeSeparators(QFile::decodeName(percorso));
-}
-
 // A writer given a name reaches the new file through the folder held open,
 // whatever bytes the folder's own name has: the kernel's name of the open folder.
 bool con_proc() {
@@ -90,8 +86,7 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
             return;
         }
         // Its own file, where its links lead, as the program keeps them.
-        finale = giudica_file(nome).finale;
-        if (finale.isEmpty()) finale = QFile::encodeName(QFileInfo(nome).absoluteFilePath());
+        finale = file_finale(nome);
     }
     finale_ = finale;
     const int barra = int(finale.lastIndexOf('/'));
@@ -109,9 +104,9 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
     if (cartella_fd_ < 0 && errno == EACCES)
         cartella_fd_ = ::open(cartella_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (cartella_fd_ < 0) {
-        motivo_ = errno == ENOENT    ? "la cartella " + testo(cartella_) + " non esiste"
-                  : errno == ENOTDIR ? testo(cartella_) + " non è una cartella"
-                                     : motivo_di_sistema(errno) + " (cartella " + testo(cartella_) + ")";
+        motivo_ = errno == ENOENT    ? "la cartella " + testo_percorso(cartella_) + " non esiste"
+                  : errno == ENOTDIR ? testo_percorso(cartella_) + " non è una cartella"
+                                     : motivo_di_sistema(errno) + " (cartella " + testo_percorso(cartella_) + ")";
         return;
     }
     // A file replaced keeps its permissions; a new one takes the usual ones.
@@ -123,7 +118,7 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
     fd_ =
         ::openat(cartella_fd_, nome_provvisorio_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        motivo_ = motivo_di_sistema(errno) + " (cartella " + testo(cartella_) + ")";
+        motivo_ = motivo_di_sistema(errno) + " (cartella " + testo_percorso(cartella_) + ")";
         nome_provvisorio_.clear();
         return;
     }
@@ -223,11 +218,18 @@ bool ScritturaFile::concludi() {
     return true;
 }
 
-bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo) {
-    ScritturaFile s(nome);
+namespace {
+bool scrivi_intero(const QString& nome, ScritturaFile::Giudizio giudizio, const QByteArray& dati,
+                   QString* motivo) {
+    ScritturaFile s(nome, giudizio);
     const bool ok = s.pronta() && s.scrivi(dati) && s.concludi();
     if (!ok && motivo) *motivo = s.motivo();
     return ok;
+}
+} // namespace
+
+bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo) {
+    return scrivi_intero(nome, ScritturaFile::Giudizio::Utente, dati, motivo);
 }
 
 bool scrivi_file_utente(const QString& nome, const std::function<QString(const QString&)>& scrittore,
@@ -244,13 +246,5 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
 }
 
 bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo) {
-    ScritturaFile s(percorso, ScritturaFile::Giudizio::Programma);
-    const bool ok = s.pronta() && s.scrivi(dati) && s.concludi();
-    if (!ok && motivo) *motivo = s.motivo();
-    return ok;
-}
-
-void avvisa_file_non_scritto(const QString& nome, const QString& motivo) {
-    beep();
-    messaggio("Il file " + nome_leggibile(nome) + " non è stato scritto: " + motivo + ".", 48, "Errore");
+    return scrivi_intero(percorso, ScritturaFile::Giudizio::Programma, dati, motivo);
 }

@@ -73,7 +73,3 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
                         QString* motivo = nullptr);
 // One of the program's own files, written whole or not at all.
 bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo = nullptr);
-
-// The message of a file that was not written, naming it and saying why:
-// "Il file … non è stato scritto: …" (after a beep, style 48).
-void avvisa_file_non_scritto(const QString& nome, const QString& motivo);

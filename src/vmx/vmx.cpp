@@ -80,6 +80,13 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
     return !campi.empty(); // a record has at least one field
 }
 
+int numero_indici(const std::vector<Campo>& campi) {
+    int n = 0;
+    for (const auto& f : campi)
+        if (f.larghezza_indice) ++n;
+    return n;
+}
+
 // -------------------------------------------------------------------- records
 // Encoding: texts as a varint length and UTF-8 bytes; integers and doubles as
 // little-endian fixed-size values.
@@ -568,9 +575,10 @@ std::int16_t esegui(const std::string& sql) {
     return da_sqlite(rc);
 }
 
-std::int64_t valore_pragma(const std::string& pragma) {
+// A pragma's value, or `se_manca` when it cannot be read.
+std::int64_t valore_pragma(const std::string& pragma, std::int64_t se_manca = 0) {
     sqlite3_stmt* q = nullptr;
-    std::int64_t v = 0;
+    std::int64_t v = se_manca;
     if (sqlite3_prepare_v2(S().db, ("PRAGMA " + pragma).c_str(), -1, &q, nullptr) == SQLITE_OK &&
         sqlite3_step(q) == SQLITE_ROW)
         v = sqlite3_column_int64(q, 0);
@@ -599,15 +607,13 @@ void dai_identita(Database* db, bool crea) {
         sqlite3_finalize(q);
         if (!nostro) return;
     }
-    std::uint32_t identita[2] = {0, 0};
-    while (identita[0] == 0 || identita[1] == 0)
-        sqlite3_randomness(int(sizeof identita), identita);
+    const Identita identita = nuova_identita();
     s.senza_attesa = !crea;
     const std::int16_t st = VmxInizioAzione();
     s.senza_attesa = false;
     if (st != VMX_OK) return;
-    esegui("PRAGMA " + db->alias + ".user_version = " + std::to_string(std::int32_t(identita[0])) + "; PRAGMA " +
-           db->alias + ".application_id = " + std::to_string(std::int32_t(identita[1])));
+    esegui("PRAGMA " + db->alias + ".user_version = " + std::to_string(std::int32_t(identita.user_version)) +
+           "; PRAGMA " + db->alias + ".application_id = " + std::to_string(std::int32_t(identita.application_id)));
     VmxFineAzione();
 }
 
@@ -757,12 +763,7 @@ Contenuto contenuto(Database* db) {
     if (verifica_schema(S().db, db->alias, testo, &vuoto) != VMX_OK) return Contenuto::estraneo;
     if (!vuoto) return Contenuto::nostro;
     // An empty schema on a file of many pages is a damaged first page, not a new database.
-    sqlite3_stmt* st = nullptr;
-    int pagine = -1;
-    if (sqlite3_prepare_v2(S().db, ("PRAGMA " + db->alias + ".page_count").c_str(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        pagine = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    const std::int64_t pagine = valore_pragma(db->alias + ".page_count", -1);
     return pagine >= 0 && pagine <= 1 ? Contenuto::vuoto : Contenuto::estraneo;
 }
 
@@ -930,8 +931,7 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
         return nullptr;
     }
     t->lunghezza_chiave = int(chiave);
-    for (auto& f : t->campi)
-        if (f.larghezza_indice) ++t->indici;
+    t->indici = numero_indici(t->campi);
     st = VMX_OK;
     Tabella* r = t.get();
     db->tabelle[nome] = std::move(t);
@@ -1161,9 +1161,7 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
             if (rc == SQLITE_ROW) st = VMX_FILE_ESISTENTE;
         }
         if (!st) {
-            int n = 0;
-            for (auto& f : campi)
-                if (f.larghezza_indice) ++n;
+            const int n = numero_indici(campi);
             st = esegui(sql_tabella(db->alias + ".", pos.tabella, n));
             for (int i = 1; !st && i <= n; ++i)
                 st = esegui(sql_indice(db->alias + ".", pos.tabella, i));

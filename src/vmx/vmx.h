@@ -54,6 +54,8 @@ struct Campo {
 // Returns false (and leaves `campi` empty) for a template it cannot read or
 // that describes no field.
 bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi);
+// The secondary index columns a template asks for.
+int numero_indici(const std::vector<Campo>& campi);
 
 // ------------------------------------------------------------------ records
 // What a stored field may hold, beyond its length: a text is UTF-8 with no

@@ -386,10 +386,6 @@ std::string metti_da_parte(const std::string& giornale) {
     return {};
 }
 
-bool finisce_con(std::string_view s, std::string_view fine) {
-    return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
-}
-
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
     const char* nome = z;
@@ -404,7 +400,7 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     }
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
     if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
-        (flags & SQLITE_OPEN_READWRITE) && finisce_con(z, "-journal")) {
+        (flags & SQLITE_OPEN_READWRITE) && std::string_view(z).ends_with("-journal")) {
         // The recovery opens a hot journal to play it, holding the database's
         // exclusive lock: it is played only when it is the database's own.
         const std::string giornale = z;
@@ -460,7 +456,7 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
     // Only a master is removed by a name read from a file; a journal always
     // by its own database's name.
     // A WAL and its shared memory are another program's: left as they are.
-    if (z && (finisce_con(z, "-wal") || finisce_con(z, "-shm"))) return SQLITE_OK;
+    if (z && (std::string_view(z).ends_with("-wal") || std::string_view(z).ends_with("-shm"))) return SQLITE_OK;
     if (z && !appena_messo_da_parte.empty() && appena_messo_da_parte == z) {
         appena_messo_da_parte.clear();
         return SQLITE_OK; // already moved aside
@@ -519,6 +515,13 @@ std::vector<GiornaleMessoDaParte> VmxGiornaliMessiDaParte() {
     std::vector<GiornaleMessoDaParte> v;
     v.swap(vmx_giornali_impl::messi_da_parte);
     return v;
+}
+
+Identita nuova_identita() {
+    std::uint32_t v[2] = {0, 0};
+    while (v[0] == 0 || v[1] == 0)
+        sqlite3_randomness(int(sizeof v), v);
+    return {v[0], v[1]};
 }
 
 bool compagni_di_altri(const std::string& database) {

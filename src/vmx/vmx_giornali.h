@@ -14,6 +14,7 @@
 // that master, falling back to the written path only when nothing of that
 // name is there.
 
+#include <cstdint>
 #include <string>
 
 namespace vmx {
@@ -27,6 +28,14 @@ void assicura_giornali_nella_cartella();
 // journal is moved aside as it is, never played, and listed for
 // VmxGiornaliMessiDaParte. And it never opens nor removes a WAL: the library
 // does not use one.
+
+// A new identity for a database: the two header fields "user version" and
+// "application id" that tie its journals to it, each drawn at random and
+// never 0 (0 is a database without one).
+struct Identita {
+    std::uint32_t user_version, application_id;
+};
+Identita nuova_identita();
 
 // Whether a database file has beside it what only a database in WAL mode has
 // ("-wal", "-shm"), or says in its header that it is one: another program's

@@ -103,8 +103,7 @@ std::int16_t catalogo(sqlite3* db, const std::string& schema, std::vector<Descri
             testo = "descrizione non valida del file " + f.nome;
             return VMX_FILE_DANNEGGIATO;
         }
-        for (const auto& c : f.campi)
-            if (c.larghezza_indice) ++f.indici;
+        f.indici = numero_indici(f.campi);
         file.push_back(std::move(f));
     }
     if (rc != SQLITE_DONE) {
@@ -261,11 +260,9 @@ std::int16_t VmxIstantanea(const std::string& database, Immagine& immagine) {
 void VmxNuovaIdentita(Immagine& immagine) {
     // The header's fields "user version" (60) and "application id" (68).
     if (immagine.dimensione < 100 || std::memcmp(immagine.dati, "SQLite format 3", 16) != 0) return;
-    std::uint32_t identita[2] = {0, 0};
-    while (identita[0] == 0 || identita[1] == 0)
-        sqlite3_randomness(int(sizeof identita), identita);
-    std::memcpy(immagine.dati + 60, &identita[0], 4);
-    std::memcpy(immagine.dati + 68, &identita[1], 4);
+    const Identita identita = nuova_identita();
+    std::memcpy(immagine.dati + 60, &identita.user_version, 4);
+    std::memcpy(immagine.dati + 68, &identita.application_id, 4);
 }
 
 std::int16_t VmxControlloRapido(const std::string& database, std::string& testo, const std::string& tabella) {

@@ -122,9 +122,7 @@ std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string
                 testo = "descrizione non valida del file " + nome;
                 return VMX_FILE_DANNEGGIATO;
             }
-            int indici = 0;
-            for (const auto& c : campi)
-                if (c.larghezza_indice) ++indici;
+            const int indici = numero_indici(campi);
             attesi[nome] = {"table", nome, sql_tabella("", nome, indici)};
             for (int i = 1; i <= indici; ++i)
                 attesi[nome + "_i" + std::to_string(i)] = {"index", nome, sql_indice("", nome, i)};
@@ -149,10 +147,6 @@ std::int16_t verifica_schema(sqlite3* db, const std::string& schema, std::string
     return VMX_OK;
 }
 
-} // namespace vmx
-
-namespace vmx {
-
 std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string& testo) {
     sqlite3_create_function_v2(db, "vmx_impronta", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                nullptr, si::impronta_passo, si::impronta_fine, nullptr);
@@ -165,9 +159,7 @@ std::int16_t verifica_indici(sqlite3* db, const std::string& schema, std::string
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
             std::vector<Campo> campi;
             analizza_template(si::testo_di(q.s, 1).value_or(""), campi);
-            int indici = 0;
-            for (const auto& c : campi)
-                if (c.larghezza_indice) ++indici;
+            const int indici = numero_indici(campi);
             if (indici) file.emplace_back(si::testo_di(q.s, 0).value_or(""), indici);
         }
         if (rc != SQLITE_DONE) return stato_di(rc);
