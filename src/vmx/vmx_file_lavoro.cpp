@@ -1,0 +1,220 @@
+#include "vmx_file_lavoro.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vmx {
+
+Cartella::Cartella(const std::string& percorso) {
+    apri(AT_FDCWD, percorso.c_str());
+}
+
+Cartella::Cartella(const Cartella& madre, const std::string& nome) {
+    if (!madre.aperta() || !nome_semplice(nome)) {
+        errore_ = madre.aperta() ? EINVAL : madre.errore_;
+        return;
+    }
+    apri(madre.fd_, nome.c_str());
+}
+
+void Cartella::apri(int base, const char* nome) {
+    fd_ = ::openat(base, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        errore_ = errno;
+        return;
+    }
+    if (::fstat(fd_, &st_) != 0) {
+        errore_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+Cartella::~Cartella() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Cartella::Cartella(Cartella&& altra) noexcept : fd_(altra.fd_), errore_(altra.errore_), st_(altra.st_) {
+    altra.fd_ = -1;
+}
+
+Cartella& Cartella::operator=(Cartella&& altra) noexcept {
+    if (this != &altra) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = altra.fd_;
+        errore_ = altra.errore_;
+        st_ = altra.st_;
+        altra.fd_ = -1;
+    }
+    return *this;
+}
+
+namespace {
+TipoVoce tipo_di(int rc, const struct stat& s) {
+    if (rc != 0) return errno == ENOENT ? TipoVoce::Assente : TipoVoce::Errore;
+    if (S_ISREG(s.st_mode)) return TipoVoce::Regolare;
+    if (S_ISDIR(s.st_mode)) return TipoVoce::Cartella;
+    if (S_ISLNK(s.st_mode)) return TipoVoce::Link;
+    return TipoVoce::Altro;
+}
+} // namespace
+
+TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st) {
+    struct stat s {};
+    const TipoVoce t = tipo_di(::fstatat(cartella_fd, nome.c_str(), &s, AT_SYMLINK_NOFOLLOW), s);
+    if (st) *st = s;
+    return t;
+}
+
+TipoVoce tipo_voce(const std::string& percorso, struct stat* st) {
+    return tipo_voce(AT_FDCWD, percorso, st);
+}
+
+bool nome_semplice(std::string_view nome) {
+    if (nome.empty() || nome == "." || nome == "..") return false;
+    for (unsigned char c : nome)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+int apri_regolare(int cartella_fd, const std::string& nome, int flags) {
+    // Non-blocking: a FIFO opened for reading would wait for a writer for ever.
+    const int fd = ::openat(cartella_fd, nome.c_str(),
+                            flags | O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat s {};
+    const int e = ::fstat(fd, &s) != 0 ? errno : S_ISREG(s.st_mode) ? 0 : EINVAL;
+    if (e == 0) return fd;
+    ::close(fd);
+    errno = e;
+    return -1;
+}
+
+EsitoLettura leggi_file_lavoro(int cartella_fd, const std::string& nome, std::size_t massimo,
+                               std::string& testo) {
+    testo.clear();
+    switch (tipo_voce(cartella_fd, nome)) {
+    case TipoVoce::Assente:
+        return EsitoLettura::Assente;
+    case TipoVoce::Regolare:
+        break;
+    case TipoVoce::Errore:
+        return EsitoLettura::Errore;
+    default:
+        return EsitoLettura::NonRegolare;
+    }
+    const int fd = apri_regolare(cartella_fd, nome);
+    if (fd < 0) {
+        if (errno == ENOENT) return EsitoLettura::Assente;
+        return errno == ELOOP || errno == EINVAL ? EsitoLettura::NonRegolare : EsitoLettura::Errore;
+    }
+    EsitoLettura esito = EsitoLettura::Letto;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            esito = EsitoLettura::Errore;
+            break;
+        }
+        if (n == 0) break;
+        if (testo.size() + std::size_t(n) > massimo) {
+            esito = EsitoLettura::TroppoGrande;
+            break;
+        }
+        testo.append(buf, std::size_t(n));
+    }
+    const int e = errno;
+    ::close(fd);
+    if (esito != EsitoLettura::Letto) testo.clear();
+    errno = e;
+    return esito;
+}
+
+void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome) {
+    std::string p = percorso;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const auto barra = p.rfind('/');
+    if (barra == std::string::npos) {
+        cartella = ".";
+        nome = p;
+    } else {
+        cartella = barra == 0 ? "/" : p.substr(0, barra);
+        nome = p.substr(barra + 1);
+    }
+}
+
+EsitoLettura leggi_file_lavoro(const std::string& percorso, std::size_t massimo, std::string& testo) {
+    std::string cartella, nome;
+    dividi_percorso(percorso, cartella, nome);
+    const int dfd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        testo.clear();
+        return errno == ENOENT ? EsitoLettura::Assente : EsitoLettura::Errore;
+    }
+    const EsitoLettura e = leggi_file_lavoro(dfd, nome, massimo, testo);
+    const int err = errno;
+    ::close(dfd);
+    errno = err;
+    return e;
+}
+
+const char* descrivi(EsitoLettura e) {
+    switch (e) {
+    case EsitoLettura::Letto:
+        return "letto";
+    case EsitoLettura::Assente:
+        return "assente";
+    case EsitoLettura::NonRegolare:
+        return "non è un file regolare (un collegamento, una cartella, una FIFO o un dispositivo)";
+    case EsitoLettura::TroppoGrande:
+        return "più grande di quanto il programma vi scriva";
+    case EsitoLettura::Errore:
+        return "non leggibile";
+    }
+    return "";
+}
+
+namespace {
+// `nome` as readdir gives it: any byte but "/" and NUL.
+int rimuovi_voce(int cartella_fd, const std::string& nome) {
+    if (::unlinkat(cartella_fd, nome.c_str(), 0) == 0) return 0;
+    if (errno == ENOENT) return 0;
+    if (errno != EISDIR && errno != EPERM) return errno;
+    // A real folder (unlinkat never follows a link; a link was removed above).
+    const int fd = ::openat(cartella_fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        const int e = errno;
+        ::close(fd);
+        return e;
+    }
+    std::vector<std::string> voci;
+    while (const dirent* v = ::readdir(d)) {
+        const std::string_view n = v->d_name;
+        if (n != "." && n != "..") voci.emplace_back(n);
+    }
+    int esito = 0;
+    for (const std::string& v : voci)
+        if (const int e = rimuovi_voce(::dirfd(d), v); e != 0 && esito == 0) esito = e;
+    ::closedir(d);
+    if (esito != 0) return esito;
+    if (::unlinkat(cartella_fd, nome.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return errno;
+    return 0;
+}
+} // namespace
+
+int rimuovi_albero(int cartella_fd, const std::string& nome) {
+    return nome_semplice(nome) ? rimuovi_voce(cartella_fd, nome) : EINVAL;
+}
+
+bool sincronizza_cartella(int cartella_fd) {
+    return ::fsync(cartella_fd) == 0;
+}
+
+} // namespace vmx

@@ -1,0 +1,90 @@
+#pragma once
+// The program's own working files (a staging folder, its journal, a master
+// journal, the lock file, a hidden temporary name) sit in folders others may
+// write too: a shared data folder, a key, an alternative restore folder. So
+// such a file is the program's only when it is what the program makes there:
+// it is examined without following a link, accepted only as a regular file
+// (or a real folder), read up to a size the program could have written, and
+// reached through a descriptor of its folder from the check to the act.
+// Nothing here deletes or renames through a link.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace vmx {
+
+// A folder opened once, without following a link at its last step; every
+// later step goes through its descriptor. Move-only; closes on destruction.
+class Cartella {
+public:
+    Cartella() = default;
+    // The folder at `percorso` (its last step must be a real folder).
+    explicit Cartella(const std::string& percorso);
+    // The folder `nome` (a bare name) inside `madre`.
+    Cartella(const Cartella& madre, const std::string& nome);
+    ~Cartella();
+    Cartella(Cartella&& altra) noexcept;
+    Cartella& operator=(Cartella&& altra) noexcept;
+    Cartella(const Cartella&) = delete;
+    Cartella& operator=(const Cartella&) = delete;
+
+    bool aperta() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // errno of a failed opening (ELOOP or ENOTDIR: a link or not a folder).
+    int errore() const { return errore_; }
+    // The folder's own device and inode (valid when open).
+    const struct stat& identita() const { return st_; }
+
+private:
+    void apri(int base, const char* nome);
+    int fd_ = -1;
+    int errore_ = 0;
+    struct stat st_ {};
+};
+
+// What stands at a name in a folder, its last step not followed.
+enum class TipoVoce { Assente, Regolare, Cartella, Link, Altro, Errore };
+TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st = nullptr);
+// A path's last step not followed (lstat).
+TipoVoce tipo_voce(const std::string& percorso, struct stat* st = nullptr);
+
+// A bare name the program may have made in one of its folders: not empty,
+// not "." or "..", no "/", "\\" or control character.
+bool nome_semplice(std::string_view nome);
+
+enum class EsitoLettura {
+    Letto,        // a regular file, read whole into `testo`
+    Assente,      // nothing at that name
+    NonRegolare,  // a link, a FIFO, a folder, a device, a socket: not opened for reading
+    TroppoGrande, // larger than `massimo`: not the program's
+    Errore        // it could not be read (errno kept)
+};
+// Reads a file the program opens of its own accord: opened non-blocking and
+// without following a link, accepted only when the open descriptor is a
+// regular file, read up to `massimo` bytes.
+EsitoLettura leggi_file_lavoro(int cartella_fd, const std::string& nome, std::size_t massimo,
+                               std::string& testo);
+// The same by path: the folder is reached as written, the last step not followed.
+EsitoLettura leggi_file_lavoro(const std::string& percorso, std::size_t massimo, std::string& testo);
+// A word for an outcome other than Letto, for the messages that name the file.
+const char* descrivi(EsitoLettura e);
+
+// Opens a regular file of the folder for reading (plus `flags`), non-blocking
+// and without following a link; -1 otherwise, errno ELOOP for a link and
+// EINVAL for anything else that is not a regular file.
+int apri_regolare(int cartella_fd, const std::string& nome, int flags = 0);
+
+// Removes `nome` from the folder and, when it is a real folder, everything
+// in it first, never following a link (a link found is removed as a link,
+// never what it names). 0, or the errno of the first failure.
+int rimuovi_albero(int cartella_fd, const std::string& nome);
+
+// The folder's entries forced to the disk (renames and removals made in it).
+bool sincronizza_cartella(int cartella_fd);
+
+// Splits a path into its folder (as written; "." when none) and last step.
+void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);
+
+} // namespace vmx
