@@ -12,7 +12,7 @@ REGISTRA_FINESTRA("j3", ANNSPE);
 
 ANNSPE::ANNSPE(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     modello_ = new ModelloAnnullamento(this);
     ui->List1->setModel(modello_);
     // Prefilled once; the list stays empty until the field is left.

@@ -17,7 +17,7 @@ REGISTRA_FINESTRA("aj4", REGSPECO);
 
 REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPECO>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);

@@ -23,7 +23,7 @@ void escludi(QCheckBox* a, QCheckBox* b) {
 
 STAGIORN::STAGIORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STAGIORN>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2});
+    prepara_finestra(this);
     // The dates are checked when "OK" is pressed; leaving an untouched field gives today.
     for (campo_data* c : {ui->text1, ui->text2}) {
         c->imposta_verifica_in_uscita(false);

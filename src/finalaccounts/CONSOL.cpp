@@ -28,7 +28,7 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
         Perc[i]->setValidator(v);
     }
     ui->Text200->imposta_verifica_in_uscita(false);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     ui->Check10->setText(flag_euro == VALUTA_EURO ? "Arrotonda importi ad 1 Euro"
                                                   : "Arrotonda importi alle 1000 Lire");
     ui->Check4->setVisible(flag_euro != VALUTA_EURO);

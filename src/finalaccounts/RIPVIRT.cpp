@@ -20,7 +20,7 @@ REGISTRA_FINESTRA("aj9", RIPVIRT);
 
 RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text3});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;

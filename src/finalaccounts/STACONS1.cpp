@@ -12,7 +12,7 @@ REGISTRA_FINESTRA("cmf1", STACONS1);
 
 STACONS1::STACONS1(QWidget* padre) : QWidget(padre), ui(new Ui::STACONS1) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     Gestione g;
     if (leggi_gestione(g, 8902)) ui->text1->setText(intestazione_consuntivo(g));
     ui->ProgressBar1->setValue(0);

@@ -12,7 +12,7 @@ REGISTRA_FINESTRA("cj3a", REGINC2T);
 
 REGINC2T::REGINC2T(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC2T>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7},
                                    3, true);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);

@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("h13", RAGSCAD1);
 
 RAGSCAD1::RAGSCAD1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::RAGSCAD1>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2});
+    prepara_finestra(this);
     clic_da_tasto_di_accesso(this);
     new RegolaData(ui->text1, RegolaData::Ingresso::MascheraSempre, true, RegolaData::Controllo::InGestione);
     // The second date is checked by "OK" alone; it may stay blank.

@@ -17,7 +17,7 @@ REGISTRA_FINESTRA("h12", REGMORA);
 
 REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMORA>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5});
+    prepara_finestra(this);
     clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);

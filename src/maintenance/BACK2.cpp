@@ -17,7 +17,7 @@ REGISTRA_FINESTRA("v12", BACK2);
 
 BACK2::BACK2(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::BACK2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text2});
+    prepara_finestra(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] {
         ui->text1->setText(utente().file_da_aprire(this, QString(), QString(), "Backup(*.zip)"));
     });

@@ -23,10 +23,7 @@ APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::A
     ui->setupUi(this);
     scheda_ = new SchedaCondominio(this);
     rate_ = new RigheRate(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10,
-                            ui->text500, ui->DataInizio, ui->DataFine, ui->Text200});
-    for (int i = 1; i <= 12; ++i)
-        prepara_finestra(this, {rate_->Rata[i]});
+    prepara_finestra(this);
     ui->combo1->setCurrentIndex(11);
     rate_->imposta_righe(12, false);
     ui->Check1->setChecked(true);

@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("a3", APRIGEST);
 
 APRIGEST::APRIGEST(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRIGEST>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text500, ui->DataInizio, ui->DataFine});
+    prepara_finestra(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }

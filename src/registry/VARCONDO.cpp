@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("b2", VARCONDO);
 VARCONDO::VARCONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::VARCONDO>()) {
     ui->setupUi(this);
     scheda_ = new SchedaCondominio(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10});
+    prepara_finestra(this);
     scheda_->mostra(rec_condo);
     new AlFocus(ui->text1, false, [this] { descrizione_lasciata(); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });

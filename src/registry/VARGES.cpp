@@ -21,9 +21,7 @@ constexpr int TAB_GESTIONE_VARGES = 0;
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
     ui->setupUi(this);
     rate_ = new RigheRate(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
-    for (int i = 1; i <= 12; ++i)
-        prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
+    prepara_finestra(this);
     // The previous balance is signed.
     ui->text3->imposta_negativi(true);
     applica_virgola_tastierino(this);

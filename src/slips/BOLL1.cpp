@@ -15,7 +15,7 @@ REGISTRA_FINESTRA("g1", BOLL1);
 
 BOLL1::BOLL1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL1>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6});
+    prepara_finestra(this);
     ui->Combo4->hide();
     gruppo_opzioni(this, {ui->Option1, ui->Option2, ui->Option3, ui->Option4});
     gruppo_opzioni(this, {ui->option5, ui->Option6});

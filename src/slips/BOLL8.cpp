@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("g2a", BOLL8);
 
 BOLL8::BOLL8(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL8>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text6});
+    prepara_finestra(this);
     ui->Combo4->hide();
     ui->text1->imposta_modo(DataModulo::Periodo);
     ui->text2->imposta_modo(DataModulo::Periodo);

@@ -12,8 +12,7 @@ REGISTRA_FINESTRA("g7", MAV);
 
 MAV::MAV(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::MAV>()) {
     ui->setupUi(this);
-    prepara_finestra(
-        this, {ui->text1, ui->text2, ui->text5, ui->text4, ui->text55, ui->text6, ui->text7, ui->text100});
+    prepara_finestra(this);
     gruppo_opzioni(this, {ui->option1, ui->option2, ui->option4});
     gruppo_opzioni(this, {ui->Option5, ui->Option6});
     gruppo_opzioni(this, {ui->option7, ui->option8});

@@ -44,7 +44,7 @@ QString righello_unita() {
 
 REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMOD2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->RTESTA, ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     QFont fisso("Courier New", 9);
     fisso.setStyleHint(QFont::TypeWriter);

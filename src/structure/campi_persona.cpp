@@ -48,8 +48,6 @@ void applica_sfondo_persone(QWidget* finestra) {
 void prepara_campi_persona(QWidget* finestra) {
     applica_virgola_tastierino(finestra);
     if (QLineEdit* cap = campo(finestra, "text5")) cap->installEventFilter(new SoloCifre(cap));
-    for (const char* nome : nomi_campi)
-        if (QLineEdit* c = campo(finestra, nome)) abilita_menu_modifica(c);
     applica_sfondo_persone(finestra);
 }
 
