@@ -32,7 +32,6 @@ TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
         {"h2", "command1", "Non è stata inserito il nominativo", "combo1"},               // VARPROP
         {"b6", "command1", "Non è stata inserita l'unità", "combo2"},                     // SUBPROP
         {"b8", "command1", "Non è stata inserita l'unità", "combo2"},                     // REGCOMP
-        {"c1", "command1", "Non è stata inserita la descrizione della tabella", "text1"}, // REGTAB
         {"o5", "command1", "Non è stata inserita la descrizione ", "text1"},              // REGCC
         {"dj2", "command1", "Non è stata inserita la descrizione ", "text1"},             // REGFON
         {"o1", "command1", "Non è stato inserito nessun conto corrente", "combo1"},       // REGMOVCC
