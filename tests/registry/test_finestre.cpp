@@ -27,6 +27,7 @@
 #include "finestre.h"
 #include "fixture_registro.h"
 #include "lettori_file.h"
+#include "menu_campi.h"
 #include "password.h"
 #include "principale.h"
 
@@ -720,7 +721,7 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
     VARGES f;
     EXPECT_EQ(figlio<QLineEdit>(f, "text600")->contextMenuPolicy(), Qt::NoContextMenu);
     for (const char* campo : {"text1", "text2", "text3", "Text200", "Rata_1", "Perc_1"})
-        EXPECT_EQ(figlio<QWidget>(f, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;
+        EXPECT_EQ(campo_con_menu_modifica(figlio<QWidget>(f, campo)), figlio<QWidget>(f, campo)) << campo;
 }
 
 // A name already registered, left by a click on another tab: the message
