@@ -10,11 +10,44 @@ const QString RESTA;
 
 const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
     static const std::vector<RigaFuocoRifiuto> t = {
-        // Allocation tables: the registration's two refusals leave the focus
-        // where it was; a description already registered takes it back.
+        // Shared services: the spreadsheet and its dialogs, the message box, the preview.
+
+        // The shell: start-up, the parameters.
+
+        // Condominiums and management years.
+
+        // Buildings, units, owners and tenants.
+
+        // Allocation tables and expense items.
+        // The table registration's two refusals leave the focus where it was;
+        // a description already registered takes it back to the description.
         {"REGTAB", "Non è stata inserita la descrizione della tabella", RESTA},
         {"REGTAB", "Non sono stati inseriti i dati della tabella mista", RESTA},
         {"REGTAB", "Tabella già registrata", "text1"},
+
+        // The ordinary budget.
+
+        // The dues ledger.
+
+        // Slips, receipts and MAV.
+
+        // Expenses and the journal.
+
+        // Incomes and credits.
+
+        // Final accounts, consolidation, statistics.
+
+        // Cash book, bank accounts and funds.
+
+        // Suppliers, their dues and payments, withholding tax.
+
+        // Extraordinary budgets.
+
+        // Metered consumption and water bills.
+
+        // Documents and office tools.
+
+        // Archive maintenance.
     };
     return t;
 }

@@ -70,7 +70,15 @@ struct Provocazione {
 
 const std::vector<Provocazione>& provocazioni() {
     static const std::vector<Provocazione> p = {
-        // Allocation tables.
+        // Shared services: the spreadsheet and its dialogs, the message box, the preview.
+
+        // The shell: start-up, the parameters.
+
+        // Condominiums and management years.
+
+        // Buildings, units, owners and tenants.
+
+        // Allocation tables and expense items.
         {"c1", "Non è stata inserita la descrizione della tabella",
          [](QWidget* w) { return premi(w, "command1"); }},
         {"c1", "Non sono stati inseriti i dati della tabella mista",
@@ -87,6 +95,30 @@ const std::vector<Provocazione>& provocazioni() {
              scrivi(w, "text1", "Scale");
              return esci(w, "text1");
          }},
+
+        // The ordinary budget.
+
+        // The dues ledger.
+
+        // Slips, receipts and MAV.
+
+        // Expenses and the journal.
+
+        // Incomes and credits.
+
+        // Final accounts, consolidation, statistics.
+
+        // Cash book, bank accounts and funds.
+
+        // Suppliers, their dues and payments, withholding tax.
+
+        // Extraordinary budgets.
+
+        // Metered consumption and water bills.
+
+        // Documents and office tools.
+
+        // Archive maintenance.
     };
     return p;
 }
