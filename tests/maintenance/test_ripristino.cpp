@@ -456,7 +456,7 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
     for (int fermata : {1, 2, 5, 8, 11, 12}) {
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [fermata](int n) {
+            dopo_rinomina_ripristino = [fermata](int n, const QString&) {
                 if (n == fermata) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip);
@@ -718,7 +718,7 @@ TEST_F(Ripristino, UnaPostazioneGiaAvviataNonScriveInUnRipristinoLasciatoAMeta) 
         PostazioneInAttesa altra(c.tiene, persona);
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [&c](int n) {
+            dopo_rinomina_ripristino = [&c](int n, const QString&) {
                 if (n == c.fermata) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip);
