@@ -123,7 +123,8 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
         return a;
     }
     a.cartella_ = vmx::Cartella(dest, nome);
-    const quint64 numeri[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+    const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
+                               QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
     if (!a.cartella_.aperta() ||
         !crea_file(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n") ||

@@ -268,7 +268,8 @@ bool verifica_zip(const QString& percorso, const QStringList& attesi, ErroreZip&
 
 int apri_file_regolare(const QString& percorso) {
     if (percorso.contains(QChar(0))) return -1;
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -371,7 +372,8 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
     return 0;
 }
 
-bool estrai_zip(const QString& percorso, int cartella_fd, const std::vector<std::pair<qint64, std::string>>& voci,
+bool estrai_zip(const QString& percorso, int cartella_fd,
+                const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore) {
     int ze = 0;
     ArchivioAperto a;
@@ -543,8 +545,8 @@ int volumi_zip(const QString& percorso) {
 
 bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, const std::string& unito,
                    QString& errore) {
-    const int out =
-        ::openat(cartella_fd, unito.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int out = ::openat(cartella_fd, unito.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (out < 0) {
         errore = QString::fromStdString(unito) + ": " + motivo_di_sistema(errno);
         return false;
@@ -613,17 +615,20 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
         f.posizione = std::uint64_t(p);
     }
     const std::int64_t indice = assoluta(f.disco_indice, f.inizio_indice);
-    if (indice < 0 || std::uint64_t(indice) + f.dimensione_indice > f.posizione || f.dimensione_indice > (1u << 30))
+    if (indice < 0 || std::uint64_t(indice) + f.dimensione_indice > f.posizione ||
+        f.dimensione_indice > (1u << 30))
         return sbaglio(danneggiato);
     std::string vecchio;
-    if (!leggi_in(out, std::uint64_t(indice), std::size_t(f.dimensione_indice), vecchio)) return sbaglio(danneggiato);
+    if (!leggi_in(out, std::uint64_t(indice), std::size_t(f.dimensione_indice), vecchio))
+        return sbaglio(danneggiato);
 
     // The central directory again, every entry on the one disk at its place in the joined file.
     std::string nuovo;
     std::uint64_t voci = 0;
     const auto* u = reinterpret_cast<const unsigned char*>(vecchio.data());
     for (std::size_t p = 0; p < vecchio.size(); ++voci) {
-        if (p + 46 > vecchio.size() || vecchio.compare(p, 4, "PK\x01\x02", 4) != 0) return sbaglio(danneggiato);
+        if (p + 46 > vecchio.size() || vecchio.compare(p, 4, "PK\x01\x02", 4) != 0)
+            return sbaglio(danneggiato);
         const std::size_t lnome = std::size_t(le(u + p + 28, 2)), lextra = std::size_t(le(u + p + 30, 2)),
                           lcommento = std::size_t(le(u + p + 32, 2));
         if (p + 46 + lnome + lextra + lcommento > vecchio.size()) return sbaglio(danneggiato);

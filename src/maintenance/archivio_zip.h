@@ -68,7 +68,8 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
 // failed flush); files already written stay for the caller to remove. No
 // entry is written past the size the archive gives it (elenca_zip's
 // `dimensione`, which the caller checked).
-bool estrai_zip(const QString& percorso, int cartella_fd, const std::vector<std::pair<qint64, std::string>>& voci,
+bool estrai_zip(const QString& percorso, int cartella_fd,
+                const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore);
 
 // The number of volumes of a spanned archive whose last part is `percorso`

@@ -172,8 +172,8 @@ bool file_regolare(const QString& percorso) {
 QString copia_volume(const QString& da, int cartella_fd, const std::string& nome) {
     const int in = apri_file_regolare(da);
     if (in < 0) return da + ": non è un file";
-    const int out =
-        ::openat(cartella_fd, nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int out = ::openat(cartella_fd, nome.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     QString motivo;
     if (out < 0) motivo = motivo_di_sistema(errno);
     std::vector<char> blocco(1 << 20);
@@ -246,7 +246,8 @@ QString motivo_non_ripristinabile(const QString& nome, const QString& cartella) 
     if (e_database_restore(nome)) {
         // A database under a name the program never opens would lie in the
         // folder unchecked, or stand in for one it does open under another case.
-        return file_del_database(nome).empty() ? QStringLiteral("archivio che il programma non usa") : QString();
+        return file_del_database(nome).empty() ? QStringLiteral("archivio che il programma non usa")
+                                               : QString();
     }
     // Any other file the program keeps comes from no backup, and would be read unchecked.
     QString cosa = nome_riservato(nome);
@@ -298,8 +299,8 @@ QString non_annullabile(const vmx::Cartella& dest, const vmx::Cartella& vecchi, 
         const vmx::TipoVoce td = vmx::tipo_voce(dest.fd(), n);
         const vmx::TipoVoce tp = vmx::tipo_voce(v.tipo == 'N' ? nuovi.fd() : vecchi.fd(), n);
         if (!regolare_o_assente(tp))
-            return QString(v.tipo == 'N' ? NUOVI : VECCHI) + "/" + nome_visibile(v.nome) + " " + come_non_regolare(tp) +
-                   ", non un file del ripristino";
+            return QString(v.tipo == 'N' ? NUOVI : VECCHI) + "/" + nome_visibile(v.nome) + " " +
+                   come_non_regolare(tp) + ", non un file del ripristino";
         if (!regolare_o_assente(td))
             return nome_visibile(v.nome) + " " + come_non_regolare(td) + ", non un file della cartella";
     }
@@ -342,7 +343,8 @@ QString messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const
     const QString dove = a.metti_da_parte(dest);
     return "Giornale del ripristino messo da parte" + QString(QChar(13)) +
            "Cartella: " + nativo(cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove)) + QChar(13) +
-           "Motivo: " + motivo + QChar(13) + "Non è stato applicato: i file della cartella sono rimasti come erano.";
+           "Motivo: " + motivo + QChar(13) +
+           "Non è stato applicato: i file della cartella sono rimasti come erano.";
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds
@@ -392,7 +394,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     for (const QString& n : nomi) {
         const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n));
         if (!regolare_o_assente(t)) {
-            errore = n + ": " + come_non_regolare(t) + ", non un file regolare della cartella: non si sostituisce";
+            errore =
+                n + ": " + come_non_regolare(t) + ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
         const bool esiste = t == vmx::TipoVoce::Regolare;
@@ -457,8 +460,9 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
 
 // A readable archive: the one named, or its volumes copied into the staging
 // folder and joined there. Empty after a failure (`errore`) or a cancel.
-QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggio, const QString& percorso_appoggio,
-                           const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
+QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggio,
+                           const QString& percorso_appoggio, const AvanzamentoRipristino& a, bool& annullato,
+                           QString& errore) {
     std::vector<VoceZip> voci;
     if (!file_regolare(archivio)) {
         errore = archivio + ": non è un file";
@@ -522,12 +526,14 @@ QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggi
 
 // Whether the staging folder of `dest` holds a swap left half-way that names the file.
 bool da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome) {
-    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella) return false;
+    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
+        return false;
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     if (a.stato() != AppoggioRipristino::Stato::DelProgramma || a.completato()) return false;
     std::vector<VoceGiornale> voci;
     QString motivo;
-    if (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) != AppoggioRipristino::Giornale::Valido)
+    if (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+        AppoggioRipristino::Giornale::Valido)
         return false;
     return std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; });
 }
@@ -602,12 +608,20 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
-bool copia_registro(const QString& cartella_dati) {
+bool copia_registro(const QString& cartella_dati, QString* motivo) {
     vmx::Immagine immagine;
-    if (vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine) != vmx::VMX_OK) return false;
-    return scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
-                                 QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
-                                                         qsizetype(immagine.dimensione)));
+    if (const std::int16_t st = vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine)) {
+        if (motivo) *motivo = "condo.ISD: non leggibile (errore n. " + QString::number(st) + ")";
+        return false;
+    }
+    QString perche;
+    if (scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
+                              QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
+                                                      qsizetype(immagine.dimensione)),
+                              &perche))
+        return true;
+    if (motivo) *motivo = "tmpcondo.ISD: " + perche;
+    return false;
 }
 
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
@@ -667,7 +681,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     QString leggibile, errore;
     bool annullato = false;
     esegui_in_disparte([&] {
-        leggibile = archivio_leggibile(o.archivio, appoggio.cartella(), percorso_appoggio, a, annullato, errore);
+        leggibile =
+            archivio_leggibile(o.archivio, appoggio.cartella(), percorso_appoggio, a, annullato, errore);
     });
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
@@ -780,11 +795,12 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             std::string testo;
             // Each must hold the catalogue and the files its name calls for: an
             // empty or cut entry reads as an empty database.
-            const std::int16_t st = vmx::VmxVerificaDatabase(percorso_std(percorso_appoggio + "/" + NUOVI + "/" + n),
-                                                             file_del_database(n), testo);
+            const std::int16_t st = vmx::VmxVerificaDatabase(
+                percorso_std(percorso_appoggio + "/" + NUOVI + "/" + n), file_del_database(n), testo);
             if (st != vmx::VMX_OK)
                 danneggiati << n + ": " +
-                                   (testo.empty() ? motivo_database(st, nuovi.fd(), n) : QString::fromStdString(testo));
+                                   (testo.empty() ? motivo_database(st, nuovi.fd(), n)
+                                                  : QString::fromStdString(testo));
         }
     });
     if (!estratti) {

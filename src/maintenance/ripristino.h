@@ -30,8 +30,8 @@ extern const QString TITOLO_UNZIP;
 QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
 
 // The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
-// of "condo.ISD". False when it could not be made.
-bool copia_registro(const QString& cartella_dati);
+// of "condo.ISD". False when it could not be made, with the file and the reason.
+bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
@@ -59,8 +59,8 @@ enum class EsitoRipristino {
 
 struct RisultatoRipristino {
     EsitoRipristino esito = EsitoRipristino::NonEffettuato;
-    QStringList file;         // the files concerned (in use, damaged)
-    QStringList ripristinati; // names restored into the destination
+    QStringList file;          // the files concerned (in use, damaged)
+    QStringList ripristinati;  // names restored into the destination
     QString cartella_archivio; // the folder the backup was made from, as this system names it
     QString dettaglio;         // why it was not done: the file and the reason, in Italian
     QStringList avvisi;        // what was set aside of an earlier restore a crash interrupted

@@ -110,7 +110,8 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
             VmxClose(h);
             continue;
         }
-        if ((st == vmx::VMX_FILE_DANNEGGIATO || (st == vmx::VMX_FILE_MANCANTE && cera)) && QFile::exists(database)) {
+        if ((st == vmx::VMX_FILE_DANNEGGIATO || (st == vmx::VMX_FILE_MANCANTE && cera)) &&
+            QFile::exists(database)) {
             messaggio("Errore: " + QString::number(st) + QChar(13) + "L'archivio " +
                           QDir::toNativeSeparators(database) +
                           " è danneggiato o non è un archivio del programma",

@@ -1,10 +1,10 @@
 #include "vmx_file_lavoro.h"
 
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <atomic>
 #include <vector>
 
 namespace vmx {
