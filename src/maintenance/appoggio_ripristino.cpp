@@ -119,7 +119,7 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
     AppoggioRipristino a;
     const std::string nome = nome_c(NOME);
     if (::mkdirat(dest.fd(), nome.c_str(), 0777) != 0) {
-        errore = NOME + ": " + motivo_di_sistema(errno);
+        errore = NOME + ": " + (errno == EEXIST ? QStringLiteral("esiste già") : motivo_di_sistema(errno));
         return a;
     }
     a.cartella_ = vmx::Cartella(dest, nome);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "file_utente.h"
@@ -473,7 +474,7 @@ bool leggi_in(int fd, std::uint64_t pos, std::size_t n, std::string& dati) {
     return true;
 }
 
-bool scrivi_in(int fd, std::uint64_t pos, const std::string& dati) {
+bool scrivi_in(int fd, std::uint64_t pos, std::string_view dati) {
     for (std::size_t fatti = 0; fatti < dati.size();) {
         const ssize_t r = ::pwrite(fd, dati.data() + fatti, dati.size() - fatti, off_t(pos + fatti));
         if (r < 0 && errno == EINTR) continue;
@@ -548,7 +549,7 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     const int out = ::openat(cartella_fd, unito.c_str(),
                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (out < 0) {
-        errore = QString::fromStdString(unito) + ": " + motivo_di_sistema(errno);
+        errore = motivo_di_sistema(errno);
         return false;
     }
     struct Chiusura {
@@ -564,9 +565,8 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     std::uint64_t scritti = 0;
     std::vector<char> buffer(1 << 20);
     for (std::size_t d = 0; d < volumi.size(); ++d) {
-        const QString nome = QFile::decodeName(QByteArray::fromStdString(volumi[d]));
         const int in = vmx::apri_regolare(cartella_fd, volumi[d]);
-        if (in < 0) return sbaglio(nome + ": " + motivo_di_sistema(errno));
+        if (in < 0) return sbaglio(motivo_di_sistema(errno));
         ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
         // The first disk begins with the mark of a spanned archive, which a single archive has not.
         std::int64_t salto = 0;
@@ -582,10 +582,10 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
         for (;;) {
             const ssize_t r = ::read(in, buffer.data(), buffer.size());
             if (r < 0 && errno == EINTR) continue;
-            if (r < 0) motivo = nome + ": " + motivo_di_sistema(errno);
+            if (r < 0) motivo = motivo_di_sistema(errno);
             if (r <= 0) break;
-            if (!scrivi_in(out, scritti, std::string(buffer.data(), std::size_t(r)))) {
-                motivo = QString::fromStdString(unito) + ": " + motivo_di_sistema(errno);
+            if (!scrivi_in(out, scritti, std::string_view(buffer.data(), std::size_t(r)))) {
+                motivo = motivo_di_sistema(errno);
                 break;
             }
             scritti += std::uint64_t(r);
@@ -716,7 +716,8 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     metti(fine, std::min<std::uint64_t>(pos, 0xffffffff), 4);
     metti(fine, f.commento.size(), 2);
     fine += f.commento;
-    if (::ftruncate(out, off_t(pos)) != 0 || !scrivi_in(out, pos, nuovo + fine) || ::fsync(out) != 0)
-        return sbaglio(QString::fromStdString(unito) + ": " + motivo_di_sistema(errno));
+    // Read at once and never relied on after a crash: not forced to the disk.
+    if (::ftruncate(out, off_t(pos)) != 0 || !scrivi_in(out, pos, nuovo + fine))
+        return sbaglio(motivo_di_sistema(errno));
     return true;
 }

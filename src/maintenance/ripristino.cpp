@@ -168,10 +168,11 @@ bool file_regolare(const QString& percorso) {
 }
 
 // Copies a volume of a spanned archive, which must be a regular file, to
-// `nome` made new in the folder `cartella_fd`; why not, or nothing.
+// `nome` made new in the folder `cartella_fd`; why not (in the volume's
+// reading or the copy's writing), or nothing.
 QString copia_volume(const QString& da, int cartella_fd, const std::string& nome) {
     const int in = apri_file_regolare(da);
-    if (in < 0) return da + ": non è un file";
+    if (in < 0) return QStringLiteral("non è un file");
     const int out = ::openat(cartella_fd, nome.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     QString motivo;
@@ -180,7 +181,7 @@ QString copia_volume(const QString& da, int cartella_fd, const std::string& nome
     while (motivo.isEmpty()) {
         const ssize_t n = ::read(in, blocco.data(), blocco.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) motivo = da + ": " + motivo_di_sistema(errno);
+        if (n < 0) motivo = motivo_di_sistema(errno);
         if (n <= 0) break;
         for (ssize_t messi = 0; messi < n && motivo.isEmpty();) {
             const ssize_t w = ::write(out, blocco.data() + messi, size_t(n - messi));
@@ -415,15 +416,18 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         }
     }
     if (::mkdirat(appoggio.cartella().fd(), VECCHI, 0777) != 0) {
-        errore = AppoggioRipristino::NOME + "/" + VECCHI + ": " + motivo_di_sistema(errno);
+        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(errno);
         return false;
     }
     const vmx::Cartella vecchi(appoggio.cartella(), VECCHI);
     if (!vecchi.aperta() || !vmx::sincronizza_cartella(appoggio.cartella().fd())) {
-        errore = AppoggioRipristino::NOME + "/" + VECCHI + ": " + motivo_di_sistema(vecchi.errore());
+        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(vecchi.errore());
         return false;
     }
-    if (!appoggio.scrivi_giornale(voci, errore)) return false;
+    if (!appoggio.scrivi_giornale(voci, errore)) {
+        errore = nativo(cartella) + errore;
+        return false;
+    }
     int rinomine = 0;
     const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome) {
         const std::string n = percorso_std(nome);
@@ -486,7 +490,7 @@ QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggi
         return {};
     }
     if (::mkdirat(appoggio.fd(), VOLUMI, 0777) != 0) {
-        errore = AppoggioRipristino::NOME + "/" + VOLUMI + ": " + motivo_di_sistema(errno);
+        errore = nativo(percorso_appoggio + "/" + VOLUMI) + ": " + motivo_di_sistema(errno);
         return {};
     }
     const vmx::Cartella cartella_volumi(appoggio, VOLUMI);
@@ -660,7 +664,10 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     }
     r.avvisi = sistema_ripristino_interrotto(dest, cartella);
     const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
-    if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) return r;
+    if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
+        r.dettaglio = nativo(cartella) + r.dettaglio;
+        return r;
+    }
     bool lasciato = false;
     struct Pulizia {
         const vmx::Cartella& dest;
