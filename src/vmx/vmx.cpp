@@ -666,7 +666,14 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         out = it->second.get();
         return VMX_OK;
     }
-    const bool esisteva = file_esiste(percorso);
+    bool esisteva = file_esiste(percorso);
+    // A file missing because a restore was stopped between its two renames
+    // of it is settled (or waited for) first: "missing" would be answered
+    // for as long as the restore stays unsettled.
+    if (!esisteva && s.profondita == 0) {
+        if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) return prima;
+        esisteva = file_esiste(percorso);
+    }
     if (!crea && !esisteva) return VMX_FILE_MANCANTE;
     if (s.profondita > 0) return VMX_AZIONE_IN_CORSO;
     if (s.esclusivi.count(percorso)) return VMX_IN_USO;
