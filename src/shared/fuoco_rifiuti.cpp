@@ -30,6 +30,12 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         // The dues ledger.
 
         // Slips, receipts and MAV.
+        // The template editor: a continuous form without its length takes the
+        // focus to the length; answering NO to overwriting leaves it where it was.
+        {"REGMOD2", "Non è stata inserita la lunghezza del modulo", "text1"},
+        {"REGMOD2", "Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?", RESTA},
+        // The MAV file without a name takes the focus to the name.
+        {"MAV", "Non è stato inserito il nome del file", "text100"},
 
         // Expenses and the journal.
 

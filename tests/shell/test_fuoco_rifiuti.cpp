@@ -4,6 +4,7 @@
 // provocation here fails, so the table cannot grow untested.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
@@ -101,6 +102,31 @@ const std::vector<Provocazione>& provocazioni() {
         // The dues ledger.
 
         // Slips, receipts and MAV.
+        {"p1", "Non è stata inserita la lunghezza del modulo",
+         [](QWidget* w) {
+             w->findChild<QComboBox*>("combo1")->setEditText("Ricevuta");
+             scrivi(w, "text2", "60");
+             scrivi(w, "text3", "2");
+             premi(w, "Option2");
+             return premi(w, "command1");
+         }},
+        {"p1", "Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?",
+         [](QWidget* w) {
+             // Saved once, then typed again under the same name.
+             for (int volta = 0; volta < 2; ++volta) {
+                 w->findChild<QComboBox*>("combo1")->setEditText("Ricevuta");
+                 scrivi(w, "text2", "60");
+                 scrivi(w, "text3", "2");
+                 if (volta == 0) premi(w, "command1");
+             }
+             dynamic_cast<UtenteScriptato&>(utente()).risposte = {7};
+             return premi(w, "command1");
+         }},
+        {"g7", "Non è stato inserito il nome del file",
+         [](QWidget* w) {
+             premi(w, "Option5");
+             return premi(w, "command1");
+         }},
 
         // Expenses and the journal.
 

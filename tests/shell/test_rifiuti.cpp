@@ -7,7 +7,6 @@
 
 #include "ambiente.h"
 #include "finestre.h"
-#include "finestre_moduli.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
         {"o1", "command1", "Non è stato inserito nessun conto corrente", "combo1"},       // REGMOVCC
         {"dj4", "command1", "Non è stato inserito nessun fondo", "combo1"},               // REGMOVFO
         {"g1", "command1", "Non è stata inserita la data", "text1"},                      // BOLL1
-        {"g6", "command1", NESSUN_MODULO, "Combo2"}, // BOLL7: a fresh installation holds no template
+        {"g6", "command1", "Non è stato inserito il modulo di stampa", "Combo2"},         // BOLL7, no template yet
         {"a2", "command1", "Non è stata inserita la descrizione", "text1"},               // APRICONDO
         {"v8", "command1", "Non è stata selezionato il condominio", "combo1"},            // cancella
     };
