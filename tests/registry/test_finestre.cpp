@@ -168,6 +168,9 @@ TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
         SCELTA s;
         u.su_modale = [&](QDialog& d) {
             EXPECT_EQ(d.objectName(), "PASS");
+            // Each character typed shows as an asterisk.
+            scrivi(d, "text1", "ab");
+            EXPECT_EQ(figlio<QLineEdit>(d, "text1")->displayText(), "**");
             for (const QString& t : c.tentativi) {
                 scrivi(d, "text1", t);
                 clic(d, "command1");
