@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <functional>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
+#include "record_prova.h"
 #include "tabelle_prova.h"
 
 namespace {
@@ -47,7 +49,10 @@ QWidget* esci(QWidget* w, const char* nome) {
     QWidget* c = controllo(w, nome);
     c->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    c->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QWidget* dopo = c->nextInFocusChain();
+    while (dopo != c && !((dopo->focusPolicy() & Qt::TabFocus) && dopo->isVisible() && dopo->isEnabled()))
+        dopo = dopo->nextInFocusChain();
+    dopo->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     return QApplication::focusWidget();
 }
@@ -58,6 +63,29 @@ QWidget* esci(QWidget* w, const char* nome) {
 using Dati = std::function<std::unique_ptr<CondominioProva>()>;
 std::unique_ptr<CondominioProva> tabelle() {
     return std::make_unique<TabelleProva>();
+}
+
+// A supercondominium of three buildings typed in a registry window, their
+// names and counts in its building list (an empty name or count left empty).
+QWidget* tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& unita) {
+    premi(w, "Option2");
+    scrivi(w, "text10", "3");
+    esci(w, "text10");
+    auto* lista = qobject_cast<QTableWidget*>(controllo(w, "TDBGrid1"));
+    for (int r = 0; r < 3; ++r) {
+        lista->setItem(r, 1, new QTableWidgetItem(nomi.value(r)));
+        lista->setItem(r, 2, new QTableWidgetItem(unita.value(r)));
+    }
+    return premi(w, "command1");
+}
+const QStringList UNITA_OK = {"4", "5", "6"};
+const QStringList NOMI_OK = {"Scala A", "Scala B", "Scala C"};
+
+// A period typed in the new-condominium or next-year window, ending the day it starts.
+void periodo_di_un_giorno(QWidget* w, const char* descrizione) {
+    scrivi(w, descrizione, "Gestione 2025");
+    scrivi(w, "DataInizio", "01/01/2025");
+    scrivi(w, "DataFine", "01/01/2025");
 }
 
 struct Provocazione {
@@ -76,6 +104,80 @@ const std::vector<Provocazione>& provocazioni() {
         // The shell: start-up, the parameters.
 
         // Condominiums and management years.
+        {"a2", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             scrivi(w, "text10", "8");
+             periodo_di_un_giorno(w, "text500");
+             return premi(w, "command1");
+         }},
+        {"b9", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             scrivi(w, "text2", "01/01/2024");
+             return premi(w, "command1");
+         }},
+        {"b9",
+         "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%",
+         [](QWidget* w) {
+             scrivi(w, "Perc_4", "24");
+             return premi(w, "command1");
+         },
+         [] {
+             auto d = tabelle();
+             Gestione g = record_di<Gestione>(nome_file_gestione("ges"), "1");
+             g.rate_manuali = 1;
+             for (int i = 1; i <= 4; ++i)
+                 g.percentuali_rate[std::size_t(i)] = 25;
+             scrivi_record(nome_file_gestione("ges"), "1", g);
+             return d;
+         }},
+        {"a3", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             periodo_di_un_giorno(w, "text500");
+             return premi(w, "command1");
+         }},
+        {"a2", "Non è stata inserita la descrizione di tutti gli edifici ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, {"Scala A", "", "Scala C"}, UNITA_OK);
+         }},
+        {"a2", "La descrizione degli edifici deve essere di massimo 15 caratteri ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, {"Scala A", "Scala B", "Scala C nord est"}, UNITA_OK);
+         }},
+        {"a2", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, NOMI_OK, {"4", "0", "6"});
+         }},
+        {"a2", "Descrizione già registrata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Aurora");
+             return esci(w, "text1");
+         }},
+        {"b2", "Non è stata inserita la descrizione di tutti gli edifici ",
+         [](QWidget* w) {
+             return tre_edifici(w, {"", "Scala B", "Scala C"}, UNITA_OK);
+         }},
+        {"b2", "La descrizione degli edifici deve essere di massimo 15 caratteri ",
+         [](QWidget* w) {
+             return tre_edifici(w, {"Scala A nord est", "Scala B", "Scala C"}, UNITA_OK);
+         }},
+        {"b2", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         [](QWidget* w) {
+             return tre_edifici(w, NOMI_OK, {"4", "5", ""});
+         }},
+        {"b2", "Descrizione già registrata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return esci(w, "text1");
+         },
+         [] {
+             auto d = tabelle();
+             d->altro_condominio("Condominio Borea");
+             return d;
+         }},
 
         // Buildings, units, owners and tenants.
 
