@@ -1,5 +1,6 @@
 #include "incassi_finestre.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -13,12 +14,12 @@
 
 #include "archivi.h"
 #include "archivio_aperto.h"
+#include "campi_persona.h"
 #include "campo_data.h"
-#include "conti_fondi.h"
 #include "contesto.h"
+#include "conti_fondi.h"
 #include "date.h"
 #include "finestra_struttura.h"
-#include "campi_persona.h"
 #include "utente.h"
 
 namespace incassi_finestre_cpp {
@@ -96,12 +97,18 @@ bool RiferimentoIncasso::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == c_.riferimento) {
         if (evento->type() == QEvent::FocusIn) svuota();
         // Not when the window is being closed, nor when a message box or a
-        // menu takes the focus for a moment: the reference was not left.
+        // menu takes the focus for a moment, nor when a handler moves it to
+        // the field its refusal names: the user did not leave the reference.
         if (evento->type() == QEvent::FocusOut) {
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            QWidget* verso = QApplication::focusWidget();
+            // A button's access key presses it after the lookup as a click
+            // does: a reference that names nothing (a beep, no message) does
+            // not hold the press back.
+            const bool pulsante = motivo == Qt::ShortcutFocusReason && qobject_cast<QAbstractButton*>(verso);
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != c_.annulla)
-                cerca();
+                motivo != Qt::OtherFocusReason && verso != c_.annulla)
+                cerca(!pulsante);
         }
     }
     return QObject::eventFilter(oggetto, evento);
@@ -116,11 +123,11 @@ void RiferimentoIncasso::svuota() {
         l->clear();
 }
 
-void RiferimentoIncasso::cerca() {
+void RiferimentoIncasso::cerca(bool fuoco_al_riferimento) {
     const Riferimento r = incassi::cerca_riferimento(riferimento());
     if (r.esito == EsitoRiferimento::Nessuno) return;
     if (r.esito != EsitoRiferimento::Trovato) {
-        c_.riferimento->setFocus();
+        if (fuoco_al_riferimento || r.esito != EsitoRiferimento::NonTrovato) c_.riferimento->setFocus();
         return;
     }
     c_.nominativo->setText(r.nominativo);
@@ -167,7 +174,8 @@ ScadenzeAperte::ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientr
     c_.lista->setFont(fisso);
     c_.intestazione->setFont(fisso);
     c_.intestazione->setText(intestazione_incassi(rec_condo.supercondominio == 1, rientro));
-    c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection
+                                         : QAbstractItemView::SingleSelection);
     connect(c_.nomi, &QComboBox::activated, this, &ScadenzeAperte::carica);
     if (c_.selezionato) connect(c_.lista, &QListWidget::itemSelectionChanged, this, &ScadenzeAperte::somma);
 }
@@ -213,7 +221,8 @@ std::optional<QString> ScadenzeAperte::nominativo() {
     const int i = voce_scelta(c_.nomi);
     if (i < 0) {
         beep();
-        messaggio(QStringLiteral("Il nominativo inserito non risulta registrato"), 48, QStringLiteral("Errore"));
+        messaggio(QStringLiteral("Il nominativo inserito non risulta registrato"), 48,
+                  QStringLiteral("Errore"));
         c_.nomi->setFocus();
         return std::nullopt;
     }

@@ -53,8 +53,11 @@ public:
     RiferimentoIncasso(QWidget* finestra, const Controlli& c);
 
     qint64 riferimento() const;
-    // Leaving the reference: the lookup, its findings shown.
-    void cerca();
+    // Leaving the reference: the lookup, its findings shown. A reference that
+    // names nothing to pay takes the focus back, unless `fuoco_al_riferimento`
+    // is false: a button is being pressed, whose handler then runs as after a
+    // click and says where the focus goes.
+    void cerca(bool fuoco_al_riferimento = true);
     // The checks of "&Registra" (reference, date, account): the income to
     // register, or nothing when the handler stops.
     std::optional<Incasso> incasso();
@@ -83,8 +86,8 @@ public:
         QComboBox* codici;
         QListWidget* lista;
         QLabel* intestazione;
-        QLabel* totale = nullptr;       // the manual incomes only
-        QLabel* selezionato = nullptr;  // the manual incomes only
+        QLabel* totale = nullptr;      // the manual incomes only
+        QLabel* selezionato = nullptr; // the manual incomes only
     };
     // `rientro` blanks before the heading; `piu_righe`: several lines chosen at once.
     ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientro, bool piu_righe);
