@@ -15,8 +15,9 @@ ANNSPE::ANNSPE(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSPE>
     prepara_finestra(this);
     modello_ = new ModelloAnnullamento(this);
     ui->List1->setModel(modello_);
-    // Prefilled once; the list stays empty until the field is left.
+    // Prefilled once, never on entering; the list stays empty until the field is left.
     ui->text1->setText(maschera_anno());
+    ui->text1->imposta_anno_all_ingresso(false);
     connect(ui->text1, &campo_data::data_accettata, this, &ANNSPE::carica_registrazioni);
     connect(ui->command1, &QPushButton::clicked, this, &ANNSPE::annulla_registrazione);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

@@ -1,7 +1,6 @@
 #include "REGINC2T.h"
 
 #include "bollettini_incasso.h"
-#include "date.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
@@ -17,7 +16,7 @@ REGINC2T::REGINC2T(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     scadenze_ = new ScadenzeAperte(
         this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7}, 3, true);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);
-    ui->text1->setText(oggi());
+    prepara_data_incasso(ui->text1);
     riempi_moduli(ui->Combo2);
     riempi_copie(ui->Combo3);
     connect(ui->command1, &QPushButton::clicked, this, &REGINC2T::registra);

@@ -71,6 +71,11 @@ void togli_scelta(QComboBox* lista) {
     lista->setEditText(QString());
 }
 
+void prepara_data_incasso(campo_data* campo) {
+    campo->setText(oggi());
+    campo->imposta_anno_all_ingresso(false);
+}
+
 bool data_incasso_valida(campo_data* campo, QString& data) {
     if (!campo->concludi_uscita()) return false;
     data = campo->testo();
@@ -84,7 +89,7 @@ bool data_incasso_valida(campo_data* campo, QString& data) {
 RiferimentoIncasso::RiferimentoIncasso(QWidget* finestra, const Controlli& c) : QObject(finestra), c_(c) {
     c_.riferimento->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), c_.riferimento));
-    c_.data->setText(oggi());
+    prepara_data_incasso(c_.data);
     if (rec_condo.supercondominio == 0) {
         c_.etichetta_edificio->hide();
         c_.edificio->hide();

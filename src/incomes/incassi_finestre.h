@@ -30,6 +30,9 @@ void prepara_conti_incasso(QComboBox* nomi, QComboBox* codici);
 std::optional<QString> conto_incasso(QComboBox* nomi, QComboBox* codici);
 // Clears a choice list's choice and its typed text.
 void togli_scelta(QComboBox* lista);
+// The income date: today's when the window opens; entering the field puts no
+// year in it (leaving it empty still gives today).
+void prepara_data_incasso(campo_data* campo);
 // The income date at "&Registra": a pending leaving check first, then
 // data_valida; false, with the focus on the field, for an invalid date.
 bool data_incasso_valida(campo_data* campo, QString& data);

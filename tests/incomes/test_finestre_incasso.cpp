@@ -11,6 +11,7 @@
 #include "REGINC2T.h"
 #include "REGINC3.h"
 #include "REGINCT.h"
+#include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
 #include "finestre_prova.h"
@@ -106,6 +107,27 @@ TEST_F(FinestreIncasso, ControlliECaptions) {
             if (auto* l = w->findChild<QComboBox*>(nascosta)) EXPECT_TRUE(l->isHidden()) << nascosta;
         EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), oggi());
         EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo4")), QStringList{"Banca del Borgo"});
+    }
+}
+
+// The income and advance windows' date: entering an empty field puts no
+// year in it; leaving it empty gives today.
+TEST_F(FinestreIncasso, DataVuotaAllIngresso) {
+    for (const char* chiave : {"cj2", "cj2a", "cj3", "cj3a", "cj4"}) {
+        SCOPED_TRACE(chiave);
+        auto w = apri<QWidget>(chiave);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto* data = controllo<campo_data>(w.get(), "text1");
+        data->clear();
+        data->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(data->testo(), "__/__/____");
+        data->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(data->testo(), oggi());
+        EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     }
 }
 
