@@ -20,6 +20,7 @@
 #include "conti_fondi.h"
 #include "date.h"
 #include "finestra_struttura.h"
+#include "misure_finestra.h"
 #include "utente.h"
 
 namespace incassi_finestre_cpp {
@@ -177,6 +178,9 @@ ScadenzeAperte::ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientr
     riempi_scelta_persone(c_.nomi, c_.codici);
     const QFont fisso = incassi_finestre_cpp::carattere_fisso();
     c_.lista->setFont(fisso);
+    // A line's text takes 84 columns and, in a supercondominium, a building's
+    // name of up to 20 more; its key, 30 blanks further on, stays out of sight.
+    mostra_righe_senza_chiave(c_.lista, rec_condo.supercondominio == 1 ? 105 : 85);
     c_.intestazione->setFont(fisso);
     c_.intestazione->setText(intestazione_incassi(rec_condo.supercondominio == 1, rientro));
     c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection

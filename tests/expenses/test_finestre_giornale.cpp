@@ -117,6 +117,16 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
         riga_annullamento({"20240310", "Spesa del 10/03/2024", 0, 20, MOV_SPESA_DA_RIPARTIRE, secondo}));
 
     auto* lista = controllo<QListView>(w.get(), "List1");
+    // Each line's text shows, never the key at its end.
+    QApplication::processEvents();
+    const QFontMetrics fm(lista->font());
+    EXPECT_EQ(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QString piu_lunga = riga_annullamento(
+        {"20240310", QString(40, 'X'), 99999.99, 99999.99, MOV_ACCREDITO_DA_RIPARTIRE, secondo});
+    EXPECT_LE(fm.horizontalAdvance(piu_lunga.chopped(8).trimmed()), lista->viewport()->width());
+    for (int i = 0; i < w->modello()->rowCount(); ++i)
+        EXPECT_GE(fm.horizontalAdvance(w->modello()->index(i).data().toString().chopped(8)),
+                  lista->viewport()->width());
     controllo<QPushButton>(w.get(), "command1")->click(); // nothing chosen: nothing asked
     EXPECT_TRUE(u.messaggi.empty());
     lista->setCurrentIndex(w->modello()->index(0));

@@ -163,6 +163,35 @@ TEST_F(FinestreIncasso, IncassoManualeDiTreRate) {
     EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), "20/08/2024");
 }
 
+// The lists of a person's open entries show each line's text, never the key
+// at its end, in a condominium and in a supercondominium (building names).
+TEST_F(FinestreIncasso, ChiaviNascosteNegliElenchi) {
+    const Condominio condominio = rec_condo;
+    for (const bool super : {false, true}) {
+        rec_condo.supercondominio = super ? 1 : 0;
+        rec_condo.nomi_edifici[1] = "Palazzina Est Grande"; // the longest a name is
+        for (const char* chiave : {"cj3", "cj3a", "cj4"}) {
+            SCOPED_TRACE(std::string(chiave) + (super ? " super" : ""));
+            auto w = apri<QWidget>(chiave);
+            ASSERT_TRUE(w);
+            w->show();
+            scegli(controllo<QComboBox>(w.get(), "combo1"), "ROSSI MARIO");
+            QApplication::processEvents();
+            auto* l = controllo<QListWidget>(w.get(), "List1");
+            ASSERT_GT(l->count(), 0);
+            EXPECT_EQ(l->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            const QFontMetrics fm(l->font());
+            const int vista = l->viewport()->width();
+            for (int i = 0; i < l->count(); ++i) {
+                const QString r = l->item(i)->text();
+                EXPECT_LE(fm.horizontalAdvance(r.trimmed().chopped(8).trimmed()), vista) << r.toStdString();
+                EXPECT_GE(fm.horizontalAdvance(r.chopped(8)), vista) << r.toStdString();
+            }
+        }
+    }
+    rec_condo = condominio;
+}
+
 // 100 + 50 selected shows 150,00 and deselecting one the other; an amount
 // longer than its column is shown whole, the line still ending with its key.
 TEST_F(FinestreIncasso, TotaliEImportoLungo) {
