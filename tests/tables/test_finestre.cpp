@@ -337,6 +337,49 @@ TEST(FinestraREGVAL, EscNonChiudeEIlValoreResta) {
     EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 7);
 }
 
+// Esc while a cell is being typed in, in both windows of this grid: the
+// typing stays in the cell, the window stays open, and the value counts in
+// the total once the cell is left.
+TEST(FinestreGriglia, EscMentreSiScriveLasciaIlTestoNellaCella) {
+    const struct {
+        const char* chiave;
+        int colonna; // the first table column
+    } casi[] = {{"c5", 5}, {"c4", 1}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        TabelleProva c(senza_tabelle(supercondominio({2, 2})));
+        c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+        UtenteDiProva u;
+        PrincipaleProva p;
+        QPointer<QWidget> w = finestre_registrate().at(k.chiave)(nullptr);
+        mostra_finestra_funzione(w);
+        QApplication::processEvents();
+        if (auto* edifici = w->findChild<QComboBox*>("combo1"); edifici && edifici->isVisibleTo(w)) {
+            edifici->setCurrentIndex(0);
+            emit edifici->activated(0);
+        }
+        auto* g = figlio<GrigliaCongelata>(w, "TDBGrid1");
+        QTableView* v = g->riquadro_destro();
+        ASSERT_GT(g->modello()->rowCount(), 0);
+        v->setCurrentIndex(g->modello()->index(0, k.colonna));
+        v->edit(g->modello()->index(0, k.colonna));
+        QPointer<QLineEdit> ed = v->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        ed->clear();
+        QTest::keyClicks(ed, "600,55");
+        QTest::keyClick(ed, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(w.isNull()) << "Esc closed the window";
+        ASSERT_FALSE(ed.isNull()) << "Esc closed the cell";
+        EXPECT_EQ(ed->text(), "600,55");
+        g->concludi_modifica();
+        EXPECT_EQ(g->modello()->piede(k.colonna), "600,550");
+        EXPECT_EQ(u.beep_suonati, 0);
+        delete w.data();
+    }
+}
+
 TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
     TabelleProva c(senza_tabelle(condominio_semplice(2)));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
