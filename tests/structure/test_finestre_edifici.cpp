@@ -232,6 +232,35 @@ TEST(FinestraREGEDIF, UnTastoSullaCellaChiusaApreLEditor) {
     EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "C");
 }
 
+// Esc while a cell is being typed in, a drop-down's or a plain one: the
+// typing stays in the cell and the window stays open.
+TEST(FinestraREGEDIF, EscMentreSiScriveLasciaIlTesto) {
+    CondominioProva c(condominio_semplice(1, false));
+    QPointer<REGEDIF> f = new REGEDIF;
+    f->show();
+    QApplication::setActiveWindow(f);
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    for (const auto& [colonna, testo] : {std::pair{int(ModelloUnitaEdificio::DESCRIZIONE), QString("BOX")},
+                                         std::pair{int(ModelloUnitaEdificio::SCALA), QString("C")}}) {
+        SCOPED_TRACE(colonna);
+        griglia->setCurrentIndex(m->index(0, colonna));
+        griglia->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(griglia, testo.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_TRUE(f->isVisible());
+        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m->index(0, colonna).data().toString(), testo);
+    }
+    delete f.data();
+}
+
 TEST(FinestraSUBPROP, DuePassiERateCedute) {
     CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
