@@ -520,33 +520,36 @@ TEST(FinestraREGSPESE, PercentualiRegoleERegistrazione) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "1,5");
 }
 
-// Owner 150 % leaves the tenant at -50 %: the two make 100 but neither share
-// may lie outside 0 to 100. A share takes three integer digits at most.
-TEST(FinestraREGSPESE, QuoteFuoriDaZeroACento) {
+// A share takes 0 to 100: a keystroke that would pass 100 beeps and is
+// dropped, so the tenant's share the owner's leaves never falls below 0.
+TEST(FinestraREGSPESE, QuoteDaZeroACento) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     UtenteDiProva u;
     auto w = apri<REGSPESE>("c6");
+    for (const char* nome : {"text2", "text3"}) {
+        SCOPED_TRACE(nome);
+        auto* quota = figlio<QLineEdit>(w.get(), nome);
+        const struct {
+            const char* tasti;
+            const char* testo;
+            int beep;
+        } casi[] = {{"123", "12", 1}, {"100,5", "100,", 1}, {"99,99", "99,99", 0}, {"1000", "100", 1}};
+        for (const auto& k : casi) {
+            SCOPED_TRACE(k.tasti);
+            quota->clear();
+            u.beep_suonati = 0;
+            QTest::keyClicks(quota, k.tasti);
+            EXPECT_EQ(quota->text(), k.testo);
+            EXPECT_EQ(u.beep_suonati, k.beep);
+        }
+    }
     auto* proprietario = figlio<QLineEdit>(w.get(), "text2");
     proprietario->clear();
-    for (Qt::Key k : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0})
-        QTest::keyClick(proprietario, k);
-    EXPECT_EQ(proprietario->text(), "150");
+    QTest::keyClicks(proprietario, "123");
     emit proprietario->editingFinished();
-    EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "-50,00");
-    figlio<QLineEdit>(w.get(), "text1")->setText("Pulizia scale");
-    figlio<QComboBox>(w.get(), "combo1")->setCurrentIndex(0);
-    figlio<QComboBox>(w.get(), "combo2")->setCurrentIndex(0);
-    figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(u.testi(), QStringList({"La ripartizione fra proprietario ed inquilino è errata"}));
-    EXPECT_FALSE(leggi_voce("Pulizia scale").has_value());
-    // The same for an individual item: its rule on 100 comes first.
-    figlio<QComboBox>(w.get(), "combo2")->setCurrentIndex(-1);
-    figlio<QCheckBox>(w.get(), "Check1")->setChecked(true);
-    figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(u.testi().back(),
-              "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino");
-    EXPECT_FALSE(leggi_voce("Pulizia scale").has_value());
+    EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "88,00");
+    EXPECT_TRUE(u.messaggi.empty());
 }
 
 TEST(FinestraVARSPESE, MostraModificaElimina) {
