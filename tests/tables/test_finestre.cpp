@@ -595,6 +595,45 @@ TEST(FinestraVARSPESE, MostraModificaElimina) {
     EXPECT_EQ(voci_combo(figlio<QComboBox>(w.get(), "Combo3")), QStringList({"Pulizia"}));
 }
 
+// Deleting a table or an item that something names is refused, and the
+// choice takes the focus back for another.
+TEST(Finestre, EliminazioneRifiutataRidaIlFuocoAllaScelta) {
+    const struct {
+        const char* chiave;
+        const char* scelta;
+        const char* pulsante;
+        const char* messaggio;
+    } casi[] = {
+        {"c3", "combo1", "command1", "La tabella selezionata non si può eliminare"},
+        {"c7", "Combo3", "Command3", "Non è possibile cancellare la voce di spesa indicata"},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        TabelleProva c(senza_tabelle());
+        c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+        c.voce("Pulizia", 1);
+        RigaPreventivo rp;
+        rp.voce = "Pulizia";
+        vmx::Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
+        ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
+        VmxClose(h);
+        UtenteDiProva u;
+        std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto* scelta = figlio<QComboBox>(w.get(), k.scelta);
+        scelta->setCurrentIndex(0);
+        emit scelta->activated(0);
+        auto* elimina = figlio<QAbstractButton>(w.get(), k.pulsante);
+        elimina->setFocus();
+        elimina->click();
+        QApplication::processEvents();
+        EXPECT_EQ(u.testi(), QStringList{k.messaggio});
+        EXPECT_EQ(w->focusWidget(), scelta);
+    }
+}
+
 TEST(FinestraVISSPESE, RaggruppaOrdinaEdEsporta) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
