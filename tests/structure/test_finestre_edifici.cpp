@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -392,6 +394,39 @@ TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
     EXPECT_EQ(lista->item(0)->text(), "ROSSI MARIO" + QString(32, ' ') + rossi);
     EXPECT_EQ(c.leggi_unita("01001").comproprietari[2], "");
     EXPECT_NE(verdi, rossi);
+}
+
+// The lists whose lines end with a code read back from them (the co-owners'
+// person codes, the units' keys of the search) never show it.
+TEST(FinestreStruttura, IlCodiceInCodaAllaRigaNonSiVede) {
+    CondominioProva c(condominio_semplice(1, false));
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
+    u.comproprietari[1] = verdi;
+    c.scrivi_unita("01001", u);
+    const struct {
+        const char* chiave;
+        const char* scelta;
+        int voce;
+        QString codice;
+    } casi[] = {{"b8", "combo2", 0, verdi}, {"b1", "combo1", 0, verdi}, {"h14", "combo1", 1, "01001"}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
+        scegli(w.get(), k.scelta, k.voce);
+        auto* lista = trova<QAbstractItemView>(w.get(), "List1");
+        ASSERT_EQ(lista->model()->rowCount(), 1);
+        const QModelIndex riga = lista->model()->index(0, 0);
+        const QString testo = riga.data().toString();
+        EXPECT_TRUE(testo.endsWith(k.codice)) << testo.toStdString();
+        auto* d = qobject_cast<QStyledItemDelegate*>(lista->itemDelegateForIndex(riga));
+        ASSERT_NE(d, nullptr);
+        const QString mostrato = d->displayText(riga.data(), lista->locale());
+        EXPECT_FALSE(mostrato.contains(k.codice)) << mostrato.toStdString();
+        EXPECT_TRUE(mostrato.startsWith(k.chiave == QString("h14") ? "APP" : "VERDI LUCA"))
+            << mostrato.toStdString();
+    }
 }
 
 TEST(FinestraVISUNITA, SchedaEEstratti) {
