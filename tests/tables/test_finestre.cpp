@@ -60,6 +60,16 @@ QStringList voci_lista(QListWidget* l) {
     return v;
 }
 
+// A budget line of the current year naming the item.
+void riga_di_preventivo(const QString& voce) {
+    RigaPreventivo rp;
+    rp.voce = voce;
+    vmx::Handle h = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
+    ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
+    VmxClose(h);
+}
+
 QStringList voci_combo(QComboBox* c) {
     QStringList v;
     for (int i = 0; i < c->count(); ++i)
@@ -578,12 +588,7 @@ TEST(FinestraVARSPESE, MostraModificaElimina) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "0,00");
 
     // An item of a budget line cannot be deleted.
-    RigaPreventivo rp;
-    rp.voce = "Pulizia";
-    vmx::Handle h = 0;
-    ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
-    ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
-    VmxClose(h);
+    riga_di_preventivo("Pulizia");
     figlio<QComboBox>(w.get(), "Combo3")->setCurrentIndex(1);
     figlio<QAbstractButton>(w.get(), "Command3")->click();
     EXPECT_EQ(u.testi(), QStringList({"Non è possibile cancellare la voce di spesa indicata"}));
@@ -612,12 +617,7 @@ TEST(Finestre, EliminazioneRifiutataRidaIlFuocoAllaScelta) {
         TabelleProva c(senza_tabelle());
         c.tabella(1, "Generale", TABELLA_MILLESIMALE);
         c.voce("Pulizia", 1);
-        RigaPreventivo rp;
-        rp.voce = "Pulizia";
-        vmx::Handle h = 0;
-        ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
-        ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
-        VmxClose(h);
+        riga_di_preventivo("Pulizia");
         UtenteDiProva u;
         std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
         w->show();
