@@ -34,7 +34,9 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     ui->List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nascondi_codice_in_coda(ui->List1, 5);
     ui->Label13->resize(lista, ui->Label13->height());
-    setMinimumWidth(twip_in_pixel(super ? 7520 : 5020));
+    // Wide enough for the list, and for the whole choice of names beside its caption.
+    setMinimumWidth(
+        std::max(twip_in_pixel(super ? 7520 : 5020), ui->combo1->geometry().right() + ui->List1->x()));
     resize(minimumWidth(), height());
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);

@@ -47,7 +47,11 @@ public:
     SenzaCodiceInCoda(int lunghezza, QObject* padre) : QStyledItemDelegate(padre), lunghezza_(lunghezza) {}
     QString displayText(const QVariant& valore, const QLocale& locale) const override {
         const QString riga = QStyledItemDelegate::displayText(valore, locale);
-        return riga.left(std::max<qsizetype>(0, riga.size() - lunghezza_));
+        qsizetype fine = std::max<qsizetype>(0, riga.size() - lunghezza_);
+        // Nor the blanks before it, which would only push the line past the list's edge.
+        while (fine > 0 && riga[fine - 1] == QLatin1Char(' '))
+            --fine;
+        return riga.left(fine);
     }
 
 private:

@@ -423,7 +423,7 @@ TEST(FinestreStruttura, IlCodiceInCodaAllaRigaNonSiVede) {
         auto* d = qobject_cast<QStyledItemDelegate*>(lista->itemDelegateForIndex(riga));
         ASSERT_NE(d, nullptr);
         const QString mostrato = d->displayText(riga.data(), lista->locale());
-        EXPECT_FALSE(mostrato.contains(k.codice)) << mostrato.toStdString();
+        EXPECT_FALSE(mostrato.contains(k.codice) || mostrato.endsWith(' ')) << mostrato.toStdString();
         EXPECT_TRUE(mostrato.startsWith(k.chiave == QString("h14") ? "APP" : "VERDI LUCA"))
             << mostrato.toStdString();
     }

@@ -281,6 +281,9 @@ TEST_F(FinestrePersone, SearchWindow) {
     TROVA f;
     EXPECT_EQ(c<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
     auto* lista = c<QListView>(&f, "List1");
+    // The list at its own width, the names' choice whole in the window.
+    EXPECT_EQ(lista->width(), twip_in_pixel(4695));
+    EXPECT_GE(f.minimumWidth(), c<QComboBox>(&f, "combo1")->geometry().right());
     scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
     EXPECT_EQ(lista->model()->rowCount(), 2);
     scegli(c<QComboBox>(&f, "combo1"), "BIANCHI LUCA");
