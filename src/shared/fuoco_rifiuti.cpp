@@ -38,6 +38,9 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         {"VARCONDO", "Descrizione già registrata", "text1"},
 
         // Buildings, units, owners and tenants.
+        // An empty name, or no person chosen to change, leaves the focus where it was.
+        {"REGPROP", "Non è stata inserito il nominativo", RESTA},
+        {"VARPROP", "Non è stata inserito il nominativo", RESTA},
 
         // Allocation tables and expense items.
         // The table registration's two refusals leave the focus where it was;

@@ -180,6 +180,22 @@ const std::vector<Provocazione>& provocazioni() {
          }},
 
         // Buildings, units, owners and tenants.
+        {"h1", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             scrivi(w, "text1", "   ");
+             return premi(w, "command1");
+         }},
+        {"h2", "Non è stata inserito il nominativo", [](QWidget* w) { return premi(w, "command1"); }},
+        {"h2", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             // A person chosen, the name emptied.
+             auto* nomi = qobject_cast<QComboBox*>(controllo(w, "combo1"));
+             EXPECT_GT(nomi->count(), 0);
+             nomi->setCurrentIndex(0);
+             emit nomi->activated(0);
+             scrivi(w, "text1", "");
+             return premi(w, "command1");
+         }},
 
         // Allocation tables and expense items.
         {"c1", "Non è stata inserita la descrizione della tabella",
