@@ -4,7 +4,9 @@
 // provocation here fails, so the table cannot grow untested.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <functional>
 
@@ -14,6 +16,7 @@
 
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
+#include "scadenzario_prova.h"
 #include "tabelle_prova.h"
 
 namespace {
@@ -98,7 +101,50 @@ const std::vector<Provocazione>& provocazioni() {
 
         // The ordinary budget.
 
-        // The dues ledger.
+        // The dues ledger. Interest: a person of the ledger layer chosen in
+        // the list of names, and one of her dues clicked.
+        {"h12", "Non è stata selezionata nessuna scadenza",
+         [](QWidget* w) {
+             auto* nomi = w->findChild<QComboBox*>("combo1");
+             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+             emit nomi->activated(nomi->currentIndex());
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h12", "Non è stata inserita la voce di spesa",
+         [](QWidget* w) {
+             auto* nomi = w->findChild<QComboBox*>("combo1");
+             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+             emit nomi->activated(nomi->currentIndex());
+             auto* dovute = w->findChild<QListWidget*>("List1");
+             dovute->setCurrentRow(0);
+             emit dovute->itemClicked(dovute->item(0));
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        // Registering twice: the due's amount was cleared by the first.
+        {"h12", "Non è stato inserito l'importo",
+         [](QWidget* w) {
+             auto* nomi = w->findChild<QComboBox*>("combo1");
+             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+             emit nomi->activated(nomi->currentIndex());
+             auto* dovute = w->findChild<QListWidget*>("List1");
+             dovute->setCurrentRow(0);
+             emit dovute->itemClicked(dovute->item(0));
+             w->findChild<QComboBox*>("combo2")->setEditText("Acqua fredda");
+             scrivi(w, "text1", "31/08/2024");
+             premi(w, "command1");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h13", "La data della prima rata è minore della data della seconda rata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "30/04/2024");
+             scrivi(w, "text1BIS", "31/01/2024");
+             scrivi(w, "text2", "Rata ridotta");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
 
         // Slips, receipts and MAV.
 
