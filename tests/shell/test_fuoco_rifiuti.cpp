@@ -71,6 +71,17 @@ struct Provocazione {
     Dati dati = tabelle;
 };
 
+// The interest window with a person of the ledger layer chosen and the first
+// of her dues clicked.
+void scegli_dovuta(QWidget* w) {
+    auto* nomi = w->findChild<QComboBox*>("combo1");
+    nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+    emit nomi->activated(nomi->currentIndex());
+    auto* dovute = w->findChild<QListWidget*>("List1");
+    dovute->setCurrentRow(0);
+    emit dovute->itemClicked(dovute->item(0));
+}
+
 const std::vector<Provocazione>& provocazioni() {
     static const std::vector<Provocazione> p = {
         // Shared services: the spreadsheet and its dialogs, the message box, the preview.
@@ -101,8 +112,7 @@ const std::vector<Provocazione>& provocazioni() {
 
         // The ordinary budget.
 
-        // The dues ledger. Interest: a person of the ledger layer chosen in
-        // the list of names, and one of her dues clicked.
+        // The dues ledger, on the ledger layer's persons and dues.
         {"h12", "Non è stata selezionata nessuna scadenza",
          [](QWidget* w) {
              auto* nomi = w->findChild<QComboBox*>("combo1");
@@ -113,24 +123,14 @@ const std::vector<Provocazione>& provocazioni() {
          [] { return std::make_unique<ScadenzarioProva>(); }},
         {"h12", "Non è stata inserita la voce di spesa",
          [](QWidget* w) {
-             auto* nomi = w->findChild<QComboBox*>("combo1");
-             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
-             emit nomi->activated(nomi->currentIndex());
-             auto* dovute = w->findChild<QListWidget*>("List1");
-             dovute->setCurrentRow(0);
-             emit dovute->itemClicked(dovute->item(0));
+             scegli_dovuta(w);
              return premi(w, "command1");
          },
          [] { return std::make_unique<ScadenzarioProva>(); }},
         // Registering twice: the due's amount was cleared by the first.
         {"h12", "Non è stato inserito l'importo",
          [](QWidget* w) {
-             auto* nomi = w->findChild<QComboBox*>("combo1");
-             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
-             emit nomi->activated(nomi->currentIndex());
-             auto* dovute = w->findChild<QListWidget*>("List1");
-             dovute->setCurrentRow(0);
-             emit dovute->itemClicked(dovute->item(0));
+             scegli_dovuta(w);
              w->findChild<QComboBox*>("combo2")->setEditText("Acqua fredda");
              scrivi(w, "text1", "31/08/2024");
              premi(w, "command1");
