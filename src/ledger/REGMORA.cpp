@@ -53,8 +53,8 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     connect(ui->List1, &QListWidget::itemClicked, this, &REGMORA::scegli_scadenza);
     // A line reached with the arrow keys is chosen as a clicked one: the due
     // registered must be the one whose amount and date the window shows.
-    connect(ui->List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga >= 0) scegli_scadenza();
+    connect(ui->List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QListWidgetItem* riga = ui->List1->currentItem(); riga && riga->isSelected()) scegli_scadenza();
     });
     connect(ui->command1, &QPushButton::clicked, this, &REGMORA::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

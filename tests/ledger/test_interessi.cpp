@@ -326,13 +326,19 @@ TEST(InteressiMora, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
     auto* nomi = controllo<QComboBox>(&w, "combo1");
     auto* lista = controllo<QListWidget>(&w, "List1");
     auto* importo = controllo<campo_importo>(&w, "text10");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
     ASSERT_EQ(lista->count(), 4);
+    // Tab into the list marks its first line without choosing it.
+    lista->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(importo->valore(), Valuta());
     // The manual due of 80,50, then with the arrow keys the instalment of 300 after it.
     lista->setCurrentRow(1);
     emit lista->itemClicked(lista->item(1));
     EXPECT_EQ(importo->valore(), Valuta::da_double(80.5));
-    lista->setFocus();
     QTest::keyClick(lista, Qt::Key_Down);
     ASSERT_EQ(lista->currentRow(), 2);
     EXPECT_EQ(importo->valore(), Valuta::intero(300));
