@@ -2,9 +2,9 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QScrollBar>
 
 #include "archivi.h"
+#include "misure_finestra.h"
 #include "scadenzario.h"
 
 namespace {
@@ -17,10 +17,6 @@ constexpr int NOME_EDIFICIO = 15;
 void prepara_elenco_scadenze(QLabel* intestazione, QListWidget* lista) {
     intestazione->setText(intestazione_elenco_scadenze());
     const int caratteri = COLONNE + (rec_condo.supercondominio == 1 ? NOME_EDIFICIO : 0);
-    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Cut where the list ends, not shortened with an ellipsis over the last column.
-    lista->setTextElideMode(Qt::ElideNone);
     // One character more for the margins the lines are drawn within.
-    lista->setFixedWidth(lista->fontMetrics().horizontalAdvance(QString(caratteri + 1, QLatin1Char('0'))) +
-                         2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
+    mostra_righe_senza_chiave(lista, caratteri + 1);
 }
