@@ -716,6 +716,19 @@ TEST_F(Consolidamento, IlFuocoDopoIRifiutiVaAlCampoInDifetto) {
     EXPECT_EQ(QApplication::focusWidget(), w.Perc[1]);
 }
 
+// The keypad's decimal key types a comma in a percentage.
+TEST_F(Consolidamento, LaVirgolaDelTastierinoNellePercentuali) {
+    CONSOL w;
+    mostra(w);
+    w.findChild<QCheckBox*>("Check3")->click();
+    w.Perc[1]->setFocus(Qt::TabFocusReason);
+    w.Perc[1]->selectAll();
+    QTest::keyClicks(w.Perc[1], "50");
+    QTest::keyClick(w.Perc[1], Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(w.Perc[1], "5");
+    EXPECT_EQ(w.Perc[1]->text(), "50,5");
+}
+
 TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
     CONSOL w;
     mostra(w);
