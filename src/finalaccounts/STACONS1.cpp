@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "finestra.h"
-#include "finestre_bilancio.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "righe_preventivo.h"
 #include "stampa_consuntivo.h"
 #include "ui_STACONS1.h"
