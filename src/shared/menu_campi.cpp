@@ -26,7 +26,7 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"BOLL6", {"text6"}},
         {"BOLL7", {"text6"}},
         {"BOLL8", {"text1", "text2", "text6"}},
-        {"CONSOL", {"text1", "Rata_*", "Perc_*"}},
+        {"CONSOL", {"text1", "Text200", "Rata_*", "Perc_*"}},
         {"dialogoCerca", {"trovaTesto", "sostituisciTesto"}},
         {"DUPLICA", {"text1"}},
         {"Foglio", {"text1"}},
