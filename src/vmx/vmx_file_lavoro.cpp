@@ -20,8 +20,14 @@ Cartella::Cartella(const Cartella& madre, const std::string& nome) {
     apri(madre.fd_, nome.c_str());
 }
 
-void Cartella::apri(int base, const char* nome) {
-    fd_ = ::openat(base, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+Cartella Cartella::come_indicata(const std::string& percorso) {
+    Cartella c;
+    c.apri(AT_FDCWD, percorso.c_str(), 0);
+    return c;
+}
+
+void Cartella::apri(int base, const char* nome, int senza_link) {
+    fd_ = ::openat(base, nome, O_RDONLY | O_DIRECTORY | senza_link | O_CLOEXEC);
     if (fd_ < 0) {
         errore_ = errno;
         return;
@@ -71,6 +77,15 @@ TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st) {
 
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st) {
     return tipo_voce(AT_FDCWD, percorso, st);
+}
+
+const char* natura_voce(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) return "un collegamento";
+    if (S_ISFIFO(st.st_mode)) return "una FIFO";
+    if (S_ISDIR(st.st_mode)) return "una cartella";
+    if (S_ISSOCK(st.st_mode)) return "un socket";
+    return "un dispositivo";
 }
 
 bool nome_semplice(std::string_view nome) {

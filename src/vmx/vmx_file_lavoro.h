@@ -9,6 +9,7 @@
 // Nothing here deletes or renames through a link.
 
 #include <cstddef>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -24,6 +25,9 @@ public:
     explicit Cartella(const std::string& percorso);
     // The folder `nome` (a bare name) inside `madre`.
     Cartella(const Cartella& madre, const std::string& nome);
+    // The data folder the user named: reached as written, a link at its last
+    // step followed too (a shared folder is often reached through one).
+    static Cartella come_indicata(const std::string& percorso);
     ~Cartella();
     Cartella(Cartella&& altra) noexcept;
     Cartella& operator=(Cartella&& altra) noexcept;
@@ -38,7 +42,7 @@ public:
     const struct stat& identita() const { return st_; }
 
 private:
-    void apri(int base, const char* nome);
+    void apri(int base, const char* nome, int senza_link = O_NOFOLLOW);
     int fd_ = -1;
     int errore_ = 0;
     struct stat st_ {};
@@ -49,6 +53,14 @@ enum class TipoVoce { Assente, Regolare, Cartella, Link, Altro, Errore };
 TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st = nullptr);
 // A path's last step not followed (lstat).
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st = nullptr);
+
+// What stands at a name instead of a file the program made, for the
+// messages that name it: "un collegamento", "una FIFO", "una cartella",
+// "un dispositivo", "un socket"; empty for a regular file.
+const char* natura_voce(const struct stat& st);
+// The same for a regular file the program does not use.
+inline constexpr const char* NATURA_PIU_NOMI = "un file con più di un nome";
+inline constexpr const char* NATURA_TROPPO_GRANDE = "un file più grande di quanto il programma vi scriva";
 
 // A bare name the program may have made in one of its folders: not empty,
 // not "." or "..", no "/", "\\" or control character.
