@@ -99,6 +99,21 @@ protected:
         VmxChiudiTutto();
         VmxImpostaRisolutore(risolutore_integra);
     }
+    // B and C of 300 records each, every file closed: the folder's files,
+    // the records of each, and the steps commit_su_due counts (in a child).
+    struct DueArchivi {
+        std::map<std::string, std::string> file, b, c;
+        int passi = 0;
+    };
+    DueArchivi prepara_due() {
+        crea("B_sd", 300);
+        crea("C_sd", 300);
+        DueArchivi d{file_della_cartella(dir), record_di("B_sd"), record_di("C_sd")};
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        d.passi = in_figlio([&] { return commit_su_due(0); });
+        return d;
+    }
     // One commit over B and C (300 records added to each, one deleted from
     // B), run in a child that kills itself (SIGKILL) just before step
     // `passo` of it (0: to the end, counting the steps).
@@ -233,16 +248,10 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
 // Every step of an interrupted commit of the database's own leaves a journal
 // that is its own: rolled back, never moved aside.
 TEST_F(VmxIntegrita, IlGiornaleProprioSiApplicaAOgniPasso) {
-    crea("B_sd", 300);
-    crea("C_sd", 300);
-    const auto iniziali = file_della_cartella(dir);
-    const auto b_prima = record_di("B_sd"), c_prima = record_di("C_sd");
-    VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_integra);
-    const auto lavoro = [&](int passo) { return [&, passo] { return commit_su_due(passo); }; };
-    const int passi = in_figlio(lavoro(0));
+    const auto [iniziali, b_prima, c_prima, passi] = prepara_due();
     ASSERT_GT(passi, 5);
     ASSERT_LT(passi, 250);
+    const auto lavoro = [&](int passo) { return [&, passo] { return commit_su_due(passo); }; };
     int giocati = 0;
     for (int passo = 1; passo <= passi; ++passo) {
         SCOPED_TRACE("passo " + std::to_string(passo));
@@ -671,13 +680,7 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
 // not end, so both databases are rolled back; nothing waits or reads without
 // end, and the master's name is reported and left as it stands.
 TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
-    crea("B_sd", 300);
-    crea("C_sd", 300);
-    const auto iniziali = file_della_cartella(dir);
-    const auto b_prima = record_di("B_sd"), c_prima = record_di("C_sd");
-    VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_integra);
-    const int passi = in_figlio([&] { return commit_su_due(0); });
+    const auto [iniziali, b_prima, c_prima, passi] = prepara_due();
     ASSERT_GT(passi, 5);
     ASSERT_LT(passi, 250);
     // The last step at which both journals are hot and the master names them
