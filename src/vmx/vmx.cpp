@@ -1811,7 +1811,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (s.database.count(p)) return VMX_IN_USO;
     if (s.esclusivi.count(p)) return VMX_OK;
     int fd = fd_blocchi(cartella_di(p));
-    if (fd < 0) return VMX_ERRORE_DISCO;
+    if (fd < 0) return errno == EINVAL ? VMX_FILE_DANNEGGIATO : VMX_ERRORE_DISCO; // EINVAL: not the lock file
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
     s.esclusivi.insert(p);
     return VMX_OK;

@@ -631,6 +631,9 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
                 const std::int16_t sp = VmxPut(a, "99999999", rec_integra("20240101", "00051", 1), 1);
                 if ((sp == VMX_OK) != c.scrive) male("scrittura in A: " + std::to_string(sp));
             }
+            // The maintenance's exclusive use takes its lock on the same file.
+            if (c.nome == "vmx.lck" && VmxEsclusivo((dir / "A.ISD").string()) != VMX_FILE_DANNEGGIATO)
+                male("uso esclusivo concesso");
             const auto messi = VmxFileMessiDaParte();
             if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != c.natura)
                 male("detto: " +
