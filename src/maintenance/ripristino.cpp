@@ -26,6 +26,7 @@
 #include "data_backup.h"
 #include "file_utente.h"
 #include "lavoro.h"
+#include "prima_riga.h"
 #include "utente.h"
 #include "vmx.h"
 #include "vmx_file_lavoro.h"
@@ -74,7 +75,7 @@ QString nome_del_programma(const QString& nome) {
 // The largest file of an installation: a year's database of the largest
 // condominium stays far below it, and the text files hold one short line.
 constexpr qint64 MASSIMO_DATABASE = qint64(2) << 30;
-constexpr qint64 MASSIMO_TESTO = 4096;
+constexpr qint64 MASSIMO_TESTO = MISURA_MASSIMA_RIGA;
 
 QString byte(qint64 n) {
     return QLocale(QLocale::Italian).toString(n) + " byte";
