@@ -14,11 +14,12 @@
 #include "campo_importo.h"
 #include "date.h"
 #include "finestra.h"
+#include "fuoco_rifiuti.h"
 #include "misure_importi.h"
-#include "sfondo.h"
 #include "movimenti_tesoreria.h"
 #include "popup.h"
 #include "righe_tesoreria.h"
+#include "sfondo.h"
 #include "utente.h"
 
 void prepara_tesoreria(QWidget* finestra) {
@@ -48,6 +49,11 @@ bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
 void rifiuta(const QString& testo, const QString& titolo) {
     beep();
     messaggio(testo, 48, titolo);
+}
+
+void rifiuta_campo(QWidget* finestra, const QString& testo, QWidget* campo, const QString& titolo) {
+    rifiuta(testo, titolo);
+    fuoco_dopo_rifiuto(finestra, testo, campo);
 }
 
 void prepara_importo(campo_importo* campo, bool negativi) {

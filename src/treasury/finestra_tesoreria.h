@@ -25,6 +25,9 @@ void prepara_tesoreria(QWidget* finestra);
 bool uscita_dal_campo(const QObject* campo, const QEvent* e);
 // An input refusal: a beep, then the message (style 48).
 void rifiuta(const QString& testo, const QString& titolo = {});
+// The same refused by a window: then the focus where the table of refusals
+// puts it for this message, otherwise on `campo`, the field at fault.
+void rifiuta_campo(QWidget* finestra, const QString& testo, QWidget* campo, const QString& titolo = {});
 // An amount field that shows what was typed again in its format when it is left;
 // `negativi` whether a minus sign may be typed.
 void prepara_importo(campo_importo* campo, bool negativi);
