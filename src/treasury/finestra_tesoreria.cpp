@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "campo_data.h"
@@ -92,6 +93,12 @@ QStringList righe_della_lista(const QListWidget* lista) {
     for (int i = 0; i < lista->count(); ++i)
         righe << lista->item(i)->text();
     return righe;
+}
+
+void nascondi_chiavi(QListWidget* lista, int caratteri) {
+    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista->setFixedWidth(lista->fontMetrics().horizontalAdvance(QString(caratteri, '0')) +
+                         2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
 }
 
 QStringList chiavi_selezionate(const QListWidget* lista) {

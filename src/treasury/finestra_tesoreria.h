@@ -41,6 +41,9 @@ void escludi_a_vicenda(QCheckBox* a, QCheckBox* b);
 void etichette_come_campi(QWidget* finestra);
 // Every line of a list, in order.
 QStringList righe_della_lista(const QListWidget* lista);
+// A choice list whose lines carry their record's key past the visible width:
+// it shows `caratteri` characters of its fixed-pitch font and never scrolls sideways.
+void nascondi_chiavi(QListWidget* lista, int caratteri);
 // The keys of the selected lines of a choice list, first line to last.
 QStringList chiavi_selezionate(const QListWidget* lista);
 
