@@ -35,7 +35,7 @@ void prepara_finestra_pagamento(QWidget* f) {
     riempi_scelta_conti(c<QComboBox>(f, "Combo4"), c<QComboBox>(f, "Combo400"));
     riempi_scelta_fondi(c<QComboBox>(f, "combo1F"));
     // A due's line shows its date, description and amount; its key stays out of sight.
-    nascondi_chiavi(c<QListWidget>(f, "List1"), 66);
+    nascondi_chiavi(c<QListWidget>(f, "List1"), 88);
     c<QLineEdit>(f, "text1")->setText(oggi());
     c<QRadioButton>(f, "Option1")->setChecked(true);
     for (const char* o : {"Option1", "Option2", "Option3"})

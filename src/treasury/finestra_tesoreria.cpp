@@ -97,6 +97,8 @@ QStringList righe_della_lista(const QListWidget* lista) {
 
 void nascondi_chiavi(QListWidget* lista, int caratteri) {
     lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cut where the list ends, as the line's blanks would show it: no ellipsis hinting at the key.
+    lista->setTextElideMode(Qt::ElideNone);
     lista->setFixedWidth(lista->fontMetrics().horizontalAdvance(QString(caratteri, '0')) +
                          2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
 }

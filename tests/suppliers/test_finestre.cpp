@@ -197,5 +197,6 @@ TEST_F(FinestreFornitori, LaChiaveDelleRigheRestaFuoriVista) {
         EXPECT_LE(m.horizontalAdvance(riga.left(c.visibili)), larghezza) << riga.toStdString();
         EXPECT_GT(m.horizontalAdvance(riga.left(riga.size() - 8)), larghezza) << riga.toStdString();
         EXPECT_EQ(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(lista->textElideMode(), Qt::ElideNone);
     }
 }
