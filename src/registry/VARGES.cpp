@@ -14,10 +14,6 @@
 
 REGISTRA_FINESTRA("b9", VARGES);
 
-namespace {
-constexpr int TAB_GESTIONE_VARGES = 0;
-} // namespace
-
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
     ui->setupUi(this);
     rate_ = new RigheRate(this);
@@ -84,8 +80,7 @@ void VARGES::registra() {
     }
     g.saldo_precedente = ui->text3->valore_double();
     if (const auto rifiuto = verifica_gestione(g, flag_euro == VALUTA_EURO)) {
-        mostra_rifiuto_gestione(
-            *rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3, TAB_GESTIONE_VARGES, false}, *rate_);
+        mostra_rifiuto_gestione(*rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3}, *rate_);
         return;
     }
     // A failed write has been reported and closes the window all the same.

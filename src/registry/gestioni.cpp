@@ -154,7 +154,7 @@ namespace {
 std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QString& testo = {},
                                                 const QString& titolo = {}, int rata = 0) {
     if (!testo.isEmpty()) messaggio(testo, 48, titolo);
-    return RifiutoGestione{campo, rata};
+    return RifiutoGestione{campo, rata, testo};
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTableWidget>
 #include <functional>
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include "finestre_prova.h"
 #include "fornitori_prova.h"
 #include "fuoco_rifiuti.h"
+#include "record_prova.h"
+#include "scadenzario_prova.h"
 #include "tabelle_prova.h"
 
 namespace {
@@ -50,7 +53,10 @@ QWidget* esci(QWidget* w, const char* nome) {
     QWidget* c = controllo(w, nome);
     c->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    c->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QWidget* dopo = c->nextInFocusChain();
+    while (dopo != c && !((dopo->focusPolicy() & Qt::TabFocus) && dopo->isVisible() && dopo->isEnabled()))
+        dopo = dopo->nextInFocusChain();
+    dopo->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     return QApplication::focusWidget();
 }
@@ -92,6 +98,29 @@ void scegli_scadenza(QWidget* w) {
     QApplication::processEvents();
 }
 
+// A supercondominium of three buildings typed in a registry window, their
+// names and counts in its building list (an empty name or count left empty).
+QWidget* tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& unita) {
+    premi(w, "Option2");
+    scrivi(w, "text10", "3");
+    esci(w, "text10");
+    auto* lista = qobject_cast<QTableWidget*>(controllo(w, "TDBGrid1"));
+    for (int r = 0; r < 3; ++r) {
+        lista->setItem(r, 1, new QTableWidgetItem(nomi.value(r)));
+        lista->setItem(r, 2, new QTableWidgetItem(unita.value(r)));
+    }
+    return premi(w, "command1");
+}
+const QStringList UNITA_OK = {"4", "5", "6"};
+const QStringList NOMI_OK = {"Scala A", "Scala B", "Scala C"};
+
+// A period typed in the new-condominium or next-year window, ending the day it starts.
+void periodo_di_un_giorno(QWidget* w, const char* descrizione) {
+    scrivi(w, descrizione, "Gestione 2025");
+    scrivi(w, "DataInizio", "01/01/2025");
+    scrivi(w, "DataFine", "01/01/2025");
+}
+
 struct Provocazione {
     const char* chiave;    // the menu key of the window
     const char* messaggio; // the refusal, as shown
@@ -101,6 +130,17 @@ struct Provocazione {
     Dati dati = tabelle;
 };
 
+// The interest window with a person of the ledger layer chosen and the first
+// of her dues clicked.
+void scegli_dovuta(QWidget* w) {
+    auto* nomi = w->findChild<QComboBox*>("combo1");
+    nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+    emit nomi->activated(nomi->currentIndex());
+    auto* dovute = w->findChild<QListWidget*>("List1");
+    dovute->setCurrentRow(0);
+    emit dovute->itemClicked(dovute->item(0));
+}
+
 const std::vector<Provocazione>& provocazioni() {
     static const std::vector<Provocazione> p = {
         // Shared services: the spreadsheet and its dialogs, the message box, the preview.
@@ -108,8 +148,98 @@ const std::vector<Provocazione>& provocazioni() {
         // The shell: start-up, the parameters.
 
         // Condominiums and management years.
+        {"a2", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             scrivi(w, "text10", "8");
+             periodo_di_un_giorno(w, "text500");
+             return premi(w, "command1");
+         }},
+        {"b9", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             scrivi(w, "text2", "01/01/2024");
+             return premi(w, "command1");
+         }},
+        {"b9",
+         "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%",
+         [](QWidget* w) {
+             scrivi(w, "Perc_4", "24");
+             return premi(w, "command1");
+         },
+         [] {
+             auto d = tabelle();
+             Gestione g = record_di<Gestione>(nome_file_gestione("ges"), "1");
+             g.rate_manuali = 1;
+             for (int i = 1; i <= 4; ++i)
+                 g.percentuali_rate[std::size_t(i)] = 25;
+             scrivi_record(nome_file_gestione("ges"), "1", g);
+             return d;
+         }},
+        {"a3", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             periodo_di_un_giorno(w, "text500");
+             return premi(w, "command1");
+         }},
+        {"a2", "Non è stata inserita la descrizione di tutti gli edifici ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, {"Scala A", "", "Scala C"}, UNITA_OK);
+         }},
+        {"a2", "La descrizione degli edifici deve essere di massimo 15 caratteri ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, {"Scala A", "Scala B", "Scala C nord est"}, UNITA_OK);
+         }},
+        {"a2", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return tre_edifici(w, NOMI_OK, {"4", "0", "6"});
+         }},
+        {"a2", "Descrizione già registrata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Aurora");
+             return esci(w, "text1");
+         }},
+        {"b2", "Non è stata inserita la descrizione di tutti gli edifici ",
+         [](QWidget* w) {
+             return tre_edifici(w, {"", "Scala B", "Scala C"}, UNITA_OK);
+         }},
+        {"b2", "La descrizione degli edifici deve essere di massimo 15 caratteri ",
+         [](QWidget* w) {
+             return tre_edifici(w, {"Scala A nord est", "Scala B", "Scala C"}, UNITA_OK);
+         }},
+        {"b2", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         [](QWidget* w) {
+             return tre_edifici(w, NOMI_OK, {"4", "5", ""});
+         }},
+        {"b2", "Descrizione già registrata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             return esci(w, "text1");
+         },
+         [] {
+             auto d = tabelle();
+             d->altro_condominio("Condominio Borea");
+             return d;
+         }},
 
         // Buildings, units, owners and tenants.
+        {"h1", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             scrivi(w, "text1", "   ");
+             return premi(w, "command1");
+         }},
+        {"h2", "Non è stata inserito il nominativo", [](QWidget* w) { return premi(w, "command1"); }},
+        {"h2", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             // A person chosen, the name emptied.
+             auto* nomi = qobject_cast<QComboBox*>(controllo(w, "combo1"));
+             EXPECT_GT(nomi->count(), 0);
+             nomi->setCurrentIndex(0);
+             emit nomi->activated(0);
+             scrivi(w, "text1", "");
+             return premi(w, "command1");
+         }},
 
         // Allocation tables and expense items.
         {"c1", "Non è stata inserita la descrizione della tabella",
@@ -131,7 +261,39 @@ const std::vector<Provocazione>& provocazioni() {
 
         // The ordinary budget.
 
-        // The dues ledger.
+        // The dues ledger, on the ledger layer's persons and dues.
+        {"h12", "Non è stata selezionata nessuna scadenza",
+         [](QWidget* w) {
+             auto* nomi = w->findChild<QComboBox*>("combo1");
+             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+             emit nomi->activated(nomi->currentIndex());
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h12", "Non è stata inserita la voce di spesa",
+         [](QWidget* w) {
+             scegli_dovuta(w);
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        // Registering twice: the due's amount was cleared by the first.
+        {"h12", "Non è stato inserito l'importo",
+         [](QWidget* w) {
+             scegli_dovuta(w);
+             w->findChild<QComboBox*>("combo2")->setEditText("Acqua fredda");
+             scrivi(w, "text1", "31/08/2024");
+             premi(w, "command1");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h13", "La data della prima rata è minore della data della seconda rata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "30/04/2024");
+             scrivi(w, "text1BIS", "31/01/2024");
+             scrivi(w, "text2", "Rata ridotta");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
 
         // Slips, receipts and MAV.
         {"p1", "Non è stata inserita la lunghezza del modulo",

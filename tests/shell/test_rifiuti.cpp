@@ -27,8 +27,6 @@ TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
     const Caso casi[] = {
         {"e2", "command1", "Non è stata inserito il nominativo", "text1"},        // REGFORN
         {"e3", "command1", "Non è stata inserito il nominativo", "combo1"},       // VARFORN
-        {"h1", "command1", "Non è stata inserito il nominativo", "text1"},        // REGPROP
-        {"h2", "command1", "Non è stata inserito il nominativo", "combo1"},       // VARPROP
         {"b6", "command1", "Non è stata inserita l'unità", "combo2"},             // SUBPROP
         {"b8", "command1", "Non è stata inserita l'unità", "combo2"},             // REGCOMP
         {"o5", "command1", "Non è stata inserita la descrizione ", "text1"},      // REGCC
