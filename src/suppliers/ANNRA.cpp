@@ -19,6 +19,8 @@ ANNRA::ANNRA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNRA>())
     nascondi_chiavi(ui->List1, 80);
     // The list's handler checks the date itself.
     ui->text1->imposta_verifica_in_uscita(false);
+    // No year on entry: an emptied field stands for today, the year alone is refused.
+    ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->setText(inizio_anno.isEmpty() ? "01/01/" + QString::number(data_di_oggi().year())
                                              : inizio_anno);
     ui->text1->installEventFilter(this);

@@ -36,6 +36,8 @@ void prepara_finestra_pagamento(QWidget* f) {
     riempi_scelta_fondi(c<QComboBox>(f, "combo1F"));
     // A due's line shows its date, description and amount; its key stays out of sight.
     nascondi_chiavi(c<QListWidget>(f, "List1"), 88);
+    // A payment's date opens as today and takes no year on entry.
+    c<campo_data>(f, "text1")->imposta_anno_all_ingresso(false);
     c<QLineEdit>(f, "text1")->setText(oggi());
     c<QRadioButton>(f, "Option1")->setChecked(true);
     for (const char* o : {"Option1", "Option2", "Option3"})

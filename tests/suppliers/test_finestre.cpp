@@ -2,9 +2,11 @@
 // its named controls; the report windows run their reports from their controls.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -198,5 +200,23 @@ TEST_F(FinestreFornitori, LaChiaveDelleRigheRestaFuoriVista) {
         EXPECT_GT(m.horizontalAdvance(riga.left(riga.size() - 8)), larghezza) << riga.toStdString();
         EXPECT_EQ(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(lista->textElideMode(), Qt::ElideNone);
+    }
+}
+
+// The dates of dues, payments and withholding tax open filled and take no year
+// on entry: an emptied field entered again is still empty, so that leaving it
+// means today (the list and the cancellation refuse the year alone).
+TEST_F(FinestreFornitori, LeDateNonPrendonoLAnnoEntrando) {
+    for (const char* chiave : {"e9", "e10", "e13", "fj1", "fj2", "fj5"}) {
+        SCOPED_TRACE(chiave);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(chiave)(nullptr));
+        w->show();
+        auto* data = figlio<campo_data>(w.get(), "text1");
+        ASSERT_NE(data, nullptr);
+        EXPECT_NE(data->testo(), "__/__/____") << "opens with a date";
+        data->clear();
+        QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(data, &entra);
+        EXPECT_EQ(data->testo(), "__/__/____");
     }
 }
