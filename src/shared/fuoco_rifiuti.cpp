@@ -75,8 +75,28 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         // Final accounts, consolidation, statistics.
 
         // Cash book, bank accounts and funds.
+        // A bank movement refused for its account, description or amounts
+        // leaves the focus where it was; a registered name takes it back to
+        // the name (the date's refusals are the date field's own).
+        {"REGMOVCC", "Non è stato inserito nessun conto corrente", RESTA},
+        {"REGMOVCC", "Non è stata inserita nessuna descrizione", RESTA},
+        {"REGMOVCC", "Non è stato inserito nessun importo", RESTA},
+        {"REGMOVCC", "E' stato inserito sia un importo in dare che in avere", RESTA},
+        {"REGCC", "Conto corrente già registrato", "text1"},
+        {"VARCC", "Conto corrente già registrato", "text1"},
+        {"REGFON", "Fondo già registrato", "text1"},
 
         // Suppliers, their dues and payments, withholding tax.
+        // A registered name takes the focus back to the name; a due or a
+        // payment without description to the description; a payment through
+        // a bank account with none chosen to the account list.
+        {"REGFORN", "Nominativo già registrato", "text1"},
+        {"VARFORN", "Nominativo già registrato", "text1"},
+        {"REGSCAFO", "Non è stata inserita la descrizione", "text2"},
+        {"REGPAG", "Non è stato inserito il conto corrente", "Combo4"},
+        {"REGPAG", "Non è stata inserita la descrizione del pagamento", "text4"},
+        {"REGPAG2", "Non è stato inserito il conto corrente", "Combo4"},
+        {"REGPAG2", "Non è stata inserita la descrizione del pagamento", "text4"},
 
         // Extraordinary budgets.
 

@@ -68,7 +68,7 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"REGPAG2", {"text1", "text2", "text4"}},
         {"REGPREV", {"text1", "text2"}},
         {"REGPROP", {"text1", "text2", "text3", "text4", "text5", "text6", "text7", "text8", "text9"}},
-        {"REGRA", {"text1", "text2", "text3", "text4", "text5", "text6", "text7"}},
+        {"REGRA", {"text1", "text2", "text3", "text4", "text5", "text6"}},
         {"REGSCAD", {"text1", "text2", "text3"}},
         {"REGSCAD2", {"text1", "text2", "text3"}},
         {"REGSCAF2", {"text1", "text2", "text3"}},

@@ -15,8 +15,12 @@ REGISTRA_FINESTRA("fj5", ANNRA);
 ANNRA::ANNRA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNRA>()) {
     ui->setupUi(this);
     prepara_tesoreria(this);
+    // A line shows the date, the supplier and the tax; the registration's number stays out of sight.
+    nascondi_chiavi(ui->List1, 80);
     // The list's handler checks the date itself.
     ui->text1->imposta_verifica_in_uscita(false);
+    // No year on entry: an emptied field stands for today, the year alone is refused.
+    ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->setText(inizio_anno.isEmpty() ? "01/01/" + QString::number(data_di_oggi().year())
                                              : inizio_anno);
     ui->text1->installEventFilter(this);

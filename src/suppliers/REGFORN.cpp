@@ -30,8 +30,7 @@ bool REGFORN::eventFilter(QObject* o, QEvent* e) {
 
 void REGFORN::uscita_nome() {
     if (ui->text1->text().isEmpty() || !nome_fornitore_registrato(ui->text1->text())) return;
-    rifiuta("Nominativo già registrato");
-    ui->text1->setFocus();
+    rifiuta_campo(this, "Nominativo già registrato", ui->text1);
 }
 
 void REGFORN::registra() {

@@ -39,6 +39,8 @@ REGRA::REGRA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGRA>())
     connect(ui->command1, &QPushButton::clicked, this, &REGRA::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi_scelta_fornitori(ui->combo1, ui->Combo100);
+    // The registration's date opens as today and takes no year on entry.
+    ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->setText(oggi());
 }
 

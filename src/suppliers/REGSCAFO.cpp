@@ -19,6 +19,8 @@ REGSCAFO::REGSCAFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     ui->setupUi(this);
     prepara_scadenza_manuale(campi());
     ui->text1->imposta_controllo_gestione(true);
+    // A due's date opens as today and takes no year on entry: an emptied field stays empty.
+    ui->text1->imposta_anno_all_ingresso(false);
     connect(ui->command1, &QPushButton::clicked, this, &REGSCAFO::registra);
     ui->text1->setText(oggi());
 }

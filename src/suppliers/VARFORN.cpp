@@ -54,8 +54,7 @@ void VARFORN::uscita_nome() {
     // The supplier's own name, also changed only in case, is not looked up.
     if (nome.isEmpty() || nome.compare(nome_.trimmed(), Qt::CaseInsensitive) == 0) return;
     if (!nome_fornitore_registrato(nome, codice_)) return;
-    rifiuta("Nominativo già registrato");
-    ui->text1->setFocus();
+    rifiuta_campo(this, "Nominativo già registrato", ui->text1);
 }
 
 void VARFORN::registra() {

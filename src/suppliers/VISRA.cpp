@@ -31,6 +31,8 @@ VISRA::VISRA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISRA>())
     ui->Grid1->setModel(griglia_);
     ui->Grid1->verticalHeader()->hide();
     ui->text1->imposta_verifica_in_uscita(false);
+    // No year on entry: an emptied field stands for today, the year alone is refused.
+    ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->setText(inizio_anno.isEmpty() ? "01/01/" + QString::number(data_di_oggi().year())
                                              : inizio_anno);
     ui->text1->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
 #include "fornitori.h"
+#include "fuoco_rifiuti.h"
 #include "utente.h"
 
 namespace finestra_pagamento_cpp {
@@ -33,6 +34,10 @@ void prepara_finestra_pagamento(QWidget* f) {
     riempi_scelta_fornitori(fornitori, c<QComboBox>(f, "Combo100"));
     riempi_scelta_conti(c<QComboBox>(f, "Combo4"), c<QComboBox>(f, "Combo400"));
     riempi_scelta_fondi(c<QComboBox>(f, "combo1F"));
+    // A due's line shows its date, description and amount; its key stays out of sight.
+    nascondi_chiavi(c<QListWidget>(f, "List1"), 88);
+    // A payment's date opens as today and takes no year on entry.
+    c<campo_data>(f, "text1")->imposta_anno_all_ingresso(false);
     c<QLineEdit>(f, "text1")->setText(oggi());
     c<QRadioButton>(f, "Option1")->setChecked(true);
     for (const char* o : {"Option1", "Option2", "Option3"})
@@ -93,45 +98,42 @@ DatiPagamento dati_pagamento(QWidget* f) {
 void rifiuta_pagamento(QWidget* f, EsitoPagamento esito) {
     switch (esito) {
     case EsitoPagamento::NessunImporto: {
-        rifiuta("Non è stato inserito l'importo");
         // The amount typed (a part payment) or the dues chosen.
         auto* importo = f->findChild<QWidget*>("text2");
-        (importo ? importo : c<QWidget>(f, "List1"))->setFocus();
+        rifiuta_campo(f, "Non è stato inserito l'importo", importo ? importo : c<QWidget>(f, "List1"));
         return;
     }
     case EsitoPagamento::ImportoNegativo:
-        rifiuta("L'importo non può essere negativo", "Errore");
-        c<QWidget>(f, "text2")->setFocus();
+        rifiuta_campo(f, "L'importo non può essere negativo", c<QWidget>(f, "text2"), "Errore");
         return;
     case EsitoPagamento::ImportoNonValido:
-        rifiuta(IMPORTO_NON_VALIDO, "Errore");
-        c<QWidget>(f, "text2")->setFocus();
+        rifiuta_campo(f, IMPORTO_NON_VALIDO, c<QWidget>(f, "text2"), "Errore");
         return;
     case EsitoPagamento::DataRifiutata:
         c<QWidget>(f, "text1")->setFocus();
         return;
     case EsitoPagamento::NessunConto:
-        rifiuta("Non è stato inserito il conto corrente", "Errore");
-        c<QWidget>(f, "Combo4")->setFocus();
+        rifiuta_campo(f, "Non è stato inserito il conto corrente", c<QWidget>(f, "Combo4"), "Errore");
         return;
     case EsitoPagamento::NessunFondo:
-        rifiuta("Non è stato inserito il fondo", "Errore");
-        c<QWidget>(f, "combo1F")->setFocus();
+        rifiuta_campo(f, "Non è stato inserito il fondo", c<QWidget>(f, "combo1F"), "Errore");
         return;
-    case EsitoPagamento::DescrizioneVuota:
-        messaggio("Non è stata inserita la descrizione del pagamento", 48, "Errore");
-        c<QWidget>(f, "text4")->setFocus();
+    case EsitoPagamento::DescrizioneVuota: {
+        // Told without a beep.
+        const QString testo = "Non è stata inserita la descrizione del pagamento";
+        messaggio(testo, 48, "Errore");
+        fuoco_dopo_rifiuto(f, testo, c<QWidget>(f, "text4"));
         return;
+    }
     case EsitoPagamento::TestoNonValido:
         c<QWidget>(f, "text4")->setFocus();
         return;
     case EsitoPagamento::NessunaScadenza:
-        rifiuta("Non è stata selezionata nessuna scadenza");
-        c<QWidget>(f, "List1")->setFocus();
+        rifiuta_campo(f, "Non è stata selezionata nessuna scadenza", c<QWidget>(f, "List1"));
         return;
     case EsitoPagamento::ScadenzaNonAperta:
-        rifiuta("La scadenza selezionata risulta già pagata o annullata", "Attenzione");
-        c<QWidget>(f, "List1")->setFocus();
+        rifiuta_campo(f, "La scadenza selezionata risulta già pagata o annullata", c<QWidget>(f, "List1"),
+                      "Attenzione");
         return;
     default:
         return;

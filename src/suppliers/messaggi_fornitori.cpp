@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTabWidget>
 
 #include "archivi.h"
 #include "campi_fornitore.h"
@@ -11,24 +10,20 @@
 void rifiuta_fornitore(QWidget* f, EsitoFornitore esito) {
     switch (esito) {
     case EsitoFornitore::NomeVuoto: {
-        rifiuta("Non è stata inserito il nominativo");
-        mostra_anagrafica_fornitore(f);
         // No supplier chosen (the list of VARFORN): the list; otherwise the name.
         auto* lista = f->findChild<QComboBox*>("combo1");
         QWidget* campo = lista && lista->currentText().isEmpty() ? static_cast<QWidget*>(lista)
                                                                  : f->findChild<QLineEdit*>("text1");
-        if (campo) campo->setFocus();
+        mostra_anagrafica_fornitore(f);
+        rifiuta_campo(f, "Non è stata inserito il nominativo", campo);
         return;
     }
     case EsitoFornitore::GiaRegistrato:
-        rifiuta("Nominativo già registrato");
         mostra_anagrafica_fornitore(f);
-        if (auto* nome = f->findChild<QLineEdit*>("text1")) nome->setFocus();
+        rifiuta_campo(f, "Nominativo già registrato", f->findChild<QLineEdit*>("text1"));
         return;
     case EsitoFornitore::DataNonValida:
-        rifiuta("La data inserita non è valida", "Errore");
-        if (auto* tab = f->findChild<QTabWidget*>("TabPro1")) tab->setCurrentIndex(2);
-        if (auto* data = f->findChild<QLineEdit*>("text201")) data->setFocus();
+        rifiuta_campo(f, "La data inserita non è valida", f->findChild<QLineEdit*>("text201"), "Errore");
         return;
     case EsitoFornitore::NonTrovato:
         // Deleted meanwhile from another workstation: nothing is written.
@@ -36,7 +31,9 @@ void rifiuta_fornitore(QWidget* f, EsitoFornitore esito) {
         errore_archivi(5, 10, 1152);
         return;
     case EsitoFornitore::InUso:
-        rifiuta("Il fornitore selezionato non si può eliminare", "Attenzione");
+        // The supplier list takes the focus, for another choice.
+        rifiuta_campo(f, "Il fornitore selezionato non si può eliminare", f->findChild<QComboBox*>("combo1"),
+                      "Attenzione");
         return;
     case EsitoFornitore::Fatto:
     case EsitoFornitore::Fallito:

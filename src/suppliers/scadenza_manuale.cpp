@@ -6,6 +6,7 @@
 #include "finestra_pagamento.h"
 #include "finestra_tesoreria.h"
 #include "fornitori.h"
+#include "fuoco_rifiuti.h"
 #include "utente.h"
 
 void prepara_scadenza_manuale(const CampiScadenzaManuale& c) {
@@ -29,6 +30,8 @@ QString fornitore_da_registrare(const CampiScadenzaManuale& c) {
     return fornitore;
 }
 
-void messaggio_descrizione_mancante() {
-    messaggio("Non è stata inserita la descrizione", 48, "Errore");
+void messaggio_descrizione_mancante(QWidget* finestra, QWidget* descrizione) {
+    const QString testo = "Non è stata inserita la descrizione";
+    messaggio(testo, 48, "Errore");
+    fuoco_dopo_rifiuto(finestra, testo, descrizione);
 }

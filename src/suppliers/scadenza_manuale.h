@@ -30,8 +30,9 @@ void prepara_scadenza_manuale(const CampiScadenzaManuale& c);
 // names no listed supplier, which is told).
 QString fornitore_da_registrare(const CampiScadenzaManuale& c);
 
-// "Non è stata inserita la descrizione".
-void messaggio_descrizione_mancante();
+// "Non è stata inserita la descrizione", then the focus on the description
+// (or where the table of refusals puts it).
+void messaggio_descrizione_mancante(QWidget* finestra, QWidget* descrizione);
 
 // After a write: done clears the description and the amount for the next due;
 // a date refused goes back to it; an empty description is told; otherwise
@@ -47,8 +48,7 @@ template <class Esito> void concludi_scadenza_manuale(const CampiScadenzaManuale
         c.data->setFocus();
         return;
     case Esito::DescrizioneVuota:
-        messaggio_descrizione_mancante();
-        c.descrizione->setFocus();
+        messaggio_descrizione_mancante(c.finestra, c.descrizione);
         return;
     default:
         return;

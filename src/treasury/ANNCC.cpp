@@ -28,7 +28,7 @@ void ANNCC::conferma() {
         conto_movimentato(codice) ? EsitoTesoreria::Movimentato : annulla_conto(codice);
     switch (esito) {
     case EsitoTesoreria::Movimentato:
-        rifiuta("Il conto corrente non può essere cancellato perchè già movimentato");
+        rifiuta_campo(this, "Il conto corrente non può essere cancellato perchè già movimentato", ui->combo1);
         return;
     case EsitoTesoreria::Fatto:
     case EsitoTesoreria::NonTrovato: // already deleted elsewhere

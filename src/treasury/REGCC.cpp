@@ -31,20 +31,18 @@ bool REGCC::eventFilter(QObject* o, QEvent* e) {
 
 void REGCC::uscita_nome() {
     if (ui->text1->text().isEmpty() || !nome_conto_registrato(ui->text1->text())) return;
-    rifiuta("Conto corrente già registrato");
-    ui->text1->setFocus();
+    rifiuta_campo(this, "Conto corrente già registrato", ui->text1);
 }
 
 void REGCC::registra() {
     if (!importi_validi({ui->text10})) return;
     switch (registra_conto(conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
-        rifiuta("Non è stata inserita la descrizione ");
-        ui->text1->setFocus();
+        // The name stands on the tab "Dati", which comes forward.
+        rifiuta_campo(this, "Non è stata inserita la descrizione ", ui->text1);
         return;
     case EsitoTesoreria::GiaRegistrato:
-        rifiuta("Conto corrente già registrato");
-        ui->text1->setFocus();
+        rifiuta_campo(this, "Conto corrente già registrato", ui->text1);
         return;
     case EsitoTesoreria::Fatto:
         svuota_campi_conto(this);

@@ -24,8 +24,7 @@ REGFON::~REGFON() = default;
 bool REGFON::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->text1 && uscita_dal_campo(o, e) && !ui->text1->text().isEmpty() &&
         nome_fondo_registrato(ui->text1->text())) {
-        rifiuta("Fondo già registrato");
-        ui->text1->setFocus();
+        rifiuta_campo(this, "Fondo già registrato", ui->text1);
     }
     return QWidget::eventFilter(o, e);
 }
@@ -34,13 +33,11 @@ void REGFON::registra() {
     if (!importi_validi({ui->text2})) return;
     switch (registra_nuovo_fondo(ui->text1->text(), ui->text2->valore_double())) {
     case EsitoTesoreria::NomeVuoto:
-        rifiuta("Non è stata inserita la descrizione ");
-        ui->text1->setFocus();
+        rifiuta_campo(this, "Non è stata inserita la descrizione ", ui->text1);
         return;
     case EsitoTesoreria::GiaRegistrato:
         // The inputs stay, to be mended.
-        rifiuta("Fondo già registrato");
-        ui->text1->setFocus();
+        rifiuta_campo(this, "Fondo già registrato", ui->text1);
         return;
     case EsitoTesoreria::Fatto:
         ui->text1->clear();

@@ -53,5 +53,5 @@ void REGMOVCC::registra() {
     }
     rifiuta_movimento(esito, "Non è stato inserito nessun conto corrente",
                       "Il conto corrente non risulta registrato",
-                      {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
+                      {this, ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
 }

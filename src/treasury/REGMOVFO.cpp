@@ -1,6 +1,7 @@
 #include "REGMOVFO.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "conti_fondi.h"
@@ -20,12 +21,10 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
     ui->text1->imposta_maschera_a_ogni_ingresso(true);
-    // Money put in needs no "Avere": leaving "Dare" forward (Return, Tab, a click
-    // into "Avere") goes straight on to the registration. Going back to an
-    // earlier field stays possible, so the fields before "Dare" can be mended.
-    connect(ui->text3, &QLineEdit::returnPressed, this, [this] {
-        if (ui->text3->valore() != Valuta()) ui->command1->setFocus(Qt::TabFocusReason);
-    });
+    // Money put in needs no "Avere": leaving "Dare" with an amount by a key
+    // (Tab, Shift+Tab, Return) or by a click into "Avere" goes straight on to
+    // the registration. A click into another field goes where it points.
+    ui->text3->installEventFilter(this);
     fuoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
         if (prima != ui->text3 || ora != ui->text4 || ui->text3->valore() == Valuta()) return;
         // Once the focus has settled in "Avere".
@@ -37,6 +36,22 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->command1, &QPushButton::clicked, this, &REGMOVFO::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi_scelta_fondi(ui->combo1);
+}
+
+bool REGMOVFO::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->text3 && e->type() == QEvent::KeyPress && ui->text3->valore() != Valuta()) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ui->command1->setFocus(Qt::TabFocusReason);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 REGMOVFO::~REGMOVFO() {
@@ -53,7 +68,7 @@ void REGMOVFO::registra() {
         nome_non_elencato(ui->combo1) ? EsitoTesoreria::NonTrovato : registra_movimento_fo(fondo, m);
     if (esito != EsitoTesoreria::Fatto) {
         rifiuta_movimento(esito, "Non è stato inserito nessun fondo", "Il fondo non risulta registrato",
-                          {ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
+                          {this, ui->combo1, ui->text1, ui->text2, ui->text3, ui->text4});
         return;
     }
     ui->text2->clear();

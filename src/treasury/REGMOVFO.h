@@ -16,6 +16,9 @@ public:
 
     void registra(); // command1 "&Registra"
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     std::unique_ptr<Ui::REGMOVFO> ui;
     // Watches the focus leaving "Dare"; cut before the window's controls go.

@@ -24,11 +24,11 @@ STAMOVCC::~STAMOVCC() = default;
 
 void STAMOVCC::conferma() {
     const int i = voce_scelta(ui->combo1);
+    // No account chosen: nothing happens.
+    if (ui->combo1->currentText().isEmpty()) return;
+    // A typed name that is no listed account.
     if (i < 0) {
-        // A typed name that is no listed account.
-        if (!ui->combo1->currentText().isEmpty())
-            rifiuta("Non è stato inserito nessun conto corrente", "Errore");
-        ui->combo1->setFocus();
+        rifiuta_campo(this, "Non è stato inserito nessun conto corrente", ui->combo1, "Errore");
         return;
     }
     Periodo periodo;

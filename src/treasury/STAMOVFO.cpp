@@ -25,8 +25,7 @@ void STAMOVFO::conferma() {
     if (nome.isEmpty()) return;
     // A typed name that is no listed fund.
     if (voce_scelta(ui->combo1) < 0) {
-        rifiuta("Non è stato inserito nessun fondo", "Errore");
-        ui->combo1->setFocus();
+        rifiuta_campo(this, "Non è stato inserito nessun fondo", ui->combo1, "Errore");
         return;
     }
     if (ui->Check3->isChecked())

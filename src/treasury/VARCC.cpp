@@ -54,8 +54,7 @@ void VARCC::uscita_nome() {
     // The account's own name, also changed only in case, is not looked up.
     if (nome.isEmpty() || nome.compare(nome_.trimmed(), Qt::CaseInsensitive) == 0) return;
     if (!nome_conto_registrato(nome, codice_)) return;
-    rifiuta("Conto corrente già registrato");
-    ui->text1->setFocus();
+    rifiuta_campo(this, "Conto corrente già registrato", ui->text1);
 }
 
 void VARCC::registra() {
@@ -63,12 +62,11 @@ void VARCC::registra() {
     if (!importi_validi({ui->text10})) return;
     switch (varia_conto(codice_, conto_dai_campi(this))) {
     case EsitoTesoreria::NomeVuoto:
-        rifiuta("Non è stata inserita la descrizione ");
-        ui->text1->setFocus();
+        // The name stands on the tab "Dati", which comes forward.
+        rifiuta_campo(this, "Non è stata inserita la descrizione ", ui->text1);
         return;
     case EsitoTesoreria::GiaRegistrato:
-        rifiuta("Conto corrente già registrato");
-        ui->text1->setFocus();
+        rifiuta_campo(this, "Conto corrente già registrato", ui->text1);
         return;
     case EsitoTesoreria::NonTrovato:
         // Deleted meanwhile from another workstation: nothing is written.

@@ -5,6 +5,7 @@
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fondi.h"
+#include "fuoco_rifiuti.h"
 #include "ui_VARFON.h"
 #include "utente.h"
 
@@ -12,7 +13,8 @@ REGISTRA_FINESTRA("dj3", VARFON);
 
 namespace {
 const QString fondo_mancante = "Non è stato inserito nessun fondo";
-}
+const QString movimentato = "Il fondo non può essere eliminato perchè è stato movimentato";
+} // namespace
 
 VARFON::VARFON(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARFON>()) {
     ui->setupUi(this);
@@ -38,14 +40,12 @@ void VARFON::registra() {
     if (!importi_validi({ui->text2})) return;
     // Only a listed fund: a typed name would change nothing, or another fund.
     if (voce_scelta(ui->combo1) < 0) {
-        rifiuta(fondo_mancante, "Errore");
-        ui->combo1->setFocus();
+        rifiuta_campo(this, fondo_mancante, ui->combo1, "Errore");
         return;
     }
     const EsitoTesoreria esito = varia_fondo(ui->combo1->currentText(), ui->text2->valore_double());
     if (esito == EsitoTesoreria::NonTrovato) {
-        rifiuta(fondo_mancante, "Errore");
-        ui->combo1->setFocus();
+        rifiuta_campo(this, fondo_mancante, ui->combo1, "Errore");
         riempi_scelta_fondi(ui->combo1);
         return;
     }
@@ -60,19 +60,21 @@ void VARFON::elimina() {
     if (ui->combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(ui->combo1);
     if (i < 0) {
-        rifiuta(fondo_mancante, "Errore");
-        ui->combo1->setFocus();
+        rifiuta_campo(this, fondo_mancante, ui->combo1, "Errore");
         return;
     }
     const QString nome = ui->combo1->currentText();
+    // Refused without a beep; the fund list takes the focus, for another choice.
     if (fondo_movimentato(nome)) {
-        messaggio("Il fondo non può essere eliminato perchè è stato movimentato", 48, "Errore");
+        messaggio(movimentato, 48, "Errore");
+        fuoco_dopo_rifiuto(this, movimentato, ui->combo1);
         return;
     }
     if (messaggio("Cancellare il fondo registrato?", 292, "Attenzione") != 6) return;
     switch (elimina_fondo(nome)) {
     case EsitoTesoreria::Movimentato:
-        messaggio("Il fondo non può essere eliminato perchè è stato movimentato", 48, "Errore");
+        messaggio(movimentato, 48, "Errore");
+        fuoco_dopo_rifiuto(this, movimentato, ui->combo1);
         return;
     case EsitoTesoreria::Fatto:
     case EsitoTesoreria::NonTrovato:

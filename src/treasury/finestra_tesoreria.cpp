@@ -8,17 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
 #include "finestra.h"
+#include "fuoco_rifiuti.h"
 #include "misure_importi.h"
-#include "sfondo.h"
 #include "movimenti_tesoreria.h"
 #include "popup.h"
 #include "righe_tesoreria.h"
+#include "sfondo.h"
 #include "utente.h"
 
 void prepara_tesoreria(QWidget* finestra) {
@@ -48,6 +50,11 @@ bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
 void rifiuta(const QString& testo, const QString& titolo) {
     beep();
     messaggio(testo, 48, titolo);
+}
+
+void rifiuta_campo(QWidget* finestra, const QString& testo, QWidget* campo, const QString& titolo) {
+    rifiuta(testo, titolo);
+    fuoco_dopo_rifiuto(finestra, testo, campo);
 }
 
 void prepara_importo(campo_importo* campo, bool negativi) {
@@ -86,6 +93,14 @@ QStringList righe_della_lista(const QListWidget* lista) {
     for (int i = 0; i < lista->count(); ++i)
         righe << lista->item(i)->text();
     return righe;
+}
+
+void nascondi_chiavi(QListWidget* lista, int caratteri) {
+    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cut where the list ends, as the line's blanks would show it: no ellipsis hinting at the key.
+    lista->setTextElideMode(Qt::ElideNone);
+    lista->setFixedWidth(lista->fontMetrics().horizontalAdvance(QString(caratteri, '0')) +
+                         2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
 }
 
 QStringList chiavi_selezionate(const QListWidget* lista) {

@@ -25,6 +25,9 @@ void prepara_tesoreria(QWidget* finestra);
 bool uscita_dal_campo(const QObject* campo, const QEvent* e);
 // An input refusal: a beep, then the message (style 48).
 void rifiuta(const QString& testo, const QString& titolo = {});
+// The same refused by a window: then the focus where the table of refusals
+// puts it for this message, otherwise on `campo`, the field at fault.
+void rifiuta_campo(QWidget* finestra, const QString& testo, QWidget* campo, const QString& titolo = {});
 // An amount field that shows what was typed again in its format when it is left;
 // `negativi` whether a minus sign may be typed.
 void prepara_importo(campo_importo* campo, bool negativi);
@@ -38,6 +41,9 @@ void escludi_a_vicenda(QCheckBox* a, QCheckBox* b);
 void etichette_come_campi(QWidget* finestra);
 // Every line of a list, in order.
 QStringList righe_della_lista(const QListWidget* lista);
+// A choice list whose lines carry their record's key past the visible width:
+// it shows `caratteri` characters of its fixed-pitch font and never scrolls sideways.
+void nascondi_chiavi(QListWidget* lista, int caratteri);
 // The keys of the selected lines of a choice list, first line to last.
 QStringList chiavi_selezionate(const QListWidget* lista);
 

@@ -5,6 +5,7 @@
 
 #include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
+#include "fuoco_finestra.h"
 
 namespace {
 // Of two amount fields, the one that can be typed in.
@@ -19,37 +20,38 @@ bool nome_non_elencato(const QComboBox* lista) {
 
 void rifiuta_movimento(EsitoTesoreria esito, const QString& manca, const QString& non_registrato,
                        const CampiMovimento& campi) {
+    QString testo;
     QWidget* campo = nullptr;
     switch (esito) {
     case EsitoTesoreria::NomeVuoto:
-        rifiuta(manca, "Errore");
+        testo = manca;
         campo = campi.scelta;
         break;
     case EsitoTesoreria::NonTrovato:
-        rifiuta(non_registrato, "Errore");
+        testo = non_registrato;
         campo = campi.scelta;
         break;
     case EsitoTesoreria::DescrizioneVuota:
-        rifiuta("Non è stata inserita nessuna descrizione", "Errore");
+        testo = "Non è stata inserita nessuna descrizione";
         campo = campi.descrizione;
         break;
     case EsitoTesoreria::NessunImporto:
     case EsitoTesoreria::ImportoNegativo:
-        rifiuta("Non è stato inserito nessun importo", "Errore");
+        testo = "Non è stato inserito nessun importo";
         campo = disponibile(campi.dare, campi.avere);
         break;
     case EsitoTesoreria::DueImporti:
-        rifiuta("E' stato inserito sia un importo in dare che in avere", "Errore");
+        testo = "E' stato inserito sia un importo in dare che in avere";
         campo = disponibile(campi.avere, campi.dare);
         break;
     case EsitoTesoreria::DataRifiutata:
-        campo = campi.data;
-        break;
+        metti_fuoco(campi.data);
+        return;
     case EsitoTesoreria::TestoNonValido:
-        campo = campi.descrizione;
-        break;
+        metti_fuoco(campi.descrizione);
+        return;
     default:
         return;
     }
-    campo->setFocus();
+    rifiuta_campo(campi.finestra, testo, campo, "Errore");
 }

@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "finestre.h"
+#include "finestre_prova.h"
+#include "fornitori_prova.h"
 #include "fuoco_rifiuti.h"
 #include "record_prova.h"
 #include "scadenzario_prova.h"
@@ -65,6 +67,35 @@ QWidget* esci(QWidget* w, const char* nome) {
 using Dati = std::function<std::unique_ptr<CondominioProva>()>;
 std::unique_ptr<CondominioProva> tabelle() {
     return std::make_unique<TabelleProva>();
+}
+// The year of the suppliers' layer: the bank account "Banca Alfa", the fund
+// "Fondo riserva", the suppliers "ALFA SRL" and "BETA SNC".
+std::unique_ptr<CondominioProva> fornitori() {
+    return std::make_unique<FornitoriProva>();
+}
+// The same with a second account, "Banca Beta".
+std::unique_ptr<CondominioProva> due_conti() {
+    auto f = std::make_unique<FornitoriProva>();
+    registra_conto_prova("Banca Beta");
+    return f;
+}
+// The same with a due of 100 owed to "ALFA SRL".
+std::unique_ptr<CondominioProva> una_scadenza() {
+    auto f = std::make_unique<FornitoriProva>();
+    scadenza_fornitore_prova(f->codici_fornitori[0], 100);
+    return f;
+}
+
+void scegli(QWidget* w, const char* lista, const char* voce) {
+    finestre_prova::scegli(w->findChild<QComboBox*>(lista), voce);
+    QApplication::processEvents();
+}
+
+// A supplier chosen in a payment window and its first due selected.
+void scegli_scadenza(QWidget* w) {
+    scegli(w, "combo1", "ALFA SRL");
+    w->findChild<QListWidget*>("List1")->item(0)->setSelected(true);
+    QApplication::processEvents();
 }
 
 // A supercondominium of three buildings typed in a registry window, their
@@ -298,8 +329,102 @@ const std::vector<Provocazione>& provocazioni() {
         // Final accounts, consolidation, statistics.
 
         // Cash book, bank accounts and funds.
+        {"o1", "Non è stato inserito nessun conto corrente", [](QWidget* w) { return premi(w, "command1"); },
+         fornitori},
+        {"o1", "Non è stata inserita nessuna descrizione",
+         [](QWidget* w) {
+             scegli(w, "combo1", "Banca Alfa");
+             scrivi(w, "text2", "");
+             return premi(w, "command1");
+         },
+         fornitori},
+        {"o1", "Non è stato inserito nessun importo",
+         [](QWidget* w) {
+             scegli(w, "combo1", "Banca Alfa");
+             return premi(w, "command1");
+         },
+         fornitori},
+        {"o1", "E' stato inserito sia un importo in dare che in avere",
+         [](QWidget* w) {
+             scegli(w, "combo1", "Banca Alfa");
+             scrivi(w, "text3", "100");
+             premi(w, "Option2");
+             scrivi(w, "text4", "30");
+             return premi(w, "command1");
+         },
+         fornitori},
+        {"o5", "Conto corrente già registrato",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Banca Alfa");
+             return esci(w, "text1");
+         },
+         fornitori},
+        {"o7", "Conto corrente già registrato",
+         [](QWidget* w) {
+             scegli(w, "combo1", "Banca Beta");
+             scrivi(w, "text1", "Banca Alfa");
+             return esci(w, "text1");
+         },
+         due_conti},
+        {"dj2", "Fondo già registrato",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Fondo riserva");
+             return esci(w, "text1");
+         },
+         fornitori},
 
         // Suppliers, their dues and payments, withholding tax.
+        {"e2", "Nominativo già registrato",
+         [](QWidget* w) {
+             scrivi(w, "text1", "ALFA SRL");
+             return esci(w, "text1");
+         },
+         fornitori},
+        {"e3", "Nominativo già registrato",
+         [](QWidget* w) {
+             scegli(w, "combo1", "BETA SNC");
+             scrivi(w, "text1", "ALFA SRL");
+             return esci(w, "text1");
+         },
+         fornitori},
+        {"e13", "Non è stata inserita la descrizione",
+         [](QWidget* w) {
+             scegli(w, "combo1", "ALFA SRL");
+             scrivi(w, "text1", "10/01/2024");
+             scrivi(w, "text3", "50");
+             return premi(w, "command1");
+         },
+         fornitori},
+        {"e9", "Non è stato inserito il conto corrente",
+         [](QWidget* w) {
+             scegli_scadenza(w);
+             premi(w, "Option2");
+             return premi(w, "command1");
+         },
+         una_scadenza},
+        {"e9", "Non è stata inserita la descrizione del pagamento",
+         [](QWidget* w) {
+             scegli_scadenza(w);
+             scrivi(w, "text4", "");
+             return premi(w, "command1");
+         },
+         una_scadenza},
+        {"e10", "Non è stato inserito il conto corrente",
+         [](QWidget* w) {
+             scegli_scadenza(w);
+             scrivi(w, "text2", "30");
+             premi(w, "Option2");
+             return premi(w, "command1");
+         },
+         una_scadenza},
+        {"e10", "Non è stata inserita la descrizione del pagamento",
+         [](QWidget* w) {
+             scegli_scadenza(w);
+             scrivi(w, "text2", "30");
+             scrivi(w, "text4", "");
+             return premi(w, "command1");
+         },
+         una_scadenza},
 
         // Extraordinary budgets.
 

@@ -2,11 +2,14 @@
 // its named controls; the report windows run their reports from their controls.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -63,7 +66,10 @@ TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
          "Registrazione manuale scadenza fornitore",
          false,
          {"combo1", "text1", "text2", "text3", "command1", "Command2"}},
-        {"e6", "Stampa estratto conto fornitore", false, {"combo1", "Combo100", "text2", "Check1", "command1", "Command2"}},
+        {"e6",
+         "Stampa estratto conto fornitore",
+         false,
+         {"combo1", "Combo100", "text2", "Check1", "command1", "Command2"}},
         {"e8",
          "Scadenze non pagate fornitori",
          false,
@@ -76,7 +82,10 @@ TEST_F(FinestreFornitori, OgniFinestraColSuoTitoloEISuoiControlli) {
          "Registrazione manuale saldo prec. gestione fornitore",
          false,
          {"combo1", "Combo100", "text1", "text2", "text3", "command1", "Command2"}},
-        {"e15", "Annullamento scadenza fornitore", true, {"combo1", "Combo100", "Label1", "List1", "command1", "Command2"}},
+        {"e15",
+         "Annullamento scadenza fornitore",
+         true,
+         {"combo1", "Combo100", "Label1", "List1", "command1", "Command2"}},
         {"e11",
          "Annullamento registrazione pagamento fornitore",
          true,
@@ -155,4 +164,59 @@ TEST_F(FinestreFornitori, ElencoRitenuteNelFoglioComeTesto) {
     EXPECT_EQ(c.at("C2").valore.toString(), "1.000,00"); // the text as shown
     EXPECT_EQ(c.at("H2").valore.toString(), "Compenso");
     chiudi_foglio();
+}
+
+// The lists that choose a due or a registration by the key at the end of each
+// line show the line up to its amount and keep the key out of sight.
+TEST_F(FinestreFornitori, LaChiaveDelleRigheRestaFuoriVista) {
+    const QString alfa = forn.codici_fornitori[0];
+    scadenza_fornitore_prova(alfa, 1234567.89, "10/01/2024", QString(40, 'x'));
+    ASSERT_EQ(registra_ritenuta(alfa, {"10/01/2024", 1000, 0, 20, "Compenso"}), EsitoRitenuta::Fatto);
+    const struct Caso {
+        const char* chiave;
+        std::function<void(QWidget*)> riempi;
+        int visibili; // the characters before the blanks and the key
+    } casi[] = {
+        {"e9", [](QWidget* f) { scegli_voce(figlio<QComboBox>(f, "combo1"), 0); }, 62},
+        {"e10", [](QWidget* f) { scegli_voce(figlio<QComboBox>(f, "combo1"), 0); }, 62},
+        {"fj5",
+         [](QWidget* f) {
+             figlio<QLineEdit>(f, "text1")->setText("01/01/2024");
+             esci_da(figlio<QLineEdit>(f, "text1"));
+         },
+         54},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(c.chiave)(nullptr));
+        w->show();
+        c.riempi(w.get());
+        auto* lista = figlio<QListWidget>(w.get(), "List1");
+        ASSERT_EQ(lista->count(), 1);
+        const QString riga = lista->item(0)->text();
+        const QFontMetrics m = lista->fontMetrics();
+        const int larghezza = lista->viewport()->width();
+        EXPECT_LE(m.horizontalAdvance(riga.left(c.visibili)), larghezza) << riga.toStdString();
+        EXPECT_GT(m.horizontalAdvance(riga.left(riga.size() - 8)), larghezza) << riga.toStdString();
+        EXPECT_EQ(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(lista->textElideMode(), Qt::ElideNone);
+    }
+}
+
+// The dates of dues, payments and withholding tax open filled and take no year
+// on entry: an emptied field entered again is still empty, so that leaving it
+// means today (the list and the cancellation refuse the year alone).
+TEST_F(FinestreFornitori, LeDateNonPrendonoLAnnoEntrando) {
+    for (const char* chiave : {"e9", "e10", "e13", "fj1", "fj2", "fj5"}) {
+        SCOPED_TRACE(chiave);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(chiave)(nullptr));
+        w->show();
+        auto* data = figlio<campo_data>(w.get(), "text1");
+        ASSERT_NE(data, nullptr);
+        EXPECT_NE(data->testo(), "__/__/____") << "opens with a date";
+        data->clear();
+        QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(data, &entra);
+        EXPECT_EQ(data->testo(), "__/__/____");
+    }
 }

@@ -1,5 +1,6 @@
 #include "aiuti_tesoreria.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,9 +12,10 @@
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "archivio_aperto.h"
-#include "conti.h"
 #include "contatori.h"
 #include "contesto.h"
+#include "conti.h"
+#include "finestre.h"
 #include "foglio_xlsx.h"
 #include "fondi.h"
 #include "lettori_file.h"
@@ -52,7 +54,8 @@ void muovi_fondo(const QString& nome, double dare, double avere, const QString& 
 }
 
 namespace {
-template <class R> std::vector<std::pair<QString, R>> tutti(vmx::Handle& h, void (*apri)(), void (*chiudi)()) {
+template <class R>
+std::vector<std::pair<QString, R>> tutti(vmx::Handle& h, void (*apri)(), void (*chiudi)()) {
     ArchivioAperto f(h, apri, chiudi);
     std::vector<std::pair<QString, R>> v;
     QString ci, cp;
@@ -137,8 +140,8 @@ for row in ws.iter_rows():
     std::map<QString, CellaLetta> celle;
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QJsonArray a = it.value().toArray();
-        celle[it.key()] = {a[0].toVariant(), a[1].toString(), a[2].toBool(), a[3].toString(), a[4].toDouble(),
-                           a[5].toString()};
+        celle[it.key()] = {a[0].toVariant(), a[1].toString(), a[2].toBool(),
+                           a[3].toString(),  a[4].toDouble(), a[5].toString()};
     }
     return celle;
 }
@@ -164,4 +167,31 @@ QStringList voci(const QComboBox* combo) {
 void esci_da(QWidget* campo) {
     QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(campo, &e);
+}
+
+void premi(QWidget* finestra, const char* nome) {
+    auto* b = figlio<QAbstractButton>(finestra, nome);
+    if (!b) return;
+    b->setFocus(Qt::MouseFocusReason);
+    b->click();
+    QApplication::processEvents();
+}
+
+void verifica_fuoco_dopo_rifiuti(UtenteDiProva& u, const std::vector<RifiutoProvocato>& casi) {
+    for (const RifiutoProvocato& c : casi) {
+        SCOPED_TRACE(std::string(c.chiave) + " " + c.messaggio);
+        const std::unique_ptr<QWidget> w(finestre_registrate().at(c.chiave)(nullptr));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        u.messaggi.clear();
+        c.provoca(w.get());
+        const QStringList attesi = *c.messaggio ? QStringList{QString::fromUtf8(c.messaggio)} : QStringList{};
+        EXPECT_EQ(u.testi(), attesi);
+        QWidget* ora = w->focusWidget();
+        ASSERT_NE(ora, nullptr);
+        EXPECT_EQ(ora->objectName(), c.fuoco);
+        EXPECT_TRUE(ora->isVisible());
+    }
 }

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "movimenti_tesoreria.h"
 #include "record_prova.h"
@@ -71,3 +73,16 @@ void digita_voce(QComboBox* combo, const QString& testo);
 QStringList voci(const QComboBox* combo);
 // Focus moved away from a field, as the Tab key does.
 void esci_da(QWidget* campo);
+// Presses a button as a click does: the button takes the focus first.
+void premi(QWidget* finestra, const char* nome);
+
+// A refusal provoked in the window of a menu key, shown and active as the
+// user has it: the message it shows (none when empty) and the control that
+// holds the focus afterwards, on the tab page in front.
+struct RifiutoProvocato {
+    const char* chiave;
+    const char* messaggio;
+    std::function<void(QWidget* finestra)> provoca;
+    const char* fuoco;
+};
+void verifica_fuoco_dopo_rifiuti(UtenteDiProva& u, const std::vector<RifiutoProvocato>& casi);

@@ -11,13 +11,13 @@
 #include "REGFON.h"
 #include "REGMOVFO.h"
 #include "VARFON.h"
+#include "aiuti_tesoreria.h"
 #include "archivi.h"
 #include "archivio_aperto.h"
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "cassa.h"
 #include "fondi.h"
-#include "aiuti_tesoreria.h"
 
 class Fondi : public TesoreriaTest {
 protected:
@@ -188,9 +188,10 @@ TEST_F(Fondi, IMovimentiDiUnFondoSoltanto) {
     verifica_saldi();
 }
 
-// Money put into "Dare" needs no "Avere": leaving it forward, by Return, Tab
-// or a click into "Avere", goes on to "&Registra"; going back, or with no
-// amount, the focus goes where the user sent it.
+// Money put into "Dare" needs no "Avere": leaving it with an amount by any
+// key (Return, Tab, Shift+Tab) or by a click into "Avere" goes on to
+// "&Registra"; with no amount, or by a click into another field, the focus
+// goes where the user sent it.
 TEST_F(Fondi, DalDareSiPassaARegistra) {
     registra_fondo_prova("Fondo riserva");
     REGMOVFO f;
@@ -198,14 +199,17 @@ TEST_F(Fondi, DalDareSiPassaARegistra) {
     QApplication::setActiveWindow(&f);
     auto* dare = figlio<campo_importo>(&f, "text3");
     auto* avere = figlio<campo_importo>(&f, "text4");
-    enum Uscita { Invio, Tab, IndietroTab, ClicSuAvere };
+    auto* descrizione = figlio<QLineEdit>(&f, "text2");
+    enum Uscita { Invio, Tab, IndietroTab, ClicSuAvere, ClicSuDescrizione };
     const struct Caso {
         const char* dare;
         Uscita uscita;
         const char* atteso;
     } casi[] = {
-        {"100", Invio, "command1"},    {"100", Tab, "command1"}, {"100", ClicSuAvere, "command1"},
-        {"100", IndietroTab, "text2"}, {"", Tab, "text4"},       {"0", ClicSuAvere, "text4"},
+        {"100", Invio, "command1"},       {"100", Tab, "command1"},
+        {"100", ClicSuAvere, "command1"}, {"100", IndietroTab, "command1"},
+        {"", IndietroTab, "text2"},       {"", Tab, "text4"},
+        {"0", ClicSuAvere, "text4"},      {"100", ClicSuDescrizione, "text2"},
     };
     for (const Caso& caso : casi) {
         dare->setFocus();
@@ -224,6 +228,9 @@ TEST_F(Fondi, DalDareSiPassaARegistra) {
             break;
         case ClicSuAvere:
             QTest::mouseClick(avere, Qt::LeftButton);
+            break;
+        case ClicSuDescrizione:
+            QTest::mouseClick(descrizione, Qt::LeftButton);
             break;
         }
         QApplication::processEvents();
