@@ -159,6 +159,7 @@ bool ScritturaFile::crea_privata() {
     const QString cartella = testo_percorso(percorso_cartella_);
     // A name already taken (left by a crashed run, or put there by someone)
     // is passed over, never opened: the next one is tried.
+    bool sostituita = false;
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
                              QByteArray::number(contatore.fetch_add(1) + 1);
@@ -168,13 +169,18 @@ bool ScritturaFile::crea_privata() {
             return false;
         }
         vmx::Cartella p(cartella_, n.toStdString());
-        // Another user may have put a folder of theirs in its place at once.
-        if (!p.aperta() || p.identita().st_uid != ::geteuid()) continue;
+        // Another user may have put a link or a folder of theirs in its place at once.
+        if (!p.aperta() || p.identita().st_uid != ::geteuid()) {
+            sostituita = true;
+            continue;
+        }
         privata_ = std::move(p);
         nome_privata_ = n;
         return true;
     }
-    motivo_ = "nessun nome libero per il file di lavoro (cartella " + cartella + ")";
+    motivo_ = (sostituita ? "la cartella di lavoro creata per il file è stata sostituita da altri (cartella "
+                          : "nessun nome libero per il file di lavoro (cartella ") +
+              cartella + ")";
     return false;
 }
 

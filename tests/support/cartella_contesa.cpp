@@ -1,0 +1,165 @@
+#include "cartella_contesa.h"
+
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+constexpr unsigned NESSUNO = 65534;
+
+QByteArray sistema(const QString& p) {
+    return QFile::encodeName(p);
+}
+} // namespace
+
+CartellaContesa::CartellaContesa() {
+    condivisa_ = dir_.path() + "/condivisa";
+    // Others may pass through the test's folder and write the shared one.
+    ::chmod(sistema(dir_.path()).constData(), 0755);
+    EXPECT_EQ(::mkdir(sistema(condivisa_).constData(), 0777), 0);
+    ::chmod(sistema(condivisa_).constData(), 0777);
+    EXPECT_EQ(::mkdir(sistema(cartella()).constData(), 0777), 0);
+    ::chmod(sistema(cartella()).constData(), 0777);
+    condivisa_fd_ = ::open(sistema(condivisa_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    utente_fd_ = ::open(sistema(cartella()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(utente_fd_, 0);
+}
+
+CartellaContesa::~CartellaContesa() {
+    ferma();
+    if (utente_fd_ >= 0) ::close(utente_fd_);
+    if (condivisa_fd_ >= 0) ::close(condivisa_fd_);
+}
+
+QByteArray CartellaContesa::leggi(const QString& nome) const {
+    QByteArray dati;
+    const int fd = ::openat(utente_fd_, sistema(nome).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return dati;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        dati.append(buf, int(n));
+    ::close(fd);
+    return dati;
+}
+
+ino_t CartellaContesa::inode(const QString& nome) const {
+    struct stat st;
+    return ::fstatat(utente_fd_, sistema(nome).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_ino : 0;
+}
+
+QStringList CartellaContesa::voci() const {
+    QStringList l;
+    DIR* d = ::fdopendir(::dup(utente_fd_));
+    if (!d) return l;
+    while (const dirent* v = ::readdir(d))
+        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
+            l << QFile::decodeName(v->d_name);
+    ::closedir(d);
+    l.sort();
+    return l;
+}
+
+void CartellaContesa::diventa_altro_utente() {
+    if (::geteuid() != 0) return;
+    // Raw calls: glibc's wrappers would change every thread of the process.
+    altro_utente_ = ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
+                    ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
+                    ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
+}
+
+void CartellaContesa::scambia_con(const QString& bersaglio) {
+    EXPECT_EQ(::symlinkat(sistema(bersaglio).constData(), condivisa_fd_, "scambio"), 0);
+    attaccante_ = std::thread([this] {
+        diventa_altro_utente();
+        // Pauses of every length up to a millisecond, so that the
+        // swap meets every step of a save, not only its first.
+        std::minstd_rand caso(7);
+        while (!basta_) {
+            if (::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio",
+                          RENAME_EXCHANGE) == 0)
+                ++colpi_;
+            ::usleep(useconds_t(caso() % 1000));
+        }
+    });
+}
+
+void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
+    const int in = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(::inotify_add_watch(in, sistema(cartella()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const QByteArray dest = sistema(bersaglio);
+    attaccante_ = std::thread([this, in, dest] {
+        diventa_altro_utente();
+        alignas(inotify_event) char buf[8192];
+        int n_presi = 0;
+        while (!basta_) {
+            pollfd p{in, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t letti = ::read(in, buf, sizeof buf);
+            for (ssize_t i = 0; i < letti;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                i += ssize_t(sizeof(inotify_event) + e->len);
+                if (e->len == 0 || e->name[0] != '.' || std::strncmp(e->name, ".preso", 6) == 0) continue;
+                // Its own links are left where it put them.
+                struct stat st;
+                if (::fstatat(utente_fd_, e->name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+                    continue;
+                const std::string preso = ".preso-" + std::to_string(++n_presi);
+                // Moved away (a folder of another user is moved, not emptied),
+                // and a link to the year put at its name.
+                if (::renameat(utente_fd_, e->name, utente_fd_, preso.c_str()) != 0) continue;
+                if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) ++colpi_;
+                // Into what was moved: its new file replaced by a link to the year.
+                if (altro_utente_) {
+                    const std::string dentro = preso + "/nuovo";
+                    if (::unlinkat(utente_fd_, dentro.c_str(), 0) == 0) ++dentro_;
+                    if (::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0) ++dentro_;
+                }
+            }
+        }
+        ::close(in);
+    });
+}
+
+void CartellaContesa::ferma() {
+    basta_ = true;
+    if (attaccante_.joinable()) attaccante_.join();
+    struct stat st;
+    if (::fstatat(condivisa_fd_, "utente", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        ::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio", RENAME_EXCHANGE);
+}
+
+EsitoContesa salva_sotto_attacco(CartellaContesa& c, const QString& nome, int volte,
+                                 const std::function<bool(int, QString&)>& salva,
+                                 const std::function<QString(int, const QByteArray&)>& intero) {
+    EsitoContesa esito;
+    for (int i = 1; i <= volte; ++i) {
+        const ino_t prima = c.inode(nome);
+        const QByteArray dati_prima = c.leggi(nome);
+        QString motivo;
+        const bool detto = salva(i, motivo);
+        const ino_t dopo = c.inode(nome);
+        const QString difetto = QString("salvataggio %1: ").arg(i);
+        if (detto) {
+            ++esito.riusciti;
+            const QString rotto = intero(i, c.leggi(nome));
+            if (dopo == 0 || dopo == prima)
+                esito.difetti << difetto + "detto scritto, ma il file non è nuovo";
+            if (!rotto.isEmpty()) esito.difetti << difetto + "detto scritto, ma " + rotto;
+        } else {
+            ++esito.rifiutati;
+            if (motivo.isEmpty()) esito.difetti << difetto + "non scritto e nessun motivo detto";
+            if (dopo != prima || c.leggi(nome) != dati_prima)
+                esito.difetti << difetto + "non scritto, ma il file è cambiato (" + motivo + ")";
+        }
+    }
+    return esito;
+}

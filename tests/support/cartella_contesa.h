@@ -1,0 +1,75 @@
+#pragma once
+// A folder of the user's inside a folder others can write (mode 0777, as a
+// shared folder or a key), and another user turning it against the data
+// while the program saves into it: either swapping it, again and again and
+// in one step (RENAME_EXCHANGE), with a link to the data folder, or, the
+// moment the program makes a hidden entry in it (inotify), moving that entry
+// away and putting a link to a year file at its name.
+//
+// The attacker is a thread of its own. When the tests run as root it takes
+// another user's identity for itself alone (the kernel keeps credentials per
+// thread; the raw system calls change only the calling thread), so it can do
+// exactly what another user of the folder could; it also tries to reach into
+// the program's private folder, which another user must not be able to.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <atomic>
+#include <functional>
+#include <sys/types.h>
+#include <thread>
+
+class CartellaContesa {
+public:
+    CartellaContesa();
+    ~CartellaContesa(); // the attacker stopped
+    CartellaContesa(const CartellaContesa&) = delete;
+    CartellaContesa& operator=(const CartellaContesa&) = delete;
+
+    // The user's folder by its path, ending with "/".
+    QString cartella() const { return condivisa_ + "/utente/"; }
+    // The file `nome` of the real folder, reached through it whatever its
+    // path leads to meanwhile: its bytes, and its inode (0 when absent).
+    QByteArray leggi(const QString& nome) const;
+    ino_t inode(const QString& nome) const;
+    // The real folder's entries.
+    QStringList voci() const;
+
+    // Swaps the folder with a link to `bersaglio`, without pause, until fermato.
+    void scambia_con(const QString& bersaglio);
+    // Replaces every hidden entry made in the folder by a link to `bersaglio`.
+    void sostituisci_nascosti(const QString& bersaglio);
+    // The attacker stopped and the real folder back at its name.
+    void ferma();
+
+    int colpi() const { return colpi_; }   // swaps or replacements made
+    int dentro() const { return dentro_; } // reaches into a private folder that succeeded
+    bool altro_utente() const { return altro_utente_; }
+
+private:
+    void diventa_altro_utente();
+    QTemporaryDir dir_;
+    QString condivisa_;
+    int condivisa_fd_ = -1, utente_fd_ = -1;
+    std::thread attaccante_;
+    std::atomic<bool> basta_{false};
+    std::atomic<int> colpi_{0}, dentro_{0};
+    bool altro_utente_ = false;
+};
+
+// What a run of saves under attack came to.
+struct EsitoContesa {
+    int riusciti = 0, rifiutati = 0;
+    QStringList difetti; // each save that said what did not happen
+};
+// Saves `volte` times into the user's folder under `nome` while the attack
+// runs. `salva(i, motivo)` makes the i-th save and says whether it was said
+// written (otherwise `motivo` holds the message shown). A save said written
+// must have put a new file, whole and the i-th (`intero(i, bytes)` says
+// why not), in the real
+// folder; one refused must say why and leave the older file there as it was.
+EsitoContesa salva_sotto_attacco(CartellaContesa& c, const QString& nome, int volte,
+                                 const std::function<bool(int, QString&)>& salva,
+                                 const std::function<QString(int, const QByteArray&)>& intero);
