@@ -10,7 +10,6 @@
 #include "contesto.h"
 #include "fixture_manutenzione.h"
 #include "installazione_prova.h"
-#include "nomi_riservati_prova.h"
 #include "utente.h"
 
 namespace {
@@ -45,16 +44,8 @@ protected:
         return letta == QString("salvataggio %1").arg(i).toUtf8() ? QString() : "vi si legge " + letta;
     }
     QString nota() const { return copie.filePath("nota.txt"); }
-    static QString riassunto(const EsitoContesa& e, const CartellaContesa& c) {
-        return QString("%1 scritti, %2 rifiutati, %3 colpi; %4")
-            .arg(e.riusciti)
-            .arg(e.rifiutati)
-            .arg(c.colpi())
-            .arg(e.difetti.mid(0, 5).join(" | "));
-    }
     InstallazioneProva inst;
     UtenteDiProva u;
-    CartellaContesa c;
     QTemporaryDir copie;
 };
 
@@ -69,33 +60,18 @@ protected:
 // (one with a name of the user's lands where the link leads, as any link does).
 TEST_F(BackupConteso, CartellaScambiataConUnCollegamentoAiDati) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
-    c.scambia_con(cartella_dati);
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "vmx.db.zip", 2000,
-        [&](int i, QString& motivo) { return backup(c.cartella() + "vmx.db", i, motivo); },
+    salva_sotto_attacco(
+        Attacco::Scambio, "vmx.db.zip", 2000,
+        [&](const QString& file, int i, QString& motivo) { return backup(file.chopped(4), i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.rifiutati, 0) << riassunto(e, c).toStdString();
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
-    EXPECT_EQ(c.voci(), QStringList{"vmx.db.zip"});
 }
 
 // Each hidden entry made in the folder is replaced, the moment it appears, by
 // a link to a year: the zip library writes only in the private folder.
 TEST_F(BackupConteso, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
-    c.sostituisci_nascosti(cartella_dati + "00101.ISD");
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "Anno.zip", 200, [&](int i, QString& motivo) { return backup(c.cartella() + "Anno", i, motivo); },
+    salva_sotto_attacco(
+        Attacco::Sostituzione, "Anno.zip", 200,
+        [&](const QString& file, int i, QString& motivo) { return backup(file.chopped(4), i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(c.colpi(), 0);
-    EXPECT_EQ(c.dentro(), 0);
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }

@@ -12,7 +12,6 @@
 #include "contesto.h"
 #include "installazione_prova.h"
 #include "lettori_file.h"
-#include "nomi_riservati_prova.h"
 #include "stampanti.h"
 #include "utente.h"
 
@@ -48,16 +47,8 @@ protected:
         const QString testo = testo_pdf(f.fileName()).simplified();
         return testo == QString("salvataggio %1").arg(i) ? QString() : "vi si legge " + testo;
     }
-    static QString riassunto(const EsitoContesa& e, const CartellaContesa& c) {
-        return QString("%1 scritti, %2 rifiutati, %3 colpi; %4")
-            .arg(e.riusciti)
-            .arg(e.rifiutati)
-            .arg(c.colpi())
-            .arg(e.difetti.mid(0, 5).join(" | "));
-    }
     InstallazioneProva inst;
     UtenteDiProva u;
-    CartellaContesa c;
     QTemporaryDir copie;
 };
 
@@ -68,34 +59,18 @@ protected:
 // folder whole, or is refused naming the file and why; the data folder stays.
 TEST_F(StampaContesa, CartellaScambiataConUnCollegamentoAiDati) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
-    c.scambia_con(cartella_dati);
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "00101.ISD", 2000,
-        [&](int i, QString& motivo) { return stampa(c.cartella() + "00101.ISD", i, motivo); },
+    salva_sotto_attacco(
+        Attacco::Scambio, "00101.ISD", 2000,
+        [&](const QString& file, int i, QString& motivo) { return stampa(file, i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.rifiutati, 0) << riassunto(e, c).toStdString();
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
-    EXPECT_EQ(c.voci(), QStringList{"00101.ISD"});
 }
 
 // Each hidden entry made in the folder is replaced, the moment it appears, by
 // a link to a year: the printer writes only in the program's private folder.
 TEST_F(StampaContesa, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
-    c.sostituisci_nascosti(cartella_dati + "00101.ISD");
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "stampa.pdf", 100,
-        [&](int i, QString& motivo) { return stampa(c.cartella() + "stampa.pdf", i, motivo); },
+    salva_sotto_attacco(
+        Attacco::Sostituzione, "stampa.pdf", 100,
+        [&](const QString& file, int i, QString& motivo) { return stampa(file, i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(c.colpi(), 0);
-    EXPECT_EQ(c.dentro(), 0);
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }

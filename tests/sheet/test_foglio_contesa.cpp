@@ -14,7 +14,6 @@
 #include "foglio_parametri.h"
 #include "foglio_xlsx.h"
 #include "installazione_prova.h"
-#include "nomi_riservati_prova.h"
 #include "utente.h"
 
 namespace {
@@ -40,16 +39,8 @@ protected:
         const QString a1 = letto.index(0, 0).data().toString();
         return a1 == QString("salvataggio %1").arg(i) ? QString() : "in A1 c'è " + a1;
     }
-    static QString riassunto(const EsitoContesa& e, const CartellaContesa& c) {
-        return QString("%1 scritti, %2 rifiutati, %3 colpi; %4")
-            .arg(e.riusciti)
-            .arg(e.rifiutati)
-            .arg(c.colpi())
-            .arg(e.difetti.mid(0, 5).join(" | "));
-    }
     InstallazioneProva inst;
     UtenteDiProva u;
-    CartellaContesa c;
     QTemporaryDir copie;
 };
 
@@ -60,22 +51,14 @@ protected:
 // folder whole, or is refused saying why; the data folder stays as it was.
 TEST_F(FoglioConteso, CartellaScambiataConUnCollegamentoAiDati) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
     F1Book libro;
-    c.scambia_con(cartella_dati);
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "00101.ISD", 2000,
-        [&](int i, QString& motivo) {
+    salva_sotto_attacco(
+        Attacco::Scambio, "00101.ISD", 2000,
+        [&](const QString& file, int i, QString& motivo) {
             libro.imposta_testo(1, 1, QString("salvataggio %1").arg(i));
-            return scrivi_xlsx(libro, c.cartella() + "00101.ISD", &motivo);
+            return scrivi_xlsx(libro, file, &motivo);
         },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.rifiutati, 0) << riassunto(e, c).toStdString();
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
-    EXPECT_EQ(c.voci(), QStringList{"00101.ISD"});
 }
 
 // The sheet's "Salva" while each hidden entry made in the folder is replaced,
@@ -84,32 +67,23 @@ TEST_F(FoglioConteso, CartellaScambiataConUnCollegamentoAiDati) {
 // save that does not is said with the file's name.
 TEST_F(FoglioConteso, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
-    const auto dati_prima = impronte_cartella(cartella_dati);
     F1Book& libro = foglio().libro();
     QAction* salva = foglio().findChild<QAction*>("p3");
     ASSERT_NE(salva, nullptr);
-    const QString nome = c.cartella() + "spese.xlsx";
-    c.sostituisci_nascosti(cartella_dati + "00101.ISD");
-    const EsitoContesa e = salva_sotto_attacco(
-        c, "spese.xlsx", 200,
-        [&](int i, QString& motivo) {
+    salva_sotto_attacco(
+        Attacco::Sostituzione, "spese.xlsx", 200,
+        [&](const QString& file, int i, QString& motivo) {
             libro.imposta_testo(1, 1, QString("salvataggio %1").arg(i));
             u.messaggi.clear();
-            u.file_scelti = {nome};
+            u.file_scelti = {file};
             salva->trigger();
             if (u.messaggi.empty()) return true;
             // A message that does not name the file counts as none.
-            const QString testo = u.messaggi.back().testo, n = nome_leggibile(nome);
+            const QString testo = u.messaggi.back().testo, n = nome_leggibile(file);
             if (testo.startsWith("Impossibile scrivere il file " + n + " (") ||
                 testo.startsWith("Il file " + n + " non può essere scritto: "))
                 motivo = testo;
             return false;
         },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
-    c.ferma();
-    EXPECT_TRUE(e.difetti.isEmpty()) << riassunto(e, c).toStdString();
-    EXPECT_GT(e.riusciti, 0) << riassunto(e, c).toStdString();
-    EXPECT_GT(c.colpi(), 0);
-    EXPECT_EQ(c.dentro(), 0);
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }

@@ -12,6 +12,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "contesto.h"
+#include "nomi_riservati_prova.h"
+
 namespace {
 constexpr unsigned NESSUNO = 65534;
 
@@ -137,29 +140,50 @@ void CartellaContesa::ferma() {
         ::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio", RENAME_EXCHANGE);
 }
 
-EsitoContesa salva_sotto_attacco(CartellaContesa& c, const QString& nome, int volte,
-                                 const std::function<bool(int, QString&)>& salva,
-                                 const std::function<QString(int, const QByteArray&)>& intero) {
-    EsitoContesa esito;
+void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
+                         const std::function<bool(const QString&, int, QString&)>& salva,
+                         const std::function<QString(int, const QByteArray&)>& intero) {
+    const auto dati_prima = impronte_cartella(cartella_dati);
+    CartellaContesa c;
+    if (attacco == Attacco::Scambio)
+        c.scambia_con(cartella_dati);
+    else
+        c.sostituisci_nascosti(cartella_dati + "00101.ISD");
+    int riusciti = 0, rifiutati = 0;
+    QStringList difetti;
     for (int i = 1; i <= volte; ++i) {
         const ino_t prima = c.inode(nome);
-        const QByteArray dati_prima = c.leggi(nome);
+        const QByteArray dati_prima_file = c.leggi(nome);
         QString motivo;
-        const bool detto = salva(i, motivo);
+        const bool detto = salva(c.cartella() + nome, i, motivo);
         const ino_t dopo = c.inode(nome);
         const QString difetto = QString("salvataggio %1: ").arg(i);
         if (detto) {
-            ++esito.riusciti;
+            ++riusciti;
             const QString rotto = intero(i, c.leggi(nome));
-            if (dopo == 0 || dopo == prima)
-                esito.difetti << difetto + "detto scritto, ma il file non è nuovo";
-            if (!rotto.isEmpty()) esito.difetti << difetto + "detto scritto, ma " + rotto;
+            if (dopo == 0 || dopo == prima) difetti << difetto + "detto scritto, ma il file non è nuovo";
+            if (!rotto.isEmpty()) difetti << difetto + "detto scritto, ma " + rotto;
         } else {
-            ++esito.rifiutati;
-            if (motivo.isEmpty()) esito.difetti << difetto + "non scritto e nessun motivo detto";
-            if (dopo != prima || c.leggi(nome) != dati_prima)
-                esito.difetti << difetto + "non scritto, ma il file è cambiato (" + motivo + ")";
+            ++rifiutati;
+            if (motivo.isEmpty()) difetti << difetto + "non scritto e nessun motivo detto";
+            if (dopo != prima || c.leggi(nome) != dati_prima_file)
+                difetti << difetto + "non scritto, ma il file è cambiato (" + motivo + ")";
         }
     }
-    return esito;
+    c.ferma();
+    const std::string riassunto = QString("%1 scritti, %2 rifiutati, %3 colpi; %4")
+                                      .arg(riusciti)
+                                      .arg(rifiutati)
+                                      .arg(c.colpi())
+                                      .arg(difetti.mid(0, 5).join(" | "))
+                                      .toStdString();
+    EXPECT_TRUE(difetti.isEmpty()) << riassunto;
+    EXPECT_GT(riusciti, 0) << riassunto;
+    EXPECT_GT(c.colpi(), 0) << riassunto;
+    EXPECT_EQ(c.dentro(), 0);
+    if (attacco == Attacco::Scambio) {
+        EXPECT_GT(rifiutati, 0) << riassunto;
+        EXPECT_EQ(c.voci(), QStringList{nome});
+    }
+    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }

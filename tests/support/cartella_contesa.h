@@ -59,17 +59,20 @@ private:
     bool altro_utente_ = false;
 };
 
-// What a run of saves under attack came to.
-struct EsitoContesa {
-    int riusciti = 0, rifiutati = 0;
-    QStringList difetti; // each save that said what did not happen
+enum class Attacco {
+    Scambio,     // the folder swapped with a link to the data folder (at least 2,000 saves)
+    Sostituzione // each hidden entry replaced by a link to the year 00101.ISD
 };
-// Saves `volte` times into the user's folder under `nome` while the attack
-// runs. `salva(i, motivo)` makes the i-th save and says whether it was said
-// written (otherwise `motivo` holds the message shown). A save said written
-// must have put a new file, whole and the i-th (`intero(i, bytes)` says
-// why not), in the real
-// folder; one refused must say why and leave the older file there as it was.
-EsitoContesa salva_sotto_attacco(CartellaContesa& c, const QString& nome, int volte,
-                                 const std::function<bool(int, QString&)>& salva,
-                                 const std::function<QString(int, const QByteArray&)>& intero);
+// Saves `volte` times into a user's folder under attack, named `nome` in it.
+// `salva(file, i, motivo)` makes the i-th save into `file` and says whether
+// it was said written (otherwise `motivo` holds the message shown, empty when
+// none named the file). A save said written must have put a new file in the
+// real folder, whole and the i-th (`intero(i, bytes)` says why not); one
+// refused must say why and leave the older file there as it was. Then the
+// data folder must be byte for byte as it was, the attack real (under the
+// swap, saves both written and refused; replacements made, none of them
+// reaching into the program's private folder), and after a swap nothing but
+// the file left in the user's folder.
+void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
+                         const std::function<bool(const QString&, int, QString&)>& salva,
+                         const std::function<QString(int, const QByteArray&)>& intero);
