@@ -34,44 +34,6 @@ void Cartella::apri(int base, const char* nome) {
     }
 }
 
-Cartella Cartella::lungo_percorso(const std::string& assoluto) {
-    Cartella c;
-    if (assoluto.empty() || assoluto.front() != '/') {
-        c.errore_ = EINVAL;
-        return c;
-    }
-    std::vector<std::string> passi;
-    for (std::size_t i = 0; i < assoluto.size();) {
-        const std::size_t fine = std::min(assoluto.find('/', i), assoluto.size());
-        const std::string passo = assoluto.substr(i, fine - i);
-        if (!passo.empty() && passo != ".") passi.push_back(passo);
-        i = fine + 1;
-    }
-    int fd = ::open("/", (passi.empty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; fd >= 0 && i < passi.size(); ++i) {
-        const char* passo = passi[i].c_str();
-        const int modi = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int dopo = i + 1 == passi.size() ? ::openat(fd, passo, O_RDONLY | modi) : -1;
-        if (dopo < 0 && (i + 1 < passi.size() || errno == EACCES)) dopo = ::openat(fd, passo, O_PATH | modi);
-        if (dopo < 0) {
-            // O_DIRECTORY answers a link with ENOTDIR: told apart, a link is ELOOP.
-            const int e = errno == ENOTDIR && tipo_voce(fd, passo) == TipoVoce::Link ? ELOOP : errno;
-            ::close(fd);
-            c.errore_ = e;
-            return c;
-        }
-        ::close(fd);
-        fd = dopo;
-    }
-    if (fd < 0 || ::fstat(fd, &c.st_) != 0) {
-        c.errore_ = errno;
-        if (fd >= 0) ::close(fd);
-        return c;
-    }
-    c.fd_ = fd;
-    return c;
-}
-
 Cartella::~Cartella() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -117,6 +79,44 @@ bool nome_semplice(std::string_view nome) {
     for (unsigned char c : nome)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+Cartella Cartella::lungo_percorso(const std::string& assoluto) {
+    Cartella c;
+    if (assoluto.empty() || assoluto.front() != '/') {
+        c.errore_ = EINVAL;
+        return c;
+    }
+    std::vector<std::string> passi;
+    for (std::size_t i = 0; i < assoluto.size();) {
+        const std::size_t fine = std::min(assoluto.find('/', i), assoluto.size());
+        const std::string passo = assoluto.substr(i, fine - i);
+        if (!passo.empty() && passo != ".") passi.push_back(passo);
+        i = fine + 1;
+    }
+    int fd = ::open("/", (passi.empty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; fd >= 0 && i < passi.size(); ++i) {
+        const char* passo = passi[i].c_str();
+        const int modi = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int dopo = i + 1 == passi.size() ? ::openat(fd, passo, O_RDONLY | modi) : -1;
+        if (dopo < 0 && (i + 1 < passi.size() || errno == EACCES)) dopo = ::openat(fd, passo, O_PATH | modi);
+        if (dopo < 0) {
+            // O_DIRECTORY answers a link with ENOTDIR: told apart, a link is ELOOP.
+            const int e = errno == ENOTDIR && tipo_voce(fd, passo) == TipoVoce::Link ? ELOOP : errno;
+            ::close(fd);
+            c.errore_ = e;
+            return c;
+        }
+        ::close(fd);
+        fd = dopo;
+    }
+    if (fd < 0 || ::fstat(fd, &c.st_) != 0) {
+        c.errore_ = errno;
+        if (fd >= 0) ::close(fd);
+        return c;
+    }
+    c.fd_ = fd;
+    return c;
 }
 
 int apri_regolare(int cartella_fd, const std::string& nome, int flags) {
