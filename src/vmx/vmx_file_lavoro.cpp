@@ -1,6 +1,5 @@
 #include "vmx_file_lavoro.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -89,7 +88,8 @@ Cartella Cartella::lungo_percorso(const std::string& assoluto) {
     }
     std::vector<std::string> passi;
     for (std::size_t i = 0; i < assoluto.size();) {
-        const std::size_t fine = std::min(assoluto.find('/', i), assoluto.size());
+        std::size_t fine = assoluto.find('/', i);
+        if (fine == std::string::npos) fine = assoluto.size();
         const std::string passo = assoluto.substr(i, fine - i);
         if (!passo.empty() && passo != ".") passi.push_back(passo);
         i = fine + 1;
