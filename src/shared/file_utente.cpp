@@ -170,7 +170,8 @@ bool ScritturaFile::crea_privata() {
         }
         vmx::Cartella p(cartella_, n.toStdString());
         // Another user may have put a link or a folder of theirs in its place at once.
-        if (!p.aperta() || p.identita().st_uid != ::geteuid()) {
+        if (!p.aperta() ||
+            (p.identita().st_uid != ::geteuid() && p.identita().st_uid != proprietario_dei_nuovi())) {
             sostituita = true;
             continue;
         }
@@ -182,6 +183,27 @@ bool ScritturaFile::crea_privata() {
                           : "nessun nome libero per il file di lavoro (cartella ") +
               cartella + ")";
     return false;
+}
+
+uid_t ScritturaFile::proprietario_dei_nuovi() const {
+    // A share that gives every file one owner (a network folder mounted for
+    // everyone) shows this process's own folder as another's: the owner it
+    // gives a file surely made here, held open, is then the owner to expect.
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
+                             QByteArray::number(contatore.fetch_add(1) + 1) + ".prova";
+        const int fd = ::openat(cartella_.fd(), n.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        struct stat st, ora;
+        const bool visto = fd >= 0 && ::fstat(fd, &st) == 0;
+        if (visto && ::fstatat(cartella_.fd(), n.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ora.st_dev == st.st_dev && ora.st_ino == st.st_ino)
+            ::unlinkat(cartella_.fd(), n.constData(), 0);
+        if (fd >= 0) ::close(fd);
+        return visto ? st.st_uid : ::geteuid();
+    }
+    return ::geteuid();
 }
 
 void ScritturaFile::togli_privata() {

@@ -65,6 +65,7 @@ private:
     bool apri_cartella();
     bool crea_privata();
     void togli_privata();
+    uid_t proprietario_dei_nuovi() const;
     bool porta_ancora_qui(const QByteArray& finale) const;
     QString motivo_file_corto() const;
     QString nome_;
