@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <poll.h>
 #include <random>
 #include <sys/inotify.h>
@@ -97,12 +98,19 @@ void CartellaContesa::scambia_con(const QString& bersaglio) {
 void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
     const int in = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(in, 0);
-    ASSERT_GE(::inotify_add_watch(in, sistema(cartella()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const QByteArray radice = sistema(cartella());
+    const int principale = ::inotify_add_watch(in, radice.constData(), IN_CREATE | IN_MOVED_TO);
+    ASSERT_GE(principale, 0);
     const QByteArray dest = sistema(bersaglio);
-    attaccante_ = std::thread([this, in, dest] {
+    attaccante_ = std::thread([this, in, principale, radice, dest] {
         diventa_altro_utente();
         alignas(inotify_event) char buf[8192];
         int n_presi = 0;
+        std::map<int, std::string> proprie; // its own folders put at a hidden name, by watch
+        const auto collegamento = [](int fd, const std::string& nome) {
+            struct stat st;
+            return ::fstatat(fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        };
         while (!basta_) {
             pollfd p{in, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
@@ -110,16 +118,42 @@ void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
             for (ssize_t i = 0; i < letti;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
                 i += ssize_t(sizeof(inotify_event) + e->len);
-                if (e->len == 0 || e->name[0] != '.' || std::strncmp(e->name, ".preso", 6) == 0) continue;
-                // Its own links are left where it put them.
+                if (e->len == 0) continue;
+                if (e->wd != principale) {
+                    // Something made in a folder of its own: the writer took it
+                    // for its private one. It is replaced by a link to the year.
+                    const auto f = proprie.find(e->wd);
+                    const std::string dentro = f == proprie.end() ? "" : f->second + "/" + e->name;
+                    if (dentro.empty() || std::strncmp(e->name, ".via", 4) == 0 ||
+                        collegamento(utente_fd_, dentro))
+                        continue;
+                    const std::string via = f->second + "/.via-" + std::to_string(++n_presi);
+                    if (::renameat(utente_fd_, dentro.c_str(), utente_fd_, via.c_str()) == 0 &&
+                        ::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0)
+                        ++dentro_;
+                    continue;
+                }
+                if (e->name[0] != '.' || std::strncmp(e->name, ".preso", 6) == 0) continue;
+                // Its own links and folders are left where it put them.
                 struct stat st;
-                if (::fstatat(utente_fd_, e->name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+                if (::fstatat(utente_fd_, e->name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode) ||
+                    (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && altro_utente_))
                     continue;
                 const std::string preso = ".preso-" + std::to_string(++n_presi);
                 // Moved away (a folder of another user is moved, not emptied),
-                // and a link to the year put at its name.
+                // and at its name a link to the year or, every other time, a
+                // folder of its own, watched.
                 if (::renameat(utente_fd_, e->name, utente_fd_, preso.c_str()) != 0) continue;
-                if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) ++colpi_;
+                if (altro_utente_ && n_presi % 2 == 0) {
+                    if (::mkdirat(utente_fd_, e->name, 0777) == 0) {
+                        ++colpi_;
+                        const std::string percorso = radice.toStdString() + e->name;
+                        const int w = ::inotify_add_watch(in, percorso.c_str(), IN_CREATE | IN_MOVED_TO);
+                        if (w >= 0) proprie[w] = e->name;
+                    }
+                } else if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) {
+                    ++colpi_;
+                }
                 // Into what was moved: its new file replaced by a link to the year.
                 if (altro_utente_) {
                     const std::string dentro = preso + "/nuovo";

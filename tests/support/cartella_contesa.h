@@ -4,7 +4,9 @@
 // while the program saves into it: either swapping it, again and again and
 // in one step (RENAME_EXCHANGE), with a link to the data folder, or, the
 // moment the program makes a hidden entry in it (inotify), moving that entry
-// away and putting a link to a year file at its name.
+// away and putting at its name a link to a year file or, when it is another
+// user, every other time a folder of its own, in which whatever the program
+// would make is replaced by a link to the year.
 //
 // The attacker is a thread of its own. When the tests run as root it takes
 // another user's identity for itself alone (the kernel keeps credentials per
