@@ -1,17 +1,14 @@
 // A print into a PDF file (the toolkit's printer opens its file by name)
 // made in a folder another user turns against the data folder meanwhile.
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "cartella_contesa.h"
 #include "cartelle.h"
 #include "contesto.h"
 #include "installazione_prova.h"
-#include "lettori_file.h"
 #include "stampanti.h"
 #include "utente.h"
 
@@ -25,11 +22,12 @@ protected:
         QPrinter stampante(QPrinter::HighResolution);
         stampante.setOutputFormat(QPrinter::PdfFormat);
         stampante.setOutputFileName(nome);
+        stampante.setDocName(titolo_stampa(i));
         u.messaggi.clear();
         const bool detto = stampa_su(stampante, [&] {
             QPainter p;
             if (!p.begin(&stampante)) return false;
-            p.drawText(QPointF(300, 300), QString("salvataggio %1").arg(i));
+            p.drawText(QPointF(300, 300), titolo_stampa(i));
             return p.end();
         });
         const QString testo = u.messaggi.empty() ? QString() : u.messaggi.back().testo;
@@ -39,17 +37,19 @@ protected:
         if (testo.startsWith("Impossibile stampare il documento nel file " + n + ": ")) motivo = testo;
         return false;
     }
-    // Why the bytes are not the i-th print, read by an independent reader.
-    QString non_e(int i, const QByteArray& dati) {
-        QFile f(copie.filePath("letto.pdf"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size()) return "non si copia";
-        f.close();
-        const QString testo = testo_pdf(f.fileName()).simplified();
-        return testo == QString("salvataggio %1").arg(i) ? QString() : "vi si legge " + testo;
+    // Why the bytes are not the i-th print, whole: the document's title, which
+    // the PDF keeps as UTF-16 text in its information (no reader started for
+    // each of thousands of prints), and the end a PDF must have.
+    static QString non_e(int i, const QByteArray& dati) {
+        QByteArray titolo("\xfe\xff");
+        for (const QChar c : titolo_stampa(i))
+            titolo.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        if (!dati.startsWith("%PDF-") || !dati.trimmed().endsWith("%%EOF")) return "non è un PDF intero";
+        return dati.contains(titolo + ")") ? QString() : "non è la stampa " + QString::number(i);
     }
+    static QString titolo_stampa(int i) { return QString("salvataggio %1").arg(i); }
     InstallazioneProva inst;
     UtenteDiProva u;
-    QTemporaryDir copie;
 };
 
 } // namespace
