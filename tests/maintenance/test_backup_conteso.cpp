@@ -3,7 +3,9 @@
 // turns against the data folder meanwhile.
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "backup.h"
 #include "cartella_contesa.h"
@@ -37,10 +39,24 @@ protected:
         if (messaggi.size() == 1 && messaggi[0].startsWith(prefisso)) motivo = messaggi[0];
         return false;
     }
-    QString non_e(int i, const QByteArray& dati) {
-        const QString copia = copie.filePath("letto.zip");
-        scrivi_tutto(copia, dati);
-        const QByteArray letta = voce_unzip(copia, nome_voce_backup(nota()));
+    // Why the archive's bytes are not the i-th backup: its note, read from them.
+    QString non_e(int i, const QByteArray& dati) const {
+        zip_error_t errore;
+        zip_error_init(&errore);
+        zip_source_t* sorgente =
+            zip_source_buffer_create(dati.constData(), zip_uint64_t(dati.size()), 0, &errore);
+        zip_t* z = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
+        zip_error_fini(&errore);
+        if (!z) {
+            if (sorgente) zip_source_free(sorgente);
+            return "non è un archivio intero";
+        }
+        QByteArray letta(64, '\0');
+        zip_file_t* f = zip_fopen(z, nome_voce_backup(nota()).toUtf8().constData(), 0);
+        const zip_int64_t n = f ? zip_fread(f, letta.data(), zip_uint64_t(letta.size())) : -1;
+        if (f) zip_fclose(f);
+        zip_discard(z);
+        letta.truncate(int(std::max<zip_int64_t>(n, 0)));
         return letta == QString("salvataggio %1").arg(i).toUtf8() ? QString() : "vi si legge " + letta;
     }
     QString nota() const { return copie.filePath("nota.txt"); }
