@@ -18,11 +18,12 @@ bool chiede_installazione(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (chiede_aiuto(argc, argv)) return mostra_opzioni();
+    // Before the window system: a wrong option is named even without a display.
+    if (const auto esito = rifiuta_opzioni_sconosciute(argc, argv)) return *esito;
     if (chiede_installazione(argc, argv)) {
         // Making an installation needs no display.
         QCoreApplication app(argc, argv);
-        const QStringList args = app.arguments();
-        if (const auto esito = rifiuta_opzioni_sconosciute(args)) return *esito;
+        const QStringList args = argomenti_del_programma(app.arguments());
         const int i = args.indexOf("--crea-installazione");
         QString errore;
         if (!crea_installazione(args[i + 1], &errore)) {
@@ -39,8 +40,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora 7");
     QApplication::setOrganizationName("Velmora");
-    const QStringList args = app.arguments();
-    if (const auto esito = rifiuta_opzioni_sconosciute(args)) return *esito;
+    const QStringList args = argomenti_del_programma(app.arguments());
     carica_traduzioni_qt();
 
     imposta_cartelle_programma();

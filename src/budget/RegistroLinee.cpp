@@ -19,10 +19,7 @@ RegistroLinee::RegistroLinee(QWidget* padre) : QWidget(padre) {}
 
 void RegistroLinee::prepara_linee(const Controlli& c, const Colonne& colonne) {
     c_ = c;
-    if (c_.descrizione)
-        prepara_finestra(this, {c_.descrizione, c_.importo});
-    else
-        prepara_finestra(this, {c_.importo});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;

@@ -13,7 +13,7 @@ REGISTRA_FINESTRA("amf3", STAPREV);
 
 STAPREV::STAPREV(QWidget* padre) : QWidget(padre), ui(new Ui::STAPREV) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     ui->Image1->setPixmap(style()->standardPixmap(QStyle::SP_FileDialogDetailedView));
     Gestione g;
     if (leggi_gestione(g, 2501)) ui->text1->setText(intestazione_preventivo(g));

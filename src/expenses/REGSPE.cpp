@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("aj2", REGSPE);
 
 REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);

@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("aj8", STASPE);
 
 STASPE::STASPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STASPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
     ui->text1->setText(QStringLiteral("RENDICONTO SPESE"));
     // Preview and spreadsheet exclude each other (a tick set from code acts as a click).

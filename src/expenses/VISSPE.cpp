@@ -16,7 +16,7 @@ REGISTRA_FINESTRA("j1", VISSPE);
 
 VISSPE::VISSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISSPE>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     chiudi_con_esc(this);
     modello_ = new ModelloGiornale(this);
     ui->Grid1->setModel(modello_);

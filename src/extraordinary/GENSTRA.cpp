@@ -27,7 +27,7 @@ GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
         // Dates are checked by the run, each in turn.
         Rata[i]->imposta_verifica_in_uscita(false);
     }
-    prepara_finestra(this, {ui->Text200});
+    prepara_finestra(this);
     ui->Text200->imposta_verifica_in_uscita(false);
     for (int i = 1; i <= 12; ++i)
         ui->combo1->addItem(QString::number(i));

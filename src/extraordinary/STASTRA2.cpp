@@ -11,7 +11,7 @@ REGISTRA_FINESTRA("bmf3", STASTRA2);
 
 STASTRA2::STASTRA2(QWidget* padre) : QWidget(padre), ui(new Ui::STASTRA2) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     ui->combo2->addItems(nomi_bilanci_straordinari());
     ui->combo2->setCurrentIndex(-1);
     connect(ui->combo2, &QComboBox::activated, this, [this] {

@@ -16,7 +16,7 @@ REGISTRA_FINESTRA("bj2", REGACCR);
 
 REGACCR::REGACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGACCR>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);

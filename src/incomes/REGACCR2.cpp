@@ -22,7 +22,7 @@ REGISTRA_FINESTRA("bj3", REGACCR2);
 
 REGACCR2::REGACCR2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGACCR2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     ui->Label13->setText(intestazione_riga_unita());
     allinea_intestazione(ui->Label13, ui->combo5);
     applica_virgola_tastierino(this);

@@ -9,7 +9,7 @@ REGISTRA_FINESTRA("cj2", REGINC);
 
 REGINC::REGINC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2});
+    prepara_finestra(this);
     riferimento_ =
         new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
                                       ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});

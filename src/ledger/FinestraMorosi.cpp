@@ -20,7 +20,7 @@ void FinestraMorosi::prepara(const QString& intestazione, const QStringList& voc
     List1 = findChild<QListWidget*>("List1");
     Label20 = findChild<QLabel*>("Label20");
     combo1 = findChild<QComboBox*>("combo1");
-    prepara_finestra(this, {text1});
+    prepara_finestra(this);
     clic_da_tasto_di_accesso(this);
     Label11->setText(intestazione);
     text1->setText(oggi());

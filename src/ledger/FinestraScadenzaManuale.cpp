@@ -40,7 +40,7 @@ void FinestraScadenzaManuale::prepara() {
     // The outgoing persons' options are captioned by a single space, which a form does not keep.
     for (size_t i = 2; i < 4; ++i)
         if (opzioni[i]) opzioni[i]->setText(" ");
-    prepara_finestra(this, {text1, text2, text3});
+    prepara_finestra(this);
     clic_da_tasto_di_accesso(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);

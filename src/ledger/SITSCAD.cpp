@@ -22,7 +22,7 @@ REGISTRA_FINESTRA("h11", SITSCAD);
 SITSCAD::SITSCAD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::SITSCAD>()), modello_(new ModelloScadenzeNonPagate(this)) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2});
+    prepara_finestra(this);
     clic_da_tasto_di_accesso(this);
     chiudi_con_esc(this);
     ui->Grid1->setModel(modello_);

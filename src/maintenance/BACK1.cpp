@@ -28,7 +28,7 @@ REGISTRA_FINESTRA("v11", BACK1);
 BACK1::BACK1(QWidget* padre)
     : QDialog(padre), ui(std::make_unique<Ui::BACK1>()), CDWriterXP1(new CDWriterXP(this)) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text90});
+    prepara_finestra(this);
     cartelle = new AlberoCartelle(ui->Drive1, ui->Dir1);
     ui->Combo100->hide();
     for (QWidget* w : {static_cast<QWidget*>(ui->cboDevices), static_cast<QWidget*>(ui->cboWriteSpeed),

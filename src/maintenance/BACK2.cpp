@@ -17,7 +17,7 @@ REGISTRA_FINESTRA("v12", BACK2);
 
 BACK2::BACK2(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::BACK2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text2});
+    prepara_finestra(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] {
         ui->text1->setText(utente().file_da_aprire(this, QString(), QString(), "Backup(*.zip)"));
     });
@@ -57,7 +57,7 @@ void BACK2::ripristino() {
     utente().clessidra(true);
     RisultatoRipristino r;
     // Without the registry copy nothing is extracted.
-    if (copia_registro(cartella_dati)) {
+    if (copia_registro(cartella_dati, &r.dettaglio)) {
         OpzioniRipristino o;
         o.archivio = ui->text1->text();
         o.cartella_dati = cartella_dati;
@@ -70,10 +70,11 @@ void BACK2::ripristino() {
                                         codice == 13 && sotto >= 2 && sotto <= 4);
         };
         r = ripristina(o, a);
-    } else {
-        r.dettaglio = "tmpcondo";
     }
     utente().clessidra(false);
+    // What was set aside of an earlier restore a crash interrupted.
+    for (const QString& t : r.avvisi)
+        messaggio(t, 48, "Errore durante operazione sugli archivi");
     switch (r.esito) {
     case EsitoRipristino::InUso:
         messaggio_archivi_in_uso(r.file);
@@ -94,6 +95,10 @@ void BACK2::ripristino() {
                                          QString(r.file.size() == 1 ? "dalla cartella " : "dalle cartelle ") +
                                          r.file.mid(0, 5).join(", "),
                   48, "Errore");
+        break;
+    case EsitoRipristino::NonEffettuato:
+        // The file and the reason: a full disk, a damaged archive, a folder that is not the program's.
+        if (!r.dettaglio.isEmpty()) messaggio("Errore durante il ripristino: " + r.dettaglio, 48, "Errore");
         break;
     default:
         break;

@@ -16,7 +16,7 @@ REGISTRA_FINESTRA("v9", DUPLICA);
 
 DUPLICA::DUPLICA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::DUPLICA>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     ui->text1->setText("COPIA");
     ui->text1->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });

@@ -16,7 +16,7 @@ REGISTRA_FINESTRA("v10", PASSW);
 
 PASSW::PASSW(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::PASSW>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     abilita_nuova(false);
     ui->text1->installEventFilter(this);
     ui->text1->setFocus();

@@ -4,13 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 
 #include "file_utente.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
 namespace {
@@ -260,21 +267,92 @@ bool verifica_zip(const QString& percorso, const QStringList& attesi, ErroreZip&
     return true;
 }
 
+int apri_file_regolare(const QString& percorso) {
+    if (percorso.contains(QChar(0))) return -1;
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+// An archive opened for reading only when it is a regular file, through that
+// very descriptor: a pipe or a device swapped in afterwards is never read.
+zip_t* apri_in_lettura(const QString& percorso, int& ze) {
+    const int fd = apri_file_regolare(percorso);
+    if (fd < 0) {
+        ze = ZIP_ER_OPEN;
+        return nullptr;
+    }
+    zip_t* z = zip_fdopen(fd, 0, &ze);
+    if (!z) ::close(fd);
+    return z;
+}
+
+// Why libzip failed, in the program's words.
+QString motivo_zip(int ze, int sistema = 0) {
+    switch (ze) {
+    case ZIP_ER_CRC:
+        return QStringLiteral("errore di CRC: i dati non sono quelli salvati nell'archivio");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("non è un archivio zip");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("l'archivio zip è incoerente");
+    case ZIP_ER_EOF:
+        return QStringLiteral("l'archivio finisce prima del previsto");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("i dati compressi non sono validi");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("metodo di compressione non supportato");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("voce cifrata");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("memoria insufficiente");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("è una parte di un archivio su più dischi");
+    case ZIP_ER_OPEN:
+        return sistema ? motivo_di_sistema(sistema) : QStringLiteral("non si apre come file regolare");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return sistema ? motivo_di_sistema(sistema) : QStringLiteral("errore di lettura");
+    default:
+        return QStringLiteral("errore dell'archivio zip n. %1").arg(ze);
+    }
+}
+
+QString motivo_zip(zip_error_t* e) {
+    return motivo_zip(zip_error_code_zip(e),
+                      zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
+}
+
+} // namespace
+
 int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* errore) {
     voci.clear();
     int ze = 0;
     ArchivioAperto a;
-    a.z = zip_open(nome_file_c(percorso).constData(), ZIP_RDONLY, &ze);
+    a.z = apri_in_lettura(percorso, ze);
     if (!a.z) {
         if (ze == ZIP_ER_MULTIDISK) return -1;
-        if (errore) *errore = testo_errore_zip(ze);
+        if (errore) *errore = motivo_zip(ze);
         return ze ? ze : ZIP_ER_INTERNAL;
     }
     const zip_int64_t n = zip_get_num_entries(a.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) != 0) {
-            if (errore) *errore = QString::fromUtf8(zip_strerror(a.z));
+            if (errore) *errore = motivo_zip(zip_get_error(a.z));
             return ZIP_ER_INCONS;
         }
         VoceZip v;
@@ -295,83 +373,351 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
     return 0;
 }
 
-bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QString>>& voci,
+bool estrai_zip(const QString& percorso, int cartella_fd,
+                const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore) {
     int ze = 0;
     ArchivioAperto a;
-    a.z = zip_open(nome_file_c(percorso).constData(), ZIP_RDONLY, &ze);
+    a.z = apri_in_lettura(percorso, ze);
     if (!a.z) {
-        errore = testo_errore_zip(ze);
+        errore = motivo_zip(ze);
         return false;
     }
     qint64 totale = 0, fatti = 0;
-    for (const auto& [i, dest] : voci) {
+    for (const auto& [i, nome] : voci) {
         zip_stat_t st;
         if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
             totale += qint64(st.size);
     }
     std::vector<char> buffer(1 << 16);
     int ultimo = -1;
-    for (const auto& [i, dest] : voci) {
+    for (const auto& [i, nome] : voci) {
+        const QString visibile = QFile::decodeName(QByteArray::fromStdString(nome));
         // An entry is checked against its size before it is extracted: it
         // must not grow past it while it is.
         zip_stat_t st;
         const qint64 dichiarata =
             zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size)
                                                                                             : -1;
-        qint64 scritti = 0;
         zip_file_t* f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
         if (!f) {
-            errore = QString::fromUtf8(zip_strerror(a.z));
+            errore = visibile + ": " + motivo_zip(zip_get_error(a.z));
             return false;
         }
-        QFile out(dest);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Made new in the staging folder: never through a link, never over a file.
+        const int out = ::openat(cartella_fd, nome.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (out < 0) {
+            errore = visibile + ": " + motivo_di_sistema(errno);
             zip_fclose(f);
-            errore = dest + ": " + out.errorString();
             return false;
         }
+        QString motivo;
+        qint64 scritti = 0;
         zip_int64_t letti;
-        bool scritto = true;
-        bool oltre = false;
-        while ((letti = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+        while (motivo.isEmpty() && (letti = zip_fread(f, buffer.data(), buffer.size())) > 0) {
             scritti += letti;
             if (dichiarata >= 0 && scritti > dichiarata) {
-                oltre = true;
+                motivo = QStringLiteral("la voce è più lunga di quanto l'archivio dichiara");
                 break;
             }
-            if (out.write(buffer.data(), letti) != letti) {
-                scritto = false;
-                break;
+            for (zip_int64_t messi = 0; messi < letti && motivo.isEmpty();) {
+                const ssize_t n = ::write(out, buffer.data() + messi, size_t(letti - messi));
+                if (n < 0 && errno != EINTR) motivo = motivo_di_sistema(errno);
+                if (n > 0) messi += n;
             }
             fatti += letti;
             const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
             if (p != ultimo && avanzamento) avanzamento(p);
             ultimo = p;
         }
-        const QString e = oltre       ? QStringLiteral("la voce è più lunga di quanto l'archivio dichiara")
-                          : letti < 0 ? QString::fromUtf8(zip_file_strerror(f))
-                                      : out.errorString();
+        if (motivo.isEmpty() && letti < 0) motivo = motivo_zip(zip_file_get_error(f));
+        // On the disk before the swap relies on it; the error is the flush's own.
+        if (motivo.isEmpty() && ::fsync(out) != 0) motivo = motivo_di_sistema(errno);
+        if (::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
         zip_fclose(f);
-        if (oltre || letti < 0 || !scritto || !out.flush()) {
-            errore = dest + ": " + e;
+        if (!motivo.isEmpty()) {
+            errore = visibile + ": " + motivo;
             return false;
         }
-        out.close();
+    }
+    if (!vmx::sincronizza_cartella(cartella_fd)) {
+        errore = motivo_di_sistema(errno);
+        return false;
     }
     if (avanzamento) avanzamento(100);
     return true;
 }
 
+namespace {
+
+// Little-endian fields of zip records.
+std::uint64_t le(const unsigned char* p, int n) {
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+void metti(std::string& b, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i, v >>= 8)
+        b += char(v & 0xff);
+}
+
+bool leggi_in(int fd, std::uint64_t pos, std::size_t n, std::string& dati) {
+    dati.assign(n, '\0');
+    for (std::size_t fatti = 0; fatti < n;) {
+        const ssize_t r = ::pread(fd, dati.data() + fatti, n - fatti, off_t(pos + fatti));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        fatti += std::size_t(r);
+    }
+    return true;
+}
+
+bool scrivi_in(int fd, std::uint64_t pos, std::string_view dati) {
+    for (std::size_t fatti = 0; fatti < dati.size();) {
+        const ssize_t r = ::pwrite(fd, dati.data() + fatti, dati.size() - fatti, off_t(pos + fatti));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        fatti += std::size_t(r);
+    }
+    return true;
+}
+
+// The end of an archive: its end record, and the zip64 one when the first
+// cannot hold the figures.
+struct FineArchivio {
+    std::uint64_t posizione = 0; // of the first record of the end (zip64's, when there is one)
+    std::uint32_t disco = 0;     // this disk: the last, counted from 0
+    std::uint32_t disco_indice = 0;
+    std::uint64_t voci = 0;
+    std::uint64_t dimensione_indice = 0;
+    std::uint64_t inizio_indice = 0; // on its disk
+    std::string commento;
+    bool zip64 = false;
+    std::uint32_t disco_zip64 = 0;
+    std::uint64_t inizio_zip64 = 0; // on its disk
+};
+
+// The end record within the last 64 KiB and 22 bytes of the file `fd` of `dimensione` bytes.
+bool leggi_fine(int fd, std::uint64_t dimensione, FineArchivio& f) {
+    const std::uint64_t coda = std::min<std::uint64_t>(dimensione, 65535 + 22);
+    std::string b;
+    if (!leggi_in(fd, dimensione - coda, coda, b)) return false;
+    const auto* u = reinterpret_cast<const unsigned char*>(b.data());
+    for (std::ptrdiff_t q = std::ptrdiff_t(b.size()) - 22; q >= 0; --q) {
+        const std::size_t pos = std::size_t(q);
+        if (b.compare(pos, 4, "PK\x05\x06", 4) != 0) continue;
+        const std::size_t commento = std::size_t(le(u + pos + 20, 2));
+        if (pos + 22 + commento > b.size()) continue;
+        f.disco = std::uint32_t(le(u + pos + 4, 2));
+        f.disco_indice = std::uint32_t(le(u + pos + 6, 2));
+        f.voci = le(u + pos + 10, 2);
+        f.dimensione_indice = le(u + pos + 12, 4);
+        f.inizio_indice = le(u + pos + 16, 4);
+        f.commento = b.substr(pos + 22, commento);
+        f.posizione = dimensione - coda + pos;
+        // The zip64 locator, just before it.
+        if (pos >= 20 && b.compare(pos - 20, 4, "PK\x06\x07", 4) == 0) {
+            f.zip64 = true;
+            f.disco_zip64 = std::uint32_t(le(u + pos - 16, 4));
+            f.inizio_zip64 = le(u + pos - 12, 8);
+            const std::uint32_t dischi = std::uint32_t(le(u + pos - 4, 4));
+            if (dischi == 0) return false;
+            f.disco = dischi - 1;
+            f.posizione -= 20;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int volumi_zip(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    // The end-of-archive record is within the last 64 KiB and 22 bytes.
-    const qint64 coda = std::min<qint64>(f.size(), 65536 + 22);
-    f.seek(f.size() - coda);
-    const QByteArray b = f.read(coda);
-    const int pos = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (pos < 0 || pos + 22 > b.size()) return 0;
-    const auto u16 = [&](int o) { return int(uchar(b[pos + o])) | int(uchar(b[pos + o + 1])) << 8; };
-    return u16(4) + 1; // number of this disk, counted from 0, is the last one's
+    const int fd = apri_file_regolare(percorso);
+    if (fd < 0) return 0;
+    struct stat st {};
+    FineArchivio f;
+    const bool ok = ::fstat(fd, &st) == 0 && leggi_fine(fd, std::uint64_t(st.st_size), f);
+    ::close(fd);
+    return ok && f.disco < 1000 ? int(f.disco) + 1 : 0;
+}
+
+bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, const std::string& unito,
+                   QString& errore) {
+    const int out = ::openat(cartella_fd, unito.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (out < 0) {
+        errore = motivo_di_sistema(errno);
+        return false;
+    }
+    struct Chiusura {
+        int fd;
+        ~Chiusura() { ::close(fd); }
+    } chiusura{out};
+    const auto sbaglio = [&](const QString& motivo) {
+        errore = motivo;
+        return false;
+    };
+    // Each disk's offsets count from its own start: where each begins in the joined file.
+    std::vector<std::int64_t> inizio;
+    std::uint64_t scritti = 0;
+    std::vector<char> buffer(1 << 20);
+    for (std::size_t d = 0; d < volumi.size(); ++d) {
+        const int in = vmx::apri_regolare(cartella_fd, volumi[d]);
+        if (in < 0) return sbaglio(motivo_di_sistema(errno));
+        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+        // The first disk begins with the mark of a spanned archive, which a single archive has not.
+        std::int64_t salto = 0;
+        if (d == 0) {
+            char segno[4] = {};
+            if (::pread(in, segno, 4, 0) == 4 &&
+                (std::memcmp(segno, "PK\x07\x08", 4) == 0 || std::memcmp(segno, "PK00", 4) == 0))
+                salto = 4;
+            ::lseek(in, salto, SEEK_SET);
+        }
+        inizio.push_back(std::int64_t(scritti) - salto);
+        QString motivo;
+        for (;;) {
+            const ssize_t r = ::read(in, buffer.data(), buffer.size());
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) motivo = motivo_di_sistema(errno);
+            if (r <= 0) break;
+            if (!scrivi_in(out, scritti, std::string_view(buffer.data(), std::size_t(r)))) {
+                motivo = motivo_di_sistema(errno);
+                break;
+            }
+            scritti += std::uint64_t(r);
+        }
+        ::close(in);
+        if (!motivo.isEmpty()) return sbaglio(motivo);
+        // Appended: its copy goes, so the disk holds the archive about once.
+        ::unlinkat(cartella_fd, volumi[d].c_str(), 0);
+    }
+    const QString danneggiato = QStringLiteral("l'indice dell'archivio su più dischi non è valido");
+    FineArchivio f;
+    if (!leggi_fine(out, scritti, f)) return sbaglio(danneggiato);
+    if (f.disco + 1 != volumi.size()) return sbaglio(danneggiato);
+    const auto assoluta = [&](std::uint32_t disco, std::uint64_t pos) -> std::int64_t {
+        return disco < inizio.size() ? inizio[disco] + std::int64_t(pos) : -1;
+    };
+    if (f.zip64) {
+        std::string r;
+        const std::int64_t p = assoluta(f.disco_zip64, f.inizio_zip64);
+        if (p < 0 || !leggi_in(out, std::uint64_t(p), 56, r) || r.compare(0, 4, "PK\x06\x06", 4) != 0)
+            return sbaglio(danneggiato);
+        const auto* u = reinterpret_cast<const unsigned char*>(r.data());
+        f.disco_indice = std::uint32_t(le(u + 20, 4));
+        f.voci = le(u + 32, 8);
+        f.dimensione_indice = le(u + 40, 8);
+        f.inizio_indice = le(u + 48, 8);
+        f.posizione = std::uint64_t(p);
+    }
+    const std::int64_t indice = assoluta(f.disco_indice, f.inizio_indice);
+    if (indice < 0 || std::uint64_t(indice) + f.dimensione_indice > f.posizione ||
+        f.dimensione_indice > (1u << 30))
+        return sbaglio(danneggiato);
+    std::string vecchio;
+    if (!leggi_in(out, std::uint64_t(indice), std::size_t(f.dimensione_indice), vecchio))
+        return sbaglio(danneggiato);
+
+    // The central directory again, every entry on the one disk at its place in the joined file.
+    std::string nuovo;
+    std::uint64_t voci = 0;
+    const auto* u = reinterpret_cast<const unsigned char*>(vecchio.data());
+    for (std::size_t p = 0; p < vecchio.size(); ++voci) {
+        if (p + 46 > vecchio.size() || vecchio.compare(p, 4, "PK\x01\x02", 4) != 0)
+            return sbaglio(danneggiato);
+        const std::size_t lnome = std::size_t(le(u + p + 28, 2)), lextra = std::size_t(le(u + p + 30, 2)),
+                          lcommento = std::size_t(le(u + p + 32, 2));
+        if (p + 46 + lnome + lextra + lcommento > vecchio.size()) return sbaglio(danneggiato);
+        std::uint64_t compressa = le(u + p + 20, 4), piena = le(u + p + 24, 4), locale = le(u + p + 42, 4);
+        std::uint32_t disco = std::uint32_t(le(u + p + 34, 2));
+        const bool piena64 = piena == 0xffffffff, compressa64 = compressa == 0xffffffff,
+                   locale64 = locale == 0xffffffff, disco64 = disco == 0xffff;
+        // The extra fields, the zip64 one read and left out (it is made again).
+        std::string altri;
+        const std::size_t inizio_extra = p + 46 + lnome;
+        for (std::size_t e = inizio_extra; e + 4 <= inizio_extra + lextra;) {
+            const std::uint64_t id = le(u + e, 2), n = le(u + e + 2, 2);
+            if (e + 4 + n > inizio_extra + lextra) return sbaglio(danneggiato);
+            if (id == 1) {
+                std::size_t q = e + 4;
+                const auto prendi = [&](bool serve, int byte, auto& campo) {
+                    if (!serve || q + std::size_t(byte) > e + 4 + n) return;
+                    campo = std::remove_reference_t<decltype(campo)>(le(u + q, byte));
+                    q += std::size_t(byte);
+                };
+                prendi(piena64, 8, piena);
+                prendi(compressa64, 8, compressa);
+                prendi(locale64, 8, locale);
+                prendi(disco64, 4, disco);
+            } else {
+                altri.append(vecchio, e, 4 + n);
+            }
+            e += 4 + n;
+        }
+        const std::int64_t posizione = assoluta(disco, locale);
+        if (posizione < 0 || posizione >= indice) return sbaglio(danneggiato);
+        const bool posizione64 = std::uint64_t(posizione) >= 0xffffffff;
+        std::string z64;
+        if (piena64) metti(z64, piena, 8);
+        if (compressa64) metti(z64, compressa, 8);
+        if (posizione64) metti(z64, std::uint64_t(posizione), 8);
+        std::string extra;
+        if (!z64.empty()) {
+            metti(extra, 1, 2);
+            metti(extra, z64.size(), 2);
+            extra += z64;
+        }
+        extra += altri;
+        if (extra.size() > 0xffff) return sbaglio(danneggiato);
+        std::string voce = vecchio.substr(p, 46);
+        voce.replace(30, 2, std::string{char(extra.size() & 0xff), char(extra.size() >> 8)});
+        voce.replace(34, 2, std::string(2, '\0'));
+        std::string campo;
+        metti(campo, posizione64 ? 0xffffffff : std::uint64_t(posizione), 4);
+        voce.replace(42, 4, campo);
+        nuovo += voce;
+        nuovo.append(vecchio, p + 46, lnome);
+        nuovo += extra;
+        nuovo.append(vecchio, p + 46 + lnome + lextra, lcommento);
+        p += 46 + lnome + lextra + lcommento;
+    }
+    if (voci != f.voci) return sbaglio(danneggiato);
+
+    // The end: zip64's records when the figures need them, then the end record.
+    const std::uint64_t pos = std::uint64_t(indice);
+    const bool serve64 = voci >= 0xffff || pos >= 0xffffffff || nuovo.size() >= 0xffffffff;
+    std::string fine;
+    if (serve64) {
+        const std::uint64_t qui = pos + nuovo.size();
+        fine += std::string("PK\x06\x06", 4);
+        metti(fine, 44, 8);
+        metti(fine, 45, 2);
+        metti(fine, 45, 2);
+        metti(fine, 0, 4);
+        metti(fine, 0, 4);
+        metti(fine, voci, 8);
+        metti(fine, voci, 8);
+        metti(fine, nuovo.size(), 8);
+        metti(fine, pos, 8);
+        fine += std::string("PK\x06\x07", 4);
+        metti(fine, 0, 4);
+        metti(fine, qui, 8);
+        metti(fine, 1, 4);
+    }
+    fine += std::string("PK\x05\x06", 4);
+    metti(fine, 0, 4);
+    metti(fine, std::min<std::uint64_t>(voci, 0xffff), 2);
+    metti(fine, std::min<std::uint64_t>(voci, 0xffff), 2);
+    metti(fine, std::min<std::uint64_t>(nuovo.size(), 0xffffffff), 4);
+    metti(fine, std::min<std::uint64_t>(pos, 0xffffffff), 4);
+    metti(fine, f.commento.size(), 2);
+    fine += f.commento;
+    // Read at once and never relied on after a crash: not forced to the disk.
+    if (::ftruncate(out, off_t(pos)) != 0 || !scrivi_in(out, pos, nuovo + fine))
+        return sbaglio(motivo_di_sistema(errno));
+    return true;
 }

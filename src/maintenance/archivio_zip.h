@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 // One file to archive.
@@ -47,18 +48,41 @@ struct VoceZip {
     bool cartella = false;
 };
 
-// The entries of an archive. -1 when it is a part of a spanned archive (the
-// volumes must be joined first); 0 done; otherwise the libzip error code with
-// `errore` filled.
+// Opens a file for reading only when it is a regular file: a pipe or a
+// device named as an archive or a volume would never end. Opened without
+// waiting (a pipe's open waits for a writer), checked on the open
+// descriptor, which is then made blocking. -1 otherwise.
+int apri_file_regolare(const QString& percorso);
+
+// The entries of an archive (a regular file, read through the descriptor
+// checked). -1 when it is a part of a spanned archive (the volumes must be
+// joined first); 0 done; otherwise the libzip error code with `errore`
+// filled, in Italian.
 int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* errore = nullptr);
 
-// Extracts entries (by index) to the files given, in order; `avanzamento`
-// gets per cent of the bytes. False with `errore` filled; files already
-// written stay for the caller to remove. No entry is written past the size
-// the archive gives it (elenca_zip's `dimensione`, which the caller checked).
-bool estrai_zip(const QString& percorso, const std::vector<std::pair<qint64, QString>>& voci,
+// Extracts entries (by index) into the folder `cartella_fd`, each under its
+// bare name, made new there (never through a link, never over a file),
+// written, forced to the disk, the folder forced at the end; `avanzamento`
+// gets per cent of the bytes. False with `errore` ("name: reason", in
+// Italian: a full disk, a CRC error, an entry longer than declared, a
+// failed flush); files already written stay for the caller to remove. No
+// entry is written past the size the archive gives it (elenca_zip's
+// `dimensione`, which the caller checked).
+bool estrai_zip(const QString& percorso, int cartella_fd,
+                const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore);
 
 // The number of volumes of a spanned archive whose last part is `percorso`
 // (from its end-of-archive record); 0 when it cannot be read.
 int volumi_zip(const QString& percorso);
+
+// Joins the volumes of a spanned archive (bare names in `cartella_fd`, the
+// first disk first, the one with the end record last) into the one archive
+// `unito` made there: their bytes one after the other, the spanning mark
+// left out, and the central directory written again with every offset
+// counted from the joined file's start (zip64 where the figures need it).
+// Every volume size works (Info-ZIP's own "zip -s 0" loses data when they
+// are multiples of 16 KiB). Each volume is removed once appended. False
+// with `errore` in Italian.
+bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, const std::string& unito,
+                   QString& errore);

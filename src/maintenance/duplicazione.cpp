@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "archivi.h"
@@ -33,19 +34,25 @@ bool copia_database(const QString& origine, const QString& destinazione, QString
     // Another database from now on: its journals are its own.
     vmx::VmxNuovaIdentita(immagine);
     const QString tmp = nome_temporaneo(destinazione);
-    QFile f(tmp);
+    // Made new: a link or a file planted at the hidden name is never written through.
+    const int fd = ::open(QFile::encodeName(tmp).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    QFile f;
     bool ok =
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
         f.write(reinterpret_cast<const char*>(immagine.dati), immagine.dimensione) == immagine.dimensione &&
         f.flush() && ::fsync(f.handle()) == 0;
+    if (fd >= 0 && !f.isOpen()) ::close(fd);
     f.close();
+    // Only a file this call made is removed on failure.
+    const bool fatto = fd >= 0;
     std::string testo;
     ok = ok &&
          vmx::VmxVerificaDatabase(percorso_dup(tmp), file_del_database(QFileInfo(destinazione).fileName()),
                                   testo) == vmx::VMX_OK &&
          rinomina(tmp, destinazione);
     if (!ok) {
-        QFile::remove(tmp);
+        if (fatto) QFile::remove(tmp);
         errore = QFileInfo(origine).fileName() +
                  (testo.empty() ? QString() : ": " + QString::fromStdString(testo));
     }

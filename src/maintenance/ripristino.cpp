@@ -18,32 +18,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "appoggio_ripristino.h"
 #include "archivi_manutenzione.h"
 #include "archivio_zip.h"
 #include "backup.h"
 #include "cartelle.h"
 #include "data_backup.h"
-#include "file_sicuri.h"
 #include "file_utente.h"
 #include "lavoro.h"
+#include "utente.h"
 #include "vmx.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
 const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
-std::function<void(int)> dopo_rinomina_ripristino;
+std::function<void(int, const QString&)> dopo_rinomina_ripristino;
 std::function<qint64(const QString&)> spazio_libero_ripristino;
 
 namespace {
 
-const QString CARTELLA_APPOGGIO = QStringLiteral(".ripristino");
-const QString GIORNALE = QStringLiteral("giornale");
-const QString COMPLETATO = QStringLiteral("completato");
 // The lock that keeps two restores of one folder apart (a name in the
 // library's "in use" marks, no database).
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
 // The replaced files wait in "vecchi" of the staging folder, where the library
-// looks for the journals a master journal names.
-const QString VECCHI = QStringLiteral("/vecchi/");
+// looks for the journals a master journal names; the extracted ones in "nuovi".
+const char* const VECCHI = "vecchi";
+const char* const NUOVI = "nuovi";
+const char* const VOLUMI = "volumi";
 static_assert(std::string_view(vmx::VMX_FILE_PARCHEGGIATI) == ".ripristino/vecchi");
 
 // A restore runs in this process: its own files are not settled under it.
@@ -102,11 +103,13 @@ std::optional<QString> riga_di_testo(const QByteArray& dati) {
     return t;
 }
 
-// What is wrong with a restored text file; empty when it is what its name says.
-QString testo_non_valido(const QString& nome, const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return "non leggibile";
-    const std::optional<QString> riga = riga_di_testo(f.read(MASSIMO_TESTO + 1));
+// What is wrong with a restored text file of the folder; empty when it is what its name says.
+QString testo_non_valido(const QString& nome, int cartella_fd) {
+    std::string dati;
+    if (vmx::leggi_file_lavoro(cartella_fd, QFile::encodeName(nome).toStdString(), MASSIMO_TESTO, dati) !=
+        vmx::EsitoLettura::Letto)
+        return "non leggibile";
+    const std::optional<QString> riga = riga_di_testo(QByteArray::fromStdString(dati));
     if (e_www(nome)) {
         // A condominium's name (40 characters at most), as the exit writes it.
         if (!riga || riga->size() > 40) return "non contiene il nome di un condominio";
@@ -158,42 +161,37 @@ bool stessa_cartella(const QString& a, const QString& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Opens a file for reading only when it is a regular file: a pipe or a device
-// named as an archive or a volume would never end. Opened without waiting
-// (a pipe's open waits for a writer), then checked on the open file. -1 otherwise.
-int apri_file_regolare(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 bool file_regolare(const QString& percorso) {
     const int fd = apri_file_regolare(percorso);
     if (fd >= 0) ::close(fd);
     return fd >= 0;
 }
 
-// Copies a volume of a spanned archive, which must be a regular file.
-bool copia_volume(const QString& da, const QString& a) {
-    const int fd = apri_file_regolare(da);
-    if (fd < 0) return false;
-    QFile origine;
-    if (!origine.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
+// Copies a volume of a spanned archive, which must be a regular file, to
+// `nome` made new in the folder `cartella_fd`; why not (in the volume's
+// reading or the copy's writing), or nothing.
+QString copia_volume(const QString& da, int cartella_fd, const std::string& nome) {
+    const int in = apri_file_regolare(da);
+    if (in < 0) return QStringLiteral("non è un file");
+    const int out = ::openat(cartella_fd, nome.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    QString motivo;
+    if (out < 0) motivo = motivo_di_sistema(errno);
+    std::vector<char> blocco(1 << 20);
+    while (motivo.isEmpty()) {
+        const ssize_t n = ::read(in, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) motivo = motivo_di_sistema(errno);
+        if (n <= 0) break;
+        for (ssize_t messi = 0; messi < n && motivo.isEmpty();) {
+            const ssize_t w = ::write(out, blocco.data() + messi, size_t(n - messi));
+            if (w < 0 && errno != EINTR) motivo = motivo_di_sistema(errno);
+            if (w > 0) messi += w;
+        }
     }
-    QFile copia(a);
-    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QByteArray blocco;
-    while (!(blocco = origine.read(1 << 20)).isEmpty())
-        if (copia.write(blocco) != blocco.size()) return false;
-    return origine.error() == QFileDevice::NoError && copia.flush();
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
+    return motivo;
 }
 
 // The folder a backup was made from, as its entries name it (its path less
@@ -236,93 +234,227 @@ QString cartella_visibile(const QString& cartella) {
     return QDir::toNativeSeparators("/" + cartella);
 }
 
-// ------------------------------------------------------------ the journal
-
-struct VoceGiornale {
-    char tipo; // 'N' new file, 'S' replaced file, 'R' removed companion (a journal)
-    QString nome;
-};
-
-bool scrivi_giornale(const QString& appoggio, const std::vector<VoceGiornale>& voci) {
-    QByteArray testo = "VELMORA-RIPRISTINO 1\n";
-    for (const auto& v : voci)
-        testo += QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8() + '\n';
-    return scrivi_file_programma(appoggio + "/" + GIORNALE, testo);
-}
-
-std::vector<VoceGiornale> leggi_giornale(const QString& appoggio, bool* valido) {
-    std::vector<VoceGiornale> voci;
-    QFile f(appoggio + "/" + GIORNALE);
-    *valido = false;
-    if (!f.open(QIODevice::ReadOnly)) return voci;
-    const QList<QByteArray> righe = f.readAll().split('\n');
-    if (righe.isEmpty() || righe[0] != "VELMORA-RIPRISTINO 1") return voci;
-    for (int i = 1; i < righe.size(); ++i) {
-        if (righe[i].size() < 3 || righe[i][1] != '\t') continue;
-        voci.push_back({righe[i][0], QString::fromUtf8(righe[i].mid(2))});
+// Why a restore does not bring `nome` into `cartella`, or nothing: a database
+// under a name the program does not use, a text file of the program spelt
+// otherwise, a file the program keeps but never archives ("rr", its folders,
+// the program itself).
+QString motivo_non_ripristinabile(const QString& nome, const QString& cartella) {
+    const bool testo = e_www(nome) || e_bk_dat(nome);
+    if (testo) return {};
+    // Written beside the program's own, it would be a second file the program never reads.
+    if (const QString del_programma = nome_del_programma(nome); !del_programma.isEmpty())
+        return "scritto diversamente da " + del_programma + ", il nome che il programma usa";
+    if (e_database_restore(nome)) {
+        // A database under a name the program never opens would lie in the
+        // folder unchecked, or stand in for one it does open under another case.
+        return file_del_database(nome).empty() ? QStringLiteral("archivio che il programma non usa")
+                                               : QString();
     }
-    *valido = true;
-    return voci;
+    // Any other file the program keeps comes from no backup, and would be read unchecked.
+    QString cosa = nome_riservato(nome);
+    if (cosa.isEmpty()) cosa = motivo_file_riservato(cartella + nome);
+    return cosa.isEmpty() ? QString() : cosa + ", non si ripristina";
 }
 
-// Puts back the files of the old set and removes those of the new one.
-void annulla_sostituzione(const QString& cartella, const QString& appoggio,
-                          const std::vector<VoceGiornale>& voci) {
+// ------------------------------------------------------------ the swap and its journal
+
+// What a journal of `cartella` may name: the files a restore brings in, and
+// the journals beside its databases that it moves away with them.
+std::function<QString(const VoceGiornale&)> ammessa_nel_giornale(const QString& cartella) {
+    return [cartella](const VoceGiornale& v) -> QString {
+        QString nome = v.nome;
+        if (v.tipo == 'R') {
+            if (!nome.endsWith(QLatin1String("-journal"))) return "non è il giornale di un archivio";
+            nome.chop(8);
+            if (!e_database_restore(nome)) return "non è il giornale di un archivio";
+        }
+        if (escluso_dal_ripristino(nome) || !motivo_non_ripristinabile(nome, cartella).isEmpty())
+            return "non è un file che il ripristino porta nella cartella";
+        return {};
+    };
+}
+
+QString come_non_regolare(vmx::TipoVoce t) {
+    switch (t) {
+    case vmx::TipoVoce::Link:
+        return "è un collegamento";
+    case vmx::TipoVoce::Cartella:
+        return "è una cartella";
+    case vmx::TipoVoce::Errore:
+        return "non si può esaminare";
+    default:
+        return "è una FIFO, un dispositivo o un socket";
+    }
+}
+
+bool regolare_o_assente(vmx::TipoVoce t) {
+    return t == vmx::TipoVoce::Regolare || t == vmx::TipoVoce::Assente;
+}
+
+// Why the files a journal names cannot be put back as it says, or nothing:
+// each must be a regular file (or absent) wherever a rename would take it.
+QString non_annullabile(const vmx::Cartella& dest, const vmx::Cartella& vecchi, const vmx::Cartella& nuovi,
+                        const std::vector<VoceGiornale>& voci) {
     for (const auto& v : voci) {
-        const QString vecchio = appoggio + VECCHI + v.nome;
-        const QString nuovo = appoggio + "/nuovi/" + v.nome;
-        const QString dest = cartella + v.nome;
+        const std::string n = percorso_std(v.nome);
+        const vmx::TipoVoce td = vmx::tipo_voce(dest.fd(), n);
+        const vmx::TipoVoce tp = vmx::tipo_voce(v.tipo == 'N' ? nuovi.fd() : vecchi.fd(), n);
+        if (!regolare_o_assente(tp))
+            return QString(v.tipo == 'N' ? NUOVI : VECCHI) + "/" + nome_visibile(v.nome) + " " +
+                   come_non_regolare(tp) + ", non un file del ripristino";
+        if (!regolare_o_assente(td))
+            return nome_visibile(v.nome) + " " + come_non_regolare(td) + ", non un file della cartella";
+    }
+    return {};
+}
+
+// Puts back the files of the old set and removes those of the new one; false
+// when some could not be.
+bool annulla_sostituzione(const vmx::Cartella& dest, const vmx::Cartella& vecchi, const vmx::Cartella& nuovi,
+                          const std::vector<VoceGiornale>& voci) {
+    bool ok = true;
+    for (const auto& v : voci) {
+        const std::string n = percorso_std(v.nome);
         if (v.tipo == 'N') {
             // Moved in when it is no longer among the staged files.
-            if (!QFileInfo::exists(nuovo) && QFileInfo::exists(dest)) QFile::remove(dest);
-        } else if (QFileInfo::exists(vecchio)) {
-            rinomina(vecchio, dest);
+            if (vmx::tipo_voce(nuovi.fd(), n) == vmx::TipoVoce::Assente &&
+                vmx::tipo_voce(dest.fd(), n) == vmx::TipoVoce::Regolare)
+                ok = ::unlinkat(dest.fd(), n.c_str(), 0) == 0 && ok;
+        } else if (vmx::tipo_voce(vecchi.fd(), n) == vmx::TipoVoce::Regolare) {
+            ok = ::renameat(vecchi.fd(), n.c_str(), dest.fd(), n.c_str()) == 0 && ok;
         }
     }
-    sincronizza(cartella);
+    ok = vmx::sincronizza_cartella(dest.fd()) && ok;
+    return vmx::sincronizza_cartella(vecchi.fd()) && ok;
 }
 
-bool sostituisci(const QString& cartella, const QString& appoggio, const QStringList& nomi, QString& errore) {
+QString nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
+    return "File di lavoro del ripristino lasciato com'è" + QString(QChar(13)) +
+           "File: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + a.motivo() +
+           QChar(13) + "Il programma non lo usa e non lo tocca.";
+}
+
+// Sets the staging folder aside, as it is, and says so.
+QString messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
+                       const QString& motivo) {
+    const QString dove = a.metti_da_parte(dest);
+    return "Giornale del ripristino messo da parte" + QString(QChar(13)) +
+           "Cartella: " + nativo(cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove)) + QChar(13) +
+           "Motivo: " + motivo + QChar(13) +
+           "Non è stato applicato: i file della cartella sono rimasti come erano.";
+}
+
+// Settles what a crash left in the staging folder of `dest` (the caller holds
+// the folder's restore lock): a swap marked complete stays, one left half-way
+// is undone, and the folder goes. A journal that is not this folder's, names
+// what a restore does not bring, or finds a file it names as anything but a
+// regular file, is set aside with its folder and nothing is done from it;
+// anything at the name that is not the program's folder is left alone. The
+// messages say what was set aside or left alone.
+QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella) {
+    const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
+    if (a.stato() == AppoggioRipristino::Stato::Assente) return {};
+    if (a.stato() == AppoggioRipristino::Stato::Estraneo) return {avviso_estraneo(cartella, a)};
+    std::vector<VoceGiornale> voci;
+    QString motivo;
+    switch (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella))) {
+    case AppoggioRipristino::Giornale::Assente:
+        a.rimuovi(dest); // the swap never began
+        return {};
+    case AppoggioRipristino::Giornale::Scartato:
+        return {messo_da_parte(dest, cartella, a, "il giornale " + motivo)};
+    case AppoggioRipristino::Giornale::Valido:
+        break;
+    }
+    if (!a.completato()) {
+        const vmx::Cartella vecchi(a.cartella(), VECCHI), nuovi(a.cartella(), NUOVI);
+        if (!vecchi.aperta() || !nuovi.aperta())
+            motivo = QString(vecchi.aperta() ? NUOVI : VECCHI) + " non è una cartella del ripristino";
+        else
+            motivo = non_annullabile(dest, vecchi, nuovi, voci);
+        if (!motivo.isEmpty()) return {messo_da_parte(dest, cartella, a, motivo)};
+        // Not all put back: the journal stays, for the next start to finish.
+        if (!annulla_sostituzione(dest, vecchi, nuovi, voci)) return {};
+    }
+    a.rimuovi(dest);
+    return {};
+}
+
+// Swaps the staged files of `nuovi` into `dest` by renames, the replaced ones
+// kept in the staging folder's "vecchi" until the last rename; the journal,
+// written first, and every rename are on the disk before the swap is marked
+// complete. False with `errore`; `lasciato` when a failed swap could not be
+// undone whole, its journal then kept for the next start.
+bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
+                 const vmx::Cartella& nuovi, const QStringList& nomi, QString& errore, bool& lasciato) {
     std::vector<VoceGiornale> voci;
     for (const QString& n : nomi) {
-        const bool esiste = QFileInfo::exists(cartella + n);
+        const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n));
+        if (!regolare_o_assente(t)) {
+            errore =
+                n + ": " + come_non_regolare(t) + ", non un file regolare della cartella: non si sostituisce";
+            return false;
+        }
+        const bool esiste = t == vmx::TipoVoce::Regolare;
         // What a crashed writer left in a replaced database's journal is rolled
         // back first, as any reader would: moved away, the journal would leave
         // the master journal that ties it to another database's looking unused.
         if (esiste && e_database_restore(n)) vmx::VmxAnnullaGiornale(percorso_std(cartella + n));
         voci.push_back({esiste ? 'S' : 'N', n});
         // A journal still beside a database belongs to the old file: it goes with it.
-        if (QFileInfo::exists(cartella + n + "-journal")) voci.push_back({'R', n + "-journal"});
+        const QString giornale = n + "-journal";
+        const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale));
+        if (tg == vmx::TipoVoce::Regolare) {
+            voci.push_back({'R', giornale});
+        } else if (tg != vmx::TipoVoce::Assente) {
+            errore = giornale + ": " + come_non_regolare(tg) + ", non un file regolare della cartella";
+            return false;
+        }
     }
-    if (!QDir().mkpath(appoggio + VECCHI) || !scrivi_giornale(appoggio, voci)) {
-        errore = "giornale del ripristino non scritto";
+    if (::mkdirat(appoggio.cartella().fd(), VECCHI, 0777) != 0) {
+        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(errno);
+        return false;
+    }
+    const vmx::Cartella vecchi(appoggio.cartella(), VECCHI);
+    if (!vecchi.aperta() || !vmx::sincronizza_cartella(appoggio.cartella().fd())) {
+        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(vecchi.errore());
+        return false;
+    }
+    if (!appoggio.scrivi_giornale(voci, errore)) {
+        errore = nativo(cartella) + errore;
         return false;
     }
     int rinomine = 0;
-    const auto passo = [&] {
-        ++rinomine;
-        if (dopo_rinomina_ripristino) dopo_rinomina_ripristino(rinomine);
+    const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome) {
+        const std::string n = percorso_std(nome);
+        if (::renameat(da.fd(), n.c_str(), verso.fd(), n.c_str()) != 0) {
+            errore = nome + ": " + motivo_di_sistema(errno);
+            return false;
+        }
+        if (dopo_rinomina_ripristino) dopo_rinomina_ripristino(++rinomine, nome);
+        return true;
     };
     bool ok = true;
     for (const auto& v : voci) {
-        if (v.tipo != 'N') {
-            ok = rinomina(cartella + v.nome, appoggio + VECCHI + v.nome, &errore);
-            if (!ok) break;
-            passo();
-        }
-        if (v.tipo != 'R') {
-            ok = rinomina(appoggio + "/nuovi/" + v.nome, cartella + v.nome, &errore);
-            if (!ok) break;
-            passo();
-        }
+        if (v.tipo != 'N' && !(ok = rinomina(dest, vecchi, v.nome))) break;
+        if (v.tipo != 'R' && !(ok = rinomina(nuovi, dest, v.nome))) break;
     }
-    if (ok) ok = sincronizza(cartella);
-    if (ok) ok = scrivi_file_programma(appoggio + "/" + COMPLETATO, "1");
+    // After a power cut, a mark of completion without its renames would keep half a swap.
+    if (ok && !(vmx::sincronizza_cartella(dest.fd()) && vmx::sincronizza_cartella(vecchi.fd()) &&
+                vmx::sincronizza_cartella(nuovi.fd()) && appoggio.segna_completato())) {
+        errore = cartella + ": " + motivo_di_sistema(errno);
+        ok = false;
+    }
     if (!ok) {
-        annulla_sostituzione(cartella, appoggio, voci);
         // Undone: nothing is left for another workstation to settle.
-        QFile::remove(appoggio + "/" + GIORNALE);
-        sincronizza(appoggio);
+        if (annulla_sostituzione(dest, vecchi, nuovi, voci))
+            appoggio.togli_giornale();
+        else
+            lasciato = true;
         return false;
     }
     return true;
@@ -331,29 +463,47 @@ bool sostituisci(const QString& cartella, const QString& appoggio, const QString
 // ------------------------------------------------------------ reading the archive
 
 // A readable archive: the one named, or its volumes copied into the staging
-// folder and joined by Info-ZIP ("zip -s 0"). Empty after a failure or a cancel.
-QString archivio_leggibile(const QString& archivio, const QString& appoggio, const AvanzamentoRipristino& a,
-                           bool& annullato, QString& errore) {
+// folder and joined there. Empty after a failure (`errore`) or a cancel.
+QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggio,
+                           const QString& percorso_appoggio, const AvanzamentoRipristino& a, bool& annullato,
+                           QString& errore) {
     std::vector<VoceZip> voci;
     if (!file_regolare(archivio)) {
         errore = archivio + ": non è un file";
         return {};
     }
-    const int esito = elenca_zip(archivio, voci, &errore);
+    QString motivo;
+    const int esito = elenca_zip(archivio, voci, &motivo);
     if (esito == 0) return archivio;
-    if (esito != -1) return {};
+    if (esito != -1) {
+        errore = archivio + ": " + motivo;
+        return {};
+    }
     const auto chiedi = [&](int codice, int sotto, int disco, int dischi) {
         return sul_thread_principale(
             [&] { return a.messaggio ? int(a.messaggio(codice, sotto, disco, dischi)) : 1; });
     };
     const QFileInfo fi(archivio);
     const int dischi = volumi_zip(archivio);
-    if (dischi < 2) return {};
-    const QString volumi = appoggio + "/volumi";
-    QDir().mkpath(volumi);
+    if (dischi < 2) {
+        errore = archivio + ": l'indice dell'archivio su più dischi non è valido";
+        return {};
+    }
+    if (::mkdirat(appoggio.fd(), VOLUMI, 0777) != 0) {
+        errore = nativo(percorso_appoggio + "/" + VOLUMI) + ": " + motivo_di_sistema(errno);
+        return {};
+    }
+    const vmx::Cartella cartella_volumi(appoggio, VOLUMI);
+    // Disk d (from 1) is copied as "disco-d".
+    std::vector<std::string> copie;
+    for (int d = 1; d <= dischi; ++d)
+        copie.push_back("disco-" + std::to_string(d));
     // The last volume is at hand (it was named); each other one is asked for
     // when it is not beside it.
-    if (!copia_volume(archivio, volumi + "/" + fi.fileName())) return {};
+    if (motivo = copia_volume(archivio, cartella_volumi.fd(), copie.back()); !motivo.isEmpty()) {
+        errore = archivio + ": " + motivo;
+        return {};
+    }
     for (int d = 1; d < dischi; ++d) {
         const QString nome = fi.completeBaseName() + QStringLiteral(".z%1").arg(d, 2, 10, QChar('0'));
         const QString p = fi.absolutePath() + "/" + nome;
@@ -365,69 +515,53 @@ QString archivio_leggibile(const QString& archivio, const QString& appoggio, con
                 return {};
             }
         }
-        if (!copia_volume(p, volumi + "/" + nome)) {
+        if (motivo = copia_volume(p, cartella_volumi.fd(), copie[std::size_t(d - 1)]); !motivo.isEmpty()) {
             chiedi(13, 5, d, dischi);
+            errore = p + ": " + motivo;
             return {};
         }
     }
-    const QString unito = appoggio + "/unito.zip";
-    QProcess zip;
-    zip.start("zip", {"-q", "-s", "0", volumi + "/" + fi.fileName(), "--out", unito});
-    if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
-        errore = QString::fromLocal8Bit(zip.readAllStandardError());
+    if (!unisci_volumi(cartella_volumi.fd(), copie, "unito.zip", motivo)) {
+        errore = archivio + ": " + motivo;
         return {};
     }
-    return unito;
+    return percorso_appoggio + "/" + VOLUMI + "/unito.zip";
 }
 
-// Removes the staging folder, its journal first: a crash while its files go
-// must not leave a journal without the mark of a completed swap, which the
-// next start would undo.
-void rimuovi_appoggio(const QString& appoggio) {
-    if (QFile::remove(appoggio + "/" + GIORNALE)) sincronizza(appoggio);
-    QDir(appoggio).removeRecursively();
-}
-
-// Settles what a crash left in the staging folder; the caller holds the folder's restore lock.
-void sistema_ripristino_interrotto(const QString& cartella) {
-    const QString appoggio = cartella + CARTELLA_APPOGGIO;
-    if (!QFileInfo(appoggio).isDir()) return;
-    bool valido = false;
-    const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
-    if (valido && !QFileInfo::exists(appoggio + "/" + COMPLETATO))
-        annulla_sostituzione(cartella, appoggio, voci);
-    rimuovi_appoggio(appoggio);
-    sincronizza(cartella);
-}
-
-// Whether the staging folder holds a swap left half-way that names the file.
-bool da_sistemare(const QString& appoggio, const QString& nome) {
-    if (!QFileInfo::exists(appoggio + "/" + GIORNALE) || QFileInfo::exists(appoggio + "/" + COMPLETATO))
+// Whether the staging folder of `dest` holds a swap left half-way that names the file.
+bool da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome) {
+    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
         return false;
-    bool valido = false;
-    const std::vector<VoceGiornale> voci = leggi_giornale(appoggio, &valido);
-    return valido &&
-           std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; });
+    const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma || a.completato()) return false;
+    std::vector<VoceGiornale> voci;
+    QString motivo;
+    if (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+        AppoggioRipristino::Giornale::Valido)
+        return false;
+    return std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; });
 }
 
 // A restore killed half-way leaves its marks gone with its process: a
-// workstation already running would attach the half-swapped files, write, and
-// see its work undone by the next start. So before any workstation attaches
-// a database that such a swap names, the swap is settled, or waited for while
-// another workstation settles it. A live restore holds its databases for
-// exclusive use, so none of them is ever attached under it.
+// workstation already running would attach the half-swapped files (or find
+// one missing between its two renames), write, and see its work undone by
+// the next start. So before any workstation attaches a database that such a
+// swap names, the swap is settled, or waited for while another workstation
+// settles it. A live restore holds its databases for exclusive use, so none
+// of them is ever attached under it.
 std::int16_t prima_di_attaccare(const std::string& database) {
     if (ripristino_in_corso) return vmx::VMX_OK;
     const QString percorso = QFile::decodeName(QByteArray::fromStdString(database));
     const int barra = percorso.lastIndexOf('/');
-    const QString cartella = percorso.left(barra + 1);
-    const QString appoggio = cartella + CARTELLA_APPOGGIO;
+    const QString cartella = barra < 0 ? QStringLiteral("./") : percorso.left(barra + 1);
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta()) return vmx::VMX_OK;
     QElapsedTimer attesa;
     attesa.start();
-    while (da_sistemare(appoggio, percorso.mid(barra + 1))) {
+    while (da_sistemare(dest, cartella, percorso.mid(barra + 1))) {
         UsoEsclusivo blocco;
         if (blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
-            sistema_ripristino_interrotto(cartella);
+            sistema_ripristino_interrotto(dest, cartella);
             return vmx::VMX_OK;
         }
         if (attesa.elapsed() >= vmx::VmxAttesa()) return vmx::VMX_OCCUPATO;
@@ -439,6 +573,19 @@ std::int16_t prima_di_attaccare(const std::string& database) {
 // Every workstation of the program does so, whatever window opens the file.
 [[maybe_unused]] const bool prima_di_attaccare_impostato =
     (vmx::VmxImpostaPrimaDiAttaccare(prima_di_attaccare), true);
+
+// Why a database of the archive did not pass its check, when the library
+// gave no words: a WAL-mode year names its mode.
+QString motivo_database(std::int16_t stato, int cartella_fd, const QString& nome) {
+    // Bytes 18 and 19 of the header: 2 and 2 in WAL mode.
+    const int fd = vmx::apri_regolare(cartella_fd, percorso_std(nome));
+    char b[2] = {};
+    const bool wal = fd >= 0 && ::pread(fd, b, 2, 18) == 2 && b[0] == 2 && b[1] == 2;
+    if (fd >= 0) ::close(fd);
+    if (wal) return "è in modalità WAL, che il programma non usa";
+    if (stato == vmx::VMX_FILE_DANNEGGIATO) return "è danneggiato o non è un archivio del programma";
+    return QStringLiteral("errore n. %1").arg(stato);
+}
 
 } // namespace
 
@@ -465,12 +612,20 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
-bool copia_registro(const QString& cartella_dati) {
+bool copia_registro(const QString& cartella_dati, QString* motivo) {
     vmx::Immagine immagine;
-    if (vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine) != vmx::VMX_OK) return false;
-    return scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
-                                 QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
-                                                         qsizetype(immagine.dimensione)));
+    if (const std::int16_t st = vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine)) {
+        if (motivo) *motivo = "condo.ISD: non leggibile (errore n. " + QString::number(st) + ")";
+        return false;
+    }
+    QString perche;
+    if (scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
+                              QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
+                                                      qsizetype(immagine.dimensione)),
+                              &perche))
+        return true;
+    if (motivo) *motivo = "tmpcondo.ISD: " + perche;
+    return false;
 }
 
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
@@ -485,6 +640,12 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     struct FineRipristino {
         ~FineRipristino() { ripristino_in_corso = false; }
     } fine_ripristino;
+    // The folder restored into, reached once: everything in it goes through this.
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta()) {
+        r.dettaglio = nativo(cartella) + ": " + motivo_di_sistema(dest.errore());
+        return r;
+    }
 
     UsoEsclusivo blocco;
     // One restore of a folder at a time; one left half-way by a crash is settled first.
@@ -493,29 +654,53 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.file << BLOCCO_RIPRISTINO;
         return r;
     }
-    sistema_ripristino_interrotto(cartella);
-    const QString appoggio = cartella + CARTELLA_APPOGGIO;
-    QDir(appoggio).removeRecursively();
-    if (!QDir().mkpath(appoggio + "/nuovi")) {
-        r.dettaglio = appoggio;
+    // What stands at the staging folder's name and is not the program's is
+    // never used: the restore waits until it is gone.
+    if (const AppoggioRipristino c = AppoggioRipristino::esamina(dest);
+        c.stato() == AppoggioRipristino::Stato::Estraneo) {
+        r.dettaglio = nativo(cartella + AppoggioRipristino::NOME) + ": " + c.motivo() +
+                      "; il programma non lo usa e non lo tocca, e non ripristina finché è lì";
         return r;
     }
+    r.avvisi = sistema_ripristino_interrotto(dest, cartella);
+    const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
+    if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
+        r.dettaglio = nativo(cartella) + r.dettaglio;
+        return r;
+    }
+    bool lasciato = false;
     struct Pulizia {
-        QString cartella;
-        ~Pulizia() { rimuovi_appoggio(cartella); }
-    } pulizia{appoggio};
+        const vmx::Cartella& dest;
+        const AppoggioRipristino& appoggio;
+        const bool& lasciato;
+        ~Pulizia() {
+            if (!lasciato) appoggio.rimuovi(dest);
+        }
+    } pulizia{dest, appoggio, lasciato};
+    const QString percorso_appoggio = cartella + AppoggioRipristino::NOME;
+    if (::mkdirat(appoggio.cartella().fd(), NUOVI, 0777) != 0) {
+        r.dettaglio = nativo(percorso_appoggio + "/" + NUOVI) + ": " + motivo_di_sistema(errno);
+        return r;
+    }
+    const vmx::Cartella nuovi(appoggio.cartella(), NUOVI);
 
     // The archive: its volumes joined when it spans several disks.
     QString leggibile, errore;
     bool annullato = false;
-    esegui_in_disparte([&] { leggibile = archivio_leggibile(o.archivio, appoggio, a, annullato, errore); });
+    esegui_in_disparte([&] {
+        leggibile =
+            archivio_leggibile(o.archivio, appoggio.cartella(), percorso_appoggio, a, annullato, errore);
+    });
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
         r.dettaglio = errore;
         return r;
     }
     std::vector<VoceZip> voci;
-    if (elenca_zip(leggibile, voci, &r.dettaglio) != 0) return r;
+    if (elenca_zip(leggibile, voci, &errore) != 0) {
+        r.dettaglio = o.archivio + ": " + errore;
+        return r;
+    }
     // Entries are named as the data folder knows them, once the folder they are stored under is known.
     QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
     const auto rifiuta = [&r, &prefisso](const QString& nome, const QString& motivo) {
@@ -554,10 +739,10 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     prefisso = origine.cartella.isEmpty() ? QString() : origine.cartella + "/";
 
     // The entries stored under that folder's path.
-    std::vector<std::pair<qint64, QString>> da_estrarre;
+    std::vector<std::pair<qint64, std::string>> da_estrarre;
     QStringList nomi;
     QSet<QString> nomi_minuscoli;
-    const qint64 libero = spazio_libero(appoggio);
+    const qint64 libero = spazio_libero(percorso_appoggio);
     qint64 occupato = 0;
     for (const auto& v : voci) {
         if (v.cartella || !v.nome.startsWith(prefisso)) continue;
@@ -574,21 +759,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         }
         nomi_minuscoli.insert(nome.toLower());
         const bool testo = e_www(nome) || e_bk_dat(nome);
-        const QString del_programma = testo ? QString() : nome_del_programma(nome);
-        if (!del_programma.isEmpty()) {
-            // Written beside the program's own, it would be a second file the program never reads.
-            rifiuta(nome, "scritto diversamente da " + del_programma + ", il nome che il programma usa");
-        } else if (e_database_restore(nome)) {
-            // A database under a name the program never opens would lie in the
-            // folder unchecked, or stand in for one it does open under another case.
-            if (file_del_database(nome).empty()) rifiuta(nome, "archivio che il programma non usa");
-        } else if (!testo) {
-            // Any other file the program keeps ("rr", its folders, the program
-            // itself) comes from no backup, and would be read unchecked.
-            QString cosa = nome_riservato(nome);
-            if (cosa.isEmpty()) cosa = motivo_file_riservato(cartella + nome);
-            if (!cosa.isEmpty()) rifiuta(nome, cosa + ", non si ripristina");
-        }
+        if (const QString motivo = motivo_non_ripristinabile(nome, cartella); !motivo.isEmpty())
+            rifiuta(nome, motivo);
         // Sizes are known before anything is extracted: an entry larger than
         // what an installation holds, or than the disk has room for, is refused first.
         const qint64 massimo = testo ? MASSIMO_TESTO : MASSIMO_DATABASE;
@@ -599,7 +771,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         else if (libero >= 0 && occupato > libero)
             rifiuta(nome, byte(v.dimensione) + ", più dello spazio libero sul disco (" + byte(libero) + ")");
         nomi << nome;
-        da_estrarre.push_back({v.indice, appoggio + "/nuovi/" + nome});
+        da_estrarre.push_back({v.indice, percorso_std(nome)});
     }
     if (r.esito == EsitoRipristino::Rifiutato) return r;
     if (nomi.isEmpty()) return r;
@@ -618,11 +790,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     bool estratti = false;
     QStringList danneggiati;
     esegui_in_disparte([&] {
-        estratti = estrai_zip(leggibile, da_estrarre, a.percentuale, errore);
+        estratti = estrai_zip(leggibile, nuovi.fd(), da_estrarre, a.percentuale, errore);
         if (!estratti) return;
         for (const QString& n : nomi) {
             if (e_www(n) || e_bk_dat(n)) {
-                const QString motivo = testo_non_valido(n, appoggio + "/nuovi/" + n);
+                const QString motivo = testo_non_valido(n, nuovi.fd());
                 if (!motivo.isEmpty()) danneggiati << n + ": " + motivo;
                 continue;
             }
@@ -630,9 +802,12 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             std::string testo;
             // Each must hold the catalogue and the files its name calls for: an
             // empty or cut entry reads as an empty database.
-            if (vmx::VmxVerificaDatabase(percorso_std(appoggio + "/nuovi/" + n), file_del_database(n),
-                                         testo) != vmx::VMX_OK)
-                danneggiati << n + ": " + QString::fromStdString(testo);
+            const std::int16_t st = vmx::VmxVerificaDatabase(
+                percorso_std(percorso_appoggio + "/" + NUOVI + "/" + n), file_del_database(n), testo);
+            if (st != vmx::VMX_OK)
+                danneggiati << n + ": " +
+                                   (testo.empty() ? motivo_database(st, nuovi.fd(), n)
+                                                  : QString::fromStdString(testo));
         }
     });
     if (!estratti) {
@@ -644,7 +819,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.file = danneggiati;
         return r;
     }
-    if (!sostituisci(cartella, appoggio, nomi, r.dettaglio)) return r;
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, r.dettaglio, lasciato)) return r;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
     return r;
@@ -653,9 +828,17 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 void completa_ripristino_interrotto(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
-    if (!QFileInfo(cartella + CARTELLA_APPOGGIO).isDir()) return;
-    // A restore running at another workstation holds this lock: its folder stays.
-    UsoEsclusivo blocco;
-    if (cartella_di_dati(cartella) && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) return;
-    sistema_ripristino_interrotto(cartella);
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta() ||
+        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente)
+        return;
+    QStringList avvisi;
+    {
+        // A restore running at another workstation holds this lock: its folder stays.
+        UsoEsclusivo blocco;
+        if (cartella_di_dati(cartella) && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) return;
+        avvisi = sistema_ripristino_interrotto(dest, cartella);
+    }
+    for (const QString& t : avvisi)
+        messaggio(t, 48, "Errore durante operazione sugli archivi");
 }

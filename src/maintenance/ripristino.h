@@ -30,8 +30,8 @@ extern const QString TITOLO_UNZIP;
 QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
 
 // The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
-// of "condo.ISD". False when it could not be made.
-bool copia_registro(const QString& cartella_dati);
+// of "condo.ISD". False when it could not be made, with the file and the reason.
+bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
@@ -59,10 +59,11 @@ enum class EsitoRipristino {
 
 struct RisultatoRipristino {
     EsitoRipristino esito = EsitoRipristino::NonEffettuato;
-    QStringList file;         // the files concerned (in use, damaged)
-    QStringList ripristinati; // names restored into the destination
+    QStringList file;          // the files concerned (in use, damaged)
+    QStringList ripristinati;  // names restored into the destination
     QString cartella_archivio; // the folder the backup was made from, as this system names it
-    QString dettaglio;
+    QString dettaglio;         // why it was not done: the file and the reason, in Italian
+    QStringList avvisi;        // what was set aside of an earlier restore a crash interrupted
 };
 
 // Runs the whole restore on the calling (user-interface) thread, the long
@@ -72,11 +73,13 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 
 // Completes (when its last rename was done) or undoes a restore a crash
 // interrupted in `cartella`, and clears its staging folder. Run before the
-// data files are opened; a restore running at another workstation is left alone.
+// data files are opened; a restore running at another workstation is left
+// alone. A staging folder or journal that is not the program's is left
+// alone or set aside, and said with a message naming it.
 void completa_ripristino_interrotto(const QString& cartella);
 
-// For tests: called after each rename of the swap with its count, so that a
-// test can end the process there as a crash would.
-extern std::function<void(int)> dopo_rinomina_ripristino;
+// For tests: called after each rename of the swap with its count and the
+// file renamed, so that a test can end the process there as a crash would.
+extern std::function<void(int, const QString&)> dopo_rinomina_ripristino;
 // For tests: the free space of the disk of a folder, in place of the system's.
 extern std::function<qint64(const QString&)> spazio_libero_ripristino;

@@ -119,11 +119,7 @@ void rifiuta(const QString& testo) {
 REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCONT5>()) {
     using namespace regcont5_cpp;
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1,   ui->text2,   ui->text4,   ui->text10,  ui->text20,  ui->text101,
-                            ui->text112, ui->text113, ui->text114, ui->text115, ui->text121, ui->text122,
-                            ui->text123, ui->text124, ui->text125, ui->text126, ui->text150, ui->text160,
-                            ui->text201, ui->text202, ui->text203, ui->text204, ui->text205, ui->text301,
-                            ui->text302, ui->text303, ui->text304, ui->text305, ui->text400, ui->text500});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);

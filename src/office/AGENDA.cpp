@@ -82,7 +82,7 @@ using namespace agenda_finestra;
 
 AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     chiudi_con_esc(this);
     QCalendarWidget* c = ui->CSCalendar1;
     c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
@@ -121,8 +121,6 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
         registragg();
     });
     ui->RichTextBox1->installEventFilter(this);
-    ui->RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->RichTextBox1, &QWidget::customContextMenuRequested, this, [] { mostra_menu_modifica(); });
     connect(ui->XPButton201, &QToolButton::clicked, this, [this] { allinea(Qt::AlignLeft); });
     connect(ui->XPButton202, &QToolButton::clicked, this, [this] { allinea(Qt::AlignHCenter); });
     connect(ui->XPButton204, &QToolButton::clicked, this, [this] { allinea(Qt::AlignRight); });

@@ -29,7 +29,7 @@ DialogoCerca::DialogoCerca(TestoDocumento* testo, bool sostituisci, QWidget* pad
     : QDialog(padre), ui(std::make_unique<Ui::DialogoCerca>()), testo_(testo) {
     ui->setupUi(this);
     setObjectName("dialogoCerca");
-    prepara_finestra(this, {ui->trovaTesto, ui->sostituisciTesto});
+    prepara_finestra(this);
     setWindowTitle(sostituisci ? "Sostituisci" : "Trova");
     for (QWidget* w : {static_cast<QWidget*>(ui->sostituisciLabel), static_cast<QWidget*>(ui->sostituisciTesto),
                        static_cast<QWidget*>(ui->sostituisciPulsante),

@@ -75,7 +75,7 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     ui->setupUi(this);
     vxwrite::istanza = this;
     ui->Label1->hide();
-    prepara_finestra(this, {ui->combo2});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     colloca_in_alto_a_sinistra(this);
     ui->VWRuler1->collega(ui->VisualWriter1);

@@ -12,8 +12,7 @@ frmPageDlg::frmPageDlg(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui:
     ui->setupUi(this);
     QLineEdit* const caselle[] = {ui->txtLeftMargin,   ui->txtTopMargin,   ui->txtRightMargin,
                                   ui->txtBottomMargin, ui->txtPaperHeight, ui->txtPaperWidth};
-    prepara_finestra(this, {ui->txtLeftMargin, ui->txtTopMargin, ui->txtRightMargin, ui->txtBottomMargin,
-                            ui->txtPaperHeight, ui->txtPaperWidth});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     for (QLabel* u : {ui->sinistroUnita, ui->superioreUnita, ui->destroUnita, ui->inferioreUnita, ui->altezzaUnita,
                       ui->larghezzaUnita})

@@ -4,7 +4,7 @@
 #include "creazione_condominio.h"
 #include "date.h"
 #include "finestre.h"
-#include "fuoco_finestra.h"
+#include "fuoco_rifiuti.h"
 #include "gestioni.h"
 #include "principale.h"
 #include "registro_condomini.h"
@@ -15,18 +15,11 @@
 
 REGISTRA_FINESTRA("a2", APRICONDO);
 
-namespace {
-constexpr int TAB_GESTIONE_APRICONDO = 2;
-}
-
 APRICONDO::APRICONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRICONDO>()) {
     ui->setupUi(this);
     scheda_ = new SchedaCondominio(this);
     rate_ = new RigheRate(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10,
-                            ui->text500, ui->DataInizio, ui->DataFine, ui->Text200});
-    for (int i = 1; i <= 12; ++i)
-        prepara_finestra(this, {rate_->Rata[i]});
+    prepara_finestra(this);
     ui->combo1->setCurrentIndex(11);
     rate_->imposta_righe(12, false);
     ui->Check1->setChecked(true);
@@ -52,7 +45,7 @@ void APRICONDO::descrizione_lasciata() {
     if (ui->text1->text().isEmpty() || !descrizione_registrata(ui->text1->text())) return;
     beep();
     messaggio("Descrizione già registrata", 16, "Errore");
-    metti_fuoco(ui->text1);
+    fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);
 }
 
 void APRICONDO::registra() {
@@ -66,9 +59,7 @@ void APRICONDO::registra() {
         g.date_rate[std::size_t(i)] = rate_->data_rata(i);
     // The first management is in euro, with equal instalments.
     if (const auto rifiuto = verifica_gestione(g, true)) {
-        mostra_rifiuto_gestione(
-            *rifiuto, {ui->text500, ui->DataInizio, ui->DataFine, nullptr, TAB_GESTIONE_APRICONDO, true},
-            *rate_);
+        mostra_rifiuto_gestione(*rifiuto, {ui->text500, ui->DataInizio, ui->DataFine, nullptr}, *rate_);
         return;
     }
     if (crea_condominio(scheda_->dati(), g) != EsitoCreazione::Creato) return;

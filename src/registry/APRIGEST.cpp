@@ -2,6 +2,7 @@
 
 #include "date.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "gestioni.h"
 #include "principale.h"
 #include "ui_APRIGEST.h"
@@ -11,7 +12,7 @@ REGISTRA_FINESTRA("a3", APRIGEST);
 
 APRIGEST::APRIGEST(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::APRIGEST>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text500, ui->DataInizio, ui->DataFine});
+    prepara_finestra(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -24,9 +25,10 @@ void APRIGEST::conferma() {
     const QString inizio = data_in_aaaammgg(ui->DataInizio->testo()),
                   fine = data_in_aaaammgg(ui->DataFine->testo());
     if (const auto rifiuto = verifica_periodo_gestione(ui->text500->text(), inizio, fine)) {
-        if (rifiuto->campo == CampoGestione::Descrizione) ui->text500->setFocus();
-        if (rifiuto->campo == CampoGestione::Inizio) ui->DataInizio->setFocus();
-        if (rifiuto->campo == CampoGestione::Fine) ui->DataFine->setFocus();
+        QWidget* campo = rifiuto->campo == CampoGestione::Descrizione ? static_cast<QWidget*>(ui->text500)
+                         : rifiuto->campo == CampoGestione::Inizio    ? ui->DataInizio
+                                                                      : ui->DataFine;
+        fuoco_dopo_rifiuto(this, rifiuto->messaggio, campo);
         return;
     }
     if (!apri_gestione_successiva(ui->text500->text(), inizio, fine)) return;

@@ -10,7 +10,7 @@
 PASS::PASS(QWidget* padre, const QString& password_memorizzata)
     : QDialog(padre), ui(std::make_unique<Ui::PASS>()), memorizzata_(password_memorizzata) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1});
+    prepara_finestra(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
 }
 

@@ -1,7 +1,7 @@
 #include "VARCONDO.h"
 
 #include "finestre.h"
-#include "fuoco_finestra.h"
+#include "fuoco_rifiuti.h"
 #include "gestioni.h"
 #include "principale.h"
 #include "registro_condomini.h"
@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("b2", VARCONDO);
 VARCONDO::VARCONDO(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::VARCONDO>()) {
     ui->setupUi(this);
     scheda_ = new SchedaCondominio(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6, ui->text10});
+    prepara_finestra(this);
     scheda_->mostra(rec_condo);
     new AlFocus(ui->text1, false, [this] { descrizione_lasciata(); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { registra(); });
@@ -31,14 +31,14 @@ void VARCONDO::descrizione_lasciata() {
     if (!descrizione_registrata(nome, codice_condominio)) return;
     beep();
     messaggio("Descrizione già registrata", 48, "Errore");
-    metti_fuoco(ui->text1);
+    fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);
 }
 
 void VARCONDO::registra() {
     if (!scheda_->controlla()) return;
     // Refused when another condominium took the name: the window stays on it.
     if (salva_condominio(scheda_->dati()) == EsitoSalvataggio::Rifiutato) {
-        ui->text1->setFocus();
+        fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);
         return;
     }
     mostra_stato_condominio(testo_stato(descrizione_gestione_corrente()));

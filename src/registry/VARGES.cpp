@@ -14,16 +14,10 @@
 
 REGISTRA_FINESTRA("b9", VARGES);
 
-namespace {
-constexpr int TAB_GESTIONE_VARGES = 0;
-} // namespace
-
 VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>()) {
     ui->setupUi(this);
     rate_ = new RigheRate(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->Text200});
-    for (int i = 1; i <= 12; ++i)
-        prepara_finestra(this, {rate_->Rata[i], rate_->Perc[i]});
+    prepara_finestra(this);
     // The previous balance is signed.
     ui->text3->imposta_negativi(true);
     applica_virgola_tastierino(this);
@@ -86,8 +80,7 @@ void VARGES::registra() {
     }
     g.saldo_precedente = ui->text3->valore_double();
     if (const auto rifiuto = verifica_gestione(g, flag_euro == VALUTA_EURO)) {
-        mostra_rifiuto_gestione(
-            *rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3, TAB_GESTIONE_VARGES, false}, *rate_);
+        mostra_rifiuto_gestione(*rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3}, *rate_);
         return;
     }
     // A failed write has been reported and closes the window all the same.

@@ -99,15 +99,19 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
     for (const auto& v : records::catalogo) {
         if (v.ambito == records::Ambito::Installazione) continue;
         const QString base = QString::fromLatin1(v.info.base);
+        const QString database = cartella_dati + condominio +
+                                 (v.ambito == records::Ambito::Gestione ? gestione : QString()) + ".ISD";
+        // A file missing at the opening that appears afterwards (a restore
+        // another workstation was settling) is no damaged file.
+        const bool cera = QFile::exists(database);
         vmx::Handle h = 0;
         const std::int16_t st = apri_archivio(base, condominio, gestione, h);
         if (st == vmx::VMX_OK) {
             VmxClose(h);
             continue;
         }
-        const QString database = cartella_dati + condominio +
-                                 (v.ambito == records::Ambito::Gestione ? gestione : QString()) + ".ISD";
-        if ((st == vmx::VMX_FILE_DANNEGGIATO || st == vmx::VMX_FILE_MANCANTE) && QFile::exists(database)) {
+        if ((st == vmx::VMX_FILE_DANNEGGIATO || (st == vmx::VMX_FILE_MANCANTE && cera)) &&
+            QFile::exists(database)) {
             messaggio("Errore: " + QString::number(st) + QChar(13) + "L'archivio " +
                           QDir::toNativeSeparators(database) +
                           " è danneggiato o non è un archivio del programma",
@@ -150,7 +154,7 @@ namespace {
 std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QString& testo = {},
                                                 const QString& titolo = {}, int rata = 0) {
     if (!testo.isEmpty()) messaggio(testo, 48, titolo);
-    return RifiutoGestione{campo, rata};
+    return RifiutoGestione{campo, rata, testo};
 }
 } // namespace
 

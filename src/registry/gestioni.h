@@ -11,8 +11,8 @@
 #include "registro_condomini.h"
 
 struct VoceGestione {
-    QString codice;      // "01".."99"
-    QString descrizione; // Gestione.descrizione
+    QString codice;         // "01".."99"
+    QString descrizione;    // Gestione.descrizione
     std::int16_t stato = 0; // the management file's open: not 0 for a year that cannot be read
 };
 
@@ -37,7 +37,8 @@ QString descrizione_gestione_corrente();
 enum class CampoGestione { Nessuno, Descrizione, Inizio, Fine, NumeroRate, Rata, Percentuali, Saldo };
 struct RifiutoGestione {
     CampoGestione campo = CampoGestione::Nessuno;
-    int rata = 0; // the instalment row 1..12 of CampoGestione::Rata
+    int rata = 0;      // the instalment row 1..12 of CampoGestione::Rata
+    QString messaggio; // as shown; empty for a date's, which data_valida shows
 };
 
 // The description and the period ("yyyymmdd") of a management: a description

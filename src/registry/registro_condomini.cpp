@@ -92,11 +92,11 @@ void normalizza_edifici(const Condominio& dati, Condominio& rec) {
     imposta_edifici_super(rec, edifici);
 }
 
-std::optional<CampoCondominio> verifica_condominio(const Condominio& dati) {
+std::optional<RifiutoCondominio> verifica_condominio(const Condominio& dati) {
     auto rifiuta = [](CampoCondominio campo, bool suono, const QString& testo) {
         if (suono) beep();
         messaggio(testo, 48, QString());
-        return std::optional<CampoCondominio>(campo);
+        return std::optional<RifiutoCondominio>(RifiutoCondominio{campo, testo});
     };
     if (dati.descrizione.trimmed().isEmpty())
         return rifiuta(CampoCondominio::Descrizione, true, "Non è stata inserita la descrizione");

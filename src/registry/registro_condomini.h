@@ -38,12 +38,16 @@ QString trova_slot_libero();
 // the name (page "Generalità"), the number of units or buildings (the page and
 // the field), the page alone, or the building rows.
 enum class CampoCondominio { Descrizione, Numero, Generalita, Edifici };
+struct RifiutoCondominio {
+    CampoCondominio campo;
+    QString messaggio; // as shown
+};
 // The general data and buildings of a condominium record before it is
 // written: a name that is not blank; a simple condominium with 1 to 999
 // units; a supercondominium of 2 to 99 buildings, each with a name of at most
 // 15 characters and 1 to 999 units. Shows the first refusal's message (with
 // the beep where the windows give one) and returns it.
-std::optional<CampoCondominio> verifica_condominio(const Condominio& dati);
+std::optional<RifiutoCondominio> verifica_condominio(const Condominio& dati);
 
 // The registry record of a simple condominium with `unita` units, or of a
 // supercondominium of the buildings given (name, units), from the typed data.

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "date.h"
+#include "fuoco_rifiuti.h"
 #include "gestioni.h"
 #include "ingresso_campo.h"
 #include "piano_date_rate.h"
@@ -37,8 +38,8 @@ void RigheRate::mostra_preventivo() {
     TabPro1->setCurrentWidget(Text200->parentWidget());
 }
 
-void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date, const CampiRighe& percentuali,
-                         int n, bool con_percentuali) {
+void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date,
+                         const CampiRighe& percentuali, int n, bool con_percentuali) {
     for (int i = 1; i <= 12; ++i) {
         const bool attiva = i <= n;
         etichette[i]->setText(attiva ? QString::number(i) : QString());
@@ -100,34 +101,31 @@ void RigheRate::piano(bool svuota) {
 }
 
 void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate) {
-    QTabWidget* schede = rate.TabPro1;
+    QWidget* campo = nullptr;
     switch (r.campo) {
     case CampoGestione::Descrizione:
-        if (campi.pagina_per_descrizione) schede->setCurrentIndex(campi.pagina);
-        campi.descrizione->setFocus();
+        campo = campi.descrizione;
         break;
     case CampoGestione::Inizio:
+        campo = campi.inizio;
+        break;
     case CampoGestione::Fine:
-        schede->setCurrentIndex(campi.pagina);
-        (r.campo == CampoGestione::Inizio ? campi.inizio : campi.fine)->setFocus();
+        campo = campi.fine;
         break;
     case CampoGestione::Saldo:
-        schede->setCurrentIndex(campi.pagina);
-        if (campi.saldo) campi.saldo->setFocus();
+        campo = campi.saldo;
         break;
     case CampoGestione::NumeroRate:
-        rate.mostra_preventivo();
-        rate.combo1->setFocus();
+        campo = rate.combo1;
         break;
     case CampoGestione::Rata:
-        rate.mostra_preventivo();
-        if (r.rata >= 1 && r.rata <= 12) rate.Rata[std::size_t(r.rata)]->setFocus();
+        if (r.rata >= 1 && r.rata <= 12) campo = rate.Rata[std::size_t(r.rata)];
         break;
     case CampoGestione::Percentuali:
-        rate.mostra_preventivo();
-        if (rate.Perc[1]->isEnabled()) rate.Perc[1]->setFocus();
+        if (rate.Perc[1]->isEnabled()) campo = rate.Perc[1];
         break;
     case CampoGestione::Nessuno:
         break;
     }
+    fuoco_dopo_rifiuto(qobject_cast<QWidget*>(rate.parent()), r.messaggio, campo);
 }

@@ -27,8 +27,8 @@ template <class C> CampiRighe campi_righe(const std::array<C*, 13>& campi) {
 }
 // The count rule: rows 1..N available (percentages too when `percentuali`),
 // all others emptied and disabled; every date emptied and every percentage 0.
-void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date, const CampiRighe& percentuali,
-                         int n, bool con_percentuali);
+void imposta_righe_piano(const EtichetteRighe& etichette, const CampiRighe& date,
+                         const CampiRighe& percentuali, int n, bool con_percentuali);
 // The equal-amounts rule: equal, every percentage 0 and disabled; not equal,
 // percentages 1..N enabled keeping their values.
 void righe_uguali(const CampiRighe& percentuali, bool uguali, int n);
@@ -79,13 +79,11 @@ struct CampiGestione {
     QLineEdit* descrizione;
     QLineEdit* inizio;
     QLineEdit* fine;
-    QWidget* saldo;              // none in the new-condominium window
-    int pagina;                  // the page of description, dates and balance
-    bool pagina_per_descrizione; // a missing description brings that page to the front too
+    QWidget* saldo; // none in the new-condominium window
 };
 
-// After verifica_gestione refused a record built from the window: the page to
-// the front and the focus on the field it names (an instalment's date, the
-// number of instalments, the description, a date (the end date for a period
-// that ends before it starts), the balance, the first percentage).
+// After verifica_gestione refused a record built from the window: the focus
+// where the table of refusals says for its message, otherwise on the field it
+// names (the description, a date, the balance, the number of instalments, an
+// instalment's date, the first percentage), its page in front.
 void mostra_rifiuto_gestione(const RifiutoGestione& r, const CampiGestione& campi, RigheRate& rate);

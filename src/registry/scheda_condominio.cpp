@@ -14,6 +14,7 @@
 
 #include "chiusura_finestra.h"
 #include "finestra.h"
+#include "fuoco_rifiuti.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -192,14 +193,11 @@ bool SchedaCondominio::controlla() {
     }
     const auto rifiuto = verifica_condominio(dati());
     if (!rifiuto) return true;
-    // The page and the field the message speaks of take the focus.
-    if (*rifiuto == CampoCondominio::Edifici) {
-        TabPro1->setCurrentIndex(TAB_EDIFICI);
-        TDBGrid1->setFocus();
-        return false;
-    }
-    TabPro1->setCurrentIndex(TAB_GENERALITA);
-    (*rifiuto == CampoCondominio::Descrizione ? text1 : text10)->setFocus();
+    // The field the message speaks of takes the focus, its page in front.
+    QWidget* campo = rifiuto->campo == CampoCondominio::Edifici       ? static_cast<QWidget*>(TDBGrid1)
+                     : rifiuto->campo == CampoCondominio::Descrizione ? text1
+                                                                      : text10;
+    fuoco_dopo_rifiuto(qobject_cast<QWidget*>(parent()), rifiuto->messaggio, campo);
     return false;
 }
 

@@ -85,10 +85,8 @@ void colloca_finestra_funzione(QMdiSubWindow* sotto) {
     sotto->move(x, y);
 }
 
-void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu) {
+void prepara_finestra(QWidget* finestra) {
     applica_sfondo(finestra);
-    for (QWidget* c : campi_con_menu)
-        abilita_menu_modifica(c);
 }
 
 QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {

@@ -19,9 +19,9 @@ class QWidget;
 void imposta_area_finestre(QMdiArea* area);
 QMdiArea* area_finestre();
 
-// What a window does when it loads: the parameters' background, and the edit
-// menu on the right click of each field named.
-void prepara_finestra(QWidget* finestra, std::initializer_list<QWidget*> campi_con_menu = {});
+// What a window does when it loads: the parameters' background. (The edit
+// menu of its fields is the table's, menu_campi.h.)
+void prepara_finestra(QWidget* finestra);
 
 // Places a function window inside the main window (wrapping it in a
 // sub-window the first time), shows it and brings it to the front. Closing

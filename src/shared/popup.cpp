@@ -67,16 +67,6 @@ QMenu* PopMenu1() {
     return m;
 }
 
-void abilita_menu_modifica(QWidget* campo) {
-    if (!campo) return;
-    // The program's menu replaces the field's own one.
-    campo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(campo, &QWidget::customContextMenuRequested, campo, [campo](const QPoint&) {
-        campo->setFocus(Qt::MouseFocusReason);
-        mostra_menu_modifica();
-    });
-}
-
 void comando_modifica(const QString& chiave) {
     QWidget* w = QApplication::focusWidget();
     QClipboard* c = QApplication::clipboard();

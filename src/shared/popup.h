@@ -10,8 +10,6 @@ class QWidget;
 
 // The edit menu ("Taglia", "Copia", "Incolla", "Seleziona tutto"), built on first use.
 QMenu* PopMenu1();
-// Gives a field the edit menu on its right click.
-void abilita_menu_modifica(QWidget* campo);
 // Runs an edit command ("popa" cut, "popb" copy, "popc" paste, "popd"
 // select all) on the field that holds the input focus.
 void comando_modifica(const QString& chiave);

@@ -37,7 +37,6 @@
 
 std::function<void(QWidget*)> ospita_finestra_funzione;
 std::function<void()> al_menu_foglio;
-std::function<void()> al_menu_modifica;
 
 namespace {
 QPointer<Foglio> istanza;

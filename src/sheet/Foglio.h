@@ -105,6 +105,5 @@ QString file_esportazione(const QString& nome);
 // Set by the main window: how a function window is put inside it and shown.
 // Without it (tests) the window shows as a top-level window.
 extern std::function<void(QWidget* finestra)> ospita_finestra_funzione;
-// Set by the main window: the pop-up menus of the sheet's cells and of its name field.
+// Set by the main window: the pop-up menu of the sheet's cells.
 extern std::function<void()> al_menu_foglio;
-extern std::function<void()> al_menu_modifica;

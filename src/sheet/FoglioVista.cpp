@@ -19,10 +19,6 @@
 
 void prepara_campo_foglio(QLineEdit* campo) {
     applica_virgola_tastierino(campo);
-    campo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(campo, &QWidget::customContextMenuRequested, campo, [] {
-        if (al_menu_modifica) al_menu_modifica();
-    });
 }
 
 namespace {

@@ -11,7 +11,7 @@
 class F1Book;
 
 class QLineEdit;
-// A text field of the spreadsheet's windows: keypad comma, and the edit pop-up menu on a right click.
+// A text field of the spreadsheet's windows: keypad comma (its edit menu is the table's, menu_campi.h).
 void prepara_campo_foglio(QLineEdit* campo);
 
 class FoglioVista : public QTableView {

@@ -131,7 +131,6 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), ui(*new Ui::MDIForm1)
     // A window that opens another of its subsystem goes through the dispatcher.
     imposta_apri_voce_menu([](const QString& chiave) { apri_finestra(chiave, false); });
     al_menu_foglio = mostra_menu_foglio;
-    al_menu_modifica = mostra_menu_modifica;
     // Saved parameters change the background and the bar: Parges knows nothing of this window.
     al_cambio_aspetto = [] {
         if (MDIForm1* m = finestra_principale()) m->applica_aspetto();

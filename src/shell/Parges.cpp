@@ -91,9 +91,6 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     if (auto font = font_stampante()) ui.Combo77->addItems(*font);
     ui.combo5->addItems({"40", "50", "60", "70", "75", "80", "85", "90", "95", "100", "120", "150"});
 
-    for (QLineEdit* c :
-         {ui.text200, ui.text201, ui.text400, ui.text401, ui.text402, ui.text403, ui.text50, ui.text51})
-        abilita_menu_modifica(c);
     applica_virgola_tastierino(this);
     // The number fields take digits only, the margins a decimal part too.
     auto* cifre = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), this);

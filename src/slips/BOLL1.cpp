@@ -6,6 +6,8 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "fuoco_finestra.h"
+#include "fuoco_rifiuti.h"
 #include "moduli.h"
 #include "selezione_scadenze.h"
 #include "ui_BOLL1.h"
@@ -15,7 +17,7 @@ REGISTRA_FINESTRA("g1", BOLL1);
 
 BOLL1::BOLL1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL1>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text3, ui->text4, ui->text5, ui->text6});
+    prepara_finestra(this);
     ui->Combo4->hide();
     gruppo_opzioni(this, {ui->Option1, ui->Option2, ui->Option3, ui->Option4});
     gruppo_opzioni(this, {ui->option5, ui->Option6});
@@ -25,6 +27,8 @@ BOLL1::BOLL1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL1>())
     // The kind buttons share frames with the date choices: the defaults are set once they are grouped.
     for (QRadioButton* o : {ui->Option1, ui->Option6, ui->Option8, ui->Option10, ui->Option11})
         o->setChecked(true);
+    // The issue date takes no prefill on entry: emptied, it becomes today on leaving.
+    ui->text6->imposta_anno_all_ingresso(false);
     ui->text6->setText(data_oggi);
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);
@@ -55,10 +59,10 @@ void BOLL1::abilita_genere() {
 
 void BOLL1::stampa() {
     // The message, and the focus on the field it names.
-    const auto errore = [](const char* testo, QWidget* campo) {
+    const auto errore = [this](const char* testo, QWidget* campo) {
         beep();
         messaggio(testo, 48, "Errore");
-        campo->setFocus();
+        fuoco_dopo_rifiuto(this, testo, campo);
     };
     const bool o1 = ui->Option1->isChecked(), o2 = ui->Option2->isChecked(), o3 = ui->Option3->isChecked(),
                o4 = ui->Option4->isChecked();
@@ -99,6 +103,9 @@ void BOLL1::stampa() {
     QStringList persone;
     for (int i = 0; i < ui->Combo4->count(); ++i)
         persone << ui->Combo4->itemText(i).right(5);
-    stampa_bollettini(stato_, scelta, ui->Option11->isChecked(), ui->check2->isChecked(), persone);
+    // A template refused for the slips of many dues per person ends the print
+    // with the focus on the template list.
+    if (!stampa_bollettini(stato_, scelta, ui->Option11->isChecked(), ui->check2->isChecked(), persone))
+        return metti_fuoco(ui->combo2);
     ui->Command2->setFocus();
 }

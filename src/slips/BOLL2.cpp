@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("g2", BOLL2);
 
 BOLL2::BOLL2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text6});
+    prepara_finestra(this);
     ui->combo100->hide();
     QFont fisso("Courier New");
     fisso.setStyleHint(QFont::TypeWriter);

@@ -16,7 +16,7 @@ REGISTRA_FINESTRA("g3", BOLL3);
 
 BOLL3::BOLL3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL3>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text2, ui->text6});
+    prepara_finestra(this);
     ui->text6->imposta_modo(DataModulo::Emissione);
     ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,8}"), this));
     QFont fisso("Courier New");

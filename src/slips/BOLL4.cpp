@@ -15,7 +15,7 @@ REGISTRA_FINESTRA("g4", BOLL4);
 
 BOLL4::BOLL4(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL4>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text6});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     ui->combo100->hide();

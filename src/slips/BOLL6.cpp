@@ -13,7 +13,7 @@ REGISTRA_FINESTRA("g5", BOLL6);
 
 BOLL6::BOLL6(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL6>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text6});
+    prepara_finestra(this);
     ui->combo100->hide();
     ui->text6->imposta_modo(DataModulo::Emissione);
     ui->text6->setText(data_oggi);

@@ -19,7 +19,7 @@ BOLL7::BOLL7(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL7>())
     // One line of one font each: the list measures one row, not every row.
     for (QListWidget* l : {ui->List1, ui->List2})
         l->setUniformItemSizes(true);
-    prepara_finestra(this, {ui->text6});
+    prepara_finestra(this);
     ui->text6->imposta_modo(DataModulo::Emissione);
     QFont fisso("Courier New");
     fisso.setStyleHint(QFont::TypeWriter);

@@ -6,6 +6,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "fuoco_finestra.h"
 #include "selezione_scadenze.h"
 #include "ui_BOLL8.h"
 #include "utente.h"
@@ -14,7 +15,7 @@ REGISTRA_FINESTRA("g2a", BOLL8);
 
 BOLL8::BOLL8(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL8>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->text1, ui->text2, ui->text6});
+    prepara_finestra(this);
     ui->Combo4->hide();
     ui->text1->imposta_modo(DataModulo::Periodo);
     ui->text2->imposta_modo(DataModulo::Periodo);
@@ -37,14 +38,11 @@ BOLL8::~BOLL8() = default;
 void BOLL8::stampa() {
     for (DataModulo* d : {ui->text1, ui->text2}) {
         QString t = d->testo();
-        if (!data_valida(t)) {
-            d->setFocus();
-            return;
-        }
+        if (!data_valida(t)) return metti_fuoco(d);
     }
     if (rifiuta_senza_modulo(ui->combo2, "Non è stato scelto il modulo", "Errore")) return;
     stato_.nome_modulo = testo_scelto(ui->combo2);
-    if (!modulo_riepilogo_valido(stato_)) return;
+    if (!modulo_riepilogo_valido(stato_)) return metti_fuoco(ui->combo2);
     stato_.copie = ui->Combo3->currentText();
     stato_.pausa = ui->Check1->isChecked();
     stato_.data_emissione = ui->text6->testo();

@@ -28,13 +28,19 @@ QString DataModulo::aaaammgg() const {
 
 void DataModulo::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (data_modulo::ritorno(e) || modo_ == Emissione) return;
+    // Coming back from a message or another program to the field that had the
+    // focus is not entering it; being sent here once a message closes (a
+    // refused date, a missing one) is.
+    const bool ritorno = data_modulo::ritorno(e) && fuoco_altrove_;
+    fuoco_altrove_ = false;
+    if (ritorno || modo_ == Emissione) return;
     setText(maschera_anno());
     setCursorPosition(0);
 }
 
 void DataModulo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    fuoco_altrove_ = data_modulo::ritorno(e);
     if (data_modulo::ritorno(e) || modo_ == Periodo) return;
     QTimer::singleShot(0, this, [this] {
         if (!hasFocus() && finestra_in_piedi(this)) verifica();

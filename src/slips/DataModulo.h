@@ -36,4 +36,6 @@ protected:
 
 private:
     Modo modo_ = Selezione;
+    // The focus went to another window (a message, another program) from here.
+    bool fuoco_altrove_ = false;
 };

@@ -4,6 +4,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "fuoco_rifiuti.h"
 #include "mav.h"
 #include "ui_MAV.h"
 #include "utente.h"
@@ -12,8 +13,7 @@ REGISTRA_FINESTRA("g7", MAV);
 
 MAV::MAV(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::MAV>()) {
     ui->setupUi(this);
-    prepara_finestra(
-        this, {ui->text1, ui->text2, ui->text5, ui->text4, ui->text55, ui->text6, ui->text7, ui->text100});
+    prepara_finestra(this);
     gruppo_opzioni(this, {ui->option1, ui->option2, ui->option4});
     gruppo_opzioni(this, {ui->Option5, ui->Option6});
     gruppo_opzioni(this, {ui->option7, ui->option8});
@@ -43,10 +43,10 @@ void MAV::abilita_genere() {
 
 void MAV::conferma() {
     // The message, and the focus on the field it names.
-    const auto errore = [](const char* testo, QWidget* campo) {
+    const auto errore = [this](const char* testo, QWidget* campo) {
         beep();
         messaggio(testo, 48, "Errore");
-        campo->setFocus();
+        fuoco_dopo_rifiuto(this, testo, campo);
     };
     const bool o1 = ui->option1->isChecked(), o2 = ui->option2->isChecked(), o4 = ui->option4->isChecked();
     QWidget* data_vuota = o1 && ui->Option6->isChecked() && ui->text1->vuota()    ? ui->text1

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
 #include <QValidator>
 #include <utility>
 
@@ -13,11 +14,19 @@
 #include "contesto.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
+#include "fuoco_rifiuti.h"
 #include "moduli.h"
 #include "ui_REGMOD2.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("p1", REGMOD2);
+
+namespace {
+// The rows a template typed here may use ("Righe:" takes two digits up to 50);
+// the record holds RIGHE_MODULO.
+constexpr int RIGHE_EDITOR = 50;
+} // namespace
 
 // The row box takes no more characters than the column count as the user
 // types; a code inserted by the lists may make the row longer, as it always could.
@@ -44,7 +53,7 @@ QString righello_unita() {
 
 REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMOD2>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->RTESTA, ui->text1, ui->text2, ui->text3});
+    prepara_finestra(this);
     applica_virgola_tastierino(this);
     QFont fisso("Courier New", 9);
     fisso.setStyleHint(QFont::TypeWriter);
@@ -63,6 +72,10 @@ REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     ui->LAB2->setStyleSheet("background: lightgray");
     limite_ = new LimiteRiga(this);
     ui->RTESTA->setValidator(limite_);
+    // Whole numbers of three and two digits, and a length of two digits and one decimal.
+    ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
+    ui->text3->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), this));
+    ui->text1->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}(,\\d?)?"), this));
 
     for (int r = 0; r <= RIGHE_MODULO; ++r) {
         testo_righe[std::size_t(r)] = " ";
@@ -155,7 +168,7 @@ bool REGMOD2::lascia_colonne() {
     const int c = valore(ui->text2->text());
     if (c > COLONNE_MASSIME) {
         beep();
-        ui->text2->setFocus();
+        metti_fuoco(ui->text2);
         return false;
     }
     limite_->limite = c == 0 ? 1 : c;
@@ -164,9 +177,9 @@ bool REGMOD2::lascia_colonne() {
 
 bool REGMOD2::lascia_righe() {
     const int r = valore(ui->text3->text());
-    if (r > 50) {
+    if (r > RIGHE_EDITOR) {
         beep();
-        ui->text3->setFocus();
+        metti_fuoco(ui->text3);
         return false;
     }
     if (r > 0) ui->Spin1->imposta_massimo(r);
@@ -227,37 +240,37 @@ void REGMOD2::inserisci_codice(const QString& voce) {
 
 void REGMOD2::registra() {
     const QString nome = ui->combo1->currentText();
-    if (nome.isEmpty()) {
+    // Each refusal beeps and puts the focus in the field to mend; a click on
+    // "&Registra" right after typing too many columns or rows is refused here
+    // too, since leaving the field could not stop the click.
+    const auto rifiuta = [](QWidget* campo) {
         beep();
-        ui->combo1->setFocus();
-        return;
-    }
-    if (valore(ui->text2->text()) == 0) {
-        beep();
-        ui->text2->setFocus();
-        return;
-    }
-    if (valore(ui->text3->text()) == 0) {
-        beep();
-        ui->text3->setFocus();
-        return;
-    }
+        metti_fuoco(campo);
+    };
+    if (nome.isEmpty()) return rifiuta(ui->combo1);
+    const int colonne = valore(ui->text2->text());
+    if (colonne == 0 || colonne > COLONNE_MASSIME) return rifiuta(ui->text2);
+    const int righe = valore(ui->text3->text());
+    if (righe == 0 || righe > RIGHE_EDITOR) return rifiuta(ui->text3);
     const double lunghezza = QLocale(QLocale::Italian).toDouble(ui->text1->text().trimmed());
     if (ui->Option2->isChecked() && lunghezza == 0) {
         beep();
-        messaggio("Non è stata inserita la lunghezza del modulo", 48, "Errore");
-        ui->text1->setFocus();
+        const QString testo = "Non è stata inserita la lunghezza del modulo";
+        messaggio(testo, 48, "Errore");
+        fuoco_dopo_rifiuto(this, testo, ui->text1);
         return;
     }
     Modulo esistente;
     const bool esiste = leggi_modulo(nome, esistente);
-    if (esiste &&
-        messaggio("Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?", 292, "") == 7)
+    const QString sovrascrivi = "Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?";
+    if (esiste && messaggio(sovrascrivi, 292, "") == 7) {
+        fuoco_dopo_rifiuto(this, sovrascrivi, nullptr);
         return;
+    }
 
     Modulo m;
-    m.colonne = std::int16_t(valore(ui->text2->text()));
-    m.righe = std::int16_t(valore(ui->text3->text()));
+    m.colonne = std::int16_t(colonne);
+    m.righe = std::int16_t(righe);
     m.lunghezza = ui->Option2->isChecked() ? lunghezza : 0;
     m.tipo = ui->Option1->isChecked() ? MODULO_FOGLIO_SINGOLO : MODULO_CONTINUO;
     m.orientamento = ui->Option3->isChecked() ? ORIENTAMENTO_ORIZZONTALE : ORIENTAMENTO_VERTICALE;

@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("p2", TRACMOD);
 TRACMOD::TRACMOD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::TRACMOD>()), vsPrinter_(std::make_unique<VSPrinter>()) {
     ui->setupUi(this);
-    prepara_finestra(this, {ui->Text1, ui->text2});
+    prepara_finestra(this);
     ui->Text1->setValidator(new QIntValidator(0, 99, this));
     ui->text2->setValidator(new QIntValidator(0, 999, this));
     connect(ui->command1, &QPushButton::clicked, this, &TRACMOD::stampa);

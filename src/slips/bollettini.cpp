@@ -23,9 +23,9 @@ bool modulo_riepilogo_valido(StatoModulo& s) {
     return true;
 }
 
-void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_nominativo, bool piu_scadenze,
+bool stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_nominativo, bool piu_scadenze,
                        const QStringList& persone) {
-    if (piu_scadenze && !modulo_riepilogo_valido(s)) return;
+    if (piu_scadenze && !modulo_riepilogo_valido(s)) return false;
     utente().clessidra(true);
     if (piu_scadenze) {
         stampa_modulo_riepilogo(s, persone,
@@ -36,6 +36,7 @@ void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_no
         stampa_modulo(s);
     }
     utente().clessidra(false);
+    return true;
 }
 
 void stampa_riepilogo_periodo(StatoModulo& s, const QString& dal, const QString& al,

@@ -11,8 +11,9 @@
 // The slips from dues: one per due in the ledger's unit order or, with
 // `per_nominativo`, in the order of the persons' names; with `piu_scadenze`
 // one per person of `persone` (codes, in list order) listing her dues, which
-// needs a template holding "[50]" (otherwise its message, nothing printed).
-void stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_nominativo, bool piu_scadenze,
+// needs a template holding "[50]" (otherwise its message, nothing printed,
+// and false).
+bool stampa_bollettini(StatoModulo& s, const SceltaScadenze& scelta, bool per_nominativo, bool piu_scadenze,
                        const QStringList& persone);
 
 // The summary slip: one per person of `persone` with dues whose reference

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "archivi.h"
+#include "fuoco_finestra.h"
 #include "moduli.h"
 #include "utente.h"
 
@@ -29,11 +30,8 @@ void riempi_moduli(QComboBox* lista) {
 bool rifiuta_senza_modulo(QComboBox* lista, const QString& testo, const QString& titolo) {
     if (!testo_scelto(lista).isEmpty()) return false;
     beep();
-    if (lista->count() == 0)
-        messaggio(QString::fromUtf8(NESSUN_MODULO), 48, titolo);
-    else
-        messaggio(testo, 48, titolo);
-    lista->setFocus();
+    messaggio(testo, 48, titolo);
+    metti_fuoco(lista);
     return true;
 }
 

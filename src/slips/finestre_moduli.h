@@ -9,13 +9,13 @@ class QComboBox;
 class QWidget;
 
 // The names of every template, in key order; none chosen. Without any
-// template yet, the empty list says so and where one is made.
+// template yet, the empty list says so and where one is made (NESSUN_MODULO
+// as its tip).
 void riempi_moduli(QComboBox* lista);
-// Said when a print finds no template at all.
 extern const char* const NESSUN_MODULO;
-// A print without a template chosen: beep and `testo` (with `titolo`), or
-// NESSUN_MODULO when the list holds none; the list takes the focus. True when
-// the print is refused.
+// A print without a template chosen: beep and `testo` (with `titolo`), also
+// when the list holds none; the list takes the focus. True when the print is
+// refused.
 bool rifiuta_senza_modulo(QComboBox* lista, const QString& testo, const QString& titolo);
 // "1" to "9", the first chosen.
 void riempi_copie(QComboBox* lista);

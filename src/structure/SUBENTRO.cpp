@@ -38,7 +38,6 @@ SUBENTRO::SUBENTRO(LatoSubentro lato, QWidget* parent)
     for (QComboBox* c : {ui->combo1, ui->combo2, ui->Combo3})
         c->setInsertPolicy(QComboBox::NoInsert);
     ui->text1->installEventFilter(this);
-    abilita_menu_modifica(ui->text1);
     ui->List1->setSelectionMode(QAbstractItemView::MultiSelection);
 
     riempi_scelta_persone(ui->Combo3, ui->Combo300);

@@ -5,6 +5,7 @@
 #include "campi.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "sfondo.h"
 #include "ui_REGTAB.h"
 #include "utente.h"
@@ -74,7 +75,7 @@ void REGTAB::lascia_descrizione() {
     if (tabella_gia_registrata(ui->text1->text())) {
         beep();
         messaggio("Tabella già registrata", 48, QString());
-        ui->text1->setFocus();
+        fuoco_dopo_rifiuto(this, "Tabella già registrata", ui->text1);
     }
 }
 
@@ -88,7 +89,7 @@ void REGTAB::registra() {
     const auto rifiuti = verifica_tabella(t);
     if (!rifiuti.empty()) {
         mostra_rifiuto(rifiuti[0]);
-        // The field the message speaks of takes the focus.
+        // The field the message speaks of, where the table gives no other place.
         QWidget* campo = ui->text1;
         if (rifiuti[0].testo.startsWith("Non è stato scelto il tipo"))
             campo = ui->Option1;
@@ -96,7 +97,7 @@ void REGTAB::registra() {
             // A share in its range leaves the table that divides the rest.
             campo = t.percentuale_fissa > 0 && t.percentuale_fissa <= 99 ? static_cast<QWidget*>(ui->List2)
                                                                          : ui->text2;
-        campo->setFocus();
+        fuoco_dopo_rifiuto(this, rifiuti[0].testo, campo);
         return;
     }
     const QString chiave = registra_tabella(t);

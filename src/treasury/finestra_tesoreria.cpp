@@ -29,9 +29,6 @@ void prepara_tesoreria(QWidget* finestra) {
             applica_sfondo(tab->widget(i), stile_sfondo_parametri());
     applica_virgola_tastierino(finestra);
     applica_misure_importi(finestra);
-    for (QLineEdit* campo : finestra->findChildren<QLineEdit*>())
-        // The line edit inside an editable choice list keeps the list's own menu.
-        if (!qobject_cast<QComboBox*>(campo->parentWidget())) abilita_menu_modifica(campo);
 }
 
 bool uscita_dal_campo(const QObject* campo, const QEvent* e) {

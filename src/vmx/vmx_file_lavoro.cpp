@@ -1,5 +1,6 @@
 #include "vmx_file_lavoro.h"
 
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,8 +21,14 @@ Cartella::Cartella(const Cartella& madre, const std::string& nome) {
     apri(madre.fd_, nome.c_str());
 }
 
-void Cartella::apri(int base, const char* nome) {
-    fd_ = ::openat(base, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+Cartella Cartella::seguendo(const std::string& percorso) {
+    Cartella c;
+    c.apri(AT_FDCWD, percorso.c_str(), true);
+    return c;
+}
+
+void Cartella::apri(int base, const char* nome, bool segui) {
+    fd_ = ::openat(base, nome, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (segui ? 0 : O_NOFOLLOW));
     if (fd_ < 0) {
         errore_ = errno;
         return;
@@ -71,6 +78,15 @@ TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st) {
 
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st) {
     return tipo_voce(AT_FDCWD, percorso, st);
+}
+
+const char* natura_voce(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) return "un collegamento";
+    if (S_ISFIFO(st.st_mode)) return "una FIFO";
+    if (S_ISDIR(st.st_mode)) return "una cartella";
+    if (S_ISSOCK(st.st_mode)) return "un socket";
+    return "un dispositivo";
 }
 
 bool nome_semplice(std::string_view nome) {
@@ -254,6 +270,31 @@ int rimuovi_albero(int cartella_fd, const std::string& nome) {
 
 bool sincronizza_cartella(int cartella_fd) {
     return ::fsync(cartella_fd) == 0;
+}
+
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati) {
+    if (!nome_semplice(nome)) return EINVAL;
+    // A name of this process and call: one left by a crash is never reused.
+    static std::atomic<unsigned> contatore{0};
+    const std::string provvisorio =
+        "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
+    const int fd = ::openat(cartella_fd, provvisorio.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return errno;
+    int e = 0;
+    for (std::size_t fatti = 0; fatti < dati.size() && e == 0;) {
+        const ssize_t n = ::write(fd, dati.data() + fatti, dati.size() - fatti);
+        if (n < 0 && errno != EINTR) e = errno;
+        if (n > 0) fatti += std::size_t(n);
+    }
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0 && ::renameat(cartella_fd, provvisorio.c_str(), cartella_fd, nome.c_str()) != 0) e = errno;
+    if (e != 0) {
+        ::unlinkat(cartella_fd, provvisorio.c_str(), 0);
+        return e;
+    }
+    return sincronizza_cartella(cartella_fd) ? 0 : errno;
 }
 
 } // namespace vmx

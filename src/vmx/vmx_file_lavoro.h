@@ -24,6 +24,9 @@ public:
     explicit Cartella(const std::string& percorso);
     // The folder `nome` (a bare name) inside `madre`.
     Cartella(const Cartella& madre, const std::string& nome);
+    // The folder a user or the settings name, a link at its last step
+    // followed as the system follows it; everything inside goes through it.
+    static Cartella seguendo(const std::string& percorso);
     ~Cartella();
     Cartella(Cartella&& altra) noexcept;
     Cartella& operator=(Cartella&& altra) noexcept;
@@ -45,7 +48,7 @@ public:
     static Cartella lungo_percorso(const std::string& assoluto);
 
 private:
-    void apri(int base, const char* nome);
+    void apri(int base, const char* nome, bool segui = false);
     int fd_ = -1;
     int errore_ = 0;
     struct stat st_ {};
@@ -56,6 +59,14 @@ enum class TipoVoce { Assente, Regolare, Cartella, Link, Altro, Errore };
 TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st = nullptr);
 // A path's last step not followed (lstat).
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st = nullptr);
+
+// What stands at a name instead of a file the program made, for the
+// messages that name it: "un collegamento", "una FIFO", "una cartella",
+// "un dispositivo", "un socket"; empty for a regular file.
+const char* natura_voce(const struct stat& st);
+// The same for a regular file the program does not use.
+inline constexpr const char* NATURA_PIU_NOMI = "un file con più di un nome";
+inline constexpr const char* NATURA_TROPPO_GRANDE = "un file più grande di quanto il programma vi scriva";
 
 // A bare name the program may have made in one of its folders: not empty,
 // not "." or "..", no "/", "\\" or control character.
@@ -90,6 +101,12 @@ int rimuovi_albero(int cartella_fd, const std::string& nome);
 
 // The folder's entries forced to the disk (renames and removals made in it).
 bool sincronizza_cartella(int cartella_fd);
+
+// Writes a small working file of the program whole: a new hidden file made
+// in the folder (never through a link), written, forced to the disk and
+// renamed over `nome`, the folder forced after it. 0, or the errno of the
+// failure (the hidden file then removed, `nome` as it was).
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati);
 
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);

@@ -2,10 +2,14 @@
 
 #include <QProcess>
 
-Uscita avvia_programma(const QStringList& argomenti, const QString& casa, int attesa_ms) {
+Uscita avvia_programma(const QStringList& argomenti, const QString& casa, int attesa_ms, bool schermo) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", schermo ? "offscreen" : "xcb");
+    if (!schermo) {
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+    }
     // The program's settings ("rr") stay inside the test's folder.
     env.insert("HOME", casa);
     env.insert("XDG_CONFIG_HOME", casa + "/config");

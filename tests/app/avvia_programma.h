@@ -1,5 +1,6 @@
 #pragma once
-// The program binary run as a user starts it, offscreen, with its settings
+// The program binary run as a user starts it, offscreen (or, without
+// `schermo`, where the toolkit finds no display at all), with its settings
 // kept inside the test's own folder.
 
 #include <QString>
@@ -10,4 +11,4 @@ struct Uscita {
     QString fuori, errori;
 };
 
-Uscita avvia_programma(const QStringList& argomenti, const QString& casa, int attesa_ms);
+Uscita avvia_programma(const QStringList& argomenti, const QString& casa, int attesa_ms, bool schermo = true);

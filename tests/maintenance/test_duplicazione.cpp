@@ -1,14 +1,17 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "DUPLICA.h"
 #include "archivi.h"
 #include "cancellazione.h"
 #include "contesto.h"
 #include "duplicazione.h"
+#include "file_sicuri.h"
 #include "fixture_manutenzione.h"
 #include "gestioni.h"
 #include "password.h"
@@ -185,4 +188,25 @@ TEST_F(Duplicazione, LaFinestra) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(descrizione_registrata("Aurora due"));
     EXPECT_EQ(u.clessidra_livello, 0);
+}
+
+// A link planted at the hidden names the copies will take (they are
+// predictable: the process number and a count) is never written through:
+// the file it leads to stays as it was.
+TEST_F(Duplicazione, UnCollegamentoAlNomeNascostoNonSiAttraversa) {
+    QTemporaryDir fuori;
+    const QString bersaglio = fuori.path() + "/prezioso";
+    scrivi_tutto(bersaglio, "non toccare");
+    // The next names of the count, for both copies.
+    const QString prossimo = nome_temporaneo(cartella_dati + "002.ISD");
+    const int barra = prossimo.lastIndexOf('-');
+    const int n = prossimo.mid(barra + 1).chopped(4).toInt();
+    for (const char* db : {"002.ISD", "00201.ISD"})
+        for (int i = 1; i <= 4; ++i)
+            ASSERT_TRUE(QFile::link(bersaglio, cartella_dati + "." + db + "." +
+                                                   QString::number(QCoreApplication::applicationPid()) + "-" +
+                                                   QString::number(n + i) + ".tmp"));
+    EXPECT_EQ(duplica_condominio("Aurora bis"), EsitoDuplicazione::Fallito);
+    EXPECT_TRUE(leggi_tutto(bersaglio) == "non toccare");
+    EXPECT_FALSE(esiste("002.ISD"));
 }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +18,14 @@
 #include "backup.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
+#include "disco_pieno.h"
 #include "fixture_manutenzione.h"
+#include "gestioni.h"
 #include "nomi_riservati_prova.h"
 #include "postazione_prova.h"
 #include "registro_condomini.h"
 #include "ripristino.h"
+#include "vmx_file_lavoro.h"
 
 namespace {
 
@@ -232,9 +236,10 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
     const auto con = [&](const char* sql) {
         const QString f = altrove.path() + "/con_oggetto.ISD";
         scrivi_tutto(f, anno);
-        EXPECT_TRUE(esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.executescript(sys.argv[2])\n"
-                                  "c.commit()\nc.close()\n",
-                                  {f, sql}));
+        EXPECT_TRUE(
+            esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.executescript(sys.argv[2])\n"
+                          "c.commit()\nc.close()\n",
+                          {f, sql}));
         return leggi_tutto(f);
     };
     struct Caso {
@@ -249,9 +254,11 @@ TEST_F(Ripristino, SoloDatabaseInteriSottoNomiDelProgramma) {
         {"tagliato", voce("00101.ISD"), anno.left(4096), EsitoRipristino::Danneggiato},
         {"del condominio", voce("00101.ISD"), condominio, EsitoRipristino::Danneggiato},
         {"di un altro programma", voce("00101.ISD"), leggi_tutto(estraneo), EsitoRipristino::Danneggiato},
-        {"con un trigger", voce("00101.ISD"), con("CREATE TRIGGER t AFTER INSERT ON mcc BEGIN DELETE FROM mca; END"),
+        {"con un trigger", voce("00101.ISD"),
+         con("CREATE TRIGGER t AFTER INSERT ON mcc BEGIN DELETE FROM mca; END"),
          EsitoRipristino::Danneggiato},
-        {"con una vista", voce("00101.ISD"), con("CREATE VIEW v AS SELECT * FROM mca"), EsitoRipristino::Danneggiato},
+        {"con una vista", voce("00101.ISD"), con("CREATE VIEW v AS SELECT * FROM mca"),
+         EsitoRipristino::Danneggiato},
         {"nome sconosciuto", voce("copia.ISD"), anno, EsitoRipristino::Rifiutato},
         {"minuscole", voce("00101.isd"), anno, EsitoRipristino::Rifiutato},
         {"carattere di controllo", voce("00101\x01.ISD"), anno, EsitoRipristino::Rifiutato},
@@ -456,7 +463,7 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
     for (int fermata : {1, 2, 5, 8, 11, 12}) {
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [fermata](int n) {
+            dopo_rinomina_ripristino = [fermata](int n, const QString&) {
                 if (n == fermata) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip);
@@ -718,7 +725,7 @@ TEST_F(Ripristino, UnaPostazioneGiaAvviataNonScriveInUnRipristinoLasciatoAMeta) 
         PostazioneInAttesa altra(c.tiene, persona);
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [&c](int n) {
+            dopo_rinomina_ripristino = [&c](int n, const QString&) {
                 if (n == c.fermata) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip);
@@ -858,6 +865,385 @@ TEST_F(Ripristino, UnArchivioIllegibileNonRipristinaNulla) {
     BACK2 w;
     controllo<QLineEdit>(w, "text1")->setText(altrove.path() + "/rotto.zip");
     controllo<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(u.testi(), QStringList{"Il ripristino non è stato effettuato"});
+    EXPECT_EQ(u.testi(), (QStringList{"Errore durante il ripristino: " + altrove.path() +
+                                          "/rotto.zip: non è un archivio zip",
+                                      "Il ripristino non è stato effettuato"}));
     EXPECT_NE(h_condo, 0);
+}
+
+// ------------------------------------------------------------ working files others can plant
+
+namespace {
+
+// Removes what a test planted at `nome` in `cartella`, never through a link.
+void togli(const QString& cartella, const QString& nome) {
+    const vmx::Cartella c = vmx::Cartella::seguendo(QFile::encodeName(cartella).toStdString());
+    ASSERT_TRUE(c.aperta());
+    EXPECT_EQ(vmx::rimuovi_albero(c.fd(), QFile::encodeName(nome).toStdString()), 0) << nome.toStdString();
+}
+
+// A staging folder as a restore makes it (its identity, "vecchi", "nuovi")
+// whose journal holds the lines given, under the folder's identity or another.
+void appoggio_con_giornale(const QString& cartella, const QByteArray& righe, bool altra_identita = false) {
+    const QByteArray id = "0123456789abcdef0123456789abcdef";
+    ASSERT_TRUE(QDir().mkpath(cartella + ".ripristino/vecchi"));
+    ASSERT_TRUE(QDir().mkpath(cartella + ".ripristino/nuovi"));
+    scrivi_tutto(cartella + ".ripristino/identita", "VELMORA-APPOGGIO 1 " + id + "\n");
+    scrivi_tutto(cartella + ".ripristino/giornale",
+                 "VELMORA-RIPRISTINO 2 " + (altra_identita ? QByteArray(32, 'f') : id) + "\n" + righe);
+}
+
+// The fingerprints with the entries under `da` named under `a`.
+std::map<QString, QByteArray> spostate(const std::map<QString, QByteArray>& m, const QString& da,
+                                       const QString& a) {
+    std::map<QString, QByteArray> r;
+    for (const auto& [k, v] : m)
+        r[k == da || k.startsWith(da + "/") ? a + k.mid(da.size()) : k] = v;
+    return r;
+}
+
+} // namespace
+
+// What stands at the staging folder's name, or in it, in a folder others can
+// write (a shared data folder, an alternative folder): links to another
+// installation, to the data folder, to a device; a FIFO; a file; a user's
+// folder; the program's folder with a journal that is a FIFO or a link, names
+// "..", an absolute path, a file no restore brings, or belongs to another
+// staging folder; its "vecchi" or "nuovi" or an old file a link. At a start,
+// at a restore in place and at a restore into another folder: nothing outside
+// the folder changes, the data files stay whole, nothing waits on the FIFO,
+// and a message names what was left alone or set aside. What is not the
+// program's folder is left alone (a restore waits until it is gone); the
+// program's folder with a journal it cannot trust is set aside with it.
+TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
+    alarm(180); // a start or a restore that waits on a FIFO ends the test here
+    const QString zip = archivio_dell_anno();
+    QTemporaryDir altra_dir, alt_dir;
+    const QString altra = altra_dir.path() + "/", alt = alt_dir.path() + "/";
+    for (const QString& n : {"condo.ISD", "00101.ISD", "vmx.lck"})
+        ASSERT_TRUE(QFile::copy(cartella_dati + n, altra + n));
+    ASSERT_TRUE(QDir().mkpath(altra + "sotto"));
+    scrivi_tutto(altra + "sotto/lettera.txt", "di un altro");
+    // A journal of the staging folder's identity, kept outside it.
+    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 2 0123456789abcdef0123456789abcdef\nN\t00101.ISD\n");
+    const QByteArray dati = QDir::cleanPath(cartella_dati).toUtf8(), fuori = altra.toUtf8();
+    struct Scena {
+        const char* nome;
+        std::function<void(const QString& f)> pianta;
+        bool del_programma; // set aside with its journal, rather than left alone
+    };
+    const auto collega = [](const QString& a, const QString& f) {
+        ASSERT_TRUE(QFile::link(a, f + ".ripristino"));
+    };
+    const Scena scene[] = {
+        {"collegamento a un'altra installazione", [&](const QString& f) { collega(altra, f); }, false},
+        {"collegamento alla cartella dei dati", [&](const QString& f) { collega(QString(dati), f); }, false},
+        {"collegamento a un dispositivo", [&](const QString& f) { collega("/dev/zero", f); }, false},
+        {"FIFO",
+         [](const QString& f) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f + ".ripristino").constData(), 0600), 0);
+         },
+         false},
+        {"file", [](const QString& f) { scrivi_tutto(f + ".ripristino", "x"); }, false},
+        {"cartella dell'utente",
+         [](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f + ".ripristino"));
+             scrivi_tutto(f + ".ripristino/giornale", "VELMORA-RIPRISTINO 1\nN\tcondo.ISD\nN\t00101.ISD\n");
+         },
+         false},
+        {"giornale FIFO",
+         [](const QString& f) {
+             appoggio_con_giornale(f, "N\t00101.ISD\n");
+             QFile::remove(f + ".ripristino/giornale");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f + ".ripristino/giornale").constData(), 0600), 0);
+         },
+         true},
+        {"giornale collegamento",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, "N\t00101.ISD\n");
+             QFile::remove(f + ".ripristino/giornale");
+             ASSERT_TRUE(QFile::link(altra + "giornale", f + ".ripristino/giornale"));
+         },
+         true},
+        {"giornale con ..",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, "N\t" + QDir(f).relativeFilePath(altra + "condo.ISD").toUtf8() +
+                                          "\nS\t../" + QFileInfo(QDir::cleanPath(f)).fileName().toUtf8() +
+                                          "/00101.ISD\n");
+         },
+         true},
+        {"giornale con un nome assoluto",
+         [&](const QString& f) { appoggio_con_giornale(f, "N\t" + fuori + "condo.ISD\n"); }, true},
+        {"giornale con un file che il ripristino non porta",
+         [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\nN\tvmx.lck\n"); }, true},
+        {"giornale con barra inversa",
+         [](const QString& f) { appoggio_con_giornale(f, "N\t..\\\\00101.ISD\n"); }, true},
+        {"giornale di un'altra cartella di lavoro",
+         [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\nN\tcondo.ISD\n", true); }, true},
+        {"vecchi collegamento a un'altra installazione",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, "S\tcondo.ISD\nS\t00101.ISD\n");
+             ASSERT_TRUE(QDir(f + ".ripristino/vecchi").removeRecursively());
+             ASSERT_TRUE(QFile::link(altra, f + ".ripristino/vecchi"));
+         },
+         true},
+        {"nuovi collegamento alla cartella",
+         [](const QString& f) {
+             appoggio_con_giornale(f, "N\t00101.ISD\n");
+             ASSERT_TRUE(QDir(f + ".ripristino/nuovi").removeRecursively());
+             ASSERT_TRUE(QFile::link(QDir::cleanPath(f), f + ".ripristino/nuovi"));
+         },
+         true},
+        {"vecchio file collegamento a un'altra installazione",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, "S\tcondo.ISD\n");
+             ASSERT_TRUE(QFile::link(altra + "condo.ISD", f + ".ripristino/vecchi/condo.ISD"));
+         },
+         true},
+    };
+    const auto altra_prima = impronte_cartella(altra);
+    const auto integri = [&] {
+        for (const QString& n : {"condo.ISD", "001.ISD", "00101.ISD", "gg.ISD", "param.ISD"})
+            EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+    };
+    const auto ripulisci = [&](const QString& f) {
+        for (const QString& n :
+             QDir(f).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System))
+            togli(f, n);
+    };
+    for (const Scena& s : scene) {
+        SCOPED_TRACE(s.nome);
+        const QString messo = s.del_programma ? ".ripristino-scartato" : ".ripristino";
+
+        // A start.
+        s.pianta(cartella_dati);
+        auto prima = impronte_cartella(cartella_dati);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        completa_ripristino_interrotto(cartella_dati);
+        ASSERT_EQ(u.testi().size(), 1u);
+        EXPECT_TRUE(u.testi()[0].contains(QDir::toNativeSeparators(cartella_dati + messo)))
+            << u.testi()[0].toStdString();
+        EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
+                                      impronte_cartella(cartella_dati)),
+                  "");
+        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        riapri_contesto();
+        integri();
+        ripulisci(cartella_dati);
+
+        // A restore in place.
+        s.pianta(cartella_dati);
+        RisultatoRipristino r = ripristina_qui(zip);
+        if (s.del_programma) {
+            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+            ASSERT_EQ(r.avvisi.size(), 1);
+            EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
+        } else {
+            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(cartella_dati + messo) + ": "))
+                << r.dettaglio.toStdString();
+        }
+        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        integri();
+        ripulisci(cartella_dati);
+
+        // A restore into another folder.
+        s.pianta(alt);
+        prima = impronte_cartella(cartella_dati);
+        const auto alt_prima = impronte_cartella(alt);
+        r = ripristina_qui(zip, true, alt);
+        if (s.del_programma) {
+            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+            ASSERT_EQ(r.avvisi.size(), 1);
+            EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(alt + messo)));
+            EXPECT_EQ(differenze_impronte(spostate(alt_prima, ".ripristino", messo), impronte_cartella(alt))
+                          .split(' ')
+                          .filter(".ripristino")
+                          .join(' '),
+                      "");
+        } else {
+            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(alt + messo) + ": "))
+                << r.dettaglio.toStdString();
+            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "");
+        }
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        ripulisci(alt);
+        for (const QString& n : QDir(alt).entryList(QDir::Files))
+            QFile::remove(alt + n);
+    }
+    alarm(0);
+}
+
+// A restore killed between the two renames of one file (the old one moved
+// out, the new one not yet in), the registry left as it is: a workstation
+// already running, the registry open, that then opens that very file finds
+// it at once, the swap settled first (undone: the old set back whole),
+// without "file missing" and without calling the file damaged.
+TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "gg.ISD", "param.ISD"};
+    for (const QString& file : {"001.ISD", "param.ISD", "gg.ISD", "00101.ISD"}) {
+        SCOPED_TRACE(file.toStdString());
+        std::map<QString, QByteArray> vecchi;
+        for (const QString& n : nomi)
+            vecchi[n] = impronta(cartella_dati + n);
+        // The workstation: running, the registry open, waiting to be told.
+        int via[2];
+        ASSERT_EQ(pipe(via), 0);
+        const pid_t postazione = avvia_figlio([&] {
+            close(via[1]);
+            apri_condo();
+            if (stato_archivi != 0) return 2;
+            char c = 0;
+            if (read(via[0], &c, 1) != 1) return 3;
+            u.messaggi.clear();
+            if (file == "001.ISD" || file == "00101.ISD") {
+                // The condominium's choice opens every file of the condominium and of the year.
+                Gestione g;
+                const EsitoScelta e = applica_scelta("001", "01", g);
+                return e == EsitoScelta::Fatta && u.messaggi.empty() ? 0 : 10 + int(e);
+            }
+            vmx::Handle h = 0;
+            return int(VmxOpen(nome_file_installazione(file.chopped(4)), 0, 3, h, password_archivi));
+        });
+        close(via[0]);
+        const int esito = in_figlio([&] {
+            apri_condo();
+            dopo_rinomina_ripristino = [&file](int, const QString& nome) {
+                if (nome == file) ::kill(::getpid(), SIGKILL);
+            };
+            ripristina_qui(zip, false);
+            return 0;
+        });
+        ASSERT_EQ(esito, 128 + SIGKILL);
+        ASSERT_FALSE(QFileInfo::exists(cartella_dati + file)) << "killed between its two renames";
+        const char c = 'x';
+        ASSERT_EQ(write(via[1], &c, 1), 1);
+        close(via[1]);
+        EXPECT_EQ(attendi_figlio(postazione), 0);
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        for (const QString& n : nomi)
+            EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
+        riapri_contesto();
+    }
+}
+
+// Archives spanned by Info-ZIP over volumes of common sizes, multiples of
+// 16 KiB among them (which Info-ZIP's own join breaks), stored or deflated,
+// with the end of the central directory on a volume of its own or not: the
+// program joins them itself (no "zip" needed) and restores them.
+TEST_F(Ripristino, LArchivioSuVolumiDi64KiBSiRipristina) {
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(300 * 1024));
+    const QString zip = archivio_dell_anno();
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    struct Caso {
+        const char* nome;
+        QStringList zip; // how Info-ZIP rewrites the archive
+        QString volume;
+    };
+    const Caso casi[] = {
+        {"64 KiB", {}, "64k"},
+        {"64 KiB senza compressione", {"-0"}, "64k"},
+        {"80 KiB", {}, "80k"},
+        {"65 KiB", {}, "65k"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString dir = altrove.path() + "/volumi" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QString sorgente = zip;
+        if (!c.zip.isEmpty()) {
+            // The entries stored again, without compression, under the same names.
+            sorgente = dir + "/ricompresso.zip";
+            const QString estratti = dir + "/estratti";
+            ASSERT_EQ(esegui_programma("unzip", {"-q", zip, "-d", estratti}).stato, 0);
+            ASSERT_EQ(esegui_programma("zip", QStringList{"-q", "-r"} + c.zip + QStringList{sorgente, "."},
+                                       estratti)
+                          .stato,
+                      0);
+        }
+        const QString diviso = dir + "/Diviso.zip";
+        ASSERT_EQ(esegui_programma("zip", {"-q", "-s", c.volume, sorgente, "--out", diviso}).stato, 0);
+        ASSERT_TRUE(QFileInfo::exists(dir + "/Diviso.z02"));
+        scrivi_tutto(cartella_dati + "00101XX.bin", "cambiato");
+        scrivi_tutto(cartella_dati + "00101.ISD", {});
+        // No "zip" to be found: the restore does without it.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nessuna-cartella");
+        const RisultatoRipristino r = ripristina_qui(diviso);
+        qputenv("PATH", path);
+        ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), casuali(300 * 1024));
+        EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
+        EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
+    }
+}
+
+// The window says why a restore was not done, naming the file: a CRC error,
+// an entry longer than it says, a year in WAL mode, a disk that fills.
+TEST_F(Ripristino, LaFinestraDiceIlFileEIlMotivo) {
+    const QString zip = archivio_dell_anno();
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    // The year as a stored entry, one byte of its data changed: its checksum fails.
+    const QString crc = altrove.path() + "/crc.zip";
+    scrivi_tutto(altrove.path() + "/anno.ISD", anno);
+    ASSERT_TRUE(esegui_python("import zipfile,sys\n"
+                              "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_STORED)\n"
+                              "z.writestr(sys.argv[2],open(sys.argv[3],'rb').read())\nz.close()\n"
+                              "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                              "b[30+len(sys.argv[2])+5000]^=1\n"
+                              "open(sys.argv[1],'wb').write(b)\n",
+                              {crc, voce("00101.ISD"), altrove.path() + "/anno.ISD"}));
+    // The year set to WAL mode by another program.
+    const QString wal = altrove.path() + "/wal.ISD";
+    scrivi_tutto(wal, anno);
+    ASSERT_TRUE(esegui_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                              "c.execute('PRAGMA journal_mode=WAL')\nc.close()\n",
+                              {wal}));
+    struct Caso {
+        const char* nome;
+        QString archivio;
+        QString testo;
+    };
+    const Caso casi[] = {
+        {"CRC", crc,
+         "Errore durante il ripristino: 00101.ISD: errore di CRC: i dati non sono quelli salvati "
+         "nell'archivio"},
+        {"più lunga", archivio_con_dimensione("lunga.zip", voce("00101.ISD"), QByteArray(1 << 20, '\0'), 100),
+         "Errore durante il ripristino: 00101.ISD: la voce è più lunga di quanto l'archivio dichiara"},
+        {"WAL", archivio_di("wal.zip", {{voce("00101.ISD"), leggi_tutto(wal)}}),
+         "Archivi danneggiati nel file di backup: 00101.ISD: è in modalità WAL, che il programma non usa"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        u.messaggi.clear();
+        BACK2 w;
+        controllo<QLineEdit>(w, "text1")->setText(c.archivio);
+        controllo<QPushButton>(w, "Command2")->click();
+        EXPECT_EQ(u.testi(), (QStringList{c.testo, "Il ripristino non è stato effettuato"}));
+        EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
+    }
+    // A disk that fills while the entries are extracted: the registry copy
+    // fits, the year's extra file does not.
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(4 << 20));
+    const QString grande = archivio_dell_anno();
+    const long limite = long(QFileInfo(cartella_dati + "condo.ISD").size() + 4096);
+    ASSERT_LT(limite, 4 << 20);
+    QFile::remove(cartella_dati + "00101XX.bin");
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(grande);
+    const QStringList testi = con_disco_pieno(
+        u, [&] { controllo<QPushButton>(w, "Command2")->click(); }, limite);
+    ASSERT_EQ(testi.size(), 2) << testi.join('|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith("Errore durante il ripristino: ")) << testi[0].toStdString();
+    EXPECT_TRUE(testi[0].endsWith(": il file supera la dimensione massima consentita"))
+        << testi[0].toStdString();
+    EXPECT_EQ(testi[1], "Il ripristino non è stato effettuato");
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101XX.bin"));
 }

@@ -27,6 +27,7 @@
 #include "finestre.h"
 #include "fixture_registro.h"
 #include "lettori_file.h"
+#include "menu_campi.h"
 #include "password.h"
 #include "principale.h"
 
@@ -167,6 +168,9 @@ TEST_F(FinestreTest, PasswordGiustaSbagliataEAnnullata) {
         SCELTA s;
         u.su_modale = [&](QDialog& d) {
             EXPECT_EQ(d.objectName(), "PASS");
+            // Each character typed shows as an asterisk.
+            scrivi(d, "text1", "ab");
+            EXPECT_EQ(figlio<QLineEdit>(d, "text1")->displayText(), "**");
             for (const QString& t : c.tentativi) {
                 scrivi(d, "text1", t);
                 clic(d, "command1");
@@ -621,11 +625,22 @@ TEST_F(FinestreTest, IlPianoSalvatoRestaEntrandoviELeSueDateHannoLaMaschera) {
     EXPECT_EQ(seconda->displayText(), "30/04/2025");
     EXPECT_EQ(figlio<QLineEdit>(f, "Rata_4")->displayText(), "31/10/2025");
     EXPECT_EQ(figlio<QLineEdit>(f, "Perc_3")->text(), "25");
+    // So does the plan as typed: a date and a percentage changed, then
+    // "Numero rate:" entered and left unchanged.
+    QTest::keyClick(seconda, Qt::Key_Home);
+    QTest::keyClicks(seconda, "15052025");
+    figlio<QLineEdit>(f, "Perc_3")->setText("30");
+    numero->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(figlio<QLineEdit>(f, "Rata_3"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(seconda->displayText(), "15/05/2025");
+    EXPECT_EQ(figlio<QLineEdit>(f, "Perc_3")->text(), "30");
     // The same number chosen again changes nothing either; another one does.
     numero->setFocus();
     emit numero->activated(numero->currentIndex());
     QTest::mouseClick(seconda, Qt::LeftButton);
-    EXPECT_EQ(seconda->displayText(), "30/04/2025");
+    EXPECT_EQ(seconda->displayText(), "15/05/2025");
     numero->setCurrentIndex(5);
     emit numero->activated(5);
     EXPECT_EQ(seconda->displayText(), "__/__/____");
@@ -720,7 +735,7 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
     VARGES f;
     EXPECT_EQ(figlio<QLineEdit>(f, "text600")->contextMenuPolicy(), Qt::NoContextMenu);
     for (const char* campo : {"text1", "text2", "text3", "Text200", "Rata_1", "Perc_1"})
-        EXPECT_EQ(figlio<QWidget>(f, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;
+        EXPECT_EQ(campo_con_menu_modifica(figlio<QWidget>(f, campo)), figlio<QWidget>(f, campo)) << campo;
 }
 
 // A name already registered, left by a click on another tab: the message

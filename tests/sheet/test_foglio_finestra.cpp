@@ -42,6 +42,7 @@
 #include "fogliod2.h"
 #include "fogliod3.h"
 #include "lettori_file.h"
+#include "menu_campi.h"
 #include "misure_finestra.h"
 #include "stampanti.h"
 #include "utente.h"
@@ -856,18 +857,16 @@ TEST_F(FoglioFinestra, ComandiDelMenuDelleCelle) {
     EXPECT_EQ(b.formato(2, 1), "0,00");
     EXPECT_EQ(f.modificato, 1);
 
-    // A right click on the grid or on the name field asks the main window for its menus.
-    int menu_celle = 0, menu_modifica = 0;
+    // A right click on the grid asks the main window for the cells' menu; the
+    // name field has the edit menu.
+    int menu_celle = 0;
     al_menu_foglio = [&] { ++menu_celle; };
-    al_menu_modifica = [&] { ++menu_modifica; };
     QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5),
                            f.vista()->viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(f.vista()->viewport(), &clic);
-    emit f.findChild<QLineEdit*>("text1")->customContextMenuRequested(QPoint(1, 1));
     EXPECT_EQ(menu_celle, 1);
-    EXPECT_EQ(menu_modifica, 1);
+    EXPECT_NE(campo_con_menu_modifica(f.findChild<QLineEdit*>("text1")), nullptr);
     al_menu_foglio = nullptr;
-    al_menu_modifica = nullptr;
 }
 
 // The window opens 10200 twips wide and as tall as the main window's area; a

@@ -11,6 +11,7 @@
 #include "ambiente.h"
 #include "finestra.h"
 #include "fogliod1.h"
+#include "menu_campi.h"
 #include "menu_popup.h"
 #include "popup.h"
 
@@ -142,19 +143,25 @@ TEST_F(Popup, IComandiDiModificaValgonoAncheNeiTestiLunghi) {
 }
 
 TEST_F(Popup, IlClicDestroMostraIlMenuConIlCampoAFuoco) {
+    // A window named as one of the program's, with a field the table gives the
+    // edit menu and one it does not.
     QWidget finestra;
+    finestra.setObjectName("REGTAB");
     auto* campo = new QLineEdit(&finestra);
+    campo->setObjectName("text1");
     auto* altro = new QLineEdit(&finestra);
-    abilita_menu_modifica(campo);
+    altro->setObjectName("text9");
     finestra.show();
     QApplication::setActiveWindow(&finestra);
     altro->setFocus();
-    emit campo->customContextMenuRequested(QPoint(2, 2));
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
+    EXPECT_TRUE(QApplication::sendEvent(campo, &clic));
     EXPECT_TRUE(PopMenu1()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), campo);
     PopMenu1()->hide();
-    // A field without the edit menu keeps its own.
-    EXPECT_EQ(altro->contextMenuPolicy(), Qt::DefaultContextMenu);
+    // A field the table leaves out keeps the toolkit's own menu.
+    EXPECT_EQ(campo_con_menu_modifica(altro), nullptr);
+    EXPECT_EQ(campo_con_menu_modifica(campo), campo);
 }
 
 TEST_F(Popup, IComandiDelleCelleAgisconoSulFoglioAperto) {

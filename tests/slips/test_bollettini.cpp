@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -8,7 +10,9 @@
 #include "BOLL8.h"
 #include "DataModulo.h"
 #include "bollettini.h"
+#include "campo_data.h"
 #include "contesto.h"
+#include "date.h"
 #include "moduli_prova.h"
 #include "selezione_scadenze.h"
 
@@ -97,6 +101,8 @@ TEST_F(Bollettini, SpeseIndividualiPerDescrizioneSenzaSpaziNeMaiuscole) {
 
 TEST_F(Bollettini, FinestraControlliInOrdine) {
     auto w = apri<BOLL1>("g1");
+    w->show();
+    QApplication::setActiveWindow(w.get());
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "combo2")), (QStringList{"Nome", "Riepilogo"}));
     EXPECT_EQ(controllo<QComboBox>(w.get(), "Combo3")->currentText(), "1");
     EXPECT_FALSE(controllo(w.get(), "text2")->isEnabled());
@@ -130,11 +136,22 @@ TEST_F(Bollettini, FinestraControlliInOrdine) {
               QStringList{"Il modulo di stampa selezionato non include il codice [50] indispensabile "
                           "per la stampa di più scadenze dello stesso nominativo"});
     EXPECT_TRUE(w->stato().documenti.isEmpty());
+    EXPECT_EQ(w->focusWidget(), controllo(w.get(), "combo2"));
 
     controllo<QComboBox>(w.get(), "combo2")->setCurrentText("Riepilogo");
     w->stampa();
     ASSERT_EQ(w->stato().documenti.size(), 1);
     EXPECT_EQ(w->stato().stampa().numero_pagine(), 1);
+    EXPECT_EQ(w->focusWidget(), controllo(w.get(), "Command2"));
+
+    // The issue date takes no prefill on entry; emptied and left, it is today.
+    auto* emissione = controllo<campo_data>(w.get(), "text6");
+    emissione->clear();
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(emissione, &entra);
+    EXPECT_EQ(emissione->testo(), "__/__/____");
+    EXPECT_TRUE(emissione->verifica());
+    EXPECT_EQ(emissione->testo(), oggi());
 }
 
 TEST_F(Bollettini, RiepilogoDelPeriodoEstremiInclusi) {
@@ -179,8 +196,14 @@ TEST_F(Bollettini, FinestraRiepilogoDateEModulo) {
     auto* dal = controllo<DataModulo>(w.get(), "text1");
     auto* al = controllo<DataModulo>(w.get(), "text2");
     EXPECT_EQ(dal->testo(), "__/__/____");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    controllo(w.get(), "command1")->setFocus(Qt::MouseFocusReason);
     w->stampa();
     EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    // Back in the field, which shows the prefill again.
+    EXPECT_EQ(w->focusWidget(), dal);
+    EXPECT_EQ(dal->testo(), maschera_anno());
     dal->setText("01/03/2024");
     al->setText("31/03/2024");
     u.messaggi.clear();
@@ -191,6 +214,7 @@ TEST_F(Bollettini, FinestraRiepilogoDateEModulo) {
     w->stampa();
     EXPECT_EQ(u.testi().size(), 1);
     EXPECT_TRUE(u.testi()[0].contains("[50]"));
+    EXPECT_EQ(w->focusWidget(), controllo(w.get(), "combo2"));
     scadenza("01001", zeta, "20240301", TIPO_RATA_PREVENTIVO, 10.5);
     controllo<QComboBox>(w.get(), "combo2")->setCurrentText("Riepilogo");
     w->stampa();

@@ -9,8 +9,8 @@
 
 namespace test_data_modulo_cpp {
 
-void entra(DataModulo& d) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+void entra(DataModulo& d, Qt::FocusReason perche = Qt::TabFocusReason) {
+    QFocusEvent e(QEvent::FocusIn, perche);
     QCoreApplication::sendEvent(&d, &e);
 }
 
@@ -37,6 +37,15 @@ TEST(DataModulo, SelezionePeriodoEdEmissione) {
     periodo.imposta_modo(DataModulo::Periodo);
     periodo.setText("01/03/2024");
     entra(periodo);
+    EXPECT_EQ(periodo.testo(), maschera_anno());
+    // Coming back from another window keeps what was being typed; sent here
+    // as a message closes (the field refused) is entering it.
+    periodo.setText("01/03/2024");
+    QFocusEvent via(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&periodo, &via);
+    entra(periodo, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(periodo.testo(), "01/03/2024");
+    entra(periodo, Qt::ActiveWindowFocusReason);
     EXPECT_EQ(periodo.testo(), maschera_anno());
 
     // The issue date of receipts: no prefill, and a bare mask is refused.

@@ -5,8 +5,10 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <tuple>
 
 #include "ANTEP.h"
 #include "REGMOD2.h"
@@ -155,6 +157,51 @@ TEST_F(FinestreModuli, RegistraRicaricaESovrascrive) {
     ASSERT_TRUE(leggi_modulo("Ricevuta", m));
     EXPECT_EQ(m.testo[1], "Riga uno");
     EXPECT_EQ(voci(nome), (QStringList{"Ricevuta", "Copia"}));
+}
+
+// Each refusal of "&Registra" beeps, writes nothing and puts the focus in
+// the field to mend: the name, the columns, the rows. Too many columns or
+// rows are refused here too, as a click may follow the typing at once.
+TEST_F(FinestreModuli, RifiutiDelRegistraMettonoIlFuocoNelCampo) {
+    struct Caso {
+        const char *nome, *colonne, *righe, *campo;
+    };
+    const Caso casi[] = {
+        {"", "60", "2", "combo1"},       {"Ricevuta", "", "2", "text2"},    {"Ricevuta", "151", "2", "text2"},
+        {"Ricevuta", "60", "", "text3"}, {"Ricevuta", "60", "51", "text3"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campo);
+        auto w = apri<REGMOD2>("p1");
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        controllo<QComboBox>(w.get(), "combo1")->setEditText(c.nome);
+        scrivi(w.get(), "text2", c.colonne);
+        scrivi(w.get(), "text3", c.righe);
+        auto* registra = controllo<QPushButton>(w.get(), "command1");
+        registra->setFocus();
+        const int beep = u.beep_suonati;
+        w->registra();
+        EXPECT_EQ(u.beep_suonati, beep + 1);
+        EXPECT_TRUE(u.testi().isEmpty());
+        EXPECT_TRUE(nomi_moduli().isEmpty());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        const QWidget* fuoco = QApplication::focusWidget();
+        if (fuoco->parentWidget() && qobject_cast<QComboBox*>(fuoco->parentWidget()))
+            fuoco = fuoco->parentWidget();
+        EXPECT_EQ(fuoco->objectName(), c.campo);
+    }
+    // The length field takes two digits and one decimal, the counts whole numbers.
+    auto w = apri<REGMOD2>("p1");
+    w->show();
+    for (auto [campo, testo, atteso] : {std::tuple{"text1", "123", "12"}, std::tuple{"text1", "9,75", "9,7"},
+                                        std::tuple{"text2", "1a5", "15"}, std::tuple{"text3", "345", "34"}}) {
+        auto* e = controllo<QLineEdit>(w.get(), campo);
+        e->setEnabled(true);
+        e->clear();
+        QTest::keyClicks(e, testo);
+        EXPECT_EQ(e->text(), atteso) << campo << " " << testo;
+    }
 }
 
 TEST_F(FinestreModuli, RegistrazioneFallitaTieneLeRigheEDeleteFallitoDetto) {

@@ -26,7 +26,8 @@ protected:
 };
 
 // A new installation has no template: every window that prints through one
-// says so in its list, and a print refused for it says where one is made.
+// says so in its list, and a print refused for it says what every print
+// without a template chosen says.
 TEST(SenzaModuli, OgniFinestraDiceDoveSiCreaUnModulo) {
     CondominioProva cond;
     UtenteDiProva& u = cond.utente;
@@ -48,7 +49,7 @@ TEST(SenzaModuli, OgniFinestraDiceDoveSiCreaUnModulo) {
     auto* nomi = controllo<QComboBox>(w.get(), "combo1");
     nomi->setCurrentIndex(nomi->findText("BIANCHI ANNA"));
     w->stampa();
-    EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(NESSUN_MODULO)});
+    EXPECT_EQ(u.testi(), QStringList{"Non è stato inserito il modulo di stampa"});
     EXPECT_EQ(u.beep_suonati, 1);
 
     // Once one exists the list offers it and says nothing more.

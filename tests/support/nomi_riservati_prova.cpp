@@ -132,6 +132,8 @@ std::map<QString, QByteArray> impronte_cartella(const QString& radice_data) {
             f[nome] = "-> " + i.symLinkTarget().toUtf8();
         else if (i.isDir())
             f[nome] = "cartella";
+        else if (!i.isFile())
+            f[nome] = "altro"; // a FIFO or a device: opened, it would wait or never end
         else {
             QFile file(i.filePath());
             f[nome] = file.open(QIODevice::ReadOnly)

@@ -17,7 +17,8 @@
 #include <map>
 
 // Every entry under a folder (its subfolders too, links not followed): the
-// path below it, and the bytes' hash, a link's target or "cartella". The PDF
+// path below it, and the bytes' hash, a link's target, "cartella" or "altro"
+// (a FIFO, a device: never opened). The PDF
 // printer's own files in the data folder's Temp are left out: a print may make one.
 std::map<QString, QByteArray> impronte_cartella(const QString& radice);
 // What differs between two of them ("+" added, "-" removed, "~" changed).

@@ -1,0 +1,109 @@
+#include "fuoco_rifiuti.h"
+
+#include <QWidget>
+
+#include "fuoco_finestra.h"
+
+namespace {
+const QString RESTA;
+} // namespace
+
+const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
+    static const std::vector<RigaFuocoRifiuto> t = {
+        // Shared services: the spreadsheet and its dialogs, the message box, the preview.
+
+        // The shell: start-up, the parameters.
+
+        // Condominiums and management years.
+        // A period that ends before it starts, and manual percentages that do
+        // not make 100, leave the focus where it was.
+        {"APRICONDO", "La data di fine gestione è minore della data di inizio gestione ", RESTA},
+        {"VARGES", "La data di fine gestione è minore della data di inizio gestione ", RESTA},
+        {"VARGES",
+         "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%",
+         RESTA},
+        {"APRIGEST", "La data di fine gestione è minore della data di inizio gestione ", RESTA},
+        // The save takes the building list's typing first, so its refusals
+        // leave the focus in the list; a name already registered takes it back
+        // to the name.
+        {"APRICONDO", "Non è stata inserita la descrizione di tutti gli edifici ", "TDBGrid1"},
+        {"APRICONDO", "La descrizione degli edifici deve essere di massimo 15 caratteri ", "TDBGrid1"},
+        {"APRICONDO", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         "TDBGrid1"},
+        {"APRICONDO", "Descrizione già registrata", "text1"},
+        {"VARCONDO", "Non è stata inserita la descrizione di tutti gli edifici ", "TDBGrid1"},
+        {"VARCONDO", "La descrizione degli edifici deve essere di massimo 15 caratteri ", "TDBGrid1"},
+        {"VARCONDO", "Non è stato inserito il numero delle unità immobiliari di tutti gli edifici ",
+         "TDBGrid1"},
+        {"VARCONDO", "Descrizione già registrata", "text1"},
+
+        // Buildings, units, owners and tenants.
+        // An empty name, or no person chosen to change, leaves the focus where it was.
+        {"REGPROP", "Non è stata inserito il nominativo", RESTA},
+        {"VARPROP", "Non è stata inserito il nominativo", RESTA},
+
+        // Allocation tables and expense items.
+        // The table registration's two refusals leave the focus where it was;
+        // a description already registered takes it back to the description.
+        {"REGTAB", "Non è stata inserita la descrizione della tabella", RESTA},
+        {"REGTAB", "Non sono stati inseriti i dati della tabella mista", RESTA},
+        {"REGTAB", "Tabella già registrata", "text1"},
+
+        // The ordinary budget.
+
+        // The dues ledger.
+        // Interest: no due chosen, a due without an amount and no item leave
+        // the focus where it was.
+        {"REGMORA", "Non è stata selezionata nessuna scadenza", RESTA},
+        {"REGMORA", "Non è stato inserito l'importo", RESTA},
+        {"REGMORA", "Non è stata inserita la voce di spesa", RESTA},
+        // Credit netting: instalment dates in the wrong order leave it where it was.
+        {"RAGSCAD1", "La data della prima rata è minore della data della seconda rata", RESTA},
+
+        // Slips, receipts and MAV.
+        // The template editor: a continuous form without its length takes the
+        // focus to the length; answering NO to overwriting leaves it where it was.
+        {"REGMOD2", "Non è stata inserita la lunghezza del modulo", "text1"},
+        {"REGMOD2", "Il modulo risulta già registrato con lo stesso nome. Vuoi sovrascrivere?", RESTA},
+        // The MAV file without a name takes the focus to the name.
+        {"MAV", "Non è stato inserito il nome del file", "text100"},
+
+        // Expenses and the journal.
+
+        // Incomes and credits.
+
+        // Final accounts, consolidation, statistics.
+
+        // Cash book, bank accounts and funds.
+
+        // Suppliers, their dues and payments, withholding tax.
+
+        // Extraordinary budgets.
+
+        // Metered consumption and water bills.
+
+        // Documents and office tools.
+
+        // Archive maintenance.
+    };
+    return t;
+}
+
+const RigaFuocoRifiuto* fuoco_del_rifiuto(const QString& finestra, const QString& messaggio) {
+    for (const RigaFuocoRifiuto& r : tabella_fuoco_rifiuti()) {
+        if (r.finestra != finestra) continue;
+        if (r.messaggio.endsWith('*') ? messaggio.startsWith(r.messaggio.chopped(1))
+                                      : messaggio == r.messaggio)
+            return &r;
+    }
+    return nullptr;
+}
+
+void fuoco_dopo_rifiuto(QWidget* finestra, const QString& messaggio, QWidget* campo) {
+    if (!finestra) return;
+    if (const RigaFuocoRifiuto* r = fuoco_del_rifiuto(finestra->objectName(), messaggio)) {
+        if (!r->fuoco.isEmpty()) metti_fuoco(finestra->findChild<QWidget*>(r->fuoco));
+        return;
+    }
+    metti_fuoco(campo);
+}
