@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -205,12 +206,15 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
         }
     }
     c.ferma();
-    const std::string riassunto = QString("%1 scritti, %2 rifiutati, %3 colpi; %4")
+    const std::string riassunto = QString("%1 scritti, %2 rifiutati, %3 colpi, %4 nella cartella privata; %5")
                                       .arg(riusciti)
                                       .arg(rifiutati)
                                       .arg(c.colpi())
+                                      .arg(c.dentro())
                                       .arg(difetti.mid(0, 5).join(" | "))
                                       .toStdString();
+    // The figures of the run, for whoever reads the log.
+    std::fprintf(stderr, "%s\n", riassunto.c_str());
     EXPECT_TRUE(difetti.isEmpty()) << riassunto;
     EXPECT_GT(riusciti, 0) << riassunto;
     EXPECT_GT(c.colpi(), 0) << riassunto;
