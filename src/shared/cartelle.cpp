@@ -7,14 +7,17 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "contesto.h"
+#include "file_utente.h"
 #include "utente.h"
 
 QString cartella_programma;
@@ -226,11 +229,14 @@ QList<QByteArray> file_tenuti() {
     return f;
 }
 
-// What the file that stands at the path is, judged by the file itself
-// (whatever its name): empty for a regular file of its own.
-QString cosa_e_il_file(const QByteArray& finale) {
-    struct stat st;
-    if (::lstat(finale.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return {};
+bool stessa_identita(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What the file `st` is, judged by the file itself (whatever its name):
+// empty for a regular file of its own. `finale` is its path, or empty when
+// it is known only by its folder's descriptor.
+QString cosa_e_lo_stat(const struct stat& st, const QByteArray& finale) {
     if (S_ISDIR(st.st_mode)) return QStringLiteral("è una cartella");
     if (S_ISFIFO(st.st_mode)) return QStringLiteral("non è un file ma un canale tra programmi (FIFO)");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("non è un file ma un dispositivo");
@@ -239,7 +245,7 @@ QString cosa_e_il_file(const QByteArray& finale) {
     for (const QByteArray& tenuto : file_tenuti()) {
         struct stat t;
         if (tenuto == finale || ::stat(tenuto.constData(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
-        if (t.st_dev != st.st_dev || t.st_ino != st.st_ino) continue;
+        if (!stessa_identita(t, st)) continue;
         const QString cosa = cosa_e(tenuto);
         if (!cosa.isEmpty()) return "è lo stesso file di " + testo_percorso(tenuto) + ", che è " + cosa;
     }
@@ -247,6 +253,18 @@ QString cosa_e_il_file(const QByteArray& finale) {
         return QStringLiteral("è un file con più nomi (collegamenti fisici), che potrebbe essere un file del "
                               "programma");
     return {};
+}
+
+QString cosa_e_il_file(const QByteArray& finale) {
+    struct stat st;
+    if (::lstat(finale.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return {};
+    return cosa_e_lo_stat(st, finale);
+}
+
+bool stessa_cartella(const struct stat& st, const QString& cartella) {
+    struct stat c;
+    const QByteArray r = reale(cartella);
+    return !r.isEmpty() && ::stat(r.constData(), &c) == 0 && stessa_identita(st, c);
 }
 
 } // namespace
@@ -295,8 +313,35 @@ FileNominato giudica_file(const QString& percorso) {
     if (!cosa.isEmpty()) cosa = "è " + cosa;
     if (cosa.isEmpty()) cosa = cosa_e_il_file(f.finale);
     if (cosa.isEmpty()) return f;
-    f.motivo = f.finale == pulito(assoluto) ? cosa : "porta al file " + testo_percorso(f.finale) + ", che " + cosa;
+    f.motivo =
+        f.finale == pulito(assoluto) ? cosa : "porta al file " + testo_percorso(f.finale) + ", che " + cosa;
     return f;
+}
+
+QString giudica_in_cartella(int cartella_fd, const QByteArray& nome, const QByteArray& cartella) {
+    struct stat c;
+    if (::fstat(cartella_fd, &c) != 0) return motivo_di_sistema(errno);
+    const QString dove = testo_percorso(unisci(cartella, ""));
+    // A data folder by what it is: the current one however it is reached, or
+    // any folder holding an installation's files.
+    bool di_dati = stessa_cartella(c, cartella_dati);
+    for (const char* n : {"condo.ISD", "vmx.lck", "vmx.db"}) {
+        struct stat st;
+        di_dati = di_dati || ::fstatat(cartella_fd, n, &st, 0) == 0;
+    }
+    if (di_dati)
+        if (const QString cosa = nome_riservato(QFile::decodeName(nome)); !cosa.isEmpty())
+            return "è " + cosa + " (cartella dei dati " + dove + ")";
+    if (nome.compare("rr", Qt::CaseInsensitive) == 0)
+        for (const QString& d : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
+            if (!d.isEmpty() && stessa_cartella(c, d))
+                return "è il file delle impostazioni che indica la cartella dei dati (" + dove + ")";
+    struct stat st;
+    if (::fstatat(cartella_fd, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? QString() : motivo_di_sistema(errno);
+    // The name was resolved to its end: a link there now was put there since.
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("il percorso è cambiato mentre il file veniva scritto");
+    return cosa_e_lo_stat(st, {});
 }
 
 QString motivo_file_riservato(const QString& percorso) {

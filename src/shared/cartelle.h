@@ -39,6 +39,13 @@ struct FileNominato {
 };
 FileNominato giudica_file(const QString& percorso);
 
+// The same judgement through a folder held open (`cartella_fd`, whose path
+// `cartella` only names it in the text): the folder known by what it is
+// (device and inode), whatever path reaches it now, and the file that stands
+// at `nome` in it, a link there being a path that changed. Empty when the
+// program may write `nome` there.
+QString giudica_in_cartella(int cartella_fd, const QByteArray& nome, const QByteArray& cartella);
+
 // The file a write to `percorso` lands in, as giudica_file resolves it
 // (relative to the current folder), without judging it.
 QByteArray file_finale(const QString& percorso);

@@ -9,10 +9,21 @@
 // A file the user names is judged first (giudica_file): the file the name
 // ends at is resolved once, the system's way, and that very file is written,
 // through its folder held open; a file the program keeps is never written.
+//
+// Others may write the folder too (a shared folder, a key): its path may be
+// turned into a link between one step and the next. So the folder is reached
+// once, without following a link, and judged by what it is (device and
+// inode); every later step goes through it. The new file is made in a private
+// folder beside the target (mode 0700, this process's own), where nobody else
+// can put a link for a library that opens it by name, and what is renamed
+// into place is checked to be the file written.
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <sys/stat.h>
+
+#include "vmx_file_lavoro.h"
 
 class ScritturaFile {
 public:
@@ -31,8 +42,9 @@ public:
     // The name as given, and the file it ends at as a text.
     const QString& nome() const { return nome_; }
     QString finale() const;
-    // Where a writer that needs a file name writes the whole new file: a
-    // hidden, empty file beside the target, made for it.
+    // Where a writer that needs a file name writes the whole new file: an
+    // empty file made for it in the private folder, named through the folder
+    // held open. The writer may replace it (a zip library does).
     const QString& provvisorio() const { return provvisorio_; }
 
     // Adds bytes to the new file; false (with motivo) when a write failed.
@@ -50,13 +62,21 @@ public:
 
 private:
     bool sbaglio(const QString& motivo);
+    bool apri_cartella();
+    bool crea_privata();
+    void togli_privata();
+    uid_t proprietario_dei_nuovi() const;
+    bool porta_ancora_qui(const QByteArray& finale) const;
     QString motivo_file_corto() const;
     QString nome_;
-    QByteArray finale_, cartella_, nome_finale_, nome_provvisorio_;
+    QByteArray finale_, percorso_cartella_, nome_finale_, nome_privata_;
     QString provvisorio_, motivo_;
     Giudizio giudizio_;
-    int cartella_fd_ = -1;
+    vmx::Cartella cartella_, privata_;
+    struct stat creato_ {};
+    mode_t modo_ = 0644;
     int fd_ = -1;
+    bool scritto_qui_ = false;
     bool pronta_ = false;
     bool concluso_ = false;
 };

@@ -96,6 +96,45 @@ bool nome_semplice(std::string_view nome) {
     return true;
 }
 
+Cartella Cartella::lungo_percorso(const std::string& assoluto) {
+    Cartella c;
+    if (assoluto.empty() || assoluto.front() != '/') {
+        c.errore_ = EINVAL;
+        return c;
+    }
+    std::vector<std::string> passi;
+    for (std::size_t i = 0; i < assoluto.size();) {
+        std::size_t fine = assoluto.find('/', i);
+        if (fine == std::string::npos) fine = assoluto.size();
+        const std::string passo = assoluto.substr(i, fine - i);
+        if (!passo.empty() && passo != ".") passi.push_back(passo);
+        i = fine + 1;
+    }
+    int fd = ::open("/", (passi.empty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; fd >= 0 && i < passi.size(); ++i) {
+        const char* passo = passi[i].c_str();
+        const int modi = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int dopo = i + 1 == passi.size() ? ::openat(fd, passo, O_RDONLY | modi) : -1;
+        if (dopo < 0 && (i + 1 < passi.size() || errno == EACCES)) dopo = ::openat(fd, passo, O_PATH | modi);
+        if (dopo < 0) {
+            // O_DIRECTORY answers a link with ENOTDIR: told apart, a link is ELOOP.
+            const int e = errno == ENOTDIR && tipo_voce(fd, passo) == TipoVoce::Link ? ELOOP : errno;
+            ::close(fd);
+            c.errore_ = e;
+            return c;
+        }
+        ::close(fd);
+        fd = dopo;
+    }
+    if (fd < 0 || ::fstat(fd, &c.st_) != 0) {
+        c.errore_ = errno;
+        if (fd >= 0) ::close(fd);
+        return c;
+    }
+    c.fd_ = fd;
+    return c;
+}
+
 int apri_regolare(int cartella_fd, const std::string& nome, int flags) {
     // Non-blocking: a FIFO opened for reading would wait for a writer for ever.
     const int fd = ::openat(cartella_fd, nome.c_str(),

@@ -40,6 +40,13 @@ public:
     // The folder's own device and inode (valid when open).
     const struct stat& identita() const { return st_; }
 
+    // The folder at an absolute path that holds no link (as realpath gives
+    // it), reached step by step from "/" without following a link anywhere:
+    // a step that is now a link fails with ELOOP, one that is no folder with
+    // ENOTDIR. A folder that may be passed through but not read is reached
+    // only (O_PATH): what is inside can still be opened, made and renamed.
+    static Cartella lungo_percorso(const std::string& assoluto);
+
 private:
     void apri(int base, const char* nome, bool segui = false);
     int fd_ = -1;

@@ -1,0 +1,227 @@
+#include "cartella_contesa.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <random>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "contesto.h"
+#include "nomi_riservati_prova.h"
+
+namespace {
+constexpr unsigned NESSUNO = 65534;
+
+QByteArray sistema(const QString& p) {
+    return QFile::encodeName(p);
+}
+} // namespace
+
+CartellaContesa::CartellaContesa() {
+    condivisa_ = dir_.path() + "/condivisa";
+    // Others may pass through the test's folder and write the shared one.
+    ::chmod(sistema(dir_.path()).constData(), 0755);
+    EXPECT_EQ(::mkdir(sistema(condivisa_).constData(), 0777), 0);
+    ::chmod(sistema(condivisa_).constData(), 0777);
+    EXPECT_EQ(::mkdir(sistema(cartella()).constData(), 0777), 0);
+    ::chmod(sistema(cartella()).constData(), 0777);
+    condivisa_fd_ = ::open(sistema(condivisa_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    utente_fd_ = ::open(sistema(cartella()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(utente_fd_, 0);
+}
+
+CartellaContesa::~CartellaContesa() {
+    ferma();
+    if (utente_fd_ >= 0) ::close(utente_fd_);
+    if (condivisa_fd_ >= 0) ::close(condivisa_fd_);
+}
+
+QByteArray CartellaContesa::leggi(const QString& nome) const {
+    QByteArray dati;
+    const int fd = ::openat(utente_fd_, sistema(nome).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return dati;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        dati.append(buf, int(n));
+    ::close(fd);
+    return dati;
+}
+
+ino_t CartellaContesa::inode(const QString& nome) const {
+    struct stat st;
+    return ::fstatat(utente_fd_, sistema(nome).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_ino : 0;
+}
+
+QStringList CartellaContesa::voci() const {
+    QStringList l;
+    DIR* d = ::fdopendir(::dup(utente_fd_));
+    if (!d) return l;
+    while (const dirent* v = ::readdir(d))
+        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
+            l << QFile::decodeName(v->d_name);
+    ::closedir(d);
+    l.sort();
+    return l;
+}
+
+void CartellaContesa::diventa_altro_utente() {
+    if (::geteuid() != 0) return;
+    // Raw calls: glibc's wrappers would change every thread of the process.
+    altro_utente_ = ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
+                    ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
+                    ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
+}
+
+void CartellaContesa::scambia_con(const QString& bersaglio) {
+    EXPECT_EQ(::symlinkat(sistema(bersaglio).constData(), condivisa_fd_, "scambio"), 0);
+    attaccante_ = std::thread([this] {
+        diventa_altro_utente();
+        // Pauses of every length up to a millisecond, so that the
+        // swap meets every step of a save, not only its first.
+        std::minstd_rand caso(7);
+        while (!basta_) {
+            if (::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio",
+                          RENAME_EXCHANGE) == 0)
+                ++colpi_;
+            ::usleep(useconds_t(caso() % 1000));
+        }
+    });
+}
+
+void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
+    const int in = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(in, 0);
+    const QByteArray radice = sistema(cartella());
+    const int principale = ::inotify_add_watch(in, radice.constData(), IN_CREATE | IN_MOVED_TO);
+    ASSERT_GE(principale, 0);
+    const QByteArray dest = sistema(bersaglio);
+    attaccante_ = std::thread([this, in, principale, radice, dest] {
+        diventa_altro_utente();
+        alignas(inotify_event) char buf[8192];
+        int n_presi = 0;
+        std::map<int, std::string> proprie; // its own folders put at a hidden name, by watch
+        const auto collegamento = [](int fd, const std::string& nome) {
+            struct stat st;
+            return ::fstatat(fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        };
+        while (!basta_) {
+            pollfd p{in, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t letti = ::read(in, buf, sizeof buf);
+            for (ssize_t i = 0; i < letti;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                i += ssize_t(sizeof(inotify_event) + e->len);
+                if (e->len == 0) continue;
+                if (e->wd != principale) {
+                    // Something made in a folder of its own: the writer took it
+                    // for its private one. It is replaced by a link to the year.
+                    const auto f = proprie.find(e->wd);
+                    const std::string dentro = f == proprie.end() ? "" : f->second + "/" + e->name;
+                    if (dentro.empty() || std::strncmp(e->name, ".via", 4) == 0 ||
+                        collegamento(utente_fd_, dentro))
+                        continue;
+                    const std::string via = f->second + "/.via-" + std::to_string(++n_presi);
+                    if (::renameat(utente_fd_, dentro.c_str(), utente_fd_, via.c_str()) == 0 &&
+                        ::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0)
+                        ++dentro_;
+                    continue;
+                }
+                if (e->name[0] != '.' || std::strncmp(e->name, ".preso", 6) == 0) continue;
+                // Its own links and folders are left where it put them.
+                struct stat st;
+                if (::fstatat(utente_fd_, e->name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode) ||
+                    (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && altro_utente_))
+                    continue;
+                const std::string preso = ".preso-" + std::to_string(++n_presi);
+                // Moved away (a folder of another user is moved, not emptied),
+                // and at its name a link to the year or, every other time, a
+                // folder of its own, watched.
+                if (::renameat(utente_fd_, e->name, utente_fd_, preso.c_str()) != 0) continue;
+                if (altro_utente_ && n_presi % 2 == 0) {
+                    if (::mkdirat(utente_fd_, e->name, 0777) == 0) {
+                        ++colpi_;
+                        const std::string percorso = radice.toStdString() + e->name;
+                        const int w = ::inotify_add_watch(in, percorso.c_str(), IN_CREATE | IN_MOVED_TO);
+                        if (w >= 0) proprie[w] = e->name;
+                    }
+                } else if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) {
+                    ++colpi_;
+                }
+                // Into what was moved: its new file replaced by a link to the year.
+                if (altro_utente_) {
+                    const std::string dentro = preso + "/nuovo";
+                    if (::unlinkat(utente_fd_, dentro.c_str(), 0) == 0) ++dentro_;
+                    if (::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0) ++dentro_;
+                }
+            }
+        }
+        ::close(in);
+    });
+}
+
+void CartellaContesa::ferma() {
+    basta_ = true;
+    if (attaccante_.joinable()) attaccante_.join();
+    struct stat st;
+    if (::fstatat(condivisa_fd_, "utente", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        ::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio", RENAME_EXCHANGE);
+}
+
+void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
+                         const std::function<bool(const QString&, int, QString&)>& salva,
+                         const std::function<QString(int, const QByteArray&)>& intero) {
+    const auto dati_prima = impronte_cartella(cartella_dati);
+    CartellaContesa c;
+    if (attacco == Attacco::Scambio)
+        c.scambia_con(cartella_dati);
+    else
+        c.sostituisci_nascosti(cartella_dati + "00101.ISD");
+    int riusciti = 0, rifiutati = 0;
+    QStringList difetti;
+    for (int i = 1; i <= volte; ++i) {
+        const ino_t prima = c.inode(nome);
+        const QByteArray dati_prima_file = c.leggi(nome);
+        QString motivo;
+        const bool detto = salva(c.cartella() + nome, i, motivo);
+        const ino_t dopo = c.inode(nome);
+        const QString difetto = QString("salvataggio %1: ").arg(i);
+        if (detto) {
+            ++riusciti;
+            const QString rotto = intero(i, c.leggi(nome));
+            if (dopo == 0 || dopo == prima) difetti << difetto + "detto scritto, ma il file non è nuovo";
+            if (!rotto.isEmpty()) difetti << difetto + "detto scritto, ma " + rotto;
+        } else {
+            ++rifiutati;
+            if (motivo.isEmpty()) difetti << difetto + "non scritto e nessun motivo detto";
+            if (dopo != prima || c.leggi(nome) != dati_prima_file)
+                difetti << difetto + "non scritto, ma il file è cambiato (" + motivo + ")";
+        }
+    }
+    c.ferma();
+    const std::string riassunto = QString("%1 scritti, %2 rifiutati, %3 colpi, %4 nella cartella privata; %5")
+                                      .arg(riusciti)
+                                      .arg(rifiutati)
+                                      .arg(c.colpi())
+                                      .arg(c.dentro())
+                                      .arg(difetti.mid(0, 5).join(" | "))
+                                      .toStdString();
+    // The figures of the run, for whoever reads the log.
+    std::fprintf(stderr, "%s\n", riassunto.c_str());
+    EXPECT_TRUE(difetti.isEmpty()) << riassunto;
+    EXPECT_GT(riusciti, 0) << riassunto;
+    EXPECT_GT(c.colpi(), 0) << riassunto;
+    EXPECT_EQ(c.dentro(), 0);
+    if (attacco == Attacco::Scambio) {
+        EXPECT_GT(rifiutati, 0) << riassunto;
+        EXPECT_EQ(c.voci(), QStringList{nome});
+    }
+    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
+}

@@ -1,0 +1,80 @@
+#pragma once
+// A folder of the user's inside a folder others can write (mode 0777, as a
+// shared folder or a key), and another user turning it against the data
+// while the program saves into it: either swapping it, again and again and
+// in one step (RENAME_EXCHANGE), with a link to the data folder, or, the
+// moment the program makes a hidden entry in it (inotify), moving that entry
+// away and putting at its name a link to a year file or, when it is another
+// user, every other time a folder of its own, in which whatever the program
+// would make is replaced by a link to the year.
+//
+// The attacker is a thread of its own. When the tests run as root it takes
+// another user's identity for itself alone (the kernel keeps credentials per
+// thread; the raw system calls change only the calling thread), so it can do
+// exactly what another user of the folder could; it also tries to reach into
+// the program's private folder, which another user must not be able to.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <atomic>
+#include <functional>
+#include <sys/types.h>
+#include <thread>
+
+class CartellaContesa {
+public:
+    CartellaContesa();
+    ~CartellaContesa(); // the attacker stopped
+    CartellaContesa(const CartellaContesa&) = delete;
+    CartellaContesa& operator=(const CartellaContesa&) = delete;
+
+    // The user's folder by its path, ending with "/".
+    QString cartella() const { return condivisa_ + "/utente/"; }
+    // The file `nome` of the real folder, reached through it whatever its
+    // path leads to meanwhile: its bytes, and its inode (0 when absent).
+    QByteArray leggi(const QString& nome) const;
+    ino_t inode(const QString& nome) const;
+    // The real folder's entries.
+    QStringList voci() const;
+
+    // Swaps the folder with a link to `bersaglio`, without pause, until fermato.
+    void scambia_con(const QString& bersaglio);
+    // Replaces every hidden entry made in the folder by a link to `bersaglio`.
+    void sostituisci_nascosti(const QString& bersaglio);
+    // The attacker stopped and the real folder back at its name.
+    void ferma();
+
+    int colpi() const { return colpi_; }   // swaps or replacements made
+    int dentro() const { return dentro_; } // reaches into a private folder that succeeded
+    bool altro_utente() const { return altro_utente_; }
+
+private:
+    void diventa_altro_utente();
+    QTemporaryDir dir_;
+    QString condivisa_;
+    int condivisa_fd_ = -1, utente_fd_ = -1;
+    std::thread attaccante_;
+    std::atomic<bool> basta_{false};
+    std::atomic<int> colpi_{0}, dentro_{0};
+    bool altro_utente_ = false;
+};
+
+enum class Attacco {
+    Scambio,     // the folder swapped with a link to the data folder (at least 2,000 saves)
+    Sostituzione // each hidden entry replaced by a link to the year 00101.ISD
+};
+// Saves `volte` times into a user's folder under attack, named `nome` in it.
+// `salva(file, i, motivo)` makes the i-th save into `file` and says whether
+// it was said written (otherwise `motivo` holds the message shown, empty when
+// none named the file). A save said written must have put a new file in the
+// real folder, whole and the i-th (`intero(i, bytes)` says why not); one
+// refused must say why and leave the older file there as it was. Then the
+// data folder must be byte for byte as it was, the attack real (under the
+// swap, saves both written and refused; replacements made, none of them
+// reaching into the program's private folder), and after a swap nothing but
+// the file left in the user's folder.
+void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
+                         const std::function<bool(const QString&, int, QString&)>& salva,
+                         const std::function<QString(int, const QByteArray&)>& intero);
