@@ -16,6 +16,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
+#include "fuoco_rifiuti.h"
 #include "gestioni.h"
 #include "lavoro.h"
 #include "masterizzatore.h"
@@ -146,11 +147,11 @@ void BACK1::backup() {
         return;
     }
     if (!nome_backup_valido(ui->text1->text())) {
+        const QString rifiuto =
+            "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"";
         beep();
-        messaggio(
-            "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"",
-            48, "Errore");
-        ui->text1->setFocus();
+        messaggio(rifiuto, 48, "Errore");
+        fuoco_dopo_rifiuto(this, rifiuto, ui->text1);
         return;
     }
     const bool cd = ui->Check4->isChecked() && !ui->Check4->isHidden();
@@ -158,7 +159,9 @@ void BACK1::backup() {
         // The writers xorriso finds, if they have not arrived yet.
         CDWriterXP1->attendi_dispositivi();
         if (masterizzatore_scelto == -1) {
-            messaggio("Non esiste, o non è stato selezionato, un masterizzatore supportato", 64, QString());
+            const QString rifiuto = "Non esiste, o non è stato selezionato, un masterizzatore supportato";
+            messaggio(rifiuto, 64, QString());
+            fuoco_dopo_rifiuto(this, rifiuto, ui->cboDevices);
             return;
         }
         if (!CDWriterXP1->disco_pronto()) {

@@ -8,6 +8,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
+#include "fuoco_rifiuti.h"
 #include "registro_condomini.h"
 #include "ui_DUPLICA.h"
 #include "utente.h"
@@ -31,7 +32,7 @@ bool DUPLICA::eventFilter(QObject* o, QEvent* e) {
         QApplication::focusWidget() != ui->Command2 && descrizione_registrata(ui->text1->text())) {
         beep();
         messaggio("Descrizione già registrata", 48, "Errore");
-        ui->text1->setFocus();
+        fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);
     }
     return QDialog::eventFilter(o, e);
 }
@@ -40,7 +41,7 @@ void DUPLICA::conferma() {
     if (ui->text1->text().isEmpty()) {
         beep();
         messaggio("Non è stata inserita la descrizione", 48, "Errore");
-        ui->text1->setFocus();
+        fuoco_dopo_rifiuto(this, "Non è stata inserita la descrizione", ui->text1);
         return;
     }
     if (messaggio("Confermare l'operazione ?", 292, QString()) != 6) return;

@@ -8,6 +8,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
+#include "fuoco_rifiuti.h"
 #include "password.h"
 #include "ui_PASSW.h"
 #include "utente.h"
@@ -59,7 +60,7 @@ void PASSW::conferma() {
     if (ui->text2->text() != ui->text3->text()) {
         beep();
         messaggio("La nuova password e la conferma password non sono uguali", 48, QString());
-        ui->text2->setFocus();
+        fuoco_dopo_rifiuto(this, "La nuova password e la conferma password non sono uguali", ui->text2);
         return;
     }
     salva_password(ui->text2->text());

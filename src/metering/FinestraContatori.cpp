@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -56,11 +57,28 @@ void solo_voci_elencate(QComboBox* lista) {
     });
 }
 
+// The readings' editor: Esc is a key like the others outside the digits,
+// refused with a beep, and what the cell holds so far stays typed.
+class DelegatoLetture : public DelegatoCella {
+public:
+    using DelegatoCella::DelegatoCella;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            beep();
+            return true;
+        }
+        return DelegatoCella::eventFilter(o, e);
+    }
+};
+
 } // namespace finestra_contatori_cpp
 
 FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* finestra)
     : QObject(finestra), c_(c), finestra_(finestra), modello_(new ModelloContatori(acqua, this)),
-      modello_piede_(new ModelloPiede(modello_, this)), delegato_(new DelegatoCella(this)) {
+      modello_piede_(new ModelloPiede(modello_, this)),
+      delegato_(new finestra_contatori_cpp::DelegatoLetture(this)) {
     using namespace finestra_contatori_cpp;
     c_.codici_fornitori->hide();
     c_.codici_conti->hide();

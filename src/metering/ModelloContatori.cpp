@@ -162,8 +162,10 @@ bool ModelloContatori::setData(const QModelIndex& i, const QVariant& v, int ruol
 
 Qt::ItemFlags ModelloContatori::flags(const QModelIndex& i) const {
     if (!i.isValid()) return Qt::NoItemFlags;
-    // Only a chosen item gives the readings a meaning.
-    const bool letture = i.row() < rowCount() && righe_[std::size_t(i.row())].attuale.has_value();
+    // The meter window takes readings once an item gives them a meaning; the
+    // water window's current reading can be typed from the opening (an item
+    // chosen afterwards starts every reading afresh).
+    const bool letture = acqua_ || (i.row() < rowCount() && righe_[std::size_t(i.row())].attuale.has_value());
     if (letture && (i.column() == 7 || (i.column() == 6 && precedente_sbloccata_)))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled;

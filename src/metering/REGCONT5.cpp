@@ -123,6 +123,9 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     applica_virgola_tastierino(this);
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
+    // The date is neither prefilled on entry nor checked on leaving: the
+    // registration takes an empty one as today and checks it.
+    ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->imposta_verifica_in_uscita(false);
     for (const auto& c : numeri) {
         auto* campo = findChild<campo_importo*>(c.controllo);

@@ -241,7 +241,11 @@ void VXWRITE::invia_a() {
 
 bool VXWRITE::chiedi_salvataggio() {
     if (testo_variato != 1) return true;
-    if (messaggio("Il testo è stato variato.\n\rVuoi salvare?", 36, "VelmoraWrite") != 6) return true;
+    // Esc, or the box closed, withdraws the command: the document stays.
+    const int risposta =
+        domanda_annullabile("Il testo è stato variato.\n\rVuoi salvare?", 36, "VelmoraWrite");
+    if (risposta == 7) return true;
+    if (risposta != 6) return false;
     // A save the user cancels, or that fails, keeps the document here.
     return salva();
 }

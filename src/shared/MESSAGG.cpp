@@ -15,6 +15,7 @@ QString messaggio_testo;
 int messaggio_stile = 0;
 QString messaggio_titolo;
 int messaggio_risposta = 0;
+bool messaggio_esc_annulla = false;
 
 MESSAGG::Aspetto MESSAGG::aspetto(int stile) {
     switch (stile) {
@@ -71,6 +72,7 @@ MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MES
 
     beep();
     messaggio_risposta = 0;
+    esc_annulla_ = messaggio_esc_annulla;
     // The caller's hourglass gives way to the normal pointer while the box is up.
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -145,9 +147,13 @@ void MESSAGG::rispondi(int risposta) {
 
 void MESSAGG::keyPressEvent(QKeyEvent* e) {
     // Esc presses "OK" of a one-button box and "NO"/"Annulla" of a two-button
-    // one, the safe answer of every question the program asks.
+    // one, the safe answer of every question the program asks; a question that
+    // can be withdrawn closes with no answer instead.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        (ui->command1->isVisibleTo(this) ? ui->command1 : ui->Command3)->click();
+        if (esc_annulla_)
+            done(QDialog::Rejected);
+        else
+            (ui->command1->isVisibleTo(this) ? ui->command1 : ui->Command3)->click();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -16,6 +16,9 @@ extern QString messaggio_testo;
 extern int messaggio_stile;
 extern QString messaggio_titolo;
 extern int messaggio_risposta;
+// Set around a question whose Esc withdraws the command that asked it: Esc
+// then closes the box without an answer (0), as its close button does.
+extern bool messaggio_esc_annulla;
 
 class MESSAGG : public QDialog {
     Q_OBJECT
@@ -57,4 +60,5 @@ private:
 
     std::unique_ptr<Ui::MESSAGG> ui;
     int larghezza_testo_ = 0;
+    bool esc_annulla_ = false;
 };

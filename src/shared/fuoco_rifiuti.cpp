@@ -105,6 +105,15 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         // Documents and office tools.
 
         // Archive maintenance.
+        // A forbidden character takes the focus back to the archive's name; a
+        // name already registered or none, back to the new condominium's name;
+        // a confirmation that differs, to the new password.
+        {"BACK1",
+         "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"",
+         "text1"},
+        {"DUPLICA", "Descrizione già registrata", "text1"},
+        {"DUPLICA", "Non è stata inserita la descrizione", "text1"},
+        {"PASSW", "La nuova password e la conferma password non sono uguali", "text2"},
     };
     return t;
 }

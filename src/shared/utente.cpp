@@ -33,6 +33,12 @@ int messaggio(const QString& testo, int stile, const QString& titolo) {
     vmx::VmxRilasciaLetture();
     return utente().messaggio(testo, stile, titolo);
 }
+int domanda_annullabile(const QString& testo, int stile, const QString& titolo) {
+    messaggio_esc_annulla = true;
+    const int r = messaggio(testo, stile, titolo);
+    messaggio_esc_annulla = false;
+    return r;
+}
 void beep() { utente().beep(); }
 
 // The program's own box, shown modally; a box that cannot be shown answers 0.
@@ -126,7 +132,7 @@ bool UtenteReale::apri_esterno(const QString& url) {
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {
-    messaggi.push_back({testo, stile, titolo});
+    messaggi.push_back({testo, stile, titolo, messaggio_esc_annulla});
     if (!risposte.empty()) {
         int r = risposte.front();
         risposte.pop_front();

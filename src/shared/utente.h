@@ -42,6 +42,10 @@ void imposta_utente(Utente* u);
 
 // Shorthands every window uses.
 int messaggio(const QString& testo, int stile, const QString& titolo);
+// A question whose Esc withdraws the command that asks it (where answering NO
+// would lose work): Esc closes the box with no answer, 0, as its close button
+// does; every other key and button answers as in messaggio().
+int domanda_annullabile(const QString& testo, int stile, const QString& titolo);
 void beep();
 
 // The real seam: real windows and dialogs.
@@ -66,6 +70,7 @@ public:
         QString testo;
         int stile;
         QString titolo;
+        bool esc_annulla = false; // asked through domanda_annullabile()
     };
     std::vector<Messaggio> messaggi;   // every message shown, in order
     std::deque<int> risposte;          // answers to give; when empty: 1 for one-button styles, else 6

@@ -85,8 +85,14 @@ TEST_F(Password, LaPasswordAttualeApreICampiNuovi) {
     EXPECT_EQ(w.windowTitle(), "Cambio password");
     EXPECT_FALSE(controllo<QLineEdit>(w, "text2")->isEnabled());
     EXPECT_FALSE(controllo<QPushButton>(w, "command1")->isEnabled());
-    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->maxLength(), 15);
-    EXPECT_EQ(controllo<QLineEdit>(w, "text1")->echoMode(), QLineEdit::Password);
+    // Every character typed in the three fields shows as an asterisk.
+    for (const char* campo : {"text1", "text2", "text3"}) {
+        auto* c = controllo<QLineEdit>(w, campo);
+        EXPECT_EQ(c->maxLength(), 15) << campo;
+        c->setText("ab");
+        EXPECT_EQ(c->displayText(), "**") << campo;
+        c->clear();
+    }
     // Empty: nothing happens; wrong: a beep and the field emptied; right: the new fields.
     esci_da(controllo<QLineEdit>(w, "text1"));
     EXPECT_FALSE(controllo<QLineEdit>(w, "text2")->isEnabled());

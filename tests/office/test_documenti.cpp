@@ -302,15 +302,17 @@ TEST_F(Documenti, LeDomandeSulleModificheNonSalvate) {
         std::deque<QString> file;
         bool prosegue;
     } casi[] = {
-        {"apri", {6}, {""}, false},                      // "SI", the save cancelled: the document stays
-        {"apri", {7}, {"ALTRO"}, true},                  // "NO": the open goes on
-        {"apri", {0}, {"ALTRO"}, true},                  // the box closed: likewise
-        {"apri", {6}, {"SALVA", "ALTRO"}, true},         // "SI" and saved
+        {"apri", {6}, {""}, false},              // "SI", the save cancelled: the document stays
+        {"apri", {7}, {"ALTRO"}, true},          // "NO": the open goes on
+        {"apri", {0}, {"ALTRO"}, false},         // Esc or the box closed: withdrawn
+        {"apri", {6}, {"SALVA", "ALTRO"}, true}, // "SI" and saved
         {"nuovo", {6}, {""}, false},
         {"nuovo", {7}, {}, true},
+        {"nuovo", {0}, {"ALTRO"}, false},
         {"chiudi", {6}, {""}, false},
-        {"chiudi", {6}, {"cartella.kdz"}, false},        // a save that fails
+        {"chiudi", {6}, {"cartella.kdz"}, false}, // a save that fails
         {"chiudi", {7}, {}, true},
+        {"chiudi", {0}, {"ALTRO"}, false},
     };
     QDir(cartella_dati).mkpath("cartella.kdz");
     QTextDocument altro;
@@ -336,13 +338,15 @@ TEST_F(Documenti, LeDomandeSulleModificheNonSalvate) {
         EXPECT_EQ(u.messaggi[0].testo, domanda);
         EXPECT_EQ(u.messaggi[0].stile, 36);
         EXPECT_EQ(u.messaggi[0].titolo, "VelmoraWrite");
+        EXPECT_TRUE(u.messaggi[0].esc_annulla);
         const QString ora = w->VisualWriter1()->documento()->toPlainText();
         if (QString(c.azione) == "chiudi")
             EXPECT_EQ(chiusa, c.prosegue);
         else
             EXPECT_EQ(ora != "Modificato [Cap]", c.prosegue) << ora.toStdString();
         if (!c.prosegue) EXPECT_EQ(w->testo_variato, 1);
-        EXPECT_TRUE(u.file_scelti.empty());
+        // A withdrawn command shows no dialog at all.
+        EXPECT_EQ(u.file_scelti.empty(), c.risposte.front() != 0);
     }
 }
 

@@ -93,6 +93,39 @@ TEST(MESSAGG, OgniStileConISuoiPulsanti) {
     }
 }
 
+// A question that can be withdrawn: Esc closes it with no answer; its
+// buttons and Enter answer as ever, and the next box's Esc is the usual one.
+TEST(MESSAGG, EscDiUnaDomandaAnnullabileNonRisponde) {
+    messaggio_esc_annulla = true;
+    auto box = apri("Vuoi salvare?", 36);
+    premi(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(messaggio_risposta, 0);
+    EXPECT_FALSE(box->isVisible());
+    auto si = apri("Vuoi salvare?", 36);
+    premi(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(messaggio_risposta, 6);
+    auto no = apri("Vuoi salvare?", 36);
+    pulsante(*no, "Command3")->click();
+    EXPECT_EQ(messaggio_risposta, 7);
+    messaggio_esc_annulla = false;
+    auto solita = apri("Vuoi salvare?", 36);
+    premi(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(messaggio_risposta, 7);
+}
+
+// domanda_annullabile asks through the seam, marked as such, and leaves the
+// next question an ordinary one.
+TEST(MESSAGG, DomandaAnnullabileDalTramite) {
+    UtenteDiProva u;
+    u.risposte = {0};
+    EXPECT_EQ(domanda_annullabile("Vuoi salvare?", 36, "VelmoraWrite"), 0);
+    EXPECT_EQ(messaggio("Cancellare?", 292, "Attenzione"), 6);
+    ASSERT_EQ(u.messaggi.size(), 2u);
+    EXPECT_TRUE(u.messaggi[0].esc_annulla);
+    EXPECT_FALSE(u.messaggi[1].esc_annulla);
+    EXPECT_FALSE(messaggio_esc_annulla);
+}
+
 TEST(MESSAGG, Stile65NonRispondeMaiUno) {
     auto box = apri("Confermi?", 65);
     pulsante(*box, "Command2")->click();

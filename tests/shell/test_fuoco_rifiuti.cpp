@@ -433,6 +433,29 @@ const std::vector<Provocazione>& provocazioni() {
         // Documents and office tools.
 
         // Archive maintenance.
+        {"v11",
+         "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Backup 2024.1");
+             return premi(w, "command1");
+         }},
+        {"v9", "Descrizione già registrata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Aurora");
+             return esci(w, "text1");
+         }},
+        {"v9", "Non è stata inserita la descrizione",
+         [](QWidget* w) {
+             scrivi(w, "text1", "");
+             return premi(w, "command1");
+         }},
+        {"v10", "La nuova password e la conferma password non sono uguali",
+         [](QWidget* w) {
+             esci(w, "text1");
+             scrivi(w, "text2", "nuova");
+             scrivi(w, "text3", "Nuova");
+             return premi(w, "command1");
+         }},
     };
     return p;
 }
