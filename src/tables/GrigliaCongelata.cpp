@@ -58,6 +58,9 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
     auto* ed = qobject_cast<QLineEdit*>(o);
     if (ed && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Esc means nothing in these grids' windows: the toolkit would throw
+        // the cell's typing away, so it stops here and the typing stays.
+        if (k->key() == Qt::Key_Escape) return true;
         const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
                                 (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
         const QString t = tastierino ? QString(",") : k->text();

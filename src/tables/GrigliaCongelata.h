@@ -15,7 +15,7 @@ class QTableView;
 
 // Edits a value cell: digits and one comma; the keypad's decimal key types a
 // comma; any other character is refused with a beep. A grid of other values
-// gives the characters it takes instead.
+// gives the characters it takes instead. Esc leaves the cell's typing as it is.
 class DelegatoCella : public QStyledItemDelegate {
     Q_OBJECT
 public:
