@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -235,6 +238,24 @@ TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
     EXPECT_EQ(spese.leggi_unita("01002").valori_tabelle[2], 0);  // a typed 0 is stored
     EXPECT_EQ(spese.leggi_unita("01003").valori_tabelle[2], 60); // not read: kept
     EXPECT_FALSE(w->isVisible());
+}
+
+// The meter window's locked cells stand on the button face; the readings that
+// can be typed, and the previous ones while "&Precedente" unlocks them, on the
+// grid's own background.
+TEST_F(FinestreContatori, RegcontCelleBloccateSulColoreDeiPulsanti) {
+    auto w = apri<REGCONT>("aj5");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    QAbstractItemModel* m = griglia(w.get())->model();
+    const auto sfondo = [&](int colonna) { return m->index(0, colonna).data(Qt::BackgroundRole); };
+    const QBrush pulsanti = QGuiApplication::palette().button();
+    for (int colonna : {1, 5, 6, 8})
+        EXPECT_EQ(sfondo(colonna).value<QBrush>(), pulsanti) << colonna;
+    EXPECT_FALSE(sfondo(7).isValid());
+    clicca(w.get(), "command4");
+    EXPECT_FALSE(sfondo(6).isValid());
+    clicca(w.get(), "command4");
+    EXPECT_EQ(sfondo(6).value<QBrush>(), pulsanti);
 }
 
 // Esc means nothing in the meter window: while a reading is being typed it
