@@ -5,6 +5,7 @@
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "misure_finestra.h"
 #include "ui_ANNSPE.h"
 #include "utente.h"
 
@@ -15,8 +16,12 @@ ANNSPE::ANNSPE(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSPE>
     prepara_finestra(this);
     modello_ = new ModelloAnnullamento(this);
     ui->List1->setModel(modello_);
-    // Prefilled once; the list stays empty until the field is left.
+    // A line's text ends with the kind's label (column 77, 22 characters at
+    // most); the movement's key, 30 blanks further on, stays out of sight.
+    mostra_righe_senza_chiave(ui->List1, 100);
+    // Prefilled once, never on entering; the list stays empty until the field is left.
     ui->text1->setText(maschera_anno());
+    ui->text1->imposta_anno_all_ingresso(false);
     connect(ui->text1, &campo_data::data_accettata, this, &ANNSPE::carica_registrazioni);
     connect(ui->command1, &QPushButton::clicked, this, &ANNSPE::annulla_registrazione);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

@@ -2,13 +2,13 @@
 
 #include <QFocusEvent>
 #include <QListWidget>
-#include <QScrollBar>
 
 #include "archivi.h"
 #include "campi_spesa.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "formato.h"
+#include "misure_finestra.h"
 #include "misure_importi.h"
 #include "scheda_unita.h"
 #include "ui_REGSPECO.h"
@@ -29,10 +29,7 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     riempi_voci(ui->combo1, VOCE_INDIVIDUALE);
     // The key rides at the end of each line, past the visible width: the list
     // shows 60 characters and never scrolls sideways.
-    ui->List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui->List1->setFixedWidth(ui->List1->fontMetrics().horizontalAdvance(QString(60, '0')) +
-                             2 * ui->List1->frameWidth() +
-                             ui->List1->verticalScrollBar()->sizeHint().width());
+    mostra_righe_senza_chiave(ui->List1, 60);
     // One line of one font each: the list measures one row, not every row.
     ui->List1->setUniformItemSizes(true);
     const auto voci = elenco_unita_condominio();

@@ -1,7 +1,5 @@
 #include "STAGIORN.h"
 
-#include <QFocusEvent>
-
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -24,10 +22,11 @@ void escludi(QCheckBox* a, QCheckBox* b) {
 STAGIORN::STAGIORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STAGIORN>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    // The dates are checked when "OK" is pressed; leaving an untouched field gives today.
+    // Entering a date starts it afresh from the current year; leaving an
+    // untouched one gives today; the dates are checked when "OK" is pressed.
     for (campo_data* c : {ui->text1, ui->text2}) {
-        c->imposta_verifica_in_uscita(false);
-        c->installEventFilter(this);
+        c->imposta_maschera_a_ogni_ingresso(true);
+        c->imposta_solo_oggi(true);
     }
     stagiorn_cpp::escludi(ui->Check1, ui->Check3);
     stagiorn_cpp::escludi(ui->Check3, ui->Check1);
@@ -37,19 +36,9 @@ STAGIORN::STAGIORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STA
 
 STAGIORN::~STAGIORN() = default;
 
-bool STAGIORN::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && (o == ui->text1 || o == ui->text2)) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        auto* c = static_cast<campo_data*>(o);
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
-            (c->testo() == maschera_anno() || c->testo() == QLatin1String("__/__/____")))
-            c->setText(oggi());
-    }
-    return QWidget::eventFilter(o, e);
-}
-
 void STAGIORN::esegui() {
     for (campo_data* c : {ui->text1, ui->text2}) {
+        c->concludi_uscita();
         QString t = c->testo();
         if (!data_valida(t)) {
             c->setFocus();

@@ -1,14 +1,20 @@
 #include "CONSOL.h"
 
 #include <QDoubleValidator>
+#include <QFocusEvent>
+#include <QTimer>
 #include <cmath>
 
 #include "archivi.h"
+#include "campo_importo.h"
+#include "chiusura_finestra.h"
 #include "consolidamento.h"
 #include "contesto.h"
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
+#include "ingresso_campo.h"
 #include "piano_date_rate.h"
 #include "righe_rate.h"
 #include "ui_CONSOL.h"
@@ -29,6 +35,7 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
     }
     ui->Text200->imposta_verifica_in_uscita(false);
     prepara_finestra(this);
+    applica_virgola_tastierino(this);
     ui->Check10->setText(flag_euro == VALUTA_EURO ? "Arrotonda importi ad 1 Euro"
                                                   : "Arrotonda importi alle 1000 Lire");
     ui->Check4->setVisible(flag_euro != VALUTA_EURO);
@@ -53,7 +60,7 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
     connect(ui->Check4, &QCheckBox::clicked, this, [this](bool c) {
         ui->Check10->setText(c ? "Arrotonda importi ad 1 Euro" : "Arrotonda importi alle 1000 Lire");
     });
-    connect(ui->Text200, &QLineEdit::editingFinished, this, [this] { piano_date(); });
+    ui->Text200->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -72,9 +79,34 @@ void CONSOL::rate_uguali(bool uguali) {
     righe_uguali(Perc, uguali, numero());
 }
 
-void CONSOL::piano_date() {
-    if (!pianifica_righe(ui->Text200->testo(), campi_righe(Rata), Perc, true, &piano_date_mensile, numero()))
-        ui->Text200->setFocus();
+bool CONSOL::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the first date, whatever it holds (an incomplete date too), plans
+    // once the focus has settled; a menu or another program taking the focus
+    // is not leaving it.
+    if (o == ui->Text200 && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            piano_in_sospeso_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (piano_in_sospeso_ && !ui->Text200->hasFocus() && finestra_in_piedi(ui->Text200))
+                    piano_date();
+            });
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool CONSOL::piano_date() {
+    piano_in_sospeso_ = false;
+    if (!pianifica_righe(ui->Text200->testo(), campi_righe(Rata), Perc, true, &piano_date_mensile,
+                         numero())) {
+        fuoco_dopo_rifiuto(this, QStringLiteral("La data inserita non è valida"), ui->Text200);
+        return false;
+    }
+    // A row entered meanwhile holds its new date selected, as entering it would have left it.
+    for (int i = 1; i <= 12; ++i)
+        if (Rata[i]->hasFocus()) seleziona_data(Rata[i]);
+    return true;
 }
 
 namespace consol_cpp {
@@ -84,6 +116,8 @@ double percentuale(const QLineEdit* e) {
 } // namespace consol_cpp
 
 void CONSOL::conferma() {
+    // "OK" clicked straight after the first date: its plan comes first.
+    if (piano_in_sospeso_ && !piano_date()) return;
     const int n = numero();
     // 1. A year already consolidated.
     {
@@ -111,8 +145,10 @@ void CONSOL::conferma() {
     const std::int16_t euro_nuova_gestione = std::int16_t(std::lround(nuova->euro));
     // 3.
     if (ui->Check4->isChecked() && euro_nuova_gestione == VALUTA_LIRE) {
-        messaggio("La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro", 48,
-                  "Errore");
+        const QString m =
+            "La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro";
+        messaggio(m, 48, "Errore");
+        fuoco_dopo_rifiuto(this, m, ui->Check4);
         return;
     }
     // 4. The dates.
@@ -120,7 +156,7 @@ void CONSOL::conferma() {
     for (int i = 1; i <= n; ++i) {
         QString data = Rata[i]->testo();
         if (!data_valida(data)) {
-            Rata[i]->setFocus();
+            fuoco_dopo_rifiuto(this, QStringLiteral("La data inserita non è valida"), Rata[i]);
             return;
         }
         piano.date << Rata[i]->testo();
@@ -128,7 +164,9 @@ void CONSOL::conferma() {
     }
     // 5. The percentages.
     if (!ui->Check3->isChecked() && !verifica_percentuali_rate(piano.percentuali)) {
-        messaggio(messaggio_percentuali_rate(piano.percentuali), 48, "");
+        const QString m = messaggio_percentuali_rate(piano.percentuali);
+        messaggio(m, 48, "");
+        fuoco_dopo_rifiuto(this, m, Perc[1]);
         return;
     }
     // 6 to 9.

@@ -27,12 +27,18 @@ public:
 
     // The count rule: rows 1..N available, the whole plan emptied.
     void conta_rate(int n);
-    // Leaving "Data 1° rata:": the monthly plan from the typed date.
-    void piano_date();
+    // Leaving "Data 1° rata:": the monthly plan from the typed date; false
+    // when the date was refused (the focus is back on it).
+    bool piano_date();
     // "OK": the nine checks, then the run.
     void conferma();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     int numero() const;
     void rate_uguali(bool uguali);
+
+    bool piano_in_sospeso_ = false; // the first date was left, its plan not yet made
 };

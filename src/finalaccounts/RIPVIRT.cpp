@@ -9,8 +9,9 @@
 #include "contesto.h"
 #include "finestra.h"
 #include "finestra_struttura.h"
-#include "finestre_bilancio.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
+#include "fuoco_rifiuti.h"
 #include "misure_importi.h"
 #include "ripartizione_virtuale.h"
 #include "ui_RIPVIRT.h"
@@ -71,7 +72,7 @@ void RIPVIRT::esegui() {
         QWidget* fuoco = rifiuto->campo == CampoLinea::Importo ? static_cast<QWidget*>(ui->text3)
                          : rifiuto->campo == CampoLinea::Voce  ? static_cast<QWidget*>(ui->combo1)
                                                                : static_cast<QWidget*>(ui->combo2);
-        fuoco->setFocus();
+        fuoco_dopo_rifiuto(this, rifiuto->testo, fuoco);
         return;
     }
     const QString titolo = "Ripartizione spesa: " + r.voce + "  Tabella: " + ui->Label4->text() +

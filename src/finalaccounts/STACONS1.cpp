@@ -4,6 +4,7 @@
 
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_bilancio.h"
 #include "righe_preventivo.h"
 #include "stampa_consuntivo.h"
 #include "ui_STACONS1.h"
@@ -16,15 +17,7 @@ STACONS1::STACONS1(QWidget* padre) : QWidget(padre), ui(new Ui::STACONS1) {
     Gestione g;
     if (leggi_gestione(g, 8902)) ui->text1->setText(intestazione_consuntivo(g));
     ui->ProgressBar1->setValue(0);
-    // Preview and spreadsheet exclude each other.
-    connect(ui->Check10, &QCheckBox::clicked, this, [this](bool spuntata) {
-        if (spuntata) ui->Check3->setChecked(false);
-        ui->Check3->setEnabled(!spuntata);
-    });
-    connect(ui->Check3, &QCheckBox::clicked, this, [this](bool spuntata) {
-        if (spuntata) ui->Check10->setChecked(false);
-        ui->Check10->setEnabled(!spuntata);
-    });
+    escludi_anteprima_e_foglio(ui->Check10, ui->Check3);
     connect(ui->command1, &QPushButton::clicked, this, &STACONS1::esegui);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

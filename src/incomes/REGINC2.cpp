@@ -1,6 +1,5 @@
 #include "REGINC2.h"
 
-#include "date.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "incassi_finestre.h"
@@ -11,10 +10,10 @@ REGISTRA_FINESTRA("cj3", REGINC2);
 REGINC2::REGINC2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC2>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7},
-                                   3, true);
+    scadenze_ = new ScadenzeAperte(
+        this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7}, 3, true);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);
-    ui->text1->setText(oggi());
+    prepara_data_incasso(ui->text1);
     connect(ui->command1, &QPushButton::clicked, this, &REGINC2::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -1,10 +1,10 @@
 #include "REGINC2T.h"
 
 #include "bollettini_incasso.h"
-#include "date.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "fuoco_finestra.h"
 #include "incassi_finestre.h"
 #include "ui_REGINC2T.h"
 
@@ -13,10 +13,10 @@ REGISTRA_FINESTRA("cj3a", REGINC2T);
 REGINC2T::REGINC2T(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC2T>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7},
-                                   3, true);
+    scadenze_ = new ScadenzeAperte(
+        this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1, ui->Label3, ui->Label7}, 3, true);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);
-    ui->text1->setText(oggi());
+    prepara_data_incasso(ui->text1);
     riempi_moduli(ui->Combo2);
     riempi_copie(ui->Combo3);
     connect(ui->command1, &QPushButton::clicked, this, &REGINC2T::registra);
@@ -31,9 +31,11 @@ void REGINC2T::registra() {
     QString data;
     if (!data_incasso_valida(ui->text1, data)) return;
     // The template is checked before any instalment is registered.
-    if (rifiuta_senza_modulo(ui->Combo2, "Non è stato inserito il modulo di stampa", QString())) return;
     const QString modulo = testo_scelto(ui->Combo2);
-    if (!modulo_incasso_valido(modulo)) return;
+    if (!modulo_incasso_valido(modulo)) {
+        metti_fuoco(ui->Combo2);
+        return;
+    }
     const auto conto = conto_incasso(ui->Combo4, ui->Combo400);
     if (!conto) return;
     stato_.nome_modulo = modulo;

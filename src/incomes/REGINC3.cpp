@@ -1,6 +1,5 @@
 #include "REGINC3.h"
 
-#include "date.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "incassi_finestre.h"
@@ -17,7 +16,7 @@ REGINC3::REGINC3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGIN
     applica_misure_importi(this);
     scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1}, 1, false);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);
-    ui->text1->setText(oggi());
+    prepara_data_incasso(ui->text1);
     // A negative advance would be a charge posted as a receipt.
     ui->text2->imposta_negativi(false);
     connect(ui->command1, &QPushButton::clicked, this, &REGINC3::registra);

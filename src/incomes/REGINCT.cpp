@@ -4,6 +4,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
+#include "fuoco_finestra.h"
 #include "incassi_finestre.h"
 #include "ui_REGINCT.h"
 
@@ -31,9 +32,11 @@ void REGINCT::registra() {
     const auto in = riferimento_->incasso();
     if (!in) return;
     // The template is checked before anything is written.
-    if (rifiuta_senza_modulo(ui->combo2, "Non è stato inserito il modulo di stampa", QString())) return;
     const QString modulo = testo_scelto(ui->combo2);
-    if (!modulo_incasso_valido(modulo)) return;
+    if (!modulo_incasso_valido(modulo)) {
+        metti_fuoco(ui->combo2);
+        return;
+    }
     const RisultatoIncasso r = registra_incasso(*in);
     if (r.esito == EsitoIncasso::Registrato) {
         stato_.nome_modulo = modulo;

@@ -14,7 +14,7 @@ REGISTRA_FINESTRA("bj4", VISACCR);
 
 VISACCR::VISACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISACCR>()) {
     ui->setupUi(this);
-    prepara_finestra(this);
+    // The credits list keeps the plain window colour: no background texture.
     chiudi_con_esc(this);
     modello_ = new ModelloAccrediti(this);
     ui->Grid1->setModel(modello_);

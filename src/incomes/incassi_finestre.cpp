@@ -1,5 +1,6 @@
 #include "incassi_finestre.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -13,12 +14,13 @@
 
 #include "archivi.h"
 #include "archivio_aperto.h"
+#include "campi_persona.h"
 #include "campo_data.h"
-#include "conti_fondi.h"
 #include "contesto.h"
+#include "conti_fondi.h"
 #include "date.h"
 #include "finestra_struttura.h"
-#include "campi_persona.h"
+#include "misure_finestra.h"
 #include "utente.h"
 
 namespace incassi_finestre_cpp {
@@ -70,6 +72,11 @@ void togli_scelta(QComboBox* lista) {
     lista->setEditText(QString());
 }
 
+void prepara_data_incasso(campo_data* campo) {
+    campo->setText(oggi());
+    campo->imposta_anno_all_ingresso(false);
+}
+
 bool data_incasso_valida(campo_data* campo, QString& data) {
     if (!campo->concludi_uscita()) return false;
     data = campo->testo();
@@ -83,7 +90,7 @@ bool data_incasso_valida(campo_data* campo, QString& data) {
 RiferimentoIncasso::RiferimentoIncasso(QWidget* finestra, const Controlli& c) : QObject(finestra), c_(c) {
     c_.riferimento->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), c_.riferimento));
-    c_.data->setText(oggi());
+    prepara_data_incasso(c_.data);
     if (rec_condo.supercondominio == 0) {
         c_.etichetta_edificio->hide();
         c_.edificio->hide();
@@ -96,12 +103,18 @@ bool RiferimentoIncasso::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == c_.riferimento) {
         if (evento->type() == QEvent::FocusIn) svuota();
         // Not when the window is being closed, nor when a message box or a
-        // menu takes the focus for a moment: the reference was not left.
+        // menu takes the focus for a moment, nor when a handler moves it to
+        // the field its refusal names: the user did not leave the reference.
         if (evento->type() == QEvent::FocusOut) {
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            QWidget* verso = QApplication::focusWidget();
+            // A button's access key presses it after the lookup as a click
+            // does: a reference that names nothing (a beep, no message) does
+            // not hold the press back.
+            const bool pulsante = motivo == Qt::ShortcutFocusReason && qobject_cast<QAbstractButton*>(verso);
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != c_.annulla)
-                cerca();
+                motivo != Qt::OtherFocusReason && verso != c_.annulla)
+                cerca(!pulsante);
         }
     }
     return QObject::eventFilter(oggetto, evento);
@@ -116,11 +129,11 @@ void RiferimentoIncasso::svuota() {
         l->clear();
 }
 
-void RiferimentoIncasso::cerca() {
+void RiferimentoIncasso::cerca(bool fuoco_al_riferimento) {
     const Riferimento r = incassi::cerca_riferimento(riferimento());
     if (r.esito == EsitoRiferimento::Nessuno) return;
     if (r.esito != EsitoRiferimento::Trovato) {
-        c_.riferimento->setFocus();
+        if (fuoco_al_riferimento || r.esito != EsitoRiferimento::NonTrovato) c_.riferimento->setFocus();
         return;
     }
     c_.nominativo->setText(r.nominativo);
@@ -165,9 +178,13 @@ ScadenzeAperte::ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientr
     riempi_scelta_persone(c_.nomi, c_.codici);
     const QFont fisso = incassi_finestre_cpp::carattere_fisso();
     c_.lista->setFont(fisso);
+    // A line's text takes 84 columns and, in a supercondominium, a building's
+    // name of up to 20 more; its key, 30 blanks further on, stays out of sight.
+    mostra_righe_senza_chiave(c_.lista, rec_condo.supercondominio == 1 ? 105 : 85);
     c_.intestazione->setFont(fisso);
     c_.intestazione->setText(intestazione_incassi(rec_condo.supercondominio == 1, rientro));
-    c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    c_.lista->setSelectionMode(piu_righe ? QAbstractItemView::MultiSelection
+                                         : QAbstractItemView::SingleSelection);
     connect(c_.nomi, &QComboBox::activated, this, &ScadenzeAperte::carica);
     if (c_.selezionato) connect(c_.lista, &QListWidget::itemSelectionChanged, this, &ScadenzeAperte::somma);
 }
@@ -213,7 +230,8 @@ std::optional<QString> ScadenzeAperte::nominativo() {
     const int i = voce_scelta(c_.nomi);
     if (i < 0) {
         beep();
-        messaggio(QStringLiteral("Il nominativo inserito non risulta registrato"), 48, QStringLiteral("Errore"));
+        messaggio(QStringLiteral("Il nominativo inserito non risulta registrato"), 48,
+                  QStringLiteral("Errore"));
         c_.nomi->setFocus();
         return std::nullopt;
     }

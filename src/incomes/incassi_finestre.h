@@ -30,6 +30,9 @@ void prepara_conti_incasso(QComboBox* nomi, QComboBox* codici);
 std::optional<QString> conto_incasso(QComboBox* nomi, QComboBox* codici);
 // Clears a choice list's choice and its typed text.
 void togli_scelta(QComboBox* lista);
+// The income date: today's when the window opens; entering the field puts no
+// year in it (leaving it empty still gives today).
+void prepara_data_incasso(campo_data* campo);
 // The income date at "&Registra": a pending leaving check first, then
 // data_valida; false, with the focus on the field, for an invalid date.
 bool data_incasso_valida(campo_data* campo, QString& data);
@@ -53,8 +56,11 @@ public:
     RiferimentoIncasso(QWidget* finestra, const Controlli& c);
 
     qint64 riferimento() const;
-    // Leaving the reference: the lookup, its findings shown.
-    void cerca();
+    // Leaving the reference: the lookup, its findings shown. A reference that
+    // names nothing to pay takes the focus back, unless `fuoco_al_riferimento`
+    // is false: a button is being pressed, whose handler then runs as after a
+    // click and says where the focus goes.
+    void cerca(bool fuoco_al_riferimento = true);
     // The checks of "&Registra" (reference, date, account): the income to
     // register, or nothing when the handler stops.
     std::optional<Incasso> incasso();
@@ -83,8 +89,8 @@ public:
         QComboBox* codici;
         QListWidget* lista;
         QLabel* intestazione;
-        QLabel* totale = nullptr;       // the manual incomes only
-        QLabel* selezionato = nullptr;  // the manual incomes only
+        QLabel* totale = nullptr;      // the manual incomes only
+        QLabel* selezionato = nullptr; // the manual incomes only
     };
     // `rientro` blanks before the heading; `piu_righe`: several lines chosen at once.
     ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientro, bool piu_righe);

@@ -2,6 +2,7 @@
 
 #include "annullamento_scadenze.h"
 #include "campi_persona.h"
+#include "elenco_scadenze.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "scadenzario.h"
@@ -19,7 +20,7 @@ ANNSCAD::ANNSCAD(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSC
     for (QPushButton* b : {ui->command1, ui->Command2})
         b->setAutoDefault(false);
     riempi_scelta_persone(ui->combo1, ui->combo100);
-    ui->Label1->setText(intestazione_elenco_scadenze());
+    prepara_elenco_scadenze(ui->Label1, ui->List1);
     connect(ui->combo1, &QComboBox::activated, this, &ANNSCAD::elenca);
     connect(ui->command1, &QPushButton::clicked, this, &ANNSCAD::elimina);
     connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 #include "crediti_precedenti.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "tasti_accesso.h"
 #include "ui_RAGSCAD1.h"
 
@@ -29,21 +30,24 @@ void RAGSCAD1::esegui() {
         ui->text1->displayText(), ui->text1BIS->displayText(), ui->text2->text(), messaggi,
         [this](const QString& testo) { ui->Text3->setPlainText(testo); });
     ui->Text3->setPlainText(messaggi);
+    // The field each refusal speaks of, where the table of refusals gives no other place.
+    QWidget* campo = nullptr;
     switch (esito) {
     case EsitoAssorbimento::PrimaData:
     case EsitoAssorbimento::OrdineDate:
-        ui->text1->setFocus();
+        campo = ui->text1;
         break;
     case EsitoAssorbimento::SecondaData:
-        ui->text1BIS->setFocus();
+        campo = ui->text1BIS;
         break;
     case EsitoAssorbimento::Descrizione:
-        ui->text2->setFocus();
+        campo = ui->text2;
         break;
     case EsitoAssorbimento::Eseguito:
         ui->Command2->setFocus();
-        break;
+        return;
     default:
-        break;
+        return;
     }
+    fuoco_dopo_rifiuto(this, rifiuto_assorbimento(esito), campo);
 }

@@ -5,8 +5,10 @@
 #include "RegolaData.h"
 #include "campi_persona.h"
 #include "date.h"
+#include "elenco_scadenze.h"
 #include "finestra_struttura.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "interessi_mora.h"
 #include "misure_importi.h"
 #include "scadenzario.h"
@@ -23,7 +25,7 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     applica_misure_importi(this);
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);
-    ui->Label1->setText(intestazione_elenco_scadenze());
+    prepara_elenco_scadenze(ui->Label1, ui->List1);
     ui->text1->setText(oggi());
     ui->text5->setText(oggi());
     ui->text6->imposta_decimali(2);
@@ -49,6 +51,11 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
 
     connect(ui->combo1, &QComboBox::activated, this, &REGMORA::elenca);
     connect(ui->List1, &QListWidget::itemClicked, this, &REGMORA::scegli_scadenza);
+    // A line reached with the arrow keys is chosen as a clicked one: the due
+    // registered must be the one whose amount and date the window shows.
+    connect(ui->List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QListWidgetItem* riga = ui->List1->currentItem(); riga && riga->isSelected()) scegli_scadenza();
+    });
     connect(ui->command1, &QPushButton::clicked, this, &REGMORA::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
@@ -115,26 +122,34 @@ void REGMORA::registra() {
     d.descrizione_contabile = ui->text3->text();
     d.descrizione_scadenza = ui->text4->text();
     d.voce = ui->combo2->currentText();
-    switch (registra_interessi_mora(d)) {
-    case EsitoInteressi::Data:
-        ui->text1->setFocus();
-        return;
-    case EsitoInteressi::DescrizioneContabile:
-        ui->text3->setFocus();
-        return;
-    case EsitoInteressi::DescrizioneScadenza:
-        ui->text4->setFocus();
-        return;
-    case EsitoInteressi::Scadenza:
-    case EsitoInteressi::Importo: // the due chosen has no amount
-        ui->List1->setFocus();
-        return;
-    case EsitoInteressi::Voce:
-        ui->combo2->setFocus();
-        return;
-    case EsitoInteressi::Registrati:
-        break;
-    default:
+    const EsitoInteressi esito = registra_interessi_mora(d);
+    if (esito != EsitoInteressi::Registrati) {
+        // The field each refusal speaks of, where the table of refusals gives no other place.
+        QWidget* campo = nullptr;
+        switch (esito) {
+        case EsitoInteressi::Data:
+            campo = ui->text1;
+            break;
+        case EsitoInteressi::ImportoNonValido:
+            campo = ui->text2;
+            break;
+        case EsitoInteressi::DescrizioneContabile:
+            campo = ui->text3;
+            break;
+        case EsitoInteressi::DescrizioneScadenza:
+            campo = ui->text4;
+            break;
+        case EsitoInteressi::Scadenza:
+        case EsitoInteressi::Importo: // the due's amount, which the window fills
+            campo = ui->List1;
+            break;
+        case EsitoInteressi::Voce:
+            campo = ui->combo2;
+            break;
+        default: // nothing said, or a failure already told
+            return;
+        }
+        fuoco_dopo_rifiuto(this, rifiuto_interessi(esito), campo);
         return;
     }
     importo_scadenza = 0;

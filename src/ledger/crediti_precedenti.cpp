@@ -79,6 +79,17 @@ bool riduci(const QString& chiave, Valuta resto, const QString& descrizione, std
 
 using namespace crediti_precedenti_cpp;
 
+QString rifiuto_assorbimento(EsitoAssorbimento esito) {
+    switch (esito) {
+    case EsitoAssorbimento::OrdineDate:
+        return QStringLiteral("La data della prima rata è minore della data della seconda rata");
+    case EsitoAssorbimento::Descrizione:
+        return QStringLiteral("Non è stata inserita la descrizione");
+    default:
+        return QString();
+    }
+}
+
 EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString& seconda,
                                              const QString& descrizione, QString& messaggi,
                                              const std::function<void(const QString&)>& mostra) {
@@ -90,13 +101,13 @@ EsitoAssorbimento assorbi_crediti_precedenti(const QString& prima, const QString
         if (!data_valida(d2) || !data_in_gestione(d2)) return EsitoAssorbimento::SecondaData;
         if (data_in_aaaammgg(d1) > data_in_aaaammgg(d2)) {
             beep();
-            messaggio("La data della prima rata è minore della data della seconda rata", 48, "");
+            messaggio(rifiuto_assorbimento(EsitoAssorbimento::OrdineDate), 48, "");
             return EsitoAssorbimento::OrdineDate;
         }
     }
     if (descrizione.isEmpty()) {
         beep();
-        messaggio("Non è stata inserita la descrizione", 48, "Errore");
+        messaggio(rifiuto_assorbimento(EsitoAssorbimento::Descrizione), 48, "Errore");
         return EsitoAssorbimento::Descrizione;
     }
     if (messaggio(

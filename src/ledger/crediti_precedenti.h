@@ -18,6 +18,9 @@ enum class EsitoAssorbimento {
     Fallito        // a data-file failure: nothing of the run remains, the user has been told
 };
 
+// The message a refusal of the run shows (empty where the date check shows its own).
+QString rifiuto_assorbimento(EsitoAssorbimento esito);
+
 // Checks the dates and the description, asks for confirmation, then takes
 // every credit of the ledger in date order and handles it (the seven cases),
 // all in one action. `messaggi` receives the lines of the "Messaggi" box, each

@@ -11,9 +11,11 @@
 
 namespace interessi_mora_cpp {
 
-void rifiuto(const QString& testo) {
+// Shows the refusal and hands its outcome back.
+EsitoInteressi rifiuta(EsitoInteressi esito) {
     beep();
-    messaggio(testo, 48, "");
+    messaggio(rifiuto_interessi(esito), 48, "");
+    return esito;
 }
 
 QDate data_digitata(const QString& testo) {
@@ -67,32 +69,36 @@ Valuta interessi_da_registrare(double importo) {
     return Valuta::da_double(importo).per_difetto(flag_euro == VALUTA_EURO ? 2 : 0);
 }
 
+QString rifiuto_interessi(EsitoInteressi esito) {
+    switch (esito) {
+    case EsitoInteressi::Scadenza:
+        return QStringLiteral("Non è stata selezionata nessuna scadenza");
+    case EsitoInteressi::Importo:
+        return QStringLiteral("Non è stato inserito l'importo");
+    case EsitoInteressi::ImportoNonValido:
+        return IMPORTO_NON_VALIDO;
+    case EsitoInteressi::DescrizioneContabile:
+    case EsitoInteressi::DescrizioneScadenza:
+        return QStringLiteral("Non è stata inserita la descrizione");
+    case EsitoInteressi::Voce:
+        return QStringLiteral("Non è stata inserita la voce di spesa");
+    default:
+        return QString();
+    }
+}
+
 EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chiave_scadenza,
                                        QString* chiave_movimento) {
     if (d.nominativo.isEmpty()) return EsitoInteressi::SenzaNominativo;
     QString fino = d.fino;
     if (!data_valida(fino)) return EsitoInteressi::Data;
-    if (d.scadenza.isEmpty()) {
-        rifiuto("Non è stata selezionata nessuna scadenza");
-        return EsitoInteressi::Scadenza;
-    }
-    if (d.importo_scadenza == 0 || importo_nullo(d.importo_scadenza)) {
-        rifiuto("Non è stato inserito l'importo");
-        return EsitoInteressi::Importo;
-    }
+    if (d.scadenza.isEmpty()) return rifiuta(EsitoInteressi::Scadenza);
+    if (d.importo_scadenza == 0 || importo_nullo(d.importo_scadenza)) return rifiuta(EsitoInteressi::Importo);
     // The interest is cut to the cent here: any finite amount of the field.
-    if (!importo_ammesso(d.importo_scadenza) || !importo_ammesso(d.interessi)) {
-        rifiuto(IMPORTO_NON_VALIDO);
-        return EsitoInteressi::Importo;
-    }
-    if (d.descrizione_contabile.isEmpty()) {
-        rifiuto("Non è stata inserita la descrizione");
-        return EsitoInteressi::DescrizioneContabile;
-    }
-    if (d.descrizione_scadenza.isEmpty()) {
-        rifiuto("Non è stata inserita la descrizione");
-        return EsitoInteressi::DescrizioneScadenza;
-    }
+    if (!importo_ammesso(d.importo_scadenza) || !importo_ammesso(d.interessi))
+        return rifiuta(EsitoInteressi::ImportoNonValido);
+    if (d.descrizione_contabile.isEmpty()) return rifiuta(EsitoInteressi::DescrizioneContabile);
+    if (d.descrizione_scadenza.isEmpty()) return rifiuta(EsitoInteressi::DescrizioneScadenza);
     if (!verifica_testo(d.descrizione_contabile)) return EsitoInteressi::DescrizioneContabile;
     if (!verifica_testo(d.descrizione_scadenza)) return EsitoInteressi::DescrizioneScadenza;
     // Only an individual item of the list: a movement on any other text would
@@ -104,10 +110,7 @@ EsitoInteressi registra_interessi_mora(const DatiInteressiMora& d, QString* chia
         voce_valida = VmxGetEsatto(h_spe, 0, d.voce, v) == vmx::VMX_OK && v.tipo == VOCE_INDIVIDUALE;
         chiudi_spe();
     }
-    if (!voce_valida) {
-        rifiuto("Non è stata inserita la voce di spesa");
-        return EsitoInteressi::Voce;
-    }
+    if (!voce_valida) return rifiuta(EsitoInteressi::Voce);
 
     apri_sd();
     apri_mc();

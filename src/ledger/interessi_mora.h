@@ -45,13 +45,17 @@ enum class EsitoInteressi {
     Registrati,
     SenzaNominativo, // nothing at all happens
     Data,
-    Scadenza, // no due chosen, or the due is gone
-    Importo,
+    Scadenza,         // no due chosen, or the due is gone
+    Importo,          // the due chosen has no amount
+    ImportoNonValido, // an amount the currency cannot hold
     DescrizioneContabile,
     DescrizioneScadenza,
     Voce,   // empty, or not an individual item
     Fallita // a data-file failure: nothing written, the user has been told
 };
+
+// The message a refusal shows (empty where the check shows its own, or none).
+QString rifiuto_interessi(EsitoInteressi esito);
 
 // Checks in the window's order (messages shown here), then, as one action,
 // the charge of kind 3 in "sd" under the next number of "sd" and the journal

@@ -1,13 +1,14 @@
 #include "SCELTA.h"
 
 #include <QCloseEvent>
-#include <QFile>
 
 #include "PASS.h"
+#include "archivi.h"
 #include "contatori.h"
 #include "finestre.h"
 #include "gestioni.h"
 #include "password.h"
+#include "prima_riga.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "ui_SCELTA.h"
@@ -27,9 +28,13 @@ SCELTA::SCELTA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCELTA>
     connect(ui->combo1, &QComboBox::currentIndexChanged, this, [this] { riempi_gestioni(); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { completa(); });
 
-    QFile www(cartella_dati + "www");
-    if (www.open(QIODevice::ReadOnly))
-        ultimo_condominio = QString::fromUtf8(www.readLine()).remove('\r').remove('\n');
+    // Anyone sharing the folder may put something else at that name: a FIFO
+    // would hold the start, a link to a device would be read without end.
+    const PrimaRiga www = prima_riga(cartella_dati + "www", MISURA_MASSIMA_RIGA);
+    if (www.esito == vmx::EsitoLettura::Letto)
+        ultimo_condominio = www.riga;
+    else if (!www.natura.isEmpty())
+        segnala_file_non_usato(cartella_dati + "www", www.natura);
     else
         messaggio("Non è stato trovato il file www", 48, "Errore");
     for (int i = 0; i < ui->combo1->count(); ++i)

@@ -138,7 +138,7 @@ std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const 
     assicura_risolutore();
     stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
     const std::int16_t st = stato_archivi;
-    segnala_giornali_messi_da_parte();
+    segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
 std::int16_t VmxClose(vmx::Handle& h) {
@@ -149,7 +149,7 @@ std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int
     assicura_risolutore();
     stato_archivi = vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
     const std::int16_t st = stato_archivi;
-    segnala_giornali_messi_da_parte();
+    segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
 std::int16_t VmxDelete(vmx::Handle h, const QString& chiave) {
@@ -654,15 +654,29 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
     in_segnalazione = false;
 }
 
-void segnala_giornali_messi_da_parte() {
+void segnala_file_non_usato(const QString& file, const QString& natura) {
+    const QChar cr(13);
+    messaggio("File non usato" + QString(cr) + "File: " + QDir::toNativeSeparators(file) + cr +
+                  "Non è un file che il programma abbia scritto (" + natura +
+                  "): non è stato letto né modificato.",
+              48, "Errore durante operazione sugli archivi");
+}
+
+void segnala_file_messi_da_parte() {
     if (vmx::VmxInAzione()) return; // nothing waits for the user meanwhile: said at the next opening
     const QChar cr(13);
-    for (const auto& g : vmx::VmxGiornaliMessiDaParte())
+    for (const auto& g : vmx::VmxFileMessiDaParte()) {
+        const QString file = QString::fromStdString(g.file);
+        if (!g.natura.empty()) {
+            segnala_file_non_usato(file, QString::fromStdString(g.natura));
+            continue;
+        }
         messaggio("Giornale estraneo messo da parte" + QString(cr) +
                       "Archivio: " + QDir::toNativeSeparators(QString::fromStdString(g.database)) + cr +
-                      "Giornale: " + QDir::toNativeSeparators(QString::fromStdString(g.giornale)) + cr +
+                      "Giornale: " + QDir::toNativeSeparators(file) + cr +
                       "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era.",
                   48, "Errore durante operazione sugli archivi");
+    }
 }
 
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {

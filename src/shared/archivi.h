@@ -210,12 +210,18 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
     return VmxCreate(nome, R::info.lunghezza_chiave, R::info.terzo, 0, 0, QString::fromLatin1(R::info.tmpl));
 }
 
-// A journal of another database found beside one of the program's, left by
-// an interrupted commit, is moved aside by the library and never played
-// (vmx.h, VmxGiornaliMessiDaParte): shows one box for each moved since, naming
-// the database and where the journal now lies. The library's open and create
-// calls below show it themselves; nothing is shown inside an action.
-void segnala_giornali_messi_da_parte();
+// What the library found in the data folder and did not use (vmx.h,
+// VmxFileMessiDaParte): a journal of another database, left by an
+// interrupted commit, moved aside and never played; a journal, a master
+// journal, a data file or a file of the library that is not a regular file
+// of the folder (a link, a FIFO, a folder …), left where it is. Shows one box
+// for each met since, naming the file (and, for a journal moved aside, the
+// database and where it now lies). The library's open and create calls below
+// show it themselves; nothing is shown inside an action.
+void segnala_file_messi_da_parte();
+// The box for one file of the data folder the program did not use because of
+// what it is (`natura`: "una FIFO", "un collegamento" …), naming it.
+void segnala_file_non_usato(const QString& file, const QString& natura);
 // The largest number a record may keep (the currency's range): one beyond it
 // makes its record unreadable.
 double massimo_numero_registrabile();

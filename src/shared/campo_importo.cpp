@@ -123,6 +123,10 @@ campo_importo::Rifiuto campo_importo::rifiuto_del_testo(const QString& testo) co
     if (QString(decimali_testo).remove('.').size() > decimali()) return Rifiuto::Larghezza;
     if (QString(intera).remove('.').size() > (negativo ? cifre_negative() : cifre_intere_))
         return Rifiuto::Larghezza;
+    if (massimo_) {
+        const auto v = Valuta::da_testo(testo);
+        if (v && *v > *massimo_) return Rifiuto::Massimo;
+    }
     return Rifiuto::Nessuno;
 }
 

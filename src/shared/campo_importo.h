@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 
 #include "ingresso_campo.h"
 
@@ -34,6 +35,9 @@ public:
     // allows fewer than for a positive one (-1: as many).
     void imposta_cifre_negative(int cifre) { cifre_negative_ = cifre; }
     int cifre_negative() const { return cifre_negative_ >= 0 ? cifre_negative_ : cifre_intere_; }
+    // The largest amount the field takes, where the window fixes one (a
+    // share of 0 to 100, say): a keystroke that would pass it beeps.
+    void imposta_massimo(Valuta massimo) { massimo_ = massimo; }
 
     // The amount typed; blank is 0, and so is a text that is no amount
     // (valido() false), which is never read as some other amount.
@@ -52,9 +56,9 @@ public:
     // Inserts a text at the cursor as a paste does (the edit pop-up's "Incolla").
     void incolla(const QString& testo);
 
-    // Why the field would refuse a text: a character it never takes, or
-    // digits beyond its width.
-    enum class Rifiuto { Nessuno, Carattere, Larghezza };
+    // Why the field would refuse a text: a character it never takes, digits
+    // beyond its width, or an amount above its maximum.
+    enum class Rifiuto { Nessuno, Carattere, Larghezza, Massimo };
     Rifiuto rifiuto_del_testo(const QString& testo) const;
 
 protected:
@@ -78,6 +82,7 @@ private:
     bool negativi_ = true;
     int cifre_intere_ = 14;
     int cifre_negative_ = -1;
+    std::optional<Valuta> massimo_;
 };
 
 // Makes the numeric keypad's decimal key type a comma everywhere in a

@@ -1,23 +1,9 @@
 #include "data_backup.h"
 
-#include <QFile>
-#include <QTextStream>
-
 #include "archivi.h"
 #include "contesto.h"
 #include "file_utente.h"
-
-namespace {
-std::optional<QString> prima_riga_bk(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-    QTextStream in(&f);
-    QString riga = in.readLine();
-    if (in.status() != QTextStream::Ok) return std::nullopt;
-    return riga;
-}
-
-} // namespace
+#include "prima_riga.h"
 
 QDate data_bk_dat(const QString& testo) {
     const QString t = testo.trimmed();
@@ -37,10 +23,11 @@ QString percorso_bk_dat() {
 }
 
 std::optional<qint64> eta_backup(QString* riga) {
-    const auto r = prima_riga_bk(percorso_bk_dat());
-    if (!r) return std::nullopt;
-    if (riga) *riga = *r;
-    const QDate fatto = data_bk_dat(*r), oggi = data_bk_dat(data_oggi);
+    // Anything but a regular file of a date's size reads as no backup made.
+    const PrimaRiga r = prima_riga(percorso_bk_dat(), MISURA_MASSIMA_RIGA);
+    if (r.esito != vmx::EsitoLettura::Letto) return std::nullopt;
+    if (riga) *riga = r.riga;
+    const QDate fatto = data_bk_dat(r.riga), oggi = data_bk_dat(data_oggi);
     if (!fatto.isValid() || !oggi.isValid()) return std::nullopt;
     return fatto.daysTo(oggi);
 }

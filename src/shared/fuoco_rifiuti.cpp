@@ -38,6 +38,9 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         {"VARCONDO", "Descrizione già registrata", "text1"},
 
         // Buildings, units, owners and tenants.
+        // An empty name, or no person chosen to change, leaves the focus where it was.
+        {"REGPROP", "Non è stata inserito il nominativo", RESTA},
+        {"VARPROP", "Non è stata inserito il nominativo", RESTA},
 
         // Allocation tables and expense items.
         // The table registration's two refusals leave the focus where it was;
@@ -49,6 +52,13 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         // The ordinary budget.
 
         // The dues ledger.
+        // Interest: no due chosen, a due without an amount and no item leave
+        // the focus where it was.
+        {"REGMORA", "Non è stata selezionata nessuna scadenza", RESTA},
+        {"REGMORA", "Non è stato inserito l'importo", RESTA},
+        {"REGMORA", "Non è stata inserita la voce di spesa", RESTA},
+        // Credit netting: instalment dates in the wrong order leave it where it was.
+        {"RAGSCAD1", "La data della prima rata è minore della data della seconda rata", RESTA},
 
         // Slips, receipts and MAV.
         // The template editor: a continuous form without its length takes the

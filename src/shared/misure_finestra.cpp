@@ -648,3 +648,12 @@ void adatta_colonne(QAbstractItemView* vista) {
     segui_modello(vista);
     segui_comparsa(vista);
 }
+
+void mostra_righe_senza_chiave(QAbstractItemView* lista, int caratteri) {
+    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista->setTextElideMode(Qt::ElideNone);
+    lista->setFixedWidth(
+        lista->fontMetrics().horizontalAdvance(QString(caratteri, QLatin1Char('0'))) +
+        2 * lista->frameWidth() +
+        lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista->verticalScrollBar()));
+}

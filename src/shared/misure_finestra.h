@@ -80,3 +80,9 @@ void dimensioni_proprie(QWidget* finestra);
 // fixed-pitch font, its text starting where the lines' text starts, so each
 // word stands over its column.
 void allinea_intestazione(QLabel* intestazione, QWidget* lista);
+
+// A list of records to choose whose lines end with the record's key past
+// their text (blanks, then the key): it shows `caratteri` characters of its
+// fixed-pitch font, never scrolls sideways and is never widened for its
+// lines, so the keys stay out of sight.
+void mostra_righe_senza_chiave(QAbstractItemView* lista, int caratteri);

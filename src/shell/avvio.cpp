@@ -14,21 +14,11 @@
 #include "contesto.h"
 #include "dati_shell.h"
 #include "file_utente.h"
+#include "prima_riga.h"
 #include "utente.h"
 
 int backup_richiesto = 0;
 QString file_guida;
-
-namespace {
-std::optional<QString> prima_riga(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-    QTextStream in(&f);
-    QString riga = in.readLine();
-    if (in.status() != QTextStream::Ok) return std::nullopt;
-    return riga;
-}
-} // namespace
 
 void tieni_memoria_liberata() {
     // Freed memory is given back only beyond 256 MB at the top of the heap,
@@ -53,7 +43,10 @@ QString percorso_rr_lettura() {
 }
 
 std::optional<QString> leggi_rr() {
-    return prima_riga(percorso_rr_lettura());
+    // A path: a few kilobytes at most.
+    const PrimaRiga rr = prima_riga(percorso_rr_lettura(), 64 * 1024);
+    if (rr.esito != vmx::EsitoLettura::Letto) return std::nullopt;
+    return rr.riga;
 }
 
 bool scrivi_rr(const QString& riga) {
@@ -93,9 +86,11 @@ public:
             {"QPrintSettingsOutput", "Long side binding", "Rilegatura sul lato lungo"},
             {"QPrintSettingsOutput", "Short side binding", "Rilegatura sul lato corto"},
             {"QPrintSettingsOutput",
-             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by "
+             "a "
              "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
-             "Indicare le pagine o gli intervalli separati da virgole; un intervallo è dato da due numeri separati "
+             "Indicare le pagine o gli intervalli separati da virgole; un intervallo è dato da due numeri "
+             "separati "
              "da un trattino. Per esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
             {nullptr, "Advanced", "Avanzate"},
             {nullptr, "Conflicting options", "Opzioni in conflitto"},
@@ -119,7 +114,8 @@ bool carica_traduzioni_qt() {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     // Asked first, it answers only for the texts it holds.
-    return QCoreApplication::installTranslator(&qt_italiano) && QCoreApplication::installTranslator(&aggiunte);
+    return QCoreApplication::installTranslator(&qt_italiano) &&
+           QCoreApplication::installTranslator(&aggiunte);
 }
 
 void imposta_date(const QDate& oggi) {

@@ -2,6 +2,7 @@
 
 #include "campi_persona.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "persone.h"
 #include "ui_ANNPROP.h"
 #include "utente.h"
@@ -30,6 +31,7 @@ void ANNPROP::elimina() {
     if (persona_in_uso(codice)) {
         beep();
         messaggio("Il nominativo selezionato non si può eliminare", 48, "Attenzione");
+        metti_fuoco(ui->combo1); // another person may be chosen
         return;
     }
     if (messaggio("Cancellare il nominativo registrato?", 292, "Attenzione") != 6) return;

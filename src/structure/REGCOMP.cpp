@@ -22,6 +22,7 @@ REGCOMP::REGCOMP(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
     ui->Combo200->hide();
     ui->Combo300->hide();
     ui->Combo3->setInsertPolicy(QComboBox::NoInsert);
+    nascondi_codice_in_coda(ui->List1, 5); // each co-owner's line ends with the person's code
 
     connect(ui->combo1, &QComboBox::activated, this, &REGCOMP::elenca_unita);
     connect(ui->combo2, &QComboBox::activated, this, &REGCOMP::mostra_comproprietari);

@@ -6,6 +6,7 @@
 #include "campi_persona.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "persone.h"
 #include "ui_REGPROP.h"
 
@@ -46,9 +47,8 @@ void REGPROP::registra() {
     switch (esito) {
     case EsitoPersona::NomeVuoto:
     case EsitoPersona::GiaRegistrato:
-        messaggio_persona_rifiutata(esito);
-        mostra_anagrafica(this);
-        ui->text1->setFocus();
+        // A name taken brings the name back in view; a missing one leaves the focus where it was.
+        fuoco_dopo_rifiuto(this, messaggio_persona_rifiutata(esito), ui->text1);
         return;
     case EsitoPersona::Fatto:
         svuota_campi_persona(this);

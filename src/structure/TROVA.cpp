@@ -6,10 +6,11 @@
 #include "archivi.h"
 #include "campi_persona.h"
 #include "finestra.h"
+#include "finestra_struttura.h"
 #include "finestre.h"
 #include "misure_finestra.h"
-#include "riga_unita.h"
 #include "persone.h"
+#include "riga_unita.h"
 #include "ui_TROVA.h"
 #include "unita_persona.h"
 
@@ -26,10 +27,16 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
     const bool super = rec_condo.supercondominio == 1;
     ui->Label13->setText(intestazione_riga_unita(super));
     allinea_intestazione(ui->Label13, ui->List1);
+    // The list keeps its width and never scrolls sideways; each row ends with
+    // the unit's key, which is never shown.
     const int lista = twip_in_pixel(super ? 7215 : 4695);
-    ui->List1->resize(lista, ui->List1->height());
+    ui->List1->setFixedWidth(lista);
+    ui->List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nascondi_codice_in_coda(ui->List1, 5);
     ui->Label13->resize(lista, ui->Label13->height());
-    setMinimumWidth(twip_in_pixel(super ? 7520 : 5020));
+    // Wide enough for the list, and for the whole choice of names beside its caption.
+    setMinimumWidth(
+        std::max(twip_in_pixel(super ? 7520 : 5020), ui->combo1->geometry().right() + ui->List1->x()));
     resize(minimumWidth(), height());
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);

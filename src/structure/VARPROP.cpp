@@ -5,6 +5,7 @@
 #include "campi_persona.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "gesti_scheda.h"
 #include "persone.h"
 #include "ui_VARPROP.h"
@@ -64,11 +65,10 @@ void VARPROP::registra() {
     case EsitoPersona::NomeVuoto:
     case EsitoPersona::NonTrovata:
     case EsitoPersona::GiaRegistrato: {
-        messaggio_persona_rifiutata(esito);
+        const QString testo = messaggio_persona_rifiutata(esito);
         mostra_anagrafica(this);
-        // No person chosen: the list; a name emptied or taken: the name.
-        const bool lista = esito != EsitoPersona::GiaRegistrato && ui->combo1->currentText().isEmpty();
-        (lista ? static_cast<QWidget*>(ui->combo1) : ui->text1)->setFocus();
+        // A name taken takes the focus back; a missing name or choice leaves it where it was.
+        fuoco_dopo_rifiuto(this, testo, ui->text1);
         return;
     }
     case EsitoPersona::Fatto:

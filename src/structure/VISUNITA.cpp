@@ -61,6 +61,7 @@ VISUNITA::VISUNITA(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::V
     ui->Label13->setText(intestazione_riga_unita(super));
     allinea_intestazione(ui->Label13, ui->combo1);
     ui->combo1->setFixedWidth(twip_in_pixel(super ? 7215 : 4695));
+    nascondi_codice_in_coda(ui->List1, 5); // each co-owner's line ends with the person's code
     riempi_scelta_unita(ui->combo1, ui->Combo100);
     prepara_griglia(ui->Grid1);
     prepara_griglia(ui->Grid2);

@@ -7,10 +7,10 @@
 
 #include "campo_importo.h"
 #include "persone.h"
-#include <QComboBox>
 #include "popup.h"
 #include "sfondo.h"
 #include "utente.h"
+#include <QComboBox>
 
 namespace {
 const char* const nomi_campi[] = {"text1", "text2", "text3", "text4", "text5",
@@ -73,11 +73,12 @@ void svuota_campi_persona(QWidget* f) {
     mostra_persona(f, Persona{});
 }
 
-void messaggio_persona_rifiutata(EsitoPersona esito) {
+QString messaggio_persona_rifiutata(EsitoPersona esito) {
+    const QString testo = esito == EsitoPersona::GiaRegistrato ? "Nominativo già registrato"
+                                                               : "Non è stata inserito il nominativo";
     beep();
-    messaggio(esito == EsitoPersona::GiaRegistrato ? "Nominativo già registrato"
-                                                   : "Non è stata inserito il nominativo",
-              48, "");
+    messaggio(testo, 48, "");
+    return testo;
 }
 
 void mostra_anagrafica(QWidget* f) {

@@ -15,8 +15,8 @@ Persona persona_dai_campi(QWidget* finestra);
 void mostra_persona(QWidget* finestra, const Persona& p);
 void svuota_campi_persona(QWidget* finestra);
 // The beep and the message of a person refused: "Nominativo già registrato"
-// for a name another person holds, otherwise the name is missing.
-void messaggio_persona_rifiutata(EsitoPersona esito);
+// for a name another person holds, otherwise the name is missing. Gives the message shown.
+QString messaggio_persona_rifiutata(EsitoPersona esito);
 // The page "Anagrafica" to the front.
 void mostra_anagrafica(QWidget* finestra);
 

@@ -1,6 +1,8 @@
 #include "finestra_struttura.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 
 #include "archivi.h"
 #include "scheda_unita.h"
@@ -37,4 +39,26 @@ int voce_scelta(const QComboBox* combo) {
     const int i = combo->currentIndex();
     if (i >= 0 && combo->itemText(i) == testo) return i;
     return combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+namespace {
+class SenzaCodiceInCoda : public QStyledItemDelegate {
+public:
+    SenzaCodiceInCoda(int lunghezza, QObject* padre) : QStyledItemDelegate(padre), lunghezza_(lunghezza) {}
+    QString displayText(const QVariant& valore, const QLocale& locale) const override {
+        const QString riga = QStyledItemDelegate::displayText(valore, locale);
+        qsizetype fine = std::max<qsizetype>(0, riga.size() - lunghezza_);
+        // Nor the blanks before it, which would only push the line past the list's edge.
+        while (fine > 0 && riga[fine - 1] == QLatin1Char(' '))
+            --fine;
+        return riga.left(fine);
+    }
+
+private:
+    int lunghezza_;
+};
+} // namespace
+
+void nascondi_codice_in_coda(QAbstractItemView* lista, int lunghezza) {
+    lista->setItemDelegate(new SenzaCodiceInCoda(lunghezza, lista));
 }

@@ -7,6 +7,7 @@
 
 #include "finestra.h"
 
+class QAbstractItemView;
 class QComboBox;
 class QWidget;
 
@@ -20,3 +21,7 @@ void riempi_scelta_unita(QComboBox* testi, QComboBox* chiavi);
 // The position of the entry whose text is exactly the one shown; -1 when the
 // text names no entry (a typed text that only begins one included).
 int voce_scelta(const QComboBox* combo);
+// A list whose lines end with a code read back from them (a person's code, a
+// unit's key) shows each line without its last `lunghezza` characters: codes
+// are never shown, whatever the list's width.
+void nascondi_codice_in_coda(QAbstractItemView* lista, int lunghezza);

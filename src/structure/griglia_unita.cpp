@@ -181,14 +181,16 @@ void DelegatoUnita::setModelData(QWidget* editor, QAbstractItemModel* model, con
 }
 
 bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
+    // Esc means nothing in this window: the toolkit would throw the cell's
+    // typing away, so it stops here and the typing stays.
+    if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape) return true;
     if (ev->type() == QEvent::KeyPress && obj->property(SOLO_CIFRE).toBool()) {
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString t = k->text();
         const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
                              k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left ||
                              k->key() == Qt::Key_Right || k->key() == Qt::Key_Return ||
-                             k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
-                             (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
+                             k->key() == Qt::Key_Enter || (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
         if (!ammesso) {
             beep();
             return true;

@@ -1,6 +1,7 @@
 #include "ANNTAB.h"
 
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "sfondo.h"
 #include "tabelle.h"
 #include "ui_ANNTAB.h"
@@ -37,6 +38,7 @@ void ANNTAB::elimina() {
     // Unless the whole item file was read, the table may be in use.
     if (uso_tabella(chiave.toInt()) != UsoTabella::Libera) {
         mostra_rifiuto(TABELLA_IN_USO);
+        metti_fuoco(ui->combo1); // another table may be chosen
         return;
     }
     if (messaggio("Cancellare la tabella registrata?", 292, "Attenzione") != 6) return;

@@ -4,6 +4,7 @@
 #include "campo_importo.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_finestra.h"
 #include "sfondo.h"
 #include "ui_VARSPESE.h"
 #include "utente.h"
@@ -59,6 +60,7 @@ void VARSPESE::elimina() {
     // Budgets and every year's journal name items too: only an item nothing names may go.
     if (uso_voce(voce) != UsoVoce::Libera) {
         messaggio(VOCE_IN_USO, 48, QString());
+        metti_fuoco(ui->Combo3); // another item may be chosen
         return;
     }
     if (messaggio("Cancellare la voce di spesa registrata?", 292, "Attenzione") != 6) return;

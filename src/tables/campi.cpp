@@ -10,6 +10,7 @@ void prepara_campo_percentuale(campo_importo* campo) {
     campo->imposta_decimali(2);
     campo->imposta_negativi(false);
     campo->imposta_cifre_intere(3);
+    campo->imposta_massimo(Valuta::intero(100));
 }
 
 void prepara_campo_quota(QLineEdit* campo) {

@@ -1,6 +1,7 @@
 #pragma once
-// Percentage fields: the program's amount field with two decimals and no sign,
-// and a plain field for the fixed share of a mixed table (two integer digits).
+// Percentage fields: the program's amount field with two decimals, no sign
+// and 0 to 100, and a plain field for the fixed share of a mixed table (two
+// integer digits).
 
 #include <QString>
 

@@ -46,6 +46,10 @@ std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
         r.togli_tabella = true;
         return r;
     }
+    const RifiutoVoce ripartizione{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
+    // A share outside 0 to 100 is a wrong split, whatever rule would speak next.
+    const auto quota = [](Valuta p) { return p >= Valuta() && p <= CENTO; };
+    if (!quota(d.percentuale_proprietario) || !quota(d.percentuale_inquilino)) return ripartizione;
     if (d.individuale && d.percentuale_proprietario != CENTO && d.percentuale_inquilino != CENTO)
         return RifiutoVoce{
             4, "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino", {}};
@@ -53,10 +57,7 @@ std::optional<RifiutoVoce> verifica_voce(const DatiVoce& d) {
         return RifiutoVoce{5, "Non è stata inserita la categoria", "Errore", FuocoRifiuto::Categoria};
     if (!d.individuale && !tipo)
         return RifiutoVoce{6, "Non è stata inserita la tabella", "Errore", FuocoRifiuto::Tabella};
-    const auto quota = [](Valuta p) { return p >= Valuta() && p <= CENTO; };
-    if (!quota(d.percentuale_proprietario) || !quota(d.percentuale_inquilino) ||
-        d.percentuale_proprietario + d.percentuale_inquilino != CENTO)
-        return RifiutoVoce{7, "La ripartizione fra proprietario ed inquilino è errata", "Errore"};
+    if (d.percentuale_proprietario + d.percentuale_inquilino != CENTO) return ripartizione;
     return std::nullopt;
 }
 
@@ -410,8 +411,8 @@ EsitoCopia copia_tabelle_e_voci(const QString& origine) {
     // Only another condominium of the registry is a source (the window lists no other).
     Condominio sorgente;
     const bool registrato = origine.size() == 3 && origine != codice_condominio &&
-                            VmxGetEsatto(h_condo, 0, origine, sorgente) == 0 &&
-                            sorgente.attivo != 0 && !sorgente.descrizione.isEmpty();
+                            VmxGetEsatto(h_condo, 0, origine, sorgente) == 0 && sorgente.attivo != 0 &&
+                            !sorgente.descrizione.isEmpty();
     stato_archivi = 0;
     if (!registrato) {
         beep();

@@ -1,4 +1,5 @@
 #include "vmx.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
 
@@ -406,13 +407,39 @@ Posizione risolvi(const std::string& nome) {
 
 // ------------------------------------------------------- OS advisory locks
 
+// The folder's lock file. Its locks stand for the data files, so it is only
+// ever the library's own: a regular file of the folder with no other name.
+// A link there (to a year's file, to another installation's lock file), a
+// second name of another file, a FIFO or a folder would put the locks on
+// another file (and closing it would drop SQLite's locks on a database of
+// this process): it is listed (VmxFileMessiDaParte) and left alone, and the
+// answer is -1 with errno EINVAL.
 int fd_blocchi(const std::string& cartella) {
     auto& m = S().fd_blocchi;
     auto it = m.find(cartella);
     if (it != m.end()) return it->second;
     std::string p = cartella + "/vmx.lck";
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    if (file_regolare(p, true) != VMX_OK) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == EISDIR) {
+            file_regolare(p, true); // put there since the look above
+            errno = EINVAL;
+        }
+        return -1;
+    }
+    // Put there since the look above: judged by the open descriptor.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        segnala_non_usato(p, {}, S_ISREG(st.st_mode) ? NATURA_PIU_NOMI : natura_voce(st), st);
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m[cartella] = fd; // kept open for the process's life: closing would drop every lock on it
     return fd;
 }
@@ -426,6 +453,7 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
     const auto sola_lettura = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
     if (::access(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;
     if (fd_blocchi(cartella) >= 0) return VMX_OK;
+    if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the library's lock file: listed, left alone
     return sola_lettura() ? VMX_SOLA_LETTURA : VMX_ERRORE_DISCO;
 }
 
@@ -476,40 +504,47 @@ bool giornale_presente(const std::string& cartella, const std::string& giornale)
 // back), and it is in use by a live commit, which holds the anchor's write
 // lock from its start to past the master's removal. So, holding that lock
 // (without waiting for it), remove every master none of whose journals exists.
-// Its journals are looked for as giornale_presente says.
+// Its journals are looked for as giornale_presente says. A master is read as
+// a working file: a FIFO, a link, a folder or a file larger than SQLite
+// writes one is listed (VmxFileMessiDaParte) and left where it is.
 void rimuovi_master_orfani(const std::string& cartella) {
     auto& s = S();
     s.senza_attesa = true;
     const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     s.senza_attesa = false;
     if (rc != SQLITE_OK) return; // another workstation is writing: next time
-    if (DIR* d = ::opendir(cartella.c_str())) {
-        std::vector<std::string> master;
-        while (const dirent* e = ::readdir(d))
-            if (std::string_view(e->d_name).substr(0, 9) == "vmx.db-mj") master.push_back(cartella + "/" + e->d_name);
-        ::closedir(d);
-        for (const auto& m : master) {
-            std::string testo;
-            if (FILE* f = std::fopen(m.c_str(), "rb")) {
-                char buf[4096];
-                size_t n;
-                while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) testo.append(buf, n);
-                std::fclose(f);
-            } else {
-                continue;
-            }
-            bool in_uso = false;
-            for (size_t i = 0; i < testo.size() && !in_uso;) {
-                size_t fine = testo.find('\0', i);
-                if (fine == std::string::npos) fine = testo.size();
-                if (fine > i) {
-                    const std::string giornale = testo.substr(i, fine - i);
-                    in_uso = giornale_presente(cartella, giornale);
-                }
-                i = fine + 1;
-            }
-            if (!in_uso) ::unlink(m.c_str());
+    const Cartella dati = Cartella::seguendo(cartella);
+    std::vector<std::string> master;
+    if (dati.aperta()) {
+        const int elenco = ::openat(dati.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (DIR* d = elenco >= 0 ? ::fdopendir(elenco) : nullptr) {
+            while (const dirent* e = ::readdir(d))
+                if (std::string_view(e->d_name).starts_with("vmx.db-mj")) master.push_back(e->d_name);
+            ::closedir(d);
+        } else if (elenco >= 0) {
+            ::close(elenco);
         }
+    }
+    for (const auto& m : master) {
+        std::string testo;
+        const EsitoLettura letto = leggi_file_lavoro(dati.fd(), m, MISURA_MASSIMA_MASTER, testo);
+        if (letto == EsitoLettura::NonRegolare || letto == EsitoLettura::TroppoGrande) {
+            struct stat st {};
+            tipo_voce(dati.fd(), m, &st);
+            segnala_non_usato(cartella + "/" + m, {},
+                              letto == EsitoLettura::TroppoGrande ? NATURA_TROPPO_GRANDE : natura_voce(st),
+                              st);
+            continue;
+        }
+        if (letto != EsitoLettura::Letto) continue;
+        bool in_uso = false;
+        for (size_t i = 0; i < testo.size() && !in_uso;) {
+            size_t fine = testo.find('\0', i);
+            if (fine == std::string::npos) fine = testo.size();
+            if (fine > i) in_uso = giornale_presente(cartella, testo.substr(i, fine - i));
+            i = fine + 1;
+        }
+        if (!in_uso) ::unlinkat(dati.fd(), m.c_str(), 0);
     }
     sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -525,6 +560,8 @@ std::int16_t connetti(const std::string& cartella) {
     // folder, whatever path the workstation that wrote them saw it at.
     assicura_giornali_nella_cartella();
     if (const std::int16_t st = cartella_utilizzabile(cartella)) return st;
+    // The anchor is the library's own, as its lock file is.
+    if (const std::int16_t st = file_regolare(anchor, true)) return st;
     int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -683,6 +720,9 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (int(s.database.size()) >= sqlite3_limit(s.db, SQLITE_LIMIT_ATTACHED, -1)) return VMX_TROPPI_FILE;
     chiudi_lettura(); // SQLite attaches only outside a transaction
     if (const std::int16_t c = cartella_utilizzabile(cartella)) return c;
+    // A data file that is a link (to another installation's file, to a year
+    // of this one), a FIFO or a folder is not one of ours: listed, left alone.
+    if (const std::int16_t r = file_regolare(percorso, false)) return r;
     // A WAL beside the database, or a database in WAL mode, is another
     // program's doing: opened, SQLite would take the WAL's pages for the
     // database's and fold them into it. Reported, all left as it is.
@@ -1778,7 +1818,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (s.database.count(p)) return VMX_IN_USO;
     if (s.esclusivi.count(p)) return VMX_OK;
     int fd = fd_blocchi(cartella_di(p));
-    if (fd < 0) return VMX_ERRORE_DISCO;
+    if (fd < 0) return errno == EINVAL ? VMX_FILE_DANNEGGIATO : VMX_ERRORE_DISCO; // EINVAL: not the lock file
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
     s.esclusivi.insert(p);
     return VMX_OK;

@@ -377,17 +377,28 @@ void VmxImpostaAttesa(int millisecondi);
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();
 
-// A journal found beside a database, left by an interrupted commit, that is
-// not that database's own (a copy of another database's): SQLite would play
-// it into the database it lies beside. It is moved aside as it is, under
-// `giornale` (the journal's name followed by "-estraneo"), never played, and
-// the database is used as it stands. Each one is listed once: the journals
-// moved aside since the last call, by any connection of the process.
-struct GiornaleMessoDaParte {
-    std::string database; // database file path
-    std::string giornale; // where the journal now lies
+// A file in the data folder that the library found and did not use as it
+// stands:
+// - a journal beside a database, left by an interrupted commit, that is not
+//   that database's own (a copy of another database's): SQLite would play it
+//   into the database it lies beside. It is moved aside as it is, under `file`
+//   (the journal's name followed by "-estraneo"), never played, and the
+//   database is used as it stands; `natura` is empty;
+// - a journal, a master journal, a data file, vmx.db or vmx.lck that is not a
+//   regular file of the folder (a link, a FIFO, a folder, a device; vmx.db,
+//   vmx.lck, and a journal about to be written, also a file with a second
+//   name; a master larger than SQLite ever writes one): nothing is read from
+//   it or written into it, it is left where it is, and `natura` says what it
+//   is. A database beside such a journal is read as it stands and its writes
+//   fail; such a data file, vmx.db or vmx.lck answers VMX_FILE_DANNEGGIATO.
+// Each is listed once: those met since the last call, by any connection of
+// the process.
+struct FileMessoDaParte {
+    std::string database; // the database it belongs to; empty for a master or vmx.lck
+    std::string file;     // where it now lies
+    std::string natura;   // what stands there instead of a file of the program ("una FIFO" …)
 };
-std::vector<GiornaleMessoDaParte> VmxGiornaliMessiDaParte();
+std::vector<FileMessoDaParte> VmxFileMessiDaParte();
 
 // Fault injection for tests: the n-th write from now fails with status s
 // (n = 1 is the next write). 0 disables.

@@ -80,6 +80,15 @@ TipoVoce tipo_voce(const std::string& percorso, struct stat* st) {
     return tipo_voce(AT_FDCWD, percorso, st);
 }
 
+const char* natura_voce(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISLNK(st.st_mode)) return "un collegamento";
+    if (S_ISFIFO(st.st_mode)) return "una FIFO";
+    if (S_ISDIR(st.st_mode)) return "una cartella";
+    if (S_ISSOCK(st.st_mode)) return "un socket";
+    return "un dispositivo";
+}
+
 bool nome_semplice(std::string_view nome) {
     if (nome.empty() || nome == "." || nome == "..") return false;
     for (unsigned char c : nome)

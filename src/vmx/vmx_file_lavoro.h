@@ -53,6 +53,14 @@ TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st = n
 // A path's last step not followed (lstat).
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st = nullptr);
 
+// What stands at a name instead of a file the program made, for the
+// messages that name it: "un collegamento", "una FIFO", "una cartella",
+// "un dispositivo", "un socket"; empty for a regular file.
+const char* natura_voce(const struct stat& st);
+// The same for a regular file the program does not use.
+inline constexpr const char* NATURA_PIU_NOMI = "un file con più di un nome";
+inline constexpr const char* NATURA_TROPPO_GRANDE = "un file più grande di quanto il programma vi scriva";
+
 // A bare name the program may have made in one of its folders: not empty,
 // not "." or "..", no "/", "\\" or control character.
 bool nome_semplice(std::string_view nome);

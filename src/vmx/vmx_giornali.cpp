@@ -1,5 +1,6 @@
 #include "vmx_giornali.h"
 #include "vmx.h"
+#include "vmx_file_lavoro.h"
 
 #include <sqlite3.h>
 
@@ -12,8 +13,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vmx {
@@ -23,6 +27,41 @@ namespace vmx_giornali_impl {
 
 sqlite3_vfs* sotto = nullptr; // the file layer below: the process's default when this one was installed
 sqlite3_vfs strato{};
+
+// ------------------------------------------------ what SQLite has opened
+//
+// SQLite opens a journal it finds by its name, for reading, and would wait
+// for ever on a FIFO there (an open for reading waits for a writer). So its
+// own layer opens every file non-blocking, through the system call below,
+// which keeps for this thread what the descriptor is; the layer above then
+// uses a database, a journal or a master only when it is a regular file.
+
+sqlite3_syscall_ptr open_di_sqlite = nullptr;
+
+// What the last open of this thread found: the file its descriptor reaches.
+struct Aperto {
+    bool fatto = false; // an open succeeded (SQLite may reuse a descriptor it keeps instead)
+    struct stat st {};
+};
+thread_local Aperto ultimo_aperto;
+
+int apri_senza_attesa(const char* z, int flags, int modo) {
+    using Open = int (*)(const char*, int, int);
+    const int fd = reinterpret_cast<Open>(open_di_sqlite)(z, flags | O_NONBLOCK, modo);
+    const int e = errno;
+    ultimo_aperto = {};
+    if (fd < 0) {
+        errno = e;
+        return fd;
+    }
+    ultimo_aperto.fatto = true;
+    if (::fstat(fd, &ultimo_aperto.st) != 0) ultimo_aperto.st.st_mode = 0; // judged as no file
+    // A file or a folder is then used as SQLite asked for it.
+    if ((S_ISREG(ultimo_aperto.st.st_mode) || S_ISDIR(ultimo_aperto.st.st_mode)) && !(flags & O_NONBLOCK))
+        if (const int stato = ::fcntl(fd, F_GETFL); stato >= 0) ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK);
+    errno = e;
+    return fd;
+}
 
 // What SQLite's recovery of the hot journal in hand may ask for by a name it
 // read from a file: that name, and the file of the same name in the folder
@@ -103,7 +142,8 @@ std::string master_del_giornale(sqlite3_file* f) {
 // The journals a master names: names ended by a zero byte each.
 void nota_giornali_del_master(sqlite3_file* f, const std::string& percorso) {
     sqlite3_int64 n = 0;
-    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n <= 0 || n > (1 << 20)) return;
+    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n <= 0 || std::size_t(n) > MISURA_MASSIMA_MASTER)
+        return;
     std::string testo(std::size_t(n), '\0');
     if (!leggi(f, testo.data(), int(n), 0)) return;
     for (std::size_t i = 0; i < testo.size();) {
@@ -230,7 +270,10 @@ public:
         if (!f_) return;
         std::memset(f_, 0, std::size_t(sotto->szOsFile));
         int esito = 0;
-        if (sotto->xOpen(sotto, nome_.c_str(), f_, SQLITE_OPEN_READONLY | tipo, &esito) != SQLITE_OK) {
+        ultimo_aperto = {};
+        const int rc = sotto->xOpen(sotto, nome_.c_str(), f_, SQLITE_OPEN_READONLY | tipo, &esito);
+        // Only a regular file is read (a FIFO would give nothing, a device without end).
+        if (rc != SQLITE_OK || (ultimo_aperto.fatto && !S_ISREG(ultimo_aperto.st.st_mode))) {
             if (f_->pMethods) f_->pMethods->xClose(f_);
             sqlite3_free(f_);
             f_ = nullptr;
@@ -359,9 +402,11 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
            pagine_iniziali == pagine_db;
 }
 
-// Journals moved aside, for VmxGiornaliMessiDaParte.
+// Files moved aside or left alone, for VmxFileMessiDaParte; those left
+// alone by name and inode, each listed once.
 std::mutex mutex_messi_da_parte;
-std::vector<GiornaleMessoDaParte> messi_da_parte;
+std::vector<FileMessoDaParte> messi_da_parte;
+std::set<std::tuple<std::string, dev_t, ino_t>> non_usati_segnalati;
 // The journal this thread has just moved aside: SQLite, having played the
 // empty file handed in its place, removes it by its name.
 thread_local std::string appena_messo_da_parte;
@@ -386,6 +431,41 @@ std::string metti_da_parte(const std::string& giornale) {
     return {};
 }
 
+// The database a journal, a master or a database file belongs to, for the
+// messages: none for a master.
+std::string database_del_file(std::string_view nome, int flags) {
+    if (flags & SQLITE_OPEN_MAIN_DB) return std::string(nome);
+    if (nome.ends_with("-journal")) return std::string(nome.substr(0, nome.size() - 8));
+    return {};
+}
+
+// What stands at `nome`, just opened by the layer below (`rc`), when it is not
+// a file the library may use as `flags` asks: empty when it may. Listed.
+std::string non_usabile(const char* nome, int rc, int flags) {
+    struct stat st {};
+    std::string natura;
+    if (rc == SQLITE_OK) {
+        if (!ultimo_aperto.fatto) return {}; // a descriptor SQLite kept for the same file
+        st = ultimo_aperto.st;
+        natura = natura_voce(st);
+        // A journal is written where it stands: a second name may be another file of anyone's.
+        if (natura.empty() && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) &&
+            st.st_nlink > 1)
+            natura = NATURA_PIU_NOMI;
+        // SQLite reads a master whole into memory.
+        if (natura.empty() && (flags & SQLITE_OPEN_SUPER_JOURNAL) && nome_di_master(nome) &&
+            std::size_t(st.st_size) > MISURA_MASSIMA_MASTER)
+            natura = NATURA_TROPPO_GRANDE;
+    } else {
+        // SQLite opens no link at the last step, and no folder to write into.
+        const TipoVoce t = tipo_voce(nome, &st);
+        if (t != TipoVoce::Link && t != TipoVoce::Cartella && t != TipoVoce::Altro) return {};
+        natura = natura_voce(st);
+    }
+    if (!natura.empty()) segnala_non_usato(nome, database_del_file(nome, flags), natura, st);
+    return natura;
+}
+
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
     const char* nome = z;
@@ -398,7 +478,19 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         f->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
+    ultimo_aperto = {};
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
+    if (nome && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL)) &&
+        !non_usabile(nome, rc, flags).empty()) {
+        if (rc == SQLITE_OK && f->pMethods) f->pMethods->xClose(f);
+        f->pMethods = nullptr;
+        if (nuovo || (flags & SQLITE_OPEN_MAIN_DB)) return SQLITE_CANTOPEN;
+        // A journal or a master read to know what to roll back: read as
+        // empty, it rolls nothing back, and it is never removed (cancella).
+        f->pMethods = &metodi_vuoto;
+        if (esito) *esito = flags;
+        return SQLITE_OK;
+    }
     if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
         (flags & SQLITE_OPEN_READWRITE) && std::string_view(z).ends_with("-journal")) {
         // The recovery opens a hot journal to play it, holding the database's
@@ -412,7 +504,7 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
             if (messo.empty()) return SQLITE_CANTOPEN; // never played: the database is not read
             {
                 std::lock_guard<std::mutex> l(mutex_messi_da_parte);
-                messi_da_parte.push_back({database, messo});
+                messi_da_parte.push_back({database, messo, {}});
             }
             // SQLite plays the empty file handed in its place: nothing.
             appena_messo_da_parte = giornale;
@@ -462,14 +554,44 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
         return SQLITE_OK; // already moved aside
     }
     const Nome* l = locale_di(z);
-    const int rc = sotto->xDelete(sotto, l && l->master ? l->locale.c_str() : z, sincronizza);
+    const char* vero = l && l->master ? l->locale.c_str() : z;
+    // What the layer would not use (a FIFO, a link, a folder, a master too
+    // large) was read as empty and stays where it was found.
+    if (vero) {
+        struct stat st {};
+        const TipoVoce t = tipo_voce(vero, &st);
+        if (t == TipoVoce::Link || t == TipoVoce::Cartella || t == TipoVoce::Altro ||
+            (t == TipoVoce::Regolare && nome_di_master(vero) &&
+             std::size_t(st.st_size) > MISURA_MASSIMA_MASTER))
+            return SQLITE_OK;
+    }
+    const int rc = sotto->xDelete(sotto, vero, sincronizza);
     // A master another workstation's recovery removed first is removed.
     if (rc == SQLITE_IOERR_DELETE_NOENT && z && nome_di_master(z)) return SQLITE_OK;
     return rc;
 }
 
+// The folder is resolved as SQLite resolves it, the last step never: a
+// database that is a link is then opened as the link, which SQLite's opening
+// (never following one there) refuses, rather than as the file it names.
 int percorso_completo(sqlite3_vfs*, const char* z, int n, char* out) {
-    return sotto->xFullPathname(sotto, z, n, out);
+    const std::string_view p(z);
+    const std::string_view nome = nome_di(p);
+    if (nome.empty() || nome == "." || nome == "..") return sotto->xFullPathname(sotto, z, n, out);
+    const std::string cartella = cartella_di(p);
+    int rc = SQLITE_OK;
+    if (cartella == "/") {
+        out[0] = '\0';
+    } else {
+        rc = sotto->xFullPathname(sotto, cartella.c_str(), n, out);
+        if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK) return rc;
+    }
+    std::size_t l = std::strlen(out);
+    if (l + 1 + nome.size() >= std::size_t(n)) return SQLITE_CANTOPEN;
+    if (l == 0 || out[l - 1] != '/') out[l++] = '/';
+    std::memcpy(out + l, nome.data(), nome.size());
+    out[l + nome.size()] = '\0';
+    return rc;
 }
 void* apri_libreria(sqlite3_vfs*, const char* z) {
     return sotto->xDlOpen(sotto, z);
@@ -510,11 +632,30 @@ const char* prossima_chiamata(sqlite3_vfs*, const char* z) {
 
 } // namespace vmx_giornali_impl
 
-std::vector<GiornaleMessoDaParte> VmxGiornaliMessiDaParte() {
+std::vector<FileMessoDaParte> VmxFileMessiDaParte() {
     std::lock_guard<std::mutex> l(vmx_giornali_impl::mutex_messi_da_parte);
-    std::vector<GiornaleMessoDaParte> v;
+    std::vector<FileMessoDaParte> v;
     v.swap(vmx_giornali_impl::messi_da_parte);
     return v;
+}
+
+void segnala_non_usato(const std::string& file, const std::string& database, const std::string& natura,
+                       const struct stat& st) {
+    namespace g = vmx_giornali_impl;
+    std::lock_guard<std::mutex> l(g::mutex_messi_da_parte);
+    if (g::non_usati_segnalati.insert({file, st.st_dev, st.st_ino}).second)
+        g::messi_da_parte.push_back({database, file, natura});
+}
+
+std::int16_t file_regolare(const std::string& file, bool unico) {
+    struct stat st {};
+    const TipoVoce t = tipo_voce(file, &st);
+    if (t == TipoVoce::Assente || t == TipoVoce::Errore) return VMX_OK; // what follows says
+    std::string natura = natura_voce(st);
+    if (natura.empty() && unico && st.st_nlink > 1) natura = NATURA_PIU_NOMI;
+    if (natura.empty()) return VMX_OK;
+    segnala_non_usato(file, file.ends_with(".ISD") ? file : std::string(), natura, st);
+    return VMX_FILE_DANNEGGIATO;
 }
 
 Identita nuova_identita() {
@@ -562,6 +703,14 @@ void assicura_giornali_nella_cartella() {
             v.xSetSystemCall = g::sotto->xSetSystemCall ? g::imposta_chiamata : nullptr;
             v.xGetSystemCall = g::sotto->xGetSystemCall ? g::chiamata : nullptr;
             v.xNextSystemCall = g::sotto->xNextSystemCall ? g::prossima_chiamata : nullptr;
+        }
+        // SQLite's own layer opens every file without waiting (above).
+        if (sqlite3_vfs* propria = sqlite3_vfs_find("unix");
+            propria && propria->iVersion >= 3 && propria->xGetSystemCall && propria->xSetSystemCall) {
+            g::open_di_sqlite = propria->xGetSystemCall(propria, "open");
+            if (g::open_di_sqlite)
+                propria->xSetSystemCall(propria, "open",
+                                        reinterpret_cast<sqlite3_syscall_ptr>(g::apri_senza_attesa));
         }
         return sqlite3_vfs_register(&v, 1) == SQLITE_OK;
     }();

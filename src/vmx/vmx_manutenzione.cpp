@@ -37,6 +37,7 @@ std::string cartella_del_database(const std::string& percorso) {
 // for reading: a journal left by a crashed writer must be rolled back.
 std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (!esiste_file(percorso)) return VMX_FILE_MANCANTE;
+    if (const std::int16_t r = file_regolare(percorso, false)) return r; // a link, a FIFO: not ours
     assicura_giornali_nella_cartella(); // a journal left behind is rolled back as the library does
     // Another program's WAL beside it: never folded into the database.
     if (compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
@@ -323,11 +324,13 @@ std::int16_t VmxVerificaDatabase(const std::string& database, const std::vector<
 std::int16_t VmxRicostruisci(const std::string& database, const std::string& tabella, std::string& testo) {
     testo.clear();
     if (!esiste_file(database)) return VMX_FILE_MANCANTE;
+    if (const std::int16_t r = file_regolare(database, false)) return r;
     assicura_giornali_nella_cartella();
     if (compagni_di_altri(database)) return VMX_FILE_DANNEGGIATO;
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";
+    if (const std::int16_t r = file_regolare(anchor, true)) return r;
     assicura_giornali_nella_cartella();
     int rc = sqlite3_open_v2(anchor.c_str(), &c.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

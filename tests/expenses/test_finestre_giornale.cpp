@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
@@ -102,6 +103,12 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
     auto* data = controllo<campo_data>(w.get(), "text1");
     EXPECT_EQ(data->testo(), maschera_anno());
     EXPECT_EQ(w->modello()->rowCount(), 0);
+    // Prefilled once: entering an emptied field puts no year in it.
+    w->show();
+    data->clear();
+    data->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(data->testo(), "__/__/____");
     data->setText("05/03/2024");
     ASSERT_TRUE(data->verifica());
     ASSERT_EQ(w->modello()->rowCount(), 2);
@@ -110,6 +117,16 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
         riga_annullamento({"20240310", "Spesa del 10/03/2024", 0, 20, MOV_SPESA_DA_RIPARTIRE, secondo}));
 
     auto* lista = controllo<QListView>(w.get(), "List1");
+    // Each line's text shows, never the key at its end.
+    QApplication::processEvents();
+    const QFontMetrics fm(lista->font());
+    EXPECT_EQ(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QString piu_lunga = riga_annullamento(
+        {"20240310", QString(40, 'X'), 99999.99, 99999.99, MOV_ACCREDITO_DA_RIPARTIRE, secondo});
+    EXPECT_LE(fm.horizontalAdvance(piu_lunga.chopped(8).trimmed()), lista->viewport()->width());
+    for (int i = 0; i < w->modello()->rowCount(); ++i)
+        EXPECT_GE(fm.horizontalAdvance(w->modello()->index(i).data().toString().chopped(8)),
+                  lista->viewport()->width());
     controllo<QPushButton>(w.get(), "command1")->click(); // nothing chosen: nothing asked
     EXPECT_TRUE(u.messaggi.empty());
     lista->setCurrentIndex(w->modello()->index(0));
@@ -129,9 +146,30 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
     EXPECT_EQ(data->testo(), "05/03/2024");
 }
 
-// Preview and spreadsheet exclude each other; untouched dates fail at "OK".
+// Preview and spreadsheet exclude each other; untouched dates fail at "OK";
+// entering a date starts it afresh from the year, leaving it so gives today.
 TEST_F(FinestreGiornale, StagiornCaselleEDate) {
     auto w = apri<STAGIORN>("j2");
+    auto* dal = controllo<campo_data>(w.get(), "text1");
+    auto* al = controllo<campo_data>(w.get(), "text2");
+    EXPECT_EQ(dal->testo(), "__/__/____");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    al->setFocus(Qt::TabFocusReason);
+    dal->setText("05/03/2024");
+    dal->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dal->testo(), maschera_anno());
+    al->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dal->testo(), oggi());
+    al->setText("32/13/2024");
+    controllo<QWidget>(w.get(), "Check1")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(al->testo(), "32/13/2024"); // checked only at "OK"
+    EXPECT_TRUE(u.messaggi.empty());
+    dal->clear();
+    al->clear();
     auto* anteprima = controllo<QCheckBox>(w.get(), "Check1");
     auto* foglio = controllo<QCheckBox>(w.get(), "Check3");
     anteprima->click();

@@ -1,28 +1,36 @@
 #include <gtest/gtest.h>
 
 #include "CONSOL.h"
-#include "consolidamento.h"
-#include <QCheckBox>
-#include <QRegularExpression>
-#include <QComboBox>
-#include <QLabel>
 #include "campo_data.h"
-#include "piano_date_rate.h"
-#include "consuntivo_prova.h"
-#include "record_prova.h"
-#include "postazione_prova.h"
 #include "commit_interrotto.h"
-#include "vmx_manutenzione.h"
+#include "consolidamento.h"
+#include "consuntivo_prova.h"
+#include "date.h"
 #include "gestioni.h"
+#include "piano_date_rate.h"
+#include "popup.h"
+#include "postazione_prova.h"
+#include "record_prova.h"
+#include "vmx_manutenzione.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <QDialog>
-#include <algorithm>
 #include <limits>
-#include <unistd.h>
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 using namespace consuntivo_prova;
 
@@ -277,6 +285,24 @@ TEST_F(Consolidamento, DueAnniConsolidatiRecordPerRecord) {
         EXPECT_EQ(record_di<Fondo>(nuovo("fon"), k).saldo_precedente, 100) << k;
 }
 
+// An account and a fund opened in the year after the next one was are made in
+// the next year as its opening copies them, and take their closing balances;
+// nothing is reported.
+TEST_F(Consolidamento, ContoEFondoMancantiNellAnnoDopoCreatiERiportati) {
+    ASSERT_FALSE(esiste_record(nuovo("cc"), "00061"));
+    ASSERT_FALSE(esiste_record(nuovo("fon"), "Fondo lavori"));
+    auto o = opzioni();
+    o.genera_scadenze = false;
+    ASSERT_TRUE(consolida_gestione(o));
+    EXPECT_EQ(u.testi(), QStringList{});
+    ContoCorrente conto = conto_successivo(record_di<ContoCorrente>(nome_file_gestione("cc"), "00061"));
+    conto.saldo_precedente = 300;
+    EXPECT_EQ(record_di<ContoCorrente>(nuovo("cc"), "00061"), conto);
+    Fondo fondo = fondo_successivo(record_di<Fondo>(nome_file_gestione("fon"), "Fondo lavori"));
+    fondo.saldo_precedente = 100;
+    EXPECT_EQ(record_di<Fondo>(nuovo("fon"), "Fondo lavori"), fondo);
+}
+
 TEST_F(Consolidamento, LireInEuroConvertiteOgniImporto) {
     auto o = opzioni();
     o.piano.converti = true;
@@ -284,14 +310,15 @@ TEST_F(Consolidamento, LireInEuroConvertiteOgniImporto) {
     o.piano.date = {"01/02/2025"};
     sf("00104", 0, 1000000); // 516.46 euro still owed
     sf("00105", 0, 9);       // 0.0046 euro: nothing carried
-    o.fornitori << "00104" << "00105";
+    o.fornitori << "00104"
+                << "00105";
     ASSERT_TRUE(consolida_gestione(o));
     QStringList fornitori;
     for (const QString& k : chiavi_record(nuovo("sf")))
         fornitori << record_di<ScadenzaFornitore>(nuovo("sf"), k).fornitore;
     EXPECT_EQ(fornitori, (QStringList{"00101", "00102", "00104"}));
     EXPECT_EQ(record_di<ScadenzaFornitore>(nuovo("sf"), chiavi_record(nuovo("sf")).last()).avere, 516.46);
-    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77); // 1500 lire
+    EXPECT_EQ(record_di<Cassa>(nuovo("cas"), "1").saldo_precedente, 0.77);    // 1500 lire
     EXPECT_EQ(record_di<Gestione>(nuovo("ges"), "1").saldo_precedente, 0.20); // 380 lire
 }
 
@@ -311,7 +338,8 @@ TEST_F(Consolidamento, UnGuastoAllaQuintaScadenzaLasciaIDueAnniComeErano) {
     const Gestione ges_nuova = record_di<Gestione>(nuovo("ges"), "1");
     const Cassa cas_nuova = record_di<Cassa>(nuovo("cas"), "1");
     const Unita unita = c.leggi_unita("01001");
-    // Writes: 1 counter "sf", 2 supplier records, cash, 2 accounts, 2 funds, 2 units, counter "sd", then the entries.
+    // Writes: 1 counter "sf", 2 supplier records, cash, 2 accounts, 2 funds, 2 units, counter "sd", then the
+    // entries.
     vmx::VmxGuastoScrittura(11 + 5, vmx::VMX_ERRORE_DISCO);
     EXPECT_FALSE(consolida_gestione(opzioni()));
     vmx::VmxGuastoScrittura(0, 0);
@@ -461,7 +489,8 @@ TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
             std::this_thread::sleep_until(via);
             apri_condo();
             Gestione letta;
-            const bool aperti = stato_archivi == 0 && applica_scelta(codice_condominio, a, letta) == EsitoScelta::Fatta &&
+            const bool aperti = stato_archivi == 0 &&
+                                applica_scelta(codice_condominio, a, letta) == EsitoScelta::Fatta &&
                                 applica_scelta(codice_condominio, b, letta) == EsitoScelta::Fatta;
             return aperti && u.messaggi.empty() ? 0 : 1;
         };
@@ -481,7 +510,8 @@ TEST_F(Consolidamento, DuePostazioniPartonoInsiemeDopoUnaCorsaUccisa) {
             EXPECT_EQ(esito_uno, 0) << "passo " << passo << ", giro " << giro;
             EXPECT_EQ(esito_due, 0) << "passo " << passo << ", giro " << giro;
             const auto trovati = contenuto_database(qui);
-            EXPECT_TRUE(trovati == prima || trovati == dopo) << "passo " << passo << ": consolidamento a metà";
+            EXPECT_TRUE(trovati == prima || trovati == dopo)
+                << "passo " << passo << ": consolidamento a metà";
             EXPECT_EQ(resti_del_commit(qui), std::vector<std::string>{}) << "passo " << passo;
         }
     EXPECT_GT(partenze, 20);
@@ -550,8 +580,9 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     u.risposte = {7};
     da = u.messaggi.size();
     w.conferma();
-    EXPECT_EQ(testi_da(u, da),
-              QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione."});
+    EXPECT_EQ(
+        testi_da(u, da),
+        QStringList{"Il consolidamento può essere effettuato una sola volta. Confermare l'operazione."});
     EXPECT_FALSE(esiste_record(nuovo("cc"), "00061"));
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 
@@ -594,15 +625,123 @@ TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 
+namespace test_consolidamento_cpp {
+// Shown and active, as the menu opens it: where the focus is can be asked.
+void mostra(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
+// Leaves the field by Tab, as a user does, and lets the focus settle.
+void lascia(QWidget* campo) {
+    campo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    campo->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+} // namespace test_consolidamento_cpp
+
+// Leaving "Data 1° rata:" plans from what it holds: nothing for the prefill;
+// an incomplete date is refused like any bad date, the plan emptied and the
+// focus back on the field; opening the edit menu there is not leaving it; "OK"
+// clicked straight after a good date plans before its checks.
+TEST_F(Consolidamento, LaPrimaDataLasciataPianificaORifiuta) {
+    // The prefill as the start-up sets it.
+    const QString maschera = std::exchange(maschera_data, maschera_anno());
+    CONSOL w;
+    mostra(w);
+    auto* prima = w.findChild<campo_data*>("Text200");
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
+    lascia(prima);
+    EXPECT_EQ(prima->testo(), maschera_data);
+    EXPECT_EQ(u.testi(), QStringList{});
+
+    prima->setText("31/01/2025");
+    lascia(prima);
+    EXPECT_EQ(w.Rata[3]->text(), "31/03/2025");
+
+    prima->setFocus(Qt::TabFocusReason);
+    prima->setText("31/0");
+    lascia(prima);
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(QApplication::focusWidget(), prima);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(w.Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
+
+    prima->setText("32/13/2025");
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), prima->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(prima, &clic);
+    QApplication::processEvents();
+    EXPECT_TRUE(PopMenu1()->isVisible());
+    PopMenu1()->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi().size(), 1);
+
+    prima->setFocus(Qt::TabFocusReason);
+    prima->setText("15/11/2025");
+    auto* ok = w.findChild<QPushButton*>("command1");
+    ok->setFocus(Qt::MouseFocusReason);
+    u.risposte = {7};
+    ok->click();
+    EXPECT_EQ(w.Rata[3]->text(), "15/01/2026");
+    EXPECT_EQ(u.testi().value(1),
+              "Il consolidamento può essere effettuato una sola volta. Confermare l'operazione.");
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi().size(), 2);
+    maschera_data = maschera;
+}
+
+// A refused date takes the focus to its row, refused percentages to the first
+// percentage, the conversion refused to its tick box.
+TEST_F(Consolidamento, IlFuocoDopoIRifiutiVaAlCampoInDifetto) {
+    CONSOL w;
+    mostra(w);
+    w.findChild<QComboBox*>("combo1")->setCurrentIndex(1);
+    w.Rata[1]->setText("31/01/2025");
+    w.Rata[2]->setText("30/02/2025");
+    auto* ok = w.findChild<QPushButton*>("command1");
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    EXPECT_EQ(QApplication::focusWidget(), w.Rata[2]);
+
+    w.Rata[2]->setText("28/02/2025");
+    w.findChild<QCheckBox*>("Check3")->click();
+    w.Perc[1]->setText("50");
+    w.Perc[2]->setText("40");
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    EXPECT_EQ(u.testi().last(),
+              "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%");
+    EXPECT_EQ(QApplication::focusWidget(), w.Perc[1]);
+}
+
+// The keypad's decimal key types a comma in a percentage.
+TEST_F(Consolidamento, LaVirgolaDelTastierinoNellePercentuali) {
+    CONSOL w;
+    mostra(w);
+    w.findChild<QCheckBox*>("Check3")->click();
+    w.Perc[1]->setFocus(Qt::TabFocusReason);
+    w.Perc[1]->selectAll();
+    QTest::keyClicks(w.Perc[1], "50");
+    QTest::keyClick(w.Perc[1], Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(w.Perc[1], "5");
+    EXPECT_EQ(w.Perc[1]->text(), "50,5");
+}
+
 TEST_F(ConsolidamentoLire, DaLireALireLaConversioneSiFermaAlTerzoControllo) {
     CONSOL w;
+    mostra(w);
     EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi alle 1000 Lire");
     w.findChild<QCheckBox*>("Check4")->click();
     EXPECT_EQ(w.findChild<QCheckBox*>("Check10")->text(), "Arrotonda importi ad 1 Euro");
     w.Rata[1]->setText("31/01/2025");
+    w.findChild<QPushButton*>("command1")->setFocus(Qt::MouseFocusReason);
     w.conferma();
     EXPECT_EQ(u.testi(),
-              QStringList{"La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro"});
+              QStringList{
+                  "La gestione successiva non è in Euro. Gli importi non possono essere convertiti in Euro"});
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QCheckBox*>("Check4"));
     EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 0);
 }
 
@@ -776,7 +915,8 @@ TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
          },
          [&] {
              for (int i = 0; i < 2; ++i)
-                 elimina_record(nome_file_gestione("sf"), QStringLiteral("%1").arg(sf_ - i, 8, 10, QChar('0')));
+                 elimina_record(nome_file_gestione("sf"),
+                                QStringLiteral("%1").arg(sf_ - i, 8, 10, QChar('0')));
          },
          "riporto dei saldi dei fornitori, fornitore 00102"},
         {"cassa",
@@ -822,7 +962,8 @@ TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
         EXPECT_FALSE(consolida_gestione(opzioni())) << caso.nome;
         const QStringList testi = testi_da(u, da);
         EXPECT_EQ(testi, QStringList{"Il consolidamento non è stato effettuato: un importo supera il limite "
-                                     "ammesso (" + QString(caso.passo) + "). Nessun dato è stato registrato."})
+                                     "ammesso (" +
+                                     QString(caso.passo) + "). Nessun dato è stato registrato."})
             << caso.nome;
         EXPECT_TRUE(chiavi_record(nuovo("sd")).isEmpty()) << caso.nome;
         EXPECT_TRUE(chiavi_record(nuovo("sf")).isEmpty()) << caso.nome;

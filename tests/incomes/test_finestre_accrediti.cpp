@@ -345,8 +345,14 @@ TEST_F(FinestreAccreditiSuper2, Regaccr2UnitaPerEdificio) {
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo500")), QStringList{"01001"});
 }
 
-// The lists: dates of a day merged into one cell, the total, the model sound.
+// The lists: dates of a day merged into one cell, the total, the model sound;
+// with a background texture chosen, the credits list alone keeps the plain colour.
 TEST_F(FinestreAccrediti, VisaccrEVisinc) {
+    const std::int16_t sfondo = rec_param.stile_sfondo;
+    rec_param.stile_sfondo = 2;
+    EXPECT_FALSE(apri<VISACCR>("bj4")->autoFillBackground());
+    EXPECT_TRUE(apri<VISINC>("cj5")->autoFillBackground());
+    rec_param.stile_sfondo = sfondo;
     accredito("01/03/2024", "10");
     accredito("01/03/2024", "20");
     accredito("01/03/2024", "30,5");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -8,10 +11,12 @@
 #include "REGINC2T.h"
 #include "REGINC3.h"
 #include "REGINCT.h"
+#include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
 #include "finestre_prova.h"
 #include "incassi_prova.h"
+#include "tasti_accesso.h"
 
 namespace test_finestre_incasso_cpp {
 
@@ -49,26 +54,46 @@ TEST_F(FinestreIncasso, ControlliECaptions) {
     } casi[] = {
         {"cj2a",
          "Registrazione incassi con stampa bollettino",
-         {{"Label1", "Riferimento"}, {"Label2", "Data"}, {"Label4", "Nominativo"},
-          {"Label6", "Scala     Piano     Interno"}, {"Label10", "Descrizione"}, {"Label11", "Importo"},
-          {"Label13", "Conto corrente"}, {"Label15", "Modulo di stampa"}, {"Label14", "Copie"},
-          {"command1", "&Registra/Stampa"}, {"Command2", "&Annulla"}}},
+         {{"Label1", "Riferimento"},
+          {"Label2", "Data"},
+          {"Label4", "Nominativo"},
+          {"Label6", "Scala     Piano     Interno"},
+          {"Label10", "Descrizione"},
+          {"Label11", "Importo"},
+          {"Label13", "Conto corrente"},
+          {"Label15", "Modulo di stampa"},
+          {"Label14", "Copie"},
+          {"command1", "&Registra/Stampa"},
+          {"Command2", "&Annulla"}}},
         {"cj3",
          "Registrazione incasso",
-         {{"Label4", "Nominativo"}, {"Label5", "Data"}, {"Label2", "Totale:"},
-          {"Label6", "Totale importi selezionati:"}, {"Label13", "Conto corrente"},
-          {"Label1", "   Data       Descrizione                                 Importo Scala Piano Interno "},
-          {"command1", "&Registra"}, {"Command2", "&Annulla"}}},
+         {{"Label4", "Nominativo"},
+          {"Label5", "Data"},
+          {"Label2", "Totale:"},
+          {"Label6", "Totale importi selezionati:"},
+          {"Label13", "Conto corrente"},
+          {"Label1",
+           "   Data       Descrizione                                 Importo Scala Piano Interno "},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"}}},
         {"cj3a",
          "Registrazione incasso e stampa bollettino",
-         {{"Label4", "Nominativo"}, {"Label5", "Data"}, {"Label8", "Modulo di stampa"}, {"Label14", "Copie"},
-          {"command1", "&Registra"}, {"Command2", "&Annulla"}}},
+         {{"Label4", "Nominativo"},
+          {"Label5", "Data"},
+          {"Label8", "Modulo di stampa"},
+          {"Label14", "Copie"},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"}}},
         {"cj4",
          "Registrazione acconto",
-         {{"Label4", "Nominativo"}, {"Label5", "Data"}, {"Label2", "Importo incassato:"},
-          {"Label3", "Descrizione:"}, {"Label13", "Conto corrente"},
+         {{"Label4", "Nominativo"},
+          {"Label5", "Data"},
+          {"Label2", "Importo incassato:"},
+          {"Label3", "Descrizione:"},
+          {"Label13", "Conto corrente"},
           {"Label1", " Data       Descrizione                                 Importo Scala Piano Interno "},
-          {"command1", "&Registra"}, {"Command2", "&Annulla"}}},
+          {"command1", "&Registra"},
+          {"Command2", "&Annulla"}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.chiave);
@@ -82,6 +107,27 @@ TEST_F(FinestreIncasso, ControlliECaptions) {
             if (auto* l = w->findChild<QComboBox*>(nascosta)) EXPECT_TRUE(l->isHidden()) << nascosta;
         EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), oggi());
         EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo4")), QStringList{"Banca del Borgo"});
+    }
+}
+
+// The income and advance windows' date: entering an empty field puts no
+// year in it; leaving it empty gives today.
+TEST_F(FinestreIncasso, DataVuotaAllIngresso) {
+    for (const char* chiave : {"cj2", "cj2a", "cj3", "cj3a", "cj4"}) {
+        SCOPED_TRACE(chiave);
+        auto w = apri<QWidget>(chiave);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto* data = controllo<campo_data>(w.get(), "text1");
+        data->clear();
+        data->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(data->testo(), "__/__/____");
+        data->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(data->testo(), oggi());
+        EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     }
 }
 
@@ -117,14 +163,44 @@ TEST_F(FinestreIncasso, IncassoManualeDiTreRate) {
     EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), "20/08/2024");
 }
 
+// The lists of a person's open entries show each line's text, never the key
+// at its end, in a condominium and in a supercondominium (building names).
+TEST_F(FinestreIncasso, ChiaviNascosteNegliElenchi) {
+    const Condominio condominio = rec_condo;
+    for (const bool super : {false, true}) {
+        rec_condo.supercondominio = super ? 1 : 0;
+        rec_condo.nomi_edifici[1] = "Palazzina Est Grande"; // the longest a name is
+        for (const char* chiave : {"cj3", "cj3a", "cj4"}) {
+            SCOPED_TRACE(std::string(chiave) + (super ? " super" : ""));
+            auto w = apri<QWidget>(chiave);
+            ASSERT_TRUE(w);
+            w->show();
+            scegli(controllo<QComboBox>(w.get(), "combo1"), "ROSSI MARIO");
+            QApplication::processEvents();
+            auto* l = controllo<QListWidget>(w.get(), "List1");
+            ASSERT_GT(l->count(), 0);
+            EXPECT_EQ(l->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            const QFontMetrics fm(l->font());
+            const int vista = l->viewport()->width();
+            for (int i = 0; i < l->count(); ++i) {
+                const QString r = l->item(i)->text();
+                EXPECT_LE(fm.horizontalAdvance(r.trimmed().chopped(8).trimmed()), vista) << r.toStdString();
+                EXPECT_GE(fm.horizontalAdvance(r.chopped(8)), vista) << r.toStdString();
+            }
+        }
+    }
+    rec_condo = condominio;
+}
+
 // 100 + 50 selected shows 150,00 and deselecting one the other; an amount
 // longer than its column is shown whole, the line still ending with its key.
 TEST_F(FinestreIncasso, TotaliEImportoLungo) {
-    const QString cento = cond.scadenza("01002", cond.bianchi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_INQUILINO, 100);
+    const QString cento =
+        cond.scadenza("01002", cond.bianchi, "20240601", TIPO_SCADENZA_MANUALE, RUOLO_INQUILINO, 100);
     const QString cinquanta =
         cond.scadenza("01002", cond.bianchi, "20240602", TIPO_SCADENZA_MANUALE, RUOLO_INQUILINO, 50);
-    const QString lunga = cond.scadenza("01002", cond.bianchi, "20240603", TIPO_SCADENZA_MANUALE, RUOLO_INQUILINO,
-                                        123456789012.5, 0, "Danni");
+    const QString lunga = cond.scadenza("01002", cond.bianchi, "20240603", TIPO_SCADENZA_MANUALE,
+                                        RUOLO_INQUILINO, 123456789012.5, 0, "Danni");
     auto w = apri<REGINC2>("cj3");
     ASSERT_TRUE(w);
     scegli(controllo<QComboBox>(w.get(), "combo1"), "BIANCHI ANNA");
@@ -210,6 +286,92 @@ TEST_F(FinestreIncasso, IncassoDaRiferimentoConBollettino) {
     EXPECT_EQ(controllo<QLineEdit>(w.get(), "text2")->text(), "0");
     EXPECT_EQ(controllo<QComboBox>(w.get(), "combo2")->currentText(), "Ricevuta");
     EXPECT_EQ(controllo<QComboBox>(w.get(), "Combo3")->currentText(), "3");
+}
+
+// With no template in the installation, both windows that print at an
+// income refuse with their own text, the list taking the focus; nothing is
+// written.
+TEST_F(FinestreIncasso, NessunModuloNellInstallazione) {
+    ASSERT_EQ(elimina_modulo("Ricevuta"), 0);
+    struct CasoSenzaModulo {
+        const char* chiave;
+        const char* lista;
+        std::function<void(QWidget*)> prepara;
+    } casi[] = {
+        {"cj2a", "combo2",
+         [this](QWidget* w) {
+             controllo<QLineEdit>(w, "text2")->setText(QString::number(cond.k.rata_rossi_3.toInt()));
+             static_cast<REGINCT*>(w)->cerca();
+         }},
+        {"cj3a", "Combo2",
+         [this](QWidget* w) {
+             scegli(controllo<QComboBox>(w, "combo1"), "ROSSI MARIO");
+             clic(w, cond.k.manuale);
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        auto w = apri<QWidget>(c.chiave);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_EQ(controllo<QComboBox>(w.get(), c.lista)->count(), 0);
+        c.prepara(w.get());
+        u.messaggi.clear();
+        const Conteggi prima = conteggi();
+        premi(w.get());
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_EQ(u.messaggi[0].testo, "Non è stato inserito il modulo di stampa");
+        EXPECT_EQ(u.messaggi[0].stile, 48);
+        EXPECT_EQ(u.messaggi[0].titolo, "");
+        EXPECT_EQ(QApplication::focusWidget(), controllo(w.get(), c.lista));
+        EXPECT_EQ(conteggi(), prima);
+    }
+}
+
+// REGINCT with a reference that names no due: its access key presses
+// "&Registra/Stampa" as a click does, after the lookup's beep; with or
+// without a template chosen, the two give the same messages and focus and
+// write nothing.
+TEST_F(FinestreIncasso, TastoDiAccessoComeIlClic) {
+    struct CasoPressione {
+        const char* nome;
+        const char* modulo;
+        const char* messaggio;
+        const char* fuoco;
+    } casi[] = {
+        {"senza modulo", "", "Non è stato inserito il modulo di stampa", "combo2"},
+        {"con modulo", "Ricevuta", "La scadenza con riferimento 12345678 non è stata trovata", "text2"},
+    };
+    for (const auto& c : casi)
+        for (const bool tasto : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (tasto ? " tasto" : " clic"));
+            auto w = apri<REGINCT>("cj2a");
+            ASSERT_TRUE(w);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            if (*c.modulo) scegli(controllo<QComboBox>(w.get(), "combo2"), c.modulo);
+            auto* riferimento = controllo<QLineEdit>(w.get(), "text2");
+            riferimento->setFocus();
+            QApplication::processEvents();
+            riferimento->setText("12345678");
+            u.messaggi.clear();
+            u.beep_suonati = 0;
+            const Conteggi prima = conteggi();
+            auto* registra = controllo<QAbstractButton>(w.get(), "command1");
+            if (tasto) {
+                // As the main window presses a function window's button by its key.
+                if (fuoco_prima_del_clic(registra)) registra->click();
+            } else {
+                QTest::mouseClick(registra, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
+            EXPECT_EQ(u.beep_suonati, 2); // the lookup's and the refusal's
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), c.fuoco);
+            EXPECT_EQ(conteggi(), prima);
+        }
 }
 
 // REGINC2T: no template registers nothing; three lines × "2" copies give

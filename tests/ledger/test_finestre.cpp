@@ -3,8 +3,11 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "aiuti_scadenzario.h"
+#include "finestra.h"
 #include "finestre.h"
 #include "scadenzario_prova.h"
 
@@ -81,4 +84,51 @@ TEST(FinestreScadenzario, RegistrateConDidascalieEControlli) {
         }
     }
     EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
+}
+
+// The lists of dues of the interest and of the cancellation windows carry each
+// due's key past the columns they show: filling them, in the frame the program
+// gives each window, shows every column whole (a building's name included),
+// keeps the keys out of sight and leaves the window as wide as it was.
+TEST(FinestreScadenzario, LeChiaviDelleScadenzeRestanoNascoste) {
+    for (const bool super : {false, true}) {
+        DatiScadenzarioProva dati;
+        if (super) dati.tabelle.condominio = supercondominio({{"Palazzina Nord", 3}, {"Torre", 2}});
+        ScadenzarioProva cond(dati);
+        QMdiArea area;
+        area.resize(1400, 900);
+        area.show();
+        imposta_area_finestre(&area);
+        for (const char* chiave : {"h12", "h10"}) {
+            SCOPED_TRACE(std::string(chiave) + (super ? " supercondominio" : ""));
+            QWidget* w = finestre_registrate().at(chiave)(nullptr);
+            // A function window in its sub-window, a dialog on its own.
+            QWidget* cornice = w;
+            if (auto* d = qobject_cast<QDialog*>(w)) {
+                colloca_dialogo(d);
+                d->show();
+            } else {
+                cornice = mostra_finestra_funzione(w);
+            }
+            ASSERT_NE(cornice, nullptr);
+            QApplication::processEvents();
+            const int larga = cornice->width();
+            auto* nomi = controllo<QComboBox>(w, "combo1");
+            scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+            QApplication::processEvents();
+            auto* lista = controllo<QListWidget>(w, "List1");
+            ASSERT_GT(lista->count(), 0);
+            EXPECT_EQ(cornice->width(), larga);
+            const QFontMetrics fm = lista->fontMetrics();
+            const int visibile = lista->viewport()->width();
+            for (const QString& riga : righe_di(lista)) {
+                // Before the 30 blanks: the columns; after them: the key.
+                EXPECT_LE(fm.horizontalAdvance(riga.chopped(38)), visibile) << riga.toStdString();
+                EXPECT_GT(fm.horizontalAdvance(riga.chopped(8)), visibile) << riga.toStdString();
+            }
+            if (super) EXPECT_TRUE(righe_di(lista).first().contains("Palazzina Nord"));
+            delete cornice;
+        }
+        imposta_area_finestre(nullptr);
+    }
 }

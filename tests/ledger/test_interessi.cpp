@@ -319,3 +319,38 @@ TEST(InteressiMora, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
               QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
     EXPECT_EQ(w.focusWidget(), fino);
 }
+
+TEST(InteressiMora, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
+    ScadenzarioProva cond;
+    REGMORA w;
+    auto* nomi = controllo<QComboBox>(&w, "combo1");
+    auto* lista = controllo<QListWidget>(&w, "List1");
+    auto* importo = controllo<campo_importo>(&w, "text10");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+    ASSERT_EQ(lista->count(), 4);
+    // Tab into the list marks its first line without choosing it.
+    lista->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(importo->valore(), Valuta());
+    // The manual due of 80,50, then with the arrow keys the instalment of 300 after it.
+    lista->setCurrentRow(1);
+    emit lista->itemClicked(lista->item(1));
+    EXPECT_EQ(importo->valore(), Valuta::da_double(80.5));
+    QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_EQ(lista->currentRow(), 2);
+    EXPECT_EQ(importo->valore(), Valuta::intero(300));
+    EXPECT_EQ(controllo<QLabel>(&w, "Label9")->text(), "30/04/2024");
+    controllo<campo_importo>(&w, "text2")->setText("5,00");
+    emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
+    controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
+    controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
+    controllo<QPushButton>(&w, "command1")->click();
+    // The charge stands on the instalment the window showed.
+    const Scadenza s = cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd")));
+    EXPECT_EQ(s.dare, 5);
+    EXPECT_EQ(s.unita, "01001");
+    EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
+}

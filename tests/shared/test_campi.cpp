@@ -446,6 +446,28 @@ TEST(CampoImporto, UnTastoRifiutatoSuonaUnImportoTroppoLargoHaIlSuoMessaggio) {
     flag_euro = VALUTA_EURO;
 }
 
+// A field with a maximum (a share of 0 to 100) refuses with a beep the
+// keystroke or the paste that would pass it, and takes the maximum itself.
+TEST(CampoImporto, OltreIlMassimoSuona) {
+    UtenteDiProva u;
+    Finestra f;
+    f.importo->imposta_decimali(2);
+    f.importo->imposta_cifre_intere(3);
+    f.importo->imposta_massimo(Valuta::intero(100));
+    entra(f.importo);
+    digita(f.importo, "1005");
+    EXPECT_EQ(f.importo->text(), "100");
+    digita(f.importo, ",01");
+    EXPECT_EQ(f.importo->text(), "100,0");
+    EXPECT_EQ(u.beep_suonati, 2);
+    QApplication::clipboard()->setText("250");
+    f.importo->selectAll();
+    comando_modifica("popc");
+    EXPECT_EQ(f.importo->text(), "100,0");
+    EXPECT_EQ(u.beep_suonati, 3);
+    EXPECT_TRUE(u.messaggi.empty());
+}
+
 // A field whose negative amounts take fewer digits (a fund's balance runs from
 // -999.999.999 to 9.999.999.999) refuses the tenth digit after a minus only,
 // and says how many it takes.

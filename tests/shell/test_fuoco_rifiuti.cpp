@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTableView>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
 #include "record_prova.h"
+#include "scadenzario_prova.h"
 #include "tabelle_prova.h"
 
 namespace {
@@ -119,6 +121,17 @@ struct Provocazione {
     Dati dati = tabelle;
 };
 
+// The interest window with a person of the ledger layer chosen and the first
+// of her dues clicked.
+void scegli_dovuta(QWidget* w) {
+    auto* nomi = w->findChild<QComboBox*>("combo1");
+    nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+    emit nomi->activated(nomi->currentIndex());
+    auto* dovute = w->findChild<QListWidget*>("List1");
+    dovute->setCurrentRow(0);
+    emit dovute->itemClicked(dovute->item(0));
+}
+
 const std::vector<Provocazione>& provocazioni() {
     static const std::vector<Provocazione> p = {
         // Shared services: the spreadsheet and its dialogs, the message box, the preview.
@@ -202,6 +215,22 @@ const std::vector<Provocazione>& provocazioni() {
          }},
 
         // Buildings, units, owners and tenants.
+        {"h1", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             scrivi(w, "text1", "   ");
+             return premi(w, "command1");
+         }},
+        {"h2", "Non è stata inserito il nominativo", [](QWidget* w) { return premi(w, "command1"); }},
+        {"h2", "Non è stata inserito il nominativo",
+         [](QWidget* w) {
+             // A person chosen, the name emptied.
+             auto* nomi = qobject_cast<QComboBox*>(controllo(w, "combo1"));
+             EXPECT_GT(nomi->count(), 0);
+             nomi->setCurrentIndex(0);
+             emit nomi->activated(0);
+             scrivi(w, "text1", "");
+             return premi(w, "command1");
+         }},
 
         // Allocation tables and expense items.
         {"c1", "Non è stata inserita la descrizione della tabella",
@@ -223,7 +252,39 @@ const std::vector<Provocazione>& provocazioni() {
 
         // The ordinary budget.
 
-        // The dues ledger.
+        // The dues ledger, on the ledger layer's persons and dues.
+        {"h12", "Non è stata selezionata nessuna scadenza",
+         [](QWidget* w) {
+             auto* nomi = w->findChild<QComboBox*>("combo1");
+             nomi->setCurrentIndex(nomi->findText("ROSSI MARIO"));
+             emit nomi->activated(nomi->currentIndex());
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h12", "Non è stata inserita la voce di spesa",
+         [](QWidget* w) {
+             scegli_dovuta(w);
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        // Registering twice: the due's amount was cleared by the first.
+        {"h12", "Non è stato inserito l'importo",
+         [](QWidget* w) {
+             scegli_dovuta(w);
+             w->findChild<QComboBox*>("combo2")->setEditText("Acqua fredda");
+             scrivi(w, "text1", "31/08/2024");
+             premi(w, "command1");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
+        {"h13", "La data della prima rata è minore della data della seconda rata",
+         [](QWidget* w) {
+             scrivi(w, "text1", "30/04/2024");
+             scrivi(w, "text1BIS", "31/01/2024");
+             scrivi(w, "text2", "Rata ridotta");
+             return premi(w, "command1");
+         },
+         [] { return std::make_unique<ScadenzarioProva>(); }},
 
         // Slips, receipts and MAV.
         {"p1", "Non è stata inserita la lunghezza del modulo",

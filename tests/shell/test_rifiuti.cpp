@@ -25,20 +25,18 @@ struct Caso {
 // confirming button pressed with nothing typed.
 TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
     const Caso casi[] = {
-        {"e2", "command1", "Non è stata inserito il nominativo", "text1"},                // REGFORN
-        {"e3", "command1", "Non è stata inserito il nominativo", "combo1"},               // VARFORN
-        {"h1", "command1", "Non è stata inserito il nominativo", "text1"},                // REGPROP
-        {"h2", "command1", "Non è stata inserito il nominativo", "combo1"},               // VARPROP
-        {"b6", "command1", "Non è stata inserita l'unità", "combo2"},                     // SUBPROP
-        {"b8", "command1", "Non è stata inserita l'unità", "combo2"},                     // REGCOMP
-        {"o5", "command1", "Non è stata inserita la descrizione ", "text1"},              // REGCC
-        {"dj2", "command1", "Non è stata inserita la descrizione ", "text1"},             // REGFON
-        {"o1", "command1", "Non è stato inserito nessun conto corrente", "combo1"},       // REGMOVCC
-        {"dj4", "command1", "Non è stato inserito nessun fondo", "combo1"},               // REGMOVFO
-        {"g1", "command1", "Non è stata inserita la data", "text1"},                      // BOLL1
-        {"g6", "command1", "Non è stato inserito il modulo di stampa", "Combo2"},         // BOLL7, no template yet
-        {"a2", "command1", "Non è stata inserita la descrizione", "text1"},               // APRICONDO
-        {"v8", "command1", "Non è stata selezionato il condominio", "combo1"},            // cancella
+        {"e2", "command1", "Non è stata inserito il nominativo", "text1"},          // REGFORN
+        {"e3", "command1", "Non è stata inserito il nominativo", "combo1"},         // VARFORN
+        {"b6", "command1", "Non è stata inserita l'unità", "combo2"},               // SUBPROP
+        {"b8", "command1", "Non è stata inserita l'unità", "combo2"},               // REGCOMP
+        {"o5", "command1", "Non è stata inserita la descrizione ", "text1"},        // REGCC
+        {"dj2", "command1", "Non è stata inserita la descrizione ", "text1"},       // REGFON
+        {"o1", "command1", "Non è stato inserito nessun conto corrente", "combo1"}, // REGMOVCC
+        {"dj4", "command1", "Non è stato inserito nessun fondo", "combo1"},         // REGMOVFO
+        {"g1", "command1", "Non è stata inserita la data", "text1"},                // BOLL1
+        {"g6", "command1", "Non è stato inserito il modulo di stampa", "Combo2"},   // BOLL7, no template yet
+        {"a2", "command1", "Non è stata inserita la descrizione", "text1"},         // APRICONDO
+        {"v8", "command1", "Non è stata selezionato il condominio", "combo1"},      // cancella
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.chiave);

@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "F1Book.h"
 #include "Foglio.h"
@@ -232,6 +234,35 @@ TEST(FinestraREGEDIF, UnTastoSullaCellaChiusaApreLEditor) {
     EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "C");
 }
 
+// Esc while a cell is being typed in, a drop-down's or a plain one: the
+// typing stays in the cell and the window stays open.
+TEST(FinestraREGEDIF, EscMentreSiScriveLasciaIlTesto) {
+    CondominioProva c(condominio_semplice(1, false));
+    QPointer<REGEDIF> f = new REGEDIF;
+    f->show();
+    QApplication::setActiveWindow(f);
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    for (const auto& [colonna, testo] : {std::pair{int(ModelloUnitaEdificio::DESCRIZIONE), QString("BOX")},
+                                         std::pair{int(ModelloUnitaEdificio::SCALA), QString("C")}}) {
+        SCOPED_TRACE(colonna);
+        griglia->setCurrentIndex(m->index(0, colonna));
+        griglia->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(griglia, testo.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_TRUE(f->isVisible());
+        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m->index(0, colonna).data().toString(), testo);
+    }
+    delete f.data();
+}
+
 TEST(FinestraSUBPROP, DuePassiERateCedute) {
     CondominioProva c(condominio_semplice(2, false));
     const QString rossi = c.persona("ROSSI MARIO");
@@ -363,6 +394,39 @@ TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
     EXPECT_EQ(lista->item(0)->text(), "ROSSI MARIO" + QString(32, ' ') + rossi);
     EXPECT_EQ(c.leggi_unita("01001").comproprietari[2], "");
     EXPECT_NE(verdi, rossi);
+}
+
+// The lists whose lines end with a code read back from them (the co-owners'
+// person codes, the units' keys of the search) never show it.
+TEST(FinestreStruttura, IlCodiceInCodaAllaRigaNonSiVede) {
+    CondominioProva c(condominio_semplice(1, false));
+    const QString rossi = c.persona("ROSSI MARIO");
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = unita_di_prova("APP", "A", "1", "1", rossi);
+    u.comproprietari[1] = verdi;
+    c.scrivi_unita("01001", u);
+    const struct {
+        const char* chiave;
+        const char* scelta;
+        int voce;
+        QString codice;
+    } casi[] = {{"b8", "combo2", 0, verdi}, {"b1", "combo1", 0, verdi}, {"h14", "combo1", 1, "01001"}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
+        scegli(w.get(), k.scelta, k.voce);
+        auto* lista = trova<QAbstractItemView>(w.get(), "List1");
+        ASSERT_EQ(lista->model()->rowCount(), 1);
+        const QModelIndex riga = lista->model()->index(0, 0);
+        const QString testo = riga.data().toString();
+        EXPECT_TRUE(testo.endsWith(k.codice)) << testo.toStdString();
+        auto* d = qobject_cast<QStyledItemDelegate*>(lista->itemDelegateForIndex(riga));
+        ASSERT_NE(d, nullptr);
+        const QString mostrato = d->displayText(riga.data(), lista->locale());
+        EXPECT_FALSE(mostrato.contains(k.codice) || mostrato.endsWith(' ')) << mostrato.toStdString();
+        EXPECT_TRUE(mostrato.startsWith(k.chiave == QString("h14") ? "APP" : "VERDI LUCA"))
+            << mostrato.toStdString();
+    }
 }
 
 TEST(FinestraVISUNITA, SchedaEEstratti) {

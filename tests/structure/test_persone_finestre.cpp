@@ -5,16 +5,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -96,13 +96,22 @@ TEST_F(FinestrePersone, EveryWindowHasItsCaptionAndNamedControls) {
          "Scheda proprietario/inquilino",
          {"Label4", "combo1", "Combo100", "TabPro1", "Label17", "Label19", "Option1", "Option2", "Grid1",
           "Label30", "Label20"}},
-        {"h4", [] { return new ANNPROP; }, "Annullamento nominativo", {"Label1", "combo1", "Combo100", "command1", "Command2"}},
+        {"h4",
+         [] { return new ANNPROP; },
+         "Annullamento nominativo",
+         {"Label1", "combo1", "Combo100", "command1", "Command2"}},
         {"h5",
          [] { return new STAPROP; },
          "Stampa elenco condòmini",
          {"Check1", "check2", "Check9", "Check10", "Check11", "command1", "Picture1"}},
-        {"h14", [] { return new TROVA; }, "Ricerca unità", {"combo1", "Combo100", "Label13", "List1", "Label4"}},
-        {"h15", [] { return new ELNOM; }, "Elenco generale nominativi", {"Grid1", "combo1", "command1", "Command2"}},
+        {"h14",
+         [] { return new TROVA; },
+         "Ricerca unità",
+         {"combo1", "Combo100", "Label13", "List1", "Label4"}},
+        {"h15",
+         [] { return new ELNOM; },
+         "Elenco generale nominativi",
+         {"Grid1", "combo1", "command1", "Command2"}},
     };
     for (const auto& k : casi) {
         std::unique_ptr<QWidget> w(k.crea());
@@ -233,6 +242,8 @@ TEST_F(FinestrePersone, DeletionWindow) {
     v.nuovo_inquilino = "00010";
     cond.scrivi_unita("01001", v);
     ANNPROP f;
+    f.show();
+    QApplication::setActiveWindow(&f);
     auto* combo = c<QComboBox>(&f, "combo1");
     EXPECT_EQ(voci(c<QComboBox>(&f, "Combo100")), (QStringList{"00011", "00010"}));
 
@@ -240,10 +251,12 @@ TEST_F(FinestrePersone, DeletionWindow) {
     EXPECT_TRUE(u.messaggi.empty());
 
     scegli(combo, "ROSSI MARIO");
+    c<QPushButton>(&f, "command1")->setFocus();
     c<QPushButton>(&f, "command1")->click();
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_EQ(u.messaggi[0].testo, "Il nominativo selezionato non si può eliminare");
     EXPECT_EQ(u.messaggi[0].titolo, "Attenzione");
+    EXPECT_EQ(f.focusWidget(), combo); // another person may be chosen
 
     scegli(combo, "BIANCHI LUCA");
     u.risposte = {7};
@@ -268,6 +281,9 @@ TEST_F(FinestrePersone, SearchWindow) {
     TROVA f;
     EXPECT_EQ(c<QLabel>(&f, "Label13")->text(), "Unità           Scala Piano Interno");
     auto* lista = c<QListView>(&f, "List1");
+    // The list at its own width, the names' choice whole in the window.
+    EXPECT_EQ(lista->width(), twip_in_pixel(4695));
+    EXPECT_GE(f.minimumWidth(), c<QComboBox>(&f, "combo1")->geometry().right());
     scegli(c<QComboBox>(&f, "combo1"), "ROSSI MARIO");
     EXPECT_EQ(lista->model()->rowCount(), 2);
     scegli(c<QComboBox>(&f, "combo1"), "BIANCHI LUCA");

@@ -106,8 +106,8 @@ TEST_F(ControlliTabelle, VociRifiutate) {
         {"proprietario 150 e inquilino -50", voce("Pulizia", 1, 150, -50), ripartizione},
         {"quote non numeriche", voce("Pulizia", 1, NAN_, 100), ripartizione},
         {"quota infinita", voce("Pulizia", 1, INFINITO, 0), ripartizione},
-        {"individuale 150 e -50", voce("Pulizia", 0, 150, -50, VOCE_INDIVIDUALE),
-         "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino"},
+        // The split is wrong before it is a wrong split for an individual item.
+        {"individuale 150 e -50", voce("Pulizia", 0, 150, -50, VOCE_INDIVIDUALE), ripartizione},
         {"tabella non registrata", voce("Pulizia", 9, 100, 0), "Non è stata inserita la tabella"},
         {"contatore per una spesa ordinaria", voce("Pulizia", 2, 100, 0),
          "La spesa deve essere individuale per la tabella contatore selezionata"},

@@ -60,6 +60,16 @@ QStringList voci_lista(QListWidget* l) {
     return v;
 }
 
+// A budget line of the current year naming the item.
+void riga_di_preventivo(const QString& voce) {
+    RigaPreventivo rp;
+    rp.voce = voce;
+    vmx::Handle h = 0;
+    ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
+    ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
+    VmxClose(h);
+}
+
 QStringList voci_combo(QComboBox* c) {
     QStringList v;
     for (int i = 0; i < c->count(); ++i)
@@ -337,6 +347,49 @@ TEST(FinestraREGVAL, EscNonChiudeEIlValoreResta) {
     EXPECT_EQ(c.leggi_unita("01001").valori_tabelle[1], 7);
 }
 
+// Esc while a cell is being typed in, in both windows of this grid: the
+// typing stays in the cell, the window stays open, and the value counts in
+// the total once the cell is left.
+TEST(FinestreGriglia, EscMentreSiScriveLasciaIlTestoNellaCella) {
+    const struct {
+        const char* chiave;
+        int colonna; // the first table column
+    } casi[] = {{"c5", 5}, {"c4", 1}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        TabelleProva c(senza_tabelle(supercondominio({2, 2})));
+        c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+        UtenteDiProva u;
+        PrincipaleProva p;
+        QPointer<QWidget> w = finestre_registrate().at(k.chiave)(nullptr);
+        mostra_finestra_funzione(w);
+        QApplication::processEvents();
+        if (auto* edifici = w->findChild<QComboBox*>("combo1"); edifici && edifici->isVisibleTo(w)) {
+            edifici->setCurrentIndex(0);
+            emit edifici->activated(0);
+        }
+        auto* g = figlio<GrigliaCongelata>(w, "TDBGrid1");
+        QTableView* v = g->riquadro_destro();
+        ASSERT_GT(g->modello()->rowCount(), 0);
+        v->setCurrentIndex(g->modello()->index(0, k.colonna));
+        v->edit(g->modello()->index(0, k.colonna));
+        QPointer<QLineEdit> ed = v->findChild<QLineEdit*>();
+        ASSERT_NE(ed, nullptr);
+        ed->clear();
+        QTest::keyClicks(ed, "600,55");
+        QTest::keyClick(ed, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(w.isNull()) << "Esc closed the window";
+        ASSERT_FALSE(ed.isNull()) << "Esc closed the cell";
+        EXPECT_EQ(ed->text(), "600,55");
+        g->concludi_modifica();
+        EXPECT_EQ(g->modello()->piede(k.colonna), "600,550");
+        EXPECT_EQ(u.beep_suonati, 0);
+        delete w.data();
+    }
+}
+
 TEST(FinestraREGVAL, TabAttraversaIRiquadri) {
     TabelleProva c(senza_tabelle(condominio_semplice(2)));
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
@@ -477,33 +530,36 @@ TEST(FinestraREGSPESE, PercentualiRegoleERegistrazione) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "1,5");
 }
 
-// Owner 150 % leaves the tenant at -50 %: the two make 100 but neither share
-// may lie outside 0 to 100. A share takes three integer digits at most.
-TEST(FinestraREGSPESE, QuoteFuoriDaZeroACento) {
+// A share takes 0 to 100: a keystroke that would pass 100 beeps and is
+// dropped, so the tenant's share the owner's leaves never falls below 0.
+TEST(FinestraREGSPESE, QuoteDaZeroACento) {
     TabelleProva c(senza_tabelle());
     c.tabella(1, "Generale", TABELLA_MILLESIMALE);
     UtenteDiProva u;
     auto w = apri<REGSPESE>("c6");
+    for (const char* nome : {"text2", "text3"}) {
+        SCOPED_TRACE(nome);
+        auto* quota = figlio<QLineEdit>(w.get(), nome);
+        const struct {
+            const char* tasti;
+            const char* testo;
+            int beep;
+        } casi[] = {{"123", "12", 1}, {"100,5", "100,", 1}, {"99,99", "99,99", 0}, {"1000", "100", 1}};
+        for (const auto& k : casi) {
+            SCOPED_TRACE(k.tasti);
+            quota->clear();
+            u.beep_suonati = 0;
+            QTest::keyClicks(quota, k.tasti);
+            EXPECT_EQ(quota->text(), k.testo);
+            EXPECT_EQ(u.beep_suonati, k.beep);
+        }
+    }
     auto* proprietario = figlio<QLineEdit>(w.get(), "text2");
     proprietario->clear();
-    for (Qt::Key k : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0})
-        QTest::keyClick(proprietario, k);
-    EXPECT_EQ(proprietario->text(), "150");
+    QTest::keyClicks(proprietario, "123");
     emit proprietario->editingFinished();
-    EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "-50,00");
-    figlio<QLineEdit>(w.get(), "text1")->setText("Pulizia scale");
-    figlio<QComboBox>(w.get(), "combo1")->setCurrentIndex(0);
-    figlio<QComboBox>(w.get(), "combo2")->setCurrentIndex(0);
-    figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(u.testi(), QStringList({"La ripartizione fra proprietario ed inquilino è errata"}));
-    EXPECT_FALSE(leggi_voce("Pulizia scale").has_value());
-    // The same for an individual item: its rule on 100 comes first.
-    figlio<QComboBox>(w.get(), "combo2")->setCurrentIndex(-1);
-    figlio<QCheckBox>(w.get(), "Check1")->setChecked(true);
-    figlio<QAbstractButton>(w.get(), "command1")->click();
-    EXPECT_EQ(u.testi().back(),
-              "Una spesa individuale deve essere solo per il proprietario o solo per l'inquilino");
-    EXPECT_FALSE(leggi_voce("Pulizia scale").has_value());
+    EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "88,00");
+    EXPECT_TRUE(u.messaggi.empty());
 }
 
 TEST(FinestraVARSPESE, MostraModificaElimina) {
@@ -532,12 +588,7 @@ TEST(FinestraVARSPESE, MostraModificaElimina) {
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "0,00");
 
     // An item of a budget line cannot be deleted.
-    RigaPreventivo rp;
-    rp.voce = "Pulizia";
-    vmx::Handle h = 0;
-    ASSERT_EQ(VmxOpen(nome_file_gestione("bp"), 0, 3, h, password_archivi), 0);
-    ASSERT_EQ(VmxPut(h, "00000", rp, 0), 0);
-    VmxClose(h);
+    riga_di_preventivo("Pulizia");
     figlio<QComboBox>(w.get(), "Combo3")->setCurrentIndex(1);
     figlio<QAbstractButton>(w.get(), "Command3")->click();
     EXPECT_EQ(u.testi(), QStringList({"Non è possibile cancellare la voce di spesa indicata"}));
@@ -547,6 +598,40 @@ TEST(FinestraVARSPESE, MostraModificaElimina) {
     figlio<QAbstractButton>(w.get(), "Command3")->click();
     EXPECT_EQ(u.messaggi.back().testo, "Cancellare la voce di spesa registrata?");
     EXPECT_EQ(voci_combo(figlio<QComboBox>(w.get(), "Combo3")), QStringList({"Pulizia"}));
+}
+
+// Deleting a table or an item that something names is refused, and the
+// choice takes the focus back for another.
+TEST(Finestre, EliminazioneRifiutataRidaIlFuocoAllaScelta) {
+    const struct {
+        const char* chiave;
+        const char* scelta;
+        const char* pulsante;
+        const char* messaggio;
+    } casi[] = {
+        {"c3", "combo1", "command1", "La tabella selezionata non si può eliminare"},
+        {"c7", "Combo3", "Command3", "Non è possibile cancellare la voce di spesa indicata"},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.chiave);
+        TabelleProva c(senza_tabelle());
+        c.tabella(1, "Generale", TABELLA_MILLESIMALE);
+        c.voce("Pulizia", 1);
+        riga_di_preventivo("Pulizia");
+        UtenteDiProva u;
+        std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto* scelta = figlio<QComboBox>(w.get(), k.scelta);
+        scelta->setCurrentIndex(0);
+        emit scelta->activated(0);
+        auto* elimina = figlio<QAbstractButton>(w.get(), k.pulsante);
+        elimina->setFocus();
+        elimina->click();
+        QApplication::processEvents();
+        EXPECT_EQ(u.testi(), QStringList{k.messaggio});
+        EXPECT_EQ(w->focusWidget(), scelta);
+    }
 }
 
 TEST(FinestraVISSPESE, RaggruppaOrdinaEdEsporta) {

@@ -49,6 +49,9 @@ TEST_F(Voci, ControlliInOrdine) {
         {dati("Pulizia", "001", false, 100, 0, ""), 5},
         {dati("Pulizia", "", false, 100, 0), 6},
         {dati("Pulizia", "001", false, 30, 80), 7},
+        // A share outside 0 to 100 is a wrong split, before the rules that would name another cause.
+        {dati("Pulizia", "", true, 123, -23), 7},
+        {dati("Pulizia", "001", false, 150, -50, ""), 7},
     };
     for (const auto& k : casi) {
         const auto r = verifica_voce(k.d);

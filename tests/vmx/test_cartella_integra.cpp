@@ -13,12 +13,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
 #include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
 using namespace vmx;
@@ -70,7 +72,7 @@ protected:
         VmxImpostaRisolutore(risolutore_integra);
         char t[] = "/tmp/vmxintegraXXXXXX";
         dir = mkdtemp(t);
-        VmxGiornaliMessiDaParte();
+        VmxFileMessiDaParte();
     }
     void TearDown() override {
         VmxChiudiTutto();
@@ -96,6 +98,39 @@ protected:
         ASSERT_EQ(az.fine(), VMX_OK);
         VmxChiudiTutto();
         VmxImpostaRisolutore(risolutore_integra);
+    }
+    // B and C of 300 records each, every file closed: the folder's files,
+    // the records of each, and the steps commit_su_due counts (in a child).
+    struct DueArchivi {
+        std::map<std::string, std::string> file, b, c;
+        int passi = 0;
+    };
+    DueArchivi prepara_due() {
+        crea("B_sd", 300);
+        crea("C_sd", 300);
+        DueArchivi d{file_della_cartella(dir), record_di("B_sd"), record_di("C_sd")};
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        d.passi = in_figlio([&] { return commit_su_due(0); });
+        return d;
+    }
+    // One commit over B and C (300 records added to each, one deleted from
+    // B), run in a child that kills itself (SIGKILL) just before step
+    // `passo` of it (0: to the end, counting the steps).
+    int commit_su_due(int passo) {
+        // The file layer that kills, under every connection the child opens.
+        uccidi_nel_commit(passo);
+        VmxImpostaRisolutore(risolutore_integra);
+        Handle b = 0, c = 0;
+        if (VmxOpen(nome("B_sd"), 0, 3, b, "") || VmxOpen(nome("C_sd"), 0, 3, c, "")) return 2;
+        Azione az;
+        for (int i = 0; i < 300; ++i) {
+            const std::string k = std::to_string(50000000 + i);
+            VmxPut(b, k, rec_integra("20250101", "00099", i, std::string(300, 'b')), 1);
+            VmxPut(c, k, rec_integra("20250101", "00099", i, std::string(300, 'c')), 1);
+        }
+        VmxDelete(b, "00000010");
+        return az.fine() == VMX_OK ? std::min(passi_contati(), 250) : 255;
     }
     // The records of a data file, each key with its bytes.
     std::map<std::string, std::string> record_di(const std::string& file) {
@@ -180,17 +215,17 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
         Handle h = 0;
         ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
         EXPECT_EQ(VmxClose(h), VMX_OK);
-        const auto messi = VmxGiornaliMessiDaParte();
+        const auto messi = VmxFileMessiDaParte();
         ASSERT_EQ(messi.size(), 1u);
         EXPECT_EQ(messi[0].database, (dir / "A.ISD").string());
-        EXPECT_EQ(messi[0].giornale, (dir / "A.ISD-journal-estraneo").string());
+        EXPECT_EQ(messi[0].file, (dir / "A.ISD-journal-estraneo").string());
         VmxChiudiTutto();
         VmxImpostaRisolutore(risolutore_integra);
         auto attesi = iniziali;
         attesi["A.ISD-journal-estraneo"] = c.giornale;
         EXPECT_TRUE(file_della_cartella(dir) == attesi) << "il giornale è solo spostato, l'archivio com'era";
         EXPECT_EQ(record_di("A_sd"), record_prima);
-        EXPECT_TRUE(VmxGiornaliMessiDaParte().empty()) << "detto una volta";
+        EXPECT_TRUE(VmxFileMessiDaParte().empty()) << "detto una volta";
         // The database goes on: a write lands, and its own journal is played.
         ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
         EXPECT_EQ(VmxPut(h, "99999999", rec_integra("20240101", "00051", 1), 1), VMX_OK);
@@ -207,38 +242,16 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
     EXPECT_EQ(record_di("A_sd"), record_prima);
     EXPECT_EQ(leggi_file_integra(dir / "A.ISD-journal-estraneo"), "prima");
     EXPECT_TRUE(leggi_file_integra(dir / "A.ISD-journal-estraneo-2") == commit_ucciso);
-    VmxGiornaliMessiDaParte();
+    VmxFileMessiDaParte();
 }
 
 // Every step of an interrupted commit of the database's own leaves a journal
 // that is its own: rolled back, never moved aside.
 TEST_F(VmxIntegrita, IlGiornaleProprioSiApplicaAOgniPasso) {
-    crea("B_sd", 300);
-    crea("C_sd", 300);
-    const auto iniziali = file_della_cartella(dir);
-    const auto b_prima = record_di("B_sd"), c_prima = record_di("C_sd");
-    VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_integra);
-    const auto lavoro = [&](int passo) {
-        return [&, passo] {
-            // The file layer that kills, under every connection the child opens.
-            uccidi_nel_commit(passo);
-            VmxImpostaRisolutore(risolutore_integra);
-            Handle b = 0, c = 0;
-            if (VmxOpen(nome("B_sd"), 0, 3, b, "") || VmxOpen(nome("C_sd"), 0, 3, c, "")) return 2;
-            Azione az;
-            for (int i = 0; i < 300; ++i) {
-                const std::string k = std::to_string(50000000 + i);
-                VmxPut(b, k, rec_integra("20250101", "00099", i, std::string(300, 'b')), 1);
-                VmxPut(c, k, rec_integra("20250101", "00099", i, std::string(300, 'c')), 1);
-            }
-            VmxDelete(b, "00000010");
-            return az.fine() == VMX_OK ? std::min(passi_contati(), 250) : 255;
-        };
-    };
-    const int passi = in_figlio(lavoro(0));
+    const auto [iniziali, b_prima, c_prima, passi] = prepara_due();
     ASSERT_GT(passi, 5);
     ASSERT_LT(passi, 250);
+    const auto lavoro = [&](int passo) { return [&, passo] { return commit_su_due(passo); }; };
     int giocati = 0;
     for (int passo = 1; passo <= passi; ++passo) {
         SCOPED_TRACE("passo " + std::to_string(passo));
@@ -248,7 +261,7 @@ TEST_F(VmxIntegrita, IlGiornaleProprioSiApplicaAOgniPasso) {
         giocati += !g.empty() && g[0] != 0;
         const auto b = record_di("B_sd"), c = record_di("C_sd");
         EXPECT_TRUE((b == b_prima && c == c_prima) || (b.size() == 599 && c.size() == 600));
-        EXPECT_TRUE(VmxGiornaliMessiDaParte().empty());
+        EXPECT_TRUE(VmxFileMessiDaParte().empty());
         VmxChiudiTutto();
         VmxImpostaRisolutore(risolutore_integra);
         for (const auto& [nome, byte] : file_della_cartella(dir))
@@ -497,4 +510,247 @@ TEST_F(VmxIntegrita, CartellaInSolaLettura) {
     fs::permissions(dir, sola_lettura);
     EXPECT_EQ(prova(), VMX_SOLA_LETTURA) << "senza i file della libreria";
     fs::permissions(dir, fs::perms::owner_all);
+}
+
+namespace test_cartella_integra_cpp {
+
+// What stands at a name of the data folder, as a test compares it before and after.
+struct Voce {
+    mode_t tipo = 0;
+    ino_t inode = 0;
+    std::string bersaglio; // of a link
+    bool operator==(const Voce&) const = default;
+};
+Voce voce_di(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    Voce v{st.st_mode & S_IFMT, st.st_ino, {}};
+    if (S_ISLNK(st.st_mode)) v.bersaglio = fs::read_symlink(p).string();
+    return v;
+}
+void togli(const fs::path& p) {
+    std::error_code e;
+    fs::remove(p, e);
+}
+
+// Runs `lavoro` in a child bound to `secondi`: a child that waits for ever is
+// ended by the alarm, and the test says so rather than hang.
+int in_figlio_entro(int secondi, const std::function<int()>& lavoro) {
+    return in_figlio([&] {
+        ::alarm(unsigned(secondi));
+        return lavoro();
+    });
+}
+std::string esito_figlio(int esito) {
+    return esito == 128 + SIGALRM ? "l'avvio è rimasto in attesa" : "esito " + std::to_string(esito);
+}
+
+} // namespace test_cartella_integra_cpp
+
+// A journal, a master journal, a data file, the anchor or the lock file that
+// is not a regular file of the data folder (a FIFO, a link to a device, to a
+// file elsewhere or to a year of the folder, a folder, a file with a second
+// name, a master larger than SQLite writes one): at a start nothing waits or
+// reads without end; each is reported once, naming it, and left where it was;
+// every file outside the folder stays byte for byte as it was and every data
+// file whole. A database beside such a journal reads on and takes no write.
+TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
+    char t[] = "/tmp/vmxfuoriXXXXXX";
+    const fs::path fuori = mkdtemp(t);
+    crea("X_sd", 20, fuori); // another installation: its data file, anchor and lock file
+    scrivi_file_integra(fuori / "zeri", std::string(4096, '\0') + "di un collega");
+    crea("A_sd", 300);
+    crea("B_sd", 50);
+    const auto fuori_prima = file_della_cartella(fuori);
+    const auto iniziali = file_della_cartella(dir);
+    const auto a_prima = record_di("A_sd");
+    VmxChiudiTutto();
+    VmxImpostaRisolutore(risolutore_integra);
+    ASSERT_EQ(a_prima.size(), 300u);
+
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const auto link_a = [](const fs::path& b) {
+        return [b](const fs::path& p) { fs::create_symlink(b, p); };
+    };
+    const auto cartella = [](const fs::path& p) { fs::create_directory(p); };
+    const auto secondo_nome = [&](const fs::path& p) { fs::create_hard_link(fuori / "zeri", p); };
+    const auto grande = [](const fs::path& p) {
+        scrivi_file_integra(p, "");
+        fs::resize_file(p, 1 << 20);
+    };
+    const std::string master = "vmx.db-mj0A1B2C901"; // as SQLite names one
+    const struct Caso {
+        std::string nome;
+        std::function<void(const fs::path&)> fai;
+        std::string natura;
+        std::int16_t apertura; // of A; of B too when the whole folder is refused
+        bool tutta_la_cartella;
+        bool scrive; // a write into A lands
+    } casi[] = {
+        {"A.ISD-journal", fifo, "una FIFO", VMX_OK, false, false},
+        {"A.ISD-journal", link_a("/dev/zero"), "un collegamento", VMX_OK, false, false},
+        {"A.ISD-journal", link_a(fuori / "zeri"), "un collegamento", VMX_OK, false, false},
+        {"A.ISD-journal", cartella, "una cartella", VMX_OK, false, false},
+        {"A.ISD-journal", secondo_nome, NATURA_PIU_NOMI, VMX_OK, false, false},
+        {master, fifo, "una FIFO", VMX_OK, false, true},
+        {master, link_a("/dev/zero"), "un collegamento", VMX_OK, false, true},
+        {master, cartella, "una cartella", VMX_OK, false, true},
+        {master, grande, NATURA_TROPPO_GRANDE, VMX_OK, false, true},
+        {"A.ISD", link_a(fuori / "X.ISD"), "un collegamento", VMX_FILE_DANNEGGIATO, false, false},
+        {"A.ISD", fifo, "una FIFO", VMX_FILE_DANNEGGIATO, false, false},
+        {"A.ISD", cartella, "una cartella", VMX_FILE_DANNEGGIATO, false, false},
+        {"vmx.lck", link_a(dir / "A.ISD"), "un collegamento", VMX_FILE_DANNEGGIATO, true, false},
+        {"vmx.lck", [&](const fs::path& p) { fs::create_hard_link(dir / "B.ISD", p); }, NATURA_PIU_NOMI,
+         VMX_FILE_DANNEGGIATO, true, false},
+        {"vmx.lck", fifo, "una FIFO", VMX_FILE_DANNEGGIATO, true, false},
+        {"vmx.db", link_a(fuori / "vmx.db"), "un collegamento", VMX_FILE_DANNEGGIATO, true, false},
+        {"vmx.db", fifo, "una FIFO", VMX_FILE_DANNEGGIATO, true, false},
+    };
+    for (const auto& c : casi) {
+        const fs::path p = dir / c.nome;
+        SCOPED_TRACE(c.nome + ": " + c.natura);
+        rimetti_cartella(dir, iniziali);
+        togli(p);
+        c.fai(p);
+        const Voce prima = voce_di(p);
+        const int esito = in_figlio_entro(20, [&] {
+            VmxImpostaRisolutore(risolutore_integra);
+            int errori = 0;
+            const auto male = [&](const std::string& cosa) {
+                std::fprintf(stderr, "%s (%s): %s\n", c.nome.c_str(), c.natura.c_str(), cosa.c_str());
+                ++errori;
+            };
+            Handle a = 0, b = 0;
+            const std::int16_t sb = VmxOpen(nome("B_sd"), 0, 3, b, "");
+            if (sb != (c.tutta_la_cartella ? c.apertura : VMX_OK)) male("B aperto con " + std::to_string(sb));
+            const std::int16_t sa = VmxOpen(nome("A_sd"), 0, 3, a, "");
+            if (sa != c.apertura) male("A aperto con " + std::to_string(sa));
+            if (sa == VMX_OK) {
+                std::int64_t n = 0;
+                if (VmxConta(a, n) != VMX_OK || n != 300) male("A non si legge: " + std::to_string(n));
+                const std::int16_t sp = VmxPut(a, "99999999", rec_integra("20240101", "00051", 1), 1);
+                if ((sp == VMX_OK) != c.scrive) male("scrittura in A: " + std::to_string(sp));
+            }
+            // The maintenance's exclusive use takes its lock on the same file.
+            if (c.nome == "vmx.lck" && VmxEsclusivo((dir / "A.ISD").string()) != VMX_FILE_DANNEGGIATO)
+                male("uso esclusivo concesso");
+            const auto messi = VmxFileMessiDaParte();
+            if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != c.natura)
+                male("detto: " +
+                     (messi.empty() ? std::string("nulla") : messi[0].file + " " + messi[0].natura) + " (" +
+                     std::to_string(messi.size()) + ")");
+            return errori;
+        });
+        EXPECT_EQ(esito, 0) << esito_figlio(esito);
+        EXPECT_TRUE(voce_di(p) == prima) << "lasciato dov'era, com'era";
+        if (c.natura == NATURA_TROPPO_GRANDE) EXPECT_EQ(fs::file_size(p), 1u << 20);
+        if (fs::is_directory(fs::symlink_status(p)))
+            fs::remove(p);
+        else
+            togli(p);
+        EXPECT_TRUE(file_della_cartella(fuori) == fuori_prima) << "fuori dalla cartella nulla è cambiato";
+        if (iniziali.count(c.nome))
+            scrivi_file_integra(p, iniziali.at(c.nome)); // the file the case stood for
+        auto attesi = iniziali;
+        if (c.scrive) attesi.erase("A.ISD");
+        auto ora = file_della_cartella(dir);
+        if (c.scrive) ora.erase("A.ISD");
+        EXPECT_TRUE(ora == attesi) << "ogni altro file della cartella com'era";
+        auto a_dopo = a_prima;
+        if (c.scrive) a_dopo["99999999"] = rec_integra("20240101", "00051", 1).dati();
+        EXPECT_TRUE(record_di("A_sd") == a_dopo);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        EXPECT_EQ(controllo_integrita(dir / "A.ISD"), "ok");
+        EXPECT_EQ(controllo_integrita(dir / "B.ISD"), "ok");
+        EXPECT_TRUE(VmxFileMessiDaParte().empty());
+    }
+    // Opened by SQLite itself through the library's layer, a database that is
+    // a link is refused too: a link put there after the library looked at
+    // the name is never followed.
+    rimetti_cartella(dir, iniziali);
+    fs::create_symlink(fuori / "X.ISD", dir / "L.ISD");
+    sqlite3* c = nullptr;
+    EXPECT_EQ(sqlite3_open_v2((dir / "L.ISD").c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_CANTOPEN);
+    sqlite3_close(c);
+    EXPECT_TRUE(file_della_cartella(fuori) == fuori_prima);
+    VmxFileMessiDaParte();
+    fs::remove_all(fuori);
+}
+
+// The master a hot journal names, replaced by a FIFO, a link to a device or
+// to a copy of it elsewhere, or a folder: it still says that the commit did
+// not end, so both databases are rolled back; nothing waits or reads without
+// end, and the master's name is reported and left as it stands.
+TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
+    const auto [iniziali, b_prima, c_prima, passi] = prepara_due();
+    ASSERT_GT(passi, 5);
+    ASSERT_LT(passi, 250);
+    // The last step at which both journals are hot and the master names them
+    // (looked for from the end: the master is written late in the commit).
+    std::map<std::string, std::string> ucciso;
+    std::string master;
+    for (int passo = passi; passo >= 1 && master.empty(); --passo) {
+        rimetti_cartella(dir, iniziali);
+        ASSERT_EQ(in_figlio([&] { return commit_su_due(passo); }), 128 + SIGKILL);
+        ucciso = file_della_cartella(dir);
+        const auto caldo = [&](const char* n) {
+            return ucciso.count(n) && !ucciso[n].empty() && ucciso[n][0] != 0;
+        };
+        if (!caldo("B.ISD-journal") || !caldo("C.ISD-journal")) continue;
+        for (const auto& [n, byte] : ucciso)
+            if (n.starts_with("vmx.db-mj") && byte.find("B.ISD-journal") != std::string::npos) master = n;
+    }
+    ASSERT_FALSE(master.empty()) << "nessun passo lascia i giornali caldi e il loro master";
+    ASSERT_TRUE(ucciso.at("B.ISD") != iniziali.at("B.ISD")) << "il commit non ha scritto in B";
+
+    char t[] = "/tmp/vmxmasterXXXXXX";
+    const fs::path fuori = mkdtemp(t);
+    scrivi_file_integra(fuori / master, ucciso.at(master));
+    const struct Caso {
+        const char* natura;
+        std::function<void(const fs::path&)> fai;
+    } casi[] = {
+        {"una FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"un collegamento", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"un collegamento", [&](const fs::path& p) { fs::create_symlink(fuori / master, p); }},
+        {"una cartella", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    const fs::path p = dir / master;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.natura);
+        rimetti_cartella(dir, ucciso);
+        fs::remove(p);
+        c.fai(p);
+        const Voce prima = voce_di(p);
+        const int esito = in_figlio_entro(20, [&] {
+            VmxImpostaRisolutore(risolutore_integra);
+            int errori = 0;
+            if (record_di("B_sd") != b_prima || record_di("C_sd") != c_prima) {
+                std::fprintf(stderr, "%s: il commit interrotto non è stato annullato\n", c.natura);
+                ++errori;
+            }
+            const auto messi = VmxFileMessiDaParte();
+            if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != c.natura) {
+                std::fprintf(stderr, "%s: detto %zu\n", c.natura, messi.size());
+                ++errori;
+            }
+            return errori;
+        });
+        EXPECT_EQ(esito, 0) << esito_figlio(esito);
+        EXPECT_TRUE(voce_di(p) == prima) << "lasciato dov'era, com'era";
+        if (fs::is_directory(fs::symlink_status(p)))
+            fs::remove(p);
+        else
+            togli(p);
+        EXPECT_EQ(leggi_file_integra(fuori / master), ucciso.at(master));
+        EXPECT_TRUE(record_di("B_sd") == b_prima);
+        EXPECT_TRUE(record_di("C_sd") == c_prima);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_integra);
+        EXPECT_EQ(controllo_integrita(dir / "B.ISD"), "ok");
+        EXPECT_EQ(controllo_integrita(dir / "C.ISD"), "ok");
+        VmxFileMessiDaParte();
+    }
+    fs::remove_all(fuori);
 }
