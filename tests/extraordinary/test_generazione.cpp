@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "campo_data.h"
 #include "campo_importo.h"
 
 #include "GENSTRA.h"
-#include "campo_data.h"
 #include "finestre_prova.h"
 #include "generazione_straordinaria.h"
 #include "straordinari_prova.h"
@@ -52,6 +53,22 @@ protected:
     }
 };
 using Quote = std::vector<std::pair<double, double>>;
+
+// Shown and active, as the menu opens it: where the focus is can be asked.
+void mostra(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+// Types into the field and leaves it by Tab, as a user does, letting the focus settle.
+void scrivi_e_lascia(campo_data* campo, const QString& testo) {
+    campo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    campo->setText(testo);
+    campo->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
 } // namespace test_generazione_straordinaria_cpp
 
 using namespace test_generazione_straordinaria_cpp;
@@ -247,14 +264,14 @@ TEST_F(GenerazioneStraordinaria, ArrotondamentoPerRata) {
 TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     auto w = apri<GENSTRA>("bmf2");
     ASSERT_TRUE(w);
+    mostra(w.get());
     EXPECT_EQ(w->windowTitle(), "Generazione bilancio straordinario");
     EXPECT_EQ(testo_di(controllo<QCheckBox>(w.get(), "Check1")), "Arrotonda importi ad 1 Euro");
     EXPECT_EQ(testo_di(controllo<QLabel>(w.get(), "Label14")), "Numero rate:");
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "combo2")), QStringList({"Tetto"}));
     EXPECT_FALSE(w->Perc[1]->isEnabled());
     scegli(controllo<QComboBox>(w.get(), "combo1"), "4");
-    controllo<campo_data>(w.get(), "Text200")->setText("31/01/2024");
-    emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
+    scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "31/01/2024");
     QStringList date;
     for (int i = 1; i <= 4; ++i)
         date << w->Rata[i]->text();
@@ -263,8 +280,7 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     // A new number of instalments clears the plan.
     scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
     EXPECT_TRUE(w->Rata[1]->text().remove('/').trimmed().isEmpty());
-    controllo<campo_data>(w.get(), "Text200")->setText("29/02/2024");
-    emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
+    scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "29/02/2024");
     EXPECT_EQ(w->Rata[3]->text(), "29/04/2024");
 
     scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
@@ -277,6 +293,41 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     scegli(controllo<QComboBox>(w2.get(), "combo2"), "Tetto");
     EXPECT_FALSE(controllo<QPushButton>(w2.get(), "command1")->isEnabled());
     EXPECT_EQ(u.testi().last(), "Il bilancio straordinario è stato già generato in modo definitivo");
+}
+
+// Leaving "Data 1° rata:" plans from what it holds every time: the same date
+// left again after a new number of instalments plans anew; an incomplete date
+// is refused like any bad date, the plan emptied and the focus back on the
+// field; "OK" clicked straight after a good date plans before its checks.
+TEST_F(GenerazioneStraordinaria, LaPrimaDataLasciataPianificaORifiuta) {
+    auto w = apri<GENSTRA>("bmf2");
+    mostra(w.get());
+    auto* prima = controllo<campo_data>(w.get(), "Text200");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "2");
+    scrivi_e_lascia(prima, "31/01/2024");
+    EXPECT_EQ(w->Rata[2]->text(), "28/02/2024");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
+    scrivi_e_lascia(prima, "31/01/2024");
+    EXPECT_EQ(w->Rata[3]->text(), "31/03/2024");
+    EXPECT_EQ(u.testi(), QStringList{});
+
+    scrivi_e_lascia(prima, "31/0");
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(QApplication::focusWidget(), prima);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(w->Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
+
+    scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
+    prima->setFocus(Qt::TabFocusReason);
+    prima->setText("15/02/2024");
+    auto* ok = controllo<QPushButton>(w.get(), "command1");
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    EXPECT_EQ(w->Rata[3]->text(), "15/04/2024");
+    EXPECT_EQ(u.testi().value(1), "Operazione effettuata");
+    EXPECT_EQ(leggi_bilancio_prova("Tetto").numero_rate, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi().size(), 2);
 }
 
 // Percentages typed in the window: those that make 100 but not step by step
@@ -297,11 +348,11 @@ TEST_F(GenerazioneStraordinaria, FinestraPercentualiRifiutateColTestoVero) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.perc.join(' ').toStdString());
         auto w = apri<GENSTRA>("bmf2");
+        mostra(w.get());
         scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
         scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
         controllo<QCheckBox>(w.get(), "Check3")->click();
-        controllo<campo_data>(w.get(), "Text200")->setText("31/01/2024");
-        emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
+        scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "31/01/2024");
         for (int i = 1; i <= 3; ++i)
             w->Perc[i]->setText(c.perc[i - 1]);
         u.messaggi.clear();
