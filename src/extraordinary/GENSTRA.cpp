@@ -1,19 +1,14 @@
 #include "GENSTRA.h"
 
-#include <QFocusEvent>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include "campo_data.h"
-#include "chiusura_finestra.h"
 #include "contesto.h"
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
-#include "fuoco_rifiuti.h"
 #include "generazione_straordinaria.h"
-#include "ingresso_campo.h"
-#include "piano_date_rate.h"
+#include "prima_data_rate.h"
 #include "righe_rate.h"
 #include "ui_GENSTRA.h"
 #include "utente.h"
@@ -45,7 +40,7 @@ GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
 
     connect(ui->combo1, &QComboBox::activated, this, &GENSTRA::imposta_righe);
     connect(ui->Check3, &QCheckBox::clicked, this, &GENSTRA::rate_uguali);
-    ui->Text200->installEventFilter(this);
+    prima_data_ = new PrimaDataRate(this, ui->Text200, campi_righe(Rata), Perc, [this] { return numero(); });
     connect(ui->combo2, &QComboBox::activated, this, &GENSTRA::scelta_bilancio);
     connect(ui->command1, &QPushButton::clicked, this, &GENSTRA::genera);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -67,36 +62,6 @@ void GENSTRA::rate_uguali() {
     righe_uguali(Perc, ui->Check3->isChecked(), numero());
 }
 
-bool GENSTRA::eventFilter(QObject* o, QEvent* e) {
-    // Leaving the first date, whatever it holds (an incomplete date too, or the
-    // date already planned), plans once the focus has settled; a menu or
-    // another program taking the focus is not leaving it.
-    if (o == ui->Text200 && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            piano_in_sospeso_ = true;
-            QTimer::singleShot(0, this, [this] {
-                if (piano_in_sospeso_ && !ui->Text200->hasFocus() && finestra_in_piedi(ui->Text200))
-                    piano_date();
-            });
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-bool GENSTRA::piano_date() {
-    piano_in_sospeso_ = false;
-    if (!pianifica_righe(ui->Text200->testo(), campi_righe(Rata), Perc, true, &piano_date_mensile,
-                         numero())) {
-        fuoco_dopo_rifiuto(this, QStringLiteral("La data inserita non è valida"), ui->Text200);
-        return false;
-    }
-    // A row entered meanwhile holds its new date selected, as entering it would have left it.
-    for (int i = 1; i <= 12; ++i)
-        if (Rata[std::size_t(i)]->hasFocus()) seleziona_data(Rata[std::size_t(i)]);
-    return true;
-}
-
 void GENSTRA::scelta_bilancio() {
     const auto b = leggi_bilancio_straordinario(ui->combo2->currentText());
     if (b && b->definitivo == 1) {
@@ -111,7 +76,7 @@ void GENSTRA::scelta_bilancio() {
 void GENSTRA::genera() {
     if (ui->combo2->currentText().trimmed().isEmpty()) return;
     // "OK" clicked straight after the first date: its plan comes first.
-    if (piano_in_sospeso_ && !piano_date()) return;
+    if (!prima_data_->concludi()) return;
     PianoRate p;
     p.numero_rate = numero();
     p.percentuali = !ui->Check3->isChecked();

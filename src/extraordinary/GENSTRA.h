@@ -6,6 +6,7 @@
 #include <array>
 
 class QLabel;
+class PrimaDataRate;
 class QLineEdit;
 class campo_data;
 namespace Ui {
@@ -23,18 +24,12 @@ public:
     std::array<campo_data*, 13> Rata{};
     std::array<QLineEdit*, 13> Perc{};
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     int numero() const;
     void imposta_righe();
     void rate_uguali();
-    // Leaving "Data 1° rata:": the monthly plan from the typed date; false
-    // when the date was refused (the focus is back on it).
-    bool piano_date();
     void scelta_bilancio();
     void genera();
 
-    bool piano_in_sospeso_ = false; // the first date was left, its plan not yet made
+    PrimaDataRate* prima_data_ = nullptr; // "Data 1° rata:" and the plan it makes
 };
