@@ -38,6 +38,9 @@ enum class CampoSpesa {
 struct EsitoSpesa {
     bool registrata = false;
     CampoSpesa campo = CampoSpesa::Nessuno;
+    // The refusal shown, where the registration showed its own (the window
+    // finds by it where the focus goes).
+    QString rifiuto;
     // The journal keys the registration landed under, in order.
     QStringList movimenti;
 };

@@ -8,7 +8,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "generazione_straordinaria.h"
-#include "piano_date_rate.h"
+#include "prima_data_rate.h"
 #include "righe_rate.h"
 #include "ui_GENSTRA.h"
 #include "utente.h"
@@ -40,7 +40,7 @@ GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
 
     connect(ui->combo1, &QComboBox::activated, this, &GENSTRA::imposta_righe);
     connect(ui->Check3, &QCheckBox::clicked, this, &GENSTRA::rate_uguali);
-    connect(ui->Text200, &QLineEdit::editingFinished, this, &GENSTRA::piano_date);
+    prima_data_ = new PrimaDataRate(this, ui->Text200, campi_righe(Rata), Perc, [this] { return numero(); });
     connect(ui->combo2, &QComboBox::activated, this, &GENSTRA::scelta_bilancio);
     connect(ui->command1, &QPushButton::clicked, this, &GENSTRA::genera);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -62,11 +62,6 @@ void GENSTRA::rate_uguali() {
     righe_uguali(Perc, ui->Check3->isChecked(), numero());
 }
 
-void GENSTRA::piano_date() {
-    if (!pianifica_righe(ui->Text200->displayText(), campi_righe(Rata), Perc, true, &piano_date_mensile, numero()))
-        ui->Text200->setFocus();
-}
-
 void GENSTRA::scelta_bilancio() {
     const auto b = leggi_bilancio_straordinario(ui->combo2->currentText());
     if (b && b->definitivo == 1) {
@@ -80,6 +75,8 @@ void GENSTRA::scelta_bilancio() {
 
 void GENSTRA::genera() {
     if (ui->combo2->currentText().trimmed().isEmpty()) return;
+    // "OK" clicked straight after the first date: its plan comes first.
+    if (!prima_data_->concludi()) return;
     PianoRate p;
     p.numero_rate = numero();
     p.percentuali = !ui->Check3->isChecked();

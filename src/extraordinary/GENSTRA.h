@@ -6,6 +6,7 @@
 #include <array>
 
 class QLabel;
+class PrimaDataRate;
 class QLineEdit;
 class campo_data;
 namespace Ui {
@@ -27,7 +28,8 @@ private:
     int numero() const;
     void imposta_righe();
     void rate_uguali();
-    void piano_date();
     void scelta_bilancio();
     void genera();
+
+    PrimaDataRate* prima_data_ = nullptr; // "Data 1° rata:" and the plan it makes
 };

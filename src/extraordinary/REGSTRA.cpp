@@ -9,6 +9,7 @@
 #include "finestra_struttura.h"
 #include "finestre.h"
 #include "finestre_bilancio.h"
+#include "fuoco_finestra.h"
 #include "ui_REGSTRA.h"
 
 REGISTRA_FINESTRA("bmf1", REGSTRA);
@@ -77,9 +78,11 @@ void REGSTRA::richiama() {
 
 void REGSTRA::registra() {
     // A failed save keeps the window and its lines.
-    if (registra_bilancio_straordinario(ui->Combo3->currentText(), linee_) ==
-        EsitoRegistroStraordinario::Registrato)
+    const EsitoRegistroStraordinario esito =
+        registra_bilancio_straordinario(ui->Combo3->currentText(), linee_);
+    if (esito == EsitoRegistroStraordinario::Registrato)
         chiudi_finestra(this);
-    else if (linee_.size() && ui->Combo3->currentText().trimmed().isEmpty())
-        ui->Combo3->setFocus();
+    else if (esito == EsitoRegistroStraordinario::SenzaNome ||
+             esito == EsitoRegistroStraordinario::Definitivo)
+        metti_fuoco(ui->Combo3); // the name is at fault: none, or one generated for good
 }

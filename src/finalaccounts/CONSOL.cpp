@@ -1,21 +1,18 @@
 #include "CONSOL.h"
 
 #include <QDoubleValidator>
-#include <QFocusEvent>
-#include <QTimer>
 #include <cmath>
 
 #include "archivi.h"
 #include "campo_importo.h"
-#include "chiusura_finestra.h"
 #include "consolidamento.h"
 #include "contesto.h"
 #include "date.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
-#include "ingresso_campo.h"
 #include "piano_date_rate.h"
+#include "prima_data_rate.h"
 #include "righe_rate.h"
 #include "ui_CONSOL.h"
 #include "utente.h"
@@ -60,7 +57,7 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
     connect(ui->Check4, &QCheckBox::clicked, this, [this](bool c) {
         ui->Check10->setText(c ? "Arrotonda importi ad 1 Euro" : "Arrotonda importi alle 1000 Lire");
     });
-    ui->Text200->installEventFilter(this);
+    prima_data_ = new PrimaDataRate(this, ui->Text200, campi_righe(Rata), Perc, [this] { return numero(); });
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -79,34 +76,8 @@ void CONSOL::rate_uguali(bool uguali) {
     righe_uguali(Perc, uguali, numero());
 }
 
-bool CONSOL::eventFilter(QObject* o, QEvent* e) {
-    // Leaving the first date, whatever it holds (an incomplete date too), plans
-    // once the focus has settled; a menu or another program taking the focus
-    // is not leaving it.
-    if (o == ui->Text200 && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            piano_in_sospeso_ = true;
-            QTimer::singleShot(0, this, [this] {
-                if (piano_in_sospeso_ && !ui->Text200->hasFocus() && finestra_in_piedi(ui->Text200))
-                    piano_date();
-            });
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
 bool CONSOL::piano_date() {
-    piano_in_sospeso_ = false;
-    if (!pianifica_righe(ui->Text200->testo(), campi_righe(Rata), Perc, true, &piano_date_mensile,
-                         numero())) {
-        fuoco_dopo_rifiuto(this, QStringLiteral("La data inserita non è valida"), ui->Text200);
-        return false;
-    }
-    // A row entered meanwhile holds its new date selected, as entering it would have left it.
-    for (int i = 1; i <= 12; ++i)
-        if (Rata[i]->hasFocus()) seleziona_data(Rata[i]);
-    return true;
+    return prima_data_->pianifica();
 }
 
 namespace consol_cpp {
@@ -117,7 +88,7 @@ double percentuale(const QLineEdit* e) {
 
 void CONSOL::conferma() {
     // "OK" clicked straight after the first date: its plan comes first.
-    if (piano_in_sospeso_ && !piano_date()) return;
+    if (!prima_data_->concludi()) return;
     const int n = numero();
     // 1. A year already consolidated.
     {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class PrimaDataRate;
 class QLabel;
 class QLineEdit;
 class campo_data;
@@ -33,12 +34,9 @@ public:
     // "OK": the nine checks, then the run.
     void conferma();
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     int numero() const;
     void rate_uguali(bool uguali);
 
-    bool piano_in_sospeso_ = false; // the first date was left, its plan not yet made
+    PrimaDataRate* prima_data_ = nullptr; // "Data 1° rata:" and the plan it makes
 };

@@ -18,6 +18,7 @@
 #include "contesto.h"
 #include "finestra.h"
 #include "finestra_struttura.h"
+#include "fuoco_rifiuti.h"
 #include "modello_piede.h"
 #include "utente.h"
 #include "voci.h"
@@ -190,10 +191,18 @@ SpesaContatore FinestraContatori::spesa() const {
 
 bool FinestraContatori::mostra_esito(const EsitoSpesa& esito, const SpesaContatore& s) {
     if (s.data != c_.data->testo()) c_.data->setText(s.data);
-    return fuoco_al_campo(esito.campo, {{CampoSpesa::Data, c_.data},
-                                        {CampoSpesa::Importo, c_.griglia},
-                                        {CampoSpesa::Voce, c_.voce},
-                                        {CampoSpesa::Conto, c_.conti},
-                                        {CampoSpesa::Descrizione, c_.descrizione},
-                                        {CampoSpesa::DescrizionePagamento, c_.descrizione_pagamento}});
+    const std::pair<CampoSpesa, QWidget*> campi[] = {
+        {CampoSpesa::Data, c_.data},
+        {CampoSpesa::Importo, c_.griglia},
+        {CampoSpesa::Voce, c_.voce},
+        {CampoSpesa::Conto, c_.conti},
+        {CampoSpesa::Fornitore, c_.fornitori},
+        {CampoSpesa::Descrizione, c_.descrizione},
+        {CampoSpesa::DescrizionePagamento, c_.descrizione_pagamento}};
+    for (const auto& [campo, w] : campi)
+        if (campo == esito.campo) {
+            fuoco_dopo_rifiuto(finestra_, esito.rifiuto, w);
+            return true;
+        }
+    return false;
 }

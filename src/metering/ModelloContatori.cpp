@@ -2,6 +2,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include "contesto.h"
 #include "formato.h"
@@ -135,8 +137,9 @@ QVariant ModelloContatori::data(const QModelIndex& i, int ruolo) const {
     if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole) return testo(r, c);
     if (ruolo == Qt::TextAlignmentRole && c >= 6 && c != 9 && c != 10)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    // Locked cells: light grey in the water window, the button face in the meter window.
     if (ruolo == Qt::BackgroundRole && !(flags(i) & Qt::ItemIsEditable))
-        return QBrush(acqua_ ? QColor(224, 224, 224) : QColor(Qt::lightGray).lighter(115));
+        return acqua_ ? QBrush(QColor(224, 224, 224)) : QGuiApplication::palette().button();
     return {};
 }
 

@@ -24,6 +24,7 @@ struct ControlliContatore {
         if (con_beep) beep();
         messaggio(testo, 48, QStringLiteral("Errore"));
         esito.campo = campo;
+        esito.rifiuto = testo;
         return false;
     }
 };

@@ -101,6 +101,14 @@ const std::vector<RigaFuocoRifiuto>& tabella_fuoco_rifiuti() {
         // Extraordinary budgets.
 
         // Metered consumption and water bills.
+        // The meter registration: a negative amount leaves the focus in the
+        // grid, which took it to commit the reading being typed; each missing
+        // field takes it to that field.
+        {"REGCONT", "Non possono essere registrati importi negativi", "TDBGrid1"},
+        {"REGCONT", "Non è stato inserito il conto corrente", "Combo4"},
+        {"REGCONT", "Non è stata inserita la descrizione", "text2"},
+        {"REGCONT", "Non è stata inserita la descrizione del pagamento", "text4"},
+        {"REGCONT", "Non è stata inserita la voce di spesa", "combo1"},
 
         // Documents and office tools.
 

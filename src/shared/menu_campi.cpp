@@ -36,7 +36,7 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"frmPageDlg",
          {"txtLeftMargin", "txtTopMargin", "txtRightMargin", "txtBottomMargin", "txtPaperHeight",
           "txtPaperWidth"}},
-        {"GENSTRA", {"Text200"}},
+        {"GENSTRA", {"Text200", "Rata_*", "Perc_*"}},
         {"MAV", {"text1", "text100", "text2", "text4", "text5", "text55", "text6", "text7"}},
         {"Parges", {"text200", "text201", "text400", "text401", "text402", "text403", "text50", "text51"}},
         {"PASS", {"text1"}},

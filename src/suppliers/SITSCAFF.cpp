@@ -24,10 +24,13 @@ struct ColonnaScadenze {
 };
 const ColonnaScadenze colonne[4] = {{1350, false}, {3750, false}, {1400, true}, {4900, false}};
 
-// An untouched date field becomes today's date.
-void oggi_se_vuota(campo_data* campo) {
+// A date field left empty or with its bare mask.
+bool vuota(const campo_data* campo) {
     const QString t = campo->testo();
-    if (t.trimmed().isEmpty() || t == "__/__/____" || t == maschera_anno()) campo->setText(oggi());
+    return t.trimmed().isEmpty() || t == "__/__/____";
+}
+void oggi_se_vuota(campo_data* campo) {
+    if (vuota(campo)) campo->setText(oggi());
 }
 } // namespace sitscaff_cpp
 
@@ -82,9 +85,12 @@ SITSCAFF::SITSCAFF(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SIT
     ui->Grid1->setModel(griglia_);
     ui->Grid1->verticalHeader()->hide();
     ui->Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The fields are checked by leaving "Alla data:" and by the print, not one by one.
-    ui->text1->imposta_verifica_in_uscita(false);
-    ui->text2->imposta_verifica_in_uscita(false);
+    // The fields are checked by leaving "Alla data:" and by the print, not one
+    // by one; entering one puts no year in it.
+    for (campo_data* campo : {ui->text1, ui->text2}) {
+        campo->imposta_verifica_in_uscita(false);
+        campo->imposta_anno_all_ingresso(false);
+    }
     ui->text1->installEventFilter(this);
     ui->text2->installEventFilter(this);
     connect(ui->command1, &QPushButton::clicked, this, &SITSCAFF::carica_nel_foglio);
@@ -125,7 +131,9 @@ bool SITSCAFF::date_valide() {
 }
 
 void SITSCAFF::uscita_al() {
-    sitscaff_cpp::oggi_se_vuota(ui->text2);
+    // An empty last date is the first one: the dues of that day.
+    sitscaff_cpp::oggi_se_vuota(ui->text1);
+    if (sitscaff_cpp::vuota(ui->text2)) ui->text2->setText(ui->text1->testo());
     if (date_valide()) carica_scadenze_aperte();
 }
 

@@ -24,6 +24,8 @@ STECFF::STECFF(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STECFF>
     connect(ui->command1, &QPushButton::clicked, this, &STECFF::stampa);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi_scelta_fornitori(ui->combo1, ui->Combo100);
+    // Entering the date puts no year in it; left empty it becomes today.
+    ui->text2->imposta_anno_all_ingresso(false);
     ui->text2->setText(oggi());
 }
 

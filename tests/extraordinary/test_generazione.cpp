@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "campo_data.h"
 #include "campo_importo.h"
 
 #include "GENSTRA.h"
-#include "campo_data.h"
 #include "finestre_prova.h"
 #include "generazione_straordinaria.h"
 #include "straordinari_prova.h"
@@ -18,8 +19,9 @@
 using namespace finestre_prova;
 
 namespace test_generazione_straordinaria_cpp {
-const QString domanda = "E' stato scelto di generare il bilancio straordinario in modo definitivo. Non potrà più "
-                        "essere modificato. Confermare l'operazione.";
+const QString domanda =
+    "E' stato scelto di generare il bilancio straordinario in modo definitivo. Non potrà più "
+    "essere modificato. Confermare l'operazione.";
 
 PianoRate piano(std::vector<QString> date, std::vector<double> perc = {}, double arrotondamento = 0) {
     PianoRate p;
@@ -51,6 +53,22 @@ protected:
     }
 };
 using Quote = std::vector<std::pair<double, double>>;
+
+// Shown and active, as the menu opens it: where the focus is can be asked.
+void mostra(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+// Types into the field and leaves it by Tab, as a user does, letting the focus settle.
+void scrivi_e_lascia(campo_data* campo, const QString& testo) {
+    campo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    campo->setText(testo);
+    campo->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
 } // namespace test_generazione_straordinaria_cpp
 
 using namespace test_generazione_straordinaria_cpp;
@@ -60,7 +78,8 @@ TEST_F(GenerazioneStraordinaria, ProvvisoriaRipetibileSenzaRate) {
     EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024", "29/02/2024"}), false),
               EsitoGenerazione::Effettuata);
     EXPECT_EQ(quote(), attese);
-    EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024"}), false), EsitoGenerazione::Effettuata);
+    EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024"}), false),
+              EsitoGenerazione::Effettuata);
     EXPECT_EQ(quote(), attese);
     EXPECT_TRUE(scadenze_prova().empty());
     const BilancioStraordinario b = leggi_bilancio_prova("Tetto");
@@ -79,16 +98,21 @@ TEST_F(GenerazioneStraordinaria, DefinitivaScriveLeRateEBlocca) {
     const auto v = rate();
     ASSERT_EQ(v.size(), 12u);
     // 1000 / 3 = 333.33 → 334 rounded up; 510 / 3 = 170; tenant 90 / 3 = 30; 400 / 3 = 133.33 → 134.
-    EXPECT_EQ(v[0], std::make_tuple(QString("01001"), 1, QString("Tetto 1° rata"), 334.0, QString("20240131")));
-    EXPECT_EQ(v[4], std::make_tuple(QString("01002"), 1, QString("Tetto 2° rata"), 170.0, QString("20240229")));
-    EXPECT_EQ(v[6], std::make_tuple(QString("01002"), 2, QString("Tetto 1° rata"), 30.0, QString("20240131")));
-    EXPECT_EQ(v[11], std::make_tuple(QString("01003"), 1, QString("Tetto 3° rata"), 134.0, QString("20240331")));
+    EXPECT_EQ(v[0],
+              std::make_tuple(QString("01001"), 1, QString("Tetto 1° rata"), 334.0, QString("20240131")));
+    EXPECT_EQ(v[4],
+              std::make_tuple(QString("01002"), 1, QString("Tetto 2° rata"), 170.0, QString("20240229")));
+    EXPECT_EQ(v[6],
+              std::make_tuple(QString("01002"), 2, QString("Tetto 1° rata"), 30.0, QString("20240131")));
+    EXPECT_EQ(v[11],
+              std::make_tuple(QString("01003"), 1, QString("Tetto 3° rata"), 134.0, QString("20240331")));
     EXPECT_EQ(leggi_bilancio_prova("Tetto").definitivo, 1);
     EXPECT_EQ(leggi_bilancio_prova("Tetto").arrotondamento, 1);
 
     // A definitive budget is refused: no second set of instalments.
     u.messaggi.clear();
-    EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024"}), true), EsitoGenerazione::Rifiutata);
+    EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024"}), true),
+              EsitoGenerazione::Rifiutata);
     EXPECT_EQ(u.testi(), QStringList({"Il bilancio straordinario è stato già generato in modo definitivo"}));
     EXPECT_EQ(scadenze_prova().size(), 12u);
 }
@@ -102,20 +126,24 @@ TEST_F(GenerazioneStraordinaria, UnaRataSoloIlNomeESubentroSullaSeconda) {
     EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024", "29/02/2024", "31/03/2024"}), true),
               EsitoGenerazione::Effettuata);
     const auto v = rate();
-    EXPECT_EQ(v[0], std::make_tuple(QString("01001"), 1, QString("Tetto 1° rata"), 333.33, QString("20240131")));
-    EXPECT_EQ(v[1], std::make_tuple(QString("01001"), 3, QString("Tetto 2° rata"), 333.33, QString("20240229")));
-    EXPECT_EQ(v[2], std::make_tuple(QString("01001"), 3, QString("Tetto 3° rata"), 333.33, QString("20240331")));
+    EXPECT_EQ(v[0],
+              std::make_tuple(QString("01001"), 1, QString("Tetto 1° rata"), 333.33, QString("20240131")));
+    EXPECT_EQ(v[1],
+              std::make_tuple(QString("01001"), 3, QString("Tetto 2° rata"), 333.33, QString("20240229")));
+    EXPECT_EQ(v[2],
+              std::make_tuple(QString("01001"), 3, QString("Tetto 3° rata"), 333.33, QString("20240331")));
     EXPECT_EQ(p.leggi_scadenza(scadenze_prova()[1].first).persona, "00052");
 
     scrivi_bilancio_prova("Unica", {{"Pulizia", 90}});
-    EXPECT_EQ(genera_bilancio_straordinario("Unica", piano({"15/06/2024"}), true), EsitoGenerazione::Effettuata);
+    EXPECT_EQ(genera_bilancio_straordinario("Unica", piano({"15/06/2024"}), true),
+              EsitoGenerazione::Effettuata);
     for (const auto& [k, s] : scadenze_prova())
         if (s.bilancio == "Unica") EXPECT_EQ(s.descrizione, "Unica");
 }
 
 TEST_F(GenerazioneStraordinaria, PercentualeZeroSaltaLaRataENumeriTenuti) {
-    EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024", "29/02/2024", "31/03/2024"}, {50, 0, 50}),
-                                            true),
+    EXPECT_EQ(genera_bilancio_straordinario(
+                  "Tetto", piano({"31/01/2024", "29/02/2024", "31/03/2024"}, {50, 0, 50}), true),
               EsitoGenerazione::Effettuata);
     QStringList descrizioni;
     for (const auto& e : rate())
@@ -126,7 +154,8 @@ TEST_F(GenerazioneStraordinaria, PercentualeZeroSaltaLaRataENumeriTenuti) {
 
 TEST_F(GenerazioneStraordinaria, ImportiZeroDefinitivoSenzaRate) {
     scrivi_bilancio_prova("Vuoto", {{"Pulizia", 0}, {"Ascensore", 0}});
-    EXPECT_EQ(genera_bilancio_straordinario("Vuoto", piano({"31/01/2024"}), true), EsitoGenerazione::Effettuata);
+    EXPECT_EQ(genera_bilancio_straordinario("Vuoto", piano({"31/01/2024"}), true),
+              EsitoGenerazione::Effettuata);
     EXPECT_TRUE(scadenze_prova().empty());
     EXPECT_EQ(quote(), (Quote{{0, 0}, {0, 0}, {0, 0}}));
     EXPECT_EQ(leggi_bilancio_prova("Vuoto").definitivo, 1);
@@ -137,12 +166,14 @@ TEST_F(GenerazioneStraordinaria, RigaSenzaVoceOTabellaFermaPrimaDiScrivere) {
     const Quote prima = quote();
     u.messaggi.clear();
     scrivi_bilancio_prova("Rotto", {{"Pulizia", 10}, {"Sparita", 10}});
-    EXPECT_EQ(genera_bilancio_straordinario("Rotto", piano({"31/01/2024"}), true), EsitoGenerazione::Rifiutata);
+    EXPECT_EQ(genera_bilancio_straordinario("Rotto", piano({"31/01/2024"}), true),
+              EsitoGenerazione::Rifiutata);
     EXPECT_EQ(u.testi(), QStringList({"La spesa Sparita non risulta più registrata"}));
     scrivi_voce_prova("Senza tabella", 77);
     scrivi_bilancio_prova("Rotto", {{"Senza tabella", 10}});
     u.messaggi.clear();
-    EXPECT_EQ(genera_bilancio_straordinario("Rotto", piano({"31/01/2024"}), true), EsitoGenerazione::Rifiutata);
+    EXPECT_EQ(genera_bilancio_straordinario("Rotto", piano({"31/01/2024"}), true),
+              EsitoGenerazione::Rifiutata);
     EXPECT_EQ(u.testi(),
               QStringList({"Senza tabella: La tabella corrispondente non risulta più registrata"}));
     EXPECT_EQ(quote(), prima);
@@ -156,8 +187,9 @@ TEST_F(GenerazioneStraordinaria, RiscritturaFallitaNonLasciaNiente) {
     for (int guasto : {1, scritture}) {
         u.messaggi.clear();
         vmx::VmxGuastoScrittura(guasto, 14);
-        EXPECT_EQ(genera_bilancio_straordinario("Tetto", piano({"31/01/2024", "29/02/2024", "31/03/2024"}), true),
-                  EsitoGenerazione::Errore)
+        EXPECT_EQ(
+            genera_bilancio_straordinario("Tetto", piano({"31/01/2024", "29/02/2024", "31/03/2024"}), true),
+            EsitoGenerazione::Errore)
             << guasto;
         vmx::VmxGuastoScrittura(0, 0);
         EXPECT_FALSE(u.testi().contains("Operazione effettuata"));
@@ -192,7 +224,8 @@ TEST_F(GenerazioneStraordinaria, ControlliDelPiano) {
         u.messaggi.clear();
         PianoRate pr = piano(c.date, c.perc);
         int errata = 0;
-        EXPECT_EQ(verifica_piano_straordinario(pr, &errata), c.messaggio.isEmpty()) << c.date.back().toStdString();
+        EXPECT_EQ(verifica_piano_straordinario(pr, &errata), c.messaggio.isEmpty())
+            << c.date.back().toStdString();
         EXPECT_EQ(errata, c.rata_errata);
         if (!c.messaggio.isEmpty()) {
             ASSERT_EQ(u.messaggi.size(), 1u);
@@ -210,11 +243,11 @@ TEST_F(GenerazioneStraordinaria, ArrotondamentoPerRata) {
         double attesa;
     };
     const CasoRata casi[] = {
-        {1000, 3, 0, VALUTA_EURO, 333.33}, {1000, 3, 1, VALUTA_EURO, 334},
+        {1000, 3, 0, VALUTA_EURO, 333.33},    {1000, 3, 1, VALUTA_EURO, 334},
         {1000000, 3, 0, VALUTA_LIRE, 333333}, {1000000, 3, 1, VALUTA_LIRE, 334000},
-        {10.01, 1, 1, VALUTA_EURO, 11},    {10.005, 1, 1, VALUTA_EURO, 10},
-        {1000.5, 1, 1, VALUTA_LIRE, 1000}, {1001, 1, 1, VALUTA_LIRE, 2000},
-        {10.005, 1, 0, VALUTA_EURO, 10.01}, {10.0049, 1, 0, VALUTA_EURO, 10},
+        {10.01, 1, 1, VALUTA_EURO, 11},       {10.005, 1, 1, VALUTA_EURO, 10},
+        {1000.5, 1, 1, VALUTA_LIRE, 1000},    {1001, 1, 1, VALUTA_LIRE, 2000},
+        {10.005, 1, 0, VALUTA_EURO, 10.01},   {10.0049, 1, 0, VALUTA_EURO, 10},
     };
     for (const auto& c : casi) {
         Unita x;
@@ -231,14 +264,14 @@ TEST_F(GenerazioneStraordinaria, ArrotondamentoPerRata) {
 TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     auto w = apri<GENSTRA>("bmf2");
     ASSERT_TRUE(w);
+    mostra(w.get());
     EXPECT_EQ(w->windowTitle(), "Generazione bilancio straordinario");
     EXPECT_EQ(testo_di(controllo<QCheckBox>(w.get(), "Check1")), "Arrotonda importi ad 1 Euro");
     EXPECT_EQ(testo_di(controllo<QLabel>(w.get(), "Label14")), "Numero rate:");
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "combo2")), QStringList({"Tetto"}));
     EXPECT_FALSE(w->Perc[1]->isEnabled());
     scegli(controllo<QComboBox>(w.get(), "combo1"), "4");
-    controllo<campo_data>(w.get(), "Text200")->setText("31/01/2024");
-    emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
+    scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "31/01/2024");
     QStringList date;
     for (int i = 1; i <= 4; ++i)
         date << w->Rata[i]->text();
@@ -247,8 +280,7 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     // A new number of instalments clears the plan.
     scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
     EXPECT_TRUE(w->Rata[1]->text().remove('/').trimmed().isEmpty());
-    controllo<campo_data>(w.get(), "Text200")->setText("29/02/2024");
-    emit controllo<campo_data>(w.get(), "Text200")->editingFinished();
+    scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "29/02/2024");
     EXPECT_EQ(w->Rata[3]->text(), "29/04/2024");
 
     scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
@@ -261,6 +293,77 @@ TEST_F(GenerazioneStraordinaria, FinestraPianoMensileEDefinitivo) {
     scegli(controllo<QComboBox>(w2.get(), "combo2"), "Tetto");
     EXPECT_FALSE(controllo<QPushButton>(w2.get(), "command1")->isEnabled());
     EXPECT_EQ(u.testi().last(), "Il bilancio straordinario è stato già generato in modo definitivo");
+}
+
+// Leaving "Data 1° rata:" plans from what it holds every time: the same date
+// left again after a new number of instalments plans anew; an incomplete date
+// is refused like any bad date, the plan emptied and the focus back on the
+// field; "OK" clicked straight after a good date plans before its checks.
+TEST_F(GenerazioneStraordinaria, LaPrimaDataLasciataPianificaORifiuta) {
+    auto w = apri<GENSTRA>("bmf2");
+    mostra(w.get());
+    auto* prima = controllo<campo_data>(w.get(), "Text200");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "2");
+    scrivi_e_lascia(prima, "31/01/2024");
+    EXPECT_EQ(w->Rata[2]->text(), "28/02/2024");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
+    scrivi_e_lascia(prima, "31/01/2024");
+    EXPECT_EQ(w->Rata[3]->text(), "31/03/2024");
+    EXPECT_EQ(u.testi(), QStringList{});
+
+    scrivi_e_lascia(prima, "31/0");
+    EXPECT_EQ(u.testi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(QApplication::focusWidget(), prima);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(w->Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
+
+    scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
+    prima->setFocus(Qt::TabFocusReason);
+    prima->setText("15/02/2024");
+    auto* ok = controllo<QPushButton>(w.get(), "command1");
+    ok->setFocus(Qt::MouseFocusReason);
+    ok->click();
+    EXPECT_EQ(w->Rata[3]->text(), "15/04/2024");
+    EXPECT_EQ(u.testi().value(1), "Operazione effettuata");
+    EXPECT_EQ(leggi_bilancio_prova("Tetto").numero_rate, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi().size(), 2);
+}
+
+// Percentages typed in the window: those that make 100 but not step by step
+// in whole per cents are refused as such, those short of 100 as a wrong sum;
+// nothing is written either way.
+TEST_F(GenerazioneStraordinaria, FinestraPercentualiRifiutateColTestoVero) {
+    const QString interi =
+        "Le percentuali delle rate inserite manualmente devono essere numeri interi la cui somma sia 100%";
+    const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
+    const struct {
+        QStringList perc;
+        QString messaggio;
+    } casi[] = {
+        {{"33,5", "33,5", "33"}, interi},   // 34, 68, 101
+        {{"33,3", "33,3", "33,4"}, interi}, // 33, 66, 99
+        {{"49,6", "49,6", "0"}, somma},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.perc.join(' ').toStdString());
+        auto w = apri<GENSTRA>("bmf2");
+        mostra(w.get());
+        scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
+        scegli(controllo<QComboBox>(w.get(), "combo1"), "3");
+        controllo<QCheckBox>(w.get(), "Check3")->click();
+        scrivi_e_lascia(controllo<campo_data>(w.get(), "Text200"), "31/01/2024");
+        for (int i = 1; i <= 3; ++i)
+            w->Perc[i]->setText(c.perc[i - 1]);
+        u.messaggi.clear();
+        controllo<QPushButton>(w.get(), "command1")->click();
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_EQ(u.messaggi[0].testo, c.messaggio);
+        EXPECT_EQ(u.messaggi[0].stile, 48);
+        EXPECT_EQ(u.messaggi[0].titolo, "");
+        EXPECT_TRUE(scadenze_prova().empty());
+        EXPECT_EQ(leggi_bilancio_prova("Tetto").numero_rate, 0);
+    }
 }
 
 // The plan is checked by the run itself, not only by its window: a number of

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,8 +10,8 @@
 #include "campo_data.h"
 #include "campo_importo.h"
 
-#include "REGSTRA.h"
 #include "ANNSTRA.h"
+#include "REGSTRA.h"
 #include "finestre_prova.h"
 #include "straordinari_prova.h"
 
@@ -70,9 +71,13 @@ TEST_F(RegistroStraordinari, FinestraVentiRigheLaVentunesimaRifiutata) {
     auto w = apri<REGSTRA>("bmf1");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Registrazione bilancio straordinario");
-    for (auto [nome, testo] : {std::pair{"command1", "&Inserisci"}, {"Command2", "&Elimina riga"},
-                               {"Command3", "&Registra"}, {"command4", "&Annulla"}, {"Label1", "Descrizione"},
-                               {"Label2", "Voce di spesa"}, {"Label4", "Importo"}})
+    for (auto [nome, testo] : {std::pair{"command1", "&Inserisci"},
+                               {"Command2", "&Elimina riga"},
+                               {"Command3", "&Registra"},
+                               {"command4", "&Annulla"},
+                               {"Label1", "Descrizione"},
+                               {"Label2", "Voce di spesa"},
+                               {"Label4", "Importo"}})
         EXPECT_EQ(testo_di(controllo(w.get(), nome)), testo) << nome;
     EXPECT_TRUE(controllo<QComboBox>(w.get(), "combo2")->isHidden()); // a simple condominium
     EXPECT_TRUE(controllo<QTableView>(w.get(), "TDBGrid1")->isColumnHidden(4));
@@ -155,15 +160,23 @@ TEST_F(RegistroStraordinari, DefinitivoRichiamatoMaNonRegistrato) {
     scrivi_bilancio_prova("Tetto", {{"Pulizia", 100}, {"Ascensore", 40}}, 1);
     auto w = apri<REGSTRA>("bmf1");
     w->show();
+    QApplication::setActiveWindow(w.get());
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo3")), QStringList({"Tetto"}));
     controllo<QComboBox>(w.get(), "Combo3")->setEditText("Tetto");
     emit controllo<QComboBox>(w.get(), "Combo3")->lineEdit()->editingFinished();
     ASSERT_EQ(w->linee().size(), 2u);
-    EXPECT_EQ(controllo<QTableView>(w.get(), "TDBGrid1")->model()->index(1, 0).data().toString(), "Ascensore");
+    EXPECT_EQ(controllo<QTableView>(w.get(), "TDBGrid1")->model()->index(1, 0).data().toString(),
+              "Ascensore");
+    // Clicked, as the mouse does: the button takes the focus first.
+    controllo<QPushButton>(w.get(), "Command3")->setFocus(Qt::MouseFocusReason);
     controllo<QPushButton>(w.get(), "Command3")->click();
     EXPECT_EQ(u.testi(), QStringList({definitivo_msg}));
     EXPECT_EQ(u.beep_suonati, 1);
     EXPECT_TRUE(w->isVisible());
+    // The name is at fault: the focus goes back to it.
+    QApplication::processEvents();
+    auto* nome = controllo<QComboBox>(w.get(), "Combo3");
+    EXPECT_TRUE(QApplication::focusWidget() == nome || nome->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(w->linee().size(), 2u);
     EXPECT_EQ(leggi_bilancio_prova("Tetto").definitivo, 1);
 }
@@ -192,8 +205,7 @@ TEST_F(RegistroStraordinari, RegistrazioneFallitaTieneLaFinestra) {
     EXPECT_FALSE(esiste_bilancio_prova("Tetto"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->linee().size(), 1u);
-    EXPECT_TRUE(u.testi().contains("Errore durante operazione sugli archivi") ||
-                !u.messaggi.empty());
+    EXPECT_TRUE(u.testi().contains("Errore durante operazione sugli archivi") || !u.messaggi.empty());
 }
 
 TEST_F(RegistroStraordinari, AnnullamentoTogliLeRateDiQuelNome) {

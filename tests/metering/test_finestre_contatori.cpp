@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -234,6 +238,56 @@ TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
     EXPECT_EQ(spese.leggi_unita("01002").valori_tabelle[2], 0);  // a typed 0 is stored
     EXPECT_EQ(spese.leggi_unita("01003").valori_tabelle[2], 60); // not read: kept
     EXPECT_FALSE(w->isVisible());
+}
+
+// The meter window's locked cells stand on the button face; the readings that
+// can be typed, and the previous ones while "&Precedente" unlocks them, on the
+// grid's own background.
+TEST_F(FinestreContatori, RegcontCelleBloccateSulColoreDeiPulsanti) {
+    auto w = apri<REGCONT>("aj5");
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    QAbstractItemModel* m = griglia(w.get())->model();
+    const auto sfondo = [&](int colonna) { return m->index(0, colonna).data(Qt::BackgroundRole); };
+    const QBrush pulsanti = QGuiApplication::palette().button();
+    for (int colonna : {1, 5, 6, 8})
+        EXPECT_EQ(sfondo(colonna).value<QBrush>(), pulsanti) << colonna;
+    EXPECT_FALSE(sfondo(7).isValid());
+    clicca(w.get(), "command4");
+    EXPECT_FALSE(sfondo(6).isValid());
+    clicca(w.get(), "command4");
+    EXPECT_EQ(sfondo(6).value<QBrush>(), pulsanti);
+}
+
+// Esc means nothing in the meter window: while a reading is being typed it
+// leaves the typing in the cell and the window open, and the reading counts
+// once the cell is left.
+TEST_F(FinestreContatori, RegcontEscLasciaLaLetturaNellaCella) {
+    letture_iniziali({40, 50, 60});
+    auto w = apri<REGCONT>("aj5");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    auto* prezzo = controllo<campo_importo>(w.get(), "text3");
+    prezzo->setText("2,00");
+    emit prezzo->editingFinished();
+    QTableView* g = griglia(w.get());
+    const QModelIndex i = g->model()->index(0, 7);
+    g->setCurrentIndex(i);
+    if (!g->indexWidget(i)) g->edit(i);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(g->indexWidget(i));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "45");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isVisible()) << "Esc closed the window";
+    ASSERT_FALSE(editor.isNull()) << "Esc closed the cell";
+    EXPECT_EQ(editor->text(), "45");
+    w->contatori()->concludi_modifica();
+    EXPECT_EQ(cella(w.get(), 0, 7), "45");
+    EXPECT_EQ(piede(w.get(), 8), "10,00");
+    EXPECT_EQ(u.beep_suonati, 0);
 }
 
 // A supplier or an account that names no entry of its list is not taken;

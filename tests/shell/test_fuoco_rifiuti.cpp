@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTableView>
 #include <QTableWidget>
 #include <functional>
 
@@ -119,6 +120,27 @@ void periodo_di_un_giorno(QWidget* w, const char* descrizione) {
     scrivi(w, descrizione, "Gestione 2025");
     scrivi(w, "DataInizio", "01/01/2025");
     scrivi(w, "DataFine", "01/01/2025");
+}
+
+// The meter window with its item chosen, a price of 1, a date inside the
+// year and the first unit's readings typed (the previous one unlocked first
+// when given).
+QWidget* letture_contatore(QWidget* w, int precedente, int attuale) {
+    auto* voce = qobject_cast<QComboBox*>(controllo(w, "combo1"));
+    const int i = voce->findText("Acqua fredda");
+    voce->setCurrentIndex(i);
+    emit voce->activated(i);
+    scrivi(w, "text3", "1");
+    esci(w, "text3");
+    scrivi(w, "text1", "15/03/2024");
+    auto* griglia = qobject_cast<QTableView*>(controllo(w, "TDBGrid1"));
+    QAbstractItemModel* m = griglia->model();
+    if (precedente) {
+        premi(w, "command4");
+        m->setData(m->index(0, 6), QString::number(precedente));
+    }
+    m->setData(m->index(0, 7), QString::number(attuale));
+    return w;
 }
 
 struct Provocazione {
@@ -429,6 +451,41 @@ const std::vector<Provocazione>& provocazioni() {
         // Extraordinary budgets.
 
         // Metered consumption and water bills.
+        {"aj5", "Non possono essere registrati importi negativi",
+         [](QWidget* w) {
+             letture_contatore(w, 10, 5);
+             scrivi(w, "text2", "Acqua");
+             return premi(w, "command1");
+         }},
+        {"aj5", "Non è stato inserito il conto corrente",
+         [](QWidget* w) {
+             letture_contatore(w, 0, 5);
+             scrivi(w, "text2", "Acqua");
+             premi(w, "Option3");
+             return premi(w, "command1");
+         }},
+        {"aj5", "Non è stata inserita la descrizione",
+         [](QWidget* w) {
+             letture_contatore(w, 0, 5);
+             return premi(w, "command1");
+         }},
+        {"aj5", "Non è stata inserita la descrizione del pagamento",
+         [](QWidget* w) {
+             letture_contatore(w, 0, 5);
+             scrivi(w, "text2", "Acqua");
+             premi(w, "Option2");
+             scrivi(w, "text4", "");
+             return premi(w, "command1");
+         }},
+        {"aj5", "Non è stata inserita la voce di spesa",
+         [](QWidget* w) {
+             letture_contatore(w, 0, 5);
+             scrivi(w, "text2", "Acqua");
+             auto* voce = qobject_cast<QComboBox*>(controllo(w, "combo1"));
+             voce->setCurrentIndex(-1);
+             voce->setEditText(QString());
+             return premi(w, "command1");
+         }},
 
         // Documents and office tools.
 

@@ -1,8 +1,10 @@
 // The supplier statement: its rows and total as the worked examples give
 // them, the last date, the page breaks and the columns read back from the PDF.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QPushButton>
 
 #include "VSPrinter.h"
@@ -10,6 +12,7 @@
 #include "annullamenti_fornitori.h"
 #include "campo_data.h"
 #include "contesto.h"
+#include "date.h"
 #include "estratto_conto_fornitore.h"
 #include "finestre.h"
 #include "fornitori_prova.h"
@@ -50,19 +53,23 @@ protected:
 TEST_F(EstrattoContoFornitore, DueScadenzeELaPrimaPagata) {
     const QString k1000 = scadenza_fornitore_prova(alfa(), 1000, "10/01/2024", "Fattura 1");
     scadenza_fornitore_prova(alfa(), 500, "20/01/2024", "Fattura 2");
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {k1000}, Valuta::intero(1000), in_contanti("15/01/2024")).esito,
-              EsitoPagamento::Fatto);
+    ASSERT_EQ(
+        registra_pagamento_fornitore(alfa(), {k1000}, Valuta::intero(1000), in_contanti("15/01/2024")).esito,
+        EsitoPagamento::Fatto);
     scadenza_fornitore_prova(beta(), 70);
     const QStringList t = estratto(alfa());
     ASSERT_EQ(t.size(), 9 + 3 + 2);
-    EXPECT_EQ(t.mid(0, 9), (QStringList{rec_condo.descrizione, rec_condo.indirizzo, rec_condo.citta, "", "",
-                                        "ESTRATTO CONTO: ALFA SRL", "", "",
-                                        "Data       Descrizione                                     Dare       Avere  "}));
+    EXPECT_EQ(t.mid(0, 9),
+              (QStringList{rec_condo.descrizione, rec_condo.indirizzo, rec_condo.citta, "", "",
+                           "ESTRATTO CONTO: ALFA SRL", "", "",
+                           "Data       Descrizione                                     Dare       Avere  "}));
     // The payment follows its due (the index carries the due's date) and shows its own.
-    EXPECT_EQ(t[9], "10/01/2024 " + QString("Fattura 1").leftJustified(40) + QString(12, ' ') + "    1.000,00");
+    EXPECT_EQ(t[9],
+              "10/01/2024 " + QString("Fattura 1").leftJustified(40) + QString(12, ' ') + "    1.000,00");
     EXPECT_EQ(t[10], "15/01/2024 " + QString("Pagamento Fattura 1").leftJustified(40) + "    1.000,00" +
                          QString(12, ' '));
-    EXPECT_EQ(t[11], "20/01/2024 " + QString("Fattura 2").leftJustified(40) + QString(12, ' ') + "      500,00");
+    EXPECT_EQ(t[11],
+              "20/01/2024 " + QString("Fattura 2").leftJustified(40) + QString(12, ' ') + "      500,00");
     EXPECT_EQ(t[12], "");
     EXPECT_EQ(t[13], "Totale a credito: 500,00");
 }
@@ -83,8 +90,9 @@ TEST_F(EstrattoContoFornitore, TotaliEUltimaData) {
     // A due of 01/02 paid on 10/03; a due of 01/03. Up to 01/03: the payment
     // after the date is skipped, the later due still listed.
     const QString feb = scadenza_fornitore_prova(alfa(), 100, "01/02/2024", "Febbraio");
-    ASSERT_EQ(registra_pagamento_fornitore(alfa(), {feb}, Valuta::intero(100), in_contanti("10/03/2024")).esito,
-              EsitoPagamento::Fatto);
+    ASSERT_EQ(
+        registra_pagamento_fornitore(alfa(), {feb}, Valuta::intero(100), in_contanti("10/03/2024")).esito,
+        EsitoPagamento::Fatto);
     scadenza_fornitore_prova(alfa(), 40, "01/03/2024", "Marzo");
     scadenza_fornitore_prova(alfa(), 7, "02/03/2024", "Dopo");
     const QStringList t = estratto(alfa(), "20240301");
@@ -97,8 +105,8 @@ TEST_F(EstrattoContoFornitore, TotaliEUltimaData) {
 
 TEST_F(EstrattoContoFornitore, PagineEColonneNelPdf) {
     flag_euro = 0; // lire: blanks for 0, "###,###,##0" in the total
-    EXPECT_EQ(riga_estratto_conto("20240110", "X", 0, 1500), "10/01/2024 " + QString("X").leftJustified(40) +
-                                                                 QString(12, ' ') + "       1.500");
+    EXPECT_EQ(riga_estratto_conto("20240110", "X", 0, 1500),
+              "10/01/2024 " + QString("X").leftJustified(40) + QString(12, ' ') + "       1.500");
     // An amount wider than its column is printed whole, ending in the column.
     const QString larga = riga_estratto_conto("20240110", "X", 1234567890123.0, 5);
     EXPECT_TRUE(larga.contains("1.234.567.890.123")) << larga.toStdString();
@@ -167,4 +175,18 @@ TEST_F(EstrattoContoFornitore, LaFinestraStampaSoloUnFornitoreElencato) {
     figlio<campo_data>(w.get(), "text2")->setText("31/12/2024");
     figlio<QPushButton>(w.get(), "command1")->click();
     EXPECT_EQ(anteprime, 1);
+}
+
+// Entering the emptied date puts no year in it; leaving it empty gives today.
+TEST_F(EstrattoContoFornitore, LaDataVuotaDiventaOggi) {
+    auto w = std::unique_ptr<QWidget>(finestre_registrate().at("e6")(nullptr));
+    auto* text2 = figlio<campo_data>(w.get(), "text2");
+    text2->clear();
+    QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(text2, &entrata);
+    EXPECT_EQ(text2->testo(), "__/__/____");
+    esci_da(text2);
+    QApplication::processEvents();
+    EXPECT_EQ(text2->testo(), oggi());
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
 }

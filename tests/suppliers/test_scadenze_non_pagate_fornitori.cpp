@@ -1,8 +1,10 @@
 // The unpaid supplier dues: the residuals after partial payments, the dates,
 // the signed total, the print's pages and columns and the sheet.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -12,6 +14,7 @@
 #include "aiuti_tesoreria.h"
 #include "campo_data.h"
 #include "contesto.h"
+#include "date.h"
 #include "finestre.h"
 #include "fornitori_prova.h"
 #include "pagamenti_fornitori.h"
@@ -122,11 +125,42 @@ TEST_F(ScadenzeNonPagateFornitori, TotaleNegativoColSegnoEColonneStampate) {
 
     // The print: an amount wider than its field whole, ending at column 54.
     flag_euro = 0;
-    ScadenzaNonPagata larga{"00000001", "20240102", alfa(), "ALFA SRL", "Grande", Valuta::intero(1234567890123)};
+    ScadenzaNonPagata larga{"00000001", "20240102", alfa(),
+                            "ALFA SRL", "Grande",   Valuta::intero(1234567890123)};
     const QString riga = riga_scadenza_non_pagata(larga);
     EXPECT_TRUE(riga.contains("1.234.567.890.123")) << riga.toStdString();
     EXPECT_EQ(riga.indexOf(" Grande"), 54);
     flag_euro = 1;
+}
+
+// The dates as the window takes them: entering an empty one puts no year in
+// it; leaving "Alla data:" empty takes the first date, so the list shows that
+// day's dues; both left empty give today's.
+TEST_F(ScadenzeNonPagateFornitori, AllaDataVuotaPrendeLaPrimaData) {
+    scadenza_fornitore_prova(alfa(), 100, "02/01/2024", "Il due");
+    scadenza_fornitore_prova(alfa(), 50, "03/01/2024", "Il tre");
+    auto w = std::unique_ptr<QWidget>(finestre_registrate().at("e8")(nullptr));
+    auto* griglia = figlio<QTableView>(w.get(), "Grid1")->model();
+    auto* text1 = figlio<campo_data>(w.get(), "text1");
+    auto* text2 = figlio<campo_data>(w.get(), "text2");
+    text2->clear();
+    QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(text2, &entrata);
+    EXPECT_EQ(text2->testo(), "__/__/____");
+
+    text1->setText("02/01/2024");
+    esci_da(text2);
+    EXPECT_EQ(text2->testo(), "02/01/2024");
+    ASSERT_EQ(griglia->rowCount(), 1);
+    EXPECT_EQ(griglia->index(0, 3).data().toString(), "Il due");
+
+    text1->clear();
+    text2->clear();
+    esci_da(text2);
+    EXPECT_EQ(text1->testo(), oggi());
+    EXPECT_EQ(text2->testo(), oggi());
+    EXPECT_EQ(griglia->rowCount(), 0);
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
 }
 
 TEST_F(ScadenzeNonPagateFornitori, PagineDellaStampaEFoglio) {
