@@ -171,7 +171,9 @@ Qt::ItemFlags ModelloContatori::flags(const QModelIndex& i) const {
     const bool letture = acqua_ || (i.row() < rowCount() && righe_[std::size_t(i.row())].attuale.has_value());
     if (letture && (i.column() == 7 || (i.column() == 6 && precedente_sbloccata_)))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    return Qt::ItemIsEnabled;
+    // A locked cell cannot take the focus: Tab, the arrows and a click pass it
+    // over (the grid's delegate still draws its figures plainly).
+    return Qt::NoItemFlags;
 }
 
 QVariant ModelloContatori::headerData(int s, Qt::Orientation o, int ruolo) const {

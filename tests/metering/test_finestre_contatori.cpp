@@ -287,7 +287,36 @@ TEST_F(FinestreContatori, RegcontEscLasciaLaLetturaNellaCella) {
     w->contatori()->concludi_modifica();
     EXPECT_EQ(cella(w.get(), 0, 7), "45");
     EXPECT_EQ(piede(w.get(), 8), "10,00");
-    EXPECT_EQ(u.beep_suonati, 0);
+    // Esc is a key outside the digits: dropped with a beep, like a letter.
+    EXPECT_EQ(u.beep_suonati, 1);
+}
+
+// Only the current readings take the focus: Tab and Shift+Tab from a reading
+// pass the locked columns over to the next row's or the last row's reading,
+// and a click on a locked cell leaves the current cell where it was.
+TEST_F(FinestreContatori, RegcontLeCelleBloccateNonPrendonoIlFuoco) {
+    letture_iniziali({40, 50, 60});
+    auto w = apri<REGCONT>("aj5");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    QTableView* g = griglia(w.get());
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 7));
+    auto tasto = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* dove = g->indexWidget(g->currentIndex());
+        QTest::keyClick(dove ? dove : g->viewport(), k, m);
+        QApplication::processEvents();
+    };
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(1, 7));
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(2, 7));
+    tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(1, 7));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 8)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(g->currentIndex(), g->model()->index(1, 7));
 }
 
 // A supplier or an account that names no entry of its list is not taken;
