@@ -79,9 +79,18 @@ void REGMORA::carica_voci() {
 void REGMORA::elenca() {
     if (ui->combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(ui->combo1);
+    // The list date is checked once the focus has settled, after a line
+    // clicked on the way out of it has been chosen: the list built again
+    // keeps that line chosen, as the window still shows its due.
+    QListWidgetItem* scelta = ui->List1->currentItem();
+    const QString chiave = scelta && scelta->isSelected() ? chiave_di_riga(scelta->text()) : QString();
     ui->List1->clear();
     if (i < 0) return;
     ui->List1->addItems(elenca_scadenze(ui->Combo100->itemText(i), ui->text5->displayText()));
+    if (chiave.isEmpty()) return;
+    const QSignalBlocker fermo(ui->List1);
+    for (int r = 0; r < ui->List1->count(); ++r)
+        if (chiave_di_riga(ui->List1->item(r)->text()) == chiave) ui->List1->setCurrentRow(r);
 }
 
 void REGMORA::scegli_scadenza() {

@@ -354,3 +354,33 @@ TEST(InteressiMora, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
     EXPECT_EQ(s.unita, "01001");
     EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
 }
+
+// A line clicked on the way out of the list date is chosen before that date,
+// once the focus has settled, builds the list again: the line stays chosen,
+// and the registration stands on the due the window shows.
+TEST(InteressiMora, UnaRigaCliccataLasciandoLaDataDellElencoRestaScelta) {
+    ScadenzarioProva cond;
+    REGMORA w;
+    auto* nomi = controllo<QComboBox>(&w, "combo1");
+    auto* lista = controllo<QListWidget>(&w, "List1");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+    controllo<QLineEdit>(&w, "text5")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(2)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(lista->count(), 4);
+    ASSERT_NE(lista->currentItem(), nullptr);
+    EXPECT_EQ(lista->currentRow(), 2);
+    EXPECT_TRUE(lista->currentItem()->isSelected());
+    EXPECT_EQ(controllo<QLabel>(&w, "Label9")->text(), "30/04/2024");
+    controllo<campo_importo>(&w, "text2")->setText("5,00");
+    emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
+    controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
+    controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
+    controllo<QPushButton>(&w, "command1")->click();
+    EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
+    EXPECT_EQ(cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd"))).unita, "01001");
+}
