@@ -36,7 +36,9 @@ struct RiepilogoFornitore {
 // year `anno` (the first four characters of the date) is not 0.
 QVector<RiepilogoFornitore> riepilogo_ritenute(const QString& anno, const QStringList& codici);
 // Headings in row 1, a row per supplier from row 3, the totals right after.
-// "Lordo corrisposto" is the gross: the amount subject plus the amount not subject.
+// "Lordo corrisposto" is the gross: the amount subject plus the amount not
+// subject. The amount paid is net of the tax, and under that heading would
+// understate every supplier's gross in the yearly declaration.
 void riempi_foglio_riepilogo(F1Book& b, const QVector<RiepilogoFornitore>& righe);
 
 // ------------------------------------------------------------ the certificate

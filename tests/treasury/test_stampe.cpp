@@ -1,5 +1,6 @@
 // The movement prints and sheets: STAMOVCC, STAMOVCA, STAMOVFO.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "campo_data.h"
 #include "contesto.h"
 #include "conti.h"
+#include "date.h"
 #include "fondi.h"
 #include "stampa_prova.h"
 #include "stampe_tesoreria.h"
@@ -58,10 +60,22 @@ TEST_F(StampeTesoreria, PagineDelGiornaleEDeiMovimentiConto) {
     };
     for (const auto& k : casi) {
         std::vector<RigaMovimento> righe;
-        if (k.apertura) righe.push_back({{}, "20240101", "Saldo precedente gestione", Valuta::intero(5), {}, Valuta::intero(5), true});
+        if (k.apertura)
+            righe.push_back({{},
+                             "20240101",
+                             "Saldo precedente gestione",
+                             Valuta::intero(5),
+                             {},
+                             Valuta::intero(5),
+                             true});
         for (int i = 0; i < k.movimenti; ++i)
-            righe.push_back({"0000000" + QString::number(i % 10), "20240102", "Movimento", Valuta::intero(1), {},
-                             Valuta::intero(i + 1), false});
+            righe.push_back({"0000000" + QString::number(i % 10),
+                             "20240102",
+                             "Movimento",
+                             Valuta::intero(1),
+                             {},
+                             Valuta::intero(i + 1),
+                             false});
         for (bool cassa : {false, true}) {
             VSPrinter s;
             prepara_documento(s);
@@ -92,7 +106,8 @@ TEST_F(StampeTesoreria, PagineDelGiornaleEDeiMovimentiConto) {
 TEST_F(StampeTesoreria, IlSaldoPrecedenteEIlPeriodo) {
     const QString codice = registra_conto_prova("Banca Sella", -300);
     ASSERT_EQ(registra_movimento_cc(codice, {"10/01/2024", "Versamento", 100, 0}), EsitoTesoreria::Fatto);
-    ASSERT_EQ(registra_movimento_cc(codice, {"15/02/2024", "Versamento assegno", 200, 0}), EsitoTesoreria::Fatto);
+    ASSERT_EQ(registra_movimento_cc(codice, {"15/02/2024", "Versamento assegno", 200, 0}),
+              EsitoTesoreria::Fatto);
     ASSERT_EQ(registra_movimento_cc(codice, {"20/03/2024", "Prelevamento", 0, 50}), EsitoTesoreria::Fatto);
 
     const auto tutto = righe_conto(codice, {"20240101", "20241231"});
@@ -100,7 +115,8 @@ TEST_F(StampeTesoreria, IlSaldoPrecedenteEIlPeriodo) {
     VSPrinter s;
     prepara_documento(s);
     scrivi_movimenti_conto(s, "Banca Sella", *tutto);
-    if (qEnvironmentVariableIsSet("VELMORA_PDF_TESORERIA")) s.esporta_pdf(qEnvironmentVariable("VELMORA_PDF_TESORERIA"));
+    if (qEnvironmentVariableIsSet("VELMORA_PDF_TESORERIA"))
+        s.esporta_pdf(qEnvironmentVariable("VELMORA_PDF_TESORERIA"));
     const QStringList pagine = pagine_pdf(s);
     ASSERT_EQ(pagine.size(), 1);
     // The 94 columns on one line of paper each.
@@ -181,7 +197,8 @@ TEST_F(StampeTesoreria, IMovimentiDelFondo) {
     // when the row that passes the limit is the last, the last page holds the heading and "Saldo: ".
     righe_stampa = 60;
     for (int n : {55, 54}) {
-        std::vector<RigaMovimento> righe(std::size_t(n), {"00000001", "20240110", "Quota", Valuta::intero(1), {}, {}, false});
+        std::vector<RigaMovimento> righe(std::size_t(n),
+                                         {"00000001", "20240110", "Quota", Valuta::intero(1), {}, {}, false});
         VSPrinter p;
         prepara_documento(p);
         scrivi_movimenti_fondo(p, "Fondo riserva", righe);
@@ -245,4 +262,37 @@ TEST_F(StampeTesoreria, LeFinestreDiStampa) {
     EXPECT_EQ(foglio_aperto()->libro().testo(1, 1), "GIORNALE CASSA");
     EXPECT_EQ(foglio_aperto()->libro().testo(4, 2), "Incasso");
     chiudi_foglio();
+}
+
+// The dates of the two reports: entering one starts it afresh with the current
+// year whatever it held; leaving it untouched or as the bare mask gives today;
+// any other text stays as typed, unchecked until "OK".
+TEST_F(StampeTesoreria, LeDateDelleStampeEntrandoEUscendo) {
+    const struct {
+        const char* digitato; // nullptr: left as the entry made it
+        QString dopo;
+    } casi[] = {
+        {nullptr, oggi()},
+        {"__/__/____", oggi()},
+        {"31/02/2024", "31/02/2024"},
+        {"15/03/2024", "15/03/2024"},
+    };
+    std::unique_ptr<QWidget> finestre[] = {std::make_unique<STAMOVCC>(), std::make_unique<STAMOVCA>()};
+    for (auto& w : finestre) {
+        for (const char* nome : {"text1", "text2"})
+            for (const auto& k : casi) {
+                SCOPED_TRACE(w->metaObject()->className() + std::string(" ") + nome + " " +
+                             (k.digitato ? k.digitato : "-"));
+                auto* d = figlio<campo_data>(w.get(), nome);
+                d->setText("10/10/2020");
+                QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(d, &entra);
+                EXPECT_EQ(d->testo(), "__/__/" + QString::number(data_di_oggi().year()));
+                if (k.digitato) d->setText(k.digitato);
+                esci_da(d);
+                QApplication::processEvents();
+                EXPECT_EQ(d->testo(), k.dopo);
+                EXPECT_TRUE(u.messaggi.empty());
+            }
+    }
 }
