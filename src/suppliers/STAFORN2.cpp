@@ -25,6 +25,8 @@ STAFORN2::STAFORN2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STA
     prepara_tesoreria(this);
     accetta_solo_cifre(ui->text1);
     prepara_importo(ui->text2, false);
+    // The threshold opens with no value; an empty one asks for nothing.
+    ui->text2->clear();
     ui->combo2->completer()->setCompletionMode(QCompleter::InlineCompletion);
     ui->combo2->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     ui->combo2->installEventFilter(this);

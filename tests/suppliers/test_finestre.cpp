@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 #include "F1Book.h"
 #include "Foglio.h"
 #include "aiuti_tesoreria.h"
 #include "campo_data.h"
+#include "condominio_prova.h"
+#include "date.h"
 #include "finestre.h"
 #include "finestre_prova.h"
 #include "fornitori_prova.h"
@@ -219,4 +222,78 @@ TEST_F(FinestreFornitori, LeDateNonPrendonoLAnnoEntrando) {
         QApplication::sendEvent(data, &entra);
         EXPECT_EQ(data->testo(), "__/__/____");
     }
+}
+
+// The report windows as they open: the year fields on the current year, the list
+// from the first of January with an empty grid, nothing chosen; the year fields
+// take digits alone, "Tutti i fornitori" empties and disables the supplier
+// choice, Delete empties the management choice.
+TEST_F(FinestreFornitori, IRapportiAllApertura) {
+    const QString anno = QString::number(data_di_oggi().year());
+    const struct {
+        const char* chiave;
+        const char* campo;
+        QString testo;
+    } aperture[] = {
+        {"fj2", "text1", "01/01/" + anno},
+        {"fj2", "Label3", ""},
+        {"fj3", "text1", anno},
+        {"fj4", "text1", anno},
+        {"fj4", "combo1", ""},
+        {"fj4", "text2_1", ""},
+        {"e7", "text1", anno},
+        {"e7", "text2", ""},
+        {"e7", "combo2", ""},
+    };
+    for (const auto& k : aperture) {
+        SCOPED_TRACE(std::string(k.chiave) + " " + k.campo);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(k.chiave)(nullptr));
+        QWidget* c = figlio<QWidget>(w.get(), k.campo);
+        ASSERT_NE(c, nullptr);
+        QString t;
+        if (auto* l = qobject_cast<QLineEdit*>(c)) t = l->text();
+        if (auto* l = qobject_cast<QLabel*>(c)) t = l->text();
+        if (auto* l = qobject_cast<QComboBox*>(c)) t = l->currentText();
+        EXPECT_EQ(t, k.testo);
+    }
+    std::unique_ptr<QWidget> elenco(finestre_registrate().at("fj2")(nullptr));
+    EXPECT_EQ(figlio<QTableView>(elenco.get(), "Grid1")->model()->rowCount(), 0);
+
+    // The summary's hidden list: name, 30 blanks and the code, by name.
+    std::unique_ptr<QWidget> riepilogo(finestre_registrate().at("fj3")(nullptr));
+    auto* nascosta = figlio<QComboBox>(riepilogo.get(), "Combo1");
+    EXPECT_FALSE(nascosta->isVisibleTo(riepilogo.get()));
+    ASSERT_EQ(nascosta->count(), forn.codici_fornitori.size());
+    EXPECT_EQ(nascosta->itemText(0), "ALFA SRL" + QString(30, ' ') + forn.codici_fornitori[0]);
+    // A letter in the year is dropped with a beep.
+    auto* anno_riepilogo = figlio<QLineEdit>(riepilogo.get(), "text1");
+    const int beep = u.beep_suonati;
+    QTest::keyClick(anno_riepilogo, Qt::Key_A);
+    EXPECT_EQ(anno_riepilogo->text(), anno);
+    EXPECT_EQ(u.beep_suonati, beep + 1);
+
+    std::unique_ptr<QWidget> certificato(finestre_registrate().at("fj4")(nullptr));
+    auto* fornitore = figlio<QComboBox>(certificato.get(), "combo1");
+    scegli_voce(fornitore, 0);
+    figlio<QRadioButton>(certificato.get(), "Option2")->click();
+    EXPECT_EQ(fornitore->currentText(), "");
+    EXPECT_FALSE(fornitore->isEnabled());
+    EXPECT_FALSE(figlio<QLabel>(certificato.get(), "fornitoreLabel")->isEnabled());
+    figlio<QRadioButton>(certificato.get(), "Option1")->click();
+    EXPECT_TRUE(fornitore->isEnabled());
+    EXPECT_TRUE(figlio<QLabel>(certificato.get(), "fornitoreLabel")->isEnabled());
+
+    const QString seconda = apri_gestione_successiva_prova();
+    std::unique_ptr<QWidget> fatturato(finestre_registrate().at("e7")(nullptr));
+    auto* gestione = figlio<QComboBox>(fatturato.get(), "combo2");
+    ASSERT_EQ(gestione->count(), 1);
+    scegli_voce(gestione, 0);
+    QTest::keyClick(gestione, Qt::Key_Delete);
+    EXPECT_EQ(gestione->currentIndex(), -1);
+    EXPECT_EQ(gestione->currentText(), "");
+    // No threshold: "OK" asks for nothing.
+    u.messaggi.clear();
+    figlio<QPushButton>(fatturato.get(), "command1")->click();
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_EQ(foglio_aperto(), nullptr);
 }
