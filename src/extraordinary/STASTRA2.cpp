@@ -4,6 +4,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_bilancio.h"
+#include "fuoco_rifiuti.h"
 #include "stampa_straordinario.h"
 #include "ui_STASTRA2.h"
 
@@ -32,5 +33,6 @@ void STASTRA2::stampa() {
                                                 ui->Check1->isChecked(), ui->Check3->isChecked(),
                                                 ui->text1->text());
     // Refused for want of a budget: the list takes the focus.
-    if (ui->combo2->currentText().trimmed().isEmpty()) ui->combo2->setFocus();
+    if (ui->combo2->currentText().trimmed().isEmpty())
+        fuoco_dopo_rifiuto(this, QStringLiteral("Nessun bilancio straordinario selezionato"), ui->combo2);
 }

@@ -1,6 +1,7 @@
 #include "REGCONT5.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QRadioButton>
 
 #include "FinestraContatori.h"
@@ -8,11 +9,13 @@
 #include "bollette.h"
 #include "campo_data.h"
 #include "campo_importo.h"
+#include "chiusura_finestra.h"
 #include "contesto.h"
 #include "date.h"
 #include "esportazioni_contatori.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "fuoco_rifiuti.h"
 #include "misure_importi.h"
 #include "tariffa_acqua.h"
 #include "ui_REGCONT5.h"
@@ -159,8 +162,9 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->Check7, &QCheckBox::toggled, this, [this] { abilita_gruppo(2); });
     abilita_gruppo(1);
     abilita_gruppo(2);
-    connect(ui->text10, &QLineEdit::editingFinished, this, [this] { nomi_accessorie(1); });
-    connect(ui->text20, &QLineEdit::editingFinished, this, [this] { nomi_accessorie(2); });
+    // Leaving a name, changed or not, names its column and its tick.
+    ui->text10->installEventFilter(this);
+    ui->text20->installEventFilter(this);
     connect(ui->Command10, &QPushButton::clicked, this, &REGCONT5::calcola);
     connect(ui->command5, &QPushButton::clicked, this, &REGCONT5::inserisci);
     connect(ui->command1, &QPushButton::clicked, this, &REGCONT5::registra);
@@ -214,6 +218,17 @@ void REGCONT5::nomi_accessorie(int gruppo) {
     if (gruppo != 1) ui->Check13->setText(didascalia(ui->text20->text()));
 }
 
+bool REGCONT5::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut && (oggetto == ui->text10 || oggetto == ui->text20)) {
+        // Another window or a pop-up menu taking the focus does not leave the field.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            finestra_in_piedi(this))
+            nomi_accessorie(oggetto == ui->text10 ? 1 : 2);
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
 void REGCONT5::abilita_gruppo(int gruppo) {
     QCheckBox* spunta = gruppo == 1 ? ui->check2 : ui->Check7;
     QWidget* riquadro = gruppo == 1 ? ui->accessorie1 : ui->accessorie2;
@@ -231,8 +246,12 @@ void REGCONT5::importi_calcolati() {
 
 void REGCONT5::calcola() {
     contatori_->concludi_modifica();
-    if (calcola_tariffa_acqua(contatori_->modello()->righe(), parametri(), flag_euro == VALUTA_EURO))
+    RifiutoTariffa rifiuto;
+    if (calcola_tariffa_acqua(contatori_->modello()->righe(), parametri(), flag_euro == VALUTA_EURO,
+                              &rifiuto))
         importi_calcolati();
+    else
+        fuoco_dopo_rifiuto(this, rifiuto.messaggio, findChild<QWidget*>(rifiuto.campo));
 }
 
 void REGCONT5::inserisci() {

@@ -35,6 +35,9 @@ public:
     // The parts of the bill ticked on the tab "Stampa", its heading and notes.
     OpzioniBollette opzioni_bollette() const;
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     // The names on the grid's columns 13 and 14 and on the bill's ticks: at
     // the opening (0) or when the first or second name is left (1, 2).

@@ -144,35 +144,53 @@ void ricalcola_totali(RigaContatore& r, const ParametriAcqua& t, bool euro) {
     r.totale = sub + *r.iva;
 }
 
-bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcqua& t, bool euro) {
+bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcqua& t, bool euro,
+                           RifiutoTariffa* rifiuto) {
     using namespace tariffa_acqua_cpp;
+    auto rifiuta_campo = [rifiuto](const char* testo, const char* campo) {
+        if (rifiuto) *rifiuto = {QString::fromUtf8(testo), QString::fromLatin1(campo)};
+        return rifiuta(testo);
+    };
     const Scaglioni s = scaglioni(t);
-    bool incongruenze = t.limite_fascia1 == 0 || t.prezzo_fascia1 == 0;
+    // Every condition is weighed; the first that holds names the field at fault.
+    static const char* const da[] = {"", "", "text102", "text103", "text104", "text105"};
+    static const char* const prezzo[] = {"",        "text121", "text122", "text123",
+                                         "text124", "text125", "text126"};
+    const char* scaglione = nullptr;
+    auto incongruo = [&](bool vero, const char* campo) {
+        if (vero && !scaglione) scaglione = campo;
+    };
+    incongruo(t.limite_fascia1 == 0, "text101");
+    incongruo(t.prezzo_fascia1 == 0, prezzo[1]);
     for (std::size_t k = 2; k <= 5; ++k)
-        if (s.lo[k] > 0 && (s.lo[k] >= s.hi[k] || s.p[k] == 0)) incongruenze = true;
-    if (s.lo[6] > 0 && s.p[6] == 0) incongruenze = true;
-    if (incongruenze) return rifiuta("Ci sono incongruenze nella tabella scaglioni");
+        if (s.lo[k] > 0) {
+            incongruo(s.lo[k] >= s.hi[k], da[k]);
+            incongruo(s.p[k] == 0, prezzo[k]);
+        }
+    incongruo(s.lo[6] > 0 && s.p[6] == 0, prezzo[6]);
+    if (scaglione) return rifiuta_campo("Ci sono incongruenze nella tabella scaglioni", scaglione);
 
     const bool minimo = flag_attivo(t.consumo_minimo_attivo);
     const bool gruppo1 = flag_attivo(t.accessorie1_attive), gruppo2 = flag_attivo(t.accessorie2_attive);
     const char* percentuale = "Non è stata inserita la percentuale delle spese accessorie";
     const char* importo = "Non è stato inserito l'importo delle spese accessorie";
     const char* minimo_acc = "Non è stato inserito l'importo minimo da addebitare delle spese accessorie";
-    if (minimo && t.consumo_minimo == 0) return rifiuta("Non è stato inserito il valore del consumo minimo");
+    if (minimo && t.consumo_minimo == 0)
+        return rifiuta_campo("Non è stato inserito il valore del consumo minimo", "text150");
     if (gruppo1 && t.accessorie1_modo == 1.0) {
-        if (t.accessorie1_valori_1 == 0) return rifiuta(percentuale);
-        if (t.accessorie1_valori_3 == 0) return rifiuta(importo);
+        if (t.accessorie1_valori_1 == 0) return rifiuta_campo(percentuale, "text201");
+        if (t.accessorie1_valori_3 == 0) return rifiuta_campo(importo, "text203");
     }
     if (gruppo1 && flag_attivo(t.accessorie1_minimo_attivo) && t.accessorie1_valori_4 == 0)
-        return rifiuta(minimo_acc);
+        return rifiuta_campo(minimo_acc, "text204");
     if (gruppo2 && t.accessorie2_modo == 1.0) {
-        if (t.accessorie2_valori_1 == 0) return rifiuta(percentuale);
-        if (t.accessorie2_valori_3 == 0) return rifiuta(importo);
+        if (t.accessorie2_valori_1 == 0) return rifiuta_campo(percentuale, "text301");
+        if (t.accessorie2_valori_3 == 0) return rifiuta_campo(importo, "text303");
     }
     if (gruppo2 && flag_attivo(t.accessorie2_minimo_attivo) && t.accessorie2_valori_4 == 0)
-        return rifiuta(minimo_acc);
+        return rifiuta_campo(minimo_acc, "text304");
     if (flag_attivo(t.iva_attiva) && t.aliquota_iva == 0)
-        return rifiuta("Non è stata inserita l'aliquota iva");
+        return rifiuta_campo("Non è stata inserita l'aliquota iva", "text400");
 
     for (auto& r : righe) {
         const Valuta c = r.importo.value_or(Valuta());

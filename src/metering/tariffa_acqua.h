@@ -32,12 +32,19 @@ Valuta iva_acqua(Valuta imponibile, double aliquota, bool euro);
 // The band amount of a consumption C (before the minimum consumption).
 Valuta importo_scaglioni(const ParametriAcqua& t, Valuta consumo);
 
+// A refusal of the tariff: its message and the control of the field at fault.
+struct RifiutoTariffa {
+    QString messaggio;
+    QString campo;
+};
+
 // "&Calcola": checks the band table and the options (the first failure is
-// shown, nothing changes, false) and then prices every row whose consumption
-// (column 8) is not 0. A row priced earlier whose consumption has become 0
-// loses its consumption and accessory amounts and keeps its fixed share; a
-// row at 0 all along is left as it is.
-bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcqua& t, bool euro);
+// shown, nothing changes, false, and `rifiuto` names it) and then prices every
+// row whose consumption (column 8) is not 0. A row priced earlier whose
+// consumption has become 0 loses its consumption and accessory amounts and
+// keeps its fixed share; a row at 0 all along is left as it is.
+bool calcola_tariffa_acqua(std::vector<RigaContatore>& righe, const ParametriAcqua& t, bool euro,
+                           RifiutoTariffa* rifiuto = nullptr);
 
 // "&Inserisci ": the fixed share `t.importo_unitario` into every row (mode 1.0
 // the whole amount, 2.0 divided among the units, with `importo_unitario_attivo`

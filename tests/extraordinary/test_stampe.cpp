@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,8 +72,8 @@ TEST_F(StampeStraordinari, PerCategoriaColonneETotali) {
     // "Impianti" (Ascensore) before "Ordinarie" (Facciata, Pulizia).
     EXPECT_EQ(l.mid(8), (QStringList{"*Impianti", "", " Ascensore" + bianchi(21) + "      300,50",
                                      bianchi(32) + "------------  ------------",
-                                     bianchi(31) + "      300,50" + "  " + "      300,50", "", "*Ordinarie", "",
-                                     " Facciata" + bianchi(22) + "       99,50",
+                                     bianchi(31) + "      300,50" + "  " + "      300,50", "", "*Ordinarie",
+                                     "", " Facciata" + bianchi(22) + "       99,50",
                                      " Pulizia" + bianchi(23) + "    1.200,00",
                                      bianchi(32) + "------------  ------------",
                                      bianchi(31) + "    1.299,50" + "  " + "    1.299,50", "",
@@ -138,8 +139,8 @@ TEST_F(StampeStraordinari, ContatoriDiPagina9E7) {
     EXPECT_TRUE(pc[0].last().startsWith(" Voce 17"));
     EXPECT_TRUE(pt[0].last().startsWith("Voce 19"));
     // Continuation: address, heading not bold, no period.
-    EXPECT_EQ(pt[1].mid(0, 6),
-              (QStringList{"Condominio Aurora", rec_condo.indirizzo, rec_condo.citta, "", bianchi(40) + "T", ""}));
+    EXPECT_EQ(pt[1].mid(0, 6), (QStringList{"Condominio Aurora", rec_condo.indirizzo, rec_condo.citta, "",
+                                            bianchi(40) + "T", ""}));
     EXPECT_TRUE(pt[1][6].startsWith("Voce 20"));
 }
 
@@ -205,9 +206,16 @@ TEST_F(StampeStraordinari, FinestraStampaControlliEMessaggio) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Stampa bilancio straordinario");
     EXPECT_TRUE(controllo<QRadioButton>(w.get(), "Option1")->isChecked());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    controllo(w.get(), "command1")->setFocus(Qt::MouseFocusReason);
     controllo<QPushButton>(w.get(), "command1")->click();
+    QApplication::processEvents();
     EXPECT_EQ(u.testi(), QStringList({"Nessun bilancio straordinario selezionato"}));
     EXPECT_EQ(u.beep_suonati, 1);
+    // The refusal gives the focus back to the list of budgets.
+    EXPECT_EQ(QApplication::focusWidget(), controllo(w.get(), "combo2"));
     scegli(controllo<QComboBox>(w.get(), "combo2"), "Tetto");
     EXPECT_EQ(controllo<QLineEdit>(w.get(), "text1")->text(), "Bilancio straordinario: Tetto");
     controllo<QCheckBox>(w.get(), "Check3")->click();
@@ -247,16 +255,19 @@ TEST_F(FoglioRipartizione, RateUgualiArrotondate) {
     for (const auto& k : casi) {
         b.arrotondamento = k.arrotondamento;
         F1Book f;
-        foglio_ripartizione(f, {riga("01", 1, k.quota)}, straordinari::schema_ripartizione_straordinaria(b, "Tetto"),
-                            c, {{"00051", "ROSSI MARIO"}});
-        EXPECT_EQ(f.testo(1, 1),
-                  "Condominio Aurora   Bilancio straordinario: Tetto    gestione dal 01/01/2024 al 31/12/2024");
+        foglio_ripartizione(f, {riga("01", 1, k.quota)},
+                            straordinari::schema_ripartizione_straordinaria(b, "Tetto"), c,
+                            {{"00051", "ROSSI MARIO"}});
+        EXPECT_EQ(
+            f.testo(1, 1),
+            "Condominio Aurora   Bilancio straordinario: Tetto    gestione dal 01/01/2024 al 31/12/2024");
         EXPECT_EQ(f.testo(3, 1), "Importo rata prop.");
         EXPECT_EQ(f.numero(4, 1), k.rata) << k.quota << " " << k.arrotondamento;
     }
     b.rate_uguali = 0;
     F1Book f;
-    foglio_ripartizione(f, {riga("01", 1, 301.5)}, straordinari::schema_ripartizione_straordinaria(b, "Tetto"), c,
+    foglio_ripartizione(f, {riga("01", 1, 301.5)},
+                        straordinari::schema_ripartizione_straordinaria(b, "Tetto"), c,
                         {{"00051", "ROSSI MARIO"}});
     EXPECT_EQ(f.numero(4, 1), 0);
 }
@@ -276,7 +287,8 @@ TEST_F(FoglioRipartizione, ColonneSpuntateEPiuEdifici) {
     x.second.subentro_inquilino = 1;
     x.second.nuovo_inquilino = "00053";
     F1Book f;
-    foglio_ripartizione(f, {riga("01", 1, 100), riga("01", 2, 200), x}, straordinari::schema_ripartizione_straordinaria(b, "Tetto"), c,
+    foglio_ripartizione(f, {riga("01", 1, 100), riga("01", 2, 200), x},
+                        straordinari::schema_ripartizione_straordinaria(b, "Tetto"), c,
                         {{"00051", "ROSSI MARIO"}, {"00052", "BIANCHI ANNA"}, {"00053", "VERDI LUCA"}});
     rec_condo.supercondominio = 0;
     EXPECT_EQ(f.testo(3, 1), "Edificio A");
@@ -300,7 +312,8 @@ TEST_F(StampeStraordinari, FinestraRipartizioneRiscriveLeQuote) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Stampa ripartizione bilancio straordinario");
     EXPECT_EQ(testo_di(controllo<QCheckBox>(w.get(), "Check10")), "Importo rata proprietario");
-    EXPECT_EQ(testo_di(controllo<QLabel>(w.get(), "Label1")), "I dati vengono caricati nel foglio elettronico");
+    EXPECT_EQ(testo_di(controllo<QLabel>(w.get(), "Label1")),
+              "I dati vengono caricati nel foglio elettronico");
     // A name typed that is no budget: nothing.
     controllo<QComboBox>(w.get(), "combo2")->setEditText("Tett");
     controllo<QPushButton>(w.get(), "command1")->click();

@@ -1,12 +1,16 @@
 // The water window's fields as its user meets them: the date field that
 // neither prefills nor checks, the current readings typed from the opening,
-// and Esc inside a reading that keeps what was typed.
+// Esc inside a reading that keeps what was typed, and the tariff field at
+// fault taking the focus when "&Calcola" refuses the tariff.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -118,6 +122,84 @@ TEST_F(CampiAcqua, EscNellaCellaTieneLaDigitazione) {
     QApplication::processEvents();
     EXPECT_EQ(cella(w.get(), 0, 7), "600");
     EXPECT_EQ(cella(w.get(), 0, 8), "560");
+}
+
+// Each refusal of the tariff brings the "Parametri" tab forward with the focus
+// in the field at fault; nothing is priced.
+TEST_F(CampiAcqua, CalcolaRifiutatoMetteIlFuocoSulCampo) {
+    struct Caso {
+        const char* spunta; // ticked before "&Calcola"; nullptr: none
+        std::vector<std::pair<const char*, const char*>> valori;
+        const char* messaggio;
+        const char* campo;
+    } casi[] = {
+        {nullptr, {}, "Ci sono incongruenze nella tabella scaglioni", "text101"},
+        {nullptr, {{"text101", "100"}}, "Ci sono incongruenze nella tabella scaglioni", "text121"},
+        {nullptr,
+         {{"text101", "100"}, {"text121", "1"}, {"text102", "101"}, {"text112", "100"}, {"text122", "2"}},
+         "Ci sono incongruenze nella tabella scaglioni",
+         "text102"},
+        {nullptr,
+         {{"text101", "100"}, {"text121", "1"}, {"text106", "201"}},
+         "Ci sono incongruenze nella tabella scaglioni",
+         "text126"},
+        {"Check1",
+         {{"text101", "100"}, {"text121", "1"}},
+         "Non è stato inserito il valore del consumo minimo",
+         "text150"},
+        {"check2",
+         {{"text101", "100"}, {"text121", "1"}},
+         "Non è stata inserita la percentuale delle spese accessorie",
+         "text201"},
+        {"Check7",
+         {{"text101", "100"}, {"text121", "1"}, {"text301", "80"}},
+         "Non è stato inserito l'importo delle spese accessorie",
+         "text303"},
+        {"Check8", {{"text101", "100"}, {"text121", "1"}}, "Non è stata inserita l'aliquota iva", "text400"},
+    };
+    letture_iniziali({40, 50, 60});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campo);
+        auto w = finestra();
+        scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+        for (const auto& [nome, testo] : c.valori)
+            controllo<QLineEdit>(w.get(), nome)->setText(QString::fromUtf8(testo));
+        if (c.spunta) controllo<QCheckBox>(w.get(), c.spunta)->setChecked(true);
+        controllo<QTabWidget>(w.get(), "TabPro1")->setCurrentIndex(0);
+        auto* calcola = controllo<QPushButton>(w.get(), "Command10");
+        calcola->setFocus(Qt::MouseFocusReason);
+        u.messaggi.clear();
+        calcola->click();
+        QApplication::processEvents();
+        ASSERT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.campo);
+        EXPECT_EQ(controllo<QTabWidget>(w.get(), "TabPro1")->currentIndex(), 1);
+        EXPECT_EQ(cella(w.get(), 0, 17), "");
+    }
+}
+
+// Leaving a group's name, changed or not, gives its text to the bill's tick and
+// the grid's column: an empty name left as it was clears "(spese accessorie)".
+TEST_F(CampiAcqua, UscireDalNomeDelGruppoNeFaLaDidascalia) {
+    auto w = finestra();
+    controllo<QTabWidget>(w.get(), "TabPro1")->setCurrentIndex(1);
+    controllo<QCheckBox>(w.get(), "Check7")->click();
+    auto* nome = controllo<QLineEdit>(w.get(), "text20");
+    EXPECT_EQ(testo_di(controllo(w.get(), "Check13")), "(spese accessorie)");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    controllo(w.get(), "text301")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(testo_di(controllo(w.get(), "Check13")), "");
+    EXPECT_EQ(testo_di(controllo(w.get(), "Check14")), "(spese accessorie)");
+
+    nome->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(nome, "Fognatura");
+    controllo(w.get(), "text301")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(testo_di(controllo(w.get(), "Check13")), "Fognatura");
+    EXPECT_EQ(griglia(w.get())->model()->headerData(14, Qt::Horizontal).toString(), "Fognatura");
 }
 
 } // namespace test_campi_acqua_cpp

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QBrush>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
@@ -402,7 +403,8 @@ TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
     EXPECT_FALSE(controllo(w.get(), "text20")->isEnabled());
     // A name emptied while the window is open leaves empty captions.
     controllo<QLineEdit>(w.get(), "text10")->clear();
-    emit controllo<QLineEdit>(w.get(), "text10")->editingFinished();
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(controllo(w.get(), "text10"), &uscita);
     EXPECT_EQ(testo_di(controllo(w.get(), "Check14")), "");
     EXPECT_EQ(testo_di(controllo(w.get(), "Check13")), "(spese accessorie)");
     EXPECT_EQ(griglia(w.get())->model()->headerData(13, Qt::Horizontal).toString(), "");
