@@ -5,7 +5,6 @@
 #include "VXWRITE.h"
 #include "archivi.h"
 #include "finestra.h"
-#include "selezione_lista.h"
 #include "ui_WRITE5.h"
 #include "utente.h"
 
@@ -40,14 +39,7 @@ GruppoDestinatari WRITE5::gruppo() const {
 void WRITE5::scegli_destinatari() {
     const GruppoDestinatari g = gruppo();
     ui->Check1->setEnabled(g != GruppoDestinatari::Inquilini);
-    ui->List2->show();
-    ui->List1->clear();
-    ui->List2->clear();
-    const QStringList righe = ::scegli_destinatari(g, ui->Check1->isChecked());
-    ui->List2->addItems(righe);
-    ui->List1->addItems(::ordina_per_nominativo(righe));
-    for (QListWidget* l : {ui->List1, ui->List2})
-        seleziona_tutte(l);
+    carica_liste_destinatari(ui->List2, ui->List1, g, ui->Check1->isChecked());
 }
 
 void WRITE5::doppi(QListWidget* l) {
