@@ -1,6 +1,8 @@
 #include "WRITE5.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "VXWRITE.h"
 #include "archivi.h"
@@ -29,6 +31,17 @@ WRITE5::WRITE5(VXWRITE* vxwrite, QWidget* padre)
 }
 
 WRITE5::~WRITE5() = default;
+
+void WRITE5::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Placed as a function window is: centred across, one eighth of the free
+    // height from the top.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        const QRect s = schermo->availableGeometry();
+        const QSize d = frameGeometry().size();
+        move(s.x() + (s.width() - d.width()) / 2, s.y() + std::max(0, (s.height() - d.height()) / 8));
+    }
+}
 
 GruppoDestinatari WRITE5::gruppo() const {
     if (ui->Option1->isChecked()) return GruppoDestinatari::Proprietari;
