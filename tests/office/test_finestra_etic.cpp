@@ -225,13 +225,27 @@ TEST_F(FinestraEtic, StampaManualeSuTreFogli) {
     EXPECT_EQ(testo_pdf(u.pdf()[0]).count("ETICHETTA"), 50);
 }
 
+// Three units owned by VERDI, ROSSI and BIANCHI, in that key order.
+class EticTreUnita : public OfficeTest {
+protected:
+    EticTreUnita() {
+        const QString verdi = cond.persona(persona_completa("VERDI LUCA", "Via Verdi 3"));
+        cond.scrivi_unita("01001", unita_di_prova("Appartamento 1", "A", "1", "1", verdi));
+        cond.scrivi_unita("01002", unita_di_prova("Appartamento 2", "A", "2", "2", rossi));
+        cond.scrivi_unita("01003", unita_di_prova("Appartamento 3", "A", "3", "3", bianchi));
+    }
+    // The names on the first sheet printed, label by label.
+    static QStringList nomi_stampati(ETIC& w) {
+        QStringList nomi;
+        for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
+            nomi << c.testo.section('\r', 0, 0);
+        return nomi;
+    }
+};
+
 // Two names chosen, three labels each: six labels, each name's three in a
 // row, in the order of the list on view.
-TEST_F(FinestraEtic, DueNominativiPerTre) {
-    const QString verdi = cond.persona(persona_completa("VERDI LUCA", "Via Verdi 3"));
-    cond.scrivi_unita("01001", unita_di_prova("Appartamento 1", "A", "1", "1", verdi));
-    cond.scrivi_unita("01002", unita_di_prova("Appartamento 2", "A", "2", "2", rossi));
-    cond.scrivi_unita("01003", unita_di_prova("Appartamento 3", "A", "3", "3", bianchi));
+TEST_F(EticTreUnita, DueNominativiPerTre) {
     ETIC w;
     auto* l2 = x<QListWidget>(w, "List2");
     ASSERT_EQ(l2->count(), 3);
@@ -243,31 +257,21 @@ TEST_F(FinestraEtic, DueNominativiPerTre) {
     l2->item(2)->setSelected(false); // BIANCHI out
     u.stampanti.push_back(true);
     x<QPushButton>(w, "command4")->click();
-    QStringList nomi;
-    for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
-        nomi << c.testo.section('\r', 0, 0);
-    EXPECT_EQ(nomi, QStringList({"VERDI LUCA", "VERDI LUCA", "VERDI LUCA", "ROSSI MARIO", "ROSSI MARIO",
-                                 "ROSSI MARIO"}));
+    EXPECT_EQ(nomi_stampati(w), QStringList({"VERDI LUCA", "VERDI LUCA", "VERDI LUCA", "ROSSI MARIO",
+                                             "ROSSI MARIO", "ROSSI MARIO"}));
     EXPECT_EQ(w.VSPrinter1().pagine()[0].celle[3].testo, "ROSSI MARIO\rVia Roma 1\r20100 Milano MI");
     // By name after "&Ordina per nominativo" (every row selected there).
     x<QPushButton>(w, "command6")->click();
     imposta(w, "text7", 1);
     u.stampanti.push_back(true);
     x<QPushButton>(w, "command4")->click();
-    nomi.clear();
-    for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
-        nomi << c.testo.section('\r', 0, 0);
-    EXPECT_EQ(nomi, QStringList({"BIANCHI ANNA", "ROSSI MARIO", "VERDI LUCA"}));
+    EXPECT_EQ(nomi_stampati(w), QStringList({"BIANCHI ANNA", "ROSSI MARIO", "VERDI LUCA"}));
 }
 
 // Choosing a group after "&Ordina per nominativo" shows the units' order
 // again and prints in it; "Anche comproprietari" is off for the tenants; every
 // list opens with every row selected and the first one current.
-TEST_F(FinestraEtic, UnGruppoRimetteLOrdineDelleUnita) {
-    const QString verdi = cond.persona(persona_completa("VERDI LUCA", "Via Verdi 3"));
-    cond.scrivi_unita("01001", unita_di_prova("Appartamento 1", "A", "1", "1", verdi));
-    cond.scrivi_unita("01002", unita_di_prova("Appartamento 2", "A", "2", "2", rossi));
-    cond.scrivi_unita("01003", unita_di_prova("Appartamento 3", "A", "3", "3", bianchi));
+TEST_F(EticTreUnita, UnGruppoRimetteLOrdineDelleUnita) {
     ETIC w;
     auto* l1 = x<QListWidget>(w, "List1");
     auto* l2 = x<QListWidget>(w, "List2");
@@ -288,10 +292,7 @@ TEST_F(FinestraEtic, UnGruppoRimetteLOrdineDelleUnita) {
     griglia_3x8(w);
     u.stampanti.push_back(true);
     x<QPushButton>(w, "command4")->click();
-    QStringList nomi;
-    for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
-        nomi << c.testo.section('\r', 0, 0);
-    EXPECT_EQ(nomi, QStringList({"VERDI LUCA", "ROSSI MARIO", "BIANCHI ANNA"}));
+    EXPECT_EQ(nomi_stampati(w), QStringList({"VERDI LUCA", "ROSSI MARIO", "BIANCHI ANNA"}));
 }
 
 class EticFornitori : public FornitoriTest {
