@@ -1,5 +1,6 @@
 #include "ETIC.h"
 
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QTabBar>
 
@@ -207,8 +208,13 @@ void ETIC::salva_layout() {
     const QString file = utente().file_da_salvare(this, "Salva", QString(), "*.eti (*.eti)");
     if (file.isEmpty()) return;
     // A folder's name (ending with "/") takes no extension: it is refused as a folder.
-    const QString eti =
-        file.endsWith(".eti", Qt::CaseInsensitive) || file.endsWith('/') ? file : file + ".eti";
+    const bool completo = file.endsWith(".eti", Qt::CaseInsensitive) || file.endsWith('/');
+    const QString eti = completo ? file : file + ".eti";
+    // The dialog asked about the name as typed: a layout that the extension
+    // added now names is not replaced unasked.
+    if (!completo && QFileInfo::exists(eti) &&
+        messaggio(nome_leggibile(eti) + " esiste già.\nSostituirlo?", 36, "Salva") != 6)
+        return;
     if (!file_scrivibile(eti)) return;
     QString motivo;
     if (!salva_layout_eti(eti, layout(), &motivo))

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,32 @@ TEST_F(FinestraEtic, SalvaEApriUnLayout) {
     EXPECT_EQ(l.allineamento, 8);
     EXPECT_EQ(l.testo, salvato.testo);
     EXPECT_TRUE(u.messaggi.empty());
+}
+
+// A name typed without its extension takes ".eti"; a layout of that name is
+// replaced only when the user says so.
+TEST_F(FinestraEtic, LEstensioneAggiuntaNonSostituisceSenzaChiedere) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("indirizzi.eti");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio\r\n");
+    }
+    ETIC w;
+    griglia_3x8(w);
+    for (const int risposta : {7, 6}) {
+        u.messaggi.clear();
+        u.risposte = {risposta};
+        u.file_scelti.push_back(dir.filePath("indirizzi"));
+        x<QPushButton>(w, "Command2")->click();
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi.back().testo.endsWith(" esiste già.\nSostituirlo?"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().startsWith("vecchio"), risposta == 7) << risposta;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("indirizzi")));
 }
 
 // A bad line stops the loading there without a message; a first line of "5"
