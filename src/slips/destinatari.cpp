@@ -192,6 +192,7 @@ void elimina_nominativi_doppi(QListWidget* lista) {
 void carica_liste_destinatari(QListWidget* per_unita, QListWidget* per_nome, GruppoDestinatari gruppo,
                               bool comproprietari) {
     per_unita->show();
+    per_unita->raise();
     per_unita->clear();
     per_nome->clear();
     const QStringList righe = scegli_destinatari(gruppo, comproprietari);
