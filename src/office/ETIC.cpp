@@ -1,5 +1,6 @@
 #include "ETIC.h"
 
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QTabBar>
 
@@ -10,7 +11,8 @@
 #include "destinatari.h"
 #include "finestra.h"
 #include "finestre.h"
-#include "fuoco_finestra.h"
+#include "fuoco_rifiuti.h"
+#include "selezione_lista.h"
 #include "sfondo.h"
 #include "ui_ETIC.h"
 #include "utente.h"
@@ -18,12 +20,14 @@
 REGISTRA_FINESTRA("v3", ETIC);
 
 namespace {
-const char* const ALLINEAMENTI[] = {"in alto a sinistra",  "in alto e centrato",  "in alto a destra",
-                                    "in basso a sinistra", "in basso e centrato", "in basso a destra",
-                                    "centrato a sinistra", "centrato",            "centrato a destra"};
+const char* const ALLINEAMENTI[] = {
+    "in alto a sinistra",  "in alto e centrato", "in alto a destra",    "in basso a sinistra",
+    "in basso e centrato", "in basso a destra",  "centrato a sinistra", "centrato",
+    "centrato a destra"};
 } // namespace
 
-ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), stampa_(std::make_unique<VSPrinter>()) {
+ETIC::ETIC(QWidget* padre)
+    : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), stampa_(std::make_unique<VSPrinter>()) {
     ui->setupUi(this);
     // One line of one font each: the list measures one row, not every row.
     for (QListWidget* l : {ui->List1, ui->List2, ui->List3})
@@ -34,8 +38,8 @@ ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), s
     struct Limite {
         campo_importo* campo;
         int decimali, cifre;
-    } limiti[] = {{ui->text1, 0, 2}, {ui->text2, 0, 2}, {ui->text3, 1, 3}, {ui->text4, 1, 3}, {ui->text5, 1, 2},
-                  {ui->text6, 1, 2}, {ui->text25, 0, 3}, {ui->text7, 0, 3}};
+    } limiti[] = {{ui->text1, 0, 2}, {ui->text2, 0, 2}, {ui->text3, 1, 3},  {ui->text4, 1, 3},
+                  {ui->text5, 1, 2}, {ui->text6, 1, 2}, {ui->text25, 0, 3}, {ui->text7, 0, 3}};
     for (const Limite& l : limiti) {
         l.campo->imposta_decimali(l.decimali);
         l.campo->imposta_cifre_intere(l.cifre);
@@ -72,7 +76,10 @@ ETIC::ETIC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::ETIC>()), s
     connect(ui->command1, &QPushButton::clicked, this, &ETIC::scegli_carattere);
     connect(ui->Command2, &QPushButton::clicked, this, &ETIC::salva_layout);
     connect(ui->Command3, &QPushButton::clicked, this, &ETIC::apri_layout);
-    connect(ui->command6, &QPushButton::clicked, this, [this] { ui->List2->hide(); ui->List1->show(); });
+    connect(ui->command6, &QPushButton::clicked, this, [this] {
+        ui->List2->hide();
+        ui->List1->show();
+    });
     connect(ui->command7, &QPushButton::clicked, this, &ETIC::elimina_nominativi_doppi);
     connect(ui->command4, &QPushButton::clicked, this, &ETIC::stampa);
     connect(ui->command5, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
@@ -92,7 +99,10 @@ ETIC::~ETIC() = default;
 
 LayoutEtichette ETIC::layout() const {
     LayoutEtichette l;
-    l.foglio = ui->Option9->isChecked() ? 2 : ui->Option10->isChecked() ? 3 : ui->Option11->isChecked() ? 4 : 1;
+    l.foglio = ui->Option9->isChecked()    ? 2
+               : ui->Option10->isChecked() ? 3
+               : ui->Option11->isChecked() ? 4
+                                           : 1;
     l.altezza_foglio = ui->text25->valore_double();
     l.colonne = int(ui->text1->valore_double());
     l.righe = int(ui->text2->valore_double());
@@ -107,7 +117,8 @@ LayoutEtichette ETIC::layout() const {
     l.barrato = carattere_.strikeOut();
     l.sottolineato = carattere_.underline();
     l.allineamento = ui->combo1->currentIndex();
-    l.testo = {ui->testo1->text(), ui->testo2->text(), ui->testo3->text(), ui->testo4->text(), ui->testo5->text()};
+    l.testo = {ui->testo1->text(), ui->testo2->text(), ui->testo3->text(), ui->testo4->text(),
+               ui->testo5->text()};
     return l;
 }
 
@@ -197,8 +208,13 @@ void ETIC::salva_layout() {
     const QString file = utente().file_da_salvare(this, "Salva", QString(), "*.eti (*.eti)");
     if (file.isEmpty()) return;
     // A folder's name (ending with "/") takes no extension: it is refused as a folder.
-    const QString eti =
-        file.endsWith(".eti", Qt::CaseInsensitive) || file.endsWith('/') ? file : file + ".eti";
+    const bool completo = file.endsWith(".eti", Qt::CaseInsensitive) || file.endsWith('/');
+    const QString eti = completo ? file : file + ".eti";
+    // The dialog asked about the name as typed: a layout that the extension
+    // added now names is not replaced unasked.
+    if (!completo && QFileInfo::exists(eti) &&
+        messaggio(nome_leggibile(eti) + " esiste già.\nSostituirlo?", 36, "Salva") != 6)
+        return;
     if (!file_scrivibile(eti)) return;
     QString motivo;
     if (!salva_layout_eti(eti, layout(), &motivo))
@@ -220,16 +236,12 @@ void ETIC::anteprima() {
 }
 
 void ETIC::scegli_destinatari() {
-    const GruppoDestinatari g = ui->option5->isChecked()  ? GruppoDestinatari::Proprietari
+    const GruppoDestinatari g = ui->option5->isChecked()   ? GruppoDestinatari::Proprietari
                                 : ui->Option4->isChecked() ? GruppoDestinatari::Inquilini
                                                            : GruppoDestinatari::Entrambi;
-    const QStringList righe = ::scegli_destinatari(g, ui->check2->isChecked());
-    ui->List1->clear();
-    ui->List2->clear();
-    ui->List2->addItems(righe);
-    ui->List1->addItems(ordina_per_nominativo(righe));
-    for (QListWidget* l : {ui->List1, ui->List2})
-        l->selectAll();
+    // As in the letters' picker: co-owners only for owners, the units' order on view again.
+    ui->check2->setEnabled(g != GruppoDestinatari::Inquilini);
+    carica_liste_destinatari(ui->List2, ui->List1, g, ui->check2->isChecked());
 }
 
 void ETIC::elimina_nominativi_doppi() {
@@ -243,7 +255,7 @@ void ETIC::carica_fornitori() {
     utente().clessidra(true);
     ui->List3->clear();
     ui->List3->addItems(::carica_fornitori());
-    ui->List3->selectAll();
+    seleziona_tutte(ui->List3);
     utente().clessidra(false);
 }
 
@@ -269,7 +281,7 @@ void ETIC::stampa() {
     if (mancante) {
         beep();
         messaggio(mancante, 48, QString());
-        metti_fuoco(campo);
+        fuoco_dopo_rifiuto(this, mancante, campo);
         return;
     }
     if (ui->Option1->isChecked())
@@ -299,8 +311,8 @@ void ETIC::stampa_etichette_elenco() {
     // The labels are held in memory and laid out at once: a bound keeps a run printable.
     if (qint64(codici.size()) * per_nominativo > MASSIMO_ETICHETTE) {
         beep();
-        messaggio(QString("Non si possono stampare più di %1 etichette in una volta").arg(MASSIMO_ETICHETTE), 48,
-                  QString());
+        messaggio(QString("Non si possono stampare più di %1 etichette in una volta").arg(MASSIMO_ETICHETTE),
+                  48, QString());
         return;
     }
     if (!stampa_->dialogo_stampante(this)) return;

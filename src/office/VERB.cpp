@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "VXWRITE.h"
 #include "apri_voce.h"
@@ -30,14 +31,18 @@ void VERB::riempi() {
     const QString scelto = ui->List1->currentItem() ? ui->List1->currentItem()->text() : QString();
     ui->File1->clear();
     ui->List1->clear();
-    // "*.ver" in any case, in alphabetical order; a folder that cannot be read lists nothing.
+    // "*.ver" in any case; the list in alphabetical order of the names, not of
+    // the file names ("a-b.ver" sorts before "a.ver", "a" before "a-b").
     const QDir cartella(cartella_minute());
-    const QStringList file =
-        cartella.entryList({"*.ver"}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    QStringList file;
+    for (const QString& f : cartella.entryList({"*.ver"}, QDir::Files | QDir::Readable, QDir::NoSort))
+        if (f.right(4).toUpper() == ".VER") file << f;
+    std::sort(file.begin(), file.end(), [](const QString& a, const QString& b) {
+        return a.chopped(4).compare(b.chopped(4), Qt::CaseInsensitive) < 0;
+    });
     for (const QString& f : file) {
-        if (f.right(4).toUpper() != ".VER") continue;
         ui->File1->addItem(f);
-        auto* voce = new QListWidgetItem(f.left(f.size() - 4), ui->List1);
+        auto* voce = new QListWidgetItem(f.chopped(4), ui->List1);
         voce->setData(Qt::UserRole, f);
     }
     // The choice survives a refresh when its minute is still there.

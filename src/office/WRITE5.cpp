@@ -1,11 +1,12 @@
 #include "WRITE5.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "VXWRITE.h"
 #include "archivi.h"
 #include "finestra.h"
-#include "selezione_lista.h"
 #include "ui_WRITE5.h"
 #include "utente.h"
 
@@ -31,6 +32,17 @@ WRITE5::WRITE5(VXWRITE* vxwrite, QWidget* padre)
 
 WRITE5::~WRITE5() = default;
 
+void WRITE5::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Placed as a function window is: centred across, one eighth of the free
+    // height from the top.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        const QRect s = schermo->availableGeometry();
+        const QSize d = frameGeometry().size();
+        move(s.x() + (s.width() - d.width()) / 2, s.y() + std::max(0, (s.height() - d.height()) / 8));
+    }
+}
+
 GruppoDestinatari WRITE5::gruppo() const {
     if (ui->Option1->isChecked()) return GruppoDestinatari::Proprietari;
     if (ui->Option2->isChecked()) return GruppoDestinatari::Inquilini;
@@ -40,14 +52,7 @@ GruppoDestinatari WRITE5::gruppo() const {
 void WRITE5::scegli_destinatari() {
     const GruppoDestinatari g = gruppo();
     ui->Check1->setEnabled(g != GruppoDestinatari::Inquilini);
-    ui->List2->show();
-    ui->List1->clear();
-    ui->List2->clear();
-    const QStringList righe = ::scegli_destinatari(g, ui->Check1->isChecked());
-    ui->List2->addItems(righe);
-    ui->List1->addItems(::ordina_per_nominativo(righe));
-    for (QListWidget* l : {ui->List1, ui->List2})
-        seleziona_tutte(l);
+    carica_liste_destinatari(ui->List2, ui->List1, g, ui->Check1->isChecked());
 }
 
 void WRITE5::doppi(QListWidget* l) {

@@ -26,6 +26,9 @@ public:
     void ordina_per_nominativo();    // Command3
     void stampa();                   // command1
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     GruppoDestinatari gruppo() const;
     static void doppi(QListWidget* l);

@@ -165,8 +165,9 @@ QStringList scegli_destinatari(GruppoDestinatari gruppo, bool comproprietari) {
 }
 
 QStringList ordina_per_nominativo(QStringList righe) {
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(righe.begin(), righe.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     return righe;
 }
 
@@ -186,6 +187,19 @@ void elimina_nominativi_doppi(QListWidget* lista) {
     std::vector<bool> scelte = righe_selezionate(lista);
     elimina_nominativi_doppi(righe, scelte);
     seleziona_righe(lista, scelte);
+}
+
+void carica_liste_destinatari(QListWidget* per_unita, QListWidget* per_nome, GruppoDestinatari gruppo,
+                              bool comproprietari) {
+    per_unita->show();
+    per_unita->raise();
+    per_unita->clear();
+    per_nome->clear();
+    const QStringList righe = scegli_destinatari(gruppo, comproprietari);
+    per_unita->addItems(righe);
+    per_nome->addItems(ordina_per_nominativo(righe));
+    seleziona_tutte(per_unita);
+    seleziona_tutte(per_nome);
 }
 
 QStringList codici_selezionati(const QListWidget* lista) {

@@ -51,5 +51,10 @@ void elimina_nominativi_doppi(const QStringList& righe, std::vector<bool>& selez
 // The same on a list shown: its lines and selection read, and the new
 // selection set, each in one step.
 void elimina_nominativi_doppi(QListWidget* lista);
+// A picker's two lists loaded for a group: `per_unita` in the units' order,
+// shown again over `per_nome`, which holds the same lines in name order;
+// every line of both selected and the first made current.
+void carica_liste_destinatari(QListWidget* per_unita, QListWidget* per_nome, GruppoDestinatari gruppo,
+                              bool comproprietari);
 // The person's codes of the lines selected in a list, in list order.
 QStringList codici_selezionati(const QListWidget* lista);

@@ -1,8 +1,10 @@
 // The label window through its named controls: the sheet and its lengths in
 // twips, the layout files, the runs it prints and what it refuses.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +59,10 @@ TEST_F(FinestraEtic, FoglioEMisureInTwipNellAnteprima) {
         const char* opzione;
         double altezza_personale;
         double altezza_twip;
-    } casi[] = {{"Option8", 0, 16839.9}, {"Option9", 0, 15840}, {"Option10", 0, 17280}, {"Option11", 123, 123 * 56.7}};
+    } casi[] = {{"Option8", 0, 16839.9},
+                {"Option9", 0, 15840},
+                {"Option10", 0, 17280},
+                {"Option11", 123, 123 * 56.7}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.opzione);
         x<QRadioButton>(w, c.opzione)->click();
@@ -141,8 +146,8 @@ TEST_F(FinestraEtic, SalvaEApriUnLayout) {
     EXPECT_TRUE(dati.endsWith("fine\r\n"));
     EXPECT_TRUE(dati.contains("Citt\xe0, \"centro\"\r\n")); // "à" as one byte of code page 1252
     const QStringList righe = testo_1252(dati).split("\r\n");
-    EXPECT_EQ(righe.mid(0, 10), QStringList({"4", " 300", "3", "8", " 705 ", " 370 ", " 42 ", " 100 ",
-                                             "Courier New", " 10 "}));
+    EXPECT_EQ(righe.mid(0, 10),
+              QStringList({"4", " 300", "3", "8", " 705 ", " 370 ", " 42 ", " 100 ", "Courier New", " 10 "}));
     EXPECT_EQ(righe[14], " 8 ");
     EXPECT_EQ(u.titoli.last(), "Salva");
 
@@ -161,6 +166,32 @@ TEST_F(FinestraEtic, SalvaEApriUnLayout) {
     EXPECT_TRUE(u.messaggi.empty());
 }
 
+// A name typed without its extension takes ".eti"; a layout of that name is
+// replaced only when the user says so.
+TEST_F(FinestraEtic, LEstensioneAggiuntaNonSostituisceSenzaChiedere) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("indirizzi.eti");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio\r\n");
+    }
+    ETIC w;
+    griglia_3x8(w);
+    for (const int risposta : {7, 6}) {
+        u.messaggi.clear();
+        u.risposte = {risposta};
+        u.file_scelti.push_back(dir.filePath("indirizzi"));
+        x<QPushButton>(w, "Command2")->click();
+        ASSERT_EQ(u.messaggi.size(), 1u);
+        EXPECT_TRUE(u.messaggi.back().testo.endsWith(" esiste già.\nSostituirlo?"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().startsWith("vecchio"), risposta == 7) << risposta;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("indirizzi")));
+}
+
 // A bad line stops the loading there without a message; a first line of "5"
 // keeps the sheet chosen; the lines before the bad one stay applied.
 TEST_F(FinestraEtic, RigaIllegibileFermaIlCaricamento) {
@@ -168,10 +199,11 @@ TEST_F(FinestraEtic, RigaIllegibileFermaIlCaricamento) {
     const QString file = dir.filePath("rotto.eti");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(in_cp1252(QStringList({"5", " 0", "2", "7", " 800 ", " 360 ", " 0 ", " 0 ", "Arial", " dieci ", "True",
-                                   "False", "False", "False", " 1 ", "a", "b", "c", "d", "e"})
-                          .join("\r\n") +
-                      "\r\n"));
+    f.write(in_cp1252(
+        QStringList({"5",    " 0",    "2",     "7",     " 800 ", " 360 ", " 0 ", " 0 ", "Arial", " dieci ",
+                     "True", "False", "False", "False", " 1 ",   "a",     "b",   "c",   "d",     "e"})
+            .join("\r\n") +
+        "\r\n"));
     f.close();
     ETIC w;
     x<QRadioButton>(w, "Option10")->click();
@@ -220,13 +252,27 @@ TEST_F(FinestraEtic, StampaManualeSuTreFogli) {
     EXPECT_EQ(testo_pdf(u.pdf()[0]).count("ETICHETTA"), 50);
 }
 
+// Three units owned by VERDI, ROSSI and BIANCHI, in that key order.
+class EticTreUnita : public OfficeTest {
+protected:
+    EticTreUnita() {
+        const QString verdi = cond.persona(persona_completa("VERDI LUCA", "Via Verdi 3"));
+        cond.scrivi_unita("01001", unita_di_prova("Appartamento 1", "A", "1", "1", verdi));
+        cond.scrivi_unita("01002", unita_di_prova("Appartamento 2", "A", "2", "2", rossi));
+        cond.scrivi_unita("01003", unita_di_prova("Appartamento 3", "A", "3", "3", bianchi));
+    }
+    // The names on the first sheet printed, label by label.
+    static QStringList nomi_stampati(ETIC& w) {
+        QStringList nomi;
+        for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
+            nomi << c.testo.section('\r', 0, 0);
+        return nomi;
+    }
+};
+
 // Two names chosen, three labels each: six labels, each name's three in a
 // row, in the order of the list on view.
-TEST_F(FinestraEtic, DueNominativiPerTre) {
-    const QString verdi = cond.persona(persona_completa("VERDI LUCA", "Via Verdi 3"));
-    cond.scrivi_unita("01001", unita_di_prova("Appartamento 1", "A", "1", "1", verdi));
-    cond.scrivi_unita("01002", unita_di_prova("Appartamento 2", "A", "2", "2", rossi));
-    cond.scrivi_unita("01003", unita_di_prova("Appartamento 3", "A", "3", "3", bianchi));
+TEST_F(EticTreUnita, DueNominativiPerTre) {
     ETIC w;
     auto* l2 = x<QListWidget>(w, "List2");
     ASSERT_EQ(l2->count(), 3);
@@ -238,21 +284,42 @@ TEST_F(FinestraEtic, DueNominativiPerTre) {
     l2->item(2)->setSelected(false); // BIANCHI out
     u.stampanti.push_back(true);
     x<QPushButton>(w, "command4")->click();
-    QStringList nomi;
-    for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
-        nomi << c.testo.section('\r', 0, 0);
-    EXPECT_EQ(nomi, QStringList({"VERDI LUCA", "VERDI LUCA", "VERDI LUCA", "ROSSI MARIO", "ROSSI MARIO",
-                                 "ROSSI MARIO"}));
+    EXPECT_EQ(nomi_stampati(w), QStringList({"VERDI LUCA", "VERDI LUCA", "VERDI LUCA", "ROSSI MARIO",
+                                             "ROSSI MARIO", "ROSSI MARIO"}));
     EXPECT_EQ(w.VSPrinter1().pagine()[0].celle[3].testo, "ROSSI MARIO\rVia Roma 1\r20100 Milano MI");
     // By name after "&Ordina per nominativo" (every row selected there).
     x<QPushButton>(w, "command6")->click();
     imposta(w, "text7", 1);
     u.stampanti.push_back(true);
     x<QPushButton>(w, "command4")->click();
-    nomi.clear();
-    for (const CellaStampa& c : w.VSPrinter1().pagine()[0].celle)
-        nomi << c.testo.section('\r', 0, 0);
-    EXPECT_EQ(nomi, QStringList({"BIANCHI ANNA", "ROSSI MARIO", "VERDI LUCA"}));
+    EXPECT_EQ(nomi_stampati(w), QStringList({"BIANCHI ANNA", "ROSSI MARIO", "VERDI LUCA"}));
+}
+
+// Choosing a group after "&Ordina per nominativo" shows the units' order
+// again and prints in it; "Anche comproprietari" is off for the tenants; every
+// list opens with every row selected and the first one current.
+TEST_F(EticTreUnita, UnGruppoRimetteLOrdineDelleUnita) {
+    ETIC w;
+    auto* l1 = x<QListWidget>(w, "List1");
+    auto* l2 = x<QListWidget>(w, "List2");
+    x<QRadioButton>(w, "Option2")->click();
+    x<QPushButton>(w, "command6")->click();
+    ASSERT_TRUE(l2->isHidden());
+    x<QRadioButton>(w, "Option4")->click();
+    EXPECT_FALSE(l2->isHidden());
+    EXPECT_FALSE(x<QCheckBox>(w, "check2")->isEnabled());
+    x<QRadioButton>(w, "Option3")->click();
+    EXPECT_TRUE(x<QCheckBox>(w, "check2")->isEnabled());
+    for (QListWidget* l : {l1, l2}) {
+        EXPECT_EQ(l->currentRow(), 0) << l->objectName().toStdString();
+        EXPECT_EQ(l->selectedItems().size(), 3);
+    }
+    x<QPushButton>(w, "command6")->click();
+    x<QRadioButton>(w, "Option3")->click();
+    griglia_3x8(w);
+    u.stampanti.push_back(true);
+    x<QPushButton>(w, "command4")->click();
+    EXPECT_EQ(nomi_stampati(w), QStringList({"VERDI LUCA", "ROSSI MARIO", "BIANCHI ANNA"}));
 }
 
 class EticFornitori : public FornitoriTest {
@@ -311,7 +378,8 @@ TEST_F(EticFornitori, OltreVentimilaEtichetteERigheTagliate) {
     const auto& celle = w.VSPrinter1().pagine()[0].celle;
     ASSERT_EQ(celle.size(), 2u);
     EXPECT_EQ(celle[0].testo.section('\r', 0, 0), "FORNITORE 01");
-    EXPECT_EQ(celle[1].testo, QString(40, 'N') + "\r" + QString(45, 'I') + "\r10100 " + QString(60, 'C') + " ");
+    EXPECT_EQ(celle[1].testo,
+              QString(40, 'N') + "\r" + QString(45, 'I') + "\r10100 " + QString(60, 'C') + " ");
 }
 
 } // namespace test_finestra_etic

@@ -50,10 +50,22 @@ using Finestre = OfficeTest;
 TEST_F(Finestre, LoScrittoreHaISuoiControlliEParteVuoto) {
     VXWRITE w;
     EXPECT_EQ(w.windowTitle(), "VelmoraWrite");
-    const char* testi[] = {"Nuovo testo", "Apri",         "Salva",        "Stampa",      "Anteprima",
-                           "Taglia",      "Copia",        "Incolla",      "Annulla",     "Ripristina",
-                           "Colore testo", "Colore sfondo", "&Mostra/Nasconde caratteri di controllo",
-                           "Inserisce dati nei campi", "Tabella", "Bordi tabella"};
+    const char* testi[] = {"Nuovo testo",
+                           "Apri",
+                           "Salva",
+                           "Stampa",
+                           "Anteprima",
+                           "Taglia",
+                           "Copia",
+                           "Incolla",
+                           "Annulla",
+                           "Ripristina",
+                           "Colore testo",
+                           "Colore sfondo",
+                           "&Mostra/Nasconde caratteri di controllo",
+                           "Inserisce dati nei campi",
+                           "Tabella",
+                           "Bordi tabella"};
     for (int n = 1; n <= 16; ++n)
         EXPECT_EQ(ctl<QToolButton>(&w, QString("CSCmdBtn%1").arg(n).toUtf8())->text(), testi[n - 1]);
     for (const char* n : {"VisualWriter1", "VWRuler1", "VWStatusBar1", "VWButtonBar1", "Picture1", "Label1"})
@@ -109,8 +121,8 @@ TEST_F(Finestre, CaratteriDiControlloTastoInsEVirgolaDelTastierino) {
         QMouseEvent clic(QEvent::MouseButtonPress, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(t->viewport(), &clic);
-        QMouseEvent rilascio(QEvent::MouseButtonRelease, punto, t->viewport()->mapToGlobal(punto), Qt::LeftButton,
-                             Qt::NoButton, Qt::NoModifier);
+        QMouseEvent rilascio(QEvent::MouseButtonRelease, punto, t->viewport()->mapToGlobal(punto),
+                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(t->viewport(), &rilascio);
         tasto(t, Qt::Key_Z, Qt::NoModifier, "z");
     }
@@ -166,14 +178,15 @@ TEST_F(Finestre, IlMenuDelDocumento) {
     QMenu* m = menu_popup("PopMenu6");
     ASSERT_NE(m, nullptr);
     w.show();
-    QMouseEvent destro(QEvent::MouseButtonPress, QPointF(200, 200), t->viewport()->mapToGlobal(QPointF(200, 200)),
-                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent destro(QEvent::MouseButtonPress, QPointF(200, 200),
+                       t->viewport()->mapToGlobal(QPointF(200, 200)), Qt::RightButton, Qt::RightButton,
+                       Qt::NoModifier);
     QApplication::sendEvent(t->viewport(), &destro);
     EXPECT_TRUE(m->isVisible());
     m->hide();
     // Elsewhere in the window it does not.
-    QMouseEvent altrove(QEvent::MouseButtonPress, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::RightButton,
-                        Qt::RightButton, Qt::NoModifier);
+    QMouseEvent altrove(QEvent::MouseButtonPress, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)),
+                        Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(ctl<QWidget>(&w, "Picture1"), &altrove);
     EXPECT_FALSE(m->isVisible());
 }
@@ -205,15 +218,17 @@ TEST_F(Finestre, InserisciTestoEImmagine) {
             // Qt writes no GIF: a one-pixel one by hand.
             QFile g(f);
             ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-            g.write(QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c0000000001000100000202"
-                                        "4401003b"));
+            g.write(QByteArray::fromHex(
+                "47494638396101000100800000ff000000000021f90401000000002c0000000001000100000202"
+                "4401003b"));
         } else {
             ASSERT_TRUE(img.save(f, formato)) << formato;
         }
         u.file_scelti = {f};
         w.vxwrite_inserisci_immagine();
         ++immagini;
-        EXPECT_EQ(t->documento()->toPlainText().count(QChar::ObjectReplacementCharacter), immagini) << formato;
+        EXPECT_EQ(t->documento()->toPlainText().count(QChar::ObjectReplacementCharacter), immagini)
+            << formato;
     }
     u.messaggi.clear();
     u.file_scelti = {cartella_dati + "pezzo.doc", QString()};
@@ -433,6 +448,7 @@ TEST_F(Verbali, ElencaIVerbaliEApreQuelloScelto) {
     minuta("Zeta.ver", "Verbale zeta");
     minuta("alfa.VER", "Verbale alfa");
     minuta("Beta.ver", "Verbale beta");
+    minuta("Beta-2.ver", "Verbale beta 2"); // by its file name it would come first
     minuta("nota.txt", "non un verbale");
     VERB v;
     EXPECT_EQ(v.windowTitle(), "Verbali");
@@ -440,7 +456,7 @@ TEST_F(Verbali, ElencaIVerbaliEApreQuelloScelto) {
     QStringList nomi;
     for (int i = 0; i < lista->count(); ++i)
         nomi << lista->item(i)->text();
-    EXPECT_EQ(nomi, (QStringList{"alfa", "Beta", "Zeta"}));
+    EXPECT_EQ(nomi, (QStringList{"alfa", "Beta", "Beta-2", "Zeta"}));
     EXPECT_TRUE(ctl<QListWidget>(&v, "File1")->isHidden());
     // "OK" with nothing chosen changes nothing.
     ctl<QPushButton>(&v, "command1")->click();
@@ -458,8 +474,8 @@ TEST_F(Verbali, ElencaIVerbaliEApreQuelloScelto) {
     minuta("Gamma.ver", "Verbale gamma");
     QEvent attiva(QEvent::WindowActivate);
     QApplication::sendEvent(&v, &attiva);
-    EXPECT_EQ(lista->count(), 4);
-    EXPECT_EQ(lista->item(2)->text(), "Gamma");
+    EXPECT_EQ(lista->count(), 5);
+    EXPECT_EQ(lista->item(3)->text(), "Gamma");
     // An open document with changes is asked about first.
     scrivi(*w->VisualWriter1()->documento(), " cambiato");
     lista->setCurrentRow(1);

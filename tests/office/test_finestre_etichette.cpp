@@ -42,19 +42,26 @@ TEST_F(FinestraEtichette, AperturaEControlliDiStampaInOrdine) {
     c<QPushButton>(w, "command4")->click();
     EXPECT_TRUE(u.messaggi.empty());
     c<campo_importo>(w, "text7")->setText("2");
+    // Each refusal puts the focus on the field it names, its tab brought forward.
+    w.show();
     struct Caso {
         const char* campo;
         const char* valore;
         const char* messaggio;
-    } casi[] = {{nullptr, nullptr, "Non è stato inserita l'altezza del foglio personalizzato"},
-                {"text25", "300", "Non è stato inserito il numero di colonne"},
-                {"text1", "3", "Non è stato inserito il numero di righe"}};
+        const char* fuoco;
+    } casi[] = {{nullptr, nullptr, "Non è stato inserita l'altezza del foglio personalizzato", "text25"},
+                {"text25", "300", "Non è stato inserito il numero di colonne", "text1"},
+                {"text1", "3", "Non è stato inserito il numero di righe", "text2"}};
     for (const Caso& k : casi) {
         if (k.campo) c<campo_importo>(w, k.campo)->setText(k.valore);
+        c<QTabWidget>(w, "TabPro1")->setCurrentIndex(2);
         c<QPushButton>(w, "command4")->click();
         ASSERT_FALSE(u.messaggi.empty());
         EXPECT_EQ(u.messaggi.back().testo, k.messaggio);
         EXPECT_EQ(u.messaggi.back().stile, 48);
+        EXPECT_EQ(c<QTabWidget>(w, "TabPro1")->currentIndex(), 0) << k.fuoco;
+        ASSERT_TRUE(w.focusWidget());
+        EXPECT_EQ(w.focusWidget()->objectName(), k.fuoco);
     }
     // "A4" after a custom height sets it back to 0 and disables it.
     c<QRadioButton>(w, "Option8")->click();

@@ -1,12 +1,14 @@
 // The merge of a person into the merge fields, printing with the person
 // merged, and the circular letters with their recipients window.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "WRITE5.h"
@@ -34,8 +36,8 @@ void lettera(QTextDocument& d) {
     scrivi(d, " / [Cap]"); // typed, no field
 }
 
-const QStringList SEGNAPOSTI_LETTERA = {"[Cognome nome]", "[Indirizzo]",   "[Cap]",          "[Città]",
-                                        "[Prov.]",        "[Telefono 1]",  "[Telefono 2]",   "[Fax]",
+const QStringList SEGNAPOSTI_LETTERA = {"[Cognome nome]",   "[Indirizzo]",     "[Cap]",         "[Città]",
+                                        "[Prov.]",          "[Telefono 1]",    "[Telefono 2]",  "[Fax]",
                                         "[Codice fiscale]", "[Cognome nome] ", "[cognome nome]"};
 
 TEST(Unione, ICampiSiUnisconoESiRipristinano) {
@@ -43,9 +45,9 @@ TEST(Unione, ICampiSiUnisconoESiRipristinano) {
     lettera(d);
     const Persona p = persona_completa("ROSSI MARIO", "Via Roma 1");
     const CampiSalvati s = unisci_persona(d, p);
-    EXPECT_EQ(testi_campi(d), (QStringList{"ROSSI MARIO", "Via Roma 1", "20100", "Milano", "MI", "02 1234",
-                                           "333 5678", "", "RSSMRA70A01F205X", "[Cognome nome] ",
-                                           "[cognome nome]"}));
+    EXPECT_EQ(testi_campi(d),
+              (QStringList{"ROSSI MARIO", "Via Roma 1", "20100", "Milano", "MI", "02 1234", "333 5678", "",
+                           "RSSMRA70A01F205X", "[Cognome nome] ", "[cognome nome]"}));
     EXPECT_TRUE(d.toPlainText().endsWith(" / [Cap]"));
     // An empty value keeps its field, and its number, until the placeholder comes back.
     EXPECT_EQ(int(campi_documento(d).size()), 11);
@@ -126,7 +128,8 @@ TEST_F(Stampa, StampaConLaPersonaSceltaEPoiRipristina) {
     stampa_in(f);
     w.CSCmdBtn4_Click();
     const QString t = testo_pdf(f);
-    EXPECT_TRUE(t.contains("Gentile ROSSI MARIO abitante in Via Roma 1 20100 Milano (MI)")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Gentile ROSSI MARIO abitante in Via Roma 1 20100 Milano (MI)"))
+        << t.toStdString();
     EXPECT_TRUE(t.contains("fax 02 9999"));
     EXPECT_TRUE(t.contains("[Cognome nome]")); // the look-alike with a blank
     EXPECT_EQ(testi_campi(d), prima);
@@ -317,6 +320,14 @@ protected:
 TEST_F(Selezione, LaListaInVistaDecideOrdineEScelta) {
     WRITE5 s(&w);
     EXPECT_EQ(s.windowTitle(), "Selezione");
+    // Centred across, one eighth of the free height from the top.
+    s.show();
+    QApplication::processEvents();
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect f = s.frameGeometry();
+    EXPECT_EQ(f.x(), schermo.x() + (schermo.width() - f.width()) / 2);
+    EXPECT_EQ(f.y(), schermo.y() + std::max(0, (schermo.height() - f.height()) / 8));
+    s.hide();
     auto* l1 = c<QListWidget>(&s, "List1");
     auto* l2 = c<QListWidget>(&s, "List2");
     EXPECT_TRUE(c<QRadioButton>(&s, "Option3")->isChecked());
