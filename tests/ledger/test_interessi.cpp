@@ -281,19 +281,27 @@ TEST(InteressiMora, LaFinestraCalcolaERegistra) {
     EXPECT_EQ(voci->count(), 2);
 }
 
-TEST(InteressiMora, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
+// The window shown and active, with ROSSI MARIO's dues listed: focus moves,
+// and fields are left, only in the active window.
+class MoraAttiva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+        ASSERT_EQ(lista->count(), 4);
+    }
     ScadenzarioProva cond;
     REGMORA w;
-    auto* nomi = controllo<QComboBox>(&w, "combo1");
-    auto* lista = controllo<QListWidget>(&w, "List1");
+    QComboBox* nomi = controllo<QComboBox>(&w, "combo1");
+    QListWidget* lista = controllo<QListWidget>(&w, "List1");
+};
+
+TEST_F(MoraAttiva, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
     auto* fino = controllo<QLineEdit>(&w, "text1");
     auto* interessi = controllo<campo_importo>(&w, "text2");
     auto* registra = controllo<QPushButton>(&w, "command1");
-    // Focus moves, and fields are left, only in the active window.
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
     lista->setCurrentRow(3);
     emit lista->itemClicked(lista->item(3));
     controllo<campo_importo>(&w, "text6")->setText("7,50");
@@ -320,17 +328,8 @@ TEST(InteressiMora, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
     EXPECT_EQ(w.focusWidget(), fino);
 }
 
-TEST(InteressiMora, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
-    ScadenzarioProva cond;
-    REGMORA w;
-    auto* nomi = controllo<QComboBox>(&w, "combo1");
-    auto* lista = controllo<QListWidget>(&w, "List1");
+TEST_F(MoraAttiva, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
     auto* importo = controllo<campo_importo>(&w, "text10");
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
-    ASSERT_EQ(lista->count(), 4);
     // Tab into the list marks its first line without choosing it.
     lista->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -358,15 +357,7 @@ TEST(InteressiMora, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
 // A line clicked on the way out of the list date is chosen before that date,
 // once the focus has settled, builds the list again: the line stays chosen,
 // and the registration stands on the due the window shows.
-TEST(InteressiMora, UnaRigaCliccataLasciandoLaDataDellElencoRestaScelta) {
-    ScadenzarioProva cond;
-    REGMORA w;
-    auto* nomi = controllo<QComboBox>(&w, "combo1");
-    auto* lista = controllo<QListWidget>(&w, "List1");
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
+TEST_F(MoraAttiva, UnaRigaCliccataLasciandoLaDataDellElencoRestaScelta) {
     controllo<QLineEdit>(&w, "text5")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(2)).center());

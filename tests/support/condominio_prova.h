@@ -112,7 +112,8 @@ class CondominioProva {
 public:
     explicit CondominioProva(const DatiCondominioProva& dati = {});
     // Also undoes what tests commonly change: write faults and the counters' wait.
-    ~CondominioProva();
+    // Virtual: a test that picks its fixture per case holds it by this class.
+    virtual ~CondominioProva();
     CondominioProva(const CondominioProva&) = delete;
     CondominioProva& operator=(const CondominioProva&) = delete;
 
