@@ -133,4 +133,7 @@ TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
         prova(crea());
     for (const auto& [nome, campi] : tabella_menu_campi())
         EXPECT_TRUE(viste.count(nome)) << nome.toStdString();
+    // Made without a main window to own them, they end with the test.
+    for (const char* nome : {"PopMenu3", "PopMenu6"})
+        delete menu_popup(nome);
 }
