@@ -292,6 +292,14 @@ protected:
         scegli_voce(nomi, nomi->findText("ROSSI MARIO"));
         ASSERT_EQ(lista->count(), 4);
     }
+    // An interest of 5,00 typed by hand, registered on the due the window shows.
+    void registra_5_euro() {
+        controllo<campo_importo>(&w, "text2")->setText("5,00");
+        emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
+        controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
+        controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
+        controllo<QPushButton>(&w, "command1")->click();
+    }
     ScadenzarioProva cond;
     REGMORA w;
     QComboBox* nomi = controllo<QComboBox>(&w, "combo1");
@@ -342,11 +350,7 @@ TEST_F(MoraAttiva, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
     ASSERT_EQ(lista->currentRow(), 2);
     EXPECT_EQ(importo->valore(), Valuta::intero(300));
     EXPECT_EQ(controllo<QLabel>(&w, "Label9")->text(), "30/04/2024");
-    controllo<campo_importo>(&w, "text2")->setText("5,00");
-    emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
-    controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
-    controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
-    controllo<QPushButton>(&w, "command1")->click();
+    registra_5_euro();
     // The charge stands on the instalment the window showed.
     const Scadenza s = cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd")));
     EXPECT_EQ(s.dare, 5);
@@ -367,11 +371,7 @@ TEST_F(MoraAttiva, UnaRigaCliccataLasciandoLaDataDellElencoRestaScelta) {
     EXPECT_EQ(lista->currentRow(), 2);
     EXPECT_TRUE(lista->currentItem()->isSelected());
     EXPECT_EQ(controllo<QLabel>(&w, "Label9")->text(), "30/04/2024");
-    controllo<campo_importo>(&w, "text2")->setText("5,00");
-    emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
-    controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
-    controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
-    controllo<QPushButton>(&w, "command1")->click();
+    registra_5_euro();
     EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
     EXPECT_EQ(cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd"))).unita, "01001");
 }
