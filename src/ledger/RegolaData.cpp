@@ -6,6 +6,7 @@
 
 #include "chiusura_finestra.h"
 #include "date.h"
+#include "ingresso_campo.h"
 
 RegolaData::RegolaData(QLineEdit* campo, Ingresso ingresso, bool oggi_se_vuota, Controllo controllo)
     : QObject(campo), campo_(campo), ingresso_(ingresso), oggi_se_vuota_(oggi_se_vuota),
@@ -26,9 +27,8 @@ bool RegolaData::vuota(const QString& testo) {
 bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     if (o != campo_) return false;
     if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
-    const auto ragione = static_cast<QFocusEvent*>(e)->reason();
     // Switching to another program, a menu or a message box is neither entering nor leaving.
-    if (ragione == Qt::ActiveWindowFocusReason || ragione == Qt::PopupFocusReason) return false;
+    if (fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e))) return false;
     if (e->type() == QEvent::FocusIn) {
         const bool sempre = ingresso_ == Ingresso::MascheraSempre;
         const bool se_vuota =

@@ -16,6 +16,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
+#include "ingresso_campo.h"
 #include "misure_importi.h"
 #include "tariffa_acqua.h"
 #include "ui_REGCONT5.h"
@@ -221,9 +222,7 @@ void REGCONT5::nomi_accessorie(int gruppo) {
 bool REGCONT5::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && (oggetto == ui->text10 || oggetto == ui->text20)) {
         // Another window or a pop-up menu taking the focus does not leave the field.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-            finestra_in_piedi(this))
+        if (!fuoco_da_altra_finestra(static_cast<QFocusEvent*>(evento)) && finestra_in_piedi(this))
             nomi_accessorie(oggetto == ui->text10 ? 1 : 2);
     }
     return QWidget::eventFilter(oggetto, evento);

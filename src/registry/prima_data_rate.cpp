@@ -19,8 +19,7 @@ PrimaDataRate::PrimaDataRate(QWidget* finestra, campo_data* prima, const CampiRi
 
 bool PrimaDataRate::eventFilter(QObject* o, QEvent* e) {
     if (o == prima_ && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+        if (!fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e))) {
             in_sospeso_ = true;
             QTimer::singleShot(0, this, [this] {
                 if (in_sospeso_ && !prima_->hasFocus() && finestra_in_piedi(prima_)) pianifica();

@@ -15,6 +15,7 @@
 #include "chiusura_finestra.h"
 #include "finestra.h"
 #include "fuoco_rifiuti.h"
+#include "ingresso_campo.h"
 #include "registro_condomini.h"
 #include "utente.h"
 
@@ -64,9 +65,8 @@ bool AlFocus::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
     if (e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason ragione = static_cast<QFocusEvent*>(e)->reason();
     // Switching to another program, a menu or a message box is not leaving the field.
-    if (ragione == Qt::ActiveWindowFocusReason || ragione == Qt::PopupFocusReason) return false;
+    if (fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e))) return false;
     // Run once the focus has settled: a message opened halfway through a
     // change of tab would leave the tab strip and the page shown out of step.
     QTimer::singleShot(0, this, [this, campo = static_cast<QWidget*>(o)] {

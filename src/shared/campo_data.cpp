@@ -7,6 +7,7 @@
 
 #include "chiusura_finestra.h"
 #include "date.h"
+#include "ingresso_campo.h"
 
 namespace {
 const QString MASCHERA_VUOTA = "__/__/____";
@@ -27,7 +28,7 @@ void campo_data::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     // Coming back from another window is not entering the field anew, unless
     // the field had never been entered (the first field of a window opening).
-    bool ritorno = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    bool ritorno = fuoco_da_altra_finestra(e);
     if (!ritorno || testo() == MASCHERA_VUOTA) testo_all_ingresso_ = testo();
     // A refused date called back keeps what was typed, to be mended.
     const bool rinnova = maschera_a_ogni_ingresso_ && !ritorno && richiamo_in_corso != this;
@@ -57,7 +58,7 @@ void campo_data::focusOutEvent(QFocusEvent* e) {
     ingresso_.uscita(e);
     if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (fuoco_da_altra_finestra(e)) return;
     if (richiamo_in_corso && richiamo_in_corso != this) {
         if (testo() == maschera_anno()) setText(testo_all_ingresso_);
         return;

@@ -10,6 +10,7 @@
 
 #include "chiusura_finestra.h"
 #include "formato.h"
+#include "ingresso_campo.h"
 #include "utente.h"
 
 namespace {
@@ -152,7 +153,7 @@ void campo_importo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     ingresso_.uscita(e);
     // Switching to another program or opening a menu is not leaving the field.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (fuoco_da_altra_finestra(e)) return;
     // Checked once the focus has settled, so that the message box never opens
     // in the middle of a focus change.
     QTimer::singleShot(0, this, [this] {

@@ -10,10 +10,11 @@
 #include "campo_data.h"
 #include "date.h"
 
-namespace {
-bool altra_finestra(const QFocusEvent* e) {
+bool fuoco_da_altra_finestra(const QFocusEvent* e) {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
+
+namespace {
 
 class SelezioneData : public QObject {
 public:
@@ -68,7 +69,7 @@ void seleziona_date_all_ingresso(QWidget* finestra) {
 }
 
 bool IngressoCampo::entrata(const QFocusEvent* e) {
-    const bool ritorno = altra_finestra(e) && verso_altra_finestra_;
+    const bool ritorno = fuoco_da_altra_finestra(e) && verso_altra_finestra_;
     verso_altra_finestra_ = false;
     entrata_con_clic_ = e->reason() == Qt::MouseFocusReason;
     cursore_da_clic_ = false;
@@ -76,7 +77,7 @@ bool IngressoCampo::entrata(const QFocusEvent* e) {
 }
 
 void IngressoCampo::uscita(const QFocusEvent* e) {
-    verso_altra_finestra_ = altra_finestra(e);
+    verso_altra_finestra_ = fuoco_da_altra_finestra(e);
     entrata_con_clic_ = false;
     cursore_da_clic_ = false;
 }

@@ -12,6 +12,10 @@ class QWidget;
 
 // Kept by a field and told of its focus and mouse events, after the field's
 // own handling of each.
+// A focus change towards or back from another window, a message box or a
+// pop-up menu: it neither enters nor leaves a field.
+bool fuoco_da_altra_finestra(const QFocusEvent* e);
+
 class IngressoCampo {
 public:
     // True when the focus-in enters the field: select its text now.

@@ -5,12 +5,10 @@
 
 #include "chiusura_finestra.h"
 #include "date.h"
+#include "ingresso_campo.h"
 
 namespace data_modulo {
 const QString MASCHERA_VUOTA = "__/__/____";
-bool ritorno(QFocusEvent* e) {
-    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
-}
 } // namespace data_modulo
 
 DataModulo::DataModulo(QWidget* padre) : QLineEdit(padre) {
@@ -31,7 +29,7 @@ void DataModulo::focusInEvent(QFocusEvent* e) {
     // Coming back from a message or another program to the field that had the
     // focus is not entering it; being sent here once a message closes (a
     // refused date, a missing one) is.
-    const bool ritorno = data_modulo::ritorno(e) && fuoco_altrove_;
+    const bool ritorno = fuoco_da_altra_finestra(e) && fuoco_altrove_;
     fuoco_altrove_ = false;
     if (ritorno || modo_ == Emissione) return;
     setText(maschera_anno());
@@ -40,8 +38,8 @@ void DataModulo::focusInEvent(QFocusEvent* e) {
 
 void DataModulo::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    fuoco_altrove_ = data_modulo::ritorno(e);
-    if (data_modulo::ritorno(e) || modo_ == Periodo) return;
+    fuoco_altrove_ = fuoco_da_altra_finestra(e);
+    if (fuoco_da_altra_finestra(e) || modo_ == Periodo) return;
     QTimer::singleShot(0, this, [this] {
         if (!hasFocus() && finestra_in_piedi(this)) verifica();
     });

@@ -16,6 +16,7 @@
 #include "date.h"
 #include "finestra.h"
 #include "fuoco_rifiuti.h"
+#include "ingresso_campo.h"
 #include "misure_importi.h"
 #include "movimenti_tesoreria.h"
 #include "popup.h"
@@ -35,8 +36,7 @@ void prepara_tesoreria(QWidget* finestra) {
 
 bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+    if (fuoco_da_altra_finestra(static_cast<const QFocusEvent*>(e))) return false;
     // A window closing (its frame, "&Annulla" by its key) hides the field, and
     // a click on "&Annulla" (Command2) takes the focus first: nothing to check
     // on the way out.
