@@ -6,6 +6,7 @@
 #include "archivi.h"
 #include "creazione_condominio.h"
 #include "date.h"
+#include "file_programma.h"
 #include "file_utente.h"
 #include "piano_date_rate.h"
 #include "registro_condomini.h"

@@ -24,6 +24,7 @@
 #include "backup.h"
 #include "cartelle.h"
 #include "data_backup.h"
+#include "file_programma.h"
 #include "file_utente.h"
 #include "lavoro.h"
 #include "prima_riga.h"

@@ -2,6 +2,7 @@
 
 #include "archivi.h"
 #include "contesto.h"
+#include "file_programma.h"
 #include "file_utente.h"
 #include "prima_riga.h"
 

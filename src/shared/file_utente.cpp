@@ -367,7 +367,3 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
     if (!ok && motivo) *motivo = s.motivo();
     return ok;
 }
-
-bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo) {
-    return scrivi_intero(percorso, ScritturaFile::Giudizio::Programma, dati, motivo);
-}

@@ -91,5 +91,3 @@ bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* mo
 // or why it failed.
 bool scrivi_file_utente(const QString& nome, const std::function<QString(const QString&)>& scrittore,
                         QString* motivo = nullptr);
-// One of the program's own files, written whole or not at all.
-bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo = nullptr);

@@ -13,6 +13,7 @@
 
 #include "contesto.h"
 #include "dati_shell.h"
+#include "file_programma.h"
 #include "file_utente.h"
 #include "prima_riga.h"
 #include "utente.h"

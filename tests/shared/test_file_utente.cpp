@@ -13,6 +13,7 @@
 #include "cartella_contesa.h"
 #include "cartelle.h"
 #include "contesto.h"
+#include "file_programma.h"
 #include "file_utente.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
