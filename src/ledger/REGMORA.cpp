@@ -1,6 +1,10 @@
 #include "REGMORA.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <utility>
 
 #include "RegolaData.h"
 #include "campi_persona.h"
@@ -38,8 +42,14 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     auto* limite =
         new RegolaData(ui->text5, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Valida);
     connect(limite, &RegolaData::accettata, this, [this] {
-        if (!ui->combo1->currentText().isEmpty()) elenca();
+        const QString cliccata = std::exchange(riga_cliccata_, {});
+        if (!ui->combo1->currentText().isEmpty()) elenca(cliccata);
     });
+    // Leaving the list date by a click on a line chooses that line before the
+    // date, checked once the focus has settled, builds the list again: the
+    // click and the rebuild are one gesture, and the line stays chosen.
+    ui->text5->installEventFilter(this);
+    ui->List1->viewport()->installEventFilter(this);
     auto* fino =
         new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::InGestione);
     connect(fino, &RegolaData::accettata, this, &REGMORA::calcola);
@@ -49,7 +59,7 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     // Opening the item list reloads it: items registered meanwhile appear.
     ui->combo2->installEventFilter(this);
 
-    connect(ui->combo1, &QComboBox::activated, this, &REGMORA::elenca);
+    connect(ui->combo1, &QComboBox::activated, this, [this] { elenca(); });
     connect(ui->List1, &QListWidget::itemClicked, this, &REGMORA::scegli_scadenza);
     // A line reached with the arrow keys is chosen as a clicked one: the due
     // registered must be the one whose amount and date the window shows.
@@ -64,6 +74,14 @@ REGMORA::~REGMORA() = default;
 
 bool REGMORA::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->text6 && e->type() == QEvent::FocusOut) calcola();
+    if (o == ui->text5 && e->type() == QEvent::FocusIn) riga_cliccata_.clear();
+    if (o == ui->text5 && e->type() == QEvent::FocusOut)
+        clic_verso_lista_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+                            QApplication::focusWidget() == ui->List1;
+    if (o == ui->List1->viewport() && e->type() == QEvent::MouseButtonPress &&
+        std::exchange(clic_verso_lista_, false))
+        if (QListWidgetItem* riga = ui->List1->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
+            riga_cliccata_ = chiave_di_riga(riga->text());
     if (o == ui->combo2 && e->type() == QEvent::MouseButtonPress) carica_voci();
     return QWidget::eventFilter(o, e);
 }
@@ -76,21 +94,17 @@ void REGMORA::carica_voci() {
     ui->combo2->setEditText(testo);
 }
 
-void REGMORA::elenca() {
+void REGMORA::elenca(const QString& cliccata) {
     if (ui->combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(ui->combo1);
-    // The list date is checked once the focus has settled, after a line
-    // clicked on the way out of it has been chosen: the list built again
-    // keeps that line chosen, as the window still shows its due.
-    QListWidgetItem* scelta = ui->List1->currentItem();
-    const QString chiave = scelta && scelta->isSelected() ? chiave_di_riga(scelta->text()) : QString();
     ui->List1->clear();
     if (i < 0) return;
     ui->List1->addItems(elenca_scadenze(ui->Combo100->itemText(i), ui->text5->displayText()));
-    if (chiave.isEmpty()) return;
+    if (cliccata.isEmpty()) return;
+    // The window already shows the clicked line's due.
     const QSignalBlocker fermo(ui->List1);
     for (int r = 0; r < ui->List1->count(); ++r)
-        if (chiave_di_riga(ui->List1->item(r)->text()) == chiave) ui->List1->setCurrentRow(r);
+        if (chiave_di_riga(ui->List1->item(r)->text()) == cliccata) ui->List1->setCurrentRow(r);
 }
 
 void REGMORA::scegli_scadenza() {
