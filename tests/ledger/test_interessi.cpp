@@ -433,3 +433,21 @@ TEST_F(MoraAttiva, LaListaCostruitaDiNuovoTieneSoloLaRigaCliccataLasciandoLaData
         }
     }
 }
+
+// A line clicked on the way out of the list date is chosen before that date,
+// once the focus has settled, builds the list again: the line stays chosen,
+// and the registration stands on the due the window shows.
+TEST_F(MoraAttiva, UnaRigaCliccataLasciandoLaDataDellElencoRestaScelta) {
+    controllo<QLineEdit>(&w, "text5")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(2)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(lista->count(), 4);
+    ASSERT_NE(lista->currentItem(), nullptr);
+    EXPECT_EQ(lista->currentRow(), 2);
+    EXPECT_TRUE(lista->currentItem()->isSelected());
+    EXPECT_EQ(controllo<QLabel>(&w, "Label9")->text(), "30/04/2024");
+    registra_5_euro();
+    EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
+    EXPECT_EQ(cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd"))).unita, "01001");
+}
