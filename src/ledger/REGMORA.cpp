@@ -1,10 +1,6 @@
 #include "REGMORA.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
-#include <QMouseEvent>
-#include <utility>
 
 #include "RegolaData.h"
 #include "campi_persona.h"
@@ -16,6 +12,7 @@
 #include "interessi_mora.h"
 #include "misure_importi.h"
 #include "scadenzario.h"
+#include "selezione_lista.h"
 #include "tasti_accesso.h"
 #include "ui_REGMORA.h"
 
@@ -41,15 +38,13 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
 
     auto* limite =
         new RegolaData(ui->text5, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Valida);
-    connect(limite, &RegolaData::accettata, this, [this] {
-        const QString cliccata = std::exchange(riga_cliccata_, {});
-        if (!ui->combo1->currentText().isEmpty()) elenca(cliccata);
+    // The list built again has no line chosen, but for a line whose click left the date.
+    auto* clic = new RigaCliccataInUscita(ui->text5, ui->List1);
+    connect(limite, &RegolaData::accettata, this, [this, clic] {
+        if (ui->combo1->currentText().isEmpty()) return;
+        elenca();
+        clic->scegli_di_nuovo();
     });
-    // Leaving the list date by a click on a line chooses that line before the
-    // date, checked once the focus has settled, builds the list again: the
-    // click and the rebuild are one gesture, and the line stays chosen.
-    ui->text5->installEventFilter(this);
-    ui->List1->viewport()->installEventFilter(this);
     auto* fino =
         new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::InGestione);
     connect(fino, &RegolaData::accettata, this, &REGMORA::calcola);
@@ -59,7 +54,7 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     // Opening the item list reloads it: items registered meanwhile appear.
     ui->combo2->installEventFilter(this);
 
-    connect(ui->combo1, &QComboBox::activated, this, [this] { elenca(); });
+    connect(ui->combo1, &QComboBox::activated, this, &REGMORA::elenca);
     connect(ui->List1, &QListWidget::itemClicked, this, &REGMORA::scegli_scadenza);
     // A line reached with the arrow keys is chosen as a clicked one: the due
     // registered must be the one whose amount and date the window shows.
@@ -74,14 +69,6 @@ REGMORA::~REGMORA() = default;
 
 bool REGMORA::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->text6 && e->type() == QEvent::FocusOut) calcola();
-    if (o == ui->text5 && e->type() == QEvent::FocusIn) riga_cliccata_.clear();
-    if (o == ui->text5 && e->type() == QEvent::FocusOut)
-        clic_verso_lista_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
-                            QApplication::focusWidget() == ui->List1;
-    if (o == ui->List1->viewport() && e->type() == QEvent::MouseButtonPress &&
-        std::exchange(clic_verso_lista_, false))
-        if (QListWidgetItem* riga = ui->List1->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
-            riga_cliccata_ = chiave_di_riga(riga->text());
     if (o == ui->combo2 && e->type() == QEvent::MouseButtonPress) carica_voci();
     return QWidget::eventFilter(o, e);
 }
@@ -94,17 +81,12 @@ void REGMORA::carica_voci() {
     ui->combo2->setEditText(testo);
 }
 
-void REGMORA::elenca(const QString& cliccata) {
+void REGMORA::elenca() {
     if (ui->combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(ui->combo1);
     ui->List1->clear();
     if (i < 0) return;
     ui->List1->addItems(elenca_scadenze(ui->Combo100->itemText(i), ui->text5->displayText()));
-    if (cliccata.isEmpty()) return;
-    // The window already shows the clicked line's due.
-    const QSignalBlocker fermo(ui->List1);
-    for (int r = 0; r < ui->List1->count(); ++r)
-        if (chiave_di_riga(ui->List1->item(r)->text()) == cliccata) ui->List1->setCurrentRow(r);
 }
 
 void REGMORA::scegli_scadenza() {

@@ -15,9 +15,7 @@ public:
     explicit REGMORA(QWidget* padre = nullptr);
     ~REGMORA() override;
 
-    // Choosing a name, leaving the list date. The list built again has no
-    // line chosen, but for the line whose key is `cliccata`.
-    void elenca(const QString& cliccata = {});
+    void elenca();          // choosing a name, leaving the list date
     void scegli_scadenza(); // clicking a line of the list
     void calcola();         // calcola_interessi
     void carica_voci();     // carica_voci_individuali, at opening and on the list's reload
@@ -31,8 +29,4 @@ private:
     // The amounts as computed or read, which the fields show rounded to their decimals.
     double importo_scadenza = 0;
     double interessi = 0;
-    // The list date is being left by a click into the list, and the key of
-    // the line that click chose: the rebuild the date's check makes next keeps it.
-    bool clic_verso_lista_ = false;
-    QString riga_cliccata_;
 };

@@ -26,7 +26,7 @@
 #include "tasti_finestre.h"
 #include "utente.h"
 
-namespace {
+namespace test_fuoco_uscita {
 
 using finestre_prova::controllo;
 
@@ -158,7 +158,9 @@ struct Finestra {
     }
 };
 
-} // namespace
+} // namespace test_fuoco_uscita
+
+using namespace test_fuoco_uscita;
 
 TEST(FuocoUscita, OgniViaDiUscitaPortaIlFuocoDoveDiceLaRegola) {
     for (const Regola& r : regole()) {
