@@ -51,15 +51,19 @@ const char* nome_via(Via v) {
 struct Regola {
     const char* chiave; // the menu key of the window
     const char* campo;  // the field left
-    const char* verso;  // the control that takes the focus
-    // What makes the rule apply, typed into the field (or the window).
-    std::function<void(QWidget*)> prepara;
+    const char* verso;  // the control that takes the focus: another, or the field again
+    // What makes the rule apply, typed into the field.
+    const char* testo;
+    // What leaving says (a refusal), and whether it beeps.
+    const char* uscita = "";
+    bool beep = false;
+    // Whether Return leaves the field: in a field whose leaving sends the
+    // focus on; elsewhere Enter has no meaning of its own.
+    bool invio = true;
+    // What an access key's button says, pressed with nothing more typed.
+    const char* premuto = "";
     // The condominium's password, for the password window.
     QString password;
-    // Whether the field's leaving beeps (a refused password).
-    bool beep = false;
-    // What the button of an access key says when pressed with no more typed.
-    const char* premuto = "";
 };
 
 // Counts the focus a control takes.
@@ -73,13 +77,16 @@ struct Ingressi : QObject {
 
 // The other controls of the window a click can take the focus to: shown,
 // enabled, taking the focus by a click, neither the field nor the control
-// the rule names (clicking it is going there), nor a cancel button.
+// the rule names (clicking it is going there), nor a cancel button. Where
+// leaving refuses, no button: the message box that opens meanwhile takes the
+// click, which a scripted message box here cannot show.
 std::vector<QWidget*> da_cliccare(QWidget* w, QWidget* campo, QWidget* verso) {
     std::vector<QWidget*> v;
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (c == campo || c == verso || !c->isVisible() || !c->isEnabled()) continue;
         if (!(c->focusPolicy() & Qt::ClickFocus) || c->focusProxy()) continue;
         if (pulsante_annulla(qobject_cast<QAbstractButton*>(c))) continue;
+        if (verso == campo && qobject_cast<QAbstractButton*>(c)) continue;
         // The parts of a control (a list's line edit) are clicked through the control.
         if (qobject_cast<QComboBox*>(c->parentWidget())) continue;
         v.push_back(c);
@@ -107,20 +114,43 @@ std::vector<QChar> tasti_di_accesso(QWidget* w) {
 const std::vector<Regola>& regole() {
     static const std::vector<Regola> r = {
         // Money put into a fund's "Dare" goes straight on to the registration.
-        {"dj4",
-         "text3",
-         "command1",
-         [](QWidget* w) { controllo<QLineEdit>(w, "text3")->setText("10"); },
-         {},
-         false,
-         "Non è stato inserito nessun fondo"},
+        {.chiave = "dj4",
+         .campo = "text3",
+         .verso = "command1",
+         .testo = "10",
+         .premuto = "Non è stato inserito nessun fondo"},
         // The present password, right (none set: any text), opens the new one.
-        {"v10", "text1", "text2", [](QWidget* w) { controllo<QLineEdit>(w, "text1")->setText("vecchia"); }},
-        {"v10", "text1", "text2", [](QWidget* w) { controllo<QLineEdit>(w, "text1")->setText("segreta"); },
-         "segreta"},
+        {.chiave = "v10", .campo = "text1", .verso = "text2", .testo = "vecchia"},
+        {.chiave = "v10", .campo = "text1", .verso = "text2", .testo = "segreta", .password = "segreta"},
         // A wrong one is emptied with a beep and takes the focus back.
-        {"v10", "text1", "text1", [](QWidget* w) { controllo<QLineEdit>(w, "text1")->setText("Segreta"); },
-         "segreta", true},
+        {.chiave = "v10",
+         .campo = "text1",
+         .verso = "text1",
+         .testo = "Segreta",
+         .beep = true,
+         .password = "segreta"},
+        // A name already registered takes the focus back, Tab onto "Annulla" included.
+        {.chiave = "dj2",
+         .campo = "text1",
+         .verso = "text1",
+         .testo = "Fondo riserva",
+         .uscita = "Fondo già registrato",
+         .beep = true,
+         .invio = false},
+        {.chiave = "o5",
+         .campo = "text1",
+         .verso = "text1",
+         .testo = "Banca Alfa",
+         .uscita = "Conto corrente già registrato",
+         .beep = true,
+         .invio = false},
+        {.chiave = "v9",
+         .campo = "text1",
+         .verso = "text1",
+         .testo = "Condominio Aurora",
+         .uscita = "Descrizione già registrata",
+         .beep = true,
+         .invio = false},
     };
     return r;
 }
@@ -149,7 +179,7 @@ struct Finestra {
         campo->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), campo);
-        r.prepara(w);
+        qobject_cast<QLineEdit*>(campo)->setText(QString::fromUtf8(r.testo));
         u.messaggi.clear();
         u.beep_suonati = 0;
     }
@@ -220,16 +250,22 @@ TEST(FuocoUscita, OgniViaDiUscitaPortaIlFuocoDoveDiceLaRegola) {
             }
             QApplication::processEvents();
             ASSERT_TRUE(w);
-            if (via == Via::TastoDiAccesso && !u.messaggi.empty()) {
+            const bool lascia = via != Via::Invio || r.invio;
+            if (via == Via::TastoDiAccesso && !*r.uscita) {
                 // A button pressed once the focus had come to the rule's control.
                 EXPECT_GT(al_verso.n, 0) << dove;
-                EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(r.premuto)}) << dove;
-            } else {
-                ASSERT_NE(QApplication::focusWidget(), nullptr) << dove;
-                EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), r.verso) << dove;
-                EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
-                EXPECT_EQ(u.beep_suonati, r.beep ? 1 : 0) << dove;
+                EXPECT_EQ(u.testi().join('|').toStdString(), r.premuto) << dove;
+                verso->removeEventFilter(&al_verso);
+                continue;
             }
+            // A refusal on the way to a button keeps it from being pressed.
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << dove;
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), lascia ? r.verso : r.campo)
+                << dove;
+            EXPECT_EQ(u.testi(),
+                      lascia && *r.uscita ? QStringList{QString::fromUtf8(r.uscita)} : QStringList{})
+                << dove;
+            EXPECT_EQ(u.beep_suonati, lascia && r.beep ? 1 : 0) << dove;
             verso->removeEventFilter(&al_verso);
         }
     }
