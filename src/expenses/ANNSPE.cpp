@@ -6,6 +6,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "misure_finestra.h"
+#include "selezione_lista.h"
 #include "ui_ANNSPE.h"
 #include "utente.h"
 
@@ -22,7 +23,12 @@ ANNSPE::ANNSPE(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSPE>
     // Prefilled once, never on entering; the list stays empty until the field is left.
     ui->text1->setText(maschera_anno());
     ui->text1->imposta_anno_all_ingresso(false);
-    connect(ui->text1, &campo_data::data_accettata, this, &ANNSPE::carica_registrazioni);
+    // The list built again has no line chosen, but for a line whose click left the date.
+    auto* clic = new RigaCliccataInUscita(ui->text1, ui->List1);
+    connect(ui->text1, &campo_data::data_accettata, this, [this, clic] {
+        carica_registrazioni();
+        clic->scegli_di_nuovo();
+    });
     connect(ui->command1, &QPushButton::clicked, this, &ANNSPE::annulla_registrazione);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -12,7 +12,7 @@ REGINC::REGINC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC>
     prepara_finestra(this);
     riferimento_ =
         new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
-                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});
+                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400});
     connect(ui->command1, &QPushButton::clicked, this, &REGINC::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

@@ -15,7 +15,7 @@ REGINCT::REGINCT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGIN
     prepara_finestra(this);
     riferimento_ =
         new RiferimentoIncasso(this, {ui->text2, ui->text1, ui->Label3, ui->Label5, ui->Label7, ui->Label8,
-                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400, ui->Command2});
+                                      ui->Label9, ui->Label12, ui->Combo4, ui->Combo400});
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);
     connect(ui->command1, &QPushButton::clicked, this, &REGINCT::registra);

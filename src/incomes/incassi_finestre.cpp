@@ -113,7 +113,7 @@ bool RiferimentoIncasso::eventFilter(QObject* oggetto, QEvent* evento) {
             // not hold the press back.
             const bool pulsante = motivo == Qt::ShortcutFocusReason && qobject_cast<QAbstractButton*>(verso);
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                motivo != Qt::OtherFocusReason && verso != c_.annulla)
+                motivo != Qt::OtherFocusReason)
                 cerca(!pulsante);
         }
     }

@@ -51,7 +51,6 @@ public:
         QLabel* importo;
         QComboBox* conti;
         QComboBox* codici_conti;
-        QWidget* annulla; // leaving the reference for it looks nothing up
     };
     RiferimentoIncasso(QWidget* finestra, const Controlli& c);
 

@@ -12,6 +12,7 @@
 #include "interessi_mora.h"
 #include "misure_importi.h"
 #include "scadenzario.h"
+#include "selezione_lista.h"
 #include "tasti_accesso.h"
 #include "ui_REGMORA.h"
 
@@ -37,8 +38,12 @@ REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
 
     auto* limite =
         new RegolaData(ui->text5, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::Valida);
-    connect(limite, &RegolaData::accettata, this, [this] {
-        if (!ui->combo1->currentText().isEmpty()) elenca();
+    // The list built again has no line chosen, but for a line whose click left the date.
+    auto* clic = new RigaCliccataInUscita(ui->text5, ui->List1);
+    connect(limite, &RegolaData::accettata, this, [this, clic] {
+        if (ui->combo1->currentText().isEmpty()) return;
+        elenca();
+        clic->scegli_di_nuovo();
     });
     auto* fino =
         new RegolaData(ui->text1, RegolaData::Ingresso::Nulla, true, RegolaData::Controllo::InGestione);
@@ -79,18 +84,9 @@ void REGMORA::carica_voci() {
 void REGMORA::elenca() {
     if (ui->combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(ui->combo1);
-    // The list date is checked once the focus has settled, after a line
-    // clicked on the way out of it has been chosen: the list built again
-    // keeps that line chosen, as the window still shows its due.
-    QListWidgetItem* scelta = ui->List1->currentItem();
-    const QString chiave = scelta && scelta->isSelected() ? chiave_di_riga(scelta->text()) : QString();
     ui->List1->clear();
     if (i < 0) return;
     ui->List1->addItems(elenca_scadenze(ui->Combo100->itemText(i), ui->text5->displayText()));
-    if (chiave.isEmpty()) return;
-    const QSignalBlocker fermo(ui->List1);
-    for (int r = 0; r < ui->List1->count(); ++r)
-        if (chiave_di_riga(ui->List1->item(r)->text()) == chiave) ui->List1->setCurrentRow(r);
 }
 
 void REGMORA::scegli_scadenza() {

@@ -1,6 +1,5 @@
 #include "DUPLICA.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 
 #include "archivi_manutenzione.h"
@@ -27,9 +26,9 @@ DUPLICA::DUPLICA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::DUPLI
 DUPLICA::~DUPLICA() = default;
 
 bool DUPLICA::eventFilter(QObject* o, QEvent* e) {
-    // Leaving the name for anything but "Annulla" checks it at once.
+    // Leaving the name checks it at once (a click on "Annulla" leaves nothing).
     if (o == ui->text1 && uscita_dal_campo(e) && !ui->text1->text().isEmpty() &&
-        QApplication::focusWidget() != ui->Command2 && descrizione_registrata(ui->text1->text())) {
+        descrizione_registrata(ui->text1->text())) {
         beep();
         messaggio("Descrizione già registrata", 48, "Errore");
         fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);

@@ -1,6 +1,5 @@
 #include "PASSW.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include "archivi.h"
@@ -8,6 +7,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
+#include "fuoco_finestra.h"
 #include "fuoco_rifiuti.h"
 #include "password.h"
 #include "ui_PASSW.h"
@@ -19,19 +19,14 @@ PASSW::PASSW(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::PASSW>())
     ui->setupUi(this);
     prepara_finestra(this);
     abilita_nuova(false);
-    ui->text1->installEventFilter(this);
+    // Leaving the present password, whichever way, checks it; the new one follows.
+    fuoco_all_uscita(ui->text1, [this] { return controlla_attuale(); });
     ui->text1->setFocus();
     connect(ui->command1, &QPushButton::clicked, this, [this] { conferma(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
 
 PASSW::~PASSW() = default;
-
-bool PASSW::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text1 && uscita_dal_campo(e) && QApplication::focusWidget() != ui->Command2)
-        controlla_attuale();
-    return QDialog::eventFilter(o, e);
-}
 
 void PASSW::abilita_nuova(bool si) {
     for (QWidget* w : {static_cast<QWidget*>(ui->Label2), static_cast<QWidget*>(ui->text2),
@@ -40,20 +35,20 @@ void PASSW::abilita_nuova(bool si) {
         w->setEnabled(si);
 }
 
-void PASSW::controlla_attuale() {
+QWidget* PASSW::controlla_attuale() {
     const QString& memorizzata = rec_condo.password;
-    if (!memorizzata.isEmpty() && ui->text1->text().isEmpty()) return;
+    if (!memorizzata.isEmpty() && ui->text1->text().isEmpty()) return nullptr;
     if (!password_attuale_accettata(ui->text1->text(), memorizzata)) {
         beep();
         ui->text1->clear();
         // After the focus has finished moving away.
         QTimer::singleShot(0, ui->text1, [t = ui->text1] { t->setFocus(); });
-        return;
+        return nullptr;
     }
     // A right password kept in an older form is stored again in the present one.
     rinnova_password(ui->text1->text());
     abilita_nuova(true);
-    ui->text2->setFocus();
+    return ui->text2;
 }
 
 void PASSW::conferma() {

@@ -16,11 +16,10 @@ public:
 
     std::unique_ptr<Ui::PASSW> ui;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
-    void controlla_attuale();
+    // What leaving the present password does; the control that takes the
+    // focus next, nullptr where the user sent it.
+    QWidget* controlla_attuale();
     void abilita_nuova(bool si);
     void conferma();
 };

@@ -1,6 +1,8 @@
 #include "fuoco_finestra.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -10,7 +12,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "chiusura_finestra.h"
 #include "ingresso_campo.h"
@@ -101,7 +105,119 @@ protected:
     }
 };
 
+// The control the focus was going to when leaving a field sent it elsewhere:
+// it never had the focus, so it hears nothing of losing it.
+class Muto : public QObject {
+public:
+    explicit Muto(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~Muto() override {
+        if (w_) w_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::FocusOut || e->type() == QEvent::FocusAboutToChange;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
+// The click that was taking the focus to another control, on its way to it
+// once the focus has moved: dropped, press and release, so that it neither
+// opens a list nor places a cursor where the focus is not.
+class ClicSpento : public QObject {
+public:
+    ClicSpento() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        // A focus moved as a click moves it, with no click behind it.
+        QTimer::singleShot(0, this, [this] {
+            if (!premuto_) deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!premuto_) {
+                premuto_ = true;
+                return true;
+            }
+            // A press of its own: the release of the dropped one went elsewhere.
+            fine();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (!premuto_) return false;
+            fine();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void fine() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    bool premuto_ = false;
+};
+
+class UscitaVerso : public QObject {
+public:
+    UscitaVerso(QWidget* campo, std::function<QWidget*()> verso) : QObject(campo), verso_(std::move(verso)) {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* campo = static_cast<QWidget*>(parent());
+        if (o != campo) return false;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (!invio || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+            QWidget* dove = verso_();
+            if (!dove || dove == campo) return false;
+            dove->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (e->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason perche = static_cast<QFocusEvent*>(e)->reason();
+        if (perche != Qt::TabFocusReason && perche != Qt::BacktabFocusReason &&
+            perche != Qt::MouseFocusReason && perche != Qt::ShortcutFocusReason)
+            return false;
+        // The focus already names the control it is going to.
+        QWidget* nuovo = QApplication::focusWidget();
+        if (!nuovo || nuovo == campo || finestra_di(nuovo) != finestra_di(campo)) return false;
+        QWidget* dove = verso_();
+        if (!dove || dove == nuovo || dove == campo) return false;
+        {
+            Muto muto(nuovo);
+            dove->setFocus(Qt::TabFocusReason);
+        }
+        if (perche == Qt::MouseFocusReason) new ClicSpento;
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> verso_;
+};
+
 } // namespace
+
+QWidget* finestra_di(QWidget* controllo) {
+    QWidget* w = controllo;
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+void fuoco_all_uscita(QWidget* campo, std::function<QWidget*()> verso) {
+    if (campo) new UscitaVerso(campo, std::move(verso));
+}
 
 void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
     // Qt's own Tab, without the moves between cells.

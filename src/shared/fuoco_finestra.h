@@ -5,6 +5,8 @@
 // its tab order, never on a hidden control, a tab strip or nothing; after a
 // modal window the focus goes back where it was, or to the main window.
 
+#include <functional>
+
 class QAbstractItemView;
 class QWidget;
 
@@ -27,6 +29,22 @@ inline constexpr const char* TAB_TRA_LE_CELLE = "tabTraLeCelle";
 // Tab (Shift+Tab) from a grid to the control after (before) it, whatever
 // the grid does with Tab between its cells.
 void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti);
+
+// The window a control belongs to: the function window in its frame, or the
+// top-level window.
+QWidget* finestra_di(QWidget* controllo);
+
+// Where leaving `campo` sends the focus, by whatever way the user leaves it:
+// Tab, Shift+Tab, Return, a click on another control of its window, an access
+// key. `verso` runs what leaving the field does and names the control that
+// takes the focus then, or nullptr for wherever the user sent it (Return then
+// keeps no meaning of its own); a refusal takes the focus back itself once
+// the focus has settled, as every refusal does, and answers nullptr. The
+// control the user was going to is not entered (it hears nothing) and the
+// click that was going to it is dropped. A click on "Annulla", a window
+// closing, another window, a message box or a menu taking the focus are not
+// leaving the field.
+void fuoco_all_uscita(QWidget* campo, std::function<QWidget*()> verso);
 
 // Puts the focus on a field named by a message, bringing forward the tab
 // pages it stands on: a field on a page behind would leave the focus nowhere.

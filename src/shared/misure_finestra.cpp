@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "finestra.h"
+#include "fuoco_finestra.h"
 
 namespace {
 
@@ -323,14 +324,6 @@ int allarga_per_viste(QWidget* finestra, int spazio, const std::function<void(in
     return aggiunta;
 }
 
-// The window a view belongs to: the function window in its frame, or the top-level window.
-QWidget* finestra_di(QWidget* v) {
-    QWidget* w = v;
-    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        w = w->parentWidget();
-    return w;
-}
-
 QSize cornice_in_piu(QMdiSubWindow* sotto) {
     const QMargins m = sotto->contentsMargins();
     const QMargins l = sotto->layout() ? sotto->layout()->contentsMargins() : QMargins();
@@ -407,7 +400,8 @@ void segui_modello(QAbstractItemView* v) {
                      });
     // A tree shows longer lines as its branches open.
     if (auto* albero = qobject_cast<QTreeView*>(v))
-        QObject::connect(albero, &QTreeView::expanded, v, [albero] { allarga_finestra_aperta(finestra_di(albero)); });
+        QObject::connect(albero, &QTreeView::expanded, v,
+                         [albero] { allarga_finestra_aperta(finestra_di(albero)); });
 }
 
 // A view hidden when its window opened (on a tab not chosen) counts once it

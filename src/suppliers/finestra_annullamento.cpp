@@ -20,7 +20,8 @@ void prepara_annullamento(QDialog* w, const AnnullamentoFornitore& come) {
     w->findChild<QComboBox*>("Combo100")->setVisible(false);
     prepara_tesoreria(w);
     riempi_scelta_fornitori(combo1, w->findChild<QComboBox*>("Combo100"));
-    QObject::connect(combo1, &QComboBox::currentIndexChanged, w, [w, come] { elenca_annullabili(w, come); });
+    // Every choice of a supplier builds the list again, of the same one too.
+    QObject::connect(combo1, &QComboBox::activated, w, [w, come] { elenca_annullabili(w, come); });
     QObject::connect(w->findChild<QPushButton*>("command1"), &QPushButton::clicked, w,
                      [w, come] { annulla_selezionato(w, come); });
     QObject::connect(w->findChild<QPushButton*>("Command2"), &QPushButton::clicked, w, &QDialog::reject);

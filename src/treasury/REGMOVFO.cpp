@@ -1,14 +1,11 @@
 #include "REGMOVFO.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTimer>
-
 #include "conti_fondi.h"
 #include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "fondi.h"
+#include "fuoco_finestra.h"
 #include "messaggi_tesoreria.h"
 #include "ui_REGMOVFO.h"
 
@@ -21,43 +18,15 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
     ui->text1->imposta_maschera_a_ogni_ingresso(true);
-    // Money put in needs no "Avere": leaving "Dare" with an amount by a key
-    // (Tab, Shift+Tab, Return) or by a click into "Avere" goes straight on to
-    // the registration. A click into another field goes where it points.
-    ui->text3->installEventFilter(this);
-    fuoco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
-        if (prima != ui->text3 || ora != ui->text4 || ui->text3->valore() == Valuta()) return;
-        // Once the focus has settled in "Avere".
-        QTimer::singleShot(0, this, [this] {
-            if (ui->text4->hasFocus() && ui->text3->valore() != Valuta())
-                ui->command1->setFocus(Qt::TabFocusReason);
-        });
-    });
+    // Money put in needs no "Avere": leaving "Dare" with an amount, whichever
+    // way, goes straight on to the registration.
+    fuoco_all_uscita(ui->text3, [this] { return ui->text3->valore() != Valuta() ? ui->command1 : nullptr; });
     connect(ui->command1, &QPushButton::clicked, this, &REGMOVFO::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     riempi_scelta_fondi(ui->combo1);
 }
 
-bool REGMOVFO::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->text3 && e->type() == QEvent::KeyPress && ui->text3->valore() != Valuta()) {
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            ui->command1->setFocus(Qt::TabFocusReason);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-REGMOVFO::~REGMOVFO() {
-    // The controls' deletion moves the focus: nothing may read them then.
-    disconnect(fuoco_);
-}
+REGMOVFO::~REGMOVFO() = default;
 
 void REGMOVFO::registra() {
     if (!ui->text1->concludi_uscita() || !importi_validi({ui->text3, ui->text4})) return;

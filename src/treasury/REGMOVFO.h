@@ -16,11 +16,6 @@ public:
 
     void registra(); // command1 "&Registra"
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     std::unique_ptr<Ui::REGMOVFO> ui;
-    // Watches the focus leaving "Dare"; cut before the window's controls go.
-    QMetaObject::Connection fuoco_;
 };

@@ -1,6 +1,5 @@
 #include "finestra_tesoreria.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -37,14 +36,11 @@ void prepara_tesoreria(QWidget* finestra) {
 bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;
     if (fuoco_da_altra_finestra(static_cast<const QFocusEvent*>(e))) return false;
-    // A window closing (its frame, "&Annulla" by its key) hides the field, and
-    // a click on "&Annulla" (Command2) takes the focus first: nothing to check
-    // on the way out.
+    // A window closing (its frame, "&Annulla" by its key) hides the field:
+    // nothing to check on the way out. A click on "&Annulla" leaves no field
+    // (chiusura_finestra.h); Tab onto it does.
     const auto* w = qobject_cast<const QWidget*>(campo);
-    if (!w) return true;
-    if (!w->isVisibleTo(w->window())) return false;
-    const QWidget* verso = QApplication::focusWidget();
-    return !(verso && verso->objectName() == "Command2" && verso->window() == w->window());
+    return !w || w->isVisibleTo(w->window());
 }
 
 void rifiuta(const QString& testo, const QString& titolo) {

@@ -358,6 +358,82 @@ TEST_F(MoraAttiva, UnaScadenzaRaggiuntaConLeFrecceEScelta) {
     EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
 }
 
+// A list date typed and left builds the list again, with no line chosen
+// (Alt+R then says so), however the date is left, and whatever line was
+// chosen before; but for a line clicked in the list, which is what leaves the
+// date: the click and the rebuild are one gesture, and that line stays
+// chosen, the registration standing on the due the window shows.
+TEST_F(MoraAttiva, LaListaCostruitaDiNuovoTieneSoloLaRigaCliccataLasciandoLaData) {
+    enum Uscita { Tab, IndietroTab, ClicSulTasso, ClicSullaRiga0, ClicSullaRiga3 };
+    const struct Caso {
+        Uscita uscita;
+        int scelta;        // the line chosen once the list is built again, -1 none
+        const char* unita; // the unit of the charge registered, "" refused
+    } casi[] = {
+        {Tab, -1, ""},
+        {IndietroTab, -1, ""},
+        {ClicSulTasso, -1, ""},
+        // The 31/07 instalment, after the new list date: gone from the list.
+        {ClicSullaRiga3, -1, ""},
+        // Last: the charge registered joins the list.
+        {ClicSullaRiga0, 0, "01001"},
+    };
+    auto* data = controllo<QLineEdit>(&w, "text5");
+    auto* registra = controllo<QPushButton>(&w, "command1");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.uscita));
+        cond.utente.messaggi.clear();
+        data->setText(oggi());
+        w.elenca();
+        ASSERT_EQ(lista->count(), 4);
+        // The manual due of 15/03 chosen first.
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->item(1)).center());
+        ASSERT_EQ(controllo<QLabel>(&w, "Label9")->text(), "15/03/2024");
+        data->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        data->setText("30/06/2024");
+        switch (c.uscita) {
+        case Tab:
+            QTest::keyClick(data, Qt::Key_Tab);
+            break;
+        case IndietroTab:
+            QTest::keyClick(data, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case ClicSulTasso:
+            QTest::mouseClick(controllo<QLineEdit>(&w, "text6"), Qt::LeftButton);
+            break;
+        case ClicSullaRiga0:
+        case ClicSullaRiga3: {
+            QListWidgetItem* riga = lista->item(c.uscita == ClicSullaRiga0 ? 0 : 3);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(riga).center());
+        } break;
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(lista->count(), 3);
+        QListWidgetItem* scelta = lista->currentItem();
+        EXPECT_EQ(scelta && scelta->isSelected() ? lista->row(scelta) : -1, c.scelta);
+        const int contatore = valore_contatore("sd");
+        controllo<campo_importo>(&w, "text2")->setText("5,00");
+        emit controllo<campo_importo>(&w, "text2")->textEdited("5,00");
+        controllo<QComboBox>(&w, "combo2")->setEditText("Acqua fredda");
+        controllo<QLineEdit>(&w, "text1")->setText("31/08/2024");
+        controllo<QLineEdit>(&w, "text4")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !cond.utente.messaggi.empty() || valore_contatore("sd") != contatore; }, 2000));
+        if (*c.unita) {
+            EXPECT_TRUE(cond.utente.messaggi.empty()) << cond.utente.testi().join('|').toStdString();
+            EXPECT_EQ(cond.leggi_scadenza(chiave_progressivo("sd", valore_contatore("sd"))).unita, c.unita);
+        } else {
+            EXPECT_EQ(cond.utente.testi(), QStringList{"Non è stata selezionata nessuna scadenza"});
+            EXPECT_EQ(valore_contatore("sd"), contatore);
+            EXPECT_EQ(QApplication::focusWidget(), registra);
+        }
+    }
+}
+
 // A line clicked on the way out of the list date is chosen before that date,
 // once the focus has settled, builds the list again: the line stays chosen,
 // and the registration stands on the due the window shows.

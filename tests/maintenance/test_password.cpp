@@ -1,7 +1,8 @@
-#include <QFocusEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "PASS.h"
 #include "PASSW.h"
@@ -21,9 +22,15 @@ protected:
         EXPECT_TRUE(leggi_condominio("001", c));
         return c.password;
     }
+    // Leaves a field by Tab, in its window shown and active.
     static void esci_da(QLineEdit* campo) {
-        QFocusEvent via(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(campo, &via);
+        QWidget* w = campo->window();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
     }
     // Types the present, new and confirmed passwords into PASSW and presses OK.
     void cambia(const QString& attuale, const QString& nuova, const QString& conferma) {

@@ -188,10 +188,9 @@ TEST_F(Fondi, IMovimentiDiUnFondoSoltanto) {
     verifica_saldi();
 }
 
-// Money put into "Dare" needs no "Avere": leaving it with an amount by any
-// key (Return, Tab, Shift+Tab) or by a click into "Avere" goes on to
-// "&Registra"; with no amount, or by a click into another field, the focus
-// goes where the user sent it.
+// Money put into "Dare" needs no "Avere": leaving it with an amount, by any
+// key (Return, Tab, Shift+Tab) or by a click into another field, goes on to
+// "&Registra"; with no amount the focus goes where the user sent it.
 TEST_F(Fondi, DalDareSiPassaARegistra) {
     registra_fondo_prova("Fondo riserva");
     REGMOVFO f;
@@ -209,7 +208,8 @@ TEST_F(Fondi, DalDareSiPassaARegistra) {
         {"100", Invio, "command1"},       {"100", Tab, "command1"},
         {"100", ClicSuAvere, "command1"}, {"100", IndietroTab, "command1"},
         {"", IndietroTab, "text2"},       {"", Tab, "text4"},
-        {"0", ClicSuAvere, "text4"},      {"100", ClicSuDescrizione, "text2"},
+        {"0", ClicSuAvere, "text4"},      {"100", ClicSuDescrizione, "command1"},
+        {"", ClicSuDescrizione, "text2"},
     };
     for (const Caso& caso : casi) {
         dare->setFocus();
