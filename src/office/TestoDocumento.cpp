@@ -3,14 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -27,6 +25,7 @@
 #include <algorithm>
 
 #include "documento_testo.h"
+#include "porta_lettura.h"
 #include "rtf.h"
 
 namespace testo_documento {
@@ -506,9 +505,8 @@ void TestoDocumento::inserisci_campo(const QString& testo) {
     imposta_cursore(c);
 }
 
-bool TestoDocumento::inserisci_immagine(const QString& file) {
-    QImageReader lettore(file);
-    const QImage img = lettore.read();
+bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
+    const QImage img = leggi_immagine(file, motivo);
     if (img.isNull()) return false;
     // At its own size: its resolution, or the screen's when it gives none.
     const double dpi_x = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : dpi_documento();
@@ -523,10 +521,9 @@ bool TestoDocumento::inserisci_immagine(const QString& file) {
     return true;
 }
 
-bool TestoDocumento::inserisci_file(const QString& file, bool rtf) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray dati = f.readAll();
+bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo) {
+    QByteArray dati;
+    if (!leggi_file(file, GenereFile::Documento, dati, motivo)) return false;
     QTextCursor c = cursore();
     if (rtf) {
         if (!inserisci_rtf(c, dati)) return false;

@@ -74,10 +74,14 @@ public:
 
     // A new merge field with this text at the caret; typing then goes on as plain text.
     void inserisci_campo(const QString& testo);
-    // A picture file as a character at the caret, at its own size; false when it cannot be read.
-    bool inserisci_immagine(const QString& file);
-    // A file's contents at the caret, read as RTF or as plain text; false when it cannot.
-    bool inserisci_file(const QString& file, bool rtf);
+    // A picture file as a character at the caret, at its own size; false when
+    // it cannot be read (`motivo` says why when the file itself was refused:
+    // a FIFO, a device, a folder, a file too large; empty for bytes that are
+    // no picture).
+    bool inserisci_immagine(const QString& file, QString* motivo = nullptr);
+    // A file's contents at the caret, read as RTF or as plain text; false when
+    // it cannot (`motivo` as above, empty for a file that is no RTF).
+    bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr);
     void inserisci_tabella(int righe, int colonne);
     // Shows or hides the borders of the table at the caret.
     void bordi_tabella();

@@ -1,0 +1,28 @@
+#pragma once
+// Reading what a hostile user put at a file's name (a FIFO, a link to a
+// device …) must neither wait nor abort. A test of it runs the reading in a
+// child process that an alarm ends after a few seconds, so that a read that
+// waits fails the test instead of holding the whole suite, and an abort is
+// told as what it is.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+// What `prova` returned in the child, or why the child did not return it:
+// "rimasto in attesa" (ended by the alarm), "interrotto (segnale N)".
+QString senza_attesa(const std::function<QString()>& prova, unsigned secondi = 10);
+
+// The scene of hostile shapes: each name below made in `cartella` (ending
+// with "/"), with `buono` a regular file holding `contenuto` and `enorme` a
+// sparse file of `misura_enorme` bytes (none when 0). Devices are named by
+// their own path ("/dev/zero"), never made.
+struct FormaOstile {
+    const char* nome;   // the shape, for the test's trace
+    QString file;       // its path
+    QString motivo;     // what the door says of it; empty for the file that reads
+};
+std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& estensione,
+                                      const QByteArray& contenuto, qint64 misura_enorme,
+                                      const QString& detto_enorme);
