@@ -145,6 +145,8 @@ protected:
         QGraphicsTextItem::dropEvent(e);
         // Fields dragged as HTML come back as links: fields again.
         normalizza_campi(*document());
+        // Pictures dropped by their paths kept in the document, for its copies too.
+        testo_->documento()->carica_immagini_locali();
     }
 
 private:
@@ -198,8 +200,9 @@ TestoDocumento::~TestoDocumento() {
     delete elemento_;
 }
 
-QTextDocument* TestoDocumento::nuovo_documento(QObject* padre) {
-    auto* d = new QTextDocument(padre);
+DocumentoProtetto* TestoDocumento::nuovo_documento(QObject* padre) {
+    // A file or a page brought in may name pictures by their paths: read through the door.
+    auto* d = new DocumentoProtetto(padre);
     d->setDefaultFont(QFont("Times New Roman", 12));
     d->setUndoRedoEnabled(true);
     return d;
@@ -211,7 +214,7 @@ void TestoDocumento::collega_documento() {
             [this] { aggiorna_scena(); });
 }
 
-void TestoDocumento::sostituisci_documento(QTextDocument* nuovo, const PaginaDocumento& pagina) {
+void TestoDocumento::sostituisci_documento(DocumentoProtetto* nuovo, const PaginaDocumento& pagina) {
     const bool controllo = caratteri_controllo();
     QTextDocument* vecchio = doc_;
     nuovo->setParent(this);
@@ -376,7 +379,7 @@ void TestoDocumento::incolla() {
     QTextCursor c = cursore();
     const int inizio = c.selectionStart();
     c.beginEditBlock();
-    QTextDocument copia;
+    DocumentoProtetto copia;
     copia.setDefaultFont(doc_->defaultFont());
     bool ricco = false;
     if (m->hasFormat(testo_documento::MIME_DOCUMENTO))

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "documenti.h"
+#include "porta_lettura.h"
 
 class QGraphicsScene;
 class QTextDocument;
@@ -22,12 +23,12 @@ public:
     explicit TestoDocumento(QWidget* padre = nullptr);
     ~TestoDocumento() override;
 
-    QTextDocument* documento() const { return doc_; }
+    DocumentoProtetto* documento() const { return doc_; }
     // Takes a document read from a file in place of the current one (which
     // ends), with the page given; its undo history starts empty.
-    void sostituisci_documento(QTextDocument* nuovo, const PaginaDocumento& pagina);
+    void sostituisci_documento(DocumentoProtetto* nuovo, const PaginaDocumento& pagina);
     // An empty document with the program's default font.
-    static QTextDocument* nuovo_documento(QObject* padre = nullptr);
+    static DocumentoProtetto* nuovo_documento(QObject* padre = nullptr);
 
     // The page in twips (the paper-size position is not the control's: 0).
     PaginaDocumento pagina() const;
@@ -119,7 +120,7 @@ private:
 
     QGraphicsScene* scena_;
     ElementoTesto* elemento_;
-    QTextDocument* doc_ = nullptr;
+    DocumentoProtetto* doc_ = nullptr;
     int zoom_ = 100;
     bool sovrascrittura_ = false;
 };

@@ -285,7 +285,7 @@ void VXWRITE::apri_documento(QString& percorso) {
 
 void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     utente().clessidra(true);
-    QTextDocument* nuovo = TestoDocumento::nuovo_documento();
+    DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
     const FileLetto letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo);
     utente().clessidra(false);
     const QString errore = letto.esito == EsitoFile::NonApribile ? "Impossibile aprire il file: "

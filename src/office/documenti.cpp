@@ -217,7 +217,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc) {
     for (const auto& [nome, img] : immagini)
         doc.addResource(QTextDocument::ImageResource, QUrl(nome), img);
     doc.setHtml(html);
-    carica_immagini_locali(doc);
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
     normalizza_campi(doc);
     return true;
 }
@@ -265,7 +265,7 @@ void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagin
         documenti::leggi_pagina_css(html, *pagina);
     }
     doc.setHtml(html);
-    carica_immagini_locali(doc);
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
     normalizza_campi(doc);
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -213,7 +214,8 @@ QImage immagine_mancante() {
 }
 
 // The local file a resource's address names, as Qt would take it (a
-// relative one from the current folder); empty for any other address.
+// relative one from the current folder); empty for any other address
+// (Qt's own resources, "data:", another scheme).
 QString file_della_risorsa(const QUrl& url) {
     if (url.isLocalFile()) return url.toLocalFile();
     if (!url.scheme().isEmpty()) return {};
@@ -222,46 +224,45 @@ QString file_della_risorsa(const QUrl& url) {
     return QDir::isAbsolutePath(p) ? p : QDir::current().absoluteFilePath(p);
 }
 
-QImage immagine_della_risorsa(const QUrl& url) {
-    const QString s = url.scheme().toLower();
-    QImage img;
-    if (s == "data") {
-        // "data:[type][;base64],bytes"
-        const QByteArray tutto = url.toEncoded(QUrl::None);
-        const qsizetype virgola = tutto.indexOf(',');
-        if (virgola > 0) {
-            const QByteArray testa = tutto.left(virgola);
-            const QByteArray corpo = QByteArray::fromPercentEncoding(tutto.mid(virgola + 1));
-            img.loadFromData(testa.endsWith(";base64") ? QByteArray::fromBase64(corpo) : corpo);
-        }
-    } else if (s == "qrc" || (s.isEmpty() && url.path().startsWith(":/"))) {
-        // Qt's own resources live inside the program, not on the disk.
-        img = QImage(":" + url.path());
-    } else if (const QString file = file_della_risorsa(url); !file.isEmpty()) {
-        img = leggi_immagine(file);
+bool immagine_nulla(const QVariant& r) {
+    switch (r.typeId()) {
+    case QMetaType::QImage:
+        return r.value<QImage>().isNull();
+    case QMetaType::QPixmap:
+        return r.value<QPixmap>().isNull();
+    case QMetaType::QByteArray:
+        return QImage::fromData(r.toByteArray()).isNull();
+    default:
+        return true;
     }
-    return img.isNull() ? immagine_mancante() : img;
 }
 
 } // namespace
 
-void installa_risorse_documenti() {
-    // Answered here whatever the address: a null answer would have Qt load
-    // the file by its name after all.
-    QTextDocument::setDefaultResourceProvider(
-        [](const QUrl& url) -> QVariant { return immagine_della_risorsa(url); });
+QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
+    QVariant r;
+    if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
+        // Qt reads no file for these; its own resources live inside the program.
+        r = QTextDocument::loadResource(tipo, nome);
+    } else if (tipo == QTextDocument::StyleSheetResource) {
+        QByteArray dati;
+        leggi_file(file, GenereFile::Documento, dati);
+        r = QString::fromUtf8(dati);
+    } else if (tipo == QTextDocument::ImageResource) {
+        r = leggi_immagine(file);
+    } else {
+        r = QString();
+    }
+    // A picture never comes back null: Qt would then load the file by its name after all.
+    if (tipo == QTextDocument::ImageResource && immagine_nulla(r)) r = immagine_mancante();
+    addResource(tipo, nome, r);
+    return r;
 }
 
-Q_COREAPP_STARTUP_FUNCTION(installa_risorse_documenti)
-
-void carica_immagini_locali(QTextDocument& doc) {
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+void DocumentoProtetto::carica_immagini_locali() {
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat()) continue;
-            const QUrl url(f.toImageFormat().name());
-            // Read once (through the provider above) and kept.
-            if (!file_della_risorsa(url).isEmpty())
-                doc.addResource(QTextDocument::ImageResource, url, doc.resource(QTextDocument::ImageResource, url));
+            if (f.isImageFormat()) resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
         }
 }

@@ -12,8 +12,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QTextDocument>
+
 class QImage;
-class QTextDocument;
 
 // The kinds of file read, each with the most it may hold.
 enum class GenereFile {
@@ -87,13 +88,17 @@ QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr);
 QString file_non_letto(const QString& percorso, const QString& motivo);
 
 // Rich text that names a picture or a style sheet by a local path (an HTML
-// file, a pasted page, a note) has Qt read that file by name when the text is
-// laid out, waiting on a FIFO or reading a device without end. Every
-// document's resources are looked up here instead: a local file through the
-// door, a picture Qt keeps inside itself or in the text ("data:") decoded,
-// anything else, and a file refused, shown as the mark of a missing picture.
-// Installed for every document at the application's start.
-void installa_risorse_documenti();
-// The pictures a document names by a local path, read now through the door
-// and kept in the document, so that laying it out reads no file again.
-void carica_immagini_locali(QTextDocument& doc);
+// file, a pasted or dropped page, a note) has Qt read that file by name when
+// the text is read or laid out, waiting on a FIFO or reading a device without
+// end. A document of this class reads such a file through the door instead,
+// and keeps what it read (a clone keeps it too); a file refused, or anything
+// else that is no picture, shows as the mark of a missing picture.
+class DocumentoProtetto : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+    // Every picture the document names by a local path read now and kept.
+    void carica_immagini_locali();
+
+protected:
+    QVariant loadResource(int tipo, const QUrl& nome) override;
+};

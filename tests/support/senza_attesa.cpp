@@ -37,7 +37,7 @@ QString senza_attesa(const std::function<QString()>& prova, unsigned secondi) {
 
 std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& estensione,
                                       const QByteArray& contenuto, qint64 misura_enorme,
-                                      const QString& detto_enorme) {
+                                      const QString& detto_enorme, const QString& cartella_enorme) {
     const auto nome = [&](const char* n) { return cartella + n + estensione; };
     const auto sistema = [](const QString& p) { return QFile::encodeName(p); };
     std::vector<FormaOstile> f;
@@ -61,9 +61,10 @@ std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& es
     f.push_back({"una cartella", nome("cartella"), "è una cartella"});
     f.push_back({"un file che non c'è", nome("manca"), "non esiste"});
     if (misura_enorme > 0) {
-        QFile enorme(nome("enorme"));
+        const QString file = cartella_enorme + "enorme" + estensione;
+        QFile enorme(file);
         EXPECT_TRUE(enorme.open(QIODevice::WriteOnly) && enorme.resize(misura_enorme)); // sparse
-        f.push_back({"un file enorme", nome("enorme"), detto_enorme});
+        f.push_back({"un file enorme", file, detto_enorme});
     }
     return f;
 }

@@ -15,14 +15,15 @@
 QString senza_attesa(const std::function<QString()>& prova, unsigned secondi = 10);
 
 // The scene of hostile shapes: each name below made in `cartella` (ending
-// with "/"), with `buono` a regular file holding `contenuto` and `enorme` a
-// sparse file of `misura_enorme` bytes (none when 0). Devices are named by
-// their own path ("/dev/zero"), never made.
+// with "/"), with `buono` a regular file holding `contenuto`; and, when
+// `misura_enorme` is not 0, `enorme` a sparse file of that size made in
+// `cartella_enorme` (apart, so that the scene's fingerprints need not read
+// it). Devices are named by their own path ("/dev/zero"), never made.
 struct FormaOstile {
     const char* nome;   // the shape, for the test's trace
     QString file;       // its path
     QString motivo;     // what the door says of it; empty for the file that reads
 };
 std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& estensione,
-                                      const QByteArray& contenuto, qint64 misura_enorme,
-                                      const QString& detto_enorme);
+                                      const QByteArray& contenuto, qint64 misura_enorme = 0,
+                                      const QString& detto_enorme = {}, const QString& cartella_enorme = {});
