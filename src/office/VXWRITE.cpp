@@ -288,14 +288,15 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
     const FileLetto letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo);
     utente().clessidra(false);
-    const QString errore = letto.esito == EsitoFile::NonApribile ? "Impossibile aprire il file: "
+    const QString errore = letto.esito == EsitoFile::NonApribile  ? "Impossibile aprire il file: "
                            : letto.esito == EsitoFile::TipoErrato ? "Tipo di file errato: "
                            : letto.esito == EsitoFile::Fatto      ? QString()
                                                                   : "Impossibile caricare il file: ";
     if (!errore.isEmpty()) {
         // The document on screen, its path and page stay as they were.
         delete nuovo;
-        messaggio(errore + percorso + (letto.motivo.isEmpty() ? QString() : " (" + letto.motivo + ")"), 48, "");
+        messaggio(errore + percorso + (letto.motivo.isEmpty() ? QString() : " (" + letto.motivo + ")"), 48,
+                  "");
         return;
     }
     PaginaDocumento pagina = ui->VisualWriter1->pagina();
@@ -419,7 +420,8 @@ void VXWRITE::Inserisci_testo() {
     ultimo_nome_dialogo_ = file;
     QString motivo;
     if (!ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo))
-        messaggio("Non è possibile inserire il file: " + file + (motivo.isEmpty() ? QString() : " (" + motivo + ")"),
+        messaggio("Non è possibile inserire il file: " + file +
+                      (motivo.isEmpty() ? QString() : " (" + motivo + ")"),
                   48, "");
 }
 

@@ -222,7 +222,8 @@ QString verifica_pdf(const QString& percorso) {
     if (n < 64) return incompleto;
     // The end of the file names where its cross-reference table begins.
     static const QRegularExpression fine(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
-    const QRegularExpressionMatch m = fine.match(QString::fromLatin1(leggi(std::max<qint64>(0, n - 256), 256)));
+    const QRegularExpressionMatch m =
+        fine.match(QString::fromLatin1(leggi(std::max<qint64>(0, n - 256), 256)));
     if (!m.hasMatch()) return incompleto;
     const qint64 tabella = m.captured(1).toLongLong();
     if (tabella <= 0 || tabella >= n || !leggi(tabella, 4).startsWith("xref")) return incompleto;

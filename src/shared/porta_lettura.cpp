@@ -22,7 +22,8 @@
 namespace {
 
 QString misura_leggibile(qint64 byte) {
-    return byte >= (qint64(1) << 20) ? QString::number(byte >> 20) + " MB" : QString::number(byte >> 10) + " KB";
+    return byte >= (qint64(1) << 20) ? QString::number(byte >> 20) + " MB"
+                                     : QString::number(byte >> 10) + " KB";
 }
 
 // What stands at the name instead of a regular file, `st` being what the
@@ -66,7 +67,8 @@ qint64 massimo_del_genere(GenereFile genere) {
     return 0;
 }
 
-FileDaLeggere::FileDaLeggere(const QString& percorso, GenereFile genere) : percorso_(percorso), genere_(genere) {
+FileDaLeggere::FileDaLeggere(const QString& percorso, GenereFile genere)
+    : percorso_(percorso), genere_(genere) {
     if (percorso.isEmpty()) {
         rifiuta(QStringLiteral("manca il nome del file"));
         return;

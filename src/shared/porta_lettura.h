@@ -28,10 +28,10 @@ enum class GenereFile {
 };
 
 // Sizes far above any real file of the kind, far below what would exhaust the memory.
-inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(64) << 20;  // a letter with its pictures
-inline constexpr qint64 MISURA_MASSIMA_LAYOUT = qint64(1) << 20;      // twenty lines
-inline constexpr qint64 MISURA_MASSIMA_IMMAGINE = qint64(64) << 20;   // a scanned page, uncompressed
-inline constexpr qint64 MISURA_MASSIMA_FOGLIO = qint64(256) << 20;    // a workbook of many sheets
+inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(64) << 20;    // a letter with its pictures
+inline constexpr qint64 MISURA_MASSIMA_LAYOUT = qint64(1) << 20;        // twenty lines
+inline constexpr qint64 MISURA_MASSIMA_IMMAGINE = qint64(64) << 20;     // a scanned page, uncompressed
+inline constexpr qint64 MISURA_MASSIMA_FOGLIO = qint64(256) << 20;      // a workbook of many sheets
 inline constexpr qint64 MISURA_MASSIMA_FILE_SISTEMA = qint64(64) << 10; // a line or two
 
 // The most a file of the kind may hold; 0 for an archive or a PDF, never read whole.

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <freexl.h>
 #include <map>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 #include <xlsxwriter.h>
@@ -22,8 +22,8 @@
 #include "F1Book.h"
 #include "file_utente.h"
 #include "foglio_formula.h"
-#include "porta_lettura.h"
 #include "formato.h"
+#include "porta_lettura.h"
 
 namespace {
 

@@ -114,8 +114,8 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
         return "Non è possibile inserire il file: " + file + " (" + motivo + ")";
     };
     const Lettore lettori[] = {
-        {"\"Apri\" del word processor, un documento", ".kdz", documento_nativo("Lettera buona"), "Lettera buona",
-         GenereFile::Documento,
+        {"\"Apri\" del word processor, un documento", ".kdz", documento_nativo("Lettera buona"),
+         "Lettera buona", GenereFile::Documento,
          [&](const QString& f) {
              VXWRITE w;
              u.file_scelti = {f};
@@ -123,8 +123,8 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
              return esito(u, testo_di(w));
          },
          apri_file},
-        {"\"Apri\" del word processor, una pagina HTML", ".htm", "<html><body><p>Pagina buona</p></body></html>",
-         "Pagina buona", GenereFile::Documento,
+        {"\"Apri\" del word processor, una pagina HTML", ".htm",
+         "<html><body><p>Pagina buona</p></body></html>", "Pagina buona", GenereFile::Documento,
          [&](const QString& f) {
              VXWRITE w;
              u.file_scelti = {f};
@@ -139,8 +139,10 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
              QFile p(pagina);
              p.open(QIODevice::WriteOnly);
              const QString url = f.toHtmlEscaped();
-             p.write(("<html><head><link rel=\"stylesheet\" href=\"" + url + "\"></head><body><p>prima<img src=\"" +
-                      url + "\">dopo</p><table><tr><td background=\"" + url + "\">c</td></tr></table></body></html>")
+             p.write(("<html><head><link rel=\"stylesheet\" href=\"" + url +
+                      "\"></head><body><p>prima<img src=\"" + url +
+                      "\">dopo</p><table><tr><td background=\"" + url +
+                      "\">c</td></tr></table></body></html>")
                          .toUtf8());
              p.close();
              VXWRITE w;
@@ -162,7 +164,8 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
          [&](const QString&) {
              // The window was opened, and the minute chosen, before it became what it is now.
              verbali->findChild<QPushButton*>("command1")->click();
-             return esito(u, VXWRITE::aperto() ? testo_di(*VXWRITE::aperto()) : QString("nessun word processor"));
+             return esito(u, VXWRITE::aperto() ? testo_di(*VXWRITE::aperto())
+                                               : QString("nessun word processor"));
          },
          apri_file},
         {"\"Inserisci testo\"", ".txt", "Testo buono", "Testo buono", GenereFile::Documento,
@@ -181,7 +184,8 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
              return esito(u, testo_di(w));
          },
          inserisci},
-        {"\"Apri\" delle etichette", ".eti", "1\r\n 0\r\n3\r\n8\r\n", "3 colonne, 8 righe", GenereFile::Etichette,
+        {"\"Apri\" delle etichette", ".eti", "1\r\n 0\r\n3\r\n8\r\n", "3 colonne, 8 righe",
+         GenereFile::Etichette,
          [&](const QString& f) {
              ETIC w;
              u.file_scelti = {f};
@@ -208,9 +212,9 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
         SCOPED_TRACE(l.nome);
         QTemporaryDir dir, grandi;
         const qint64 massimo = massimo_del_genere(l.genere);
-        const auto forme = forme_ostili(dir.path() + "/", l.estensione, l.buono.isEmpty() ? bmp() : l.buono,
-                                        massimo + 1, "è più grande di " + QString::number(massimo >> 20) + " MB",
-                                        grandi.path() + "/");
+        const auto forme =
+            forme_ostili(dir.path() + "/", l.estensione, l.buono.isEmpty() ? bmp() : l.buono, massimo + 1,
+                         "è più grande di " + QString::number(massimo >> 20) + " MB", grandi.path() + "/");
         const bool verbale = QString(l.estensione) == ".ver";
         const auto scena_prima = impronte_cartella(dir.path());
         const auto dati_prima = impronte_cartella(cartella_dati);
@@ -245,10 +249,11 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
                 verbali.reset();
             }
             // A device named as the minute is reached through a link: said so.
-            const QString motivo =
-                verbale && f.file == "/dev/zero" ? QStringLiteral("è un collegamento a un dispositivo") : f.motivo;
-            const QString atteso =
-                motivo.isEmpty() || !l.rifiuto ? "letto: " + QString::fromUtf8(l.letto) : l.rifiuto(file, motivo);
+            const QString motivo = verbale && f.file == "/dev/zero"
+                                       ? QStringLiteral("è un collegamento a un dispositivo")
+                                       : f.motivo;
+            const QString atteso = motivo.isEmpty() || !l.rifiuto ? "letto: " + QString::fromUtf8(l.letto)
+                                                                  : l.rifiuto(file, motivo);
             EXPECT_EQ(detto.toStdString(), atteso.toStdString());
         }
         EXPECT_EQ(differenze_impronte(scena_prima, impronte_cartella(dir.path())).toStdString(), "");

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +59,8 @@ TEST(PortaLettura, OgniGenereControOgniForma) {
             SCOPED_TRACE(f.nome);
             const QString detto = senza_attesa([&] {
                 FileDaLeggere file(f.file, g.genere);
-                if (massimo == 0) return file.aperto() ? "aperto: " + QString::number(file.dimensione()) : file.motivo();
+                if (massimo == 0)
+                    return file.aperto() ? "aperto: " + QString::number(file.dimensione()) : file.motivo();
                 QByteArray dati;
                 return file.leggi_tutto(dati) ? "letto: " + QString::fromUtf8(dati) : file.motivo();
             });
@@ -97,7 +98,8 @@ TEST(PortaLettura, IlDescrittoreEIlSuoNome) {
     QByteArray dati;
     EXPECT_FALSE(leggi_file(f + QChar(0) + "x", GenereFile::Documento, dati, &motivo));
     EXPECT_EQ(motivo.toStdString(), "il nome contiene un carattere non valido");
-    EXPECT_EQ(file_non_letto("/tmp/x.kdz", "è una FIFO").toStdString(), "Il file /tmp/x.kdz non si legge: è una FIFO.");
+    EXPECT_EQ(file_non_letto("/tmp/x.kdz", "è una FIFO").toStdString(),
+              "Il file /tmp/x.kdz non si legge: è una FIFO.");
 }
 
 // A file another account keeps to itself: the system's reason, in Italian.
@@ -153,8 +155,10 @@ TEST(PortaLettura, IlTestoRiccoNonLeggeFileDaSe) {
         const QString detto = senza_attesa([&] {
             DocumentoProtetto d;
             const QString url = f.file.toHtmlEscaped();
-            d.setHtml("<html><head><link rel=\"stylesheet\" href=\"" + url + "\"></head><body><p>prima<img src=\"" +
-                      url + "\">dopo</p><table><tr><td background=\"" + url + "\">c</td></tr></table></body></html>");
+            d.setHtml("<html><head><link rel=\"stylesheet\" href=\"" + url +
+                      "\"></head><body><p>prima<img src=\"" + url +
+                      "\">dopo</p><table><tr><td background=\"" + url +
+                      "\">c</td></tr></table></body></html>");
             QImage foglio(400, 300, QImage::Format_ARGB32);
             QPainter p(&foglio);
             d.drawContents(&p);

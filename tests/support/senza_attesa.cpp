@@ -53,10 +53,13 @@ std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& es
     f.push_back({"un collegamento a /dev/zero", nome("zero"), "è un collegamento a un dispositivo"});
     f.push_back({"un dispositivo", "/dev/zero", "è un dispositivo"});
     EXPECT_TRUE(QDir().mkpath(cartella + "dentro"));
-    EXPECT_EQ(::symlink(sistema(cartella + "dentro").constData(), sistema(nome("alla_cartella")).constData()), 0);
-    f.push_back({"un collegamento a una cartella", nome("alla_cartella"), "è un collegamento a una cartella"});
+    EXPECT_EQ(::symlink(sistema(cartella + "dentro").constData(), sistema(nome("alla_cartella")).constData()),
+              0);
+    f.push_back(
+        {"un collegamento a una cartella", nome("alla_cartella"), "è un collegamento a una cartella"});
     EXPECT_EQ(::symlink(sistema(cartella + "nessuno").constData(), sistema(nome("pendente")).constData()), 0);
-    f.push_back({"un collegamento pendente", nome("pendente"), "è un collegamento che non porta a nessun file"});
+    f.push_back(
+        {"un collegamento pendente", nome("pendente"), "è un collegamento che non porta a nessun file"});
     EXPECT_TRUE(QDir().mkpath(nome("cartella")));
     f.push_back({"una cartella", nome("cartella"), "è una cartella"});
     f.push_back({"un file che non c'è", nome("manca"), "non esiste"});

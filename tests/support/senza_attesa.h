@@ -20,9 +20,9 @@ QString senza_attesa(const std::function<QString()>& prova, unsigned secondi = 1
 // `cartella_enorme` (apart, so that the scene's fingerprints need not read
 // it). Devices are named by their own path ("/dev/zero"), never made.
 struct FormaOstile {
-    const char* nome;   // the shape, for the test's trace
-    QString file;       // its path
-    QString motivo;     // what the door says of it; empty for the file that reads
+    const char* nome; // the shape, for the test's trace
+    QString file;     // its path
+    QString motivo;   // what the door says of it; empty for the file that reads
 };
 std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& estensione,
                                       const QByteArray& contenuto, qint64 misura_enorme = 0,
