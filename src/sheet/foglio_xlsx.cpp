@@ -318,6 +318,15 @@ struct Scrittore {
 
 // ====================================================================== reading
 
+// A workbook read through the descriptor the door checked, which libzip takes over.
+zip_t* zip_del_file(FileDaLeggere& file, int modi, int& codice) {
+    const int fd = file.cedi();
+    if (fd < 0) return nullptr;
+    zip_t* z = zip_fdopen(fd, modi, &codice);
+    if (!z) ::close(fd);
+    return z;
+}
+
 struct Zip {
     zip_t* z = nullptr;
     ~Zip() {
@@ -544,13 +553,10 @@ QString testo_intestazione(QString s) {
     return s;
 }
 
-// The workbook read through the descriptor the door checked, which libzip takes over.
 bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
     Zip zip;
     int err = 0;
-    const int fd = file.cedi();
-    zip.z = zip_fdopen(fd, 0, &err);
-    if (!zip.z) ::close(fd);
+    zip.z = zip_del_file(file, 0, err);
     if (!zip.z) {
         if (errore) *errore = "file non leggibile";
         return false;
@@ -758,8 +764,8 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
             if (!s.scrivi(provvisorio, &e)) return e;
             // The library does not always tell a short write: the archive is read back.
             int codice = 0;
-            zip_t* z =
-                zip_open(QFile::encodeName(provvisorio).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codice);
+            FileDaLeggere scritto(provvisorio, GenereFile::Foglio);
+            zip_t* z = zip_del_file(scritto, ZIP_CHECKCONS, codice);
             const bool intero = z && zip_get_num_entries(z, 0) > 0;
             if (z) zip_discard(z);
             return intero ? QString() : QStringLiteral("il file scritto è incompleto");
