@@ -8,7 +8,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -54,16 +53,6 @@ QByteArray documento_nativo(const QString& testo) {
     QTextDocument d;
     scrivi(d, testo);
     return file_nativo(d, pagina_a4());
-}
-
-QByteArray bmp() {
-    QImage img(6, 4, QImage::Format_RGB32);
-    img.fill(Qt::green);
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "BMP");
-    return dati;
 }
 
 QByteArray cartella_xlsx(const QString& dove) {
@@ -113,38 +102,23 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
     const auto inserisci = [](const QString& file, const QString& motivo) {
         return "Non è possibile inserire il file: " + file + " (" + motivo + ")";
     };
+    const auto apri_nel_word_processor = [&](const QString& f) {
+        VXWRITE w;
+        u.file_scelti = {f};
+        w.findChild<QToolButton*>("CSCmdBtn2")->click();
+        return esito(u, testo_di(w));
+    };
     const Lettore lettori[] = {
         {"\"Apri\" del word processor, un documento", ".kdz", documento_nativo("Lettera buona"),
-         "Lettera buona", GenereFile::Documento,
-         [&](const QString& f) {
-             VXWRITE w;
-             u.file_scelti = {f};
-             w.findChild<QToolButton*>("CSCmdBtn2")->click();
-             return esito(u, testo_di(w));
-         },
-         apri_file},
+         "Lettera buona", GenereFile::Documento, apri_nel_word_processor, apri_file},
         {"\"Apri\" del word processor, una pagina HTML", ".htm",
          "<html><body><p>Pagina buona</p></body></html>", "Pagina buona", GenereFile::Documento,
-         [&](const QString& f) {
-             VXWRITE w;
-             u.file_scelti = {f};
-             w.findChild<QToolButton*>("CSCmdBtn2")->click();
-             return esito(u, testo_di(w));
-         },
-         apri_file},
+         apri_nel_word_processor, apri_file},
         {"una pagina HTML che nomina il file come immagine", ".png", QByteArray(), "prima\uFFFCdopo\nc",
          GenereFile::Immagine,
          [&](const QString& f) {
              const QString pagina = appoggio.filePath("pagina.htm");
-             QFile p(pagina);
-             p.open(QIODevice::WriteOnly);
-             const QString url = f.toHtmlEscaped();
-             p.write(("<html><head><link rel=\"stylesheet\" href=\"" + url +
-                      "\"></head><body><p>prima<img src=\"" + url +
-                      "\">dopo</p><table><tr><td background=\"" + url +
-                      "\">c</td></tr></table></body></html>")
-                         .toUtf8());
-             p.close();
+             scrivi_file_di_prova(pagina, pagina_che_nomina(f).toUtf8());
              VXWRITE w;
              w.show(); // laid out and painted
              u.file_scelti = {pagina};
@@ -176,7 +150,7 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
              return esito(u, testo_di(w));
          },
          inserisci},
-        {"\"Inserisci immagine\"", ".bmp", bmp(), "\uFFFC", GenereFile::Immagine,
+        {"\"Inserisci immagine\"", ".bmp", immagine_di_prova("BMP", 6, 4), "\uFFFC", GenereFile::Immagine,
          [&](const QString& f) {
              VXWRITE w;
              u.file_scelti = {f};
@@ -212,9 +186,9 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
         SCOPED_TRACE(l.nome);
         QTemporaryDir dir, grandi;
         const qint64 massimo = massimo_del_genere(l.genere);
-        const auto forme =
-            forme_ostili(dir.path() + "/", l.estensione, l.buono.isEmpty() ? bmp() : l.buono, massimo + 1,
-                         "è più grande di " + QString::number(massimo >> 20) + " MB", grandi.path() + "/");
+        const auto forme = forme_ostili(
+            dir.path() + "/", l.estensione, l.buono.isEmpty() ? immagine_di_prova("BMP", 6, 4) : l.buono,
+            massimo + 1, "è più grande di " + QString::number(massimo >> 20) + " MB", grandi.path() + "/");
         const bool verbale = QString(l.estensione) == ".ver";
         const auto scena_prima = impronte_cartella(dir.path());
         const auto dati_prima = impronte_cartella(cartella_dati);

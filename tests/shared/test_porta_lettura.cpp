@@ -4,7 +4,6 @@
 // as a picture or a style sheet.
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,16 +21,6 @@
 #include "senza_attesa.h"
 
 namespace {
-
-QByteArray png_di_prova() {
-    QImage img(5, 3, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return dati;
-}
 
 TEST(PortaLettura, OgniGenereControOgniForma) {
     const struct Genere {
@@ -78,10 +67,7 @@ TEST(PortaLettura, OgniGenereControOgniForma) {
 TEST(PortaLettura, IlDescrittoreEIlSuoNome) {
     QTemporaryDir dir;
     const QString f = dir.filePath("a.txt");
-    QFile s(f);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("abc");
-    s.close();
+    scrivi_file_di_prova(f, "abc");
     FileDaLeggere file(f, GenereFile::Foglio);
     ASSERT_TRUE(file.aperto());
     EXPECT_EQ(file.percorso_fd(), "/proc/self/fd/" + QString::number(file.fd()));
@@ -106,10 +92,7 @@ TEST(PortaLettura, IlDescrittoreEIlSuoNome) {
 TEST(PortaLettura, UnFileCheNonSiPuoLeggere) {
     QTemporaryDir dir;
     const QString f = dir.filePath("privato.txt");
-    QFile s(f);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write("abc");
-    s.close();
+    scrivi_file_di_prova(f, "abc");
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0600), 0);
     const QString detto = senza_attesa([&] {
@@ -128,10 +111,7 @@ TEST(PortaLettura, UnFileCheNonSiPuoLeggere) {
 TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
     QTemporaryDir dir;
     const QString f = dir.filePath("foto.bmp"); // a PNG under another extension
-    QFile s(f);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(png_di_prova());
-    s.close();
+    scrivi_file_di_prova(f, immagine_di_prova("PNG"));
     QString motivo = "x";
     const QImage img = leggi_immagine(f, &motivo);
     EXPECT_EQ(img.size(), QSize(5, 3));
@@ -147,18 +127,14 @@ TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
 TEST(PortaLettura, IlTestoRiccoNonLeggeFileDaSe) {
     QTemporaryDir dir, grandi;
     const QString scena = dir.path() + "/";
-    const auto forme = forme_ostili(scena, ".png", png_di_prova(), MISURA_MASSIMA_IMMAGINE + 1,
+    const auto forme = forme_ostili(scena, ".png", immagine_di_prova("PNG"), MISURA_MASSIMA_IMMAGINE + 1,
                                     "è più grande di 64 MB", grandi.path() + "/");
     const auto prima = impronte_cartella(scena);
     for (const FormaOstile& f : forme) {
         SCOPED_TRACE(f.nome);
         const QString detto = senza_attesa([&] {
             DocumentoProtetto d;
-            const QString url = f.file.toHtmlEscaped();
-            d.setHtml("<html><head><link rel=\"stylesheet\" href=\"" + url +
-                      "\"></head><body><p>prima<img src=\"" + url +
-                      "\">dopo</p><table><tr><td background=\"" + url +
-                      "\">c</td></tr></table></body></html>");
+            d.setHtml(pagina_che_nomina(f.file));
             QImage foglio(400, 300, QImage::Format_ARGB32);
             QPainter p(&foglio);
             d.drawContents(&p);

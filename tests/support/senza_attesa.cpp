@@ -1,7 +1,9 @@
 #include "senza_attesa.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -41,9 +43,7 @@ std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& es
     const auto nome = [&](const char* n) { return cartella + n + estensione; };
     const auto sistema = [](const QString& p) { return QFile::encodeName(p); };
     std::vector<FormaOstile> f;
-    QFile buono(nome("buono"));
-    EXPECT_TRUE(buono.open(QIODevice::WriteOnly) && buono.write(contenuto) == contenuto.size());
-    buono.close();
+    scrivi_file_di_prova(nome("buono"), contenuto);
     f.push_back({"un file che si legge", nome("buono"), {}});
     EXPECT_EQ(::mkfifo(sistema(nome("fifo")).constData(), 0600), 0);
     f.push_back({"una FIFO", nome("fifo"), "è una FIFO"});
@@ -70,4 +70,25 @@ std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& es
         f.push_back({"un file enorme", file, detto_enorme});
     }
     return f;
+}
+
+QByteArray immagine_di_prova(const char* formato, int larghezza, int altezza) {
+    QImage img(larghezza, altezza, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&b, formato)) << formato;
+    return dati;
+}
+
+void scrivi_file_di_prova(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size()) << percorso.toStdString();
+}
+
+QString pagina_che_nomina(const QString& file) {
+    const QString url = file.toHtmlEscaped();
+    return "<html><head><link rel=\"stylesheet\" href=\"" + url + "\"></head><body><p>prima<img src=\"" +
+           url + "\">dopo</p><table><tr><td background=\"" + url + "\">c</td></tr></table></body></html>";
 }

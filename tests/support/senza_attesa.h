@@ -27,3 +27,11 @@ struct FormaOstile {
 std::vector<FormaOstile> forme_ostili(const QString& cartella, const QString& estensione,
                                       const QByteArray& contenuto, qint64 misura_enorme = 0,
                                       const QString& detto_enorme = {}, const QString& cartella_enorme = {});
+
+// A small picture of one colour, as a file of `formato` ("PNG", "BMP") holds it.
+QByteArray immagine_di_prova(const char* formato, int larghezza = 5, int altezza = 3);
+// A file made with these bytes (a test failure when it cannot be).
+void scrivi_file_di_prova(const QString& percorso, const QByteArray& dati);
+// An HTML page that names `file` as a style sheet, a picture between "prima"
+// and "dopo", and the background of a table cell holding "c".
+QString pagina_che_nomina(const QString& file);
