@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "file_utente.h"
+#include "porta_lettura.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
@@ -267,26 +268,19 @@ bool verifica_zip(const QString& percorso, const QStringList& attesi, ErroreZip&
     return true;
 }
 
-int apri_file_regolare(const QString& percorso) {
-    if (percorso.contains(QChar(0))) return -1;
-    const int fd =
-        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+int apri_file_regolare(const QString& percorso, QString* motivo) {
+    FileDaLeggere f(percorso, GenereFile::Archivio);
+    if (motivo) *motivo = f.motivo();
+    return f.cedi();
 }
 
 namespace {
 
 // An archive opened for reading only when it is a regular file, through that
 // very descriptor: a pipe or a device swapped in afterwards is never read.
-zip_t* apri_in_lettura(const QString& percorso, int& ze) {
-    const int fd = apri_file_regolare(percorso);
+// `motivo`: why the file itself was refused.
+zip_t* apri_in_lettura(const QString& percorso, int& ze, QString* motivo = nullptr) {
+    const int fd = apri_file_regolare(percorso, motivo);
     if (fd < 0) {
         ze = ZIP_ER_OPEN;
         return nullptr;

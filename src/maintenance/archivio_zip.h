@@ -48,11 +48,11 @@ struct VoceZip {
     bool cartella = false;
 };
 
-// Opens a file for reading only when it is a regular file: a pipe or a
-// device named as an archive or a volume would never end. Opened without
-// waiting (a pipe's open waits for a writer), checked on the open
-// descriptor, which is then made blocking. -1 otherwise.
-int apri_file_regolare(const QString& percorso);
+// Opens an archive or a volume for reading through the door of every read
+// (porta_lettura.h): only a regular file, never waited on, a device never
+// opened. The blocking descriptor, or -1 with `motivo` in Italian ("è una
+// FIFO", "è un collegamento a un dispositivo" …).
+int apri_file_regolare(const QString& percorso, QString* motivo = nullptr);
 
 // The entries of an archive (a regular file, read through the descriptor
 // checked). -1 when it is a part of a spanned archive (the volumes must be

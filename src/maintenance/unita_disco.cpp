@@ -1,9 +1,10 @@
 #include "unita_disco.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include "porta_lettura.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ bool rimovibile(const QStorageInfo& v) {
     dev = dev.mid(5);
     // A partition ("sdb1") belongs to its disk ("sdb").
     for (QString disco = dev; !disco.isEmpty(); disco.chop(1)) {
-        QFile f("/sys/block/" + disco + "/removable");
-        if (f.open(QIODevice::ReadOnly)) return f.readAll().trimmed() == "1";
+        QByteArray dati;
+        if (leggi_file("/sys/block/" + disco + "/removable", GenereFile::Sistema, dati))
+            return dati.trimmed() == "1";
     }
     return false;
 }

@@ -21,6 +21,7 @@
 #include "finestre.h"
 #include "icone_strumenti.h"
 #include "popup.h"
+#include "porta_lettura.h"
 #include "rtf.h"
 #include "ui_AGENDA.h"
 #include "utente.h"
@@ -104,6 +105,8 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
     for (const auto& p : pulsanti)
         p.b->setText(QString::fromUtf8(p.testo));
     ui->XPButton206->setIcon(icona_strumento(4));
+    // A page pasted into a note may name pictures by their paths: read through the door.
+    ui->RichTextBox1->setDocument(new DocumentoProtetto(ui->RichTextBox1));
 
     c->setSelectedDate(QDate::currentDate());
     apri_gg();

@@ -226,7 +226,12 @@ void ETIC::apri_layout() {
     if (file.isEmpty()) return;
     LayoutEtichette l = layout();
     applica(l, 0);
-    const int lette = carica_layout_eti(file, l);
+    QString motivo;
+    const int lette = carica_layout_eti(file, l, &motivo);
+    if (!motivo.isEmpty()) {
+        messaggio("Impossibile aprire il file: " + nome_leggibile(file) + " (" + motivo + ")", 48, "");
+        return;
+    }
     applica(l, lette);
 }
 

@@ -3,14 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -27,6 +25,7 @@
 #include <algorithm>
 
 #include "documento_testo.h"
+#include "porta_lettura.h"
 #include "rtf.h"
 
 namespace testo_documento {
@@ -146,6 +145,8 @@ protected:
         QGraphicsTextItem::dropEvent(e);
         // Fields dragged as HTML come back as links: fields again.
         normalizza_campi(*document());
+        // Pictures dropped by their paths kept in the document, for its copies too.
+        testo_->documento()->carica_immagini_locali();
     }
 
 private:
@@ -199,8 +200,9 @@ TestoDocumento::~TestoDocumento() {
     delete elemento_;
 }
 
-QTextDocument* TestoDocumento::nuovo_documento(QObject* padre) {
-    auto* d = new QTextDocument(padre);
+DocumentoProtetto* TestoDocumento::nuovo_documento(QObject* padre) {
+    // A file or a page brought in may name pictures by their paths: read through the door.
+    auto* d = new DocumentoProtetto(padre);
     d->setDefaultFont(QFont("Times New Roman", 12));
     d->setUndoRedoEnabled(true);
     return d;
@@ -212,7 +214,7 @@ void TestoDocumento::collega_documento() {
             [this] { aggiorna_scena(); });
 }
 
-void TestoDocumento::sostituisci_documento(QTextDocument* nuovo, const PaginaDocumento& pagina) {
+void TestoDocumento::sostituisci_documento(DocumentoProtetto* nuovo, const PaginaDocumento& pagina) {
     const bool controllo = caratteri_controllo();
     QTextDocument* vecchio = doc_;
     nuovo->setParent(this);
@@ -377,7 +379,7 @@ void TestoDocumento::incolla() {
     QTextCursor c = cursore();
     const int inizio = c.selectionStart();
     c.beginEditBlock();
-    QTextDocument copia;
+    DocumentoProtetto copia;
     copia.setDefaultFont(doc_->defaultFont());
     bool ricco = false;
     if (m->hasFormat(testo_documento::MIME_DOCUMENTO))
@@ -506,9 +508,8 @@ void TestoDocumento::inserisci_campo(const QString& testo) {
     imposta_cursore(c);
 }
 
-bool TestoDocumento::inserisci_immagine(const QString& file) {
-    QImageReader lettore(file);
-    const QImage img = lettore.read();
+bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
+    const QImage img = leggi_immagine(file, motivo);
     if (img.isNull()) return false;
     // At its own size: its resolution, or the screen's when it gives none.
     const double dpi_x = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : dpi_documento();
@@ -523,10 +524,9 @@ bool TestoDocumento::inserisci_immagine(const QString& file) {
     return true;
 }
 
-bool TestoDocumento::inserisci_file(const QString& file, bool rtf) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray dati = f.readAll();
+bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo) {
+    QByteArray dati;
+    if (!leggi_file(file, GenereFile::Documento, dati, motivo)) return false;
     QTextCursor c = cursore();
     if (rtf) {
         if (!inserisci_rtf(c, dati)) return false;

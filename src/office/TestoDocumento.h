@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "documenti.h"
+#include "porta_lettura.h"
 
 class QGraphicsScene;
 class QTextDocument;
@@ -22,12 +23,12 @@ public:
     explicit TestoDocumento(QWidget* padre = nullptr);
     ~TestoDocumento() override;
 
-    QTextDocument* documento() const { return doc_; }
+    DocumentoProtetto* documento() const { return doc_; }
     // Takes a document read from a file in place of the current one (which
     // ends), with the page given; its undo history starts empty.
-    void sostituisci_documento(QTextDocument* nuovo, const PaginaDocumento& pagina);
+    void sostituisci_documento(DocumentoProtetto* nuovo, const PaginaDocumento& pagina);
     // An empty document with the program's default font.
-    static QTextDocument* nuovo_documento(QObject* padre = nullptr);
+    static DocumentoProtetto* nuovo_documento(QObject* padre = nullptr);
 
     // The page in twips (the paper-size position is not the control's: 0).
     PaginaDocumento pagina() const;
@@ -74,10 +75,14 @@ public:
 
     // A new merge field with this text at the caret; typing then goes on as plain text.
     void inserisci_campo(const QString& testo);
-    // A picture file as a character at the caret, at its own size; false when it cannot be read.
-    bool inserisci_immagine(const QString& file);
-    // A file's contents at the caret, read as RTF or as plain text; false when it cannot.
-    bool inserisci_file(const QString& file, bool rtf);
+    // A picture file as a character at the caret, at its own size; false when
+    // it cannot be read (`motivo` says why when the file itself was refused:
+    // a FIFO, a device, a folder, a file too large; empty for bytes that are
+    // no picture).
+    bool inserisci_immagine(const QString& file, QString* motivo = nullptr);
+    // A file's contents at the caret, read as RTF or as plain text; false when
+    // it cannot (`motivo` as above, empty for a file that is no RTF).
+    bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr);
     void inserisci_tabella(int righe, int colonne);
     // Shows or hides the borders of the table at the caret.
     void bordi_tabella();
@@ -115,7 +120,7 @@ private:
 
     QGraphicsScene* scena_;
     ElementoTesto* elemento_;
-    QTextDocument* doc_ = nullptr;
+    DocumentoProtetto* doc_ = nullptr;
     int zoom_ = 100;
     bool sovrascrittura_ = false;
 };

@@ -285,17 +285,18 @@ void VXWRITE::apri_documento(QString& percorso) {
 
 void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     utente().clessidra(true);
-    QTextDocument* nuovo = TestoDocumento::nuovo_documento();
+    DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
     const FileLetto letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo);
     utente().clessidra(false);
-    const QString errore = letto.esito == EsitoFile::NonApribile ? "Impossibile aprire il file: "
-                           : letto.esito == EsitoFile::TipoErrato ? "Wrong file type: "
+    const QString errore = letto.esito == EsitoFile::NonApribile  ? "Impossibile aprire il file: "
+                           : letto.esito == EsitoFile::TipoErrato ? "Tipo di file errato: "
                            : letto.esito == EsitoFile::Fatto      ? QString()
                                                                   : "Impossibile caricare il file: ";
     if (!errore.isEmpty()) {
         // The document on screen, its path and page stay as they were.
         delete nuovo;
-        messaggio(errore + percorso, 48, "");
+        messaggio(errore + percorso + (letto.motivo.isEmpty() ? QString() : " (" + letto.motivo + ")"), 48,
+                  "");
         return;
     }
     PaginaDocumento pagina = ui->VisualWriter1->pagina();
@@ -405,8 +406,11 @@ void VXWRITE::vxwrite_inserisci_immagine() {
         "Windows Bitmap(.BMP) (*.bmp);;Graphics Interchange Format(.GIF) (*.gif);;"
         "Tagged Image Format(.TIF) (*.tif *.tiff);;Windows Metafile(.WMF) (*.wmf)");
     if (file.isEmpty()) return;
-    // A picture that cannot be read is passed over in silence.
-    ui->VisualWriter1->inserisci_immagine(file);
+    // A picture that cannot be decoded is passed over in silence; a file
+    // that is no picture file at all (a FIFO, a device …) is named.
+    QString motivo;
+    if (!ui->VisualWriter1->inserisci_immagine(file, &motivo) && !motivo.isEmpty())
+        messaggio("Non è possibile inserire il file: " + file + " (" + motivo + ")", 48, "");
 }
 
 void VXWRITE::Inserisci_testo() {
@@ -414,8 +418,11 @@ void VXWRITE::Inserisci_testo() {
         utente().file_da_aprire(this, "Inserisci testo", QString(), "Text (*.txt);;RTF (*.rtf)");
     if (file.isEmpty()) return;
     ultimo_nome_dialogo_ = file;
-    if (!ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF"))
-        messaggio("Non è possibile inserire il file: " + file, 48, "");
+    QString motivo;
+    if (!ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo))
+        messaggio("Non è possibile inserire il file: " + file +
+                      (motivo.isEmpty() ? QString() : " (" + motivo + ")"),
+                  48, "");
 }
 
 void VXWRITE::vxwrite_dialog1() {

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -16,6 +15,7 @@
 #include "cartelle.h"
 #include "documento_testo.h"
 #include "file_utente.h"
+#include "porta_lettura.h"
 
 QString percorso_documento;
 PaginaDocumento pagina_documento;
@@ -217,6 +217,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc) {
     for (const auto& [nome, img] : immagini)
         doc.addResource(QTextDocument::ImageResource, QUrl(nome), img);
     doc.setHtml(html);
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
     normalizza_campi(doc);
     return true;
 }
@@ -264,6 +265,7 @@ void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagin
         documenti::leggi_pagina_css(html, *pagina);
     }
     doc.setHtml(html);
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
     normalizza_campi(doc);
 }
 
@@ -286,13 +288,11 @@ QString testo_da_file(const QByteArray& dati) {
 
 FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc) {
     FileLetto r;
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray dati;
+    if (!leggi_file(percorso, GenereFile::Documento, dati, &r.motivo)) {
         r.esito = formato == FORMATO_DOCUMENTO ? EsitoFile::NonApribile : EsitoFile::NonCaricabile;
         return r;
     }
-    const QByteArray dati = f.readAll();
-    f.close();
     switch (formato) {
     case FORMATO_DOCUMENTO: {
         // A file too short for its header reads as header 0.

@@ -92,6 +92,7 @@ struct FileLetto {
     std::int32_t intestazione = 0;
     PaginaDocumento pagina;
     PaginaRtf pagina_file;
+    QString motivo; // why the file was not read (NonApribile, NonCaricabile), in Italian
 };
 
 // Reads a file in a format into `doc` (left untouched unless the result is

@@ -1,6 +1,5 @@
 #include "etichette.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include "VSPrinter.h"
@@ -8,6 +7,7 @@
 #include "codifica.h"
 #include "destinatari.h"
 #include "file_utente.h"
+#include "porta_lettura.h"
 #include "records/records.h"
 #include "rtf.h"
 
@@ -84,10 +84,10 @@ bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l, QString
     return scrivi_file_utente(percorso, in_cp1252(r.join("\r\n") + "\r\n"), motivo);
 }
 
-int carica_layout_eti(const QString& percorso, LayoutEtichette& l) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    QString tutto = testo_1252(f.readAll());
+int carica_layout_eti(const QString& percorso, LayoutEtichette& l, QString* motivo) {
+    QByteArray dati;
+    if (!leggi_file(percorso, GenereFile::Etichette, dati, motivo)) return 0;
+    QString tutto = testo_1252(dati);
     tutto.replace("\r\n", "\n");
     QStringList righe = tutto.split('\n');
     if (!righe.isEmpty() && righe.back().isEmpty()) righe.removeLast();

@@ -50,8 +50,9 @@ bool salva_layout_eti(const QString& percorso, const LayoutEtichette& l, QString
 
 // Applies a layout file line by line onto `l`, stopping silently at the first
 // line that is missing or not readable; the lines before it stay applied.
-// Returns how many lines were applied (0 when the file cannot be opened).
-int carica_layout_eti(const QString& percorso, LayoutEtichette& l);
+// Returns how many lines were applied (0, with `motivo`, when the file is not
+// read: a FIFO, a link to a device, a folder, a file larger than a layout).
+int carica_layout_eti(const QString& percorso, LayoutEtichette& l, QString* motivo = nullptr);
 
 // A label's lines joined by carriage returns.
 QString unisci_righe_etichetta(const QStringList& righe);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <optional>
 
+#include "porta_lettura.h"
 #include "stampanti.h"
 #include "utente.h"
 
@@ -118,7 +119,8 @@ double impagina(QTextLayout& layout, double larghezza) {
 }
 
 std::shared_ptr<QTextDocument> nuovo_testo_ricco(const QFont& carattere, double larghezza) {
-    auto doc = std::make_shared<QTextDocument>();
+    // Rich text may name pictures by their paths: read through the door.
+    std::shared_ptr<QTextDocument> doc = std::make_shared<DocumentoProtetto>();
     doc->documentLayout()->setPaintDevice(&dispositivo_impaginazione());
     doc->setDefaultFont(carattere);
     doc->setDocumentMargin(0);

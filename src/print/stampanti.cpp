@@ -18,6 +18,7 @@
 #include "contesto.h"
 #include "date.h"
 #include "file_utente.h"
+#include "porta_lettura.h"
 #include "utente.h"
 
 const QString STAMPANTE_PDF = "PDF (Velmora 7)";
@@ -209,16 +210,23 @@ bool stampa_su(QPrinter& stampante, const std::function<bool()>& stampa) {
 
 QString verifica_pdf(const QString& percorso) {
     const QString incompleto = QStringLiteral("il file PDF scritto è incompleto");
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("il file PDF scritto non si rilegge");
-    const qint64 n = f.size();
-    if (n < 64 || !f.seek(std::max<qint64>(0, n - 256))) return incompleto;
+    FileDaLeggere f(percorso, GenereFile::Pdf);
+    if (!f.aperto()) return "il file PDF scritto non si rilegge (" + f.motivo() + ")";
+    const qint64 n = f.dimensione();
+    const auto leggi = [&](qint64 da, qint64 quanti) {
+        QByteArray b(quanti, '\0');
+        const ssize_t letti = ::pread(f.fd(), b.data(), size_t(quanti), off_t(da));
+        b.truncate(letti < 0 ? 0 : qsizetype(letti));
+        return b;
+    };
+    if (n < 64) return incompleto;
     // The end of the file names where its cross-reference table begins.
     static const QRegularExpression fine(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
-    const QRegularExpressionMatch m = fine.match(QString::fromLatin1(f.read(256)));
+    const QRegularExpressionMatch m =
+        fine.match(QString::fromLatin1(leggi(std::max<qint64>(0, n - 256), 256)));
     if (!m.hasMatch()) return incompleto;
     const qint64 tabella = m.captured(1).toLongLong();
-    if (tabella <= 0 || tabella >= n || !f.seek(tabella) || !f.read(4).startsWith("xref")) return incompleto;
+    if (tabella <= 0 || tabella >= n || !leggi(tabella, 4).startsWith("xref")) return incompleto;
     return {};
 }
 

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <unordered_set>
 
+#include "porta_lettura.h"
+
 namespace documento_testo {
 const QString PREFISSO = QStringLiteral("campo:");
 } // namespace documento_testo
@@ -188,5 +190,5 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
     }
     const QUrl u(nome);
     const QString file = u.isLocalFile() ? u.toLocalFile() : nome;
-    return QImage(file);
+    return leggi_immagine(file);
 }

@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <freexl.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 #include <xlsxwriter.h>
@@ -21,6 +23,7 @@
 #include "file_utente.h"
 #include "foglio_formula.h"
 #include "formato.h"
+#include "porta_lettura.h"
 
 namespace {
 
@@ -315,6 +318,15 @@ struct Scrittore {
 
 // ====================================================================== reading
 
+// A workbook read through the descriptor the door checked, which libzip takes over.
+zip_t* zip_del_file(FileDaLeggere& file, int modi, int& codice) {
+    const int fd = file.cedi();
+    if (fd < 0) return nullptr;
+    zip_t* z = zip_fdopen(fd, modi, &codice);
+    if (!z) ::close(fd);
+    return z;
+}
+
 struct Zip {
     zip_t* z = nullptr;
     ~Zip() {
@@ -541,10 +553,10 @@ QString testo_intestazione(QString s) {
     return s;
 }
 
-bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
+bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
     Zip zip;
     int err = 0;
-    zip.z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &err);
+    zip.z = zip_del_file(file, 0, err);
     if (!zip.z) {
         if (errore) *errore = "file non leggibile";
         return false;
@@ -690,9 +702,10 @@ bool leggi_xlsx(const QString& percorso, Letto& l, QString* errore) {
     return true;
 }
 
-bool leggi_xls(const QString& percorso, Letto& l, QString* errore) {
+// The library opens a name: the descriptor's own, never the name chosen.
+bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore) {
     const void* h = nullptr;
-    int rc = freexl_open(QFile::encodeName(percorso).constData(), &h);
+    int rc = freexl_open(QFile::encodeName(file.percorso_fd()).constData(), &h);
     std::unique_ptr<const void, int (*)(const void*)> chiudi(h, freexl_close);
     if (rc != FREEXL_OK || freexl_select_active_worksheet(h, 0) != FREEXL_OK) {
         if (errore) *errore = "file .xls non leggibile";
@@ -751,8 +764,8 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
             if (!s.scrivi(provvisorio, &e)) return e;
             // The library does not always tell a short write: the archive is read back.
             int codice = 0;
-            zip_t* z =
-                zip_open(QFile::encodeName(provvisorio).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codice);
+            FileDaLeggere scritto(provvisorio, GenereFile::Foglio);
+            zip_t* z = zip_del_file(scritto, ZIP_CHECKCONS, codice);
             const bool intero = z && zip_get_num_entries(z, 0) > 0;
             if (z) zip_discard(z);
             return intero ? QString() : QStringLiteral("il file scritto è incompleto");
@@ -761,19 +774,20 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
 }
 
 bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (errore) *errore = "file non leggibile";
+    FileDaLeggere f(percorso, GenereFile::Foglio);
+    QByteArray inizio(8, '\0');
+    const ssize_t n = f.aperto() ? ::pread(f.fd(), inizio.data(), 8, 0) : -1;
+    if (n < 0) {
+        if (errore) *errore = f.aperto() ? "non è leggibile: " + motivo_di_sistema(errno) : f.motivo();
         return false;
     }
-    const QByteArray inizio = f.read(8);
-    f.close();
+    inizio.truncate(qsizetype(n));
     Letto l;
     bool ok;
     if (inizio.startsWith("PK")) {
-        ok = leggi_xlsx(percorso, l, errore);
+        ok = leggi_xlsx(f, l, errore);
     } else if (inizio.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
-        ok = leggi_xls(percorso, l, errore);
+        ok = leggi_xls(f, l, errore);
     } else {
         if (errore) *errore = "formato del file non riconosciuto";
         ok = false;

@@ -120,14 +120,16 @@ TEST_F(Documenti, UnIntestazioneSconosciutaEUnFileChiusoLascianoIlDocumento) {
         const char* nome;
         QByteArray contenuto; // empty: no file
         const char* messaggio;
-    } casi[] = {{"zero.kdz", intero32(0) + QByteArray(40, 'x'), "Wrong file type: "},
-                {"corto.kdz", QByteArray("ab"), "Wrong file type: "},
-                {"manca.kdz", QByteArray(), "Impossibile aprire il file: "},
-                {"rotto.kdz", intero32(23) + QByteArray(26, '\0') + "non un documento", "Impossibile caricare il file: "},
+        const char* motivo = "";
+    } casi[] = {{"zero.kdz", intero32(0) + QByteArray(40, 'x'), "Tipo di file errato: "},
+                {"corto.kdz", QByteArray("ab"), "Tipo di file errato: "},
+                {"manca.kdz", QByteArray(), "Impossibile aprire il file: ", " (non esiste)"},
+                {"rotto.kdz", intero32(23) + QByteArray(26, '\0') + "non un documento",
+                 "Impossibile caricare il file: "},
                 {"rotto.rtf", QByteArray("questo non e' RTF"), "Impossibile caricare il file: "},
-                {"manca.rtf", QByteArray(), "Impossibile caricare il file: "},
-                {"manca.htm", QByteArray(), "Impossibile caricare il file: "},
-                {"manca.txt", QByteArray(), "Impossibile caricare il file: "}};
+                {"manca.rtf", QByteArray(), "Impossibile caricare il file: ", " (non esiste)"},
+                {"manca.htm", QByteArray(), "Impossibile caricare il file: ", " (non esiste)"},
+                {"manca.txt", QByteArray(), "Impossibile caricare il file: ", " (non esiste)"}};
     auto w = scrittore("Prima ");
     u.file_scelti = {file("prima.kdz")};
     ASSERT_TRUE(w->salva());
@@ -138,7 +140,7 @@ TEST_F(Documenti, UnIntestazioneSconosciutaEUnFileChiusoLascianoIlDocumento) {
         u.messaggi.clear();
         u.file_scelti = {file(c.nome)};
         w->CSCmdBtn2_Click();
-        ASSERT_EQ(u.testi(), QStringList{c.messaggio + file(c.nome)});
+        ASSERT_EQ(u.testi(), QStringList{c.messaggio + file(c.nome) + c.motivo});
         EXPECT_EQ(u.messaggi[0].stile, 48);
         EXPECT_EQ(w->VisualWriter1()->documento()->toPlainText(), "Prima [Cap]");
         EXPECT_EQ(percorso_documento, file("prima.kdz"));

@@ -207,7 +207,8 @@ TEST_F(Finestre, InserisciTestoEImmagine) {
     w.Inserisci_testo();
     w.Inserisci_testo();
     EXPECT_EQ(t->documento()->toPlainText(), "grassetto fine{\\rtf1 letto come testo}");
-    EXPECT_EQ(u.testi(), QStringList{"Non è possibile inserire il file: " + cartella_dati + "manca.txt"});
+    EXPECT_EQ(u.testi(),
+              QStringList{"Non è possibile inserire il file: " + cartella_dati + "manca.txt (non esiste)"});
     // Pictures: BMP, GIF, TIFF; a file that is no picture, or a cancel, changes nothing silently.
     int immagini = 0;
     for (const char* formato : {"BMP", "GIF", "TIFF"}) {

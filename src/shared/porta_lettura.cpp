@@ -1,0 +1,270 @@
+#include "porta_lettura.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_utente.h"
+#include "vmx_file_lavoro.h"
+
+namespace {
+
+QString misura_leggibile(qint64 byte) {
+    return byte >= (qint64(1) << 20) ? QString::number(byte >> 20) + " MB"
+                                     : QString::number(byte >> 10) + " KB";
+}
+
+// What stands at the name instead of a regular file, `st` being what the
+// name leads to: "una FIFO", or "un collegamento a una FIFO" when the name
+// itself is a link.
+QString natura_letta(const QByteArray& nome, const struct stat& st) {
+    struct stat voce {};
+    const QString cosa = QString::fromUtf8(vmx::natura_voce(st));
+    const bool link = ::lstat(nome.constData(), &voce) == 0 && S_ISLNK(voce.st_mode);
+    return "è " + (link ? "un collegamento a " + cosa : cosa);
+}
+
+QString motivo_non_aperto(const QByteArray& nome, int errore) {
+    struct stat voce {};
+    if (errore == ENOENT)
+        return ::lstat(nome.constData(), &voce) == 0 && S_ISLNK(voce.st_mode)
+                   ? QStringLiteral("è un collegamento che non porta a nessun file")
+                   : QStringLiteral("non esiste");
+    if (errore == ENOTDIR || errore == ELOOP || errore == ENAMETOOLONG) return motivo_di_sistema(errore);
+    return "non è leggibile: " + motivo_di_sistema(errore);
+}
+
+} // namespace
+
+qint64 massimo_del_genere(GenereFile genere) {
+    switch (genere) {
+    case GenereFile::Documento:
+        return MISURA_MASSIMA_DOCUMENTO;
+    case GenereFile::Etichette:
+        return MISURA_MASSIMA_LAYOUT;
+    case GenereFile::Immagine:
+        return MISURA_MASSIMA_IMMAGINE;
+    case GenereFile::Foglio:
+        return MISURA_MASSIMA_FOGLIO;
+    case GenereFile::Sistema:
+        return MISURA_MASSIMA_FILE_SISTEMA;
+    case GenereFile::Archivio:
+    case GenereFile::Pdf:
+        break;
+    }
+    return 0;
+}
+
+FileDaLeggere::FileDaLeggere(const QString& percorso, GenereFile genere)
+    : percorso_(percorso), genere_(genere) {
+    if (percorso.isEmpty()) {
+        rifiuta(QStringLiteral("manca il nome del file"));
+        return;
+    }
+    // The system would cut the name at a NUL, and so open another file.
+    if (percorso.contains(QChar(0))) {
+        rifiuta(QStringLiteral("il nome contiene un carattere non valido"));
+        return;
+    }
+    const QByteArray nome = QFile::encodeName(percorso);
+    // The file the name leads to, reached without being opened: a device
+    // never sees an open, a FIFO is never waited on.
+    const int via = ::open(nome.constData(), O_PATH | O_CLOEXEC);
+    if (via < 0) {
+        rifiuta(motivo_non_aperto(nome, errno));
+        return;
+    }
+    struct stat st {};
+    if (::fstat(via, &st) != 0) {
+        rifiuta("non è leggibile: " + motivo_di_sistema(errno));
+        ::close(via);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        rifiuta(natura_letta(nome, st));
+        ::close(via);
+        return;
+    }
+    // That very file opened for reading, whatever the name leads to by now;
+    // still without waiting, should it have become something else after all.
+    const int modi = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(("/proc/self/fd/" + QByteArray::number(via)).constData(), modi);
+    if (fd < 0 && errno == ENOENT) fd = ::open(nome.constData(), modi); // no /proc: by name again
+    const int errore = errno;
+    ::close(via);
+    if (fd < 0) {
+        rifiuta(motivo_non_aperto(nome, errore));
+        return;
+    }
+    fd_ = fd;
+    if (::fstat(fd_, &st) != 0) {
+        rifiuta("non è leggibile: " + motivo_di_sistema(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        rifiuta(natura_letta(nome, st));
+        return;
+    }
+    const qint64 massimo = massimo_del_genere(genere_);
+    if (massimo > 0 && st.st_size > massimo) {
+        rifiuta("è più grande di " + misura_leggibile(massimo));
+        return;
+    }
+    dimensione_ = st.st_size;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+FileDaLeggere::~FileDaLeggere() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileDaLeggere::FileDaLeggere(FileDaLeggere&& altro) noexcept
+    : percorso_(std::move(altro.percorso_)), genere_(altro.genere_), motivo_(std::move(altro.motivo_)),
+      fd_(altro.fd_), dimensione_(altro.dimensione_) {
+    altro.fd_ = -1;
+}
+
+bool FileDaLeggere::rifiuta(const QString& motivo) {
+    motivo_ = motivo;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+QString FileDaLeggere::percorso_fd() const {
+    return fd_ >= 0 ? "/proc/self/fd/" + QString::number(fd_) : QString();
+}
+
+int FileDaLeggere::cedi() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool FileDaLeggere::leggi_tutto(QByteArray& dati) {
+    dati.clear();
+    if (fd_ < 0) return false;
+    const qint64 massimo = massimo_del_genere(genere_);
+    if (massimo <= 0) return rifiuta(QStringLiteral("non si legge per intero"));
+    // A regular file may still grow while it is read, or say nothing of its
+    // size (the system's own files): the bound is on the bytes read.
+    dati.reserve(qsizetype(std::min(dimensione_, massimo)) + 1);
+    char blocco[65536];
+    for (off_t pos = 0;;) {
+        const ssize_t n = ::pread(fd_, blocco, sizeof blocco, pos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            dati.clear();
+            return rifiuta("non è leggibile: " + motivo_di_sistema(errno));
+        }
+        if (n == 0) return true;
+        if (dati.size() + n > massimo) {
+            dati.clear();
+            return rifiuta("è più grande di " + misura_leggibile(massimo));
+        }
+        dati.append(blocco, qsizetype(n));
+        pos += n;
+    }
+}
+
+bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo) {
+    FileDaLeggere f(percorso, genere);
+    const bool letto = f.leggi_tutto(dati);
+    if (motivo) *motivo = f.motivo();
+    return letto;
+}
+
+QImage leggi_immagine(const QString& percorso, QString* motivo) {
+    QByteArray dati;
+    if (!leggi_file(percorso, GenereFile::Immagine, dati, motivo)) return {};
+    QBuffer b(&dati);
+    b.open(QIODevice::ReadOnly);
+    // Told by its content: the name's extension says nothing of the bytes.
+    QImageReader lettore(&b);
+    return lettore.read();
+}
+
+QString file_non_letto(const QString& percorso, const QString& motivo) {
+    return "Il file " + QDir::toNativeSeparators(percorso) + " non si legge: " + motivo + ".";
+}
+
+namespace {
+
+// The mark Qt itself shows for a picture it cannot load, from inside Qt.
+QImage immagine_mancante() {
+    static const QImage segno = [] {
+        QImage i(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (i.isNull()) {
+            i = QImage(16, 16, QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+        }
+        return i;
+    }();
+    return segno;
+}
+
+// The local file a resource's address names, as Qt would take it (a
+// relative one from the current folder); empty for any other address
+// (Qt's own resources, "data:", another scheme).
+QString file_della_risorsa(const QUrl& url) {
+    if (url.isLocalFile()) return url.toLocalFile();
+    if (!url.scheme().isEmpty()) return {};
+    const QString p = url.path();
+    if (p.isEmpty() || p.startsWith(':')) return {};
+    return QDir::isAbsolutePath(p) ? p : QDir::current().absoluteFilePath(p);
+}
+
+bool immagine_nulla(const QVariant& r) {
+    switch (r.typeId()) {
+    case QMetaType::QImage:
+        return r.value<QImage>().isNull();
+    case QMetaType::QPixmap:
+        return r.value<QPixmap>().isNull();
+    case QMetaType::QByteArray:
+        return QImage::fromData(r.toByteArray()).isNull();
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
+    QVariant r;
+    if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
+        // Qt reads no file for these; its own resources live inside the program.
+        r = QTextDocument::loadResource(tipo, nome);
+    } else if (tipo == QTextDocument::StyleSheetResource) {
+        QByteArray dati;
+        leggi_file(file, GenereFile::Documento, dati);
+        r = QString::fromUtf8(dati);
+    } else if (tipo == QTextDocument::ImageResource) {
+        r = leggi_immagine(file);
+    } else {
+        r = QString();
+    }
+    // A picture never comes back null: Qt would then load the file by its name after all.
+    if (tipo == QTextDocument::ImageResource && immagine_nulla(r)) r = immagine_mancante();
+    addResource(tipo, nome, r);
+    return r;
+}
+
+void DocumentoProtetto::carica_immagini_locali() {
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+        }
+}

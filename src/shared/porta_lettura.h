@@ -1,0 +1,104 @@
+#pragma once
+// Reading a file that is not one of the record files: a document, a label
+// layout, a picture, a workbook, an archive or a volume, chosen by the user
+// or named by the program. Whatever stands at the name (a FIFO, a link to a
+// device, a folder, a file without end), the program neither waits nor runs
+// out of memory: the name is first reached without opening what it leads to
+// (a device is never opened, a FIFO never waited on), the file is used only
+// when the descriptor opened is a regular file, and it is read up to a size
+// of its kind. A link the user chose is followed: what counts is the file it
+// leads to. A refusal says, in Italian, what the file is.
+
+#include <QByteArray>
+#include <QString>
+
+#include <QTextDocument>
+
+class QImage;
+
+// The kinds of file read, each with the most it may hold.
+enum class GenereFile {
+    Documento, // a letter or a minute (native, RTF, HTML, text), or text inserted into one
+    Etichette, // a label layout ".eti": twenty short lines
+    Immagine,  // a picture inserted into a document or shown by one
+    Foglio,    // a workbook to import (.xlsx, .xls)
+    Archivio,  // a backup archive or a volume: read through the descriptor, never whole
+    Pdf,       // a PDF the program printed, checked through the descriptor, never read whole
+    Sistema    // a small file of the system's the program looks at (a disk's properties)
+};
+
+// Sizes far above any real file of the kind, far below what would exhaust the memory.
+inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(64) << 20;    // a letter with its pictures
+inline constexpr qint64 MISURA_MASSIMA_LAYOUT = qint64(1) << 20;        // twenty lines
+inline constexpr qint64 MISURA_MASSIMA_IMMAGINE = qint64(64) << 20;     // a scanned page, uncompressed
+inline constexpr qint64 MISURA_MASSIMA_FOGLIO = qint64(256) << 20;      // a workbook of many sheets
+inline constexpr qint64 MISURA_MASSIMA_FILE_SISTEMA = qint64(64) << 10; // a line or two
+
+// The most a file of the kind may hold; 0 for an archive or a PDF, never read whole.
+qint64 massimo_del_genere(GenereFile genere);
+
+// A file opened for reading through the door. Move-only; the descriptor is
+// closed on destruction unless it was handed over (cedi).
+class FileDaLeggere {
+public:
+    FileDaLeggere(const QString& percorso, GenereFile genere);
+    ~FileDaLeggere();
+    FileDaLeggere(FileDaLeggere&& altro) noexcept;
+    FileDaLeggere& operator=(FileDaLeggere&&) = delete;
+    FileDaLeggere(const FileDaLeggere&) = delete;
+    FileDaLeggere& operator=(const FileDaLeggere&) = delete;
+
+    bool aperto() const { return fd_ >= 0; }
+    // Why the file is not read, in Italian, without the file's name ("è una
+    // FIFO", "è un collegamento a un dispositivo", "è più grande di 64 MB",
+    // "non è leggibile: permesso negato" …); empty while all is well.
+    const QString& motivo() const { return motivo_; }
+    const QString& percorso() const { return percorso_; }
+
+    // The blocking descriptor of the regular file opened; -1 when refused.
+    int fd() const { return fd_; }
+    qint64 dimensione() const { return dimensione_; }
+    // The very file opened, as a path for a library that wants a name
+    // ("/proc/self/fd/N"): never the name, which may lead elsewhere by now.
+    QString percorso_fd() const;
+    // The descriptor handed to a caller that will close it (zip_fdopen); -1 when refused.
+    int cedi();
+
+    // The whole file, up to the size of its kind; false with motivo() otherwise.
+    bool leggi_tutto(QByteArray& dati);
+
+private:
+    bool rifiuta(const QString& motivo);
+    QString percorso_;
+    GenereFile genere_;
+    QString motivo_;
+    int fd_ = -1;
+    qint64 dimensione_ = 0;
+};
+
+// The whole file of a kind; false with `motivo` (without the file's name).
+bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo = nullptr);
+
+// A picture read through the door and decoded from its bytes; a null image
+// with `motivo` when the file is refused, with an empty `motivo` when it is
+// read but is no picture Qt can decode.
+QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr);
+
+// The refusal as a sentence that names the file: "Il file … non si legge: è una FIFO."
+QString file_non_letto(const QString& percorso, const QString& motivo);
+
+// Rich text that names a picture or a style sheet by a local path (an HTML
+// file, a pasted or dropped page, a note) has Qt read that file by name when
+// the text is read or laid out, waiting on a FIFO or reading a device without
+// end. A document of this class reads such a file through the door instead,
+// and keeps what it read (a clone keeps it too); a file refused, or anything
+// else that is no picture, shows as the mark of a missing picture.
+class DocumentoProtetto : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+    // Every picture the document names by a local path read now and kept.
+    void carica_immagini_locali();
+
+protected:
+    QVariant loadResource(int tipo, const QUrl& nome) override;
+};

@@ -1,0 +1,153 @@
+// The door of every read: each kind of file against each shape a hostile user
+// can put at its name, each read ending at once, without an abort, with the
+// reason in Italian and nothing changed; and rich text that names such a file
+// as a picture or a style sheet.
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "documento_testo.h"
+#include "nomi_riservati_prova.h"
+#include "porta_lettura.h"
+#include "senza_attesa.h"
+
+namespace {
+
+TEST(PortaLettura, OgniGenereControOgniForma) {
+    const struct Genere {
+        const char* nome;
+        GenereFile genere;
+        const char* misura; // what a file over its size is told; none for those never read whole
+    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 64 MB"},
+                  {"layout di etichette", GenereFile::Etichette, "è più grande di 1 MB"},
+                  {"immagine", GenereFile::Immagine, "è più grande di 64 MB"},
+                  {"cartella di lavoro", GenereFile::Foglio, "è più grande di 256 MB"},
+                  {"file del sistema", GenereFile::Sistema, "è più grande di 64 KB"},
+                  {"archivio", GenereFile::Archivio, nullptr},
+                  {"PDF stampato", GenereFile::Pdf, nullptr}};
+    for (const Genere& g : generi) {
+        SCOPED_TRACE(g.nome);
+        QTemporaryDir dir, grandi;
+        const QString scena = dir.path() + "/";
+        const qint64 massimo = massimo_del_genere(g.genere);
+        EXPECT_EQ(massimo > 0, g.misura != nullptr);
+        const QByteArray contenuto = "il contenuto\r\n";
+        const auto forme = forme_ostili(scena, ".x", contenuto, massimo > 0 ? massimo + 1 : 0,
+                                        QString::fromUtf8(g.misura ? g.misura : ""), grandi.path() + "/");
+        const auto prima = impronte_cartella(scena);
+        for (const FormaOstile& f : forme) {
+            SCOPED_TRACE(f.nome);
+            const QString detto = senza_attesa([&] {
+                FileDaLeggere file(f.file, g.genere);
+                if (massimo == 0)
+                    return file.aperto() ? "aperto: " + QString::number(file.dimensione()) : file.motivo();
+                QByteArray dati;
+                return file.leggi_tutto(dati) ? "letto: " + QString::fromUtf8(dati) : file.motivo();
+            });
+            const QString atteso = !f.motivo.isEmpty() ? f.motivo
+                                   : massimo == 0      ? "aperto: " + QString::number(contenuto.size())
+                                                       : "letto: " + QString::fromUtf8(contenuto);
+            EXPECT_EQ(detto.toStdString(), atteso.toStdString());
+        }
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(scena)).toStdString(), "");
+    }
+}
+
+// What the door gives a library that wants a name, or takes a descriptor;
+// a file it may not read, and a name with a NUL that the system would cut.
+TEST(PortaLettura, IlDescrittoreEIlSuoNome) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("a.txt");
+    scrivi_file_di_prova(f, "abc");
+    FileDaLeggere file(f, GenereFile::Foglio);
+    ASSERT_TRUE(file.aperto());
+    EXPECT_EQ(file.percorso_fd(), "/proc/self/fd/" + QString::number(file.fd()));
+    QFile perNome(file.percorso_fd());
+    ASSERT_TRUE(perNome.open(QIODevice::ReadOnly));
+    EXPECT_EQ(perNome.readAll(), "abc");
+    const int fd = file.cedi();
+    EXPECT_FALSE(file.aperto());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0); // blocking once judged
+    ::close(fd);
+
+    QString motivo;
+    QByteArray dati;
+    EXPECT_FALSE(leggi_file(f + QChar(0) + "x", GenereFile::Documento, dati, &motivo));
+    EXPECT_EQ(motivo.toStdString(), "il nome contiene un carattere non valido");
+    EXPECT_EQ(file_non_letto("/tmp/x.kdz", "è una FIFO").toStdString(),
+              "Il file /tmp/x.kdz non si legge: è una FIFO.");
+}
+
+// A file another account keeps to itself: the system's reason, in Italian.
+TEST(PortaLettura, UnFileCheNonSiPuoLeggere) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("privato.txt");
+    scrivi_file_di_prova(f, "abc");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0600), 0);
+    const QString detto = senza_attesa([&] {
+        // The administrator reads every file: the reading is another account's.
+        if (::geteuid() != 0)
+            ::chmod(QFile::encodeName(f).constData(), 0);
+        else if (::setuid(54321) != 0)
+            return QStringLiteral("nessun altro utente");
+        QString motivo;
+        QByteArray dati;
+        return leggi_file(f, GenereFile::Documento, dati, &motivo) ? QStringLiteral("letto") : motivo;
+    });
+    EXPECT_EQ(detto.toStdString(), "non è leggibile: permesso negato");
+}
+
+TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("foto.bmp"); // a PNG under another extension
+    scrivi_file_di_prova(f, immagine_di_prova("PNG"));
+    QString motivo = "x";
+    const QImage img = leggi_immagine(f, &motivo);
+    EXPECT_EQ(img.size(), QSize(5, 3));
+    EXPECT_EQ(motivo.toStdString(), "");
+    EXPECT_TRUE(leggi_immagine(dir.filePath("manca.png"), &motivo).isNull());
+    EXPECT_EQ(motivo.toStdString(), "non esiste");
+}
+
+// Rich text naming such a file as a picture, a cell's background or a style
+// sheet: reading it, laying it out, painting it and taking its pictures from
+// a copy reads the file only through the door; the good picture shows, the
+// others show the mark of a missing one.
+TEST(PortaLettura, IlTestoRiccoNonLeggeFileDaSe) {
+    QTemporaryDir dir, grandi;
+    const QString scena = dir.path() + "/";
+    const auto forme = forme_ostili(scena, ".png", immagine_di_prova("PNG"), MISURA_MASSIMA_IMMAGINE + 1,
+                                    "è più grande di 64 MB", grandi.path() + "/");
+    const auto prima = impronte_cartella(scena);
+    for (const FormaOstile& f : forme) {
+        SCOPED_TRACE(f.nome);
+        const QString detto = senza_attesa([&] {
+            DocumentoProtetto d;
+            d.setHtml(pagina_che_nomina(f.file));
+            QImage foglio(400, 300, QImage::Format_ARGB32);
+            QPainter p(&foglio);
+            d.drawContents(&p);
+            p.end();
+            const std::unique_ptr<QTextDocument> copia(d.clone());
+            const QImage img = immagine_documento(*copia, f.file);
+            return d.toPlainText().left(12) + " " + QString::number(img.width()) + "x" +
+                   QString::number(img.height());
+        });
+        EXPECT_EQ(detto.toStdString(),
+                  ("prima\uFFFCdopo\nc " + QString(f.motivo.isEmpty() ? "5x3" : "16x16")).toStdString());
+    }
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(scena)).toStdString(), "");
+}
+
+} // namespace
