@@ -55,6 +55,14 @@ private:
 };
 } // namespace
 
+bool prepara_data_all_ingresso(QLineEdit* campo, bool anno) {
+    const QString t = campo->displayText();
+    if (!anno || !(t.trimmed().isEmpty() || t == QLatin1String("__/__/____"))) return false;
+    campo->setText(maschera_anno());
+    campo->setCursorPosition(0);
+    return true;
+}
+
 void seleziona_data(QLineEdit* campo) {
     if (campo->displayText() == maschera_anno())
         campo->setSelection(6, -6);

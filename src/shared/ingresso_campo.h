@@ -36,6 +36,14 @@ private:
     bool cursore_da_clic_ = false;
 };
 
+// The one rule of every date field on entering it: an empty field (blank or
+// the bare mask) takes "__/__/" and the current year where the field
+// prefills (`anno`), and the cursor goes to the day; a field that holds a
+// date, typed or refused, keeps it, to be selected so that typing replaces
+// it. A typed date is never lost because the focus passed through the field.
+// True when the field was prefilled.
+bool prepara_data_all_ingresso(QLineEdit* campo, bool anno);
+
 // Selects a masked date field's text as entering it does: the whole date, or
 // a prefill's day and month, its year staying unless typed over.
 void seleziona_data(QLineEdit* campo);

@@ -20,7 +20,6 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text3, false);
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
-    ui->text1->imposta_maschera_a_ogni_ingresso(true);
     // Money put in needs no "Avere": leaving "Dare" with an amount by a key
     // (Tab, Shift+Tab, Return) or by a click into "Avere" goes straight on to
     // the registration. A click into another field goes where it points.
