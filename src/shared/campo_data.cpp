@@ -51,6 +51,12 @@ void campo_data::seleziona() {
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     ingresso_.uscita(e);
+    // A window's own check that refused the date while the focus was leaving
+    // has already called it back: the date stays selected, to be mended.
+    if (hasFocus()) {
+        seleziona();
+        return;
+    }
     if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
     if (fuoco_da_altra_finestra(e)) return;
