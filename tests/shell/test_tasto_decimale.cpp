@@ -31,7 +31,7 @@
 #include "frmPageDlg.h"
 #include "tabelle_prova.h"
 
-namespace {
+namespace test_tasto_decimale_cpp {
 
 void tasto(QWidget* w, int codice, const QString& testo, Qt::KeyboardModifiers m = Qt::NoModifier) {
     for (const auto tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -197,7 +197,6 @@ void prova_finestra(QWidget* w, UtenteDiProva& u, Esito& esito) {
     }
 }
 
-} // namespace
 
 TEST(TastoDecimale, OgniCampoConDecimaliPrendeLaVirgolaDelTastierino) {
     for (const QLocale& lingua : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
@@ -229,3 +228,5 @@ TEST(TastoDecimale, OgniCampoConDecimaliPrendeLaVirgolaDelTastierino) {
     }
     QLocale::setDefault(QLocale::c());
 }
+
+} // namespace test_tasto_decimale_cpp
