@@ -51,6 +51,8 @@ void campo_data::seleziona() {
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     ingresso_.uscita(e);
+    // Switching to another program or opening a menu is not leaving the field.
+    if (fuoco_da_altra_finestra(e)) return;
     // A window's own check that refused the date while the focus was leaving
     // has already called it back: the date stays selected, to be mended.
     if (hasFocus()) {
@@ -58,8 +60,6 @@ void campo_data::focusOutEvent(QFocusEvent* e) {
         return;
     }
     if (!verifica_in_uscita_) return;
-    // Switching to another program or opening a menu is not leaving the field.
-    if (fuoco_da_altra_finestra(e)) return;
     if (richiamo_in_corso && richiamo_in_corso != this) {
         if (testo() == maschera_anno()) setText(testo_all_ingresso_);
         return;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "campo_importo.h"
+#include "ingresso_campo.h"
 #include "utente.h"
 
 void prepara_campo_numero(QLineEdit* campo, int intere, int decimali, bool punto) {
@@ -16,6 +17,8 @@ void prepara_campo_numero(QLineEdit* campo, int intere, int decimali, bool punto
     campo->setValidator(new QRegularExpressionValidator(QRegularExpression(schema), campo));
     QObject::connect(campo, &QLineEdit::inputRejected, campo, [] { beep(); });
     applica_virgola_tastierino(campo);
+    // Typing replaces what the field holds, however it was entered.
+    seleziona_all_ingresso(campo);
 }
 
 double numero_decimale(const QString& testo) {

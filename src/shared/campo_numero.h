@@ -5,7 +5,8 @@
 // as its decimal separator (`punto`). They read the same whatever the
 // system's language: a point or a comma is never a thousands separator, so
 // "5.5" is five and a half or is refused, never 55. A key the field cannot
-// take beeps and is dropped; the keypad's decimal key types a comma.
+// take beeps and is dropped; the keypad's decimal key types a comma; entering
+// the field selects its text.
 
 class QLineEdit;
 class QString;

@@ -48,6 +48,10 @@ bool prepara_data_all_ingresso(QLineEdit* campo, bool anno);
 // a prefill's day and month, its year staying unless typed over.
 void seleziona_data(QLineEdit* campo);
 
+// A plain field that takes a number selects its whole text on entering in
+// the same way, by Tab, by a click or by the window putting the focus there.
+void seleziona_all_ingresso(QLineEdit* campo);
+
 // The same for the masked date fields of a window ("99/99/9999") that are not
 // campo_data, whose own handlers may move the cursor first: the selection is
 // made once they have run. A date that fills the mask ignores typing unless
