@@ -197,7 +197,6 @@ void prova_finestra(QWidget* w, UtenteDiProva& u, Esito& esito) {
     }
 }
 
-
 TEST(TastoDecimale, OgniCampoConDecimaliPrendeLaVirgolaDelTastierino) {
     for (const QLocale& lingua : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         SCOPED_TRACE(lingua.name().toStdString());
