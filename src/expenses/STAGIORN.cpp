@@ -22,12 +22,9 @@ void escludi(QCheckBox* a, QCheckBox* b) {
 STAGIORN::STAGIORN(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STAGIORN>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    // Entering a date starts it afresh from the current year; leaving an
-    // untouched one gives today; the dates are checked when "OK" is pressed.
-    for (campo_data* c : {ui->text1, ui->text2}) {
-        c->imposta_maschera_a_ogni_ingresso(true);
+    // Leaving an untouched date gives today; the dates are checked when "OK" is pressed.
+    for (campo_data* c : {ui->text1, ui->text2})
         c->imposta_solo_oggi(true);
-    }
     stagiorn_cpp::escludi(ui->Check1, ui->Check3);
     stagiorn_cpp::escludi(ui->Check3, ui->Check1);
     connect(ui->command1, &QPushButton::clicked, this, &STAGIORN::esegui);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,25 +47,10 @@ public:
     }
 };
 
-class FiltroMaschera : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            // Coming back from a message or a menu, or after a refused date, is not entering anew.
-            const auto r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::OtherFocusReason)
-                static_cast<campo_data*>(o)->setText(maschera_anno());
-        }
-        return false;
-    }
-};
-
 } // namespace campi_spesa_cpp
 
 void prepara_data_registrazione(campo_data* data) {
     data->imposta_controllo_gestione(true);
-    data->installEventFilter(new campi_spesa_cpp::FiltroMaschera(data));
 }
 
 void mostra_percentuali(const QString& voce, QLabel* proprietario, QLabel* inquilino) {

@@ -44,8 +44,7 @@ void canc_toglie_scelta(QComboBox* lista);
 void mostra_voce_scelta(const QString& voce, QLabel* tabella, QLabel* ripartizione, QComboBox* edifici,
                         QWidget* etichetta_edifici);
 
-// The registrations' date field: entering it offers the prefill again,
-// whatever it held; leaving it checks the date against the management.
+// The registrations' date field: leaving it checks the date against the management.
 void prepara_data_registrazione(campo_data* data);
 // The item's owner and tenant percentages, "##0.00" (empty when it cannot be read).
 void mostra_percentuali(const QString& voce, QLabel* proprietario, QLabel* inquilino);

@@ -1,8 +1,7 @@
 #include "GENSTRA.h"
 
-#include <QRegularExpressionValidator>
-
 #include "campo_data.h"
+#include "campo_numero.h"
 #include "contesto.h"
 #include "date.h"
 #include "finestra.h"
@@ -22,8 +21,7 @@ GENSTRA::GENSTRA(QWidget* padre) : QWidget(padre), ui(new Ui::GENSTRA) {
         Rata[i] = findChild<campo_data*>(QStringLiteral("Rata_%1").arg(i));
         Perc[i] = findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
         // A percentage with up to two decimals, after a comma or a point.
-        Perc[i]->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,3}([.,]\\d{0,2})?")), Perc[i]));
+        prepara_campo_numero(Perc[i], 3, 2, true);
         // Dates are checked by the run, each in turn.
         Rata[i]->imposta_verifica_in_uscita(false);
     }
@@ -83,7 +81,7 @@ void GENSTRA::genera() {
     p.arrotondamento = ui->Check1->isChecked() ? 1 : 0;
     for (int i = 1; i <= p.numero_rate; ++i) {
         p.date[std::size_t(i)] = Rata[i]->displayText();
-        p.percentuali_rate[std::size_t(i)] = Perc[i]->text().replace(',', '.').toDouble();
+        p.percentuali_rate[std::size_t(i)] = valore_campo_numero(Perc[i]);
     }
     int rata_errata = 0;
     if (!verifica_piano_straordinario(p, &rata_errata)) {

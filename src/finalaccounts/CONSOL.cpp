@@ -1,10 +1,10 @@
 #include "CONSOL.h"
 
-#include <QDoubleValidator>
 #include <cmath>
 
 #include "archivi.h"
 #include "campo_importo.h"
+#include "campo_numero.h"
 #include "consolidamento.h"
 #include "contesto.h"
 #include "date.h"
@@ -26,9 +26,8 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
         Rata[i] = findChild<campo_data*>(QStringLiteral("Rata_%1").arg(i));
         Perc[i] = findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
         Rata[i]->imposta_verifica_in_uscita(false);
-        auto* v = new QDoubleValidator(0, 100, 4, Perc[i]);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        Perc[i]->setValidator(v);
+        // A percentage with up to four decimals, after a comma or a point.
+        prepara_campo_numero(Perc[i], 3, 4, true);
     }
     ui->Text200->imposta_verifica_in_uscita(false);
     prepara_finestra(this);
@@ -82,7 +81,7 @@ bool CONSOL::piano_date() {
 
 namespace consol_cpp {
 double percentuale(const QLineEdit* e) {
-    return QString(e->text()).replace(',', '.').toDouble();
+    return valore_campo_numero(e);
 }
 } // namespace consol_cpp
 

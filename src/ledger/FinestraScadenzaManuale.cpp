@@ -47,7 +47,7 @@ void FinestraScadenzaManuale::prepara() {
 
     const bool manuale = genere_ == GenereScadenza::Manuale;
     regola_data =
-        new RegolaData(text1, manuale ? RegolaData::Ingresso::MascheraSempre : RegolaData::Ingresso::Nulla,
+        new RegolaData(text1, manuale ? RegolaData::Ingresso::MascheraSeVuota : RegolaData::Ingresso::Nulla,
                        true, RegolaData::Controllo::InGestione);
 
     Label13->setText(didascalia_unita());

@@ -30,12 +30,9 @@ bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     // Switching to another program, a menu or a message box is neither entering nor leaving.
     if (fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e))) return false;
     if (e->type() == QEvent::FocusIn) {
-        const bool sempre = ingresso_ == Ingresso::MascheraSempre;
-        const bool se_vuota =
-            ingresso_ == Ingresso::MascheraSeVuota && campo_->displayText() == maschera_vuota();
-        if (sempre || se_vuota) campo_->setText(maschera_anno());
+        prepara_data_all_ingresso(campo_, ingresso_ == Ingresso::MascheraSeVuota);
         // Typing starts at the day, wherever the click landed in an empty date.
-        if (sempre || se_vuota || vuota(campo_->displayText()))
+        if (vuota(campo_->displayText()))
             QTimer::singleShot(0, campo_, [c = campo_] { c->setCursorPosition(0); });
         return false;
     }

@@ -14,9 +14,8 @@ class RegolaData : public QObject {
     Q_OBJECT
 public:
     enum class Ingresso {
-        Nulla,           // entering leaves the text as it is
-        MascheraSeVuota, // a bare mask becomes "__/__/" and the current year
-        MascheraSempre   // the text becomes "__/__/" and the current year, whatever it held
+        Nulla,          // entering leaves the text as it is
+        MascheraSeVuota // a bare mask becomes "__/__/" and the current year; a date stays
     };
     enum class Controllo {
         Nessuno,         // the window checks the date itself

@@ -10,6 +10,7 @@
 
 #include "TestoDocumento.h"
 #include "VWRuler.h"
+#include "campo_numero.h"
 
 namespace barra_pulsanti {
 // The kinds of tab stop in the order the button offers them, with its caption.
@@ -76,9 +77,9 @@ VWButtonBar::VWButtonBar(QWidget* padre) : QWidget(padre) {
         testo_->dai_fuoco();
     });
     connect(dimensione_, &QComboBox::textActivated, this, [this](const QString& t) {
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        if (aggiornando_ || !testo_ || !ok || v <= 0) return;
+        // "10,5" as the keypad types it, or "10.5".
+        const double v = numero_decimale(t);
+        if (aggiornando_ || !testo_ || v <= 0) return;
         QTextCharFormat fmt;
         fmt.setFontPointSize(v);
         testo_->unisci_formato(fmt);
@@ -135,7 +136,8 @@ void VWButtonBar::aggiorna() {
     const QTextCharFormat f = testo_->formato_corrente();
     const QFont font = f.font().resolve(testo_->documento()->defaultFont());
     carattere_->setCurrentFont(font);
-    dimensione_->setEditText(QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : 12));
+    dimensione_->setEditText(
+        QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : 12).replace('.', ','));
     grassetto_->setChecked(font.bold());
     corsivo_->setChecked(font.italic());
     sottolineato_->setChecked(font.underline());

@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "campo_numero.h"
 #include "date.h"
 #include "fuoco_rifiuti.h"
 #include "gestioni.h"
@@ -23,7 +23,7 @@ RigheRate::RigheRate(QWidget* f) : QObject(f) {
         Label[i] = f->findChild<QLabel*>(QStringLiteral("Label_%1").arg(i));
         Rata[i] = f->findChild<QLineEdit*>(QStringLiteral("Rata_%1").arg(i));
         Perc[i] = f->findChild<QLineEdit*>(QStringLiteral("Perc_%1").arg(i));
-        Perc[i]->setValidator(new QIntValidator(0, 99, Perc[i]));
+        prepara_campo_numero(Perc[i], 2);
     }
     for (int i = 1; i <= 12; ++i)
         combo1->addItem(QString::number(i));

@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "campo_numero.h"
 #include "chiusura_finestra.h"
 #include "finestra.h"
 #include "fuoco_rifiuti.h"
@@ -91,7 +91,7 @@ SchedaCondominio::SchedaCondominio(QWidget* f) : QObject(f) {
     TDBGrid1 = f->findChild<QTableWidget*>("TDBGrid1");
 
     text5->installEventFilter(new FiltroCifre(text5, false));
-    text10->setValidator(new QIntValidator(0, 999, text10));
+    prepara_campo_numero(text10, 3);
     TDBGrid1->setColumnCount(3);
     TDBGrid1->setHorizontalHeaderLabels({"", "Descrizione", "N. unità"});
     TDBGrid1->verticalHeader()->hide();

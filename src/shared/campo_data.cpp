@@ -30,12 +30,7 @@ void campo_data::focusInEvent(QFocusEvent* e) {
     // the field had never been entered (the first field of a window opening).
     bool ritorno = fuoco_da_altra_finestra(e);
     if (!ritorno || testo() == MASCHERA_VUOTA) testo_all_ingresso_ = testo();
-    // A refused date called back keeps what was typed, to be mended.
-    const bool rinnova = maschera_a_ogni_ingresso_ && !ritorno && richiamo_in_corso != this;
-    if ((testo() == MASCHERA_VUOTA && anno_all_ingresso_) || rinnova) {
-        setText(maschera_anno());
-        setCursorPosition(0);
-    }
+    prepara_data_all_ingresso(this, anno_all_ingresso_);
     if (ingresso_.entrata(e)) seleziona();
 }
 
@@ -56,9 +51,15 @@ void campo_data::seleziona() {
 void campo_data::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     ingresso_.uscita(e);
-    if (!verifica_in_uscita_) return;
     // Switching to another program or opening a menu is not leaving the field.
     if (fuoco_da_altra_finestra(e)) return;
+    // A window's own check that refused the date while the focus was leaving
+    // has already called it back: the date stays selected, to be mended.
+    if (hasFocus()) {
+        seleziona();
+        return;
+    }
+    if (!verifica_in_uscita_) return;
     if (richiamo_in_corso && richiamo_in_corso != this) {
         if (testo() == maschera_anno()) setText(testo_all_ingresso_);
         return;

@@ -1,10 +1,11 @@
 #pragma once
 // The date field every window uses: masked "__/__/____"; entering an empty
-// field prefills "__/__/" and the current year; entering it selects what it
-// holds (of the prefill, day and month), so that typing replaces it and never
-// meets a full mask; leaving it empty or untouched
-// gives today's date; the date is then checked (and, where asked, compared
-// with the management period) and on failure the focus goes back to it.
+// field prefills "__/__/" and the current year; entering one that holds a
+// date keeps it. Entering selects what the field holds (of the prefill, day
+// and month), so that typing replaces it and never meets a full mask; leaving
+// it empty or untouched gives today's date; the date is then checked (and,
+// where asked, compared with the management period) and on failure the focus
+// goes back to it, the refused date kept and selected.
 
 #include <QLineEdit>
 
@@ -22,9 +23,6 @@ public:
     // Registrations that must fall in the year also check the period on leaving.
     void imposta_controllo_gestione(bool attivo) { controllo_gestione_ = attivo; }
     bool controllo_gestione() const { return controllo_gestione_; }
-    // Windows whose every entry starts the date afresh: entering the field puts
-    // "__/__/" and the current year in it whatever it held.
-    void imposta_maschera_a_ogni_ingresso(bool attiva) { maschera_a_ogni_ingresso_ = attiva; }
     // Fields that stay empty until typed: entering one puts no year in it.
     void imposta_anno_all_ingresso(bool attivo) { anno_all_ingresso_ = attivo; }
     // Reports that check their dates only when run: leaving the field only
@@ -58,7 +56,6 @@ private:
 
     IngressoCampo ingresso_;
     bool controllo_gestione_ = false;
-    bool maschera_a_ogni_ingresso_ = false;
     bool anno_all_ingresso_ = true;
     bool uscita_in_sospeso_ = false;
     bool solo_oggi_ = false;

@@ -16,7 +16,9 @@ bool fuoco_da_altra_finestra(const QFocusEvent* e) {
 
 namespace {
 
-class SelezioneData : public QObject {
+// Selects a field's text on entering it, once the field's own handlers have
+// placed the cursor: a masked date as seleziona_data does, any other field whole.
+class SelezioneAllIngresso : public QObject {
 public:
     using QObject::QObject;
 
@@ -36,7 +38,7 @@ protected:
             if (ingresso_.clic(static_cast<QMouseEvent*>(e))) seleziona_poi(campo);
             break;
         case QEvent::KeyPress:
-            ingresso_.tasto(campo, static_cast<QKeyEvent*>(e));
+            if (data(campo)) ingresso_.tasto(campo, static_cast<QKeyEvent*>(e));
             break;
         default:
             break;
@@ -45,15 +47,28 @@ protected:
     }
 
 private:
+    static bool data(const QLineEdit* campo) { return campo->inputMask().startsWith("99/99/9999"); }
     static void seleziona_poi(QLineEdit* campo) {
         QTimer::singleShot(0, campo, [campo] {
-            if (campo->hasFocus()) seleziona_data(campo);
+            if (!campo->hasFocus()) return;
+            if (data(campo))
+                seleziona_data(campo);
+            else
+                campo->selectAll();
         });
     }
 
     IngressoCampo ingresso_;
 };
 } // namespace
+
+bool prepara_data_all_ingresso(QLineEdit* campo, bool anno) {
+    const QString t = campo->displayText();
+    if (!anno || !(t.trimmed().isEmpty() || t == QLatin1String("__/__/____"))) return false;
+    campo->setText(maschera_anno());
+    campo->setCursorPosition(0);
+    return true;
+}
 
 void seleziona_data(QLineEdit* campo) {
     if (campo->displayText() == maschera_anno())
@@ -65,7 +80,11 @@ void seleziona_data(QLineEdit* campo) {
 void seleziona_date_all_ingresso(QWidget* finestra) {
     for (QLineEdit* c : finestra->findChildren<QLineEdit*>())
         if (c->inputMask().startsWith("99/99/9999") && !qobject_cast<campo_data*>(c))
-            c->installEventFilter(new SelezioneData(c));
+            c->installEventFilter(new SelezioneAllIngresso(c));
+}
+
+void seleziona_all_ingresso(QLineEdit* campo) {
+    campo->installEventFilter(new SelezioneAllIngresso(campo));
 }
 
 bool IngressoCampo::entrata(const QFocusEvent* e) {

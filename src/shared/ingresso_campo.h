@@ -36,9 +36,21 @@ private:
     bool cursore_da_clic_ = false;
 };
 
+// The one rule of every date field on entering it: an empty field (blank or
+// the bare mask) takes "__/__/" and the current year where the field
+// prefills (`anno`), and the cursor goes to the day; a field that holds a
+// date, typed or refused, keeps it, to be selected so that typing replaces
+// it. A typed date is never lost because the focus passed through the field.
+// True when the field was prefilled.
+bool prepara_data_all_ingresso(QLineEdit* campo, bool anno);
+
 // Selects a masked date field's text as entering it does: the whole date, or
 // a prefill's day and month, its year staying unless typed over.
 void seleziona_data(QLineEdit* campo);
+
+// A plain field that takes a number selects its whole text on entering in
+// the same way, by Tab, by a click or by the window putting the focus there.
+void seleziona_all_ingresso(QLineEdit* campo);
 
 // The same for the masked date fields of a window ("99/99/9999") that are not
 // campo_data, whose own handlers may move the cursor first: the selection is

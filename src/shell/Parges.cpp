@@ -10,6 +10,7 @@
 
 #include "avvio.h"
 #include "campo_importo.h"
+#include "campo_numero.h"
 #include "contesto.h"
 #include "dati_shell.h"
 #include "finestra.h"
@@ -96,9 +97,8 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     auto* cifre = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), this);
     for (QLineEdit* c : {ui.text800, ui.text50, ui.text51, ui.text402})
         c->setValidator(cifre);
-    auto* millimetri = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}([.,]\\d{0,2})?"), this);
     for (QLineEdit* c : {ui.text801, ui.text802})
-        c->setValidator(millimetri);
+        prepara_campo_numero(c, 4, 2, true);
     collega_lista(ui.text200, ui.Command6, ui.Command7, ui.List2);
     collega_lista(ui.text201, ui.Command10, ui.Command11, ui.List4);
     connect(ui.text50, &QLineEdit::editingFinished, this, [this] {

@@ -31,9 +31,8 @@ void DataModulo::focusInEvent(QFocusEvent* e) {
     // refused date, a missing one) is.
     const bool ritorno = fuoco_da_altra_finestra(e) && fuoco_altrove_;
     fuoco_altrove_ = false;
-    if (ritorno || modo_ == Emissione) return;
-    setText(maschera_anno());
-    setCursorPosition(0);
+    if (ritorno) return;
+    prepara_data_all_ingresso(this, modo_ != Emissione);
 }
 
 void DataModulo::focusOutEvent(QFocusEvent* e) {

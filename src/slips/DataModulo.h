@@ -2,10 +2,10 @@
 // The date fields of the slip, receipt and MAV windows, which differ from the
 // program's usual date field:
 // - Selezione: the selection dates of the slips from dues and of the MAV
-//   file: reset to "__/__/" and the year whenever they take the focus;
-//   leaving them untouched empties them, any other text is checked.
-// - Periodo: the period of the summary slip: reset on every entry as above,
-//   checked only when printing.
+//   file: entered empty, they take "__/__/" and the year (a date typed
+//   stays); leaving them untouched empties them, any other text is checked.
+// - Periodo: the period of the summary slip: entered as above, checked only
+//   when printing.
 // - Emissione: the issue date of receipts and free forms: no prefill, and an
 //   empty field or a bare mask is refused like any invalid date.
 // The issue date of the slips (text6 of the slip windows) is the program's

@@ -11,6 +11,7 @@
 #include "Spinner.h"
 #include "archivi.h"
 #include "campo_importo.h"
+#include "campo_numero.h"
 #include "contesto.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -75,7 +76,7 @@ REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     // Whole numbers of three and two digits, and a length of two digits and one decimal.
     ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
     ui->text3->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), this));
-    ui->text1->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}(,\\d?)?"), this));
+    prepara_campo_numero(ui->text1, 2, 1);
 
     for (int r = 0; r <= RIGHE_MODULO; ++r) {
         testo_righe[std::size_t(r)] = " ";
@@ -252,7 +253,7 @@ void REGMOD2::registra() {
     if (colonne == 0 || colonne > COLONNE_MASSIME) return rifiuta(ui->text2);
     const int righe = valore(ui->text3->text());
     if (righe == 0 || righe > RIGHE_EDITOR) return rifiuta(ui->text3);
-    const double lunghezza = QLocale(QLocale::Italian).toDouble(ui->text1->text().trimmed());
+    const double lunghezza = valore_campo_numero(ui->text1);
     if (ui->Option2->isChecked() && lunghezza == 0) {
         beep();
         const QString testo = "Non è stata inserita la lunghezza del modulo";

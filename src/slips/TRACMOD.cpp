@@ -1,8 +1,7 @@
 #include "TRACMOD.h"
 
-#include <QIntValidator>
-
 #include "VSPrinter.h"
+#include "campo_numero.h"
 #include "contesto.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -15,8 +14,8 @@ TRACMOD::TRACMOD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::TRACMOD>()), vsPrinter_(std::make_unique<VSPrinter>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    ui->Text1->setValidator(new QIntValidator(0, 99, this));
-    ui->text2->setValidator(new QIntValidator(0, 999, this));
+    prepara_campo_numero(ui->Text1, 2);
+    prepara_campo_numero(ui->text2, 3);
     connect(ui->command1, &QPushButton::clicked, this, &TRACMOD::stampa);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

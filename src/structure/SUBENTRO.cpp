@@ -9,6 +9,7 @@
 #include "campi_persona.h"
 #include "date.h"
 #include "finestra_struttura.h"
+#include "ingresso_campo.h"
 #include "misure_finestra.h"
 #include "riga_unita.h"
 #include "ui_SUBENTRO.h"
@@ -119,7 +120,7 @@ void SUBENTRO::mostra_unita() {
 bool SUBENTRO::controlla_data() {
     QString data = ui->text1->displayText();
     if (!data_valida(data) || !data_in_gestione(data)) {
-        ui->text1->setText(maschera_anno());
+        // The refused date stays, to be mended.
         ui->text1->setFocus();
         return false;
     }
@@ -132,7 +133,7 @@ bool SUBENTRO::eventFilter(QObject* obj, QEvent* ev) {
             const auto r = static_cast<QFocusEvent*>(ev)->reason();
             // Coming back from a message box is not entering the field again.
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::OtherFocusReason)
-                ui->text1->setText(maschera_anno());
+                prepara_data_all_ingresso(ui->text1, true);
         } else if (ev->type() == QEvent::FocusOut) {
             const auto r = static_cast<QFocusEvent*>(ev)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !secondo_passo_)

@@ -1,9 +1,9 @@
 #include "campi.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "campo_importo.h"
+#include "campo_numero.h"
 #include "formato.h"
 
 void prepara_campo_percentuale(campo_importo* campo) {
@@ -14,7 +14,7 @@ void prepara_campo_percentuale(campo_importo* campo) {
 }
 
 void prepara_campo_quota(QLineEdit* campo) {
-    campo->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(\d{0,2}(,\d{0,2})?)"), campo));
+    prepara_campo_numero(campo, 2, 2);
     campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

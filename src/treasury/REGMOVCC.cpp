@@ -17,7 +17,6 @@ REGMOVCC::REGMOVCC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text3, false);
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
-    ui->text1->imposta_maschera_a_ogni_ingresso(true);
     connect(ui->Option1, &QRadioButton::toggled, this, &REGMOVCC::tipo_movimento);
     connect(ui->command1, &QPushButton::clicked, this, &REGMOVCC::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });

@@ -17,7 +17,6 @@ REGMOVFO::REGMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_importo(ui->text3, false);
     prepara_importo(ui->text4, false);
     ui->text1->imposta_controllo_gestione(true);
-    ui->text1->imposta_maschera_a_ogni_ingresso(true);
     // Money put in needs no "Avere": leaving "Dare" with an amount, whichever
     // way, goes straight on to the registration.
     fuoco_all_uscita(ui->text3, [this] { return ui->text3->valore() != Valuta() ? ui->command1 : nullptr; });

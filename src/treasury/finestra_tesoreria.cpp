@@ -107,10 +107,8 @@ QStringList chiavi_selezionate(const QListWidget* lista) {
 }
 
 void prepara_date_stampa(campo_data* dal, campo_data* al) {
-    for (campo_data* d : {dal, al}) {
-        d->imposta_maschera_a_ogni_ingresso(true);
+    for (campo_data* d : {dal, al})
         d->imposta_solo_oggi(true);
-    }
 }
 
 bool periodo_stampa(campo_data* dal, campo_data* al, Periodo& periodo) {

@@ -47,8 +47,8 @@ void nascondi_chiavi(QListWidget* lista, int caratteri);
 // The keys of the selected lines of a choice list, first line to last.
 QStringList chiavi_selezionate(const QListWidget* lista);
 
-// The two date fields of a report: entering one starts it afresh with the
-// current year; leaving an untouched one gives today; they are checked by "OK".
+// The two date fields of a report: leaving an untouched one gives today;
+// they are checked by "OK".
 void prepara_date_stampa(campo_data* dal, campo_data* al);
 // The report's dates checked as "OK" does, first then second: false (the
 // message shown, the focus on the field) at the first invalid one.

@@ -147,7 +147,7 @@ TEST_F(FinestreGiornale, AnnspeElencoEAnnullamento) {
 }
 
 // Preview and spreadsheet exclude each other; untouched dates fail at "OK";
-// entering a date starts it afresh from the year, leaving it so gives today.
+// entering a date keeps it, an empty one takes the year, and leaving that gives today.
 TEST_F(FinestreGiornale, StagiornCaselleEDate) {
     auto w = apri<STAGIORN>("j2");
     auto* dal = controllo<campo_data>(w.get(), "text1");
@@ -157,6 +157,14 @@ TEST_F(FinestreGiornale, StagiornCaselleEDate) {
     QApplication::setActiveWindow(w.get());
     al->setFocus(Qt::TabFocusReason);
     dal->setText("05/03/2024");
+    dal->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dal->testo(), "05/03/2024");
+    EXPECT_EQ(dal->selectedText(), "05/03/2024");
+    al->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dal->testo(), "05/03/2024");
+    dal->clear();
     dal->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(dal->testo(), maschera_anno());

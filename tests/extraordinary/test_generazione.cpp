@@ -342,6 +342,7 @@ TEST_F(GenerazioneStraordinaria, FinestraPercentualiRifiutateColTestoVero) {
         QString messaggio;
     } casi[] = {
         {{"33,5", "33,5", "33"}, interi},   // 34, 68, 101
+        {{"33.5", "33,5", "33"}, interi},   // a point is the decimal point too
         {{"33,3", "33,3", "33,4"}, interi}, // 33, 66, 99
         {{"49,6", "49,6", "0"}, somma},
     };

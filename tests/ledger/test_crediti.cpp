@@ -301,12 +301,14 @@ TEST(CreditiPrecedenti, LaFinestra) {
     auto* data1 = controllo<QLineEdit>(&w, "text1");
     EXPECT_EQ(data1->displayText(), "__/__/____");
     EXPECT_EQ(controllo<QLineEdit>(&w, "text1BIS")->displayText(), "__/__/____");
-    // Entering the first date puts the mask with the current year in it, whatever it held.
-    data1->setText("31/01/2024");
+    // Entering the first date empty puts the mask with the current year in it;
+    // entering it with a date keeps the date.
     QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(data1, &entra);
     EXPECT_EQ(data1->displayText(), maschera_anno());
     data1->setText("31/01/2024");
+    QApplication::sendEvent(data1, &entra);
+    EXPECT_EQ(data1->displayText(), "31/01/2024");
     controllo<QLineEdit>(&w, "text2")->setText(nuova);
     controllo<QPushButton>(&w, "command1")->click();
     EXPECT_EQ(controllo<QPlainTextEdit>(&w, "Text3")->toPlainText(),

@@ -199,7 +199,13 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     figlio<QLineEdit>(w.get(), "text1")->setText("Ascensore");
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.testi(), QStringList({"Non sono stati inseriti i dati della tabella mista"}));
-    figlio<QLineEdit>(w.get(), "text2")->setText("30");
+    // The share typed with the keypad's decimal key, which gives a comma.
+    auto* quota = figlio<QLineEdit>(w.get(), "text2");
+    quota->clear();
+    QTest::keyClicks(quota, "30");
+    QTest::keyClick(quota, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(quota, "5");
+    EXPECT_EQ(quota->text(), "30,5");
     figlio<QListWidget>(w.get(), "List2")->setCurrentRow(1);
     figlio<QAbstractButton>(w.get(), "command1")->click();
     EXPECT_EQ(u.messaggi.size(), 1u);
@@ -209,6 +215,7 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_EQ(voci_lista(figlio<QListWidget>(w.get(), "List2")),
               QStringList({"Acqua", "Generale", "Persone", "Ascensore"}));
     EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "004").tabella_resto, "001");
+    EXPECT_EQ(record_di<Tabella>(nome_file_condominio("tab"), "004").percentuale_fissa, 30.5);
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text1")->text(), "");
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "0,00");
     EXPECT_TRUE(figlio<QListWidget>(w.get(), "List2")->selectedItems().isEmpty());

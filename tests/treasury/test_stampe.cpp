@@ -268,26 +268,30 @@ TEST_F(StampeTesoreria, LeFinestreDiStampa) {
 // year whatever it held; leaving it untouched or as the bare mask gives today;
 // any other text stays as typed, unchecked until "OK".
 TEST_F(StampeTesoreria, LeDateDelleStampeEntrandoEUscendo) {
+    const QString anno = "__/__/" + QString::number(data_di_oggi().year());
     const struct {
+        QString prima;        // what the field holds when entered
+        QString all_ingresso; // what entering leaves in it
         const char* digitato; // nullptr: left as the entry made it
         QString dopo;
     } casi[] = {
-        {nullptr, oggi()},
-        {"__/__/____", oggi()},
-        {"31/02/2024", "31/02/2024"},
-        {"15/03/2024", "15/03/2024"},
+        {"__/__/____", anno, nullptr, oggi()},
+        {"10/10/2020", "10/10/2020", nullptr, "10/10/2020"},
+        {"10/10/2020", "10/10/2020", "__/__/____", oggi()},
+        {"10/10/2020", "10/10/2020", "31/02/2024", "31/02/2024"},
+        {"__/__/____", anno, "15/03/2024", "15/03/2024"},
     };
     std::unique_ptr<QWidget> finestre[] = {std::make_unique<STAMOVCC>(), std::make_unique<STAMOVCA>()};
     for (auto& w : finestre) {
         for (const char* nome : {"text1", "text2"})
             for (const auto& k : casi) {
                 SCOPED_TRACE(w->metaObject()->className() + std::string(" ") + nome + " " +
-                             (k.digitato ? k.digitato : "-"));
+                             k.prima.toStdString() + " " + (k.digitato ? k.digitato : "-"));
                 auto* d = figlio<campo_data>(w.get(), nome);
-                d->setText("10/10/2020");
+                d->setText(k.prima);
                 QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
                 QApplication::sendEvent(d, &entra);
-                EXPECT_EQ(d->testo(), "__/__/" + QString::number(data_di_oggi().year()));
+                EXPECT_EQ(d->testo(), k.all_ingresso);
                 if (k.digitato) d->setText(k.digitato);
                 esci_da(d);
                 QApplication::processEvents();

@@ -1,0 +1,141 @@
+// One rule for every date field of every window: entering an empty one
+// prefills it as its window says ("__/__/" and the current year, or
+// nothing); entering one that holds a date keeps the date, selected, so that
+// typing replaces it; a date refused on leaving stays in the field, selected.
+// A typed date is never lost because the focus passed through the field.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+#include "campo_data.h"
+#include "contesto.h"
+#include "date.h"
+#include "finestre.h"
+#include "fuoco_finestra.h"
+#include "tabelle_prova.h"
+
+namespace test_campi_data_cpp {
+
+bool data_mascherata(const QLineEdit* c) {
+    return c->inputMask().startsWith("99/99/9999");
+}
+
+// Brings forward the tab pages a field stands on.
+void mostra_pagine(QWidget* campo) {
+    for (QWidget* w = campo; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* pile = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* schede = qobject_cast<QTabWidget*>(pile->parentWidget())) schede->setCurrentWidget(w);
+}
+
+// Moves the focus as Tab does and lets every check it starts run to its end.
+void fuoco(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+struct Esito {
+    std::set<QString> provati;   // "window field"
+    std::set<QString> rifiutati; // those that refused a wrong date on leaving
+};
+
+// Fields whose window prefills nothing: they stay empty until typed (a date
+// of issue, a list's cut-off, a payment's date, a birth date, ...).
+const std::set<QString> senza_anno = {
+    "ANNRA text1",   "ANNSPE text1",   "BOLL1 text6",       "BOLL3 text6",    "BOLL4 text6",
+    "BOLL6 text6",   "BOLL7 text6",    "RAGSCAD1 text1BIS", "REGCONT5 text1", "REGFORN text201",
+    "REGINC text1",  "REGINC2 text1",  "REGINC2T text1",    "REGINC3 text1",  "REGINCT text1",
+    "REGMORA text1", "REGMORA text5",  "REGPAG text1",      "REGPAG2 text1",  "REGRA text1",
+    "REGSCAD text1", "REGSCAFO text1", "SITMOR text1",      "SITMOR2 text1",  "SITSCAD text1",
+    "SITSCAD text2", "SITSCAFF text1", "SITSCAFF text2",    "SOLL text2",     "SOLL text3",
+    "STEC text2",    "STECFF text2",   "VARFORN text201",   "VARGES Text200", "VISRA text1",
+};
+
+void prova_campo(const QString& chiave, const QString& nome, UtenteDiProva& u, Esito& esito) {
+    std::unique_ptr<QWidget> w(finestre_registrate().at(chiave)(nullptr));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString id = QString(w->metaObject()->className()) + " " + nome;
+    SCOPED_TRACE(id.toStdString());
+    // Dates of the management year: one that is, one that does not exist.
+    const QString anno = inizio_gestione.left(4);
+    const QString data = "15/03/" + anno, errata = "31/02/" + anno;
+    // Every date of the window holds one, so that no other field refuses to be left.
+    for (QLineEdit* c : w->findChildren<QLineEdit*>())
+        if (data_mascherata(c)) c->setText(data);
+    // Somewhere to leave the field for, which does nothing of its own.
+    auto* altrove = new QLineEdit(w.get());
+    fuoco_all_apertura(w.get());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    QPointer<QLineEdit> campo = w->findChild<QLineEdit*>(nome);
+    ASSERT_TRUE(campo);
+    mostra_pagine(campo);
+    campo->setEnabled(true);
+    if (!campo->isVisible() || !campo->isEnabled()) return;
+    esito.provati.insert(id);
+
+    // Entering it empty, once it has been left with a date it takes.
+    campo->setText(data);
+    fuoco(altrove);
+    ASSERT_NE(QApplication::focusWidget(), campo.data()) << u.testi().join(" | ").toStdString();
+    campo->clear();
+    fuoco(campo);
+    EXPECT_EQ(campo->displayText(), senza_anno.count(id) ? "__/__/____" : maschera_anno());
+
+    // A date typed, left and entered again.
+    campo->setText(data);
+    fuoco(altrove);
+    if (!campo) return;
+    fuoco(campo);
+    EXPECT_EQ(campo->displayText(), data);
+    EXPECT_EQ(campo->selectedText(), data);
+
+    // A date that does not exist, refused on leaving where the field checks it there.
+    campo->setText(errata);
+    u.messaggi.clear();
+    fuoco(altrove);
+    if (!campo || u.messaggi.empty() || QApplication::focusWidget() != campo) return;
+    esito.rifiutati.insert(id);
+    EXPECT_EQ(campo->displayText(), errata);
+    EXPECT_EQ(campo->selectedText(), errata);
+}
+
+TEST(CampiData, UnaSolaRegolaPerOgniCampoData) {
+    TabelleProva dati;
+    UtenteDiProva& u = dati.utente;
+    Esito esito;
+    std::size_t trovati = 0;
+    for (const auto& [chiave, crea] : finestre_registrate()) {
+        if (!crea) continue;
+        QStringList nomi;
+        {
+            std::unique_ptr<QWidget> w(crea(nullptr));
+            for (QLineEdit* c : w->findChildren<QLineEdit*>())
+                if (data_mascherata(c)) nomi << c->objectName();
+        }
+        trovati += std::size_t(nomi.size());
+        for (const QString& nome : nomi)
+            prova_campo(chiave, nome, u, esito);
+    }
+    // Every date field of the program was reached, the table names no other,
+    // and those that check their date on leaving refused one.
+    EXPECT_GT(trovati, 100u);
+    EXPECT_EQ(esito.provati.size(), trovati);
+    for (const QString& nome : senza_anno)
+        EXPECT_TRUE(esito.provati.count(nome)) << nome.toStdString();
+    for (const char* nome : {"REGMOVFO text1", "REGMOVCC text1", "REGSPE text1", "SUBPROP text1",
+                             "SUBINQ text1", "BOLL1 text1", "MAV text1", "REGSCAD2 text1", "RAGSCAD1 text1",
+                             "REGMORA text1", "VISRA text1", "APRIGEST DataInizio"})
+        EXPECT_TRUE(esito.rifiutati.count(nome)) << nome;
+    for (const char* nome : {"STAMOVCC text1", "STAMOVCA text2", "STAGIORN text1", "BOLL8 text1"})
+        EXPECT_TRUE(esito.provati.count(nome)) << nome;
+}
+
+} // namespace test_campi_data_cpp
