@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
+#include "celle_senza_digitazione.h"
 #include "chiusura_finestra.h"
 #include "finestra.h"
 #include "fuoco_rifiuti.h"
@@ -26,12 +26,12 @@ constexpr int COL_NOME = 1;
 constexpr int COL_UNITA = 2;
 
 // Editors of the building list: at most 20 characters for a name, three digits for a count.
-class DelegatoEdifici : public QStyledItemDelegate {
+class DelegatoEdifici : public DelegatoGriglia {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegatoGriglia::DelegatoGriglia;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
                           const QModelIndex& i) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+        QWidget* w = DelegatoGriglia::createEditor(padre, o, i);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMaxLength(i.column() == COL_UNITA ? 3 : 20);
             if (i.column() == COL_UNITA) e->installEventFilter(new FiltroCifre(e, true));
@@ -137,8 +137,9 @@ void SchedaCondominio::righe_edifici(int n) {
     // The rows that remain keep what was typed in them.
     TDBGrid1->setRowCount(n);
     for (int r = 0; r < n; ++r) {
+        // The building's number takes no typing: Tab and the arrows pass it over.
         auto* numero = new QTableWidgetItem(QString::number(r + 1));
-        numero->setFlags(Qt::ItemIsEnabled);
+        senza_digitazione(numero);
         TDBGrid1->setItem(r, 0, numero);
         if (!TDBGrid1->item(r, COL_UNITA)) {
             auto* unita = new QTableWidgetItem();

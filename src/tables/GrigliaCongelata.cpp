@@ -43,7 +43,7 @@ QWidget* DelegatoCella::createEditor(QWidget* padre, const QStyleOptionViewItem&
 void DelegatoCella::setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const {
     auto* ed = qobject_cast<QLineEdit*>(editor);
     if (solo_digitati_ && ed && !ed->isModified()) return;
-    QStyledItemDelegate::setModelData(editor, m, i);
+    DelegatoGriglia::setModelData(editor, m, i);
 }
 
 void DelegatoCella::concludi_modifica() {
@@ -78,7 +78,7 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
             return false;
         }
     }
-    return QStyledItemDelegate::eventFilter(o, e);
+    return DelegatoGriglia::eventFilter(o, e);
 }
 
 GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
