@@ -66,7 +66,8 @@ bool al_bordo(const QTableView* g, bool avanti) {
 // control, so that the buttons after a grid stay reachable; also from a cell
 // being typed in, whose typing is taken first. A read-only grid is left at
 // once: its cells take no input. One filter of the application sees the key
-// before the grid and the cell's editor, whatever editor it is.
+// before the grid and the cell's editor, whatever editor it is; a grid that
+// handles Tab all by itself hears the key of its cell's editor as its own.
 class TabOltreLeGriglie : public QObject {
 public:
     using QObject::QObject;
@@ -80,7 +81,15 @@ protected:
         if (!avanti && !indietro) return false;
         QWidget* editor = nullptr;
         QTableView* g = griglia_di(static_cast<QWidget*>(o), editor);
-        if (!g || !al_bordo(g, avanti)) return false;
+        if (!g) return false;
+        if (g->property(TAB_TRA_LE_CELLE).toBool()) {
+            if (!editor) return false;
+            // Moving the current cell takes the editor's typing.
+            QKeyEvent tab(QEvent::KeyPress, k->key(), k->modifiers());
+            QCoreApplication::sendEvent(g, &tab);
+            return true;
+        }
+        if (!al_bordo(g, avanti)) return false;
         if (editor) {
             // The cell's typing is taken before the grid is left.
             if (QAbstractItemDelegate* d = g->itemDelegateForIndex(g->currentIndex())) {
@@ -93,15 +102,18 @@ protected:
     }
 
 private:
-    // The marked grid that `w` is, or whose cell editor `w` is part of
-    // (`editor` then names the editor itself).
+    static bool seguita(const QTableView* g) {
+        return g->property(TAB_OLTRE).toBool() || g->property(TAB_TRA_LE_CELLE).toBool();
+    }
+    // The grid that `w` is, or whose cell editor `w` is part of (`editor`
+    // then names the editor itself), when its Tab is followed here.
     static QTableView* griglia_di(QWidget* w, QWidget*& editor) {
-        if (auto* g = qobject_cast<QTableView*>(w)) return g->property(TAB_OLTRE).toBool() ? g : nullptr;
+        if (auto* g = qobject_cast<QTableView*>(w)) return seguita(g) ? g : nullptr;
         for (QWidget* figlio = w; figlio && !figlio->isWindow(); figlio = figlio->parentWidget()) {
             QWidget* padre = figlio->parentWidget();
             auto* g = padre ? qobject_cast<QTableView*>(padre->parentWidget()) : nullptr;
             if (g && g->viewport() == padre) {
-                if (!g->property(TAB_OLTRE).toBool()) return nullptr;
+                if (!seguita(g)) return nullptr;
                 editor = figlio;
                 return g;
             }

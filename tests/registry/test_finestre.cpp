@@ -26,6 +26,7 @@
 #include "elenco_condomini.h"
 #include "finestre.h"
 #include "fixture_registro.h"
+#include "fuoco_finestra.h"
 #include "lettori_file.h"
 #include "menu_campi.h"
 #include "password.h"
@@ -500,6 +501,52 @@ TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
     EXPECT_EQ(c.numero_edifici, 3);
     EXPECT_EQ(c.nomi_edifici[2], "Scala B");
     EXPECT_EQ(c.unita_per_edificio[2], 6);
+}
+
+// The buildings typed row after row, as a user types them: a name, Tab, a
+// count, Tab, the next row's name; the row numbers take no typing and Tab
+// passes them over. Shift+Tab from the first name leaves the list backwards.
+TEST_F(FinestreTest, GliEdificiSiDigitanoRigaDopoRiga) {
+    APRICONDO f;
+    fuoco_all_apertura(&f);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    figlio<QRadioButton>(f, "Option2")->click();
+    auto* numero = figlio<QLineEdit>(f, "text10");
+    numero->setFocus();
+    numero->setText("3");
+    figlio<QLineEdit>(f, "text1")->setFocus();
+    QApplication::processEvents();
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(1);
+    auto* griglia = figlio<QTableWidget>(f, "TDBGrid1");
+    ASSERT_EQ(griglia->rowCount(), 3);
+    griglia->setFocus();
+    griglia->setCurrentCell(0, 1);
+    // The first key opens the cell's editor, which takes the others.
+    auto digita = [](const QString& t) {
+        QTest::keyClicks(QApplication::focusWidget(), t.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), t.mid(1));
+    };
+    for (const char* t : {"Scala A", "4", "Scala B", "5", "Scala C", "6"}) {
+        digita(t);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(griglia->isAncestorOf(QApplication::focusWidget()) ||
+                 QApplication::focusWidget() == griglia);
+    const QStringList attese[] = {{"Scala A", "4"}, {"Scala B", "5"}, {"Scala C", "6"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(griglia->item(r, 0)->text(), QString::number(r + 1));
+        EXPECT_EQ(QStringList({griglia->item(r, 1)->text(), griglia->item(r, 2)->text()}), attese[r]);
+    }
+    griglia->setFocus();
+    griglia->setCurrentCell(0, 1);
+    digita("Scala D");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(griglia->item(0, 1)->text(), "Scala D");
+    EXPECT_NE(QApplication::focusWidget(), griglia);
+    EXPECT_EQ(griglia->currentRow(), 0);
 }
 
 TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
