@@ -186,18 +186,26 @@ QString SchedaCondominio::cella(int riga, int colonna) const {
     return it ? it->text() : QString();
 }
 
-bool SchedaCondominio::controlla() {
-    // A name or count still being typed is taken first.
-    if (TDBGrid1->rowCount() > 0) {
+bool SchedaCondominio::controlla(bool lista_prima) {
+    // A name or count still being typed is taken first; the new condominium's
+    // list takes the focus before the checks, the change's only after those of
+    // its first page.
+    const bool righe = TDBGrid1->rowCount() > 0;
+    if (righe) {
         TDBGrid1->setCurrentCell(0, COL_NOME);
-        TDBGrid1->setFocus();
+        if (lista_prima) TDBGrid1->setFocus();
     }
     const auto rifiuto = verifica_condominio(dati());
+    const bool pagina = rifiuto && rifiuto->campo != CampoCondominio::Edifici;
+    if (righe && !lista_prima && !pagina) TDBGrid1->setFocus();
     if (!rifiuto) return true;
-    // The field the message speaks of takes the focus, its page in front.
+    // The field the message speaks of takes the focus, its page in front; a
+    // refusal of the page alone brings it forward and leaves the focus.
     QWidget* campo = rifiuto->campo == CampoCondominio::Edifici       ? static_cast<QWidget*>(TDBGrid1)
                      : rifiuto->campo == CampoCondominio::Descrizione ? text1
-                                                                      : text10;
+                     : rifiuto->campo == CampoCondominio::Numero      ? text10
+                                                                      : nullptr;
+    if (!campo) TabPro1->setCurrentIndex(TAB_GENERALITA);
     fuoco_dopo_rifiuto(qobject_cast<QWidget*>(parent()), rifiuto->messaggio, campo);
     return false;
 }

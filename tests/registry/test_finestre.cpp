@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 #include "APRICONDO.h"
 #include "APRIGEST.h"
@@ -547,6 +548,58 @@ TEST_F(FinestreTest, GliEdificiSiDigitanoRigaDopoRiga) {
     EXPECT_EQ(griglia->item(0, 1)->text(), "Scala D");
     EXPECT_NE(QApplication::focusWidget(), griglia);
     EXPECT_EQ(griglia->currentRow(), 0);
+}
+
+// A missing name, and a supercondominium of one building, bring the page
+// "Generalità" forward and leave the focus where it was ("&Registra" here),
+// in the new condominium's window and in the change of its data.
+TEST_F(FinestreTest, LaPaginaGeneralitaAvantiIlFuocoResta) {
+    crea("Aurora");
+    scegli("002", "01");
+    struct Caso {
+        const char* finestra;
+        bool super;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"APRICONDO", false, "Non è stata inserita la descrizione"},
+        {"APRICONDO", true,
+         "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+         "semplice "},
+        {"VARCONDO", false, "Non è stata inserita la descrizione"},
+        {"VARCONDO", true,
+         "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+         "semplice "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.finestra) + (c.super ? " super" : ""));
+        std::unique_ptr<QWidget> w;
+        if (c.finestra == QString("APRICONDO"))
+            w = std::make_unique<APRICONDO>();
+        else
+            w = std::make_unique<VARCONDO>();
+        fuoco_all_apertura(w.get());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (c.super) {
+            scrivi(*w, "text1", "Parco");
+            figlio<QRadioButton>(*w, "Option2")->click();
+            scrivi(*w, "text10", "1");
+        } else {
+            scrivi(*w, "text1", "  ");
+        }
+        auto* schede = figlio<QTabWidget>(*w, "TabPro1");
+        // The new condominium's window is left on its page "Gestione".
+        if (schede->count() > 2) schede->setCurrentIndex(2);
+        auto* registra = figlio<QPushButton>(*w, "command1");
+        registra->setFocus();
+        u.messaggi.clear();
+        registra->click();
+        QApplication::processEvents();
+        EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
+        EXPECT_EQ(schede->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), registra);
+    }
 }
 
 TEST_F(FinestreTest, DatiGestioneDallaFinestra) {
