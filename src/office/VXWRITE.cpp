@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
@@ -101,6 +102,10 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     // The list is as wide as its lines.
     ui->combo2->view()->setMinimumWidth(ui->combo2->fontMetrics().horizontalAdvance(QString(66, 'M')));
     ui->VisualWriter1->installEventFilter(this);
+    // A right click opens the document's menu in the text and nothing anywhere
+    // else in the window: its lists and boxes keep no menu of the toolkit's.
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        if (!ui->VisualWriter1->isAncestorOf(campo)) campo->setContextMenuPolicy(Qt::NoContextMenu);
     connect(ui->VisualWriter1, &TestoDocumento::testo_cambiato, this, &VXWRITE::documento_cambiato);
     connect(ui->VisualWriter1, &TestoDocumento::menu_richiesto, this, [] { mostra_menu_documento(); });
 

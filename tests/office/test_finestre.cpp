@@ -32,6 +32,7 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "frmPageDlg.h"
+#include "menu_campi.h"
 #include "menu_popup.h"
 #include "popup.h"
 #include "prova_office.h"
@@ -474,6 +475,20 @@ TEST_F(Finestre, LaCroceDellaCorniceChiedeAncoraDopoEsc) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guardia.isNull());
     imposta_area_finestre(nullptr);
+}
+
+// A right click in the word processor opens the document's menu in the text
+// and nothing elsewhere: its lists and boxes keep no menu of the toolkit's.
+TEST_F(Finestre, UnClicDestroFuoriDalTestoNonApreNulla) {
+    VXWRITE w;
+    int campi = 0;
+    for (QLineEdit* campo : w.findChildren<QLineEdit*>()) {
+        if (w.VisualWriter1()->isAncestorOf(campo)) continue;
+        ++campi;
+        EXPECT_EQ(campo->contextMenuPolicy(), Qt::NoContextMenu) << campo->objectName().toStdString();
+        EXPECT_EQ(campo_con_menu_modifica(campo), nullptr);
+    }
+    EXPECT_GE(campi, 2); // the person's list and the font's
 }
 
 class Verbali : public OfficeTest {
