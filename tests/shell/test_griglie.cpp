@@ -20,7 +20,7 @@
 #include "fuoco_finestra.h"
 #include "tabelle_prova.h"
 
-namespace {
+namespace test_griglie_cpp {
 
 template <class T = QWidget> T* controllo(QWidget* w, const char* nome) {
     T* c = w->findChild<T*>(nome);
@@ -109,7 +109,9 @@ std::vector<QModelIndex> celle_digitabili(QTableView* g) {
     return celle;
 }
 
-} // namespace
+} // namespace test_griglie_cpp
+
+using namespace test_griglie_cpp;
 
 // A supercondominium of two buildings of two units, with tables and items.
 DatiTabelleProva due_edifici() {
