@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,8 +105,11 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     ui->VisualWriter1->installEventFilter(this);
     // A right click opens the document's menu in the text and nothing anywhere
     // else in the window: its lists and boxes keep no menu of the toolkit's.
-    for (QLineEdit* campo : findChildren<QLineEdit*>())
-        if (!ui->VisualWriter1->isAncestorOf(campo)) campo->setContextMenuPolicy(Qt::NoContextMenu);
+    // A choice list hands the click to its line with the toolkit's menu: both refuse it.
+    for (QWidget* campo : findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(campo) || qobject_cast<QComboBox*>(campo)) &&
+            !ui->VisualWriter1->isAncestorOf(campo))
+            campo->setContextMenuPolicy(Qt::NoContextMenu);
     connect(ui->VisualWriter1, &TestoDocumento::testo_cambiato, this, &VXWRITE::documento_cambiato);
     connect(ui->VisualWriter1, &TestoDocumento::menu_richiesto, this, [] { mostra_menu_documento(); });
 

@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <set>
@@ -481,11 +483,26 @@ TEST_F(Finestre, LaCroceDellaCorniceChiedeAncoraDopoEsc) {
 // and nothing elsewhere: its lists and boxes keep no menu of the toolkit's.
 TEST_F(Finestre, UnClicDestroFuoriDalTestoNonApreNulla) {
     VXWRITE w;
+    w.show();
+    QApplication::setActiveWindow(&w);
     int campi = 0;
     for (QLineEdit* campo : w.findChildren<QLineEdit*>()) {
         if (w.VisualWriter1()->isAncestorOf(campo)) continue;
         ++campi;
-        EXPECT_EQ(campo->contextMenuPolicy(), Qt::NoContextMenu) << campo->objectName().toStdString();
+        SCOPED_TRACE(campo->objectName().toStdString() + " in " +
+                     (campo->parentWidget() ? campo->parentWidget()->objectName().toStdString() : ""));
+        // A menu that opens all the same is seen and closed at once.
+        bool menu = false;
+        QTimer::singleShot(0, [&menu] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                menu = true;
+                p->close();
+            }
+        });
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(campo, &clic);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu);
         EXPECT_EQ(campo_con_menu_modifica(campo), nullptr);
     }
     EXPECT_GE(campi, 2); // the person's list and the font's
