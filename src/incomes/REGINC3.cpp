@@ -19,6 +19,8 @@ REGINC3::REGINC3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGIN
     prepara_data_incasso(ui->text1);
     // A negative advance would be a charge posted as a receipt.
     ui->text2->imposta_negativi(false);
+    // 0 shows as every amount does: "0,00" in euro, "0" in lire.
+    ui->text2->imposta_valore(Valuta());
     connect(ui->command1, &QPushButton::clicked, this, &REGINC3::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }
@@ -60,7 +62,7 @@ void REGINC3::registra() {
         return;
     }
     scadenze_->azzera();
-    ui->text2->setText("0");
+    ui->text2->imposta_valore(Valuta());
     ui->text3->clear();
     togli_scelta(ui->Combo4);
 }

@@ -72,12 +72,6 @@ protected:
         }
         return DelegatoCella::eventFilter(o, e);
     }
-    // A locked cell is not enabled, so that it never takes the focus; it is
-    // still read as plainly as the others, on its button-face background.
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
-        DelegatoCella::initStyleOption(o, i);
-        o->state |= QStyle::State_Enabled;
-    }
 };
 
 } // namespace finestra_contatori_cpp

@@ -131,15 +131,11 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     // registration takes an empty one as today and checks it.
     ui->text1->imposta_anno_all_ingresso(false);
     ui->text1->imposta_verifica_in_uscita(false);
+    // Every number field starts empty: only a stored tariff fills them.
     for (const auto& c : numeri) {
         auto* campo = findChild<campo_importo*>(c.controllo);
         campo->imposta_negativi(false);
-        if (c.decimali >= 0)
-            campo->imposta_decimali(c.decimali);
-        else {
-            // Prices and amounts show as amounts from the start, also before any tariff is saved.
-            campo->imposta_valore(Valuta());
-        }
+        if (c.decimali >= 0) campo->imposta_decimali(c.decimali);
     }
 
     contatori_ = new FinestraContatori(FinestraContatori::di(*ui), true, this);

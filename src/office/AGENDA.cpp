@@ -90,6 +90,8 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
     c->setFirstDayOfWeek(Qt::Sunday);
     c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Digits typed on the calendar open no day box of its own: Esc closes the window.
+    c->setDateEditEnabled(false);
     c->setDateRange(data_seriale(1), data_seriale(2958465));
     nomi_mesi(c);
     connect(c, &QCalendarWidget::currentPageChanged, this, [c] { nomi_mesi(c); });

@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPainter>
@@ -101,6 +103,13 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     // The list is as wide as its lines.
     ui->combo2->view()->setMinimumWidth(ui->combo2->fontMetrics().horizontalAdvance(QString(66, 'M')));
     ui->VisualWriter1->installEventFilter(this);
+    // A right click opens the document's menu in the text and nothing anywhere
+    // else in the window: its lists and boxes keep no menu of the toolkit's.
+    // A choice list hands the click to its line with the toolkit's menu: both refuse it.
+    for (QWidget* campo : findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(campo) || qobject_cast<QComboBox*>(campo)) &&
+            !ui->VisualWriter1->isAncestorOf(campo))
+            campo->setContextMenuPolicy(Qt::NoContextMenu);
     connect(ui->VisualWriter1, &TestoDocumento::testo_cambiato, this, &VXWRITE::documento_cambiato);
     connect(ui->VisualWriter1, &TestoDocumento::menu_richiesto, this, [] { mostra_menu_documento(); });
 

@@ -49,7 +49,7 @@ void APRICONDO::descrizione_lasciata() {
 }
 
 void APRICONDO::registra() {
-    if (!scheda_->controlla()) return;
+    if (!scheda_->controlla(true)) return;
     Gestione g;
     g.descrizione = ui->text500->text();
     g.data_inizio = data_in_aaaammgg(ui->DataInizio->testo());

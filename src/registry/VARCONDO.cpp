@@ -35,7 +35,7 @@ void VARCONDO::descrizione_lasciata() {
 }
 
 void VARCONDO::registra() {
-    if (!scheda_->controlla()) return;
+    if (!scheda_->controlla(false)) return;
     // Refused when another condominium took the name: the window stays on it.
     if (salva_condominio(scheda_->dati()) == EsitoSalvataggio::Rifiutato) {
         fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);

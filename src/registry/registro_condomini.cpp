@@ -98,8 +98,9 @@ std::optional<RifiutoCondominio> verifica_condominio(const Condominio& dati) {
         messaggio(testo, 48, QString());
         return std::optional<RifiutoCondominio>(RifiutoCondominio{campo, testo});
     };
+    // A missing name brings its page forward and leaves the focus where it was.
     if (dati.descrizione.trimmed().isEmpty())
-        return rifiuta(CampoCondominio::Descrizione, true, "Non è stata inserita la descrizione");
+        return rifiuta(CampoCondominio::Generalita, true, "Non è stata inserita la descrizione");
     if (!testi_ammessi(dati)) return rifiuta(CampoCondominio::Descrizione, true, TESTO_NON_VALIDO);
     if (dati.supercondominio == 0) {
         const int unita = dati.unita_per_edificio[1];

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "campo_numero.h"
+#include "celle_senza_digitazione.h"
 #include "chiusura_finestra.h"
 #include "finestra.h"
 #include "fuoco_rifiuti.h"
@@ -26,12 +26,12 @@ constexpr int COL_NOME = 1;
 constexpr int COL_UNITA = 2;
 
 // Editors of the building list: at most 20 characters for a name, three digits for a count.
-class DelegatoEdifici : public QStyledItemDelegate {
+class DelegatoEdifici : public DelegatoGriglia {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegatoGriglia::DelegatoGriglia;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
                           const QModelIndex& i) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+        QWidget* w = DelegatoGriglia::createEditor(padre, o, i);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMaxLength(i.column() == COL_UNITA ? 3 : 20);
             if (i.column() == COL_UNITA) e->installEventFilter(new FiltroCifre(e, true));
@@ -137,8 +137,9 @@ void SchedaCondominio::righe_edifici(int n) {
     // The rows that remain keep what was typed in them.
     TDBGrid1->setRowCount(n);
     for (int r = 0; r < n; ++r) {
+        // The building's number takes no typing: Tab and the arrows pass it over.
         auto* numero = new QTableWidgetItem(QString::number(r + 1));
-        numero->setFlags(Qt::ItemIsEnabled);
+        senza_digitazione(numero);
         TDBGrid1->setItem(r, 0, numero);
         if (!TDBGrid1->item(r, COL_UNITA)) {
             auto* unita = new QTableWidgetItem();
@@ -185,18 +186,26 @@ QString SchedaCondominio::cella(int riga, int colonna) const {
     return it ? it->text() : QString();
 }
 
-bool SchedaCondominio::controlla() {
-    // A name or count still being typed is taken first.
-    if (TDBGrid1->rowCount() > 0) {
+bool SchedaCondominio::controlla(bool lista_prima) {
+    // A name or count still being typed is taken first; the new condominium's
+    // list takes the focus before the checks, the change's only after those of
+    // its first page.
+    const bool righe = TDBGrid1->rowCount() > 0;
+    if (righe) {
         TDBGrid1->setCurrentCell(0, COL_NOME);
-        TDBGrid1->setFocus();
+        if (lista_prima) TDBGrid1->setFocus();
     }
     const auto rifiuto = verifica_condominio(dati());
+    const bool pagina = rifiuto && rifiuto->campo != CampoCondominio::Edifici;
+    if (righe && !lista_prima && !pagina) TDBGrid1->setFocus();
     if (!rifiuto) return true;
-    // The field the message speaks of takes the focus, its page in front.
+    // The field the message speaks of takes the focus, its page in front; a
+    // refusal of the page alone brings it forward and leaves the focus.
     QWidget* campo = rifiuto->campo == CampoCondominio::Edifici       ? static_cast<QWidget*>(TDBGrid1)
                      : rifiuto->campo == CampoCondominio::Descrizione ? text1
-                                                                      : text10;
+                     : rifiuto->campo == CampoCondominio::Numero      ? text10
+                                                                      : nullptr;
+    if (!campo) TabPro1->setCurrentIndex(TAB_GENERALITA);
     fuoco_dopo_rifiuto(qobject_cast<QWidget*>(parent()), rifiuto->messaggio, campo);
     return false;
 }

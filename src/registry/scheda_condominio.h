@@ -51,8 +51,9 @@ public:
     void pulisci();
     // Shows a stored record.
     void mostra(const Condominio& c);
-    // Checks 1-7 of a save, each with its message; false at the first that fails.
-    bool controlla();
+    // Checks 1-7 of a save, each with its message; false at the first that
+    // fails. With `lista_prima` the building list takes the focus before them.
+    bool controlla(bool lista_prima);
     // The registry fields as typed (name not trimmed here).
     Condominio dati() const;
 

@@ -4,14 +4,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "chiusura_finestra.h"
@@ -62,6 +63,26 @@ protected:
     }
 };
 
+// The frame of a function window knows which of its title-bar buttons the
+// pointer is over only from the pointer's moves, and forgets it when a message
+// box opens over it: the close button clicked again, the pointer still where
+// it was (a close answered by Esc), would do nothing. Each press is preceded
+// by a move to the same place, so that the frame knows the button pressed.
+class PressioneSullaCornice : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        const auto* p = static_cast<QMouseEvent*>(e);
+        QMouseEvent mossa(QEvent::MouseMove, p->position(), p->scenePosition(), p->globalPosition(),
+                          Qt::NoButton, Qt::NoButton, p->modifiers());
+        static_cast<QObject*>(o)->event(&mossa);
+        return false;
+    }
+};
+
 void scrivi_etichetta(const char* nome, const QString& testo) {
     QWidget* w = principale();
     if (!w) return;
@@ -100,6 +121,7 @@ QMdiSubWindow* mostra_finestra_funzione(QWidget* finestra) {
         // Closing a function window ends it, so its next opening loads afresh.
         sotto->setAttribute(Qt::WA_DeleteOnClose);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
+        sotto->installEventFilter(new PressioneSullaCornice(sotto));
         // A window closed by itself rather than through chiudi_finestra takes
         // its frame with it: an empty frame would count as an open window.
         QObject::connect(finestra, &QObject::destroyed, sotto, &QWidget::close, Qt::QueuedConnection);
@@ -174,8 +196,10 @@ bool chiudi_finestra(QWidget* finestra) {
     if (!finestra) return true;
     // A function window is closed through its frame, which asks the window.
     QWidget* cornice = finestra;
-    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) cornice = sotto;
-    else if (!qobject_cast<QMdiSubWindow*>(finestra)) cornice = finestra->window();
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
+        cornice = sotto;
+    else if (!qobject_cast<QMdiSubWindow*>(finestra))
+        cornice = finestra->window();
     // Closing, the window checks no field: leaving the one typed in is no
     // reason to speak. A window that refuses to close stands again.
     segna_chiusura(cornice, true);

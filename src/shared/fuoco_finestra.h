@@ -19,7 +19,8 @@ QWidget* primo_campo(QWidget* finestra);
 // while loading, provided that control is shown and can take the focus,
 // otherwise to primo_campo. Call before showing it. Its grids then let Tab
 // on to the next control: a read-only grid at once, an editable one past its
-// last cell (Shift+Tab before its first); its masked date fields select their
+// last cell that can hold the focus (Shift+Tab before its first), from a cell
+// being typed in too (celle_senza_digitazione.h); its masked date fields select their
 // text on entry (seleziona_date_all_ingresso).
 void fuoco_all_apertura(QWidget* finestra);
 

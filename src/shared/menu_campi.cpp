@@ -26,7 +26,7 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"BOLL6", {"text6"}},
         {"BOLL7", {"text6"}},
         {"BOLL8", {"text1", "text2", "text6"}},
-        {"CONSOL", {"text1", "Text200", "Rata_*", "Perc_*"}},
+        {"CONSOL", {"Rata_*", "Perc_*"}},
         {"dialogoCerca", {"trovaTesto", "sostituisciTesto"}},
         {"DUPLICA", {"text1"}},
         {"Foglio", {"text1"}},
@@ -113,7 +113,6 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"VARSPESE", {"text2", "text3"}},
         {"VISRA", {"text1"}},
         {"VISSPE", {"text1"}},
-        {"VXWRITE", {"combo2"}},
     };
     return t;
 }

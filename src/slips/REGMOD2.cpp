@@ -75,7 +75,8 @@ REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     ui->RTESTA->setValidator(limite_);
     // Whole numbers of three and two digits, and a length of two digits and one decimal.
     ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
-    ui->text3->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), this));
+    // "Righe:" takes no number above the editor's rows, as it is typed.
+    ui->text3->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-4]?\\d|50"), this));
     prepara_campo_numero(ui->text1, 2, 1);
 
     for (int r = 0; r <= RIGHE_MODULO; ++r) {

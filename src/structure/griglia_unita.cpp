@@ -122,13 +122,13 @@ QVariant ModelloUnitaEdificio::headerData(int section, Qt::Orientation orientati
 }
 
 Qt::ItemFlags ModelloUnitaEdificio::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() != NUMERO) f |= Qt::ItemIsEditable;
-    return f;
+    // The unit's number takes no typing: the current cell never stands on it.
+    if (index.column() == NUMERO) return Qt::NoItemFlags;
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
 DelegatoUnita::DelegatoUnita(QStringList descrizioni, QVector<VocePersona> persone, QObject* parent)
-    : QStyledItemDelegate(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {}
+    : DelegatoGriglia(parent), descrizioni_(std::move(descrizioni)), persone_(std::move(persone)) {}
 
 QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
@@ -160,7 +160,7 @@ void DelegatoUnita::setEditorData(QWidget* editor, const QModelIndex& index) con
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive));
         combo->setEditText(testo);
-        // A key typed into the closed cell opens the list and replaces the text, as in the other cells.
+        // Typing once the mouse has opened the cell replaces the text, as in the other cells.
         combo->lineEdit()->selectAll();
     } else if (auto* campo = qobject_cast<QLineEdit*>(editor)) {
         campo->setText(testo);
@@ -188,16 +188,24 @@ bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString t = k->text();
         const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
-                             k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left ||
-                             k->key() == Qt::Key_Right || k->key() == Qt::Key_Return ||
-                             k->key() == Qt::Key_Enter || (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
+                             k->key() == Qt::Key_Backtab || (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
         if (!ammesso) {
             beep();
             return true;
         }
     }
-    return QStyledItemDelegate::eventFilter(obj, ev);
+    return DelegatoGriglia::eventFilter(obj, ev);
 }
+
+namespace {
+// Description, owner and tenant take their value from their drop-down: only
+// the mouse opens it, and typing follows once it is open.
+bool solo_col_mouse(const QModelIndex& i) {
+    const int c = i.column();
+    return c == ModelloUnitaEdificio::DESCRIZIONE || c == ModelloUnitaEdificio::PROPRIETARIO ||
+           c == ModelloUnitaEdificio::INQUILINO;
+}
+} // namespace
 
 void GrigliaUnita::keyPressEvent(QKeyEvent* e) {
     const QModelIndex i = currentIndex();
@@ -205,5 +213,17 @@ void GrigliaUnita::keyPressEvent(QKeyEvent* e) {
         model()->setData(i, QString());
         return;
     }
+    // A key typed on a closed drop-down cell starts nothing, not even a search
+    // of the grid for the letter.
+    const bool modificatori = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (i.isValid() && solo_col_mouse(i) && !modificatori && !e->text().isEmpty() && e->text()[0].isPrint()) {
+        e->accept();
+        return;
+    }
     QTableView::keyPressEvent(e);
+}
+
+bool GrigliaUnita::edit(const QModelIndex& i, EditTrigger trigger, QEvent* e) {
+    if (solo_col_mouse(i) && (trigger == AnyKeyPressed || trigger == EditKeyPressed)) return false;
+    return QTableView::edit(i, trigger, e);
 }

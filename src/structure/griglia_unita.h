@@ -4,10 +4,10 @@
 // and the typing rules of its columns.
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <vector>
 
+#include "celle_senza_digitazione.h"
 #include "persone.h"
 #include "unita.h"
 
@@ -36,7 +36,7 @@ private:
 
 // The editors of the grid: drop-downs for description and persons, plain
 // fields with the column's limit, digits only for the persons count.
-class DelegatoUnita : public QStyledItemDelegate {
+class DelegatoUnita : public DelegatoGriglia {
     Q_OBJECT
 public:
     DelegatoUnita(QStringList descrizioni, QVector<VocePersona> persone, QObject* parent = nullptr);
@@ -55,12 +55,15 @@ private:
     QVector<VocePersona> persone_;
 };
 
-// Delete in the tenant's column removes the tenant.
+// Delete in the tenant's column removes the tenant; a key starts no edit in
+// the description, owner and tenant columns (the mouse does).
 class GrigliaUnita : public QTableView {
     Q_OBJECT
 public:
+    using QTableView::edit;
     using QTableView::QTableView;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

@@ -43,7 +43,7 @@ QWidget* DelegatoCella::createEditor(QWidget* padre, const QStyleOptionViewItem&
 void DelegatoCella::setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const {
     auto* ed = qobject_cast<QLineEdit*>(editor);
     if (solo_digitati_ && ed && !ed->isModified()) return;
-    QStyledItemDelegate::setModelData(editor, m, i);
+    DelegatoGriglia::setModelData(editor, m, i);
 }
 
 void DelegatoCella::concludi_modifica() {
@@ -78,7 +78,7 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
             return false;
         }
     }
-    return QStyledItemDelegate::eventFilter(o, e);
+    return DelegatoGriglia::eventFilter(o, e);
 }
 
 GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
@@ -127,25 +127,43 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
 bool GrigliaCongelata::eventFilter(QObject* o, QEvent* e) {
     // Tab crosses from pane to pane: the last identifying column leads to the
     // first table column, the last table column to the next row's first cell;
-    // past the last row's last cell it goes on to the next control.
+    // past the last row's last cell it goes on to the next control. Shift+Tab
+    // runs the same way back and, before the first row's first cell, on to the
+    // control before the grid.
     if (e->type() != QEvent::KeyPress || !modello_) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier) return QWidget::eventFilter(o, e);
+    const bool avanti = k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier;
+    const bool indietro = k->key() == Qt::Key_Backtab;
+    if (!avanti && !indietro) return QWidget::eventFilter(o, e);
     const QModelIndex i = destra_->currentIndex();
     const int fisse = modello_->colonne_fisse();
-    const bool fine_riga = o == destra_ ? i.column() == modello_->columnCount() - 1
-                                        : i.column() == fisse - 1 && modello_->numero_tabelle() == 0;
+    const int ultima = modello_->columnCount() - 1;
+    const bool tabelle = modello_->numero_tabelle() > 0;
     QTableView* verso = nullptr;
     QModelIndex dove;
-    if (o == sinistra_ && i.isValid() && i.column() == fisse - 1 && modello_->numero_tabelle() > 0) {
-        verso = destra_;
-        dove = modello_->index(i.row(), fisse);
-    } else if (i.isValid() && fine_riga && i.row() + 1 < modello_->rowCount()) {
-        verso = sinistra_;
-        dove = modello_->index(i.row() + 1, 0);
-    } else if (!i.isValid() ? modello_->rowCount() == 0 : fine_riga) {
-        tab_fuori_dalla_griglia(static_cast<QTableView*>(o), true);
-        return true;
+    if (avanti) {
+        const bool fine_riga = o == destra_ ? i.column() == ultima : i.column() == fisse - 1 && !tabelle;
+        if (o == sinistra_ && i.isValid() && i.column() == fisse - 1 && tabelle) {
+            verso = destra_;
+            dove = modello_->index(i.row(), fisse);
+        } else if (i.isValid() && fine_riga && i.row() + 1 < modello_->rowCount()) {
+            verso = sinistra_;
+            dove = modello_->index(i.row() + 1, 0);
+        } else if (!i.isValid() ? modello_->rowCount() == 0 : fine_riga) {
+            tab_fuori_dalla_griglia(static_cast<QTableView*>(o), true);
+            return true;
+        }
+    } else {
+        if (o == destra_ && i.isValid() && i.column() == fisse) {
+            verso = sinistra_;
+            dove = modello_->index(i.row(), fisse - 1);
+        } else if (o == sinistra_ && i.isValid() && i.column() == 0 && i.row() > 0) {
+            verso = tabelle ? destra_ : sinistra_;
+            dove = modello_->index(i.row() - 1, tabelle ? ultima : fisse - 1);
+        } else if (!i.isValid() || (o == sinistra_ && i.column() == 0)) {
+            tab_fuori_dalla_griglia(static_cast<QTableView*>(o), false);
+            return true;
+        }
     }
     if (!verso) return QWidget::eventFilter(o, e);
     verso->setCurrentIndex(dove);

@@ -4,9 +4,10 @@
 // are two views over one model, sharing rows, selection and vertical scrolling.
 
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+
+#include "celle_senza_digitazione.h"
 
 class ModelloGriglia;
 class ModelloPiede;
@@ -16,10 +17,10 @@ class QTableView;
 // Edits a value cell: digits and one comma; the keypad's decimal key types a
 // comma; any other character is refused with a beep. A grid of other values
 // gives the characters it takes instead. Esc leaves the cell's typing as it is.
-class DelegatoCella : public QStyledItemDelegate {
+class DelegatoCella : public DelegatoGriglia {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegatoGriglia::DelegatoGriglia;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     // Commits the edit in progress, if any.
     void concludi_modifica();

@@ -8,14 +8,12 @@
 #include "date.h"
 #include "gestioni.h"
 #include "piano_date_rate.h"
-#include "popup.h"
 #include "postazione_prova.h"
 #include "record_prova.h"
 #include "vmx_manutenzione.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -644,8 +642,8 @@ void lascia(QWidget* campo) {
 
 // Leaving "Data 1° rata:" plans from what it holds: nothing for the prefill;
 // an incomplete date is refused like any bad date, the plan emptied and the
-// focus back on the field; opening the edit menu there is not leaving it; "OK"
-// clicked straight after a good date plans before its checks.
+// focus back on the field; "OK" clicked straight after a good date plans
+// before its checks.
 TEST_F(Consolidamento, LaPrimaDataLasciataPianificaORifiuta) {
     // The prefill as the start-up sets it.
     const QString maschera = std::exchange(maschera_data, maschera_anno());
@@ -668,15 +666,6 @@ TEST_F(Consolidamento, LaPrimaDataLasciataPianificaORifiuta) {
     EXPECT_EQ(QApplication::focusWidget(), prima);
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE(w.Rata[i]->text().contains(QRegularExpression("[0-9]"))) << i;
-
-    prima->setText("32/13/2025");
-    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), prima->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(prima, &clic);
-    QApplication::processEvents();
-    EXPECT_TRUE(PopMenu1()->isVisible());
-    PopMenu1()->hide();
-    QApplication::processEvents();
-    EXPECT_EQ(u.testi().size(), 1);
 
     prima->setFocus(Qt::TabFocusReason);
     prima->setText("15/11/2025");

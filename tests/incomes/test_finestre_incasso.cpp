@@ -411,6 +411,7 @@ TEST_F(FinestreIncasso, Acconto) {
     auto w = apri<REGINC3>("cj4");
     ASSERT_TRUE(w);
     auto* importo = controllo<campo_importo>(w.get(), "text2");
+    EXPECT_EQ(importo->text(), "0,00");
     importo->clear();
     QTest::keyClicks(importo, "-25,50");
     EXPECT_EQ(importo->text(), "25,50");
@@ -459,7 +460,7 @@ TEST_F(FinestreIncasso, Acconto) {
         premi(w.get());
         EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
         EXPECT_EQ(controllo<QListWidget>(w.get(), "List1")->count(), 0);
-        EXPECT_EQ(importo->text(), "0");
+        EXPECT_EQ(importo->text(), "0,00");
         EXPECT_EQ(controllo<QLineEdit>(w.get(), "text3")->text(), "");
     }
     EXPECT_EQ(scadenza(k), dovuta);

@@ -357,13 +357,12 @@ TEST_F(FinestreContatori, RegcontPickerSoloVociElencate) {
 // names on the grid's columns and the bill's ticks.
 TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
     {
-        // First use: no record, the designed options; the prices and amounts
-        // show as amounts (the other numbers empty), and what is typed into
-        // them shows as an amount once left.
+        // First use: no record, the designed options, every number field
+        // empty; what is typed into a price shows as an amount once left.
         auto w = apri<REGCONT5>("aj6");
-        for (const char* importo : {"text121", "text126", "text160", "text203", "text305"})
-            EXPECT_EQ(controllo<campo_importo>(w.get(), importo)->text(), "0,00") << importo;
-        EXPECT_EQ(controllo<campo_importo>(w.get(), "text101")->text(), "");
+        for (const char* numero : {"text101", "text121", "text126", "text150", "text160", "text201", "text203",
+                                   "text305", "text400"})
+            EXPECT_EQ(controllo<campo_importo>(w.get(), numero)->text(), "") << numero;
         auto* prezzo = controllo<campo_importo>(w.get(), "text122");
         prezzo->setText("1");
         EXPECT_TRUE(prezzo->verifica());

@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +12,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <set>
 
 #include "AreaPagina.h"
@@ -28,6 +34,7 @@
 #include "dispatcher.h"
 #include "finestra.h"
 #include "frmPageDlg.h"
+#include "menu_campi.h"
 #include "menu_popup.h"
 #include "popup.h"
 #include "prova_office.h"
@@ -427,6 +434,79 @@ TEST_F(Finestre, InserisciTabella) {
     EXPECT_EQ(t->format().border(), 0);
     ctl<QToolButton>(&w, "CSCmdBtn16")->click();
     EXPECT_EQ(t->format().border(), 1);
+}
+
+// The close button of the word processor's frame asks about the changed
+// text at each click, also a click right after a question left with Esc, the
+// pointer not moved since (the question took the pointer off the frame).
+TEST_F(Finestre, LaCroceDellaCorniceChiedeAncoraDopoEsc) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    imposta_area_finestre(&area);
+    auto* w = new VXWRITE;
+    QPointer<VXWRITE> guardia = w;
+    QMdiSubWindow* cornice = mostra_finestra_funzione(w);
+    ASSERT_NE(cornice, nullptr);
+    QApplication::processEvents();
+    scrivi(*w->VisualWriter1()->documento(), "Da salvare");
+    QStyleOptionTitleBar o;
+    o.initFrom(cornice);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = cornice->windowFlags();
+    o.titleBarState = int(cornice->windowState());
+    o.rect = QRect(0, 0, cornice->width(),
+                   cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, cornice) + 4);
+    const QPoint croce =
+        cornice->style()
+            ->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, cornice)
+            .center();
+    const auto domande = [&] {
+        return std::count_if(u.messaggi.begin(), u.messaggi.end(), [](const auto& m) {
+            return m.testo == "Il testo è stato variato.\n\rVuoi salvare?";
+        });
+    };
+    u.risposte = {0}; // Esc
+    QTest::mouseClick(cornice, Qt::LeftButton, {}, croce);
+    EXPECT_EQ(domande(), 1);
+    ASSERT_FALSE(guardia.isNull());
+    QEvent via(QEvent::Leave);
+    QApplication::sendEvent(cornice, &via);
+    u.risposte = {7}; // NO
+    QTest::mouseClick(cornice, Qt::LeftButton, {}, croce);
+    EXPECT_EQ(domande(), 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guardia.isNull());
+    imposta_area_finestre(nullptr);
+}
+
+// A right click in the word processor opens the document's menu in the text
+// and nothing elsewhere: its lists and boxes keep no menu of the toolkit's.
+TEST_F(Finestre, UnClicDestroFuoriDalTestoNonApreNulla) {
+    VXWRITE w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    int campi = 0;
+    for (QLineEdit* campo : w.findChildren<QLineEdit*>()) {
+        if (w.VisualWriter1()->isAncestorOf(campo)) continue;
+        ++campi;
+        SCOPED_TRACE(campo->objectName().toStdString() + " in " +
+                     (campo->parentWidget() ? campo->parentWidget()->objectName().toStdString() : ""));
+        // A menu that opens all the same is seen and closed at once.
+        bool menu = false;
+        QTimer::singleShot(0, [&menu] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                menu = true;
+                p->close();
+            }
+        });
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(campo, &clic);
+        QApplication::processEvents();
+        EXPECT_FALSE(menu);
+        EXPECT_EQ(campo_con_menu_modifica(campo), nullptr);
+    }
+    EXPECT_GE(campi, 2); // the person's list and the font's
 }
 
 class Verbali : public OfficeTest {

@@ -1,5 +1,6 @@
 // The label window and the agenda driven through their named controls.
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontDialog>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -116,6 +118,25 @@ TEST_F(FinestraAgenda, GiorniNoteEScorrimento) {
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_EQ(u.messaggi.back().testo, "Fine ricerca");
     EXPECT_EQ(u.messaggi.back().titolo, "Agenda");
+}
+
+// Digits typed on the calendar open no day box of the calendar's own: the
+// first Esc closes the window.
+TEST_F(FinestraAgenda, EscChiudeAncheDopoCifreSulCalendario) {
+    auto* w = new AGENDA;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* giorni = c<QCalendarWidget>(*w, "CSCalendar1")->findChild<QAbstractItemView*>();
+    ASSERT_NE(giorni, nullptr);
+    giorni->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(giorni, "15");
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    delete w;
 }
 
 TEST_F(FinestraAgenda, StampaLaData) {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 #include "APRICONDO.h"
 #include "APRIGEST.h"
@@ -26,6 +27,7 @@
 #include "elenco_condomini.h"
 #include "finestre.h"
 #include "fixture_registro.h"
+#include "fuoco_finestra.h"
 #include "lettori_file.h"
 #include "menu_campi.h"
 #include "password.h"
@@ -500,6 +502,104 @@ TEST_F(FinestreTest, SupercondominioDallaFinestraEISuoiControlli) {
     EXPECT_EQ(c.numero_edifici, 3);
     EXPECT_EQ(c.nomi_edifici[2], "Scala B");
     EXPECT_EQ(c.unita_per_edificio[2], 6);
+}
+
+// The buildings typed row after row, as a user types them: a name, Tab, a
+// count, Tab, the next row's name; the row numbers take no typing and Tab
+// passes them over. Shift+Tab from the first name leaves the list backwards.
+TEST_F(FinestreTest, GliEdificiSiDigitanoRigaDopoRiga) {
+    APRICONDO f;
+    fuoco_all_apertura(&f);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    figlio<QRadioButton>(f, "Option2")->click();
+    auto* numero = figlio<QLineEdit>(f, "text10");
+    numero->setFocus();
+    numero->setText("3");
+    figlio<QLineEdit>(f, "text1")->setFocus();
+    QApplication::processEvents();
+    figlio<QTabWidget>(f, "TabPro1")->setCurrentIndex(1);
+    auto* griglia = figlio<QTableWidget>(f, "TDBGrid1");
+    ASSERT_EQ(griglia->rowCount(), 3);
+    griglia->setFocus();
+    griglia->setCurrentCell(0, 1);
+    // The first key opens the cell's editor, which takes the others.
+    auto digita = [](const QString& t) {
+        QTest::keyClicks(QApplication::focusWidget(), t.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), t.mid(1));
+    };
+    for (const char* t : {"Scala A", "4", "Scala B", "5", "Scala C", "6"}) {
+        digita(t);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(griglia->isAncestorOf(QApplication::focusWidget()) ||
+                 QApplication::focusWidget() == griglia);
+    const QStringList attese[] = {{"Scala A", "4"}, {"Scala B", "5"}, {"Scala C", "6"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(griglia->item(r, 0)->text(), QString::number(r + 1));
+        EXPECT_EQ(QStringList({griglia->item(r, 1)->text(), griglia->item(r, 2)->text()}), attese[r]);
+    }
+    griglia->setFocus();
+    griglia->setCurrentCell(0, 1);
+    digita("Scala D");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(griglia->item(0, 1)->text(), "Scala D");
+    EXPECT_NE(QApplication::focusWidget(), griglia);
+    EXPECT_EQ(griglia->currentRow(), 0);
+}
+
+// A missing name, and a supercondominium of one building, bring the page
+// "Generalità" forward and leave the focus where it was ("&Registra" here),
+// in the new condominium's window and in the change of its data.
+TEST_F(FinestreTest, LaPaginaGeneralitaAvantiIlFuocoResta) {
+    crea("Aurora");
+    scegli("002", "01");
+    struct Caso {
+        const char* finestra;
+        bool super;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"APRICONDO", false, "Non è stata inserita la descrizione"},
+        {"APRICONDO", true,
+         "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+         "semplice "},
+        {"VARCONDO", false, "Non è stata inserita la descrizione"},
+        {"VARCONDO", true,
+         "Un supercondominio con un solo edificio deve essere considerato come un condominio "
+         "semplice "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.finestra) + (c.super ? " super" : ""));
+        std::unique_ptr<QWidget> w;
+        if (c.finestra == QString("APRICONDO"))
+            w = std::make_unique<APRICONDO>();
+        else
+            w = std::make_unique<VARCONDO>();
+        fuoco_all_apertura(w.get());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (c.super) {
+            scrivi(*w, "text1", "Parco");
+            figlio<QRadioButton>(*w, "Option2")->click();
+            scrivi(*w, "text10", "1");
+        } else {
+            scrivi(*w, "text1", "  ");
+        }
+        auto* schede = figlio<QTabWidget>(*w, "TabPro1");
+        // The new condominium's window is left on its page "Gestione".
+        if (schede->count() > 2) schede->setCurrentIndex(2);
+        auto* registra = figlio<QPushButton>(*w, "command1");
+        registra->setFocus();
+        u.messaggi.clear();
+        registra->click();
+        QApplication::processEvents();
+        EXPECT_EQ(u.testi(), QStringList{QString::fromUtf8(c.messaggio)});
+        EXPECT_EQ(schede->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), registra);
+    }
 }
 
 TEST_F(FinestreTest, DatiGestioneDallaFinestra) {

@@ -137,3 +137,20 @@ TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
     for (const char* nome : {"PopMenu3", "PopMenu6"})
         delete menu_popup(nome);
 }
+
+// Fields their windows leave without the edit menu, though other fields of
+// the same windows have it: a right click there gives no menu of the program.
+TEST_F(MenuCampi, CampiSenzaMenuDiModifica) {
+    const std::pair<const char*, const char*> campi[] = {
+        {"b10", "text1"},
+        {"b10", "Text200"}, // CONSOL: only the instalment dates and percentages
+        {"v2", "combo2"},   // VXWRITE: only the text, with its own menu
+    };
+    for (const auto& [chiave, nome] : campi) {
+        SCOPED_TRACE(std::string(chiave) + " " + nome);
+        std::unique_ptr<QWidget> w(finestre_registrate().at(chiave)(nullptr));
+        auto* campo = w->findChild<QWidget*>(nome);
+        ASSERT_NE(campo, nullptr);
+        EXPECT_EQ(campo_con_menu_modifica(bersaglio(campo)), nullptr);
+    }
+}

@@ -34,7 +34,6 @@ TEST_F(Rifiuti, IlCampoNominatoPrendeIlFuoco) {
         {"dj4", "command1", "Non è stato inserito nessun fondo", "combo1"},       // REGMOVFO
         {"g1", "command1", "Non è stata inserita la data", "text1"},              // BOLL1
         {"g6", "command1", "Non è stato inserito il modulo di stampa", "Combo2"}, // BOLL7, no template yet
-        {"a2", "command1", "Non è stata inserita la descrizione", "text1"},       // APRICONDO
         {"v8", "command1", "Non è stata selezionato il condominio", "combo1"},    // cancella
     };
     for (const Caso& c : casi) {

@@ -191,11 +191,14 @@ TEST_F(FinestreModuli, RifiutiDelRegistraMettonoIlFuocoNelCampo) {
             fuoco = fuoco->parentWidget();
         EXPECT_EQ(fuoco->objectName(), c.campo);
     }
-    // The length field takes two digits and one decimal, the counts whole numbers.
+    // The length field takes two digits and one decimal, the counts whole
+    // numbers, the rows none above 50.
     auto w = apri<REGMOD2>("p1");
     w->show();
-    for (auto [campo, testo, atteso] : {std::tuple{"text1", "123", "12"}, std::tuple{"text1", "9,75", "9,7"},
-                                        std::tuple{"text2", "1a5", "15"}, std::tuple{"text3", "345", "34"}}) {
+    for (auto [campo, testo, atteso] :
+         {std::tuple{"text1", "123", "12"}, std::tuple{"text1", "9,75", "9,7"},
+          std::tuple{"text2", "1a5", "15"}, std::tuple{"text3", "345", "34"}, std::tuple{"text3", "60", "6"},
+          std::tuple{"text3", "51", "5"}, std::tuple{"text3", "50", "50"}, std::tuple{"text3", "07", "07"}}) {
         auto* e = controllo<QLineEdit>(w.get(), campo);
         e->setEnabled(true);
         e->clear();

@@ -46,6 +46,13 @@ void scegli(QWidget* w, const char* nome, int i) {
     c->setCurrentIndex(i);
     emit c->activated(i);
 }
+// A double click on the cell, as the user opens a drop-down's cell.
+void apri_col_mouse(QTableView* griglia, const QModelIndex& i) {
+    const QPoint dove = griglia->visualRect(i).center();
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, dove);
+    QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, dove, 10);
+    QApplication::processEvents();
+}
 void entra_ed_esci(QLineEdit* campo, const QString& testo) {
     QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(campo, &dentro);
@@ -204,34 +211,81 @@ TEST(FinestraREGEDIF, DigitazioneNelleColonne) {
     delete f;
 }
 
-// A key typed on a closed cell opens its editor with that key, in the
-// drop-down columns too, and replaces what the cell held: nothing typed is lost.
-TEST(FinestraREGEDIF, UnTastoSullaCellaChiusaApreLEditor) {
-    CondominioProva c(condominio_semplice(1, false));
+// A key typed on a closed cell of a free column opens its editor with that
+// key; on a closed description, owner or tenant it starts nothing (their value
+// comes from the drop-down, which the mouse opens), and once the mouse has
+// opened it typing goes in and replaces what the cell held.
+TEST(FinestraREGEDIF, UnTastoApreLeCelleLibereLeTendineSoloIlMouse) {
+    CondominioProva c(condominio_semplice(2, false));
     c.persona("ROSSI MARIO");
     c.persona("BIANCHI ANNA");
-    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO"),
+                   riga_unita_prova("APP", "A", "1", "2", "ROSSI MARIO")});
     REGEDIF f;
     f.show();
     QApplication::setActiveWindow(&f);
     auto* griglia = trova<QTableView>(&f, "TDBGrid1");
     auto* m = f.modello();
-    auto digita = [&](int colonna, const QString& testo) {
-        griglia->setCurrentIndex(m->index(0, colonna));
+    struct Caso {
+        int riga, colonna;
+        const char* testo;
+        bool mouse;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {0, ModelloUnitaEdificio::DESCRIZIONE, "BOX", false, "APP"},
+        {0, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", false, ""},
+        {0, ModelloUnitaEdificio::PROPRIETARIO, "BIANCHI", false, "ROSSI MARIO"},
+        {0, ModelloUnitaEdificio::SCALA, "C", false, "C"},
+        {1, ModelloUnitaEdificio::DESCRIZIONE, "BOX", true, "BOX"},
+        {1, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", true, "BIANCHI ANNA"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::to_string(k.riga) + " " + std::to_string(k.colonna));
+        const QModelIndex i = m->index(k.riga, k.colonna);
+        griglia->setCurrentIndex(i);
         griglia->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), griglia);
-        QTest::keyClicks(griglia, testo.left(1));
+        if (k.mouse) {
+            apri_col_mouse(griglia, i);
+            ASSERT_NE(QApplication::focusWidget(), griglia);
+        }
+        const QString testo = QString::fromUtf8(k.testo);
+        QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
         QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
-        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
+        // The current cell stays where it was: no letter searched the grid.
+        EXPECT_EQ(griglia->currentIndex(), i);
+        griglia->setCurrentIndex(m->index(k.riga, ModelloUnitaEdificio::PERSONE));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    digita(ModelloUnitaEdificio::DESCRIZIONE, "BOX");
-    digita(ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA");
-    digita(ModelloUnitaEdificio::SCALA, "C");
-    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::DESCRIZIONE).data().toString(), "BOX");
-    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::INQUILINO).data().toString(), "BIANCHI ANNA");
-    EXPECT_EQ(m->index(0, ModelloUnitaEdificio::SCALA).data().toString(), "C");
+        EXPECT_EQ(i.data().toString(), QString::fromUtf8(k.atteso));
+    }
+}
+
+// The persons' count takes digits, Backspace and Tab: the arrows, Return and
+// Enter are refused with a beep like a letter, and the typing stays.
+TEST(FinestraREGEDIF, LePersoneSoloCifreBackspaceETab) {
+    CondominioProva c(condominio_semplice(1, false));
+    REGEDIF f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* griglia = trova<QTableView>(&f, "TDBGrid1");
+    auto* m = f.modello();
+    griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
+    griglia->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(griglia, "4");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const int beep = c.utente.beep_suonati;
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(editor, k);
+    EXPECT_EQ(c.utente.beep_suonati, beep + 4);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, "52");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), "45");
+    EXPECT_EQ(c.utente.beep_suonati, beep + 4);
 }
 
 // Esc while a cell is being typed in, a drop-down's or a plain one: the
@@ -246,10 +300,13 @@ TEST(FinestraREGEDIF, EscMentreSiScriveLasciaIlTesto) {
     for (const auto& [colonna, testo] : {std::pair{int(ModelloUnitaEdificio::DESCRIZIONE), QString("BOX")},
                                          std::pair{int(ModelloUnitaEdificio::SCALA), QString("C")}}) {
         SCOPED_TRACE(colonna);
-        griglia->setCurrentIndex(m->index(0, colonna));
+        const QModelIndex i = m->index(0, colonna);
+        griglia->setCurrentIndex(i);
         griglia->setFocus();
         QApplication::processEvents();
-        QTest::keyClicks(griglia, testo.left(1));
+        // The drop-down's cell opens by the mouse, the free one by the key.
+        if (colonna == ModelloUnitaEdificio::DESCRIZIONE) apri_col_mouse(griglia, i);
+        QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
         QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
