@@ -17,16 +17,13 @@
 #include <set>
 
 #include "finestre.h"
+#include "finestre_prova.h"
 #include "fuoco_finestra.h"
 #include "tabelle_prova.h"
 
 namespace test_griglie_cpp {
 
-template <class T = QWidget> T* controllo(QWidget* w, const char* nome) {
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
+using finestre_prova::controllo;
 
 // A supercondominium of three buildings chosen in a registry window: its
 // building list gets three rows.
