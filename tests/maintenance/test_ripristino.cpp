@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -385,10 +386,14 @@ TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
     spazio_libero_ripristino = [](const QString&) { return qint64(1000); };
     const RisultatoRipristino pieno = ripristina_qui(zip);
     spazio_libero_ripristino = nullptr;
-    EXPECT_EQ(pieno.esito, EsitoRipristino::Rifiutato);
-    ASSERT_FALSE(pieno.file.isEmpty());
-    EXPECT_TRUE(pieno.file[0].contains(", più dello spazio libero sul disco (1.000 byte)"))
-        << pieno.file[0].toStdString();
+    // The sum of the entries is what must fit, and what is said.
+    qint64 somma = 0;
+    for (const QString& f : file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false)))
+        somma += QFileInfo(f).size();
+    EXPECT_EQ(pieno.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(pieno.dettaglio, QDir::toNativeSeparators(cartella_dati) + ": i file da ripristinare occupano " +
+                                   QLocale(QLocale::Italian).toString(somma) +
+                                   " byte in tutto, più dello spazio libero sul disco (1.000 byte)");
     EXPECT_TRUE(percentuali.isEmpty());
 
     const RisultatoRipristino bugiardo = ripristina_qui(
