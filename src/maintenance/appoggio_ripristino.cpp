@@ -74,7 +74,8 @@ bool voci_cartella(int fd, std::vector<std::string>& voci) {
 QString non_del_ripristino(const struct stat& st, bool cartella) {
     if (vmx::di_altri(st)) return QStringLiteral("è di un altro utente (n. %1)").arg(st.st_uid);
     if (cartella && !S_ISDIR(st.st_mode))
-        return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) + ", non una cartella";
+        return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) +
+               ", non una cartella";
     if (!cartella && !S_ISREG(st.st_mode)) return QString("è ") + vmx::natura_voce(st) + ", non un file";
     if (vmx::scrivibile_da_altri(st)) return QStringLiteral("può essere scritto da altri utenti");
     if (!cartella && st.st_nlink != 1) return QString("è ") + vmx::NATURA_PIU_NOMI;
@@ -96,7 +97,8 @@ QString voce_estranea(int fd, const std::string& n) {
     QString perche;
     if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || nome_provvisorio(n))
         perche = non_del_ripristino(st, false);
-    else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI || n == AppoggioRipristino::VOLUMI)
+    else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
+             n == AppoggioRipristino::VOLUMI)
         perche = non_del_ripristino(st, true);
     else
         perche = QStringLiteral("non è un file che il ripristino vi lascia");
@@ -204,8 +206,9 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
     // Another account's folder is never acted on, whatever it holds: what it
     // would have the program do, its owner could not always do itself.
     if (vmx::di_altri(st)) {
-        a.motivo_ = QStringLiteral("è una cartella di un altro utente (n. %1), non di quello che usa il programma")
-                        .arg(st.st_uid);
+        a.motivo_ =
+            QStringLiteral("è una cartella di un altro utente (n. %1), non di quello che usa il programma")
+                .arg(st.st_uid);
         return a;
     }
     a.cartella_ = vmx::Cartella(dest, nome);
@@ -301,8 +304,9 @@ vmx::Cartella AppoggioRipristino::sottocartella(const char* nome) const {
 bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, QString& errore) const {
     // Tied to this folder and to the one restored into: copied or moved
     // elsewhere, it names files that are not the ones it recorded.
-    std::string testo = INTESTAZIONE_GIORNALE + identita_ + " " + std::to_string(cartella_.identita().st_ino) +
-                        " " + std::to_string(inode_destinazione_) + "\n";
+    std::string testo = INTESTAZIONE_GIORNALE + identita_ + " " +
+                        std::to_string(cartella_.identita().st_ino) + " " +
+                        std::to_string(inode_destinazione_) + "\n";
     for (const auto& v : voci) {
         QByteArray riga = QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8();
         if (v.tipo != 'N') riga += '\t' + testo_impronta(v.vecchio);
@@ -410,7 +414,8 @@ int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st) {
     case Trovato::File:
         break;
     }
-    const int d = (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (v.nuovo.valida() && i == v.nuovo ? Nuovo : 0);
+    const int d =
+        (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (v.nuovo.valida() && i == v.nuovo ? Nuovo : 0);
     return d ? d : Altro;
 }
 
@@ -440,9 +445,11 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
         if (c->aperta()) voci_cartella(c->fd(), presenti);
         for (const std::string& p : presenti)
             if (std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) {
-                    return nome_c(v.nome) == p && std::string_view(tipi).find(v.tipo) != std::string_view::npos;
+                    return nome_c(v.nome) == p &&
+                           std::string_view(tipi).find(v.tipo) != std::string_view::npos;
                 }))
-                incoerente(QString(nome) + "/" + visibile(nome_q(p)) + " non è tra i file che il giornale vi registra");
+                incoerente(QString(nome) + "/" + visibile(nome_q(p)) +
+                           " non è tra i file che il giornale vi registra");
     }
     int ultima = 2, a_meta = 0;
     for (const VoceGiornale& v : voci) {
@@ -489,7 +496,8 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
     return q;
 }
 
-bool AppoggioRipristino::annulla(const vmx::Cartella& dest, const QuadroSostituzione& q, QString& motivo) const {
+bool AppoggioRipristino::annulla(const vmx::Cartella& dest, const QuadroSostituzione& q,
+                                 QString& motivo) const {
     const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
     if (!q.coerente || !vecchi.aperta() || !nuovi.aperta()) {
         motivo = q.motivo;
@@ -563,7 +571,8 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
 QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
     for (int n = 1; n < 100 && ancora_qui(dest); ++n) {
         const QString altro = NOME + "-scartato" + (n > 1 ? "-" + QString::number(n) : QString());
-        const int e = vmx::sposta_voce(dest.fd(), nome_c(NOME), dest.fd(), nome_c(altro), cartella_.identita());
+        const int e =
+            vmx::sposta_voce(dest.fd(), nome_c(NOME), dest.fd(), nome_c(altro), cartella_.identita());
         if (e == EEXIST) continue;
         if (e != 0) return {};
         vmx::sincronizza_cartella(dest.fd());

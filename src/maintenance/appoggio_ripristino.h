@@ -52,7 +52,7 @@ struct VoceGiornale {
 // the staging folder's "vecchi" and "nuovi".
 struct QuadroSostituzione {
     bool coerente = false;
-    QString motivo;        // why not, naming the file
+    QString motivo;         // why not, naming the file
     QStringList dal_backup; // the restored file stands in the folder
     QStringList di_prima;   // the file of before stands there
     QStringList mancanti;   // a replaced file stands nowhere in the folder

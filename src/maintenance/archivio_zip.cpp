@@ -367,8 +367,8 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
             // type in the high half; other systems mark a folder in the low byte.
             struct stat tipo {};
             tipo.st_mode = sistema == ZIP_OPSYS_UNIX && (attributi >> 16 & S_IFMT) ? attributi >> 16 & S_IFMT
-                           : attributi & 0x10                                       ? S_IFDIR
-                                                                                     : S_IFREG;
+                           : attributi & 0x10                                      ? S_IFDIR
+                                                                                   : S_IFREG;
             v.collegamento = S_ISLNK(tipo.st_mode);
             v.cartella = v.cartella || S_ISDIR(tipo.st_mode);
             v.natura = QString::fromUtf8(vmx::natura_voce(tipo));

@@ -45,7 +45,8 @@ int file_nuovo(const vmx::Cartella& cartella, const std::string& nome, std::stri
     int fd = vmx::crea_senza_nome(cartella.fd());
     static std::atomic<unsigned> contatore{0};
     for (int i = 0; fd < 0 && i < 100; ++i) {
-        provvisorio = "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
+        provvisorio =
+            "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
         fd = vmx::crea_file(cartella.fd(), provvisorio, O_RDWR);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -74,8 +75,9 @@ bool copia_database(const vmx::Cartella& cartella, const QString& origine, Copia
     if (fd >= 0 && ::fstat(fd, &fatto) != 0 && e == 0) e = errno;
     if (e == 0 && ::fsync(fd) != 0) e = errno;
     if (e == 0)
-        e = provvisorio.empty() ? vmx::dai_nome(fd, cartella.fd(), copia.nome)
-                                : vmx::sposta_voce(cartella.fd(), provvisorio, cartella.fd(), copia.nome, fatto);
+        e = provvisorio.empty()
+                ? vmx::dai_nome(fd, cartella.fd(), copia.nome)
+                : vmx::sposta_voce(cartella.fd(), provvisorio, cartella.fd(), copia.nome, fatto);
     if (fd >= 0) ::close(fd);
     // Only the file this call made is removed.
     if (e != 0 && !provvisorio.empty() && fd >= 0) vmx::togli_file(cartella.fd(), provvisorio, fatto);
@@ -88,8 +90,8 @@ bool copia_database(const vmx::Cartella& cartella, const QString& origine, Copia
                                              testo) == vmx::VMX_OK;
     if (!ok) {
         togli_copia(cartella, copia);
-        errore = QFileInfo(origine).fileName() +
-                 (testo.empty() ? e ? ": " + motivo_di_sistema(e) : QString() : ": " + QString::fromStdString(testo));
+        errore = QFileInfo(origine).fileName() + (testo.empty() ? e ? ": " + motivo_di_sistema(e) : QString()
+                                                                : ": " + QString::fromStdString(testo));
     }
     return ok;
 }

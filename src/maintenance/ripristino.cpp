@@ -157,7 +157,8 @@ std::string percorso_std(const QString& p) {
 // Whether two paths name one folder, however each is written: links, "..",
 // ".", another mount of it.
 bool stessa_cartella(const QString& a, const QString& b) {
-    const vmx::Cartella ca = vmx::Cartella::seguendo(percorso_std(a)), cb = vmx::Cartella::seguendo(percorso_std(b));
+    const vmx::Cartella ca = vmx::Cartella::seguendo(percorso_std(a)),
+                        cb = vmx::Cartella::seguendo(percorso_std(b));
     return ca.aperta() && cb.aperta() && vmx::stessa_voce(ca.identita(), cb.identita());
 }
 
@@ -253,7 +254,8 @@ QString motivo_non_ripristinabile(const QString& nome, const QString& cartella) 
     // Any other file comes as a year's backup takes it: a name that begins
     // with the year's code, of plain characters (not "00101.ISD " beside the year).
     static const QRegularExpression del_anno(QStringLiteral("^[0-9]{5}[A-Za-z0-9._-]*$"));
-    if (nome.trimmed() != nome) return "il nome ha spazi all'inizio o alla fine: non è un file della cartella dei dati";
+    if (nome.trimmed() != nome)
+        return "il nome ha spazi all'inizio o alla fine: non è un file della cartella dei dati";
     if (!del_anno.match(nome).hasMatch()) return "non è il nome di un file della cartella dei dati";
     return {};
 }
@@ -301,15 +303,16 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
     const QString cr(QChar(13));
     const QString in_vecchi = nativo(dove + "/" + VECCHI);
     if (!q) {
-        return "Non è stato applicato. Se un ripristino è stato interrotto a metà, alcuni file della cartella "
-               "possono venire dal backup e altri essere quelli di prima" +
+        return "Non è stato applicato. Se un ripristino è stato interrotto a metà, alcuni file della "
+               "cartella possono venire dal backup e altri essere quelli di prima" +
                (vecchi.isEmpty() ? QString()
                                  : "; i file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
                                        vecchi.join(", ")) +
                ". In tal caso il ripristino va rifatto.";
     }
     if (completata)
-        return "Il ripristino era terminato: i file della cartella vengono dal backup; quelli di prima sono in " +
+        return "Il ripristino era terminato: i file della cartella vengono dal backup; quelli di prima "
+               "sono in " +
                in_vecchi + ".";
     if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
         return "Non è stato applicato: i file della cartella sono rimasti come erano.";
@@ -319,13 +322,15 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
     if (!q->mancanti.isEmpty()) t += cr + "Mancano nella cartella: " + q->mancanti.join(", ");
     if (!q->diversi.isEmpty())
         t += cr + "Non sono né quelli di prima né quelli del backup: " + q->diversi.join(", ");
-    if (!vecchi.isEmpty()) t += cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " + vecchi.join(", ");
+    if (!vecchi.isEmpty())
+        t += cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " + vecchi.join(", ");
     return t;
 }
 
 // Sets the staging folder aside, as it is, and says so with what is known of its files.
 QString messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
-                       const QString& motivo, const QuadroSostituzione* q = nullptr, bool completata = false) {
+                       const QString& motivo, const QuadroSostituzione* q = nullptr,
+                       bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
     const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     const QString cr(QChar(13));
@@ -382,7 +387,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
 
 // A file the swap moves, as it was found: the entry each rename must move.
 struct Spostamento {
-    struct stat vecchio {}, nuovo {};
+    struct stat vecchio {};
+    struct stat nuovo {};
 };
 
 // The journal of a swap: each file it moves recorded as it stands (the
@@ -394,7 +400,8 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
         struct stat st {};
         const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n), &st);
         if (t != vmx::TipoVoce::Regolare && t != vmx::TipoVoce::Assente) {
-            errore = n + ": " + come_non_regolare(t, st) + ", non un file regolare della cartella: non si sostituisce";
+            errore = n + ": " + come_non_regolare(t, st) +
+                     ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
         // What a crashed writer left in a replaced database's journal is rolled
@@ -420,9 +427,11 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
             VoceGiornale& v = voci[i];
             const std::string n = percorso_std(v.nome);
             if (v.tipo != 'R' &&
-                (impronta_di(nuovi.fd(), n, v.nuovo, spostamenti[i].nuovo) != Trovato::File || v.nuovo.nomi != 1))
+                (impronta_di(nuovi.fd(), n, v.nuovo, spostamenti[i].nuovo) != Trovato::File ||
+                 v.nuovo.nomi != 1))
                 errore = v.nome + ": il file estratto non è più quello controllato";
-            else if (v.tipo != 'N' && impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
+            else if (v.tipo != 'N' &&
+                     impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
                 errore = v.nome + ": non si può leggere";
         }
     });
@@ -583,7 +592,8 @@ std::int16_t prima_di_attaccare(const std::string& database) {
         if (blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
             // Said once the work under way returns to the user.
             for (const QString& t : sistema_ripristino_interrotto(dest, cartella))
-                sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+                sul_thread_principale_poi(
+                    [t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
             return vmx::VMX_OK;
         }
         if (attesa.elapsed() >= vmx::VmxAttesa()) return vmx::VMX_OCCUPATO;
@@ -836,8 +846,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             std::string testo;
             // Each must hold the catalogue and the files its name calls for: an
             // empty or cut entry reads as an empty database.
-            const std::int16_t st =
-                vmx::VmxVerificaDatabase(vmx::percorso_per_fd(nuovi.fd(), percorso_std(n)), file_del_database(n), testo);
+            const std::int16_t st = vmx::VmxVerificaDatabase(
+                vmx::percorso_per_fd(nuovi.fd(), percorso_std(n)), file_del_database(n), testo);
             if (st != vmx::VMX_OK)
                 danneggiati << n + ": " +
                                    (testo.empty() ? motivo_database(st, nuovi.fd(), n)

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <dirent.h>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -366,7 +366,8 @@ int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a
 int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {
     if (!nome_semplice(nome)) return EINVAL;
     struct stat st {};
-    if (::fstatat(cartella_fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    if (::fstatat(cartella_fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
     if (!stessa_voce(st, atteso) || S_ISDIR(st.st_mode)) return ESTALE;
     return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }

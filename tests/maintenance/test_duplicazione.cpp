@@ -14,9 +14,9 @@
 #include "cancellazione.h"
 #include "contesto.h"
 #include "duplicazione.h"
-#include "nomi_riservati_prova.h"
 #include "fixture_manutenzione.h"
 #include "gestioni.h"
+#include "nomi_riservati_prova.h"
 #include "password.h"
 #include "postazione_prova.h"
 #include "registro_condomini.h"
@@ -219,7 +219,8 @@ TEST_F(Duplicazione, NullaDiCioCheStaAiNomiDelleCopieSiAttraversaOSiSostituisce)
             const auto piantato = impronte_cartella(cartella_dati)[db];
             QString codice;
             const EsitoDuplicazione e = duplica_condominio("Aurora " + QString::number(++n), &codice);
-            EXPECT_TRUE(e == EsitoDuplicazione::Fallito || (e == EsitoDuplicazione::Duplicato && codice != slot));
+            EXPECT_TRUE(e == EsitoDuplicazione::Fallito ||
+                        (e == EsitoDuplicazione::Duplicato && codice != slot));
             EXPECT_TRUE(leggi_tutto(bersaglio) == "non toccare");
             EXPECT_EQ(impronte_cartella(cartella_dati)[db], piantato);
             ASSERT_TRUE(QFile::remove(cartella_dati + db));

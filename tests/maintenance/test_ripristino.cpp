@@ -388,10 +388,12 @@ TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
     spazio_libero_ripristino = nullptr;
     // The sum of the entries is what must fit, and what is said.
     qint64 somma = 0;
-    for (const QString& f : file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false)))
+    for (const QString& f :
+         file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false)))
         somma += QFileInfo(f).size();
     EXPECT_EQ(pieno.esito, EsitoRipristino::NonEffettuato);
-    EXPECT_EQ(pieno.dettaglio, QDir::toNativeSeparators(cartella_dati) + ": i file da ripristinare occupano " +
+    EXPECT_EQ(pieno.dettaglio, QDir::toNativeSeparators(cartella_dati) +
+                                   ": i file da ripristinare occupano " +
                                    QLocale(QLocale::Italian).toString(somma) +
                                    " byte in tutto, più dello spazio libero sul disco (1.000 byte)");
     EXPECT_TRUE(percentuali.isEmpty());
