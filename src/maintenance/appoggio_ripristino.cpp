@@ -423,8 +423,9 @@ QString descrivi_dove(int d, const struct stat& st) {
     if (d == Assente) return "assente";
     if (d & Vecchio) return "il file di prima";
     if (d & Nuovo) return "il file del backup";
-    return S_ISREG(st.st_mode) ? QStringLiteral("un file diverso da quello che il giornale ha registrato")
-                               : QString(vmx::natura_voce(st));
+    if (!S_ISREG(st.st_mode)) return vmx::natura_voce(st);
+    return st.st_nlink > 1 ? QString(vmx::NATURA_PIU_NOMI)
+                           : QStringLiteral("un file diverso da quello che il giornale ha registrato");
 }
 
 } // namespace
