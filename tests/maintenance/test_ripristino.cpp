@@ -16,6 +16,7 @@
 #include "BACK2.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
+#include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "backup.h"
 #include "commit_interrotto.h"
@@ -370,6 +371,49 @@ TEST_F(Ripristino, VociRipetuteTestiNonValidiEFileCheNonSiRipristinano) {
     EXPECT_EQ(leggi_tutto(cartella_dati + "www"), "Condominio Borea\r\n");
 }
 
+// Entries that are no files (a FIFO, a device, a folder inside the data
+// folder, a link) or whose name is none of the data folder's kinds (the
+// year's name with a blank after it) refuse the archive, each named; the
+// data folder stays byte for byte.
+TEST_F(Ripristino, LeVociCheNonSonoFileDellaCartellaSiRifiutano) {
+    const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
+    scrivi_tutto(altrove.path() + "/condominio", condominio);
+    struct Caso {
+        const char* nome;
+        QString voce;
+        unsigned modo; // the Unix type and permissions the archive gives it
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {"FIFO", voce("00101XX.dat"), 0010644, "00101XX.dat: una FIFO, non un file"},
+        {"dispositivo", voce("00101YY.dat"), 0020644, "00101YY.dat: un dispositivo, non un file"},
+        {"cartella", voce("00101ZZ") + "/", 0040755, "00101ZZ: una cartella, non un file"},
+        {"collegamento", voce("00102.ISD"), 0120777, "00102.ISD: collegamento"},
+        {"spazio in fondo", voce("00101.ISD "), 0100644,
+         "00101.ISD : il nome ha spazi all'inizio o alla fine: non è un file della cartella dei dati"},
+        {"altro nome", voce("lettera.txt"), 0100644,
+         "lettera.txt: non è il nome di un file della cartella dei dati"},
+    };
+    const auto prima = impronte_cartella(cartella_dati);
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString zip = altrove.path() + "/tipo" + QString::number(++n) + ".zip";
+        ASSERT_TRUE(esegui_python(
+            "import zipfile,sys\n"
+            "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+            "z.writestr(sys.argv[2],open(sys.argv[3],'rb').read())\n"
+            "i=zipfile.ZipInfo(sys.argv[4])\n"
+            "i.external_attr=int(sys.argv[5],8)<<16\n"
+            "z.writestr(i,b'' if sys.argv[4].endswith('/') else b'dati')\nz.close()\n",
+            {zip, voce("001.ISD"), altrove.path() + "/condominio", c.voce, QString::number(c.modo, 8)}));
+        const RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, EsitoRipristino::Rifiutato);
+        EXPECT_EQ(r.file, QStringList{c.motivo});
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    }
+}
+
 // Sizes are checked before anything is extracted: an entry larger than a file
 // of the program can be (a few megabytes of archive declaring gigabytes), or
 // than the disk has room for, refuses the archive; an entry that inflates
@@ -492,6 +536,137 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
             << "stopped after rename " << fermata << ": " << come_vecchi << " old, " << come_nuovi << " new";
         riapri_contesto();
     }
+}
+
+// A swap killed half-way whose old year was changed afterwards cannot be
+// undone: its folder is set aside and the user is told which files come
+// from the backup, which are of before, which are missing, where the old
+// ones are, and that the restore must be made again.
+TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
+    // The year swapped (two renames), its date file moved out (the third).
+    ASSERT_EQ(in_figlio([&] {
+                  apri_condo();
+                  dopo_rinomina_ripristino = [](int n, const QString&) {
+                      if (n == 3) ::kill(::getpid(), SIGKILL);
+                  };
+                  ripristina_qui(zip);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
+    scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
+    chiudi_archivi_di_prova();
+    completa_ripristino_interrotto(cartella_dati);
+    const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+    const QChar cr(13);
+    EXPECT_EQ(
+        u.testi(),
+        QStringList{
+            "Cartella di lavoro del ripristino messa da parte" + QString(cr) + "Cartella: " + scartato + cr +
+            "Motivo: 00101.ISD: nella cartella il file del backup, in vecchi un file diverso da "
+            "quello che il giornale ha registrato, in nuovi assente" +
+            cr + "Il ripristino è stato interrotto a metà e va rifatto." + cr +
+            "Vengono dal backup: 00101.ISD" + cr +
+            "Sono quelli di prima: 001.ISD, gg.ISD, param.ISD, condo.ISD" + cr +
+            "Mancano nella cartella: 00101BK.DAT" + cr + "I file di prima tolti dalla cartella sono in " +
+            scartato + "/vecchi: 00101.ISD, 00101BK.DAT"});
+    EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
+    EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
+                QCryptographicHash::hash(voce_unzip(zip, voce("00101.ISD")), QCryptographicHash::Sha256));
+    riapri_contesto();
+}
+
+// A restore killed at each step of clearing its finished staging folder, and
+// a start killed at each step of settling one (a swap left half-way, or one
+// complete whose folder was not yet cleared): the next start finishes the
+// work without a word, the files are the whole old set or the whole new one,
+// and the next restore is done.
+TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
+    const QString zip = archivio_dell_anno();
+    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    std::map<QString, QByteArray> nuovi;
+    for (const QString& n : nomi)
+        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    int cambi = 0;
+    // The folder changed since the backup: the old set.
+    const auto vecchi = [&] {
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        std::map<QString, QByteArray> v;
+        for (const QString& n : nomi)
+            v[n] = impronta(cartella_dati + n);
+        return v;
+    };
+    const auto ripristino = [&] {
+        apri_condo();
+        ripristina_qui(zip);
+    };
+    // Runs `lavoro` in a process ended at the `passo`-th step of settling or
+    // clearing a staging folder (or after a rename, with `rinomina`): true when it was ended.
+    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0) {
+        chiudi_archivi_di_prova();
+        const int esito = in_figlio([&] {
+            int contati = 0;
+            passo_ripristino = [&](const QString&) {
+                if (++contati == passo) ::kill(::getpid(), SIGKILL);
+            };
+            dopo_rinomina_ripristino = [rinomina](int n, const QString&) {
+                if (n == rinomina) ::kill(::getpid(), SIGKILL);
+            };
+            lavoro();
+            return 0;
+        });
+        EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
+        return esito == 128 + SIGKILL;
+    };
+    // The start after it: no word, no staging folder, one whole set.
+    const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
+        SCOPED_TRACE(dove);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_EQ(
+            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{});
+        for (const QString& n : nomi) {
+            EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
+            if (n.endsWith(".ISD")) EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+        }
+        riapri_contesto();
+    };
+    int passi = 0;
+    for (int k = 1;; ++k) {
+        vecchi();
+        const bool fermato = ucciso(k, ripristino);
+        sistemato(nuovi, "ripristino fermato al passo " + std::to_string(k) + " della pulizia");
+        if (!fermato) break;
+        passi = k;
+    }
+    EXPECT_GT(passi, 8) << "the journal, the mark, each old file, the folders, the identity";
+    struct Stato {
+        const char* nome;
+        int passo, rinomina;
+        bool completo;
+    };
+    for (const Stato& st : {Stato{"a metà", 0, 5, false}, Stato{"completo", 1, 0, true}}) {
+        int fermate = 0;
+        for (int k = 1;; ++k) {
+            const auto prima = vecchi();
+            ASSERT_TRUE(ucciso(st.passo, ripristino, st.rinomina));
+            const bool fermato = ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); });
+            sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
+                                                       std::to_string(k) + " su un ripristino " + st.nome);
+            if (!fermato) break;
+            ++fermate;
+        }
+        EXPECT_GT(fermate, st.completo ? 8 : 12) << st.nome;
+    }
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
 }
 
 // The data folder named as the other folder (as it is, through "…/Temp/..",
