@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <tuple>
@@ -82,9 +83,10 @@ QString non_del_ripristino(const struct stat& st, bool cartella) {
     return {};
 }
 
-// A hidden name the journal's writer makes and renames (left by a crash).
+// A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
-    static const QRegularExpression re(QStringLiteral("^\\.giornale\\.[0-9]+-[0-9]+\\.tmp$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
 }
 
@@ -111,6 +113,27 @@ int togli_voce(int fd, const std::string& n) {
     struct stat st {};
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
     return S_ISDIR(st.st_mode) ? vmx::rimuovi_albero(fd, n) : vmx::togli_file(fd, n, st);
+}
+
+// Writes a small file of the staging folder whole under a hidden name (0644:
+// only this account can write it) and gives it its name only then, never
+// over anything: a crash leaves it whole or absent. 0, or the errno.
+int scrivi_piccolo(int cartella_fd, const char* nome, std::string_view dati) {
+    static std::atomic<unsigned> contatore{0};
+    const std::string provvisorio = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++contatore) + ".tmp";
+    const int fd = vmx::crea_file(cartella_fd, provvisorio);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = vmx::scrivi_tutto(fd, dati);
+    if (e == 0 && (::fsync(fd) != 0 || ::fstat(fd, &st) != 0)) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0) e = vmx::sposta_voce(cartella_fd, provvisorio, cartella_fd, nome, st);
+    if (e != 0) {
+        togli_voce(cartella_fd, provvisorio);
+        return e;
+    }
+    return vmx::sincronizza_cartella(cartella_fd) ? 0 : errno;
 }
 
 QByteArray testo_impronta(const Impronta& i) {
@@ -243,8 +266,10 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
     }
     // A restore that crashed as it made the folder leaves it empty, or with
     // its identity unwritten: still the program's, and nothing in it to settle.
-    if (letta && !vmx::scrivibile_da_altri(a.cartella_.identita()) &&
-        (voci.empty() || (voci.size() == 1 && voci[0] == IDENTITA && identita_sua))) {
+    const bool appena_fatta = std::all_of(voci.begin(), voci.end(), [&](const std::string& v) {
+        return (v == IDENTITA || nome_provvisorio(v)) && voce_estranea(fd, v).isEmpty();
+    });
+    if (letta && !vmx::scrivibile_da_altri(a.cartella_.identita()) && appena_fatta) {
         a.stato_ = Stato::DelProgramma;
         return a;
     }
@@ -266,14 +291,8 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
                                QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
     int e = a.cartella_.aperta() ? 0 : a.cartella_.errore();
-    if (e == 0) {
-        const int fd = vmx::crea_file(a.cartella_.fd(), IDENTITA);
-        e = fd < 0 ? errno : vmx::scrivi_tutto(fd, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
-        if (fd >= 0 && e == 0 && ::fsync(fd) != 0) e = errno;
-        if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
-    }
-    if (e == 0 && !(vmx::sincronizza_cartella(a.cartella_.fd()) && vmx::sincronizza_cartella(dest.fd())))
-        e = errno;
+    if (e == 0) e = scrivi_piccolo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
+    if (e == 0 && !vmx::sincronizza_cartella(dest.fd())) e = errno;
     if (e != 0) {
         errore = NOME + ": " + motivo_di_sistema(e);
         if (a.cartella_.aperta()) a.rimuovi(dest);
@@ -313,7 +332,7 @@ bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, 
         if (v.tipo != 'R') riga += '\t' + testo_impronta(v.nuovo);
         testo += riga.toStdString() + '\n';
     }
-    if (const int e = vmx::scrivi_file_lavoro(cartella_.fd(), GIORNALE, testo)) {
+    if (const int e = scrivi_piccolo(cartella_.fd(), GIORNALE, testo)) {
         errore = NOME + "/" + GIORNALE + ": " + motivo_di_sistema(e);
         return false;
     }
@@ -386,11 +405,7 @@ bool AppoggioRipristino::togli_giornale() const {
 }
 
 bool AppoggioRipristino::segna_completato() const {
-    const int fd = vmx::crea_file(cartella_.fd(), COMPLETATO);
-    if (fd < 0) return false;
-    bool ok = vmx::scrivi_tutto(fd, "1") == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && vmx::sincronizza_cartella(cartella_.fd());
+    return scrivi_piccolo(cartella_.fd(), COMPLETATO, "1") == 0;
 }
 
 bool AppoggioRipristino::completato() const {

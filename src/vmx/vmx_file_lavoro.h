@@ -128,7 +128,7 @@ bool scrivibile_da_altri(const struct stat& st);
 bool stessa_voce(const struct stat& a, const struct stat& b);
 
 // Makes the folder `nome` in the folder, which only this account can write
-// (0755). 0, or the errno (EEXIST when anything stands at the name).
+// (0755, less the umask). 0, or the errno (EEXIST when anything stands at the name).
 int crea_cartella(int cartella_fd, const std::string& nome);
 
 // Makes the new regular file `nome` in the folder (never through a link,
