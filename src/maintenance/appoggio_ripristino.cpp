@@ -291,6 +291,12 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
                                QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
     int e = a.cartella_.aperta() ? 0 : a.cartella_.errore();
+    // Put in its place by someone who can write `dest`, between its making and its opening.
+    if (e == 0 &&
+        (vmx::di_altri(a.cartella_.identita()) || vmx::scrivibile_da_altri(a.cartella_.identita()))) {
+        errore = NOME + ": è stata sostituita da un'altra cartella mentre il ripristino la creava";
+        return {};
+    }
     if (e == 0) e = scrivi_piccolo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
     if (e == 0 && !vmx::sincronizza_cartella(dest.fd())) e = errno;
     if (e != 0) {

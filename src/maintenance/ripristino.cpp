@@ -295,50 +295,50 @@ QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
 }
 
 // What the user must know of the files of a staging folder set aside: which
-// come from the backup and which are of before, where the replaced ones
-// are, and that a restore left half-way must be made again. Without a
-// journal it can trust (`q` empty), the program cannot tell which are which.
+// come from the backup and which are of before, where the replaced ones are,
+// and that a restore left half-way must be made again. Without a journal it
+// can trust (`q` empty), the program cannot tell which are which. Each text
+// fits the message box, which shows five lines.
 QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QString& dove,
                        const QStringList& vecchi) {
     const QString cr(QChar(13));
     const QString in_vecchi = nativo(dove + "/" + VECCHI);
     if (!q) {
-        return "Non è stato applicato. Se un ripristino è stato interrotto a metà, alcuni file della "
-               "cartella possono venire dal backup e altri essere quelli di prima" +
+        return "Se un ripristino è stato interrotto a metà, alcuni file della cartella possono venire dal "
+               "backup e altri essere quelli di prima: in tal caso il ripristino va rifatto." +
                (vecchi.isEmpty() ? QString()
-                                 : "; i file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
-                                       vecchi.join(", ")) +
-               ". In tal caso il ripristino va rifatto.";
+                                 : cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
+                                       vecchi.join(", ") + ".");
     }
     if (completata)
-        return "Il ripristino era terminato: i file della cartella vengono dal backup; quelli di prima "
-               "sono in " +
-               in_vecchi + ".";
+        return "Il ripristino era terminato: i file della cartella vengono dal backup." + cr +
+               "I file di prima sono in " + in_vecchi + ".";
     if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
         return "Non è stato applicato: i file della cartella sono rimasti come erano.";
     QString t = "Il ripristino è stato interrotto a metà e va rifatto.";
     if (!q->dal_backup.isEmpty()) t += cr + "Vengono dal backup: " + q->dal_backup.join(", ");
     if (!q->di_prima.isEmpty()) t += cr + "Sono quelli di prima: " + q->di_prima.join(", ");
-    if (!q->mancanti.isEmpty()) t += cr + "Mancano nella cartella: " + q->mancanti.join(", ");
-    if (!q->diversi.isEmpty())
-        t += cr + "Non sono né quelli di prima né quelli del backup: " + q->diversi.join(", ");
-    if (!vecchi.isEmpty())
-        t += cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " + vecchi.join(", ");
+    QStringList altri;
+    if (!q->mancanti.isEmpty()) altri << "mancano " + q->mancanti.join(", ");
+    if (!q->diversi.isEmpty()) altri << "non sono né di prima né del backup " + q->diversi.join(", ");
+    if (!altri.isEmpty()) t += cr + "Nella cartella " + altri.join("; ");
+    if (!vecchi.isEmpty()) t += cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ".";
     return t;
 }
 
-// Sets the staging folder aside, as it is, and says so with what is known of its files.
-QString messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
-                       const QString& motivo, const QuadroSostituzione* q = nullptr,
-                       bool completata = false) {
+// Sets the staging folder aside, as it is, and says so in two messages: the
+// folder and why, then what is known of its files.
+QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
+                           const QString& motivo, const QuadroSostituzione* q = nullptr,
+                           bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
     const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     const QString cr(QChar(13));
-    return (dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
-                                            "mettere da parte)")
-                           : QStringLiteral("Cartella di lavoro del ripristino messa da parte")) +
-           cr + "Cartella: " + nativo(percorso) + cr + "Motivo: " + motivo + cr +
-           stato_dei_file(q, completata, percorso, a.nomi_vecchi());
+    return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
+                                             "mettere da parte)")
+                            : QStringLiteral("Cartella di lavoro del ripristino messa da parte")) +
+                cr + "Cartella: " + nativo(percorso) + cr + "Motivo: " + motivo,
+            stato_dei_file(q, completata, percorso, a.nomi_vecchi())};
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds
@@ -357,7 +357,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     case AppoggioRipristino::Stato::Estraneo:
         return {avviso_estraneo(cartella, a)};
     case AppoggioRipristino::Stato::Dubbio:
-        return {messo_da_parte(dest, cartella, a, a.motivo())};
+        return messo_da_parte(dest, cartella, a, a.motivo());
     case AppoggioRipristino::Stato::DelProgramma:
         break;
     }
@@ -368,13 +368,13 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
         a.rimuovi(dest); // the swap never began, or was settled
         return {};
     case AppoggioRipristino::Giornale::Scartato:
-        return {messo_da_parte(dest, cartella, a, "il giornale " + motivo)};
+        return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
         break;
     }
     const bool completata = a.completato();
     const QuadroSostituzione q = a.esamina_sostituzione(dest, voci, completata);
-    if (!q.coerente) return {messo_da_parte(dest, cartella, a, q.motivo, &q, completata)};
+    if (!q.coerente) return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
     if (!completata && !a.annulla(dest, q, motivo)) {
         // The journal stays: the next start looks at the files again.
         return {"Ripristino interrotto non ancora annullato" + QString(QChar(13)) +
@@ -873,14 +873,22 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    if (!dest.aperta()) return true;
+    if (!dest.aperta() ||
+        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente)
+        return true;
     QStringList avvisi;
-    {
-        // A restore running at another workstation holds this lock: its folder stays.
-        UsoEsclusivo blocco;
-        if (cartella_di_dati(dest) && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) return false;
-        if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente)
-            avvisi = sistema_ripristino_interrotto(dest, cartella);
+    if (cartella_di_dati(dest)) {
+        // A restore running at another workstation holds this lock: its folder
+        // stays, and it holds the files it replaces until it ends. A folder
+        // where the lock cannot be taken at all (one that cannot be written)
+        // has no restore running: its staging folder waits for a start that can.
+        const std::string blocco = percorso_std(cartella + BLOCCO_RIPRISTINO);
+        const std::int16_t st = vmx::VmxEsclusivo(blocco);
+        if (st != vmx::VMX_OK) return st != vmx::VMX_IN_USO;
+        avvisi = sistema_ripristino_interrotto(dest, cartella);
+        vmx::VmxRilasciaEsclusivo(blocco);
+    } else {
+        avvisi = sistema_ripristino_interrotto(dest, cartella);
     }
     for (const QString& t : avvisi)
         messaggio(t, 48, "Errore durante operazione sugli archivi");

@@ -564,15 +564,15 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     const QChar cr(13);
     EXPECT_EQ(
         u.testi(),
-        QStringList{
-            "Cartella di lavoro del ripristino messa da parte" + QString(cr) + "Cartella: " + scartato + cr +
-            "Motivo: 00101.ISD: nella cartella il file del backup, in vecchi un file diverso da "
-            "quello che il giornale ha registrato, in nuovi assente" +
-            cr + "Il ripristino è stato interrotto a metà e va rifatto." + cr +
-            "Vengono dal backup: 00101.ISD" + cr +
-            "Sono quelli di prima: 001.ISD, gg.ISD, param.ISD, condo.ISD" + cr +
-            "Mancano nella cartella: 00101BK.DAT" + cr + "I file di prima tolti dalla cartella sono in " +
-            scartato + "/vecchi: 00101.ISD, 00101BK.DAT"});
+        (QStringList{"Cartella di lavoro del ripristino messa da parte" + QString(cr) +
+                         "Cartella: " + scartato + cr +
+                         "Motivo: 00101.ISD: nella cartella il file del backup, in vecchi un file diverso "
+                         "da quello che il giornale ha registrato, in nuovi assente",
+                     "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
+                         "Vengono dal backup: 00101.ISD" + cr +
+                         "Sono quelli di prima: 001.ISD, gg.ISD, param.ISD, condo.ISD" + cr +
+                         "Nella cartella mancano 00101BK.DAT" + cr +
+                         "I file di prima tolti dalla cartella sono in " + scartato + "/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
     EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
@@ -1364,7 +1364,9 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        ASSERT_EQ(u.testi().size(), 1u);
+        // What was set aside is said in two messages: the folder and why, then what became of the files.
+        const int messaggi = s.del_programma ? 2 : 1;
+        ASSERT_EQ(u.testi().size(), messaggi);
         EXPECT_TRUE(u.testi()[0].contains(QDir::toNativeSeparators(cartella_dati + messo)))
             << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
@@ -1381,7 +1383,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         RisultatoRipristino r = ripristina_qui(zip);
         if (s.del_programma) {
             EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
-            ASSERT_EQ(r.avvisi.size(), 1);
+            ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
         } else {
             EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
@@ -1399,7 +1401,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         r = ripristina_qui(zip, true, alt);
         if (s.del_programma) {
             EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
-            ASSERT_EQ(r.avvisi.size(), 1);
+            ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(alt + messo)));
             EXPECT_EQ(differenze_impronte(spostate(alt_prima, ".ripristino", messo), impronte_cartella(alt))
                           .split(' ')
