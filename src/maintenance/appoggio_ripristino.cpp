@@ -446,7 +446,7 @@ QString descrivi_dove(int d, const struct stat& st) {
     if (d & Nuovo) return "il file del backup";
     if (!S_ISREG(st.st_mode)) return vmx::natura_voce(st);
     return st.st_nlink > 1 ? QString(vmx::NATURA_PIU_NOMI)
-                           : QStringLiteral("un file diverso da quello che il giornale ha registrato");
+                           : QStringLiteral("un file diverso da quello registrato");
 }
 
 } // namespace
@@ -496,7 +496,8 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
             if (d == Assente && o_vecchio && n == Assente) p.fase = 2;
         }
         if (v.tipo != 'R') {
-            QStringList* lista = d_vecchio       ? &q.di_prima
+            // The file of before, also when the backup holds it unchanged, is left out: the others are it.
+            QStringList* lista = d_vecchio       ? nullptr
                                  : d_nuovo       ? &q.dal_backup
                                  : d == Altro    ? &q.diversi
                                  : v.tipo == 'S' ? &q.mancanti
@@ -504,7 +505,12 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
             if (lista) lista->append(visibile(v.nome));
         }
         const QString nome = visibile(v.nome);
-        if (p.fase < 0)
+        // What stands where it should not: the place that holds another file, or the three places.
+        if (p.fase < 0 && (d == Altro || o == Altro || n == Altro))
+            incoerente(d == Altro   ? nome + " nella cartella è " + descrivi_dove(d, p.in_cartella)
+                       : o == Altro ? nome + " in " + VECCHI + " è " + descrivi_dove(o, p.vecchio)
+                                    : nome + " in " + NUOVI + " è " + descrivi_dove(n, sn));
+        else if (p.fase < 0)
             incoerente(nome + ": nella cartella " + descrivi_dove(d, p.in_cartella) + ", in " + VECCHI + " " +
                        descrivi_dove(o, p.vecchio) + ", in " + NUOVI + " " + descrivi_dove(n, sn));
         // The renames go in the journal's order and are undone in reverse:

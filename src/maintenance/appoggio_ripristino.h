@@ -54,7 +54,6 @@ struct QuadroSostituzione {
     bool coerente = false;
     QString motivo;         // why not, naming the file
     QStringList dal_backup; // the restored file stands in the folder
-    QStringList di_prima;   // the file of before stands there
     QStringList mancanti;   // a replaced file stands nowhere in the folder
     QStringList diversi;    // what stands there is neither
     struct Passo {

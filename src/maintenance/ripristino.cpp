@@ -297,8 +297,9 @@ QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
 // What the user must know of the files of a staging folder set aside: which
 // come from the backup and which are of before, where the replaced ones are,
 // and that a restore left half-way must be made again. Without a journal it
-// can trust (`q` empty), the program cannot tell which are which. Each text
-// fits the message box, which shows five lines.
+// can trust (`q` empty), the program cannot tell which are which. `dove` is
+// the folder's name beside the files (the first message gives its path):
+// the text fits the message box, which shows five lines.
 QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QString& dove,
                        const QStringList& vecchi) {
     const QString cr(QChar(13));
@@ -316,13 +317,11 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
     if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
         return "Non è stato applicato: i file della cartella sono rimasti come erano.";
     QString t = "Il ripristino è stato interrotto a metà e va rifatto.";
-    if (!q->dal_backup.isEmpty()) t += cr + "Vengono dal backup: " + q->dal_backup.join(", ");
-    if (!q->di_prima.isEmpty()) t += cr + "Sono quelli di prima: " + q->di_prima.join(", ");
-    QStringList altri;
-    if (!q->mancanti.isEmpty()) altri << "mancano " + q->mancanti.join(", ");
-    if (!q->diversi.isEmpty()) altri << "non sono né di prima né del backup " + q->diversi.join(", ");
-    if (!altri.isEmpty()) t += cr + "Nella cartella " + altri.join("; ");
-    if (!vecchi.isEmpty()) t += cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ".";
+    if (!q->dal_backup.isEmpty()) t += cr + "Dal backup: " + q->dal_backup.join(", ") + ".";
+    if (!q->mancanti.isEmpty()) t += cr + "Mancano: " + q->mancanti.join(", ") + ".";
+    if (!q->diversi.isEmpty()) t += cr + "Né di prima né del backup: " + q->diversi.join(", ") + ".";
+    t += cr + "Gli altri sono quelli di prima" +
+         (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
     return t;
 }
 
@@ -335,10 +334,10 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
     const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     const QString cr(QChar(13));
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
-                                             "mettere da parte)")
-                            : QStringLiteral("Cartella di lavoro del ripristino messa da parte")) +
-                cr + "Cartella: " + nativo(percorso) + cr + "Motivo: " + motivo,
-            stato_dei_file(q, completata, percorso, a.nomi_vecchi())};
+                                             "mettere da parte): ")
+                            : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
+                nativo(percorso) + cr + "Motivo: " + motivo,
+            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi())};
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds

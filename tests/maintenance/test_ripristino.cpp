@@ -562,17 +562,13 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     completa_ripristino_interrotto(cartella_dati);
     const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
     const QChar cr(13);
-    EXPECT_EQ(
-        u.testi(),
-        (QStringList{"Cartella di lavoro del ripristino messa da parte" + QString(cr) +
-                         "Cartella: " + scartato + cr +
-                         "Motivo: 00101.ISD: nella cartella il file del backup, in vecchi un file diverso "
-                         "da quello che il giornale ha registrato, in nuovi assente",
-                     "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
-                         "Vengono dal backup: 00101.ISD" + cr +
-                         "Sono quelli di prima: 001.ISD, gg.ISD, param.ISD, condo.ISD" + cr +
-                         "Nella cartella mancano 00101BK.DAT" + cr +
-                         "I file di prima tolti dalla cartella sono in " + scartato + "/vecchi."}));
+    EXPECT_EQ(u.testi(),
+              (QStringList{
+                  "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                      "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                  "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
+                      "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
+                      "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
     EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
