@@ -1,15 +1,23 @@
 #include "appoggio_ripristino.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "file_utente.h"
 
 const QString AppoggioRipristino::NOME = QStringLiteral(".ripristino");
+const char* const AppoggioRipristino::VECCHI = "vecchi";
+const char* const AppoggioRipristino::NUOVI = "nuovi";
+const char* const AppoggioRipristino::VOLUMI = "volumi";
+std::function<void(const QString&)> passo_ripristino;
 
 namespace {
 
@@ -17,12 +25,30 @@ const char* const IDENTITA = "identita";
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
 const std::string INTESTAZIONE_IDENTITA = "VELMORA-APPOGGIO 1 ";
-const std::string INTESTAZIONE_GIORNALE = "VELMORA-RIPRISTINO 2 ";
+// Version 3 records each file it moves and is tied to its folders; version 2
+// named the files only, so that anyone could write one that deletes a year.
+const std::string INTESTAZIONE_GIORNALE = "VELMORA-RIPRISTINO 3 ";
+const QByteArray INTESTAZIONE_GIORNALE_2 = "VELMORA-RIPRISTINO 2 ";
 // A journal names each restored file once: far below this on any installation.
 constexpr std::size_t MASSIMO_GIORNALE = std::size_t(16) << 20;
 
 std::string nome_c(const QString& n) {
     return QFile::encodeName(n).toStdString();
+}
+
+QString nome_q(const std::string& n) {
+    return QFile::decodeName(QByteArray::fromStdString(n));
+}
+
+// A name as a message can show it: control characters as "?".
+QString visibile(QString nome) {
+    for (QChar& c : nome)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+    return nome;
+}
+
+void passo(const QString& p) {
+    if (passo_ripristino) passo_ripristino(p);
 }
 
 // The names in a folder (readdir's, "." and ".." left out); false when it cannot be read.
@@ -43,19 +69,133 @@ bool voci_cartella(int fd, std::vector<std::string>& voci) {
     return true;
 }
 
-// A small file made new in the folder, forced to the disk with the folder.
-bool crea_file(int cartella_fd, const char* nome, const std::string& dati) {
-    const int fd = ::openat(cartella_fd, nome, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, dati.data(), dati.size()) == ssize_t(dati.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && vmx::sincronizza_cartella(cartella_fd);
+// Why an entry of the staging folder is not as the restore leaves it there
+// (a folder, or a file with one name, of this account, that no other
+// account can write); empty when it is.
+QString non_del_ripristino(const struct stat& st, bool cartella) {
+    if (vmx::di_altri(st)) return QStringLiteral("è di un altro utente (n. %1)").arg(st.st_uid);
+    if (cartella && !S_ISDIR(st.st_mode))
+        return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) +
+               ", non una cartella";
+    if (!cartella && !S_ISREG(st.st_mode)) return QString("è ") + vmx::natura_voce(st) + ", non un file";
+    if (vmx::scrivibile_da_altri(st)) return QStringLiteral("può essere scritto da altri utenti");
+    if (!cartella && st.st_nlink != 1) return QString("è ") + vmx::NATURA_PIU_NOMI;
+    return {};
+}
+
+// A hidden name the writer of the folder's small files makes and renames (left by a crash).
+bool nome_provvisorio(const std::string& n) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+\\.tmp$"));
+    return re.match(nome_q(n)).hasMatch();
+}
+
+// Why the entry `n` of the staging folder is not one the restore leaves
+// there, naming it; empty when it is.
+QString voce_estranea(int fd, const std::string& n) {
+    struct stat st {};
+    if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return visibile(nome_q(n)) + " non si può esaminare: " + motivo_di_sistema(errno);
+    QString perche;
+    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || nome_provvisorio(n))
+        perche = non_del_ripristino(st, false);
+    else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
+             n == AppoggioRipristino::VOLUMI)
+        perche = non_del_ripristino(st, true);
+    else
+        perche = QStringLiteral("non è un file che il ripristino vi lascia");
+    return perche.isEmpty() ? QString() : visibile(nome_q(n)) + " " + perche;
+}
+
+// Removes what stands at `n` in a folder of the restore's own (which no
+// other account can write), never following a link; 0 or the errno.
+int togli_voce(int fd, const std::string& n) {
+    struct stat st {};
+    if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    return S_ISDIR(st.st_mode) ? vmx::rimuovi_albero(fd, n) : vmx::togli_file(fd, n, st);
+}
+
+// Writes a small file of the staging folder whole under a hidden name (0644:
+// only this account can write it) and gives it its name only then, never
+// over anything: a crash leaves it whole or absent. 0, or the errno.
+int scrivi_piccolo(int cartella_fd, const char* nome, std::string_view dati) {
+    static std::atomic<unsigned> contatore{0};
+    const std::string provvisorio = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++contatore) + ".tmp";
+    const int fd = vmx::crea_file(cartella_fd, provvisorio);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = vmx::scrivi_tutto(fd, dati);
+    if (e == 0 && (::fsync(fd) != 0 || ::fstat(fd, &st) != 0)) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0) e = vmx::sposta_voce(cartella_fd, provvisorio, cartella_fd, nome, st);
+    if (e != 0) {
+        togli_voce(cartella_fd, provvisorio);
+        return e;
+    }
+    return vmx::sincronizza_cartella(cartella_fd) ? 0 : errno;
+}
+
+QByteArray testo_impronta(const Impronta& i) {
+    return QByteArray::number(i.dimensione) + ':' + i.sha256 + ':' + QByteArray::number(i.uid) + ':' +
+           QByteArray::number(i.modo, 8) + ':' + QByteArray::number(i.nomi);
+}
+
+bool leggi_impronta(const QByteArray& t, Impronta& i) {
+    const QList<QByteArray> c = t.split(':');
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,19}$"));
+    static const QRegularExpression esa(QStringLiteral("^[0-9a-f]{64}$"));
+    if (c.size() != 5 || !esa.match(QString::fromLatin1(c[1])).hasMatch()) return false;
+    for (int k : {0, 2, 3, 4})
+        if (!cifre.match(QString::fromLatin1(c[k])).hasMatch()) return false;
+    bool ok[4];
+    i.dimensione = c[0].toLongLong(&ok[0]);
+    i.sha256 = c[1];
+    i.uid = c[2].toUInt(&ok[1]);
+    i.modo = c[3].toUInt(&ok[2], 8);
+    i.nomi = c[4].toUInt(&ok[3]);
+    return ok[0] && ok[1] && ok[2] && ok[3] && i.modo <= 07777;
 }
 
 } // namespace
 
+Trovato impronta_di(int cartella_fd, const std::string& nome, Impronta& i, struct stat& st) {
+    i = {};
+    switch (vmx::tipo_voce(cartella_fd, nome, &st)) {
+    case vmx::TipoVoce::Assente:
+        return Trovato::Assente;
+    case vmx::TipoVoce::Regolare:
+        break;
+    default:
+        return Trovato::Altro;
+    }
+    const int fd = vmx::apri_regolare(cartella_fd, nome);
+    if (fd < 0) return errno == ENOENT ? Trovato::Assente : Trovato::Altro;
+    Trovato esito = ::fstat(fd, &st) == 0 ? Trovato::File : Trovato::Altro;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    std::vector<char> blocco(1 << 20);
+    qint64 letti = 0;
+    while (esito == Trovato::File) {
+        const ssize_t n = ::read(fd, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) esito = Trovato::Altro;
+        if (n <= 0) break;
+        h.addData(QByteArrayView(blocco.data(), n));
+        letti += n;
+    }
+    ::close(fd);
+    if (esito != Trovato::File) return esito;
+    i.dimensione = letti;
+    i.sha256 = h.result().toHex();
+    i.uid = st.st_uid;
+    i.modo = st.st_mode & 07777;
+    i.nomi = uint(st.st_nlink);
+    return esito;
+}
+
 AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
     AppoggioRipristino a;
+    a.inode_destinazione_ = dest.identita().st_ino;
     struct stat st {};
     const std::string nome = nome_c(NOME);
     switch (vmx::tipo_voce(dest.fd(), nome, &st)) {
@@ -85,51 +225,82 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
         a.motivo_ = "non si può esaminare: " + motivo_di_sistema(errno);
         return a;
     }
+    a.stato_ = Stato::Estraneo;
+    // Another account's folder is never acted on, whatever it holds: what it
+    // would have the program do, its owner could not always do itself.
+    if (vmx::di_altri(st)) {
+        a.motivo_ =
+            QStringLiteral("è una cartella di un altro utente (n. %1), non di quello che usa il programma")
+                .arg(st.st_uid);
+        return a;
+    }
     a.cartella_ = vmx::Cartella(dest, nome);
-    if (!a.cartella_.aperta() || a.cartella_.identita().st_ino != st.st_ino ||
-        a.cartella_.identita().st_dev != st.st_dev) {
+    if (!a.cartella_.aperta() || !vmx::stessa_voce(a.cartella_.identita(), st) ||
+        vmx::di_altri(a.cartella_.identita())) {
         a.cartella_ = {};
-        a.stato_ = Stato::Estraneo;
         a.motivo_ = "non si può aprire come cartella del programma";
         return a;
     }
+    const int fd = a.cartella_.fd();
+    std::vector<std::string> voci;
+    const bool letta = voci_cartella(fd, voci);
+    struct stat sid {};
+    const bool identita_sua = vmx::tipo_voce(fd, IDENTITA, &sid) == vmx::TipoVoce::Regolare &&
+                              non_del_ripristino(sid, false).isEmpty();
     std::string testo;
-    const vmx::EsitoLettura e = vmx::leggi_file_lavoro(a.cartella_.fd(), IDENTITA, 256, testo);
-    if (e == vmx::EsitoLettura::Letto && testo.size() == INTESTAZIONE_IDENTITA.size() + 33 &&
+    if (identita_sua && vmx::leggi_file_lavoro(fd, IDENTITA, 256, testo) == vmx::EsitoLettura::Letto &&
+        testo.size() == INTESTAZIONE_IDENTITA.size() + 33 &&
         testo.compare(0, INTESTAZIONE_IDENTITA.size(), INTESTAZIONE_IDENTITA) == 0 && testo.back() == '\n') {
         a.identita_ = testo.substr(INTESTAZIONE_IDENTITA.size(), 32);
-        a.stato_ = Stato::DelProgramma;
+        // The restore's folder, but what it holds is the restore's only as the restore leaves it.
+        QString dubbio;
+        if (vmx::scrivibile_da_altri(a.cartella_.identita()))
+            dubbio = QStringLiteral("altri utenti possono scrivere nella cartella");
+        else if (!letta)
+            dubbio = "la cartella non si può leggere: " + motivo_di_sistema(errno);
+        for (std::size_t i = 0; dubbio.isEmpty() && i < voci.size(); ++i)
+            dubbio = voce_estranea(fd, voci[i]);
+        a.stato_ = dubbio.isEmpty() ? Stato::DelProgramma : Stato::Dubbio;
+        a.motivo_ = dubbio;
         return a;
     }
     // A restore that crashed as it made the folder leaves it empty, or with
     // its identity unwritten: still the program's, and nothing in it to settle.
-    std::vector<std::string> voci;
-    if (voci_cartella(a.cartella_.fd(), voci) &&
-        (voci.empty() || (voci.size() == 1 && voci[0] == IDENTITA && e != vmx::EsitoLettura::NonRegolare))) {
+    const bool appena_fatta = std::all_of(voci.begin(), voci.end(), [&](const std::string& v) {
+        return (v == IDENTITA || nome_provvisorio(v)) && voce_estranea(fd, v).isEmpty();
+    });
+    if (letta && !vmx::scrivibile_da_altri(a.cartella_.identita()) && appena_fatta) {
         a.stato_ = Stato::DelProgramma;
         return a;
     }
     a.cartella_ = {};
-    a.stato_ = Stato::Estraneo;
     a.motivo_ = "è una cartella che il programma non ha creato";
     return a;
 }
 
 AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& errore) {
     AppoggioRipristino a;
+    a.inode_destinazione_ = dest.identita().st_ino;
     const std::string nome = nome_c(NOME);
-    if (::mkdirat(dest.fd(), nome.c_str(), 0777) != 0) {
-        errore = NOME + ": " + (errno == EEXIST ? QStringLiteral("esiste già") : motivo_di_sistema(errno));
+    if (const int e = vmx::crea_cartella(dest.fd(), nome)) {
+        errore = NOME + ": " + (e == EEXIST ? QStringLiteral("esiste già") : motivo_di_sistema(e));
         return a;
     }
     a.cartella_ = vmx::Cartella(dest, nome);
     const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
                                QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
-    if (!a.cartella_.aperta() ||
-        !crea_file(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n") ||
-        !vmx::sincronizza_cartella(dest.fd())) {
-        errore = NOME + ": " + motivo_di_sistema(a.cartella_.aperta() ? errno : a.cartella_.errore());
+    int e = a.cartella_.aperta() ? 0 : a.cartella_.errore();
+    // Put in its place by someone who can write `dest`, between its making and its opening.
+    if (e == 0 &&
+        (vmx::di_altri(a.cartella_.identita()) || vmx::scrivibile_da_altri(a.cartella_.identita()))) {
+        errore = NOME + ": è stata sostituita da un'altra cartella mentre il ripristino la creava";
+        return {};
+    }
+    if (e == 0) e = scrivi_piccolo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
+    if (e == 0 && !vmx::sincronizza_cartella(dest.fd())) e = errno;
+    if (e != 0) {
+        errore = NOME + ": " + motivo_di_sistema(e);
         if (a.cartella_.aperta()) a.rimuovi(dest);
         return {};
     }
@@ -137,11 +308,37 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
     return a;
 }
 
+vmx::Cartella AppoggioRipristino::crea_sottocartella(const char* nome, QString& errore) const {
+    int e = vmx::crea_cartella(cartella_.fd(), nome);
+    vmx::Cartella c;
+    if (e == 0) {
+        c = vmx::Cartella(cartella_, nome);
+        e = !c.aperta() ? c.errore() : vmx::sincronizza_cartella(cartella_.fd()) ? 0 : errno;
+    }
+    if (e != 0) {
+        errore = NOME + "/" + nome + ": " + motivo_di_sistema(e);
+        return {};
+    }
+    return c;
+}
+
+vmx::Cartella AppoggioRipristino::sottocartella(const char* nome) const {
+    return vmx::Cartella(cartella_, nome);
+}
+
 bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, QString& errore) const {
-    std::string testo = INTESTAZIONE_GIORNALE + identita_ + "\n";
-    for (const auto& v : voci)
-        testo += std::string(1, v.tipo) + '\t' + v.nome.toUtf8().toStdString() + '\n';
-    if (const int e = vmx::scrivi_file_lavoro(cartella_.fd(), GIORNALE, testo)) {
+    // Tied to this folder and to the one restored into: copied or moved
+    // elsewhere, it names files that are not the ones it recorded.
+    std::string testo = INTESTAZIONE_GIORNALE + identita_ + " " +
+                        std::to_string(cartella_.identita().st_ino) + " " +
+                        std::to_string(inode_destinazione_) + "\n";
+    for (const auto& v : voci) {
+        QByteArray riga = QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8();
+        if (v.tipo != 'N') riga += '\t' + testo_impronta(v.vecchio);
+        if (v.tipo != 'R') riga += '\t' + testo_impronta(v.nuovo);
+        testo += riga.toStdString() + '\n';
+    }
+    if (const int e = scrivi_piccolo(cartella_.fd(), GIORNALE, testo)) {
         errore = NOME + "/" + GIORNALE + ": " + motivo_di_sistema(e);
         return false;
     }
@@ -160,32 +357,48 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
         return Giornale::Scartato;
     }
     const QList<QByteArray> righe = QByteArray::fromStdString(testo).split('\n');
-    if (righe.size() < 2 || !righe.last().isEmpty() ||
+    if (righe.size() >= 2 && righe[0].startsWith(INTESTAZIONE_GIORNALE_2)) {
+        motivo = "è di una versione precedente del programma, che non registrava i file che spostava: "
+                 "non si può sistemare con sicurezza";
+        return Giornale::Scartato;
+    }
+    const QList<QByteArray> testa = righe[0].split(' ');
+    if (righe.size() < 2 || !righe.last().isEmpty() || testa.size() != 5 ||
         !righe[0].startsWith(QByteArray::fromStdString(INTESTAZIONE_GIORNALE))) {
         motivo = "non è nel formato del programma";
         return Giornale::Scartato;
     }
     // Copied from another staging folder, it tells nothing of this one.
-    if (identita_.empty() || righe[0] != QByteArray::fromStdString(INTESTAZIONE_GIORNALE + identita_)) {
+    if (identita_.empty() || testa[2] != QByteArray::fromStdString(identita_)) {
         motivo = "non appartiene a questa cartella di lavoro del ripristino";
         return Giornale::Scartato;
     }
+    if (testa[3] != QByteArray::number(quint64(cartella_.identita().st_ino)) ||
+        testa[4] != QByteArray::number(quint64(inode_destinazione_))) {
+        motivo = "è stato scritto in un'altra cartella, e copiato o spostato qui";
+        return Giornale::Scartato;
+    }
     for (int i = 1; i + 1 < righe.size(); ++i) {
-        const QByteArray& r = righe[i];
-        VoceGiornale v{r.isEmpty() ? '\0' : r[0], QString::fromUtf8(r.mid(2))};
-        const bool forma = r.size() >= 3 && r[1] == '\t' && (v.tipo == 'N' || v.tipo == 'S' || v.tipo == 'R');
+        const QList<QByteArray> campi = righe[i].split('\t');
+        const char tipo = campi[0].size() == 1 ? campi[0][0] : '\0';
+        VoceGiornale v{tipo, campi.size() > 1 ? QString::fromUtf8(campi[1]) : QString()};
+        const int attesi = tipo == 'S' ? 4 : 3;
+        bool forma = (tipo == 'N' || tipo == 'S' || tipo == 'R') && campi.size() == attesi;
+        if (forma && tipo != 'N') forma = leggi_impronta(campi[2], v.vecchio);
+        if (forma && tipo != 'R') forma = leggi_impronta(campi[attesi - 1], v.nuovo);
         if (!forma) {
             motivo = QStringLiteral("la riga %1 non è nel formato del programma").arg(i + 1);
             return Giornale::Scartato;
         }
-        QString no = vmx::nome_semplice(nome_c(v.nome)) && v.nome.toUtf8() == r.mid(2)
+        QString no = vmx::nome_semplice(nome_c(v.nome)) && v.nome.toUtf8() == campi[1]
                          ? ammessa(v)
                          : QStringLiteral("non è un nome semplice di un file della cartella");
+        if (no.isEmpty() && std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& g) {
+                return g.nome.compare(v.nome, Qt::CaseInsensitive) == 0;
+            }))
+            no = QStringLiteral("vi compare più di una volta");
         if (!no.isEmpty()) {
-            QString visibile = v.nome;
-            for (QChar& c : visibile)
-                if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
-            motivo = "nomina " + visibile + ", che " + no;
+            motivo = "nomina " + visibile(v.nome) + ", che " + no;
             return Giornale::Scartato;
         }
         voci.push_back(v);
@@ -194,36 +407,215 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
 }
 
 bool AppoggioRipristino::togli_giornale() const {
-    if (::unlinkat(cartella_.fd(), GIORNALE, 0) != 0 && errno != ENOENT) return false;
-    return vmx::sincronizza_cartella(cartella_.fd());
+    return togli_voce(cartella_.fd(), GIORNALE) == 0 && vmx::sincronizza_cartella(cartella_.fd());
 }
 
 bool AppoggioRipristino::segna_completato() const {
-    return crea_file(cartella_.fd(), COMPLETATO, "1");
+    return scrivi_piccolo(cartella_.fd(), COMPLETATO, "1") == 0;
 }
 
 bool AppoggioRipristino::completato() const {
     return vmx::tipo_voce(cartella_.fd(), COMPLETATO) == vmx::TipoVoce::Regolare;
 }
 
+namespace {
+
+// Where a file the journal names stands in one folder: nothing, the file it
+// recorded as it was before the swap, the one it brought in (both, when the
+// backup holds the file as it was), or anything else.
+enum Dove { Assente = 0, Vecchio = 1, Nuovo = 2, Altro = 4 };
+
+int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st) {
+    Impronta i;
+    switch (impronta_di(c.fd(), nome_c(v.nome), i, st)) {
+    case Trovato::Assente:
+        return Assente;
+    case Trovato::Altro:
+        return Altro;
+    case Trovato::File:
+        break;
+    }
+    const int d =
+        (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (v.nuovo.valida() && i == v.nuovo ? Nuovo : 0);
+    return d ? d : Altro;
+}
+
+QString descrivi_dove(int d, const struct stat& st) {
+    if (d == Assente) return "assente";
+    if (d & Vecchio) return "il file di prima";
+    if (d & Nuovo) return "il file del backup";
+    if (!S_ISREG(st.st_mode)) return vmx::natura_voce(st);
+    return st.st_nlink > 1 ? QString(vmx::NATURA_PIU_NOMI)
+                           : QStringLiteral("un file diverso da quello registrato");
+}
+
+} // namespace
+
+QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella& dest,
+                                                            const std::vector<VoceGiornale>& voci,
+                                                            bool completata) const {
+    QuadroSostituzione q;
+    const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
+    const auto incoerente = [&q](const QString& m) {
+        if (q.motivo.isEmpty()) q.motivo = m;
+    };
+    if (!vecchi.aperta()) incoerente(QString("manca la cartella ") + VECCHI);
+    if (!nuovi.aperta()) incoerente(QString("manca la cartella ") + NUOVI);
+    // A line taken out of the journal, or a file added to its folders, leaves a file it does not account for.
+    for (const auto& [c, nome, tipi] : {std::tuple{&vecchi, VECCHI, "SR"}, std::tuple{&nuovi, NUOVI, "NS"}}) {
+        std::vector<std::string> presenti;
+        if (c->aperta()) voci_cartella(c->fd(), presenti);
+        for (const std::string& p : presenti)
+            if (std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) {
+                    return nome_c(v.nome) == p &&
+                           std::string_view(tipi).find(v.tipo) != std::string_view::npos;
+                }))
+                incoerente(QString(nome) + "/" + visibile(nome_q(p)) +
+                           " non è tra i file che il giornale vi registra");
+    }
+    int ultima = 2, a_meta = 0;
+    for (const VoceGiornale& v : voci) {
+        QuadroSostituzione::Passo p{&v, -1, {}, {}};
+        struct stat sn {};
+        const int d = vecchi.aperta() && nuovi.aperta() ? dove(dest, v, p.in_cartella) : Altro;
+        const int o = vecchi.aperta() ? dove(vecchi, v, p.vecchio) : Altro;
+        const int n = nuovi.aperta() ? dove(nuovi, v, sn) : Altro;
+        const bool d_vecchio = d & Vecchio, d_nuovo = d & Nuovo, o_vecchio = o & Vecchio;
+        const bool nuovo_fuori = (n & Nuovo) || n == Assente;
+        if (completata) {
+            if (n == Assente && (v.tipo == 'N' ? o == Assente : o_vecchio)) p.fase = 2;
+        } else if (v.tipo == 'N') {
+            if (d == Assente && o == Assente && nuovo_fuori) p.fase = 0;
+            if (d_nuovo && o == Assente && n == Assente) p.fase = 2;
+        } else if (v.tipo == 'S') {
+            if (d_vecchio && o == Assente && nuovo_fuori) p.fase = 0;
+            if (d == Assente && o_vecchio && nuovo_fuori) p.fase = 1;
+            if (d_nuovo && o_vecchio && n == Assente) p.fase = 2;
+        } else {
+            if (d_vecchio && o == Assente && n == Assente) p.fase = 0;
+            if (d == Assente && o_vecchio && n == Assente) p.fase = 2;
+        }
+        if (v.tipo != 'R') {
+            // The file of before, also when the backup holds it unchanged, is left out: the others are it.
+            QStringList* lista = d_vecchio       ? nullptr
+                                 : d_nuovo       ? &q.dal_backup
+                                 : d == Altro    ? &q.diversi
+                                 : v.tipo == 'S' ? &q.mancanti
+                                                 : nullptr;
+            if (lista) lista->append(visibile(v.nome));
+        }
+        const QString nome = visibile(v.nome);
+        // What stands where it should not: the place that holds another file, or the three places.
+        if (p.fase < 0 && (d == Altro || o == Altro || n == Altro))
+            incoerente(d == Altro   ? nome + " nella cartella è " + descrivi_dove(d, p.in_cartella)
+                       : o == Altro ? nome + " in " + VECCHI + " è " + descrivi_dove(o, p.vecchio)
+                                    : nome + " in " + NUOVI + " è " + descrivi_dove(n, sn));
+        else if (p.fase < 0)
+            incoerente(nome + ": nella cartella " + descrivi_dove(d, p.in_cartella) + ", in " + VECCHI + " " +
+                       descrivi_dove(o, p.vecchio) + ", in " + NUOVI + " " + descrivi_dove(n, sn));
+        // The renames go in the journal's order and are undone in reverse:
+        // the lines done come first, then at most one half-done.
+        else if (p.fase > ultima || (p.fase == 1 && ++a_meta > 1))
+            incoerente(nome + ": sostituito fuori dall'ordine del giornale");
+        ultima = std::max(p.fase, 0);
+        q.passi.push_back(p);
+    }
+    q.coerente = q.motivo.isEmpty();
+    return q;
+}
+
+bool AppoggioRipristino::annulla(const vmx::Cartella& dest, const QuadroSostituzione& q,
+                                 QString& motivo) const {
+    const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
+    if (!q.coerente || !vecchi.aperta() || !nuovi.aperta()) {
+        motivo = q.motivo;
+        return false;
+    }
+    const auto sposta = [&motivo](const vmx::Cartella& da, const vmx::Cartella& a, const VoceGiornale& v,
+                                  const struct stat& st, const QString& verso) {
+        passo(v.nome + " " + verso);
+        const std::string n = nome_c(v.nome);
+        const int e = vmx::sposta_voce(da.fd(), n, a.fd(), n, st);
+        if (e == 0) return true;
+        motivo = visibile(v.nome) + ": " +
+                 (e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo rimetteva a posto")
+                              : motivo_di_sistema(e));
+        return false;
+    };
+    for (auto p = q.passi.rbegin(); p != q.passi.rend(); ++p) {
+        const VoceGiornale& v = *p->voce;
+        if (p->fase == 2 && v.tipo != 'R' && !sposta(dest, nuovi, v, p->in_cartella, "tolto")) return false;
+        if (p->fase >= 1 && v.tipo != 'N' && !sposta(vecchi, dest, v, p->vecchio, "rimesso")) return false;
+    }
+    if (!(vmx::sincronizza_cartella(dest.fd()) && vmx::sincronizza_cartella(vecchi.fd()) &&
+          vmx::sincronizza_cartella(nuovi.fd()))) {
+        motivo = motivo_di_sistema(errno);
+        return false;
+    }
+    return true;
+}
+
 bool AppoggioRipristino::ancora_qui(const vmx::Cartella& dest) const {
     struct stat st {};
     return cartella_.aperta() && vmx::tipo_voce(dest.fd(), nome_c(NOME), &st) == vmx::TipoVoce::Cartella &&
-           st.st_dev == cartella_.identita().st_dev && st.st_ino == cartella_.identita().st_ino;
+           vmx::stessa_voce(st, cartella_.identita());
 }
 
 bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
-    if (!togli_giornale() || !ancora_qui(dest)) return false;
-    return vmx::rimuovi_albero(dest.fd(), nome_c(NOME)) == 0 && vmx::sincronizza_cartella(dest.fd());
+    if (!ancora_qui(dest)) return false;
+    const int fd = cartella_.fd();
+    // The journal first: without it nothing is left to settle. The identity
+    // last: until it goes, the folder is the restore's; once it is gone, the
+    // folder is empty, which a restore killed as it made it leaves too.
+    passo(GIORNALE);
+    if (!togli_giornale()) return false;
+    bool ok = true;
+    std::vector<std::string> voci;
+    voci_cartella(fd, voci);
+    for (const std::string& v : voci) {
+        if (v == IDENTITA || v == VECCHI || v == NUOVI || v == VOLUMI) continue;
+        passo(nome_q(v));
+        ok = togli_voce(fd, v) == 0 && ok;
+    }
+    for (const char* sotto : {VOLUMI, NUOVI, VECCHI}) {
+        const vmx::Cartella c = sottocartella(sotto);
+        if (!c.aperta()) continue;
+        std::vector<std::string> dentro;
+        voci_cartella(c.fd(), dentro);
+        for (const std::string& v : dentro) {
+            passo(QString(sotto) + "/" + nome_q(v));
+            ok = togli_voce(c.fd(), v) == 0 && ok;
+        }
+        passo(sotto);
+        ok = vmx::togli_cartella_vuota(fd, sotto) == 0 && ok;
+    }
+    passo(IDENTITA);
+    ok = ok && togli_voce(fd, IDENTITA) == 0 && vmx::sincronizza_cartella(fd);
+    if (!ok || !ancora_qui(dest)) return false;
+    passo(NOME);
+    return vmx::togli_cartella_vuota(dest.fd(), nome_c(NOME)) == 0 && vmx::sincronizza_cartella(dest.fd());
 }
 
 QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
     for (int n = 1; n < 100 && ancora_qui(dest); ++n) {
         const QString altro = NOME + "-scartato" + (n > 1 ? "-" + QString::number(n) : QString());
-        if (vmx::tipo_voce(dest.fd(), nome_c(altro)) != vmx::TipoVoce::Assente) continue;
-        if (::renameat(dest.fd(), nome_c(NOME).c_str(), dest.fd(), nome_c(altro).c_str()) != 0) return {};
+        const int e =
+            vmx::sposta_voce(dest.fd(), nome_c(NOME), dest.fd(), nome_c(altro), cartella_.identita());
+        if (e == EEXIST) continue;
+        if (e != 0) return {};
         vmx::sincronizza_cartella(dest.fd());
         return altro;
     }
     return {};
+}
+
+QStringList AppoggioRipristino::nomi_vecchi() const {
+    QStringList nomi;
+    const vmx::Cartella c = sottocartella(VECCHI);
+    std::vector<std::string> voci;
+    if (c.aperta()) voci_cartella(c.fd(), voci);
+    for (const std::string& v : voci)
+        nomi << visibile(nome_q(v));
+    nomi.sort();
+    return nomi;
 }

@@ -1,33 +1,81 @@
 #pragma once
 // The staging folder ".ripristino" a restore makes in the folder it restores
 // into, and the journal of its swap. That folder may be shared, or one the
-// user named, so what stands at the name is the restore's only when it is a
-// real folder carrying the identity the restore wrote into it, and the
-// journal only when it is a regular file of that folder carrying the same
-// identity and naming only bare names (no "/", "\", ".." or control
-// character) that the caller admits. Everything is reached through the
-// folders' descriptors; nothing is deleted or renamed through a link.
+// user named, so the program does there only what the account running it
+// could have done by hand: what stands at the name is the restore's only
+// when it is a real folder of this account, which no other account can
+// write, carrying the identity the restore wrote into it, and holding
+// nothing the restore does not leave there; the journal only when it is a
+// file of that folder carrying the same identity, tied to this very folder
+// and to the folder restored into, and naming only bare names (no "/", "\",
+// ".." or control character) that the caller admits. For each file it moves
+// the journal records, before the move, its size, digest, owner, mode and
+// number of names: a file is put back, or a name acted on, only where the
+// file standing there is the one recorded. Everything is reached through
+// the folders' descriptors; nothing is deleted or renamed through a link.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "vmx_file_lavoro.h"
 
+// What the journal records of a file it moves: enough to know it again.
+struct Impronta {
+    qint64 dimensione = -1;
+    QByteArray sha256; // hex
+    uint uid = 0;
+    uint modo = 0; // permission bits
+    uint nomi = 0; // hard links
+    bool valida() const { return dimensione >= 0; }
+    bool operator==(const Impronta&) const = default;
+};
+
+enum class Trovato { Assente, File, Altro };
+// What stands at `nome` in a folder: nothing, a regular file (read whole
+// through its descriptor into `i`), or something else (`st` says what).
+Trovato impronta_di(int cartella_fd, const std::string& nome, Impronta& i, struct stat& st);
+
 struct VoceGiornale {
     char tipo; // 'N' new file, 'S' replaced file, 'R' removed companion (a journal)
     QString nome;
+    Impronta vecchio = {}; // S, R: the file moved out of the folder, as it stood
+    Impronta nuovo = {};   // N, S: the file moved in, as extracted
+};
+
+// Where a swap stands, file by file, against what its journal recorded; and
+// whether the program can settle it: each name in one of the states its
+// renames leave, the renames done in the journal's order, nothing else in
+// the staging folder's "vecchi" and "nuovi".
+struct QuadroSostituzione {
+    bool coerente = false;
+    QString motivo;         // why not, naming the file
+    QStringList dal_backup; // the restored file stands in the folder
+    QStringList mancanti;   // a replaced file stands nowhere in the folder
+    QStringList diversi;    // what stands there is neither
+    struct Passo {
+        const VoceGiornale* voce;
+        int fase; // 0 not begun, 1 old file moved out, 2 done
+        struct stat in_cartella, vecchio;
+    };
+    std::vector<Passo> passi;
 };
 
 class AppoggioRipristino {
 public:
     enum class Stato {
         Assente,      // nothing at the name
-        DelProgramma, // a real folder the restore made: cartella() is open
+        DelProgramma, // the restore's folder as it leaves it: cartella() is open
+        Dubbio,       // the restore's folder (its identity) holding what it does not leave there: set aside
         Estraneo,     // anything else (motivo() says what): never used, never touched
     };
     static const QString NOME;
+    static const char* const VECCHI; // the replaced files
+    static const char* const NUOVI;  // the extracted ones
+    static const char* const VOLUMI; // the volumes of a spanned archive, joined
 
     // What stands at ".ripristino" in the folder `dest` (the destination, open).
     static AppoggioRipristino esamina(const vmx::Cartella& dest);
@@ -39,11 +87,18 @@ public:
     const QString& motivo() const { return motivo_; }
     const vmx::Cartella& cartella() const { return cartella_; }
 
+    // One of its folders, made new (`errore` filled when it cannot be), or
+    // opened as the restore leaves it (not open when it is missing).
+    vmx::Cartella crea_sottocartella(const char* nome, QString& errore) const;
+    vmx::Cartella sottocartella(const char* nome) const;
+
     // The journal, whole, on the disk before it returns.
     bool scrivi_giornale(const std::vector<VoceGiornale>& voci, QString& errore) const;
     enum class Giornale { Assente, Valido, Scartato };
     // The journal, when it is this folder's and names only what `ammessa`
-    // admits (it returns why not, or nothing); Scartato with `motivo` otherwise.
+    // admits (it returns why not, or nothing); Scartato with `motivo`
+    // otherwise (also a journal of an earlier version of the program, which
+    // recorded too little to be settled safely).
     Giornale leggi_giornale(std::vector<VoceGiornale>& voci, QString& motivo,
                             const std::function<QString(const VoceGiornale&)>& ammessa) const;
     // The journal removed (nothing is left to settle), the folder forced to the disk.
@@ -52,12 +107,23 @@ public:
     bool segna_completato() const;
     bool completato() const;
 
-    // Removes the folder whole from `dest` (the journal first: a crash
-    // meanwhile must not leave a journal without its mark of completion).
+    // Where the swap of the journal `voci` stands in `dest`.
+    QuadroSostituzione esamina_sostituzione(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
+                                            bool completata) const;
+    // Puts the old set back (the renames undone in reverse order, each only
+    // where the file is the one examined), forced to the disk; false with
+    // `motivo` when a step could not be done (the journal then stays).
+    bool annulla(const vmx::Cartella& dest, const QuadroSostituzione& q, QString& motivo) const;
+
+    // Removes the folder whole from `dest`, in an order that leaves, at every
+    // step, a folder the next start knows as the restore's finished work: the
+    // journal first, the identity last.
     bool rimuovi(const vmx::Cartella& dest) const;
     // Renames the folder aside, as it is, to ".ripristino-scartato" (or
     // "-2", "-3" …) in `dest`: the new name, or nothing when it could not be.
     QString metti_da_parte(const vmx::Cartella& dest) const;
+    // The names in its "vecchi", for a message (nothing is read of them).
+    QStringList nomi_vecchi() const;
 
 private:
     // Whether ".ripristino" in `dest` is still this very folder.
@@ -66,4 +132,9 @@ private:
     QString motivo_;
     vmx::Cartella cartella_;
     std::string identita_;
+    ino_t inode_destinazione_ = 0;
 };
+
+// For tests: called before each step of settling or clearing a staging
+// folder, naming it, so that a test can end the process there as a crash would.
+extern std::function<void(const QString&)> passo_ripristino;

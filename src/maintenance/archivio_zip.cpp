@@ -356,12 +356,18 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
         v.cartella = v.nome.endsWith('/');
         zip_uint8_t sistema = 0;
         zip_uint32_t attributi = 0;
-        if (zip_file_get_external_attributes(a.z, zip_uint64_t(i), 0, &sistema, &attributi) == 0 &&
-            sistema == ZIP_OPSYS_UNIX) {
-            const unsigned modo = attributi >> 16;
-            v.collegamento = (modo & S_IFMT) == S_IFLNK;
-            v.cartella = v.cartella || (modo & S_IFMT) == S_IFDIR;
+        if (zip_file_get_external_attributes(a.z, zip_uint64_t(i), 0, &sistema, &attributi) == 0) {
+            // What the entry was where it was archived: Unix keeps the file's
+            // type in the high half; other systems mark a folder in the low byte.
+            struct stat tipo {};
+            tipo.st_mode = sistema == ZIP_OPSYS_UNIX && (attributi >> 16 & S_IFMT) ? attributi >> 16 & S_IFMT
+                           : attributi & 0x10                                      ? S_IFDIR
+                                                                                   : S_IFREG;
+            v.collegamento = S_ISLNK(tipo.st_mode);
+            v.cartella = v.cartella || S_ISDIR(tipo.st_mode);
+            v.natura = QString::fromUtf8(vmx::natura_voce(tipo));
         }
+        if (v.cartella) v.natura = QStringLiteral("una cartella");
         voci.push_back(v);
     }
     return 0;
@@ -399,8 +405,7 @@ bool estrai_zip(const QString& percorso, int cartella_fd,
             return false;
         }
         // Made new in the staging folder: never through a link, never over a file.
-        const int out = ::openat(cartella_fd, nome.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        const int out = vmx::crea_file(cartella_fd, nome);
         if (out < 0) {
             errore = visibile + ": " + motivo_di_sistema(errno);
             zip_fclose(f);
@@ -415,11 +420,8 @@ bool estrai_zip(const QString& percorso, int cartella_fd,
                 motivo = QStringLiteral("la voce è più lunga di quanto l'archivio dichiara");
                 break;
             }
-            for (zip_int64_t messi = 0; messi < letti && motivo.isEmpty();) {
-                const ssize_t n = ::write(out, buffer.data() + messi, size_t(letti - messi));
-                if (n < 0 && errno != EINTR) motivo = motivo_di_sistema(errno);
-                if (n > 0) messi += n;
-            }
+            if (const int e = vmx::scrivi_tutto(out, std::string_view(buffer.data(), std::size_t(letti))))
+                motivo = motivo_di_sistema(e);
             fatti += letti;
             const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
             if (p != ultimo && avanzamento) avanzamento(p);
@@ -540,8 +542,7 @@ int volumi_zip(const QString& percorso) {
 
 bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, const std::string& unito,
                    QString& errore) {
-    const int out = ::openat(cartella_fd, unito.c_str(),
-                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int out = vmx::crea_file(cartella_fd, unito, O_RDWR);
     if (out < 0) {
         errore = motivo_di_sistema(errno);
         return false;
@@ -560,7 +561,12 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     std::vector<char> buffer(1 << 20);
     for (std::size_t d = 0; d < volumi.size(); ++d) {
         const int in = vmx::apri_regolare(cartella_fd, volumi[d]);
-        if (in < 0) return sbaglio(motivo_di_sistema(errno));
+        struct stat copia {};
+        if (in < 0 || ::fstat(in, &copia) != 0) {
+            const int e = errno;
+            if (in >= 0) ::close(in);
+            return sbaglio(motivo_di_sistema(e));
+        }
         ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
         // The first disk begins with the mark of a spanned archive, which a single archive has not.
         std::int64_t salto = 0;
@@ -587,7 +593,7 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
         ::close(in);
         if (!motivo.isEmpty()) return sbaglio(motivo);
         // Appended: its copy goes, so the disk holds the archive about once.
-        ::unlinkat(cartella_fd, volumi[d].c_str(), 0);
+        vmx::togli_file(cartella_fd, volumi[d], copia);
     }
     const QString danneggiato = QStringLiteral("l'indice dell'archivio su più dischi non è valido");
     FineArchivio f;

@@ -46,6 +46,7 @@ struct VoceZip {
     qint64 dimensione = 0;
     bool collegamento = false; // a symbolic link
     bool cartella = false;
+    QString natura; // empty for a regular file, otherwise what it is ("una FIFO", "un dispositivo" …)
 };
 
 // Opens an archive or a volume for reading through the door of every read

@@ -4,16 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "archivi.h"
 #include "archivi_manutenzione.h"
 #include "azione.h"
-#include "file_sicuri.h"
+#include "file_utente.h"
 #include "lavoro.h"
 #include "registro_condomini.h"
 #include "utente.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
 namespace {
@@ -22,9 +24,40 @@ std::string percorso_dup(const QString& p) {
     return QFile::encodeName(p).toStdString();
 }
 
-// Copies a database from its consistent image to a hidden name beside the
-// destination, checks the copy and renames it into place.
-bool copia_database(const QString& origine, const QString& destinazione, QString& errore) {
+// A copy made in the data folder, known by its descriptor until it is registered.
+struct Copia {
+    std::string nome;
+    struct stat st {};
+    bool fatta = false;
+};
+
+// Removes a copy this duplication made (nothing else that stands at its name).
+void togli_copia(const vmx::Cartella& cartella, Copia& copia) {
+    if (copia.fatta) vmx::togli_file(cartella.fd(), copia.nome, copia.st);
+    copia.fatta = false;
+}
+
+// A new file of the folder for a copy: one without a name, or, where the
+// disk cannot make one, a hidden name of its own (one already taken, left
+// by a crash or put there by someone, is passed over and never opened).
+int file_nuovo(const vmx::Cartella& cartella, const std::string& nome, std::string& provvisorio) {
+    provvisorio.clear();
+    int fd = vmx::crea_senza_nome(cartella.fd());
+    static std::atomic<unsigned> contatore{0};
+    for (int i = 0; fd < 0 && i < 100; ++i) {
+        provvisorio =
+            "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
+        fd = vmx::crea_file(cartella.fd(), provvisorio, O_RDWR);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    return fd;
+}
+
+// Copies a database from its consistent image into the data folder under
+// `copia.nome`, made whole before it takes that name (never through a link,
+// never over anything standing there), and checks it there. False with
+// `errore`; what was made is removed.
+bool copia_database(const vmx::Cartella& cartella, const QString& origine, Copia& copia, QString& errore) {
     vmx::Immagine immagine;
     const std::int16_t st = vmx::VmxIstantanea(percorso_dup(origine), immagine);
     if (st != vmx::VMX_OK) {
@@ -33,28 +66,32 @@ bool copia_database(const QString& origine, const QString& destinazione, QString
     }
     // Another database from now on: its journals are its own.
     vmx::VmxNuovaIdentita(immagine);
-    const QString tmp = nome_temporaneo(destinazione);
-    // Made new: a link or a file planted at the hidden name is never written through.
-    const int fd = ::open(QFile::encodeName(tmp).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    QFile f;
-    bool ok =
-        fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-        f.write(reinterpret_cast<const char*>(immagine.dati), immagine.dimensione) == immagine.dimensione &&
-        f.flush() && ::fsync(f.handle()) == 0;
-    if (fd >= 0 && !f.isOpen()) ::close(fd);
-    f.close();
-    // Only a file this call made is removed on failure.
-    const bool fatto = fd >= 0;
+    std::string provvisorio;
+    const int fd = file_nuovo(cartella, copia.nome, provvisorio);
+    int e = fd < 0 ? errno
+                   : vmx::scrivi_tutto(fd, std::string_view(reinterpret_cast<const char*>(immagine.dati),
+                                                            std::size_t(immagine.dimensione)));
+    struct stat fatto {};
+    if (fd >= 0 && ::fstat(fd, &fatto) != 0 && e == 0) e = errno;
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (e == 0)
+        e = provvisorio.empty()
+                ? vmx::dai_nome(fd, cartella.fd(), copia.nome)
+                : vmx::sposta_voce(cartella.fd(), provvisorio, cartella.fd(), copia.nome, fatto);
+    if (fd >= 0) ::close(fd);
+    // Only the file this call made is removed.
+    if (e != 0 && !provvisorio.empty() && fd >= 0) vmx::togli_file(cartella.fd(), provvisorio, fatto);
+    copia.fatta = e == 0;
+    copia.st = fatto;
     std::string testo;
-    ok = ok &&
-         vmx::VmxVerificaDatabase(percorso_dup(tmp), file_del_database(QFileInfo(destinazione).fileName()),
-                                  testo) == vmx::VMX_OK &&
-         rinomina(tmp, destinazione);
+    const bool ok = copia.fatta && vmx::sincronizza_cartella(cartella.fd()) &&
+                    vmx::VmxVerificaDatabase(vmx::percorso_per_fd(cartella.fd(), copia.nome),
+                                             file_del_database(QFile::decodeName(copia.nome.c_str())),
+                                             testo) == vmx::VMX_OK;
     if (!ok) {
-        if (fatto) QFile::remove(tmp);
-        errore = QFileInfo(origine).fileName() +
-                 (testo.empty() ? QString() : ": " + QString::fromStdString(testo));
+        togli_copia(cartella, copia);
+        errore = QFileInfo(origine).fileName() + (testo.empty() ? e ? ": " + motivo_di_sistema(e) : QString()
+                                                                : ": " + QString::fromStdString(testo));
     }
     return ok;
 }
@@ -76,6 +113,15 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
     const QString origine_condominio = database_condominio(codice_condominio);
     const QString origine_gestione = database_gestione(codice_condominio, codice_gestione);
 
+    // The data folder, reached once: the copies are made and removed in it.
+    const vmx::Cartella cartella = vmx::Cartella::seguendo(percorso_dup(cartella_dati));
+    if (!cartella.aperta()) {
+        beep();
+        messaggio("La duplicazione non è stata effettuata (" + cartella_dati + ": " +
+                      motivo_di_sistema(cartella.errore()) + "): nessun condominio è stato creato.",
+                  48, "Errore");
+        return EsitoDuplicazione::Fallito;
+    }
     utente().clessidra(true);
     struct Puntatore {
         ~Puntatore() { utente().clessidra(false); }
@@ -96,9 +142,12 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
         }
         const QString dest_condominio = database_condominio(slot);
         const QString dest_gestione = database_gestione(slot, "01");
+        Copia copia_condominio{percorso_dup(QFileInfo(dest_condominio).fileName())};
+        Copia copia_gestione{percorso_dup(QFileInfo(dest_gestione).fileName())};
         UsoEsclusivo uso;
-        if (!uso.prendi({dest_condominio, dest_gestione}) || QFileInfo::exists(dest_condominio) ||
-            QFileInfo::exists(dest_gestione)) {
+        if (!uso.prendi({dest_condominio, dest_gestione}) ||
+            vmx::tipo_voce(cartella.fd(), copia_condominio.nome) != vmx::TipoVoce::Assente ||
+            vmx::tipo_voce(cartella.fd(), copia_gestione.nome) != vmx::TipoVoce::Assente) {
             uso.rilascia();
             if (attesa.elapsed() > vmx::VmxAttesa()) {
                 messaggio_archivi_in_uso(
@@ -114,8 +163,8 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
         bool copiati = false;
         QString errore;
         esegui_in_disparte([&] {
-            copiati = copia_database(origine_condominio, dest_condominio, errore) &&
-                      copia_database(origine_gestione, dest_gestione, errore);
+            copiati = copia_database(cartella, origine_condominio, copia_condominio, errore) &&
+                      copia_database(cartella, origine_gestione, copia_gestione, errore);
         });
         VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
         errore_archivi(2, 4, 11);
@@ -146,9 +195,9 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
             return EsitoDuplicazione::Duplicato;
         }
         // Nothing registered: the copies go, while the slot's databases are still held.
-        QFile::remove(dest_condominio);
-        QFile::remove(dest_gestione);
-        sincronizza(cartella_dati);
+        togli_copia(cartella, copia_condominio);
+        togli_copia(cartella, copia_gestione);
+        vmx::sincronizza_cartella(cartella.fd());
         if (esito == Occupato) continue;
         if (esito == Registrata) {
             beep();

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QThread>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "appoggio_ripristino.h"
@@ -44,9 +44,9 @@ namespace {
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
 // The replaced files wait in "vecchi" of the staging folder, where the library
 // looks for the journals a master journal names; the extracted ones in "nuovi".
-const char* const VECCHI = "vecchi";
-const char* const NUOVI = "nuovi";
-const char* const VOLUMI = "volumi";
+const char* const VECCHI = AppoggioRipristino::VECCHI;
+const char* const NUOVI = AppoggioRipristino::NUOVI;
+const char* const VOLUMI = AppoggioRipristino::VOLUMI;
 static_assert(std::string_view(vmx::VMX_FILE_PARCHEGGIATI) == ".ripristino/vecchi");
 
 // A restore runs in this process: its own files are not settled under it.
@@ -82,10 +82,11 @@ QString byte(qint64 n) {
     return QLocale(QLocale::Italian).toString(n) + " byte";
 }
 
-qint64 spazio_libero(const QString& cartella) {
+// The free space of the disk of the folder open at `fd` (`cartella` names it for a test's stand-in).
+qint64 spazio_libero(int fd, const QString& cartella) {
     if (spazio_libero_ripristino) return spazio_libero_ripristino(cartella);
-    const QStorageInfo disco(cartella);
-    return disco.isValid() ? disco.bytesAvailable() : -1;
+    struct statvfs s {};
+    return ::fstatvfs(fd, &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_frsize) : -1;
 }
 
 // The one line of a text file as the program writes it (CR LF or LF after
@@ -145,8 +146,8 @@ bool nome_ostile(const QString& nome) {
 }
 
 // The folder takes part in the library's locks only when it is a data folder.
-bool cartella_di_dati(const QString& cartella) {
-    return QFileInfo::exists(cartella + "vmx.lck");
+bool cartella_di_dati(const vmx::Cartella& dest) {
+    return vmx::tipo_voce(dest.fd(), "vmx.lck") != vmx::TipoVoce::Assente;
 }
 
 std::string percorso_std(const QString& p) {
@@ -156,11 +157,9 @@ std::string percorso_std(const QString& p) {
 // Whether two paths name one folder, however each is written: links, "..",
 // ".", another mount of it.
 bool stessa_cartella(const QString& a, const QString& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const vmx::Cartella ca = vmx::Cartella::seguendo(percorso_std(a)),
+                        cb = vmx::Cartella::seguendo(percorso_std(b));
+    return ca.aperta() && cb.aperta() && vmx::stessa_voce(ca.identita(), cb.identita());
 }
 
 bool file_regolare(const QString& percorso) {
@@ -175,8 +174,7 @@ bool file_regolare(const QString& percorso) {
 QString copia_volume(const QString& da, int cartella_fd, const std::string& nome) {
     const int in = apri_file_regolare(da);
     if (in < 0) return QStringLiteral("non è un file");
-    const int out = ::openat(cartella_fd, nome.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int out = vmx::crea_file(cartella_fd, nome);
     QString motivo;
     if (out < 0) motivo = motivo_di_sistema(errno);
     std::vector<char> blocco(1 << 20);
@@ -185,11 +183,8 @@ QString copia_volume(const QString& da, int cartella_fd, const std::string& nome
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) motivo = motivo_di_sistema(errno);
         if (n <= 0) break;
-        for (ssize_t messi = 0; messi < n && motivo.isEmpty();) {
-            const ssize_t w = ::write(out, blocco.data() + messi, size_t(n - messi));
-            if (w < 0 && errno != EINTR) motivo = motivo_di_sistema(errno);
-            if (w > 0) messi += w;
-        }
+        if (const int e = vmx::scrivi_tutto(out, std::string_view(blocco.data(), std::size_t(n))))
+            motivo = motivo_di_sistema(e);
     }
     ::close(in);
     if (out >= 0 && ::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
@@ -255,7 +250,14 @@ QString motivo_non_ripristinabile(const QString& nome, const QString& cartella) 
     // Any other file the program keeps comes from no backup, and would be read unchecked.
     QString cosa = nome_riservato(nome);
     if (cosa.isEmpty()) cosa = motivo_file_riservato(cartella + nome);
-    return cosa.isEmpty() ? QString() : cosa + ", non si ripristina";
+    if (!cosa.isEmpty()) return cosa + ", non si ripristina";
+    // Any other file comes as a year's backup takes it: a name that begins
+    // with the year's code, of plain characters (not "00101.ISD " beside the year).
+    static const QRegularExpression del_anno(QStringLiteral("^[0-9]{5}[A-Za-z0-9._-]*$"));
+    if (nome.trimmed() != nome)
+        return "il nome ha spazi all'inizio o alla fine: non è un file della cartella dei dati";
+    if (!del_anno.match(nome).hasMatch()) return "non è il nome di un file della cartella dei dati";
+    return {};
 }
 
 // ------------------------------------------------------------ the swap and its journal
@@ -276,58 +278,10 @@ std::function<QString(const VoceGiornale&)> ammessa_nel_giornale(const QString& 
     };
 }
 
-QString come_non_regolare(vmx::TipoVoce t) {
-    switch (t) {
-    case vmx::TipoVoce::Link:
-        return "è un collegamento";
-    case vmx::TipoVoce::Cartella:
-        return "è una cartella";
-    case vmx::TipoVoce::Errore:
-        return "non si può esaminare";
-    default:
-        return "è una FIFO, un dispositivo o un socket";
-    }
-}
-
-bool regolare_o_assente(vmx::TipoVoce t) {
-    return t == vmx::TipoVoce::Regolare || t == vmx::TipoVoce::Assente;
-}
-
-// Why the files a journal names cannot be put back as it says, or nothing:
-// each must be a regular file (or absent) wherever a rename would take it.
-QString non_annullabile(const vmx::Cartella& dest, const vmx::Cartella& vecchi, const vmx::Cartella& nuovi,
-                        const std::vector<VoceGiornale>& voci) {
-    for (const auto& v : voci) {
-        const std::string n = percorso_std(v.nome);
-        const vmx::TipoVoce td = vmx::tipo_voce(dest.fd(), n);
-        const vmx::TipoVoce tp = vmx::tipo_voce(v.tipo == 'N' ? nuovi.fd() : vecchi.fd(), n);
-        if (!regolare_o_assente(tp))
-            return QString(v.tipo == 'N' ? NUOVI : VECCHI) + "/" + nome_visibile(v.nome) + " " +
-                   come_non_regolare(tp) + ", non un file del ripristino";
-        if (!regolare_o_assente(td))
-            return nome_visibile(v.nome) + " " + come_non_regolare(td) + ", non un file della cartella";
-    }
-    return {};
-}
-
-// Puts back the files of the old set and removes those of the new one; false
-// when some could not be.
-bool annulla_sostituzione(const vmx::Cartella& dest, const vmx::Cartella& vecchi, const vmx::Cartella& nuovi,
-                          const std::vector<VoceGiornale>& voci) {
-    bool ok = true;
-    for (const auto& v : voci) {
-        const std::string n = percorso_std(v.nome);
-        if (v.tipo == 'N') {
-            // Moved in when it is no longer among the staged files.
-            if (vmx::tipo_voce(nuovi.fd(), n) == vmx::TipoVoce::Assente &&
-                vmx::tipo_voce(dest.fd(), n) == vmx::TipoVoce::Regolare)
-                ok = ::unlinkat(dest.fd(), n.c_str(), 0) == 0 && ok;
-        } else if (vmx::tipo_voce(vecchi.fd(), n) == vmx::TipoVoce::Regolare) {
-            ok = ::renameat(vecchi.fd(), n.c_str(), dest.fd(), n.c_str()) == 0 && ok;
-        }
-    }
-    ok = vmx::sincronizza_cartella(dest.fd()) && ok;
-    return vmx::sincronizza_cartella(vecchi.fd()) && ok;
+// How something that is not a regular file stands at a name, for the messages.
+QString come_non_regolare(vmx::TipoVoce t, const struct stat& st) {
+    return t == vmx::TipoVoce::Errore ? QStringLiteral("non si può esaminare")
+                                      : QString("è ") + vmx::natura_voce(st);
 }
 
 QString nativo(const QString& percorso) {
@@ -340,110 +294,183 @@ QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
            QChar(13) + "Il programma non lo usa e non lo tocca.";
 }
 
-// Sets the staging folder aside, as it is, and says so.
-QString messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
-                       const QString& motivo) {
+// What the user must know of the files of a staging folder set aside: which
+// come from the backup and which are of before, where the replaced ones are,
+// and that a restore left half-way must be made again. Without a journal it
+// can trust (`q` empty), the program cannot tell which are which. `dove` is
+// the folder's name beside the files (the first message gives its path):
+// the text fits the message box, which shows five lines.
+QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QString& dove,
+                       const QStringList& vecchi) {
+    const QString cr(QChar(13));
+    const QString in_vecchi = nativo(dove + "/" + VECCHI);
+    if (!q) {
+        return "Se un ripristino è stato interrotto a metà, alcuni file della cartella possono venire dal "
+               "backup e altri essere quelli di prima: in tal caso il ripristino va rifatto." +
+               (vecchi.isEmpty() ? QString()
+                                 : cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
+                                       vecchi.join(", ") + ".");
+    }
+    if (completata)
+        return "Il ripristino era terminato: i file della cartella vengono dal backup." + cr +
+               "I file di prima sono in " + in_vecchi + ".";
+    if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
+        return "Non è stato applicato: i file della cartella sono rimasti come erano.";
+    QString t = "Il ripristino è stato interrotto a metà e va rifatto.";
+    if (!q->dal_backup.isEmpty()) t += cr + "Dal backup: " + q->dal_backup.join(", ") + ".";
+    if (!q->mancanti.isEmpty()) t += cr + "Mancano: " + q->mancanti.join(", ") + ".";
+    if (!q->diversi.isEmpty()) t += cr + "Né di prima né del backup: " + q->diversi.join(", ") + ".";
+    t += cr + "Gli altri sono quelli di prima" +
+         (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
+    return t;
+}
+
+// Sets the staging folder aside, as it is, and says so in two messages: the
+// folder and why, then what is known of its files.
+QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
+                           const QString& motivo, const QuadroSostituzione* q = nullptr,
+                           bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
-    return "Giornale del ripristino messo da parte" + QString(QChar(13)) +
-           "Cartella: " + nativo(cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove)) + QChar(13) +
-           "Motivo: " + motivo + QChar(13) +
-           "Non è stato applicato: i file della cartella sono rimasti come erano.";
+    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
+    const QString cr(QChar(13));
+    return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
+                                             "mettere da parte): ")
+                            : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
+                nativo(percorso) + cr + "Motivo: " + motivo,
+            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi())};
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds
 // the folder's restore lock): a swap marked complete stays, one left half-way
-// is undone, and the folder goes. A journal that is not this folder's, names
-// what a restore does not bring, or finds a file it names as anything but a
-// regular file, is set aside with its folder and nothing is done from it;
-// anything at the name that is not the program's folder is left alone. The
-// messages say what was set aside or left alone.
+// is undone, and the folder goes. Each file is acted on only where it is the
+// one the journal recorded and stands where the journal's renames leave it;
+// a journal that is not this folder's, names what a restore does not bring,
+// or does not match the files, is set aside with its folder and nothing is
+// done from it; anything at the name that is not the program's folder is
+// left alone. The messages say what was set aside or left alone, and why.
 QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella) {
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
-    if (a.stato() == AppoggioRipristino::Stato::Assente) return {};
-    if (a.stato() == AppoggioRipristino::Stato::Estraneo) return {avviso_estraneo(cartella, a)};
+    switch (a.stato()) {
+    case AppoggioRipristino::Stato::Assente:
+        return {};
+    case AppoggioRipristino::Stato::Estraneo:
+        return {avviso_estraneo(cartella, a)};
+    case AppoggioRipristino::Stato::Dubbio:
+        return messo_da_parte(dest, cartella, a, a.motivo());
+    case AppoggioRipristino::Stato::DelProgramma:
+        break;
+    }
     std::vector<VoceGiornale> voci;
     QString motivo;
     switch (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella))) {
     case AppoggioRipristino::Giornale::Assente:
-        a.rimuovi(dest); // the swap never began
+        a.rimuovi(dest); // the swap never began, or was settled
         return {};
     case AppoggioRipristino::Giornale::Scartato:
-        return {messo_da_parte(dest, cartella, a, "il giornale " + motivo)};
+        return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
         break;
     }
-    if (!a.completato()) {
-        const vmx::Cartella vecchi(a.cartella(), VECCHI), nuovi(a.cartella(), NUOVI);
-        if (!vecchi.aperta() || !nuovi.aperta())
-            motivo = QString(vecchi.aperta() ? NUOVI : VECCHI) + " non è una cartella del ripristino";
-        else
-            motivo = non_annullabile(dest, vecchi, nuovi, voci);
-        if (!motivo.isEmpty()) return {messo_da_parte(dest, cartella, a, motivo)};
-        // Not all put back: the journal stays, for the next start to finish.
-        if (!annulla_sostituzione(dest, vecchi, nuovi, voci)) return {};
+    const bool completata = a.completato();
+    const QuadroSostituzione q = a.esamina_sostituzione(dest, voci, completata);
+    if (!q.coerente) return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
+    if (!completata && !a.annulla(dest, q, motivo)) {
+        // The journal stays: the next start looks at the files again.
+        return {"Ripristino interrotto non ancora annullato" + QString(QChar(13)) +
+                "Cartella: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + motivo +
+                QChar(13) + "Il programma riproverà al prossimo avvio."};
     }
     a.rimuovi(dest);
     return {};
 }
 
-// Swaps the staged files of `nuovi` into `dest` by renames, the replaced ones
-// kept in the staging folder's "vecchi" until the last rename; the journal,
-// written first, and every rename are on the disk before the swap is marked
-// complete. False with `errore`; `lasciato` when a failed swap could not be
-// undone whole, its journal then kept for the next start.
-bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
-                 const vmx::Cartella& nuovi, const QStringList& nomi, QString& errore, bool& lasciato) {
-    std::vector<VoceGiornale> voci;
+// A file the swap moves, as it was found: the entry each rename must move.
+struct Spostamento {
+    struct stat vecchio {};
+    struct stat nuovo {};
+};
+
+// The journal of a swap: each file it moves recorded as it stands (the
+// companion journal beside a database it replaces too). False with `errore`.
+bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const vmx::Cartella& nuovi,
+                      const QStringList& nomi, std::vector<VoceGiornale>& voci,
+                      std::vector<Spostamento>& spostamenti, QString& errore) {
     for (const QString& n : nomi) {
-        const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n));
-        if (!regolare_o_assente(t)) {
-            errore =
-                n + ": " + come_non_regolare(t) + ", non un file regolare della cartella: non si sostituisce";
+        struct stat st {};
+        const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n), &st);
+        if (t != vmx::TipoVoce::Regolare && t != vmx::TipoVoce::Assente) {
+            errore = n + ": " + come_non_regolare(t, st) +
+                     ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
-        const bool esiste = t == vmx::TipoVoce::Regolare;
         // What a crashed writer left in a replaced database's journal is rolled
         // back first, as any reader would: moved away, the journal would leave
         // the master journal that ties it to another database's looking unused.
-        if (esiste && e_database_restore(n)) vmx::VmxAnnullaGiornale(percorso_std(cartella + n));
-        voci.push_back({esiste ? 'S' : 'N', n});
+        if (t == vmx::TipoVoce::Regolare && e_database_restore(n))
+            vmx::VmxAnnullaGiornale(percorso_std(cartella + n));
+        voci.push_back({t == vmx::TipoVoce::Regolare ? 'S' : 'N', n});
         // A journal still beside a database belongs to the old file: it goes with it.
         const QString giornale = n + "-journal";
-        const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale));
+        const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale), &st);
         if (tg == vmx::TipoVoce::Regolare) {
             voci.push_back({'R', giornale});
         } else if (tg != vmx::TipoVoce::Assente) {
-            errore = giornale + ": " + come_non_regolare(tg) + ", non un file regolare della cartella";
+            errore = giornale + ": " + come_non_regolare(tg, st) + ", non un file regolare della cartella";
             return false;
         }
     }
-    if (::mkdirat(appoggio.cartella().fd(), VECCHI, 0777) != 0) {
-        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(errno);
-        return false;
-    }
-    const vmx::Cartella vecchi(appoggio.cartella(), VECCHI);
-    if (!vecchi.aperta() || !vmx::sincronizza_cartella(appoggio.cartella().fd())) {
-        errore = nativo(cartella + AppoggioRipristino::NOME + "/" + VECCHI) + ": " + motivo_di_sistema(vecchi.errore());
-        return false;
-    }
-    if (!appoggio.scrivi_giornale(voci, errore)) {
+    // Each file read whole for its digest: away from the window.
+    spostamenti.resize(voci.size());
+    esegui_in_disparte([&] {
+        for (std::size_t i = 0; i < voci.size() && errore.isEmpty(); ++i) {
+            VoceGiornale& v = voci[i];
+            const std::string n = percorso_std(v.nome);
+            if (v.tipo != 'R' &&
+                (impronta_di(nuovi.fd(), n, v.nuovo, spostamenti[i].nuovo) != Trovato::File ||
+                 v.nuovo.nomi != 1))
+                errore = v.nome + ": il file estratto non è più quello controllato";
+            else if (v.tipo != 'N' &&
+                     impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
+                errore = v.nome + ": non si può leggere";
+        }
+    });
+    return errore.isEmpty();
+}
+
+// Swaps the staged files of `nuovi` into `dest` by renames, the replaced ones
+// kept in the staging folder's "vecchi" until the last rename; the journal,
+// written first, and every rename are on the disk before the swap is marked
+// complete. Each rename moves only the file recorded. False with `errore`;
+// `lasciato` when a failed swap could not be undone whole, its journal then
+// kept for the next start.
+bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
+                 const vmx::Cartella& nuovi, const QStringList& nomi, QString& errore, bool& lasciato) {
+    std::vector<VoceGiornale> voci;
+    std::vector<Spostamento> spostamenti;
+    if (!prepara_giornale(dest, cartella, nuovi, nomi, voci, spostamenti, errore)) return false;
+    const vmx::Cartella vecchi = appoggio.crea_sottocartella(VECCHI, errore);
+    if (!vecchi.aperta() || !appoggio.scrivi_giornale(voci, errore)) {
         errore = nativo(cartella) + errore;
         return false;
     }
     int rinomine = 0;
-    const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome) {
+    const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome,
+                              const struct stat& st) {
         const std::string n = percorso_std(nome);
-        if (::renameat(da.fd(), n.c_str(), verso.fd(), n.c_str()) != 0) {
-            errore = nome + ": " + motivo_di_sistema(errno);
+        if (const int e = vmx::sposta_voce(da.fd(), n, verso.fd(), n, st)) {
+            errore = nome + ": " +
+                     (e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo sostituiva")
+                                  : motivo_di_sistema(e));
             return false;
         }
         if (dopo_rinomina_ripristino) dopo_rinomina_ripristino(++rinomine, nome);
         return true;
     };
     bool ok = true;
-    for (const auto& v : voci) {
-        if (v.tipo != 'N' && !(ok = rinomina(dest, vecchi, v.nome))) break;
-        if (v.tipo != 'R' && !(ok = rinomina(nuovi, dest, v.nome))) break;
+    for (std::size_t i = 0; i < voci.size() && ok; ++i) {
+        const VoceGiornale& v = voci[i];
+        if (v.tipo != 'N') ok = rinomina(dest, vecchi, v.nome, spostamenti[i].vecchio);
+        if (ok && v.tipo != 'R') ok = rinomina(nuovi, dest, v.nome, spostamenti[i].nuovo);
     }
     // After a power cut, a mark of completion without its renames would keep half a swap.
     if (ok && !(vmx::sincronizza_cartella(dest.fd()) && vmx::sincronizza_cartella(vecchi.fd()) &&
@@ -453,10 +480,12 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     }
     if (!ok) {
         // Undone: nothing is left for another workstation to settle.
-        if (annulla_sostituzione(dest, vecchi, nuovi, voci))
-            appoggio.togli_giornale();
-        else
-            lasciato = true;
+        QString perche;
+        const QuadroSostituzione q = appoggio.esamina_sostituzione(dest, voci, false);
+        if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) return false;
+        lasciato = true;
+        errore += "; la sostituzione non si è potuta annullare (" + perche +
+                  "): il programma la sistemerà al prossimo avvio";
         return false;
     }
     return true;
@@ -465,10 +494,10 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
 // ------------------------------------------------------------ reading the archive
 
 // A readable archive: the one named, or its volumes copied into the staging
-// folder and joined there. Empty after a failure (`errore`) or a cancel.
-QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggio,
-                           const QString& percorso_appoggio, const AvanzamentoRipristino& a, bool& annullato,
-                           QString& errore) {
+// folder's "volumi" (`volumi`, held open while the archive is read) and
+// joined there. Empty after a failure (`errore`) or a cancel.
+QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& appoggio, vmx::Cartella& volumi,
+                           const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
     if (!file_regolare(archivio)) {
         errore = archivio + ": non è un file";
@@ -491,18 +520,15 @@ QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggi
         errore = archivio + ": l'indice dell'archivio su più dischi non è valido";
         return {};
     }
-    if (::mkdirat(appoggio.fd(), VOLUMI, 0777) != 0) {
-        errore = nativo(percorso_appoggio + "/" + VOLUMI) + ": " + motivo_di_sistema(errno);
-        return {};
-    }
-    const vmx::Cartella cartella_volumi(appoggio, VOLUMI);
+    volumi = appoggio.crea_sottocartella(VOLUMI, errore);
+    if (!volumi.aperta()) return {};
     // Disk d (from 1) is copied as "disco-d".
     std::vector<std::string> copie;
     for (int d = 1; d <= dischi; ++d)
         copie.push_back("disco-" + std::to_string(d));
     // The last volume is at hand (it was named); each other one is asked for
     // when it is not beside it.
-    if (motivo = copia_volume(archivio, cartella_volumi.fd(), copie.back()); !motivo.isEmpty()) {
+    if (motivo = copia_volume(archivio, volumi.fd(), copie.back()); !motivo.isEmpty()) {
         errore = archivio + ": " + motivo;
         return {};
     }
@@ -517,17 +543,17 @@ QString archivio_leggibile(const QString& archivio, const vmx::Cartella& appoggi
                 return {};
             }
         }
-        if (motivo = copia_volume(p, cartella_volumi.fd(), copie[std::size_t(d - 1)]); !motivo.isEmpty()) {
+        if (motivo = copia_volume(p, volumi.fd(), copie[std::size_t(d - 1)]); !motivo.isEmpty()) {
             chiedi(13, 5, d, dischi);
             errore = p + ": " + motivo;
             return {};
         }
     }
-    if (!unisci_volumi(cartella_volumi.fd(), copie, "unito.zip", motivo)) {
+    if (!unisci_volumi(volumi.fd(), copie, "unito.zip", motivo)) {
         errore = archivio + ": " + motivo;
         return {};
     }
-    return percorso_appoggio + "/" + VOLUMI + "/unito.zip";
+    return QFile::decodeName(QByteArray::fromStdString(vmx::percorso_per_fd(volumi.fd(), "unito.zip")));
 }
 
 // Whether the staging folder of `dest` holds a swap left half-way that names the file.
@@ -563,7 +589,10 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     while (da_sistemare(dest, cartella, percorso.mid(barra + 1))) {
         UsoEsclusivo blocco;
         if (blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
-            sistema_ripristino_interrotto(dest, cartella);
+            // Said once the work under way returns to the user.
+            for (const QString& t : sistema_ripristino_interrotto(dest, cartella))
+                sul_thread_principale_poi(
+                    [t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
             return vmx::VMX_OK;
         }
         if (attesa.elapsed() >= vmx::VmxAttesa()) return vmx::VMX_OCCUPATO;
@@ -637,7 +666,6 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     const bool sul_posto = o.destinazione.isEmpty() || stessa_cartella(o.destinazione, o.cartella_dati);
     QString cartella = sul_posto ? o.cartella_dati : o.destinazione;
     if (!cartella.endsWith('/')) cartella += '/';
-    const bool con_blocchi = cartella_di_dati(cartella);
     ripristino_in_corso = true;
     struct FineRipristino {
         ~FineRipristino() { ripristino_in_corso = false; }
@@ -648,6 +676,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.dettaglio = nativo(cartella) + ": " + motivo_di_sistema(dest.errore());
         return r;
     }
+    const bool con_blocchi = cartella_di_dati(dest);
 
     UsoEsclusivo blocco;
     // One restore of a folder at a time; one left half-way by a crash is settled first.
@@ -680,19 +709,18 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         }
     } pulizia{dest, appoggio, lasciato};
     const QString percorso_appoggio = cartella + AppoggioRipristino::NOME;
-    if (::mkdirat(appoggio.cartella().fd(), NUOVI, 0777) != 0) {
-        r.dettaglio = nativo(percorso_appoggio + "/" + NUOVI) + ": " + motivo_di_sistema(errno);
+    const vmx::Cartella nuovi = appoggio.crea_sottocartella(NUOVI, r.dettaglio);
+    if (!nuovi.aperta()) {
+        r.dettaglio = nativo(cartella + r.dettaglio);
         return r;
     }
-    const vmx::Cartella nuovi(appoggio.cartella(), NUOVI);
 
     // The archive: its volumes joined when it spans several disks.
     QString leggibile, errore;
     bool annullato = false;
-    esegui_in_disparte([&] {
-        leggibile =
-            archivio_leggibile(o.archivio, appoggio.cartella(), percorso_appoggio, a, annullato, errore);
-    });
+    vmx::Cartella volumi;
+    esegui_in_disparte(
+        [&] { leggibile = archivio_leggibile(o.archivio, appoggio, volumi, a, annullato, errore); });
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
         r.dettaglio = errore;
@@ -716,6 +744,9 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             rifiuta(v.nome, "percorso non ammesso");
         else if (v.collegamento)
             rifiuta(v.nome, "collegamento");
+        // A device or a FIFO would come back as an empty file, wherever it lies.
+        else if (!v.cartella && !v.natura.isEmpty())
+            rifiuta(v.nome, v.natura + ", non un file");
         else if (viste.contains(v.nome))
             rifiuta(v.nome, "voce ripetuta");
         viste.insert(v.nome);
@@ -744,11 +775,16 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     std::vector<std::pair<qint64, std::string>> da_estrarre;
     QStringList nomi;
     QSet<QString> nomi_minuscoli;
-    const qint64 libero = spazio_libero(percorso_appoggio);
     qint64 occupato = 0;
     for (const auto& v : voci) {
-        if (v.cartella || !v.nome.startsWith(prefisso)) continue;
-        const QString nome = v.nome.mid(prefisso.size());
+        if (!v.nome.startsWith(prefisso)) continue;
+        QString nome = v.nome.mid(prefisso.size());
+        // The folders on the way to the data folder are no entries of it; a folder inside it is.
+        if (v.cartella) {
+            if (nome.endsWith('/')) nome.chop(1);
+            if (!nome.isEmpty()) rifiuta(nome, "una cartella, non un file");
+            continue;
+        }
         if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome)) continue;
         // In place the registry copy just made stays, and the registry is kept unless asked for.
         if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
@@ -764,19 +800,24 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         if (const QString motivo = motivo_non_ripristinabile(nome, cartella); !motivo.isEmpty())
             rifiuta(nome, motivo);
         // Sizes are known before anything is extracted: an entry larger than
-        // what an installation holds, or than the disk has room for, is refused first.
+        // what an installation holds is refused first.
         const qint64 massimo = testo ? MASSIMO_TESTO : MASSIMO_DATABASE;
         occupato += v.dimensione;
         if (v.dimensione > massimo)
             rifiuta(nome, byte(v.dimensione) + ", più di quanto un file del programma possa contenere (" +
                               byte(massimo) + ")");
-        else if (libero >= 0 && occupato > libero)
-            rifiuta(nome, byte(v.dimensione) + ", più dello spazio libero sul disco (" + byte(libero) + ")");
         nomi << nome;
         da_estrarre.push_back({v.indice, percorso_std(nome)});
     }
     if (r.esito == EsitoRipristino::Rifiutato) return r;
     if (nomi.isEmpty()) return r;
+    // All of them are extracted before the swap: their sum must fit.
+    if (const qint64 libero = spazio_libero(appoggio.cartella().fd(), percorso_appoggio);
+        libero >= 0 && occupato > libero) {
+        r.dettaglio = nativo(cartella) + ": i file da ripristinare occupano " + byte(occupato) +
+                      " in tutto, più dello spazio libero sul disco (" + byte(libero) + ")";
+        return r;
+    }
 
     // Nothing is replaced under a workstation that has it open.
     QStringList database;
@@ -805,7 +846,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             // Each must hold the catalogue and the files its name calls for: an
             // empty or cut entry reads as an empty database.
             const std::int16_t st = vmx::VmxVerificaDatabase(
-                percorso_std(percorso_appoggio + "/" + NUOVI + "/" + n), file_del_database(n), testo);
+                vmx::percorso_per_fd(nuovi.fd(), percorso_std(n)), file_del_database(n), testo);
             if (st != vmx::VMX_OK)
                 danneggiati << n + ": " +
                                    (testo.empty() ? motivo_database(st, nuovi.fd(), n)
@@ -827,20 +868,28 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     return r;
 }
 
-void completa_ripristino_interrotto(const QString& cartella_arg) {
+bool completa_ripristino_interrotto(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
     if (!dest.aperta() ||
         vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente)
-        return;
+        return true;
     QStringList avvisi;
-    {
-        // A restore running at another workstation holds this lock: its folder stays.
-        UsoEsclusivo blocco;
-        if (cartella_di_dati(cartella) && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) return;
+    if (cartella_di_dati(dest)) {
+        // A restore running at another workstation holds this lock: its folder
+        // stays, and it holds the files it replaces until it ends. A folder
+        // where the lock cannot be taken at all (one that cannot be written)
+        // has no restore running: its staging folder waits for a start that can.
+        const std::string blocco = percorso_std(cartella + BLOCCO_RIPRISTINO);
+        const std::int16_t st = vmx::VmxEsclusivo(blocco);
+        if (st != vmx::VMX_OK) return st != vmx::VMX_IN_USO;
+        avvisi = sistema_ripristino_interrotto(dest, cartella);
+        vmx::VmxRilasciaEsclusivo(blocco);
+    } else {
         avvisi = sistema_ripristino_interrotto(dest, cartella);
     }
     for (const QString& t : avvisi)
         messaggio(t, 48, "Errore durante operazione sugli archivi");
+    return true;
 }

@@ -73,13 +73,15 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 
 // Completes (when its last rename was done) or undoes a restore a crash
 // interrupted in `cartella`, and clears its staging folder. Run before the
-// data files are opened; a restore running at another workstation is left
-// alone. A staging folder or journal that is not the program's is left
-// alone or set aside, and said with a message naming it.
-void completa_ripristino_interrotto(const QString& cartella);
+// data files are opened. A staging folder or journal that is not the
+// program's, or does not match the files it names, is left alone or set
+// aside, and said with a message naming it and what became of the files.
+// False, and nothing done, while a restore runs at another workstation.
+bool completa_ripristino_interrotto(const QString& cartella);
 
 // For tests: called after each rename of the swap with its count and the
-// file renamed, so that a test can end the process there as a crash would.
+// file renamed, so that a test can end the process there as a crash would
+// (and passo_ripristino, before each step of settling or clearing it).
 extern std::function<void(int, const QString&)> dopo_rinomina_ripristino;
 // For tests: the free space of the disk of a folder, in place of the system's.
 extern std::function<qint64(const QString&)> spazio_libero_ripristino;

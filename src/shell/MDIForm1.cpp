@@ -164,15 +164,16 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     imposta_date(data_di_oggi());
     file_guida = cartella_programma + "/condo.html";
 
-    if (!apri_registro()) {
+    if (const EsitoRegistro registro = apri_registro(); registro != EsitoRegistro::Aperto) {
         utente().clessidra(false);
         if (splash) splash->close();
-        messaggio("Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete "
-                  "verificare "
-                  "il percorso, inserito nei parametri, della directory di Velmora 7 sul server e verificare "
-                  "che sia "
-                  "stata effettuata la condivisione e che il disco rigido del server sia connesso alla rete.",
-                  16, "");
+        // A restore elsewhere was said as it is; anything else may be the shared folder.
+        if (registro == EsitoRegistro::NonAperto)
+            messaggio("Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete "
+                      "verificare il percorso, inserito nei parametri, della directory di Velmora 7 sul server e "
+                      "verificare che sia stata effettuata la condivisione e che il disco rigido del server sia "
+                      "connesso alla rete.",
+                      16, "");
         return false;
     }
     leggi_parametri(109, 110, 111);

@@ -4,11 +4,17 @@
 #include "ripristino.h"
 #include "stampanti.h"
 
-bool apri_registro() {
+EsitoRegistro apri_registro() {
     // A restore a crash interrupted is completed or undone before any file is opened.
-    completa_ripristino_interrotto(cartella_dati);
+    if (!completa_ripristino_interrotto(cartella_dati)) {
+        messaggio(
+            "Un ripristino degli archivi è in corso su un'altra postazione: il programma si potrà avviare "
+            "quando sarà terminato.",
+            48, "");
+        return EsitoRegistro::RipristinoAltrove;
+    }
     apri_condo();
-    return stato_archivi == 0;
+    return stato_archivi == 0 ? EsitoRegistro::Aperto : EsitoRegistro::NonAperto;
 }
 
 void chiudi_archivi_uscita() {

@@ -9,8 +9,11 @@
 
 #include "archivi.h"
 
-// Opens the registry for the whole run (its failure already reported); true on status 0.
-bool apri_registro();
+// Opens the registry for the whole run, its failure already reported: a
+// data-file error, or a restore under way at another workstation (which
+// holds the files until it ends).
+enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove };
+EsitoRegistro apri_registro();
 // Closes the registry and the counters file at the exit, each reported.
 void chiudi_archivi_uscita();
 // The current condominium's name, as the choice read it.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -295,6 +296,99 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
         return e;
     }
     return sincronizza_cartella(cartella_fd) ? 0 : errno;
+}
+
+// ------------------------------------------------------------ moving and removing what the program made
+
+bool di_altri(const struct stat& st) {
+    return st.st_uid != ::geteuid();
+}
+
+bool scrivibile_da_altri(const struct stat& st) {
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool stessa_voce(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int crea_cartella(int cartella_fd, const std::string& nome) {
+    if (!nome_semplice(nome)) return EINVAL;
+    return ::mkdirat(cartella_fd, nome.c_str(), 0755) == 0 ? 0 : errno;
+}
+
+int crea_file(int cartella_fd, const std::string& nome, int flags, mode_t modo) {
+    if (!nome_semplice(nome)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::openat(cartella_fd, nome.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    modo);
+}
+
+int scrivi_tutto(int fd, std::string_view dati) {
+    for (std::size_t fatti = 0; fatti < dati.size();) {
+        const ssize_t n = ::write(fd, dati.data() + fatti, dati.size() - fatti);
+        if (n < 0 && errno != EINTR) return errno;
+        if (n > 0) fatti += std::size_t(n);
+    }
+    return 0;
+}
+
+namespace {
+// A rename that never replaces: on a disk that cannot refuse to (a network
+// share answers EINVAL), the name is looked at first.
+int rinomina_senza_sostituire(int da_fd, const char* da, int a_fd, const char* a) {
+    if (::renameat2(da_fd, da, a_fd, a, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    if (::faccessat(a_fd, a, F_OK, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return EEXIST;
+    return ::renameat(da_fd, da, a_fd, a) == 0 ? 0 : errno;
+}
+
+bool e_la_voce(int cartella_fd, const std::string& nome, const struct stat& attesa) {
+    struct stat st {};
+    return ::fstatat(cartella_fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && stessa_voce(st, attesa);
+}
+} // namespace
+
+int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa) {
+    if (!nome_semplice(da) || !nome_semplice(a)) return EINVAL;
+    struct stat st {};
+    if (::fstatat(da_fd, da.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!stessa_voce(st, attesa)) return ESTALE;
+    if (const int e = rinomina_senza_sostituire(da_fd, da.c_str(), a_fd, a.c_str())) return e;
+    if (e_la_voce(a_fd, a, attesa)) return 0;
+    // Swapped between the look and the move: the other entry goes back where it was.
+    rinomina_senza_sostituire(a_fd, a.c_str(), da_fd, da.c_str());
+    return ESTALE;
+}
+
+int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {
+    if (!nome_semplice(nome)) return EINVAL;
+    struct stat st {};
+    if (::fstatat(cartella_fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!stessa_voce(st, atteso) || S_ISDIR(st.st_mode)) return ESTALE;
+    return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+int togli_cartella_vuota(int cartella_fd, const std::string& nome) {
+    if (!nome_semplice(nome)) return EINVAL;
+    return ::unlinkat(cartella_fd, nome.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+int crea_senza_nome(int cartella_fd, mode_t modo) {
+    return ::openat(cartella_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, modo);
+}
+
+int dai_nome(int fd, int cartella_fd, const std::string& nome) {
+    if (!nome_semplice(nome)) return EINVAL;
+    const std::string proprio = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, proprio.c_str(), cartella_fd, nome.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+std::string percorso_per_fd(int cartella_fd, const std::string& nome) {
+    return "/proc/self/fd/" + std::to_string(cartella_fd) + "/" + nome;
 }
 
 } // namespace vmx

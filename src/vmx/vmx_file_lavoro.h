@@ -9,6 +9,7 @@
 // Nothing here deletes or renames through a link.
 
 #include <cstddef>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -110,5 +111,62 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
 
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);
+
+// ------------------------------------------------------------ moving and removing what the program made
+// A restore and a copy move files between the data folder and folders of
+// their own, and remove what they made. Each step acts on the very entry
+// the caller examined (its device and inode), never through a link, never
+// over something else; and where the program would act for someone, it
+// first judges who owns the file and who else can write it.
+
+// Whether an account other than the one running the program owns it.
+bool di_altri(const struct stat& st);
+// Whether another account can write it (a group or other write bit): a
+// folder anyone else may add to or take from, a file anyone else may change.
+bool scrivibile_da_altri(const struct stat& st);
+// Whether two descriptions are of one entry (device and inode).
+bool stessa_voce(const struct stat& a, const struct stat& b);
+
+// Makes the folder `nome` in the folder, which only this account can write
+// (0755, less the umask). 0, or the errno (EEXIST when anything stands at the name).
+int crea_cartella(int cartella_fd, const std::string& nome);
+
+// Makes the new regular file `nome` in the folder (never through a link,
+// never over anything) and opens it for writing (`flags` O_WRONLY or
+// O_RDWR). The descriptor, or -1 with errno.
+int crea_file(int cartella_fd, const std::string& nome, int flags = O_WRONLY, mode_t modo = 0644);
+
+// Writes all of `dati` at the descriptor's position. 0, or the errno.
+int scrivi_tutto(int fd, std::string_view dati);
+
+// Moves the entry `da` of one folder to the name `a` of another (or of the
+// same, on one disk) only when `da` is the very entry `attesa` and nothing
+// stands at `a`; it is looked at again where it landed and, when another
+// entry was moved meanwhile, put back. 0, or the errno: ESTALE when `da` is
+// not `attesa`, EEXIST when `a` is taken.
+int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa);
+
+// Removes the file `nome` of the folder only when it is the file `atteso`
+// (device and inode, as the caller found it through its descriptor) and
+// not a folder. 0 (also when nothing is there), or the errno (ESTALE when
+// another entry stands at the name).
+int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso);
+
+// Removes the empty folder `nome`. 0 (also when it is gone), or the errno.
+int togli_cartella_vuota(int cartella_fd, const std::string& nome);
+
+// A new file of the folder without a name (it vanishes when the program
+// ends before it is given one), open for reading and writing; -1 with errno
+// where the disk cannot make one (a network share), and the caller makes a
+// hidden name instead.
+int crea_senza_nome(int cartella_fd, mode_t modo = 0644);
+// Gives the file without a name its name `nome` in the folder, never over
+// anything (EEXIST). 0, or the errno.
+int dai_nome(int fd, int cartella_fd, const std::string& nome);
+
+// A path that reaches `nome` through the folder's descriptor, for a library
+// that opens a file by name: a link put at the folder's own path meanwhile
+// does not take it elsewhere.
+std::string percorso_per_fd(int cartella_fd, const std::string& nome);
 
 } // namespace vmx

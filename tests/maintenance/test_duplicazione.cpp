@@ -5,15 +5,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DUPLICA.h"
 #include "archivi.h"
 #include "cancellazione.h"
 #include "contesto.h"
 #include "duplicazione.h"
-#include "file_sicuri.h"
 #include "fixture_manutenzione.h"
 #include "gestioni.h"
+#include "nomi_riservati_prova.h"
 #include "password.h"
 #include "postazione_prova.h"
 #include "registro_condomini.h"
@@ -190,23 +193,39 @@ TEST_F(Duplicazione, LaFinestra) {
     EXPECT_EQ(u.clessidra_livello, 0);
 }
 
-// A link planted at the hidden names the copies will take (they are
-// predictable: the process number and a count) is never written through:
-// the file it leads to stays as it was.
-TEST_F(Duplicazione, UnCollegamentoAlNomeNascostoNonSiAttraversa) {
+// What stands at the names the copies will take (a link to a file outside,
+// a dangling link, a FIFO) is never written through nor replaced: the slot
+// is passed over or the duplication refused, the file the link leads to
+// stays as it was, and what was planted stays where it is. Nothing hidden
+// is left behind.
+TEST_F(Duplicazione, NullaDiCioCheStaAiNomiDelleCopieSiAttraversaOSiSostituisce) {
+    alarm(60); // a copy that waits on the FIFO ends the test here
     QTemporaryDir fuori;
     const QString bersaglio = fuori.path() + "/prezioso";
     scrivi_tutto(bersaglio, "non toccare");
-    // The next names of the count, for both copies.
-    const QString prossimo = nome_temporaneo(cartella_dati + "002.ISD");
-    const int barra = prossimo.lastIndexOf('-');
-    const int n = prossimo.mid(barra + 1).chopped(4).toInt();
-    for (const char* db : {"002.ISD", "00201.ISD"})
-        for (int i = 1; i <= 4; ++i)
-            ASSERT_TRUE(QFile::link(bersaglio, cartella_dati + "." + db + "." +
-                                                   QString::number(QCoreApplication::applicationPid()) + "-" +
-                                                   QString::number(n + i) + ".tmp"));
-    EXPECT_EQ(duplica_condominio("Aurora bis"), EsitoDuplicazione::Fallito);
-    EXPECT_TRUE(leggi_tutto(bersaglio) == "non toccare");
-    EXPECT_FALSE(esiste("002.ISD"));
+    const std::function<void(const QString&)> piante[] = {
+        [&](const QString& f) { ASSERT_TRUE(QFile::link(bersaglio, f)); },
+        [&](const QString& f) { ASSERT_TRUE(QFile::link(fuori.path() + "/nessuno", f)); },
+        [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0); },
+    };
+    const int attesa = vmx::VmxAttesa();
+    vmx::VmxImpostaAttesa(200);
+    int n = 0;
+    for (const QString& suffisso : {".ISD", "01.ISD"})
+        for (const auto& pianta : piante) {
+            const QString slot = trova_slot_libero(), db = slot + suffisso;
+            SCOPED_TRACE(db.toStdString() + " " + std::to_string(n));
+            pianta(cartella_dati + db);
+            const auto piantato = impronte_cartella(cartella_dati)[db];
+            QString codice;
+            const EsitoDuplicazione e = duplica_condominio("Aurora " + QString::number(++n), &codice);
+            EXPECT_TRUE(e == EsitoDuplicazione::Fallito ||
+                        (e == EsitoDuplicazione::Duplicato && codice != slot));
+            EXPECT_TRUE(leggi_tutto(bersaglio) == "non toccare");
+            EXPECT_EQ(impronte_cartella(cartella_dati)[db], piantato);
+            ASSERT_TRUE(QFile::remove(cartella_dati + db));
+        }
+    vmx::VmxImpostaAttesa(attesa);
+    EXPECT_TRUE(file_nascosti().isEmpty());
+    alarm(0);
 }

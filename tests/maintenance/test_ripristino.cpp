@@ -1,8 +1,10 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include "BACK2.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
+#include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "backup.h"
 #include "commit_interrotto.h"
@@ -368,6 +371,49 @@ TEST_F(Ripristino, VociRipetuteTestiNonValidiEFileCheNonSiRipristinano) {
     EXPECT_EQ(leggi_tutto(cartella_dati + "www"), "Condominio Borea\r\n");
 }
 
+// Entries that are no files (a FIFO, a device, a folder inside the data
+// folder, a link) or whose name is none of the data folder's kinds (the
+// year's name with a blank after it) refuse the archive, each named; the
+// data folder stays byte for byte.
+TEST_F(Ripristino, LeVociCheNonSonoFileDellaCartellaSiRifiutano) {
+    const QByteArray condominio = leggi_tutto(cartella_dati + "001.ISD");
+    scrivi_tutto(altrove.path() + "/condominio", condominio);
+    struct Caso {
+        const char* nome;
+        QString voce;
+        unsigned modo; // the Unix type and permissions the archive gives it
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {"FIFO", voce("00101XX.dat"), 0010644, "00101XX.dat: una FIFO, non un file"},
+        {"dispositivo", voce("00101YY.dat"), 0020644, "00101YY.dat: un dispositivo, non un file"},
+        {"cartella", voce("00101ZZ") + "/", 0040755, "00101ZZ: una cartella, non un file"},
+        {"collegamento", voce("00102.ISD"), 0120777, "00102.ISD: collegamento"},
+        {"spazio in fondo", voce("00101.ISD "), 0100644,
+         "00101.ISD : il nome ha spazi all'inizio o alla fine: non è un file della cartella dei dati"},
+        {"altro nome", voce("lettera.txt"), 0100644,
+         "lettera.txt: non è il nome di un file della cartella dei dati"},
+    };
+    const auto prima = impronte_cartella(cartella_dati);
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString zip = altrove.path() + "/tipo" + QString::number(++n) + ".zip";
+        ASSERT_TRUE(esegui_python(
+            "import zipfile,sys\n"
+            "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+            "z.writestr(sys.argv[2],open(sys.argv[3],'rb').read())\n"
+            "i=zipfile.ZipInfo(sys.argv[4])\n"
+            "i.external_attr=int(sys.argv[5],8)<<16\n"
+            "z.writestr(i,b'' if sys.argv[4].endswith('/') else b'dati')\nz.close()\n",
+            {zip, voce("001.ISD"), altrove.path() + "/condominio", c.voce, QString::number(c.modo, 8)}));
+        const RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, EsitoRipristino::Rifiutato);
+        EXPECT_EQ(r.file, QStringList{c.motivo});
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+    }
+}
+
 // Sizes are checked before anything is extracted: an entry larger than a file
 // of the program can be (a few megabytes of archive declaring gigabytes), or
 // than the disk has room for, refuses the archive; an entry that inflates
@@ -385,10 +431,16 @@ TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
     spazio_libero_ripristino = [](const QString&) { return qint64(1000); };
     const RisultatoRipristino pieno = ripristina_qui(zip);
     spazio_libero_ripristino = nullptr;
-    EXPECT_EQ(pieno.esito, EsitoRipristino::Rifiutato);
-    ASSERT_FALSE(pieno.file.isEmpty());
-    EXPECT_TRUE(pieno.file[0].contains(", più dello spazio libero sul disco (1.000 byte)"))
-        << pieno.file[0].toStdString();
+    // The sum of the entries is what must fit, and what is said.
+    qint64 somma = 0;
+    for (const QString& f :
+         file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false)))
+        somma += QFileInfo(f).size();
+    EXPECT_EQ(pieno.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(pieno.dettaglio, QDir::toNativeSeparators(cartella_dati) +
+                                   ": i file da ripristinare occupano " +
+                                   QLocale(QLocale::Italian).toString(somma) +
+                                   " byte in tutto, più dello spazio libero sul disco (1.000 byte)");
     EXPECT_TRUE(percentuali.isEmpty());
 
     const RisultatoRipristino bugiardo = ripristina_qui(
@@ -484,6 +536,133 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
             << "stopped after rename " << fermata << ": " << come_vecchi << " old, " << come_nuovi << " new";
         riapri_contesto();
     }
+}
+
+// A swap killed half-way whose old year was changed afterwards cannot be
+// undone: its folder is set aside and the user is told which files come
+// from the backup, which are of before, which are missing, where the old
+// ones are, and that the restore must be made again.
+TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
+    // The year swapped (two renames), its date file moved out (the third).
+    ASSERT_EQ(in_figlio([&] {
+                  apri_condo();
+                  dopo_rinomina_ripristino = [](int n, const QString&) {
+                      if (n == 3) ::kill(::getpid(), SIGKILL);
+                  };
+                  ripristina_qui(zip);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
+    scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
+    chiudi_archivi_di_prova();
+    completa_ripristino_interrotto(cartella_dati);
+    const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+    const QChar cr(13);
+    EXPECT_EQ(u.testi(),
+              (QStringList{
+                  "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                      "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                  "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
+                      "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
+                      "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+    EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
+    EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
+                QCryptographicHash::hash(voce_unzip(zip, voce("00101.ISD")), QCryptographicHash::Sha256));
+    riapri_contesto();
+}
+
+// A restore killed at each step of clearing its finished staging folder, and
+// a start killed at each step of settling one (a swap left half-way, or one
+// complete whose folder was not yet cleared): the next start finishes the
+// work without a word, the files are the whole old set or the whole new one,
+// and the next restore is done.
+TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
+    const QString zip = archivio_dell_anno();
+    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    std::map<QString, QByteArray> nuovi;
+    for (const QString& n : nomi)
+        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    int cambi = 0;
+    // The folder changed since the backup: the old set.
+    const auto vecchi = [&] {
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        std::map<QString, QByteArray> v;
+        for (const QString& n : nomi)
+            v[n] = impronta(cartella_dati + n);
+        return v;
+    };
+    const auto ripristino = [&] {
+        apri_condo();
+        ripristina_qui(zip);
+    };
+    // Runs `lavoro` in a process ended at the `passo`-th step of settling or
+    // clearing a staging folder (or after a rename, with `rinomina`): true when it was ended.
+    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0) {
+        chiudi_archivi_di_prova();
+        const int esito = in_figlio([&] {
+            int contati = 0;
+            passo_ripristino = [&](const QString&) {
+                if (++contati == passo) ::kill(::getpid(), SIGKILL);
+            };
+            dopo_rinomina_ripristino = [rinomina](int n, const QString&) {
+                if (n == rinomina) ::kill(::getpid(), SIGKILL);
+            };
+            lavoro();
+            return 0;
+        });
+        EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
+        return esito == 128 + SIGKILL;
+    };
+    // The start after it: no word, no staging folder, one whole set.
+    const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
+        SCOPED_TRACE(dove);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_EQ(
+            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{});
+        for (const QString& n : nomi) {
+            EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
+            if (n.endsWith(".ISD")) EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+        }
+        riapri_contesto();
+    };
+    int passi = 0;
+    for (int k = 1;; ++k) {
+        vecchi();
+        const bool fermato = ucciso(k, ripristino);
+        sistemato(nuovi, "ripristino fermato al passo " + std::to_string(k) + " della pulizia");
+        if (!fermato) break;
+        passi = k;
+    }
+    EXPECT_GT(passi, 8) << "the journal, the mark, each old file, the folders, the identity";
+    struct Stato {
+        const char* nome;
+        int passo, rinomina;
+        bool completo;
+    };
+    for (const Stato& st : {Stato{"a metà", 0, 5, false}, Stato{"completo", 1, 0, true}}) {
+        int fermate = 0;
+        for (int k = 1;; ++k) {
+            const auto prima = vecchi();
+            ASSERT_TRUE(ucciso(st.passo, ripristino, st.rinomina));
+            const bool fermato = ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); });
+            sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
+                                                       std::to_string(k) + " su un ripristino " + st.nome);
+            if (!fermato) break;
+            ++fermate;
+        }
+        EXPECT_GT(fermate, st.completo ? 8 : 12) << st.nome;
+    }
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
 }
 
 // The data folder named as the other folder (as it is, through "…/Temp/..",
@@ -875,6 +1054,9 @@ TEST_F(Ripristino, UnArchivioIllegibileNonRipristinaNulla) {
 
 namespace {
 
+// An account no one uses here, for the files "another account" owns.
+constexpr uid_t ALTRO_UTENTE = 54321;
+
 // Removes what a test planted at `nome` in `cartella`, never through a link.
 void togli(const QString& cartella, const QString& nome) {
     const vmx::Cartella c = vmx::Cartella::seguendo(QFile::encodeName(cartella).toStdString());
@@ -882,15 +1064,58 @@ void togli(const QString& cartella, const QString& nome) {
     EXPECT_EQ(vmx::rimuovi_albero(c.fd(), QFile::encodeName(nome).toStdString()), 0) << nome.toStdString();
 }
 
+// What a journal records of a file (size, digest, owner, mode, names), as
+// the program writes it; a record of nothing real when `file` is empty.
+QByteArray impronta_giornale(const QString& file) {
+    if (file.isEmpty()) return "4:" + QByteArray(64, '0') + ":0:644:1";
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return QByteArray::number(qint64(st.st_size)) + ":" + impronta(file).toHex() + ":" +
+           QByteArray::number(st.st_uid) + ":" + QByteArray::number(st.st_mode & 07777, 8) + ":" +
+           QByteArray::number(qulonglong(st.st_nlink));
+}
+
+// A line of a journal: the file moved out (S, R) and the one moved in (N, S), recorded.
+QByteArray riga(char tipo, const QByteArray& nome, const QString& vecchio = {}, const QString& nuovo = {}) {
+    QByteArray r = QByteArray(1, tipo) + "\t" + nome;
+    if (tipo != 'N') r += "\t" + impronta_giornale(vecchio);
+    if (tipo != 'R') r += "\t" + impronta_giornale(nuovo);
+    return r + "\n";
+}
+
+enum class Testata { Propria, AltraIdentita, Versione2 };
+
 // A staging folder as a restore makes it (its identity, "vecchi", "nuovi")
-// whose journal holds the lines given, under the folder's identity or another.
-void appoggio_con_giornale(const QString& cartella, const QByteArray& righe, bool altra_identita = false) {
+// whose journal holds the lines given, under the folder's own heading (its
+// identity, tied to it and to `cartella`), another identity's, or the heading
+// of the program's earlier journals.
+void appoggio_con_giornale(const QString& cartella, const QByteArray& righe, Testata t = Testata::Propria) {
     const QByteArray id = "0123456789abcdef0123456789abcdef";
     ASSERT_TRUE(QDir().mkpath(cartella + ".ripristino/vecchi"));
     ASSERT_TRUE(QDir().mkpath(cartella + ".ripristino/nuovi"));
     scrivi_tutto(cartella + ".ripristino/identita", "VELMORA-APPOGGIO 1 " + id + "\n");
-    scrivi_tutto(cartella + ".ripristino/giornale",
-                 "VELMORA-RIPRISTINO 2 " + (altra_identita ? QByteArray(32, 'f') : id) + "\n" + righe);
+    struct stat a {
+    }, c{};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella + ".ripristino").constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(cartella).constData(), &c), 0);
+    const QByteArray testata =
+        t == Testata::Versione2
+            ? "VELMORA-RIPRISTINO 2 " + id
+            : "VELMORA-RIPRISTINO 3 " + (t == Testata::AltraIdentita ? QByteArray(32, 'f') : id) + " " +
+                  QByteArray::number(qulonglong(a.st_ino)) + " " + QByteArray::number(qulonglong(c.st_ino));
+    scrivi_tutto(cartella + ".ripristino/giornale", testata + "\n" + righe);
+}
+
+// Gives everything under `percorso` to another account.
+void di_un_altro(const QString& percorso) {
+    QDirIterator it(percorso, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList tutti{percorso};
+    while (it.hasNext())
+        tutti << it.next();
+    for (const QString& f : tutti)
+        ASSERT_EQ(::lchown(QFile::encodeName(f).constData(), ALTRO_UTENTE, ALTRO_UTENTE), 0)
+            << f.toStdString();
 }
 
 // The fingerprints with the entries under `da` named under `a`.
@@ -907,33 +1132,58 @@ std::map<QString, QByteArray> spostate(const std::map<QString, QByteArray>& m, c
 // What stands at the staging folder's name, or in it, in a folder others can
 // write (a shared data folder, an alternative folder): links to another
 // installation, to the data folder, to a device; a FIFO; a file; a user's
-// folder; the program's folder with a journal that is a FIFO or a link, names
-// "..", an absolute path, a file no restore brings, or belongs to another
-// staging folder; its "vecchi" or "nuovi" or an old file a link. At a start,
-// at a restore in place and at a restore into another folder: nothing outside
-// the folder changes, the data files stay whole, nothing waits on the FIFO,
-// and a message names what was left alone or set aside. What is not the
-// program's folder is left alone (a restore waits until it is gone); the
-// program's folder with a journal it cannot trust is set aside with it.
+// folder; another account's staging folder, whole and with a journal that
+// would delete the year or put another file in its place (in a folder with
+// the sticky bit too); the program's folder with a journal that is a FIFO or
+// a link, names "..", an absolute path, a file no restore brings, belongs
+// to another staging folder or was copied from another installation's, is
+// of the program's earlier format, or was edited to stay valid (a line added
+// or taken out, "S" made "N"); its "vecchi" or "nuovi" or an old file a
+// link; an old file that is a second name of another installation's year,
+// or was replaced after the restore was killed. At a start, at a restore in
+// place and at a restore into another folder: nothing outside the folder
+// changes, the data files stay whole and as they were owned, nothing waits
+// on the FIFO, and a message names what was left alone or set aside. What
+// is not the program's folder, or is another account's, is left alone (a
+// restore waits until it is gone); the program's folder with a journal it
+// cannot trust, or files that are not the ones it recorded, is set aside.
 TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
-    alarm(180); // a start or a restore that waits on a FIFO ends the test here
+    alarm(240); // a start or a restore that waits on a FIFO ends the test here
     const QString zip = archivio_dell_anno();
-    QTemporaryDir altra_dir, alt_dir;
-    const QString altra = altra_dir.path() + "/", alt = alt_dir.path() + "/";
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir altra_dir, alt_dir, copiata_dir;
+    const QString altra = altra_dir.path() + "/", alt = alt_dir.path() + "/",
+                  copiata = copiata_dir.path() + "/";
     for (const QString& n : {"condo.ISD", "00101.ISD", "vmx.lck"})
         ASSERT_TRUE(QFile::copy(cartella_dati + n, altra + n));
     ASSERT_TRUE(QDir().mkpath(altra + "sotto"));
     scrivi_tutto(altra + "sotto/lettera.txt", "di un altro");
     // A journal of the staging folder's identity, kept outside it.
-    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 2 0123456789abcdef0123456789abcdef\nN\t00101.ISD\n");
+    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 3 0123456789abcdef0123456789abcdef 1 1\n" +
+                                         riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
+    // Another installation's staging folder, whole: its journal would remove this year.
+    appoggio_con_giornale(copiata, riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
+    const QString anno = cartella_dati + "00101.ISD", bk = cartella_dati + "00101BK.DAT";
     const QByteArray dati = QDir::cleanPath(cartella_dati).toUtf8(), fuori = altra.toUtf8();
     struct Scena {
         const char* nome;
         std::function<void(const QString& f)> pianta;
-        bool del_programma; // set aside with its journal, rather than left alone
+        bool del_programma;     // set aside with its journal, rather than left alone
+        bool solo_root = false; // files of another account
     };
     const auto collega = [](const QString& a, const QString& f) {
         ASSERT_TRUE(QFile::link(a, f + ".ripristino"));
+    };
+    // The year's old file, as a swap killed after its renames leaves it in "vecchi".
+    const auto vecchio = [](const QString& f, const QString& nome, const QByteArray& dati) {
+        EXPECT_TRUE(QDir().mkpath(f + ".ripristino/vecchi"));
+        scrivi_tutto(f + ".ripristino/vecchi/" + nome, dati);
+        return f + ".ripristino/vecchi/" + nome;
+    };
+    // The data folder's files a scene's journal names, in the other folder too.
+    const auto con_file = [&](const QString& f, const QStringList& nomi) {
+        for (const QString& n : nomi)
+            if (!QFileInfo::exists(f + n)) ASSERT_TRUE(QFile::copy(cartella_dati + n, f + n));
     };
     const Scena scene[] = {
         {"collegamento a un'altra installazione", [&](const QString& f) { collega(altra, f); }, false},
@@ -951,68 +1201,157 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
              scrivi_tutto(f + ".ripristino/giornale", "VELMORA-RIPRISTINO 1\nN\tcondo.ISD\nN\t00101.ISD\n");
          },
          false},
+        {"di un altro utente, N dell'anno",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno));
+             di_un_altro(f + ".ripristino");
+         },
+         false, true},
+        {"di un altro utente, S dell'anno con un altro file in vecchi",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('S', "00101.ISD", vecchio(f, "00101.ISD", "HACKED!! 2026"), anno));
+             di_un_altro(f + ".ripristino");
+         },
+         false, true},
+        {"di un altro utente, in una cartella con lo sticky bit",
+         [&](const QString& f) {
+             ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 01777), 0);
+             const QString v = vecchio(f, "00101.ISD", "HACKED!! 2026");
+             ASSERT_EQ(::chmod(QFile::encodeName(v).constData(), 0666), 0);
+             appoggio_con_giornale(f, riga('S', "00101.ISD", v, anno));
+             di_un_altro(f + ".ripristino");
+         },
+         false, true},
         {"giornale FIFO",
-         [](const QString& f) {
-             appoggio_con_giornale(f, "N\t00101.ISD\n");
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno));
              QFile::remove(f + ".ripristino/giornale");
              ASSERT_EQ(::mkfifo(QFile::encodeName(f + ".ripristino/giornale").constData(), 0600), 0);
          },
          true},
         {"giornale collegamento",
          [&](const QString& f) {
-             appoggio_con_giornale(f, "N\t00101.ISD\n");
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno));
              QFile::remove(f + ".ripristino/giornale");
              ASSERT_TRUE(QFile::link(altra + "giornale", f + ".ripristino/giornale"));
          },
          true},
         {"giornale con ..",
          [&](const QString& f) {
-             appoggio_con_giornale(f, "N\t" + QDir(f).relativeFilePath(altra + "condo.ISD").toUtf8() +
-                                          "\nS\t../" + QFileInfo(QDir::cleanPath(f)).fileName().toUtf8() +
-                                          "/00101.ISD\n");
+             appoggio_con_giornale(
+                 f, riga('N', QDir(f).relativeFilePath(altra + "condo.ISD").toUtf8()) +
+                        riga('S', "../" + QFileInfo(QDir::cleanPath(f)).fileName().toUtf8() + "/00101.ISD"));
          },
          true},
         {"giornale con un nome assoluto",
-         [&](const QString& f) { appoggio_con_giornale(f, "N\t" + fuori + "condo.ISD\n"); }, true},
+         [&](const QString& f) { appoggio_con_giornale(f, riga('N', fuori + "condo.ISD")); }, true},
         {"giornale con un file che il ripristino non porta",
-         [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\nN\tvmx.lck\n"); }, true},
+         [](const QString& f) { appoggio_con_giornale(f, riga('N', "00101.ISD") + riga('N', "vmx.lck")); },
+         true},
         {"giornale con barra inversa",
-         [](const QString& f) { appoggio_con_giornale(f, "N\t..\\\\00101.ISD\n"); }, true},
+         [](const QString& f) { appoggio_con_giornale(f, riga('N', "..\\00101.ISD")); }, true},
         {"giornale di un'altra cartella di lavoro",
-         [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\nN\tcondo.ISD\n", true); }, true},
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno) + riga('N', "condo.ISD", {}, anno),
+                                   Testata::AltraIdentita);
+         },
+         true},
+        {"giornale di una versione precedente",
+         [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\n", Testata::Versione2); }, true},
+        {"copiata da un'altra installazione",
+         [&](const QString& f) {
+             ASSERT_EQ(esegui_programma("cp", {"-a", copiata + ".ripristino", f}).stato, 0);
+         },
+         true},
+        {"giornale con una riga aggiunta",
+         [&](const QString& f) {
+             con_file(f, {"00101BK.DAT", "modulo.ISD"});
+             appoggio_con_giornale(f,
+                                   riga('S', "00101BK.DAT", vecchio(f, "00101BK.DAT", "01/01/2020\r\n"), bk) +
+                                       riga('N', "modulo.ISD", {}, bk));
+         },
+         true},
+        {"giornale con una riga tolta",
+         [&](const QString& f) {
+             appoggio_con_giornale(f,
+                                   riga('S', "00101BK.DAT", vecchio(f, "00101BK.DAT", "01/01/2020\r\n"), bk));
+             vecchio(f, "param.ISD", leggi_tutto(cartella_dati + "param.ISD"));
+         },
+         true},
+        {"giornale con S diventato N",
+         [&](const QString& f) {
+             vecchio(f, "00101BK.DAT", "01/01/2020\r\n");
+             appoggio_con_giornale(f, riga('N', "00101BK.DAT", {}, bk));
+         },
+         true},
         {"vecchi collegamento a un'altra installazione",
          [&](const QString& f) {
-             appoggio_con_giornale(f, "S\tcondo.ISD\nS\t00101.ISD\n");
+             appoggio_con_giornale(f,
+                                   riga('S', "condo.ISD", altra + "condo.ISD", cartella_dati + "condo.ISD") +
+                                       riga('S', "00101.ISD", altra + "00101.ISD", anno));
              ASSERT_TRUE(QDir(f + ".ripristino/vecchi").removeRecursively());
              ASSERT_TRUE(QFile::link(altra, f + ".ripristino/vecchi"));
          },
          true},
         {"nuovi collegamento alla cartella",
-         [](const QString& f) {
-             appoggio_con_giornale(f, "N\t00101.ISD\n");
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno));
              ASSERT_TRUE(QDir(f + ".ripristino/nuovi").removeRecursively());
              ASSERT_TRUE(QFile::link(QDir::cleanPath(f), f + ".ripristino/nuovi"));
          },
          true},
         {"vecchio file collegamento a un'altra installazione",
          [&](const QString& f) {
-             appoggio_con_giornale(f, "S\tcondo.ISD\n");
+             appoggio_con_giornale(f,
+                                   riga('S', "condo.ISD", altra + "condo.ISD", cartella_dati + "condo.ISD"));
              ASSERT_TRUE(QFile::link(altra + "condo.ISD", f + ".ripristino/vecchi/condo.ISD"));
          },
          true},
+        {"vecchio file secondo nome dell'anno di un'altra installazione",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('S', "00101.ISD", altra + "00101.ISD", anno));
+             ASSERT_EQ(::link(QFile::encodeName(altra + "00101.ISD").constData(),
+                              QFile::encodeName(f + ".ripristino/vecchi/00101.ISD").constData()),
+                       0);
+         },
+         true},
+        {"vecchio file sostituito dopo l'interruzione",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('S', "00101.ISD",
+                                           vecchio(f, "00101.ISD", leggi_tutto(cartella_dati + "001.ISD")),
+                                           anno));
+             vecchio(f, "00101.ISD", "sostituito");
+         },
+         true},
     };
-    const auto altra_prima = impronte_cartella(altra);
+    const auto altra_prima = impronte_cartella(altra), copiata_prima = impronte_cartella(copiata);
+    struct stat anno_prima {};
+    ASSERT_EQ(::stat(QFile::encodeName(anno).constData(), &anno_prima), 0);
     const auto integri = [&] {
-        for (const QString& n : {"condo.ISD", "001.ISD", "00101.ISD", "gg.ISD", "param.ISD"})
+        for (const QString& n : {"condo.ISD", "001.ISD", "00101.ISD", "gg.ISD", "param.ISD", "modulo.ISD"})
             EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(anno).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, anno_prima.st_uid);
+        EXPECT_EQ(st.st_mode, anno_prima.st_mode);
     };
-    const auto ripulisci = [&](const QString& f) {
+    const auto fuori_intatti = [&] {
+        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        EXPECT_EQ(differenze_impronte(copiata_prima, impronte_cartella(copiata)), "");
+    };
+    const auto ripulisci = [&](const QString& f, mode_t modo) {
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), modo), 0);
         for (const QString& n :
              QDir(f).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System))
             togli(f, n);
     };
+    struct stat sd {
+    }, sa{};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &sd), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(alt).constData(), &sa), 0);
     for (const Scena& s : scene) {
         SCOPED_TRACE(s.nome);
+        if (s.solo_root && !root) continue; // another account's files are made by chown
         const QString messo = s.del_programma ? ".ripristino-scartato" : ".ripristino";
 
         // A start.
@@ -1020,33 +1359,36 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         auto prima = impronte_cartella(cartella_dati);
         u.messaggi.clear();
         chiudi_archivi_di_prova();
-        completa_ripristino_interrotto(cartella_dati);
-        ASSERT_EQ(u.testi().size(), 1u);
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        // What was set aside is said in two messages: the folder and why, then what became of the files.
+        const int messaggi = s.del_programma ? 2 : 1;
+        ASSERT_EQ(u.testi().size(), messaggi);
         EXPECT_TRUE(u.testi()[0].contains(QDir::toNativeSeparators(cartella_dati + messo)))
             << u.testi()[0].toStdString();
+        EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
                                       impronte_cartella(cartella_dati)),
                   "");
-        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        fuori_intatti();
         riapri_contesto();
         integri();
-        ripulisci(cartella_dati);
+        ripulisci(cartella_dati, sd.st_mode & 07777);
 
         // A restore in place.
         s.pianta(cartella_dati);
         RisultatoRipristino r = ripristina_qui(zip);
         if (s.del_programma) {
             EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
-            ASSERT_EQ(r.avvisi.size(), 1);
+            ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
         } else {
             EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
             EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(cartella_dati + messo) + ": "))
                 << r.dettaglio.toStdString();
         }
-        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
+        fuori_intatti();
         integri();
-        ripulisci(cartella_dati);
+        ripulisci(cartella_dati, sd.st_mode & 07777);
 
         // A restore into another folder.
         s.pianta(alt);
@@ -1055,7 +1397,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         r = ripristina_qui(zip, true, alt);
         if (s.del_programma) {
             EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
-            ASSERT_EQ(r.avvisi.size(), 1);
+            ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(alt + messo)));
             EXPECT_EQ(differenze_impronte(spostate(alt_prima, ".ripristino", messo), impronte_cartella(alt))
                           .split(' ')
@@ -1069,8 +1411,8 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "");
         }
         EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
-        EXPECT_EQ(differenze_impronte(altra_prima, impronte_cartella(altra)), "");
-        ripulisci(alt);
+        fuori_intatti();
+        ripulisci(alt, sa.st_mode & 07777);
         for (const QString& n : QDir(alt).entryList(QDir::Files))
             QFile::remove(alt + n);
     }
