@@ -558,6 +558,9 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
         // Said as what it is: a folder that cannot be written, not a disk failing.
         v.push_back({false, "CARTELLA DATI IN SOLA LETTURA", 16, "Errore"});
         break;
+    case vmx::VMX_CARTELLA_SPARITA:
+        v.push_back({false, "CARTELLA DATI NON PIÙ PRESENTE", 16, "Errore"});
+        break;
     default:
         break;
     }
