@@ -25,13 +25,6 @@ bool leggi_gestione(vmx::Handle h, Gestione& rec) {
     return stato_archivi == 0;
 }
 
-// Whether anything stands at a database's name, a link leading nowhere too:
-// such a year is listed and, chosen, named as what it is.
-bool presente(const QString& database) {
-    const vmx::TipoVoce t = vmx::tipo_voce(QFile::encodeName(database).toStdString());
-    return t != vmx::TipoVoce::Assente && t != vmx::TipoVoce::Errore;
-}
-
 // What a database that does not open is, for the message that names it.
 QString cosa_e_il_database(const QString& database) {
     struct stat st {};
@@ -96,7 +89,7 @@ std::vector<VoceGestione> elenca_gestioni(const QString& condominio, bool anche_
         const QString codice = codice_gestione_n(n);
         const QString nome = nome_file(condominio, codice, "ges");
         // Most codes are absent: the database's absence answers without opening anything.
-        if (!presente(cartella_dati + condominio + codice + ".ISD")) continue;
+        if (!database_presente(cartella_dati + condominio + codice + ".ISD")) continue;
         vmx::Handle h = 0;
         if (const std::int16_t st = VmxOpen(nome, 0, 3, h, password_archivi); st != vmx::VMX_OK) {
             if (anche_illeggibili)
@@ -127,7 +120,7 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
                                  (v.ambito == records::Ambito::Gestione ? gestione : QString()) + ".ISD";
         // A file missing at the opening that appears afterwards (a restore
         // another workstation was settling) is no damaged file.
-        const bool cera = presente(database);
+        const bool cera = database_presente(database);
         vmx::Handle h = 0;
         const std::int16_t st = apri_archivio(base, condominio, gestione, h);
         if (st == vmx::VMX_OK) {
@@ -135,7 +128,7 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
             continue;
         }
         if ((st == vmx::VMX_FILE_DANNEGGIATO || (st == vmx::VMX_FILE_MANCANTE && cera)) &&
-            presente(database)) {
+            database_presente(database)) {
             messaggio("Errore: " + QString::number(st) + QChar(13) + "L'archivio " +
                           QDir::toNativeSeparators(database) + " " + cosa_e_il_database(database),
                       48, "Errore");

@@ -68,8 +68,9 @@ QString sottocartella_dati(const QString& nome_cercato) {
         tipo = vmx::tipo_voce(dati->fd(), nome, &st);
     const QString trovata = QFile::decodeName(nome.c_str());
     if (tipo == vmx::TipoVoce::Link || tipo == vmx::TipoVoce::Regolare || tipo == vmx::TipoVoce::Altro) {
-        segnala_file_non_usato(base + trovata, S_ISREG(st.st_mode) ? QStringLiteral("un file")
-                                                                   : QString::fromUtf8(vmx::natura_voce(st)));
+        segnala_file_non_usato(base + trovata, S_ISREG(st.st_mode)
+                                                   ? QStringLiteral("un file al posto di una cartella")
+                                                   : QString::fromUtf8(vmx::natura_voce(st)));
         return {};
     }
     // The folder's path as written while it still leads there; otherwise

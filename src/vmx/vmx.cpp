@@ -457,7 +457,7 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
     // The folder held open, deleted meanwhile: nothing is made anywhere else.
     std::string resto;
     if (const CartellaTenuta t = cartella_di_percorso(cartella, resto);
-        t && resto == "." && cartella_sparita(*t) && cartella_sparita(*tieni_cartella(cartella)))
+        t && resto == "." && cartella_sparita(*t))
         return VMX_CARTELLA_SPARITA;
     const auto sola_lettura = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
     if (accedi_percorso(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;

@@ -60,14 +60,6 @@ bool riapri_se_sparita(Tenuta& t) {
     return true;
 }
 
-// The held folder that took the place of `vecchia` once it was deleted, or null.
-CartellaTenuta rinnovata(const CartellaTenuta& vecchia) {
-    std::lock_guard<std::mutex> l(mutex_tenute);
-    for (Tenuta& t : tenute)
-        if (t.cartella == vecchia) return riapri_se_sparita(t) ? t.cartella : nullptr;
-    return nullptr;
-}
-
 bool ha_risalita(std::string_view resto) {
     for (std::size_t i = 0; i <= resto.size();) {
         std::size_t fine = resto.find('/', i);
@@ -88,17 +80,11 @@ bool gia_normale(std::string_view p) {
 }
 
 // `op(fd, resto)` through the held folder `percorso` lies in, or `diretto()`
-// on the path as written. A held folder found deleted is opened again once.
+// on the path as written.
 template <class Op, class Diretto> auto attraverso(const char* percorso, Op op, Diretto diretto) {
     std::string resto;
-    CartellaTenuta c = percorso ? cartella_di_percorso(percorso, resto) : nullptr;
-    if (!c) return diretto();
-    if (resto == ".")
-        if (CartellaTenuta n = rinnovata(c)) c = std::move(n);
-    auto r = op(c->fd(), resto.c_str());
-    if (r < 0 && errno == ENOENT && resto != ".")
-        if (CartellaTenuta n = rinnovata(c)) r = op(n->fd(), resto.c_str());
-    return r;
+    const CartellaTenuta c = percorso ? cartella_di_percorso(percorso, resto) : nullptr;
+    return c ? op(c->fd(), resto.c_str()) : diretto();
 }
 
 } // namespace cartelle_tenute_impl
@@ -135,8 +121,8 @@ CartellaTenuta cartella_di_percorso(std::string_view percorso, std::string& rest
         percorso = normale;
     }
     std::lock_guard<std::mutex> l(ct::mutex_tenute);
-    const ct::Tenuta* scelta = nullptr;
-    for (const ct::Tenuta& t : ct::tenute) {
+    ct::Tenuta* scelta = nullptr;
+    for (ct::Tenuta& t : ct::tenute) {
         const std::string& k = t.chiave;
         const bool dentro =
             percorso == k || (percorso.starts_with(k) && (k == "/" || percorso[k.size()] == '/'));
@@ -146,6 +132,9 @@ CartellaTenuta cartella_di_percorso(std::string_view percorso, std::string& rest
     const std::size_t da = scelta->chiave == "/" ? 1 : scelta->chiave.size() + 1;
     resto = percorso.size() <= scelta->chiave.size() ? std::string(".") : std::string(percorso.substr(da));
     if (ct::ha_risalita(resto)) return nullptr;
+    // Deleted since (a test's installation made anew at its path): opened
+    // again when its name still stands as it did.
+    ct::riapri_se_sparita(*scelta);
     return scelta->cartella;
 }
 

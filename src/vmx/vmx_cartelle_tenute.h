@@ -37,7 +37,8 @@ CartellaTenuta tieni_cartella(const std::string& percorso);
 CartellaTenuta tieni_di_nuovo(const std::string& percorso);
 // The held folder that `percorso` lies in (or is), with the rest of the path
 // inside it ("." for the folder itself); null when it lies in none, or the
-// rest climbs out of it ("..").
+// rest climbs out of it (".."). A held folder found deleted is opened again
+// first, when it may be (above).
 CartellaTenuta cartella_di_percorso(std::string_view percorso, std::string& resto);
 
 // Whether a folder held open has been deleted meanwhile.

@@ -184,6 +184,54 @@ TEST_F(FileDelProgramma, NessunFileDelProgrammaSiScriveAttraversoCioCheNonESuo) 
     }
 }
 
+// The folders the start makes in the data folder ("Temp", "Immagini",
+// "Verbali") are made inside it; what stands at one of those names and is
+// no folder of its own (a link to a folder elsewhere or leading nowhere, a
+// file, a FIFO) is named with what it is and left, and nothing is made
+// where a link leads.
+TEST_F(FileDelProgramma, LeCartelleDelProgrammaNonSiFannoAttraversoUnCollegamento) {
+    const fs::path altrove = (fuori + "altrove").toStdString();
+    fs::create_directory(altrove);
+    const struct Forma {
+        const char* come;
+        std::function<void(const fs::path&)> fai;
+        const char* natura;
+    } forme[] = {
+        {"collegamento a una cartella", [&](const fs::path& p) { fs::create_directory_symlink(altrove, p); },
+         "un collegamento"},
+        {"collegamento pendente", [&](const fs::path& p) { fs::create_symlink(altrove / "nessuna", p); },
+         "un collegamento"},
+        {"file", [](const fs::path& p) { std::ofstream(p) << "x"; }, "un file al posto di una cartella"},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "una FIFO"},
+    };
+    for (const char* cartella : {"Temp", "Immagini", "Verbali"})
+        for (const Forma& forma : forme) {
+            SCOPED_TRACE(std::string(cartella) + ", " + forma.come);
+            const fs::path p = (dati + cartella).toStdString();
+            fs::remove_all(p);
+            forma.fai(p);
+            const std::string com_era = voce(p);
+            const auto prima = fuori_dai_dati();
+            u.messaggi.clear();
+            crea_cartelle();
+            const QChar cr(13);
+            EXPECT_EQ(u.testi().count("File non usato" + QString(cr) + "File: " + dati + cartella + cr +
+                                      "Non è un file che il programma abbia scritto (" +
+                                      QString::fromUtf8(forma.natura) +
+                                      "): non è stato letto né modificato."),
+                      1)
+                << u.testi().join('|').toStdString();
+            EXPECT_EQ(voce(p), com_era);
+            EXPECT_EQ(differenze_impronte(prima, fuori_dai_dati()), "");
+            fs::remove(p);
+        }
+    u.messaggi.clear();
+    crea_cartelle();
+    EXPECT_TRUE(u.testi().isEmpty());
+    for (const char* c : {"Temp", "Immagini", "Verbali"})
+        EXPECT_TRUE(QFileInfo(dati + c).isDir() && !QFileInfo(dati + c).isSymLink()) << c;
+}
+
 // The data folder moved while the program runs, a link to another
 // installation put at its old name: the files and folders the program makes
 // afterwards (the water-tariff file, the folders of the start, the date of a
