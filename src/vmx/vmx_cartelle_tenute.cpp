@@ -79,12 +79,45 @@ bool gia_normale(std::string_view p) {
     return true;
 }
 
+CartellaTenuta trova(std::string_view percorso, std::string& resto, bool rinnova);
+
 // `op(fd, resto)` through the held folder `percorso` lies in, or `diretto()`
-// on the path as written.
+// on the path as written. Whether the folder has been deleted is asked only
+// when the answer says that nothing is there: SQLite calls these at every
+// read, and the folder is almost always where it was.
 template <class Op, class Diretto> auto attraverso(const char* percorso, Op op, Diretto diretto) {
     std::string resto;
-    const CartellaTenuta c = percorso ? cartella_di_percorso(percorso, resto) : nullptr;
-    return c ? op(c->fd(), resto.c_str()) : diretto();
+    const CartellaTenuta c = percorso ? trova(percorso, resto, false) : nullptr;
+    if (!c) return diretto();
+    auto r = op(c->fd(), resto.c_str());
+    if ((r < 0 && errno == ENOENT) || resto == ".")
+        if (const CartellaTenuta n = trova(percorso, resto, true); n && n != c)
+            r = op(n->fd(), resto.c_str());
+    return r;
+}
+
+CartellaTenuta trova(std::string_view percorso, std::string& resto, bool rinnova) {
+    std::string normale;
+    if (!gia_normale(percorso)) {
+        normale = percorso_normalizzato(percorso);
+        percorso = normale;
+    }
+    std::lock_guard<std::mutex> l(mutex_tenute);
+    Tenuta* scelta = nullptr;
+    for (Tenuta& t : tenute) {
+        const std::string& k = t.chiave;
+        const bool dentro =
+            percorso == k || (percorso.starts_with(k) && (k == "/" || percorso[k.size()] == '/'));
+        if (dentro && (!scelta || k.size() > scelta->chiave.size())) scelta = &t;
+    }
+    if (!scelta) return nullptr;
+    const std::size_t da = scelta->chiave == "/" ? 1 : scelta->chiave.size() + 1;
+    resto = percorso.size() <= scelta->chiave.size() ? std::string(".") : std::string(percorso.substr(da));
+    if (ha_risalita(resto)) return nullptr;
+    // Deleted since (a test's installation made anew at its path): opened
+    // again when its name still stands as it did.
+    if (rinnova) riapri_se_sparita(*scelta);
+    return scelta->cartella;
 }
 
 } // namespace cartelle_tenute_impl
@@ -115,27 +148,7 @@ std::string percorso_normalizzato(std::string_view percorso) {
 }
 
 CartellaTenuta cartella_di_percorso(std::string_view percorso, std::string& resto) {
-    std::string normale;
-    if (!ct::gia_normale(percorso)) {
-        normale = percorso_normalizzato(percorso);
-        percorso = normale;
-    }
-    std::lock_guard<std::mutex> l(ct::mutex_tenute);
-    ct::Tenuta* scelta = nullptr;
-    for (ct::Tenuta& t : ct::tenute) {
-        const std::string& k = t.chiave;
-        const bool dentro =
-            percorso == k || (percorso.starts_with(k) && (k == "/" || percorso[k.size()] == '/'));
-        if (dentro && (!scelta || k.size() > scelta->chiave.size())) scelta = &t;
-    }
-    if (!scelta) return nullptr;
-    const std::size_t da = scelta->chiave == "/" ? 1 : scelta->chiave.size() + 1;
-    resto = percorso.size() <= scelta->chiave.size() ? std::string(".") : std::string(percorso.substr(da));
-    if (ct::ha_risalita(resto)) return nullptr;
-    // Deleted since (a test's installation made anew at its path): opened
-    // again when its name still stands as it did.
-    ct::riapri_se_sparita(*scelta);
-    return scelta->cartella;
+    return ct::trova(percorso, resto, true);
 }
 
 CartellaTenuta tieni_cartella(const std::string& percorso) {
