@@ -1,6 +1,7 @@
 #include "installazione.h"
 
 #include <QDir>
+#include <QFile>
 #include <vector>
 
 #include "archivi.h"
@@ -10,6 +11,7 @@
 #include "file_utente.h"
 #include "piano_date_rate.h"
 #include "registro_condomini.h"
+#include "vmx_cartelle_tenute.h"
 
 namespace {
 
@@ -53,9 +55,13 @@ Parametri parametri_iniziali() {
 const char* const nome_primo_condominio = "Primo condominio";
 
 // "www" names the first condominium as the last one used, so that the first
-// start offers it.
-bool scrivi_www(const QString& dir) {
-    return scrivi_file_programma(dir + "www", (QString(nome_primo_condominio) + "\r\n").toUtf8());
+// start offers it. `scritto` is the file written, to take it back.
+QString scrivi_www(const QString& dir, struct stat& scritto) {
+    QString motivo;
+    if (scrivi_file_programma(dir + "www", (QString(nome_primo_condominio) + "\r\n").toUtf8(), &motivo,
+                              &scritto))
+        return {};
+    return testo_file_programma_non_scritto(dir + "www", motivo);
 }
 
 struct FileInstallazione {
@@ -104,8 +110,12 @@ bool crea_installazione(const QString& cartella, QString* errore, bool con_primo
         return false;
     };
     if (cartella.isEmpty()) return rifiuta("Nessuna cartella indicata");
-    if (!QDir().mkpath(cartella)) return rifiuta("Impossibile creare la cartella " + cartella);
     QString dir = QDir(cartella).absolutePath();
+    if (const int e = vmx::crea_percorso(QFile::encodeName(dir).toStdString()))
+        return rifiuta("Impossibile creare la cartella " + cartella + ": " + motivo_di_sistema(e));
+    // Held from here on: every file of the installation is made in this very folder.
+    if (const vmx::CartellaTenuta c = vmx::tieni_di_nuovo(QFile::encodeName(dir).toStdString()); !c->aperta())
+        return rifiuta("Impossibile aprire la cartella " + cartella + ": " + motivo_di_sistema(c->errore()));
     if (!dir.endsWith('/')) dir += '/';
 
     const std::vector<FileInstallazione> files = {
@@ -180,11 +190,15 @@ bool crea_installazione(const QString& cartella, QString* errore, bool con_primo
     // The condominium is one action of its own (its databases must be attached
     // before it begins); when it fails, the installation goes too.
     QString motivo;
+    struct stat www {};
+    bool www_scritto = false;
     if (con_primo_condominio) {
-        motivo = scrivi_www(dir) ? primo_condominio(dir) : "Impossibile scrivere il file " + dir + "www";
+        motivo = scrivi_www(dir, www);
+        www_scritto = motivo.isEmpty();
+        if (www_scritto) motivo = primo_condominio(dir);
     }
     if (!motivo.isEmpty()) {
-        QFile::remove(dir + "www");
+        if (www_scritto) rimuovi_file_programma(dir + "www", www);
         for (const auto& f : files)
             vmx::VmxKill((dir + f.base).toStdString());
         return rifiuta(motivo);

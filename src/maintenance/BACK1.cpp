@@ -13,6 +13,7 @@
 #include "cartelle.h"
 #include "data_backup.h"
 #include "date.h"
+#include "file_programma.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
@@ -176,8 +177,12 @@ void BACK1::backup() {
         return;
     }
     const QString gestione = ui->Combo100->itemText(ui->combo2->currentIndex());
-    const QString archivio = cd ? cartella_dati + "Temp/" + ui->text1->text()
-                                : percorso_archivio(cartelle->percorso(), ui->text1->text());
+    // The CD's archive is made in the data folder's Temp, held with the
+    // folder: one that is not a folder of the program's has been reported.
+    const QString temp = cd ? cartella_temp() : QString();
+    if (cd && temp.isEmpty()) return;
+    const QString archivio =
+        cd ? temp + ui->text1->text() : percorso_archivio(cartelle->percorso(), ui->text1->text());
     if (!file_scrivibile(archivio + ".zip")) {
         ui->text1->setFocus();
         return;
@@ -188,10 +193,7 @@ void BACK1::backup() {
     OpzioniBackup o;
     o.file = file_del_backup(cartella_dati,
                              maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()));
-    if (cd) {
-        QDir().mkpath(cartella_dati + "Temp");
-        archivio_cd = archivio;
-    }
+    if (cd) archivio_cd = archivio;
     o.archivio = archivio;
     if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd)
         ui->Check1->setChecked(true);
@@ -213,10 +215,19 @@ void BACK1::backup() {
     utente().clessidra(false);
     // The date goes into the working year's file, whatever was archived, and
     // before any box: a program ended while one is open keeps it.
-    if (esito == 0)
-        scrivi_data_backup(codice_condominio, codice_gestione, QDate::fromString(oggi(), "dd/MM/yyyy"));
+    QString motivo_data;
+    const bool data_scritta =
+        esito != 0 || scrivi_data_backup(codice_condominio, codice_gestione,
+                                         QDate::fromString(oggi(), "dd/MM/yyyy"), &motivo_data);
     beep();
-    if (!cd)
+    // A backup whose date could not be kept is made all the same: said so,
+    // not as an operation done.
+    if (!data_scritta)
+        messaggio("Il backup è stato effettuato, ma la sua data non è stata registrata. " +
+                      testo_file_programma_non_scritto(percorso_bk_dat(codice_condominio, codice_gestione),
+                                                       motivo_data),
+                  48, "Errore");
+    else if (!cd)
         messaggio(esito == 0 ? "Operazione effettuata" : "Il backup non è stato effettuato",
                   esito == 0 ? 64 : 48, QString());
     else if (esito != 0)

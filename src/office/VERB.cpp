@@ -33,7 +33,9 @@ void VERB::riempi() {
     ui->List1->clear();
     // "*.ver" in any case; the list in alphabetical order of the names, not of
     // the file names ("a-b.ver" sorts before "a.ver", "a" before "a-b").
-    const QDir cartella(cartella_minute());
+    const QString minute = cartella_minute();
+    if (minute.isEmpty()) return; // no folder of minutes the program may use: said already
+    const QDir cartella(minute);
     QStringList file;
     for (const QString& f : cartella.entryList({"*.ver"}, QDir::Files | QDir::Readable, QDir::NoSort))
         if (f.right(4).toUpper() == ".VER") file << f;
@@ -54,7 +56,9 @@ void VERB::conferma() {
     QListWidgetItem* voce = ui->List1->currentItem();
     if (!voce || !voce->isSelected()) return;
     // The file's own name: its extension may be in capitals.
-    percorso_verbale = cartella_minute() + voce->data(Qt::UserRole).toString();
+    const QString minute = cartella_minute();
+    if (minute.isEmpty()) return;
+    percorso_verbale = minute + voce->data(Qt::UserRole).toString();
     flag_verbale = 1;
     if (!VXWRITE::aperto() && !apri_voce_menu("v2")) mostra_finestra_funzione(new VXWRITE);
     if (VXWRITE* w = VXWRITE::aperto()) w->CSCmdBtn2_Click();

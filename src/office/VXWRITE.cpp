@@ -359,6 +359,7 @@ bool VXWRITE::salva() {
     if (percorso.isEmpty()) return false;
     if (percorso.right(3).toUpper() == "VER") {
         const QString cartella = cartella_minute();
+        if (cartella.isEmpty()) return false;
         const bool dentro = percorso.toUpper().startsWith(cartella.toUpper());
         if (!dentro) {
             beep();

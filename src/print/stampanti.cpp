@@ -45,7 +45,9 @@ std::string nome_di_sistema(const QString& percorso) {
 
 // The name of a print made now, before another print of the same second takes it.
 QString nome_file_pdf() {
-    return cartella_temp() + "Stampa_" + adesso().toString("yyyyMMdd_hhmmss") + ".pdf";
+    // No Temp folder the program may use (said already): no name.
+    const QString temp = cartella_temp();
+    return temp.isEmpty() ? temp : temp + "Stampa_" + adesso().toString("yyyyMMdd_hhmmss") + ".pdf";
 }
 } // namespace
 
@@ -108,6 +110,7 @@ bool dialogo_stampa(QPrinter& stampante, QWidget* padre) {
 
 QString nuovo_file_pdf() {
     const QString primo = nome_file_pdf();
+    if (primo.isEmpty()) return primo;
     const QString base = primo.chopped(4);
     QString percorso = primo;
     // The name is taken by creating the file, never by looking whether it is

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <sys/stat.h>
 
 #include "azione.h"
 #include "contatori.h"
@@ -21,6 +23,21 @@ bool leggi_gestione(vmx::Handle h, Gestione& rec) {
     QString ik, pk;
     VmxGet(h, 0, 1, "1", ik, pk, rec);
     return stato_archivi == 0;
+}
+
+// What a database that does not open is, for the message that names it.
+QString cosa_e_il_database(const QString& database) {
+    struct stat st {};
+    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare)
+        return QStringLiteral("è danneggiato o non è un archivio del programma");
+    return "non è un archivio ma " + QString::fromUtf8(vmx::natura_voce(st)) + ", che il programma non usa";
+}
+
+// A stored date as the messages show it: a text that is no date, between quotes.
+QString data_mostrata(const QString& aaaammgg) {
+    const bool cifre = aaaammgg.size() == 8 && std::all_of(aaaammgg.begin(), aaaammgg.end(),
+                                                           [](QChar c) { return c >= '0' && c <= '9'; });
+    return cifre ? aaaammgg_in_data(aaaammgg) : "\"" + aaaammgg + "\"";
 }
 
 struct Pointer {
@@ -72,7 +89,7 @@ std::vector<VoceGestione> elenca_gestioni(const QString& condominio, bool anche_
         const QString codice = codice_gestione_n(n);
         const QString nome = nome_file(condominio, codice, "ges");
         // Most codes are absent: the database's absence answers without opening anything.
-        if (!QFile::exists(cartella_dati + condominio + codice + ".ISD")) continue;
+        if (!database_presente(cartella_dati + condominio + codice + ".ISD")) continue;
         vmx::Handle h = 0;
         if (const std::int16_t st = VmxOpen(nome, 0, 3, h, password_archivi); st != vmx::VMX_OK) {
             if (anche_illeggibili)
@@ -103,7 +120,7 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
                                  (v.ambito == records::Ambito::Gestione ? gestione : QString()) + ".ISD";
         // A file missing at the opening that appears afterwards (a restore
         // another workstation was settling) is no damaged file.
-        const bool cera = QFile::exists(database);
+        const bool cera = database_presente(database);
         vmx::Handle h = 0;
         const std::int16_t st = apri_archivio(base, condominio, gestione, h);
         if (st == vmx::VMX_OK) {
@@ -111,25 +128,40 @@ EsitoScelta applica_scelta(const QString& condominio, const QString& gestione, G
             continue;
         }
         if ((st == vmx::VMX_FILE_DANNEGGIATO || (st == vmx::VMX_FILE_MANCANTE && cera)) &&
-            QFile::exists(database)) {
+            database_presente(database)) {
             messaggio("Errore: " + QString::number(st) + QChar(13) + "L'archivio " +
-                          QDir::toNativeSeparators(database) +
-                          " è danneggiato o non è un archivio del programma",
+                          QDir::toNativeSeparators(database) + " " + cosa_e_il_database(database),
                       48, "Errore");
         } else {
             messaggio("Archivi non aperti", 48, "Errore");
         }
         return EsitoScelta::GestioneNonAperta;
     }
+    // The year's own record, read before anything changes: a period that is
+    // no span of days (an end that does not exist, an end before the start,
+    // a start of zeros) would refuse every date, or take any, without a word.
+    vmx::Handle h = 0;
+    apri_archivio(QStringLiteral("ges"), condominio, gestione, h, 1310);
+    Gestione g;
+    bool letto = false;
+    if (h) {
+        letto = leggi_gestione(h, g);
+        errore_archivi(5, 5, 85);
+        VmxClose(h);
+    }
+    if (letto && !periodo_valido(g.data_inizio, g.data_fine)) {
+        beep();
+        messaggio("L'archivio " + QDir::toNativeSeparators(cartella_dati + condominio + gestione + ".ISD") +
+                      " è danneggiato: il periodo della gestione (dal " + data_mostrata(g.data_inizio) +
+                      " al " + data_mostrata(g.data_fine) + ") non è valido. La gestione non è stata aperta.",
+                  48, "Errore");
+        return EsitoScelta::GestioneNonAperta;
+    }
     codice_condominio = condominio;
     codice_gestione = gestione;
     rec_condo = rec;
-    apri_ges();
-    QString ik, pk;
-    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
-    errore_archivi(5, 5, 85);
+    rec_ges = g;
     letta = rec_ges;
-    chiudi_ges();
     flag_euro = std::int16_t(qRound(letta.euro));
     inizio_gestione = letta.data_inizio;
     fine_gestione = letta.data_fine;
@@ -157,6 +189,10 @@ std::optional<RifiutoGestione> rifiuto_gestione(CampoGestione campo, const QStri
     return RifiutoGestione{campo, rata, testo};
 }
 } // namespace
+
+bool periodo_valido(const QString& inizio, const QString& fine) {
+    return data_memorizzata_corretta(inizio) && data_memorizzata_corretta(fine) && inizio < fine;
+}
 
 std::optional<RifiutoGestione> verifica_periodo_gestione(const QString& descrizione, const QString& inizio,
                                                          const QString& fine) {

@@ -41,6 +41,10 @@ struct RifiutoGestione {
     QString messaggio; // as shown; empty for a date's, which data_valida shows
 };
 
+// Whether a stored period ("yyyymmdd") is a span of days: two dates that
+// exist, the end after the start.
+bool periodo_valido(const QString& inizio, const QString& fine);
+
 // The description and the period ("yyyymmdd") of a management: a description
 // that is not blank, two valid dates, the end after the start. On the first
 // refusal its message is shown (a date's by data_valida) and returned.

@@ -12,7 +12,8 @@ QString chiave_slot(int n) {
 }
 
 bool file_presenti(const QString& codice) {
-    return QFile::exists(cartella_dati + codice + ".ISD") || QFile::exists(cartella_dati + codice + "01.ISD");
+    return database_presente(cartella_dati + codice + ".ISD") ||
+           database_presente(cartella_dati + codice + "01.ISD");
 }
 
 // Reads every slot in key order and gives the first that `libero` accepts.

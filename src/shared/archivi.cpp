@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 
 #include "utente.h"
 #include "valuta.h"
+#include "vmx_file_lavoro.h"
 
 const QString password_archivi = QStringLiteral("QX75RAPODLE5027046K");
 std::int16_t stato_archivi = 0;
@@ -130,6 +132,11 @@ QString nome_file_gestione(const QString& base) {
 }
 QString nome_file_nuova_gestione(const QString& base) {
     return nome_file(codice_condominio, codice_gestione_successiva(), base);
+}
+
+bool database_presente(const QString& percorso) {
+    const vmx::TipoVoce t = vmx::tipo_voce(QFile::encodeName(percorso).toStdString());
+    return t != vmx::TipoVoce::Assente && t != vmx::TipoVoce::Errore;
 }
 
 // ------------------------------------------------------------------ library calls
@@ -557,6 +564,9 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     case vmx::VMX_SOLA_LETTURA:
         // Said as what it is: a folder that cannot be written, not a disk failing.
         v.push_back({false, "CARTELLA DATI IN SOLA LETTURA", 16, "Errore"});
+        break;
+    case vmx::VMX_CARTELLA_SPARITA:
+        v.push_back({false, "CARTELLA DATI NON PIÙ PRESENTE", 16, "Errore"});
         break;
     default:
         break;

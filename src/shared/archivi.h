@@ -43,6 +43,9 @@ QString nome_file_installazione(const QString& base);
 QString nome_file_condominio(const QString& base);
 QString nome_file_gestione(const QString& base);
 QString nome_file_nuova_gestione(const QString& base);
+// Whether anything stands at a database's name (`percorso` with ".ISD"), a
+// link leading nowhere too, as the data folder held open has it.
+bool database_presente(const QString& percorso);
 
 // ---------------------------------------------------------------- handles
 extern vmx::Handle h_bp, h_bs, h_cas, h_cc, h_condo, h_edi, h_ff, h_fon, h_ges, h_gg, h_mc, h_mca, h_mcc,

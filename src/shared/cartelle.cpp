@@ -16,24 +16,72 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "archivi.h"
 #include "contesto.h"
 #include "file_utente.h"
 #include "utente.h"
+#include "vmx_cartelle_tenute.h"
 
 QString cartella_programma;
 QString cartella_impostazioni;
 
 QString sottocartella_dati(const QString& nome_cercato) {
-    QDir dati(cartella_dati.isEmpty() ? QDir::currentPath() : cartella_dati);
-    // A folder spelled in another case is the same folder.
-    QString nome = nome_cercato;
-    for (const QString& voce : dati.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (voce.compare(nome_cercato, Qt::CaseInsensitive) == 0) {
-            nome = voce;
-            break;
+    QString base = cartella_dati.isEmpty() ? QDir::currentPath() : cartella_dati;
+    if (!base.endsWith('/')) base += '/';
+    // Inside the data folder as it was opened: moved meanwhile, it is still the one.
+    const vmx::CartellaTenuta dati = vmx::tieni_cartella(QFile::encodeName(base).toStdString());
+    if (!dati->aperta()) return base + nome_cercato + "/"; // the write that follows says why
+    if (vmx::cartella_sparita(*dati)) {
+        messaggio("La cartella dei dati " + QDir::toNativeSeparators(base) +
+                      " non c'è più: è stata cancellata mentre il programma era in uso.",
+                  48, "Errore");
+        return {};
+    }
+    // A folder spelled in another case is the same folder; a real folder of
+    // that name comes before anything else spelled so.
+    std::string nome = QFile::encodeName(nome_cercato).toStdString();
+    struct stat st {};
+    vmx::TipoVoce tipo = vmx::tipo_voce(dati->fd(), nome, &st);
+    if (tipo != vmx::TipoVoce::Cartella) {
+        const int elenco = ::openat(dati->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (DIR* d = elenco >= 0 ? ::fdopendir(elenco) : nullptr) {
+            while (const dirent* e = ::readdir(d)) {
+                const QString voce = QFile::decodeName(e->d_name);
+                if (voce.compare(nome_cercato, Qt::CaseInsensitive) != 0 || e->d_name == nome) continue;
+                struct stat altra {};
+                const vmx::TipoVoce t = vmx::tipo_voce(dati->fd(), e->d_name, &altra);
+                if (tipo == vmx::TipoVoce::Assente || t == vmx::TipoVoce::Cartella) {
+                    nome = e->d_name;
+                    tipo = t;
+                    st = altra;
+                }
+                if (t == vmx::TipoVoce::Cartella) break;
+            }
+            ::closedir(d);
+        } else if (elenco >= 0) {
+            ::close(elenco);
         }
-    dati.mkpath(nome);
-    return dati.absoluteFilePath(nome) + "/";
+    }
+    // Made inside the held folder; a link or anything else at the name is
+    // never followed, nor replaced.
+    if (tipo == vmx::TipoVoce::Assente && ::mkdirat(dati->fd(), nome.c_str(), 0777) == 0)
+        tipo = vmx::tipo_voce(dati->fd(), nome, &st);
+    const QString trovata = QFile::decodeName(nome.c_str());
+    if (tipo == vmx::TipoVoce::Link || tipo == vmx::TipoVoce::Regolare || tipo == vmx::TipoVoce::Altro) {
+        segnala_file_non_usato(base + trovata, S_ISREG(st.st_mode)
+                                                   ? QStringLiteral("un file al posto di una cartella")
+                                                   : QString::fromUtf8(vmx::natura_voce(st)));
+        return {};
+    }
+    // The folder's path as written while it still leads there; otherwise
+    // where the held folder now is.
+    struct stat ora {};
+    const bool stessa = ::stat(QFile::encodeName(base).constData(), &ora) == 0 &&
+                        ora.st_dev == dati->identita().st_dev && ora.st_ino == dati->identita().st_ino;
+    const QString cartella =
+        stessa ? QDir(base).absolutePath() : QFile::decodeName(vmx::percorso_attuale(*dati).c_str());
+    if (cartella.isEmpty()) return {};
+    return (cartella == "/" ? cartella : cartella + "/") + trovata + "/";
 }
 
 QString cartella_temp() {

@@ -11,7 +11,11 @@ extern QString cartella_programma;
 extern QString cartella_impostazioni;
 
 // A folder of the data folder by name, whatever the case it was created in
-// ("Temp" and "TEMP" are one folder), created when missing; ends with "/".
+// ("Temp" and "TEMP" are one folder), created when missing, inside the data
+// folder as the program opened it (moved meanwhile, the path given is where
+// it is now); ends with "/". Empty, after a message naming it, when what
+// stands at that name is no folder (a link, wherever it leads, a file, a
+// FIFO …: left as it is) or the data folder has been deleted.
 QString sottocartella_dati(const QString& nome);
 
 // The data folder's Temp folder.

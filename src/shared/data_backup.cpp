@@ -3,7 +3,6 @@
 #include "archivi.h"
 #include "contesto.h"
 #include "file_programma.h"
-#include "file_utente.h"
 #include "prima_riga.h"
 
 QDate data_bk_dat(const QString& testo) {
@@ -33,10 +32,14 @@ std::optional<qint64> eta_backup(QString* riga) {
     return fatto.daysTo(oggi);
 }
 
-bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data) {
-    if (!data.isValid()) return false;
+bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data,
+                        QString* motivo) {
+    if (!data.isValid()) {
+        if (motivo) *motivo = QStringLiteral("la data non è valida");
+        return false;
+    }
     // Written whole or not at all, each write and the disk's flush checked: a
     // half-written date would read as never made.
     return scrivi_file_programma(percorso_bk_dat(condominio, gestione),
-                                 (data.toString("dd/MM/yyyy") + "\r\n").toUtf8());
+                                 (data.toString("dd/MM/yyyy") + "\r\n").toUtf8(), motivo);
 }

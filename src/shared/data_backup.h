@@ -22,5 +22,7 @@ QDate data_bk_dat(const QString& riga);
 std::optional<qint64> eta_backup(QString* riga = nullptr);
 
 // Writes the date of a backup just made into a management year's file (one
-// line ending with CR LF); false when it could not be written.
-bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data);
+// line ending with CR LF); false when it could not be written, with the
+// reason in `motivo`.
+bool scrivi_data_backup(const QString& condominio, const QString& gestione, const QDate& data,
+                        QString* motivo = nullptr);

@@ -77,6 +77,10 @@ bool data_valida(QString& data) {
     return false;
 }
 
+bool data_memorizzata_corretta(const QString& aaaammgg) {
+    return aaaammgg.size() == 8 && intero(aaaammgg) && data_corretta(aaaammgg_in_data(aaaammgg));
+}
+
 bool data_in_gestione(const QString& data) {
     QString d = data_in_aaaammgg(data);
     if (inizio_gestione <= d && d <= fine_gestione) return true;

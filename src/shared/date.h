@@ -16,6 +16,8 @@ bool anno_bisestile(int anno);
 // other than 0 is cleared in the caller's text. On a bad date: beep, message,
 // false.
 bool data_valida(QString& data);
+// Whether a stored date ("yyyymmdd") is one a user could type: no message.
+bool data_memorizzata_corretta(const QString& aaaammgg);
 // True when the typed date lies in the current management (bounds included);
 // otherwise beep, message, false.
 bool data_in_gestione(const QString& data);

@@ -1,10 +1,24 @@
 #pragma once
 // The program's own small files (the last condominium used "www", a year's
 // backup date "…BK.DAT", the settings file "rr", the registry's copy before a
-// restore): written whole or not at all.
+// restore "tmpcondo.ISD"): written whole or not at all, inside the folder the
+// program holds open (vmx_cartelle_tenute.h), never through a link. Only a
+// regular file of that folder with no other name is written over; anything
+// else at the name (a link, wherever it leads, a FIFO, a folder, a device, a
+// file with a second name) is left exactly as it is, and the write says so.
 
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 
-// One of the program's own files, written whole or not at all; false with the reason.
-bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo = nullptr);
+// One of the program's own files, written whole or not at all; false with the
+// reason ("al suo posto c'è un collegamento …", "il disco è pieno" …).
+// `scritto` gets the file written, for rimuovi_file_programma.
+bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QString* motivo = nullptr,
+                           struct stat* scritto = nullptr);
+// Takes back a file scrivi_file_programma wrote, only while it is still that
+// file: whatever stands at its name since is left as it is.
+void rimuovi_file_programma(const QString& percorso, const struct stat& scritto);
+
+// The message that says which of the program's own files was not written, and why.
+QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo);

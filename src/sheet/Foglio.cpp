@@ -404,7 +404,9 @@ QString file_esportazione(const QString& nome) {
     if (!utente_os.isEmpty()) postazione += "-" + utente_os;
     static const QRegularExpression strani("[^A-Za-z0-9_.-]");
     postazione.replace(strani, "_");
-    return cartella_temp() + nome + "-" + postazione + ".xlsx";
+    // No Temp folder the program may use (said already): no file.
+    const QString temp = cartella_temp();
+    return temp.isEmpty() ? temp : temp + nome + "-" + postazione + ".xlsx";
 }
 
 namespace {
@@ -442,7 +444,7 @@ void mostra_di_nuovo(Foglio& f) {
 void esporta_foglio() {
     Foglio& f = crea_se_manca();
     const QString file = file_esportazione("Foglio1");
-    if (!scrivi_esportazione(f.libro(), file) || !apri_con_programma(file)) {
+    if (file.isEmpty() || !scrivi_esportazione(f.libro(), file) || !apri_con_programma(file)) {
         mostra_di_nuovo(f);
         return;
     }
@@ -459,7 +461,7 @@ void esporta_foglio_con_nome() {
         return;
     }
     const QString file = file_esportazione(nome);
-    if (!scrivi_esportazione(f.libro(), file)) return;
+    if (file.isEmpty() || !scrivi_esportazione(f.libro(), file)) return;
     // The window stays open; the user is told where the sheet went when no program took it.
     if (!apri_con_programma(file))
         messaggio("Il foglio è stato scritto nel file " + QDir::toNativeSeparators(file) +

@@ -13,6 +13,7 @@
 #include "campo_numero.h"
 #include "contesto.h"
 #include "dati_shell.h"
+#include "file_programma.h"
 #include "finestra.h"
 #include "fuoco_finestra.h"
 #include "parametri.h"
@@ -265,8 +266,9 @@ void Parges::command1_Click() {
     QString riga;
     if (ui.Option1->isChecked()) riga = "mono";
     if (ui.Option2->isChecked()) riga = percorso.left(percorso.size() - int(qstrlen(nome_file_programma)));
-    if (!scrivi_rr(riga)) {
-        messaggio("Non è possibile scrivere il file " + percorso_rr_scrittura(), 48, "Errore");
+    QString motivo;
+    if (!scrivi_rr(riga, &motivo)) {
+        messaggio(testo_file_programma_non_scritto(percorso_rr_scrittura(), motivo), 48, "Errore");
         return;
     }
     chiudi_finestra(this);

@@ -17,6 +17,7 @@
 #include "file_utente.h"
 #include "prima_riga.h"
 #include "utente.h"
+#include "vmx_cartelle_tenute.h"
 
 int backup_richiesto = 0;
 QString file_guida;
@@ -50,10 +51,14 @@ std::optional<QString> leggi_rr() {
     return rr.riga;
 }
 
-bool scrivi_rr(const QString& riga) {
-    QDir().mkpath(cartella_impostazioni);
+bool scrivi_rr(const QString& riga, QString* motivo) {
+    // The user's own settings folder, made where it is missing.
+    if (const int e = vmx::crea_percorso(QFile::encodeName(cartella_impostazioni).toStdString())) {
+        if (motivo) *motivo = motivo_di_sistema(e);
+        return false;
+    }
     // Whole or not at all: a full disk leaves the older setting in place.
-    return scrivi_file_programma(percorso_rr_scrittura(), (riga + "\r\n").toUtf8());
+    return scrivi_file_programma(percorso_rr_scrittura(), (riga + "\r\n").toUtf8(), motivo);
 }
 
 QString cartella_da_rr(const std::optional<QString>& riga) {
@@ -133,7 +138,7 @@ QString leggi_versione_windows() {
 
 void crea_cartelle() {
     for (const char* c : {"Temp", "Immagini", "Verbali"})
-        QDir().mkpath(cartella_dati + c);
+        sottocartella_dati(c);
 }
 
 void copia_impostazioni_stampa() {
@@ -165,7 +170,10 @@ bool controllo_stampante(const std::optional<QStringList>& font) {
 void chiusura_programma() {
     utente().clessidra(true);
     chiudi_archivi_uscita();
-    // A failure is ignored (the program ends all the same), and leaves the older name whole.
-    scrivi_file_programma(cartella_dati + "www", (descrizione_condominio_corrente() + "\r\n").toUtf8());
+    // A failure leaves the older name whole, and is said: the program ends all the same.
+    QString motivo;
+    const bool scritto = scrivi_file_programma(
+        cartella_dati + "www", (descrizione_condominio_corrente() + "\r\n").toUtf8(), &motivo);
     utente().clessidra(false);
+    if (!scritto) messaggio(testo_file_programma_non_scritto(cartella_dati + "www", motivo), 48, "Errore");
 }

@@ -30,8 +30,9 @@ QString percorso_rr_lettura();
 QString percorso_rr_scrittura();
 // The first line of "rr", or nothing when it is missing or unreadable.
 std::optional<QString> leggi_rr();
-// Writes "rr" as one line ending with CR LF; false when it could not.
-bool scrivi_rr(const QString& riga);
+// Writes "rr" as one line ending with CR LF; false when it could not, with
+// the reason in `motivo`.
+bool scrivi_rr(const QString& riga, QString* motivo = nullptr);
 // The data folder an "rr" line names: missing, empty or "mono" (exactly) give
 // the program's folder; any other line is used unchanged.
 QString cartella_da_rr(const std::optional<QString>& riga);
@@ -43,6 +44,9 @@ bool carica_traduzioni_qt();
 
 void imposta_date(const QDate& oggi);
 QString leggi_versione_windows();
+// The data folder's own folders ("Temp", "Immagini", "Verbali"), made inside
+// the folder held open when missing; what stands at one of those names and
+// is not a folder (a link too) is reported and left.
 void crea_cartelle();
 // Copies the print settings of rec_param into the globals, replacing values
 // that would make unusable pages (the same replacements the parameters window saves).
@@ -52,5 +56,6 @@ void copia_impostazioni_stampa();
 // the program must end). May switch font_stampa to "Courier New".
 bool controllo_stampante(const std::optional<QStringList>& font);
 
-// Closes the two files kept open and writes "www".
+// Closes the two files kept open and writes "www" (when it cannot, the user
+// is told which file and why).
 void chiusura_programma();

@@ -1,4 +1,5 @@
 #include "vmx.h"
+#include "vmx_cartelle_tenute.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
@@ -226,7 +227,9 @@ std::string nome_di(const std::string& percorso) {
     return p == std::string::npos ? percorso : percorso.substr(p + 1);
 }
 
-bool file_esiste(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+bool file_esiste(const std::string& p) {
+    return accedi_percorso(p.c_str(), F_OK) == 0;
+}
 
 std::string uri_di(const std::string& percorso, const char* modo) {
     std::string u = "file:";
@@ -357,7 +360,7 @@ struct IdentitaFile {
 
 bool identita_di(const std::string& percorso, IdentitaFile& id) {
     struct stat st {};
-    if (::stat(percorso.c_str(), &st) != 0) return false;
+    if (stat_percorso(percorso.c_str(), &st) != 0) return false;
     id = {st.st_dev, st.st_ino, st.st_size,
           std::int64_t(st.st_mtim.tv_sec) * 1000000000 + std::int64_t(st.st_mtim.tv_nsec)};
     return true;
@@ -423,7 +426,7 @@ int fd_blocchi(const std::string& cartella) {
         errno = EINVAL;
         return -1;
     }
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    int fd = apri_percorso(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == ELOOP || errno == EISDIR) {
             file_regolare(p, true); // put there since the look above
@@ -448,10 +451,16 @@ int fd_blocchi(const std::string& cartella) {
 // writable (every write makes a journal beside its database). A folder that
 // cannot be written (a read-only share, no write permission) answers
 // VMX_SOLA_LETTURA, said as such, rather than as a disk error or a file
-// missing at the first write.
+// missing at the first write; the folder held open and deleted since,
+// VMX_CARTELLA_SPARITA.
 std::int16_t cartella_utilizzabile(const std::string& cartella) {
+    // The folder held open, deleted meanwhile: nothing is made anywhere else.
+    std::string resto;
+    if (const CartellaTenuta t = cartella_di_percorso(cartella, resto);
+        t && resto == "." && cartella_sparita(*t))
+        return VMX_CARTELLA_SPARITA;
     const auto sola_lettura = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
-    if (::access(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;
+    if (accedi_percorso(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;
     if (fd_blocchi(cartella) >= 0) return VMX_OK;
     if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the library's lock file: listed, left alone
     return sola_lettura() ? VMX_SOLA_LETTURA : VMX_ERRORE_DISCO;
@@ -556,6 +565,9 @@ std::int16_t connetti(const std::string& cartella) {
     // transaction reserves it first (so writers never wait for each other in a
     // cycle) and the journal that ties a multi-file commit together lives beside it.
     std::string anchor = cartella + "/vmx.db";
+    // The data folder is held open from here on: moved while the program
+    // runs, it keeps every database made or written afterwards.
+    tieni_cartella(cartella);
     // Journals left by a commit over several databases are found in this
     // folder, whatever path the workstation that wrote them saw it at.
     assicura_giornali_nella_cartella();
@@ -578,6 +590,19 @@ std::int16_t connetti(const std::string& cartella) {
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cell_size_check=ON; "
                  "PRAGMA cache_spill=OFF;",
                  nullptr, nullptr, nullptr);
+    // An anchor that is no database (random bytes, a damaged file) would stop
+    // every file of the folder with the first file's error: it is named, as
+    // what it is, and left as it is.
+    rc = sqlite3_exec(s.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        sqlite3_close(s.db);
+        s.db = nullptr;
+        s.cartella_principale.clear();
+        struct stat st {};
+        tipo_voce(anchor, &st);
+        segnala_non_usato(anchor, {}, NATURA_NON_ARCHIVIO, st);
+        return VMX_FILE_DANNEGGIATO;
+    }
     rimuovi_master_orfani(cartella);
     return VMX_OK;
 }
@@ -703,13 +728,19 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         out = it->second.get();
         return VMX_OK;
     }
-    bool esisteva = file_esiste(percorso);
+    // Anything at the name counts, a link leading nowhere too: it is named
+    // below as what it is, never taken for a file missing.
+    const auto presente = [&] {
+        const TipoVoce t = tipo_voce(percorso);
+        return t != TipoVoce::Assente && t != TipoVoce::Errore;
+    };
+    bool esisteva = presente();
     // A file missing because a restore was stopped between its two renames
     // of it is settled (or waited for) first: "missing" would be answered
     // for as long as the restore stays unsettled.
     if (!esisteva && s.profondita == 0) {
         if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) return prima;
-        esisteva = file_esiste(percorso);
+        esisteva = presente();
     }
     if (!crea && !esisteva) return VMX_FILE_MANCANTE;
     if (s.profondita > 0) return VMX_AZIONE_IN_CORSO;
@@ -847,8 +878,8 @@ void stacca(Database* db) {
     // An empty database of ours left behind (a creation rolled back, the last
     // file killed) is removed, unless another process still has it open.
     if (vuoto && fd >= 0 && blocca_byte(fd, offset_uso(percorso), F_WRLCK)) {
-        ::unlink(percorso.c_str());
-        ::unlink((percorso + "-journal").c_str());
+        rimuovi_percorso(percorso.c_str());
+        rimuovi_percorso((percorso + "-journal").c_str());
     }
     if (fd >= 0) blocca_byte(fd, offset_uso(percorso), F_UNLCK);
     s.database.erase(percorso);

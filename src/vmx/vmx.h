@@ -39,6 +39,7 @@ inline constexpr std::int16_t VMX_IN_USO = 29; // the database is in use by anot
 inline constexpr std::int16_t VMX_AZIONE_IN_CORSO = 30; // needs a database not attached while an action runs
 inline constexpr std::int16_t VMX_AZIONE_FALLITA = 31; // commit of an action that had a failed write: rolled back
 inline constexpr std::int16_t VMX_SOLA_LETTURA = 32; // the data folder, or the database, cannot be written
+inline constexpr std::int16_t VMX_CARTELLA_SPARITA = 33; // the data folder held open was deleted while in use
 
 // ---------------------------------------------------------------- templates
 enum class Tipo : std::uint8_t { Testo, Int16, Int32, Double };

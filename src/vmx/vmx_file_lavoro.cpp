@@ -1,5 +1,7 @@
 #include "vmx_file_lavoro.h"
+#include "vmx_cartelle_tenute.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +13,11 @@
 namespace vmx {
 
 Cartella::Cartella(const std::string& percorso) {
-    apri(AT_FDCWD, percorso.c_str());
+    std::string resto;
+    if (const CartellaTenuta t = cartella_di_percorso(percorso, resto))
+        apri(t->fd(), resto.c_str());
+    else
+        apri(AT_FDCWD, percorso.c_str());
 }
 
 Cartella::Cartella(const Cartella& madre, const std::string& nome) {
@@ -24,7 +30,28 @@ Cartella::Cartella(const Cartella& madre, const std::string& nome) {
 
 Cartella Cartella::seguendo(const std::string& percorso) {
     Cartella c;
-    c.apri(AT_FDCWD, percorso.c_str(), true);
+    std::string resto;
+    if (const CartellaTenuta t = cartella_di_percorso(percorso, resto))
+        c.apri(t->fd(), resto.c_str(), true);
+    else
+        c.apri(AT_FDCWD, percorso.c_str(), true);
+    return c;
+}
+
+Cartella Cartella::adotta(int fd) {
+    Cartella c;
+    c.fd_ = fd;
+    if (fd >= 0 && ::fstat(fd, &c.st_) != 0) {
+        c.errore_ = errno;
+        ::close(fd);
+        c.fd_ = -1;
+    }
+    return c;
+}
+
+Cartella Cartella::non_aperta(int errore) {
+    Cartella c;
+    c.errore_ = errore;
     return c;
 }
 
@@ -78,7 +105,10 @@ TipoVoce tipo_voce(int cartella_fd, const std::string& nome, struct stat* st) {
 }
 
 TipoVoce tipo_voce(const std::string& percorso, struct stat* st) {
-    return tipo_voce(AT_FDCWD, percorso, st);
+    struct stat s {};
+    const TipoVoce t = tipo_di(stat_percorso(percorso.c_str(), &s, false), s);
+    if (st) *st = s;
+    return t;
 }
 
 const char* natura_voce(const struct stat& st) {
@@ -111,8 +141,19 @@ Cartella Cartella::lungo_percorso(const std::string& assoluto) {
         if (!passo.empty() && passo != ".") passi.push_back(passo);
         i = fine + 1;
     }
-    int fd = ::open("/", (passi.empty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; fd >= 0 && i < passi.size(); ++i) {
+    // Inside a folder held for the run, the steps start from it.
+    std::size_t primo = 0;
+    std::string resto;
+    int fd = -1;
+    if (const CartellaTenuta t = cartella_di_percorso(assoluto, resto)) {
+        const std::size_t dentro =
+            resto == "." ? 0 : std::size_t(std::count(resto.begin(), resto.end(), '/')) + 1;
+        primo = passi.size() - std::min(dentro, passi.size());
+        fd = ::openat(t->fd(), ".", (primo == passi.size() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        fd = ::open("/", (passi.empty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    }
+    for (std::size_t i = primo; fd >= 0 && i < passi.size(); ++i) {
         const char* passo = passi[i].c_str();
         const int modi = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int dopo = i + 1 == passi.size() ? ::openat(fd, passo, O_RDONLY | modi) : -1;
@@ -207,7 +248,7 @@ void dividi_percorso(const std::string& percorso, std::string& cartella, std::st
 EsitoLettura leggi_file_lavoro(const std::string& percorso, std::size_t massimo, std::string& testo) {
     std::string cartella, nome;
     dividi_percorso(percorso, cartella, nome);
-    const int dfd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = apri_percorso(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
         testo.clear();
         return errno == ENOENT ? EsitoLettura::Assente : EsitoLettura::Errore;
@@ -273,7 +314,8 @@ bool sincronizza_cartella(int cartella_fd) {
     return ::fsync(cartella_fd) == 0;
 }
 
-int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati) {
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                       struct stat* scritto) {
     if (!nome_semplice(nome)) return EINVAL;
     // A name of this process and call: one left by a crash is never reused.
     static std::atomic<unsigned> contatore{0};
@@ -289,6 +331,7 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
         if (n > 0) fatti += std::size_t(n);
     }
     if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (e == 0 && scritto && ::fstat(fd, scritto) != 0) e = errno;
     if (::close(fd) != 0 && e == 0) e = errno;
     if (e == 0 && ::renameat(cartella_fd, provvisorio.c_str(), cartella_fd, nome.c_str()) != 0) e = errno;
     if (e != 0) {

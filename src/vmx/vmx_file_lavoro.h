@@ -21,13 +21,20 @@ namespace vmx {
 class Cartella {
 public:
     Cartella() = default;
-    // The folder at `percorso` (its last step must be a real folder).
+    // The folder at `percorso` (its last step must be a real folder; inside
+    // a folder held for the run, reached through it).
     explicit Cartella(const std::string& percorso);
     // The folder `nome` (a bare name) inside `madre`.
     Cartella(const Cartella& madre, const std::string& nome);
     // The folder a user or the settings name, a link at its last step
     // followed as the system follows it; everything inside goes through it.
+    // A folder held for the run (vmx_cartelle_tenute.h), or one inside it, is
+    // reached through the folder held, never by its name again.
     static Cartella seguendo(const std::string& percorso);
+    // A folder the caller has opened (`fd`, now the Cartella's own).
+    static Cartella adotta(int fd);
+    // No folder: its opening failed with `errore`.
+    static Cartella non_aperta(int errore);
     ~Cartella();
     Cartella(Cartella&& altra) noexcept;
     Cartella& operator=(Cartella&& altra) noexcept;
@@ -68,6 +75,9 @@ const char* natura_voce(const struct stat& st);
 // The same for a regular file the program does not use.
 inline constexpr const char* NATURA_PIU_NOMI = "un file con più di un nome";
 inline constexpr const char* NATURA_TROPPO_GRANDE = "un file più grande di quanto il programma vi scriva";
+// A file of the library's own that does not read as what the library writes there.
+inline constexpr const char* NATURA_NON_ARCHIVIO =
+    "un file danneggiato o che non è un archivio del programma";
 
 // A bare name the program may have made in one of its folders: not empty,
 // not "." or "..", no "/", "\\" or control character.
@@ -106,8 +116,10 @@ bool sincronizza_cartella(int cartella_fd);
 // Writes a small working file of the program whole: a new hidden file made
 // in the folder (never through a link), written, forced to the disk and
 // renamed over `nome`, the folder forced after it. 0, or the errno of the
-// failure (the hidden file then removed, `nome` as it was).
-int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati);
+// failure (the hidden file then removed, `nome` as it was). `scritto` gets
+// the file written (its device and inode), to know it again later.
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                       struct stat* scritto = nullptr);
 
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);

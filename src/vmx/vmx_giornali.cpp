@@ -1,5 +1,6 @@
 #include "vmx_giornali.h"
 #include "vmx.h"
+#include "vmx_cartelle_tenute.h"
 #include "vmx_file_lavoro.h"
 
 #include <sqlite3.h>
@@ -35,8 +36,12 @@ sqlite3_vfs strato{};
 // own layer opens every file non-blocking, through the system call below,
 // which keeps for this thread what the descriptor is; the layer above then
 // uses a database, a journal or a master only when it is a regular file.
-
-sqlite3_syscall_ptr open_di_sqlite = nullptr;
+//
+// Every system call of SQLite's own layer that takes a path goes through the
+// folder the program holds open when the path lies in one
+// (vmx_cartelle_tenute.h): a data folder moved while the program runs, with
+// a link put at its old name, keeps its databases, their journals and their
+// flushes, never those of the folder the link leads to.
 
 // What the last open of this thread found: the file its descriptor reaches.
 struct Aperto {
@@ -46,8 +51,7 @@ struct Aperto {
 thread_local Aperto ultimo_aperto;
 
 int apri_senza_attesa(const char* z, int flags, int modo) {
-    using Open = int (*)(const char*, int, int);
-    const int fd = reinterpret_cast<Open>(open_di_sqlite)(z, flags | O_NONBLOCK, modo);
+    const int fd = apri_percorso(z, flags | O_NONBLOCK, mode_t(modo));
     const int e = errno;
     ultimo_aperto = {};
     if (fd < 0) {
@@ -61,6 +65,13 @@ int apri_senza_attesa(const char* z, int flags, int modo) {
         if (const int stato = ::fcntl(fd, F_GETFL); stato >= 0) ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK);
     errno = e;
     return fd;
+}
+
+int stat_di_sqlite(const char* z, struct stat* st) {
+    return stat_percorso(z, st, true);
+}
+int lstat_di_sqlite(const char* z, struct stat* st) {
+    return stat_percorso(z, st, false);
 }
 
 // What SQLite's recovery of the hot journal in hand may ask for by a name it
@@ -418,12 +429,12 @@ std::string metti_da_parte(const std::string& giornale) {
         const std::string a = giornale + "-estraneo" + (i > 1 ? "-" + std::to_string(i) : std::string());
         if (esiste(a.c_str())) continue;
         // A link, then the removal: a file of that name made meanwhile is never replaced.
-        if (::link(giornale.c_str(), a.c_str()) != 0) {
+        if (collega_percorso(giornale.c_str(), a.c_str()) != 0) {
             if (errno == EEXIST) continue;
             return {};
         }
-        if (::unlink(giornale.c_str()) != 0) {
-            ::unlink(a.c_str());
+        if (rimuovi_percorso(giornale.c_str()) != 0) {
+            rimuovi_percorso(a.c_str());
             return {};
         }
         return a;
@@ -575,6 +586,15 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
 // database that is a link is then opened as the link, which SQLite's opening
 // (never following one there) refuses, rather than as the file it names.
 int percorso_completo(sqlite3_vfs*, const char* z, int n, char* out) {
+    // Inside a folder held open, the path stays as the program wrote it:
+    // resolved anew, it would lead wherever a link put at the folder's old
+    // name leads, and no longer be known as the held folder's.
+    std::string resto;
+    if (const std::string p = percorso_normalizzato(z); cartella_di_percorso(p, resto)) {
+        if (p.size() >= std::size_t(n)) return SQLITE_CANTOPEN;
+        std::memcpy(out, p.c_str(), p.size() + 1);
+        return SQLITE_OK;
+    }
     const std::string_view p(z);
     const std::string_view nome = nome_di(p);
     if (nome.empty() || nome == "." || nome == "..") return sotto->xFullPathname(sotto, z, n, out);
@@ -704,13 +724,21 @@ void assicura_giornali_nella_cartella() {
             v.xGetSystemCall = g::sotto->xGetSystemCall ? g::chiamata : nullptr;
             v.xNextSystemCall = g::sotto->xNextSystemCall ? g::prossima_chiamata : nullptr;
         }
-        // SQLite's own layer opens every file without waiting (above).
+        // SQLite's own layer opens every file without waiting, and reaches a
+        // path inside a held folder through it (above).
         if (sqlite3_vfs* propria = sqlite3_vfs_find("unix");
-            propria && propria->iVersion >= 3 && propria->xGetSystemCall && propria->xSetSystemCall) {
-            g::open_di_sqlite = propria->xGetSystemCall(propria, "open");
-            if (g::open_di_sqlite)
-                propria->xSetSystemCall(propria, "open",
-                                        reinterpret_cast<sqlite3_syscall_ptr>(g::apri_senza_attesa));
+            propria && propria->iVersion >= 3 && propria->xSetSystemCall) {
+            const auto imposta = [propria](const char* nome, auto* funzione) {
+                propria->xSetSystemCall(propria, nome, reinterpret_cast<sqlite3_syscall_ptr>(funzione));
+            };
+            imposta("open", &g::apri_senza_attesa);
+            imposta("access", &accedi_percorso);
+            imposta("stat", &g::stat_di_sqlite);
+            imposta("lstat", &g::lstat_di_sqlite);
+            imposta("unlink", &rimuovi_percorso);
+            imposta("mkdir", &crea_cartella_percorso);
+            imposta("rmdir", &rimuovi_cartella_percorso);
+            imposta("readlink", &leggi_collegamento_percorso);
         }
         return sqlite3_vfs_register(&v, 1) == SQLITE_OK;
     }();

@@ -34,7 +34,9 @@ void assicura_giornali_nella_cartella();
 // Every file SQLite opens goes through `open` non-blocking; a database, a
 // journal or a master is then used only when the open descriptor is a
 // regular file reached by the name itself (the folder's path is resolved,
-// a link at the last step never: SQLite does not follow one there). Anything
+// a link at the last step never: SQLite does not follow one there; inside a
+// folder held open, vmx_cartelle_tenute.h, the path is not resolved at all
+// and every call that takes it goes through the folder held). Anything
 // else (a FIFO, a folder, a device, a link) is listed for VmxFileMessiDaParte
 // and left where it is: a journal or a master that is not a file is read as
 // empty and never removed, a database or a journal to be written is not

@@ -1,4 +1,5 @@
 #include "vmx_manutenzione.h"
+#include "vmx_cartelle_tenute.h"
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
 
@@ -25,7 +26,7 @@ struct Connessione {
 };
 
 bool esiste_file(const std::string& p) {
-    return ::access(p.c_str(), F_OK) == 0;
+    return accedi_percorso(p.c_str(), F_OK) == 0;
 }
 
 std::string cartella_del_database(const std::string& percorso) {

@@ -336,6 +336,28 @@ TEST_F(FinestraBackup, LArchivioNonFinisceSuUnFileDelProgramma) {
     EXPECT_NE(h_condo, 0);
 }
 
+// The date of a backup goes only into a file of the program's own: a link
+// at its name (here to the year) is left as it is, the year stays whole, and
+// the backup, made, says that its date was not kept, not "Operazione effettuata".
+TEST_F(FinestraBackup, UnaDataDelBackupCheNonEUnFileNonVieneScritta) {
+    const QString bk = percorso_bk_dat("001", "01");
+    QFile::remove(bk);
+    ASSERT_TRUE(QFile::link(cartella_dati + "00101.ISD", bk));
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    BACK1 w;
+    imposta_cartella(w, destinazione.path());
+    controllo<QLineEdit>(w, "text1")->setText("Prova");
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Il backup è stato effettuato, ma la sua data non è stata registrata. "
+                                     "Non è possibile scrivere il file " +
+                                     bk +
+                                     ": al suo posto c'è un collegamento, che il programma non usa e "
+                                     "lascia com'è"});
+    EXPECT_TRUE(QFileInfo(bk).isSymLink());
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101.ISD"), anno);
+    EXPECT_TRUE(QFileInfo::exists(destinazione.path() + "/Prova.zip"));
+}
+
 TEST_F(FinestraBackup, UnAltroCondominioScriveLaDataNelBkDatDellaGestioneCorrente) {
     QFile::remove(cartella_dati + "00101BK.DAT");
     BACK1 w;

@@ -1009,6 +1009,28 @@ TEST_F(Ripristino, LaFinestraRipristinaEChiude) {
     EXPECT_EQ(integrita_sqlite(cartella_dati + "tmpcondo.ISD"), "ok");
 }
 
+// The registry's copy made before a restore is written only as a file of the
+// program's own: a link at its name (here to the year) is left as it is,
+// the year stays whole, and the restore, not made, says why.
+TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileFermaIlRipristino) {
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const QString copia = cartella_dati + "tmpcondo.ISD";
+    QFile::remove(copia);
+    ASSERT_TRUE(QFile::link(cartella_dati + "00101.ISD", copia));
+    const QByteArray anno = impronta(cartella_dati + "00101.ISD");
+    BACK2 w;
+    controllo<QLineEdit>(w, "text1")->setText(zip);
+    w.show();
+    controllo<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(u.testi(), (QStringList{"Errore durante il ripristino: tmpcondo.ISD: al suo posto c'è un "
+                                      "collegamento, che il programma non usa e lascia com'è",
+                                      "Il ripristino non è stato effettuato"}));
+    EXPECT_TRUE(QFileInfo(copia).isSymLink());
+    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), anno);
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
+}
+
 TEST_F(Ripristino, LaDirectoryAlternativaVaIndicata) {
     BACK2 w;
     controllo<QLineEdit>(w, "text1")->setText(altrove.path() + "/nessuno.zip");

@@ -281,11 +281,12 @@ TEST_F(Stampa, ICampiTornanoAncheQuandoLaStampaFallisce) {
     w.inizia_circolari();
     w.Circolare();
     w.fine_circolari();
-    // The file is named, with the reason.
-    ASSERT_EQ(u.testi().size(), 1);
+    // What stands at the folder's name is named, then the print not made.
+    ASSERT_EQ(u.testi().size(), 2) << u.testi().join('|').toStdString();
     EXPECT_TRUE(
-        u.testi()[0].startsWith("Impossibile stampare il documento nel file " + cartella_dati + "Temp/"))
+        u.testi()[0].startsWith("File non usato" + QString(QChar(13)) + "File: " + cartella_dati + "Temp"))
         << u.testi()[0].toStdString();
+    EXPECT_TRUE(u.testi()[1].startsWith("Impossibile stampare il documento")) << u.testi()[1].toStdString();
     EXPECT_EQ(testi_campi(w.copia_per_stampa()), SEGNAPOSTI_LETTERA);
     QFile::remove(cartella_dati + "Temp");
 }

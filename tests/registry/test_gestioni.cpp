@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -40,6 +41,65 @@ TEST_F(RegistroTest, SceltaRifiutataNonCambiaNulla) {
     EXPECT_EQ(u.testi(), (QStringList{"Archivi non aperti", "Archivi azienda non aperti"}));
     EXPECT_EQ(codice_gestione, "01");
     EXPECT_EQ(codice_condominio, "002");
+}
+
+// A year whose stored period is no span of days is damage of that year: the
+// choice names its file and the period, and opens nothing.
+TEST_F(RegistroTest, UnPeriodoImpossibileEUnDannoDellAnno) {
+    crea("Aurora");
+    scegli("002", "01");
+    const struct Caso {
+        const char* inizio;
+        const char* fine;
+        const char* detto;
+    } casi[] = {
+        {"20250101", "20250231", "dal 01/01/2025 al 31/02/2025"},
+        {"20251231", "20250101", "dal 31/12/2025 al 01/01/2025"},
+        {"00000000", "20251231", "dal 00/00/0000 al 31/12/2025"},
+        {"20250101", "", "dal 01/01/2025 al \"\""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.inizio) + "-" + c.fine);
+        vmx::Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome_file("002", "01", "ges"), 0, 3, h, password_archivi), 0);
+        QString ik, pk;
+        Gestione g;
+        ASSERT_EQ(VmxGet(h, 0, 1, "1", ik, pk, g), 0);
+        g.data_inizio = c.inizio;
+        g.data_fine = c.fine;
+        ASSERT_EQ(VmxPut(h, "1", g, 2), 0);
+        VmxClose(h);
+        u.messaggi.clear();
+        inizio_gestione = "20250101";
+        Gestione letta;
+        EXPECT_EQ(applica_scelta("002", "01", letta), EsitoScelta::GestioneNonAperta);
+        EXPECT_EQ(u.testi(), QStringList{"L'archivio " + cartella_dati +
+                                         "00201.ISD è danneggiato: il periodo "
+                                         "della gestione (" +
+                                         c.detto +
+                                         ") non è valido. La gestione non è "
+                                         "stata aperta."});
+        EXPECT_EQ(inizio_gestione, "20250101") << "nothing changed";
+    }
+}
+
+// A year that is a link (leading nowhere, or to a file) is listed and, when
+// chosen, named as what it is.
+TEST_F(RegistroTest, UnAnnoCheEUnCollegamentoENominato) {
+    crea("Aurora");
+    const QString anno = cartella_dati + "00202.ISD";
+    ASSERT_TRUE(QFile::link(cartella_dati + "nessuno.ISD", anno));
+    const auto elenco = elenca_gestioni("002", true);
+    ASSERT_EQ(elenco.size(), 2u);
+    EXPECT_EQ(elenco[1].codice, "02");
+    EXPECT_EQ(elenco[1].stato, vmx::VMX_FILE_DANNEGGIATO);
+    u.messaggi.clear();
+    Gestione letta;
+    EXPECT_EQ(applica_scelta("002", "02", letta), EsitoScelta::GestioneNonAperta);
+    EXPECT_EQ(u.testi().last(), "Errore: 23" + QString(QChar(13)) + "L'archivio " + anno +
+                                    " non è un archivio ma un collegamento, che il programma non usa");
+    EXPECT_TRUE(QFileInfo(anno).isSymLink());
+    EXPECT_FALSE(QFile::exists(cartella_dati + "nessuno.ISD"));
 }
 
 TEST_F(RegistroTest, SalvataggioDatiGestione) {

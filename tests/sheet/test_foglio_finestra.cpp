@@ -440,8 +440,11 @@ TEST_F(FoglioFinestra, EsportazioneNonRiuscitaSiFermaConUnMessaggio) {
     imposta_parametri_foglio({1, "", 0});
     inizia_foglio_report()->imposta_testo(1, 1, "x");
     concludi_foglio_report();
-    ASSERT_EQ(u.messaggi.size(), 1u);
-    EXPECT_TRUE(u.messaggi[0].testo.startsWith("Impossibile scrivere il file"));
+    // What stands at the folder's name is named, and nothing is written.
+    ASSERT_EQ(u.messaggi.size(), 1u) << u.testi().join('|').toStdString();
+    EXPECT_TRUE(u.messaggi[0].testo.startsWith("File non usato" + QString(QChar(13)) +
+                                               "File: " + dir.filePath("Temp")))
+        << u.testi().join('|').toStdString();
     EXPECT_TRUE(u.aperti_esterni.isEmpty()); // no old file opened as if it were new
     ASSERT_NE(foglio_aperto(), nullptr);
     EXPECT_TRUE(foglio_aperto()->contenitore()->isVisible());
