@@ -1,38 +1,55 @@
 #include "file_utente.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <dirent.h>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <vector>
 
 #include "cartelle.h"
-#include "utente.h"
+
+bool scrittura_in_memoria = false;
 
 namespace {
 
 std::atomic<int> contatore{0};
 
-// The new file's name inside the private folder.
-const char* const NUOVO = "nuovo";
-
-// A writer given a name reaches the new file through the private folder held
-// open, whatever bytes the path has and whatever its steps become: the
-// kernel's name of the open folder.
+// A writer given a name reaches the unnamed file through the kernel's name
+// of the descriptor, whatever the folder's entries become meanwhile.
 bool con_proc() {
     static const bool c = ::access("/proc/self/fd", X_OK) == 0;
     return c;
+}
+
+QByteArray nome_proc(int fd) {
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// A name of this process that nobody can have put there in advance.
+QByteArray nome_nascosto(const char* prefisso) {
+    unsigned char caso[6] = {};
+    if (::getrandom(caso, sizeof caso, 0) != ssize_t(sizeof caso))
+        for (unsigned char& c : caso)
+            c = static_cast<unsigned char>(std::rand());
+    return QByteArray(prefisso) + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
+           QByteArray::number(contatore.fetch_add(1) + 1) + "-" +
+           QByteArray(reinterpret_cast<const char*>(caso), sizeof caso).toHex();
+}
+
+bool stesso_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -117,20 +134,24 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
     }
     // A file replaced keeps its permissions; a new one takes the usual ones.
     struct stat st;
-    const bool c_era = ::fstatat(cartella_.fd(), nome_finale_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(st.st_mode);
-    if (!crea_privata()) return;
-    fd_ = ::openat(privata_.fd(), NUOVO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0 || ::fstat(fd_, &creato_) != 0) {
+    if (::fstatat(cartella_.fd(), nome_finale_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+        modo_ = int(st.st_mode & 07777);
+    // Without the kernel's names of descriptors an unnamed file could not be linked in.
+    if (con_proc() && !scrittura_in_memoria) {
+        fd_ = vmx::file_senza_nome(cartella_.fd(), nella_cartella_);
+    } else {
+        nella_cartella_ = false;
+        fd_ = ::memfd_create("velmora", MFD_CLOEXEC);
+    }
+    if (fd_ < 0) {
         sbaglio(motivo_di_sistema(errno) + " (cartella " + testo_percorso(percorso_cartella_) + ")");
         return;
     }
-    modo_ = (c_era ? st.st_mode : creato_.st_mode) & 07777;
-    if (c_era) ::fchmod(fd_, modo_);
-    if (con_proc())
-        provvisorio_ = "/proc/self/fd/" + QString::number(privata_.fd()) + "/" + NUOVO;
-    else
-        provvisorio_ = QFile::decodeName(percorso_cartella_ + "/" + nome_privata_ + "/" + NUOVO);
+    // An unnamed file of the folder was made as a new file there is: its mode is a new file's.
+    struct stat creato;
+    if (modo_ < 0 && nella_cartella_ && ::fstat(fd_, &creato) == 0) modo_ = int(creato.st_mode & 07777);
+    if (con_proc()) provvisorio_ = QString::fromLatin1(nome_proc(fd_));
     pronta_ = true;
 }
 
@@ -155,99 +176,37 @@ bool ScritturaFile::apri_cartella() {
     return false;
 }
 
-bool ScritturaFile::crea_privata() {
-    const QString cartella = testo_percorso(percorso_cartella_);
-    // A name already taken (left by a crashed run, or put there by someone)
-    // is passed over, never opened: the next one is tried.
-    bool sostituita = false;
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
-                             QByteArray::number(contatore.fetch_add(1) + 1);
-        if (::mkdirat(cartella_.fd(), n.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            motivo_ = motivo_di_sistema(errno) + " (cartella " + cartella + ")";
-            return false;
-        }
-        vmx::Cartella p(cartella_, n.toStdString());
-        // Another user may have put a link or a folder of theirs in its place at once.
-        if (!p.aperta() ||
-            (p.identita().st_uid != ::geteuid() && p.identita().st_uid != proprietario_dei_nuovi())) {
-            sostituita = true;
-            continue;
-        }
-        privata_ = std::move(p);
-        nome_privata_ = n;
-        return true;
-    }
-    motivo_ = (sostituita ? "la cartella di lavoro creata per il file è stata sostituita da altri (cartella "
-                          : "nessun nome libero per il file di lavoro (cartella ") +
-              cartella + ")";
-    return false;
-}
-
-uid_t ScritturaFile::proprietario_dei_nuovi() const {
-    // A share that gives every file one owner (a network folder mounted for
-    // everyone) shows this process's own folder as another's: the owner it
-    // gives a file surely made here, held open, is then the owner to expect.
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
-                             QByteArray::number(contatore.fetch_add(1) + 1) + ".prova";
-        const int fd = ::openat(cartella_.fd(), n.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        struct stat st, ora;
-        const bool visto = fd >= 0 && ::fstat(fd, &st) == 0;
-        if (visto && ::fstatat(cartella_.fd(), n.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
-            ora.st_dev == st.st_dev && ora.st_ino == st.st_ino)
-            ::unlinkat(cartella_.fd(), n.constData(), 0);
-        if (fd >= 0) ::close(fd);
-        return visto ? st.st_uid : ::geteuid();
-    }
-    return ::geteuid();
-}
-
-void ScritturaFile::togli_privata() {
-    if (!privata_.aperta()) return;
-    // Whatever a writer left in it (a library's own temporary file), then the
-    // folder, only while its name still holds it.
-    if (DIR* d = ::fdopendir(::dup(privata_.fd()))) {
-        std::vector<std::string> voci;
-        while (const dirent* v = ::readdir(d))
-            if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
-                voci.emplace_back(v->d_name);
-        ::closedir(d);
-        for (const std::string& v : voci)
-            vmx::rimuovi_albero(privata_.fd(), v);
-    }
-    struct stat st;
-    if (vmx::tipo_voce(cartella_.fd(), nome_privata_.toStdString(), &st) == vmx::TipoVoce::Cartella &&
-        st.st_dev == privata_.identita().st_dev && st.st_ino == privata_.identita().st_ino)
-        ::unlinkat(cartella_.fd(), nome_privata_.constData(), AT_REMOVEDIR);
-    privata_ = {};
-    nome_privata_.clear();
-}
-
 ScritturaFile::~ScritturaFile() {
+    togli_nascosto();
     if (fd_ >= 0) ::close(fd_);
-    togli_privata();
 }
 
 QString ScritturaFile::finale() const {
     return finale_.isEmpty() ? nome_ : QFile::decodeName(finale_);
 }
 
+void ScritturaFile::togli_nascosto() {
+    if (nascosto_.isEmpty()) return;
+    // Only the file made here: whatever another put at the name since stays;
+    // the file itself, moved to another name of the folder, goes from there.
+    if (!vmx::rimuovi_se_identico(cartella_.fd(), nascosto_.toStdString(), nascosto_id_))
+        vmx::rimuovi_ovunque_identico(cartella_.fd(), nascosto_id_);
+    nascosto_.clear();
+}
+
 bool ScritturaFile::sbaglio(const QString& motivo) {
     if (motivo_.isEmpty()) motivo_ = motivo;
+    togli_nascosto();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    togli_privata();
+    // The descriptor's number may name another file from now on.
+    provvisorio_.clear();
     pronta_ = false;
     return false;
 }
 
 bool ScritturaFile::scrivi(const char* dati, qint64 n) {
     if (!pronta_ || fd_ < 0) return false;
-    scritto_qui_ = true;
     while (n > 0) {
         const ssize_t scritti = ::write(fd_, dati, size_t(std::min<qint64>(n, 1 << 20)));
         if (scritti < 0) {
@@ -261,14 +220,14 @@ bool ScritturaFile::scrivi(const char* dati, qint64 n) {
 }
 
 QString ScritturaFile::motivo_file_corto() const {
-    if (!privata_.aperta()) return {};
+    if (fd_ < 0) return {};
     struct statvfs v;
-    if (::fstatvfs(cartella_.fd(), &v) == 0 && v.f_bavail == 0) return motivo_di_sistema(ENOSPC);
+    if (nella_cartella_ && ::fstatvfs(cartella_.fd(), &v) == 0 && v.f_bavail == 0)
+        return motivo_di_sistema(ENOSPC);
     struct rlimit limite;
     struct stat st;
     if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
-        ::fstatat(privata_.fd(), NUOVO, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        rlim_t(st.st_size) >= limite.rlim_cur)
+        ::fstat(fd_, &st) == 0 && rlim_t(st.st_size) >= limite.rlim_cur)
         return motivo_di_sistema(EFBIG);
     return {};
 }
@@ -283,36 +242,68 @@ bool ScritturaFile::porta_ancora_qui(const QByteArray& finale) const {
     if (finale.mid(barra + 1) != nome_finale_) return false;
     struct stat st;
     const QByteArray cartella = barra <= 0 ? QByteArray("/") : finale.left(barra);
-    return ::stat(cartella.constData(), &st) == 0 && st.st_dev == cartella_.identita().st_dev &&
-           st.st_ino == cartella_.identita().st_ino;
+    return ::stat(cartella.constData(), &st) == 0 && stesso_file(st, cartella_.identita());
+}
+
+bool ScritturaFile::copia_nel_nascosto(int dest) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (off_t da = 0;;) {
+        const ssize_t letti = ::pread(fd_, buffer.data(), size_t(buffer.size()), da);
+        if (letti < 0 && errno == EINTR) continue;
+        if (letti < 0) return sbaglio(motivo_di_sistema(errno));
+        if (letti == 0) break;
+        for (ssize_t fatti = 0; fatti < letti;) {
+            const ssize_t n = ::write(dest, buffer.constData() + fatti, size_t(letti - fatti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return sbaglio(motivo_di_sistema(errno));
+            fatti += n;
+        }
+        da += letti;
+    }
+    return true;
+}
+
+bool ScritturaFile::metti_nascosto() {
+    const QString cartella = testo_percorso(percorso_cartella_);
+    // A name already taken (by anything at all) is passed over, never opened.
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QByteArray n = nome_nascosto(".velmora-");
+        if (nella_cartella_) {
+            if (::linkat(AT_FDCWD, nome_proc(fd_).constData(), cartella_.fd(), n.constData(),
+                         AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST) continue;
+                return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
+            }
+            nascosto_ = n;
+            if (::fstat(fd_, &nascosto_id_) != 0) return sbaglio(motivo_di_sistema(errno));
+            return true;
+        }
+        const int d = ::openat(cartella_.fd(), n.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (d < 0) {
+            if (errno == EEXIST) continue;
+            return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
+        }
+        nascosto_ = n;
+        bool ok = ::fstat(d, &nascosto_id_) == 0;
+        if (!ok) sbaglio(motivo_di_sistema(errno));
+        ok = ok && copia_nel_nascosto(d);
+        if (ok && ((modo_ >= 0 && ::fchmod(d, mode_t(modo_)) != 0) || ::fsync(d) != 0))
+            ok = sbaglio(motivo_di_sistema(errno));
+        const int e = errno;
+        if (::close(d) != 0 && ok) ok = sbaglio(motivo_di_sistema(errno));
+        errno = e;
+        return ok;
+    }
+    return sbaglio("nessun nome libero per il file di lavoro (cartella " + cartella + ")");
 }
 
 bool ScritturaFile::concludi() {
     if (!pronta_) return false;
-    if (fd_ >= 0) {
-        const bool ok = ::fsync(fd_) == 0;
-        const int e = errno;
-        const bool chiuso = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!ok || !chiuso) return sbaglio(motivo_di_sistema(ok ? errno : e));
-    }
     // The new file as its writer left it, forced to the disk: a write the disk
     // took only into its cache fails here at the latest.
-    const int f = vmx::apri_regolare(privata_.fd(), NUOVO);
-    if (f < 0)
-        return sbaglio(errno == ELOOP || errno == EINVAL
-                           ? QStringLiteral("il file scritto non è un file ordinario")
-                           : motivo_di_sistema(errno));
-    struct stat scritto;
-    const bool letto = ::fstat(f, &scritto) == 0;
-    const bool su_disco = letto && ::fchmod(f, modo_) == 0 && ::fsync(f) == 0;
-    const int e = errno;
-    ::close(f);
-    if (!su_disco) return sbaglio(motivo_di_sistema(e));
-    // What was written here is the file made for it, and only it.
-    if (scritto.st_nlink != 1 ||
-        (scritto_qui_ && (scritto.st_dev != creato_.st_dev || scritto.st_ino != creato_.st_ino)))
-        return sbaglio(QStringLiteral("il file scritto è stato sostituito"));
+    if (nella_cartella_ && ((modo_ >= 0 && ::fchmod(fd_, mode_t(modo_)) != 0) || ::fsync(fd_) != 0))
+        return sbaglio(motivo_di_sistema(errno));
     // Judged again as it stands now: the name must still lead into the
     // folder held open, known by its identity, not by a path's text.
     if (giudizio_ == Giudizio::Utente) {
@@ -323,21 +314,30 @@ bool ScritturaFile::concludi() {
         const QString motivo = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
         if (!motivo.isEmpty()) return sbaglio(motivo);
     }
-    if (::renameat(privata_.fd(), NUOVO, cartella_.fd(), nome_finale_.constData()) != 0)
+    if (!metti_nascosto()) return false;
+    // Renamed over the target only while the hidden name is still the file
+    // made: another may have put anything there, which is neither renamed nor removed.
+    struct stat ora;
+    if (vmx::tipo_voce(cartella_.fd(), nascosto_.toStdString(), &ora) != vmx::TipoVoce::Regolare ||
+        !stesso_file(ora, nascosto_id_))
+        return sbaglio(
+            QStringLiteral("il file scritto è stato spostato da altri prima di prendere il suo nome"));
+    if (::renameat(cartella_.fd(), nascosto_.constData(), cartella_.fd(), nome_finale_.constData()) != 0)
         return sbaglio(motivo_di_sistema(errno));
-    concluso_ = true;
     struct stat messo;
     const bool nostro =
         ::fstatat(cartella_.fd(), nome_finale_.constData(), &messo, AT_SYMLINK_NOFOLLOW) == 0 &&
-        messo.st_dev == scritto.st_dev && messo.st_ino == scritto.st_ino;
-    togli_privata();
+        stesso_file(messo, nascosto_id_);
     vmx::sincronizza_cartella(cartella_.fd());
-    // Someone who can write the folder replaced it at once: not said as written.
-    if (!nostro) {
-        pronta_ = false;
-        motivo_ = QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura");
-        return false;
-    }
+    // Someone who can write the folder replaced it at once (or what was
+    // renamed was no longer the file made): not said as written, and the
+    // file made goes from wherever it stands.
+    if (!nostro)
+        return sbaglio(QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura"));
+    nascosto_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    provvisorio_.clear();
     return true;
 }
 
@@ -359,6 +359,9 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
                         QString* motivo) {
     ScritturaFile s(nome);
     bool ok = s.pronta();
+    if (ok && s.provvisorio().isEmpty())
+        s.fallita(QStringLiteral("il sistema non offre i nomi dei file aperti (/proc)"));
+    ok = s.pronta();
     if (ok) {
         const QString errore = scrittore(s.provvisorio());
         if (!errore.isEmpty()) s.fallita(errore);
@@ -366,4 +369,84 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
     }
     if (!ok && motivo) *motivo = s.motivo();
     return ok;
+}
+
+CartellaPrivata::CartellaPrivata() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QByteArray madre = runtime.isEmpty() ? QByteArray() : file_finale(runtime);
+    madre_ = vmx::Cartella::lungo_percorso(madre.toStdString());
+    // Only a folder no other account can enter or write keeps what is made in it to this one.
+    if (!madre_.aperta() || madre_.identita().st_uid != ::geteuid() ||
+        (madre_.identita().st_mode & 077) != 0) {
+        motivo_ = "manca una cartella riservata a questo utente (" + testo_percorso(madre) + ")";
+        madre_ = {};
+        return;
+    }
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QByteArray n = nome_nascosto("velmora-");
+        if (::mkdirat(madre_.fd(), n.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            motivo_ = motivo_di_sistema(errno) + " (cartella " + testo_percorso(madre) + ")";
+            return;
+        }
+        cartella_ = vmx::Cartella(madre_, n.toStdString());
+        if (!cartella_.aperta()) {
+            motivo_ = motivo_di_sistema(cartella_.errore()) + " (cartella " + testo_percorso(madre) + ")";
+            return;
+        }
+        nome_ = n.toStdString();
+        percorso_ = QFile::decodeName(madre + "/" + n);
+        return;
+    }
+    motivo_ = "nessun nome libero nella cartella " + testo_percorso(madre);
+}
+
+int CartellaPrivata::nuovo_file(const std::string& nome) const {
+    if (!vmx::nome_semplice(nome)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::openat(cartella_.fd(), nome.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+}
+
+CartellaPrivata::~CartellaPrivata() {
+    if (!cartella_.aperta()) return;
+    struct stat st;
+    if (vmx::tipo_voce(madre_.fd(), nome_, &st) == vmx::TipoVoce::Cartella &&
+        stesso_file(st, cartella_.identita()))
+        vmx::rimuovi_albero(madre_.fd(), nome_);
+}
+
+int crea_file_nuovo(const QString& percorso, FileFatto& fatto) {
+    std::string cartella, nome;
+    vmx::dividi_percorso(file_finale(percorso).toStdString(), cartella, nome);
+    const vmx::Cartella c = vmx::Cartella::lungo_percorso(cartella);
+    if (!c.aperta()) return c.errore();
+    const int fd =
+        ::openat(c.fd(), nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return errno;
+    const int e = ::fstat(fd, &fatto.identita) == 0 ? 0 : errno;
+    ::close(fd);
+    fatto.cartella = cartella;
+    fatto.nome = nome;
+    return e;
+}
+
+namespace {
+bool vuoto_qui(const vmx::Cartella& c, const FileFatto& fatto) {
+    struct stat st;
+    return c.aperta() && vmx::tipo_voce(c.fd(), fatto.nome, &st) == vmx::TipoVoce::Regolare &&
+           stesso_file(st, fatto.identita) && st.st_size == 0;
+}
+} // namespace
+
+bool file_fatto_vuoto(const FileFatto& fatto) {
+    return !fatto.nome.empty() && vuoto_qui(vmx::Cartella::lungo_percorso(fatto.cartella), fatto);
+}
+
+void rimuovi_file_fatto_vuoto(const FileFatto& fatto) {
+    if (fatto.nome.empty()) return;
+    const vmx::Cartella c = vmx::Cartella::lungo_percorso(fatto.cartella);
+    if (vuoto_qui(c, fatto)) vmx::rimuovi_se_identico(c.fd(), fatto.nome, fatto.identita);
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -295,6 +296,44 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
         return e;
     }
     return sincronizza_cartella(cartella_fd) ? 0 : errno;
+}
+
+} // namespace vmx
+
+// ---- A new file made whole before it has a name (files a user names)
+namespace vmx {
+
+int file_senza_nome(int cartella_fd, bool& nella_cartella) {
+    nella_cartella = true;
+    const int fd = ::openat(cartella_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    // A file system without unnamed files (or a kernel that reads the flag as
+    // O_DIRECTORY): the bytes are kept in memory until the end.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    nella_cartella = false;
+    return ::memfd_create("velmora", MFD_CLOEXEC);
+}
+
+bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct stat& identita) {
+    struct stat st {};
+    if (tipo_voce(cartella_fd, nome, &st) != TipoVoce::Regolare || st.st_dev != identita.st_dev ||
+        st.st_ino != identita.st_ino)
+        return false;
+    // Without AT_REMOVEDIR: whatever stands there a moment later, a folder is never removed.
+    return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0;
+}
+
+void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita) {
+    DIR* d = ::fdopendir(::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0));
+    if (!d) return;
+    // The copy shares the folder's reading position: from its start.
+    ::rewinddir(d);
+    std::vector<std::string> nomi;
+    while (const dirent* v = ::readdir(d))
+        if (nome_semplice(v->d_name)) nomi.emplace_back(v->d_name);
+    ::closedir(d);
+    for (const std::string& n : nomi)
+        rimuovi_se_identico(cartella_fd, n, identita);
 }
 
 } // namespace vmx

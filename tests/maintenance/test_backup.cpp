@@ -61,7 +61,6 @@ protected:
         o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", tutto));
         o.multivolume = multivolume;
         o.dimensione_volume = volume;
-        o.cartella_appoggio = cartella_dati + "Temp";
         AvanzamentoBackup a;
         a.messaggio = [messaggi](int codice, int disco, const QString& file) {
             if (messaggi) *messaggi << testo_messaggio_zip(codice, disco, file);
@@ -194,7 +193,6 @@ TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
     o.multivolume = true;
     o.dimensione_volume = 64 * 1024;
-    o.cartella_appoggio = cartella_dati + "Temp";
     QStringList messaggi;
     AvanzamentoBackup a;
     a.messaggio = [&](int codice, int disco, const QString& file) {

@@ -25,7 +25,6 @@ protected:
         OpzioniBackup o;
         o.archivio = archivio;
         o.file = {cartella_dati + "gg.ISD", nota()};
-        o.cartella_appoggio = cartella_dati + "Temp";
         QStringList messaggi;
         AvanzamentoBackup a;
         a.messaggio = [&](int codice, int disco, const QString& file) {
