@@ -219,21 +219,21 @@ bool ScritturaFile::scrivi(const char* dati, qint64 n) {
     return true;
 }
 
-QString ScritturaFile::motivo_file_corto() const {
-    if (fd_ < 0) return {};
+QString motivo_file_corto(int fd, int cartella_fd) {
+    if (fd < 0) return {};
     struct statvfs v;
-    if (nella_cartella_ && ::fstatvfs(cartella_.fd(), &v) == 0 && v.f_bavail == 0)
-        return motivo_di_sistema(ENOSPC);
+    if (cartella_fd >= 0 && ::fstatvfs(cartella_fd, &v) == 0 && v.f_bavail == 0) return motivo_di_sistema(ENOSPC);
     struct rlimit limite;
     struct stat st;
-    if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
-        ::fstat(fd_, &st) == 0 && rlim_t(st.st_size) >= limite.rlim_cur)
+    if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY && ::fstat(fd, &st) == 0 &&
+        rlim_t(st.st_size) >= limite.rlim_cur)
         return motivo_di_sistema(EFBIG);
     return {};
 }
 
 void ScritturaFile::fallita(const QString& motivo) {
-    const QString corto = motivo_file_corto();
+    // Kept in memory, the file fills no disk: only the size limit can cut it short.
+    const QString corto = motivo_file_corto(fd_, nella_cartella_ ? cartella_.fd() : -1);
     sbaglio(corto.isEmpty() ? motivo : corto);
 }
 
@@ -419,8 +419,10 @@ CartellaPrivata::~CartellaPrivata() {
 }
 
 int crea_file_nuovo(const QString& percorso, FileFatto& fatto) {
+    // The folder as the system reaches it; the name itself is never followed.
     std::string cartella, nome;
-    vmx::dividi_percorso(file_finale(percorso).toStdString(), cartella, nome);
+    vmx::dividi_percorso(QFile::encodeName(percorso).toStdString(), cartella, nome);
+    cartella = file_finale(QFile::decodeName(QByteArray::fromStdString(cartella))).toStdString();
     const vmx::Cartella c = vmx::Cartella::lungo_percorso(cartella);
     if (!c.aperta()) return c.errore();
     const int fd =

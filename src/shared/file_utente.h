@@ -79,7 +79,6 @@ private:
     bool copia_nel_nascosto(int dest);
     void togli_nascosto();
     bool porta_ancora_qui(const QByteArray& finale) const;
-    QString motivo_file_corto() const;
     QString nome_;
     QByteArray finale_, percorso_cartella_, nome_finale_, nascosto_;
     QString provvisorio_, motivo_;
@@ -98,6 +97,9 @@ extern bool scrittura_in_memoria;
 
 // The text of a system error number, in Italian ("il disco è pieno" …).
 QString motivo_di_sistema(int errore);
+// Why the file open at `fd` (in the folder `cartella_fd`, -1 for none) was
+// cut short: its disk full, or the size a file may have reached; empty otherwise.
+QString motivo_file_corto(int fd, int cartella_fd);
 
 // The whole data as the file the user named; false with the reason.
 bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo = nullptr);

@@ -758,9 +758,13 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
     const std::string nome = "foglio.xlsx";
     if (e.isEmpty()) {
         Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
-        if (!s.scrivi(appoggio.percorso() + "/" + QString::fromStdString(nome), appoggio.percorso(), &e) &&
-            e.isEmpty())
-            e = QStringLiteral("impossibile creare il file");
+        if (!s.scrivi(appoggio.percorso() + "/" + QString::fromStdString(nome), appoggio.percorso(), &e)) {
+            // A file cut short by a full disk or a size limit says so.
+            const int corto = vmx::apri_regolare(appoggio.cartella().fd(), nome);
+            if (const QString m = motivo_file_corto(corto, appoggio.cartella().fd()); !m.isEmpty()) e = m;
+            if (corto >= 0) ::close(corto);
+            if (e.isEmpty()) e = QStringLiteral("impossibile creare il file");
+        }
     }
     const int fatto = e.isEmpty() ? vmx::apri_regolare(appoggio.cartella().fd(), nome) : -1;
     if (e.isEmpty() && fatto < 0) e = QStringLiteral("il file scritto non si rilegge");
