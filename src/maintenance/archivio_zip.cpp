@@ -31,7 +31,7 @@ struct SorgenteVoce {
     zip_error_t err{};
     bool caricata = false;
     vmx::Immagine immagine;
-    QByteArray contenuto;
+    std::string contenuto;
     const char* dati = nullptr;
     qint64 dimensione = 0;
     qint64 posizione = 0;
@@ -54,17 +54,16 @@ struct SorgenteVoce {
             dati = reinterpret_cast<const char*>(immagine.dati);
             dimensione = immagine.dimensione;
         } else {
-            QFile f(voce->percorso);
-            if (!f.open(QIODevice::ReadOnly)) {
-                fallisci(2, ZIP_ER_OPEN, f.errorString());
+            // Never through a link at its name, never a FIFO (which would
+            // wait) nor a device (which would never end).
+            const vmx::EsitoLettura e = vmx::leggi_file_lavoro(QFile::encodeName(voce->percorso).toStdString(),
+                                                               std::size_t(1) << 31, contenuto);
+            if (e != vmx::EsitoLettura::Letto) {
+                const bool aperto = e == vmx::EsitoLettura::Errore || e == vmx::EsitoLettura::TroppoGrande;
+                fallisci(aperto ? 3 : 2, aperto ? ZIP_ER_READ : ZIP_ER_OPEN, QString::fromUtf8(vmx::descrivi(e)));
                 return false;
             }
-            contenuto = f.readAll();
-            if (f.error() != QFile::NoError) {
-                fallisci(3, ZIP_ER_READ, f.errorString());
-                return false;
-            }
-            dati = contenuto.constData();
+            dati = contenuto.data();
             dimensione = contenuto.size();
         }
         caricata = true;
@@ -72,7 +71,7 @@ struct SorgenteVoce {
     }
     void libera() {
         immagine = vmx::Immagine();
-        contenuto = QByteArray();
+        contenuto = std::string();
         dati = nullptr;
         dimensione = posizione = 0;
         caricata = false;
