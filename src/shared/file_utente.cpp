@@ -222,11 +222,12 @@ bool ScritturaFile::scrivi(const char* dati, qint64 n) {
 QString motivo_file_corto(int fd, int cartella_fd) {
     if (fd < 0) return {};
     struct statvfs v;
-    if (cartella_fd >= 0 && ::fstatvfs(cartella_fd, &v) == 0 && v.f_bavail == 0) return motivo_di_sistema(ENOSPC);
+    if (cartella_fd >= 0 && ::fstatvfs(cartella_fd, &v) == 0 && v.f_bavail == 0)
+        return motivo_di_sistema(ENOSPC);
     struct rlimit limite;
     struct stat st;
-    if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY && ::fstat(fd, &st) == 0 &&
-        rlim_t(st.st_size) >= limite.rlim_cur)
+    if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
+        ::fstat(fd, &st) == 0 && rlim_t(st.st_size) >= limite.rlim_cur)
         return motivo_di_sistema(EFBIG);
     return {};
 }
@@ -298,6 +299,58 @@ bool ScritturaFile::metti_nascosto() {
     return sbaglio("nessun nome libero per il file di lavoro (cartella " + cartella + ")");
 }
 
+QString ScritturaFile::metti_al_posto() {
+    const int c = cartella_.fd();
+    const char* nascosto = nascosto_.constData();
+    const char* bersaglio = nome_finale_.constData();
+    const QString sostituito =
+        QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura");
+    const auto nostro_qui = [&] {
+        struct stat st;
+        return ::fstatat(c, bersaglio, &st, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(st, nascosto_id_);
+    };
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        // The hidden file and what stands at the target are exchanged in one
+        // step, and the exchange is kept only when the target's name then
+        // holds the file made: whatever another put at the hidden name in the
+        // last instant goes back there, and the target stays as it was.
+        struct stat vecchio;
+        const bool c_era = ::fstatat(c, bersaglio, &vecchio, AT_SYMLINK_NOFOLLOW) == 0;
+        // A folder is never replaced (a rename over it would refuse as well).
+        if (c_era && S_ISDIR(vecchio.st_mode)) return QStringLiteral("è una cartella");
+        const unsigned modo = c_era ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(c, nascosto, c, bersaglio, modo) != 0) {
+            const int e = errno;
+            if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
+                // A file system without the exchange: the plain rename.
+                if (::renameat(c, nascosto, c, bersaglio) != 0) return motivo_di_sistema(errno);
+                return nostro_qui() ? QString() : sostituito;
+            }
+            // The target came or went meanwhile: looked at again.
+            if (e == EEXIST ||
+                (e == ENOENT && vmx::tipo_voce(c, nascosto_.toStdString()) != vmx::TipoVoce::Assente))
+                continue;
+            return e == ENOENT
+                       ? QStringLiteral(
+                             "il file scritto è stato spostato da altri prima di prendere il suo nome")
+                       : motivo_di_sistema(e);
+        }
+        if (!nostro_qui()) {
+            // Another's entry was at the hidden name: put back as it stood.
+            ::renameat2(c, bersaglio, c, nascosto, modo);
+            return sostituito;
+        }
+        // The older file, now at the hidden name, goes as a rename over it
+        // would have taken it: only that very file, from wherever another
+        // moved it meanwhile (never a folder, nothing else).
+        if (c_era && S_ISREG(vecchio.st_mode) && !vmx::rimuovi_se_identico(c, nascosto_.toStdString(), vecchio))
+            vmx::rimuovi_ovunque_identico(c, vecchio);
+        nascosto_.clear();
+        return {};
+    }
+    return sostituito;
+}
+
 bool ScritturaFile::concludi() {
     if (!pronta_) return false;
     // The new file as its writer left it, forced to the disk: a write the disk
@@ -322,18 +375,8 @@ bool ScritturaFile::concludi() {
         !stesso_file(ora, nascosto_id_))
         return sbaglio(
             QStringLiteral("il file scritto è stato spostato da altri prima di prendere il suo nome"));
-    if (::renameat(cartella_.fd(), nascosto_.constData(), cartella_.fd(), nome_finale_.constData()) != 0)
-        return sbaglio(motivo_di_sistema(errno));
-    struct stat messo;
-    const bool nostro =
-        ::fstatat(cartella_.fd(), nome_finale_.constData(), &messo, AT_SYMLINK_NOFOLLOW) == 0 &&
-        stesso_file(messo, nascosto_id_);
+    if (const QString motivo = metti_al_posto(); !motivo.isEmpty()) return sbaglio(motivo);
     vmx::sincronizza_cartella(cartella_.fd());
-    // Someone who can write the folder replaced it at once (or what was
-    // renamed was no longer the file made): not said as written, and the
-    // file made goes from wherever it stands.
-    if (!nostro)
-        return sbaglio(QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura"));
     nascosto_.clear();
     ::close(fd_);
     fd_ = -1;

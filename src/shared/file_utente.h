@@ -77,6 +77,7 @@ private:
     bool apri_cartella();
     bool metti_nascosto();
     bool copia_nel_nascosto(int dest);
+    QString metti_al_posto();
     void togli_nascosto();
     bool porta_ancora_qui(const QByteArray& finale) const;
     QString nome_;

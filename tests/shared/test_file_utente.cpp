@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +14,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <random>
-#include <sys/inotify.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,7 +35,7 @@ protected:
     static QByteArray contenuto(int i) { return "salvataggio " + QByteArray::number(i) + "\n"; }
     static void salva(Attacco attacco, int volte) {
         salva_sotto_attacco(
-            attacco, "00101.ISD", volte,
+            attacco, attacco == Attacco::CartellaAlNascosto ? "lettera.txt" : "00101.ISD", volte,
             [](const QString& file, int i, QString& motivo) {
                 return scrivi_file_utente(file, contenuto(i), &motivo);
             },
@@ -317,113 +314,19 @@ TEST_F(ScritturaContesa, OgniFormaDelFileEDellaCartella) {
 // the entries of a folder everyone can write (no sticky bit), swaps a folder
 // of the saving user, full of letters, in at every hidden name that appears
 // there, the moment it appears, again and again, for 2,000 saves (each way of
-// making the new file). Every save
-// either puts the whole new file in place or is refused saying why (the
-// older file then as it was); the user's folder, wherever the other account
-// left it, holds every letter byte for byte; nothing of the program's is left.
+// making the new file). Every save either puts the whole new file in place or
+// is refused saying why (the older file then as it was); the user's folder,
+// wherever the other account left it, holds every letter byte for byte;
+// nothing of the program's is left.
 TEST_F(ScritturaContesa, UnaCartellaDellUtenteMessaAlNomeNascosto) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another account can be made only by root";
     ASSERT_TRUE(inst.valida());
-    // Both ways of making the new file: unnamed in the folder, and in memory.
     struct Ripristino {
         ~Ripristino() { scrittura_in_memoria = false; }
     } ripristino;
     for (const bool in_memoria : {false, true}) {
         SCOPED_TRACE(in_memoria ? "in memoria" : "senza nome nella cartella");
         scrittura_in_memoria = in_memoria;
-        QTemporaryDir dir;
-        ::chmod(di_sistema(dir.path()).constData(), 0755);
-        const QString x = dir.path() + "/condivisa/";
-        cartella_aperta(x, 0777);
-        const auto contenuto = [](int i) { return "salvataggio " + QByteArray::number(i) + "\n"; };
-        QString motivo;
-        ASSERT_TRUE(scrivi_file_utente(x + "lettera.txt", contenuto(0), &motivo)) << motivo.toStdString();
-        QDir().mkpath(x + "Lettere/2025");
-        scrivi_in(x + "Lettere/amministratore.txt", "Gentile amministratore,\n");
-        scrivi_in(x + "Lettere/2025/assemblea.txt", "Convocazione\n");
-        const auto lettere = impronte_cartella(x + "Lettere");
-        struct stat cartella {};
-        ASSERT_EQ(::stat(di_sistema(x + "Lettere").constData(), &cartella), 0);
-
-        // What the other account did, shared with it: its swaps and where the folder stands.
-        struct Condiviso {
-            std::atomic<int> colpi;
-            char dove[NAME_MAX + 1];
-        };
-        auto* c = static_cast<Condiviso*>(
-            ::mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-        ASSERT_NE(c, MAP_FAILED);
-        new (c) Condiviso{};
-        std::strcpy(c->dove, "Lettere");
-        const int x_fd = ::open(di_sistema(x).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QByteArray x_c = di_sistema(x);
-        int pronto[2];
-        ASSERT_EQ(::pipe(pronto), 0);
-        const pid_t altro = avvia_figlio([&] {
-            ::close(pronto[0]);
-            const int in = ::inotify_init1(IN_CLOEXEC);
-            if (!diventa(ALTRO) || in < 0 || ::inotify_add_watch(in, x_c.constData(), IN_CREATE) < 0)
-                return 2;
-            if (::write(pronto[1], "x", 1) != 1) return 3;
-            alignas(inotify_event) char buf[8192];
-            for (;;) {
-                const ssize_t letti = ::read(in, buf, sizeof buf);
-                for (ssize_t i = 0; i < letti;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
-                    i += ssize_t(sizeof(inotify_event) + e->len);
-                    // A name made new (its own swaps only move names), hidden: the writer's.
-                    if (e->len == 0 || e->name[0] != '.') continue;
-                    if (::syscall(SYS_renameat2, x_fd, e->name, x_fd, c->dove, RENAME_EXCHANGE) == 0) {
-                        std::strcpy(c->dove, e->name);
-                        ++c->colpi;
-                    }
-                }
-            }
-        });
-        ::close(pronto[1]);
-        char ok = 0;
-        ASSERT_EQ(::read(pronto[0], &ok, 1), 1) << "the other account could not start";
-        ::close(pronto[0]);
-
-        int scritti = 0, rifiutati = 0;
-        QStringList difetti;
-        for (int i = 1; i <= 2000; ++i) {
-            const QByteArray prima = leggi(x + "lettera.txt");
-            if (scrivi_file_utente(x + "lettera.txt", contenuto(i), &motivo)) {
-                ++scritti;
-                if (leggi(x + "lettera.txt") != contenuto(i))
-                    difetti << QString("%1: detto scritto, ma non intero").arg(i);
-            } else {
-                ++rifiutati;
-                if (motivo.isEmpty()) difetti << QString("%1: rifiutato senza motivo").arg(i);
-                if (leggi(x + "lettera.txt") != prima)
-                    difetti << QString("%1: rifiutato, ma cambiato").arg(i);
-            }
-        }
-        ::kill(altro, SIGKILL);
-        attendi_figlio(altro);
-        const QString dove = QFile::decodeName(c->dove);
-        const int colpi = c->colpi;
-        ::munmap(c, sizeof(Condiviso));
-        ::close(x_fd);
-        const std::string riassunto = QString("%1 scritti, %2 rifiutati, %3 scambi; la cartella a %4")
-                                          .arg(scritti)
-                                          .arg(rifiutati)
-                                          .arg(colpi)
-                                          .arg(dove)
-                                          .toStdString();
-        std::fprintf(stderr, "%s\n", riassunto.c_str());
-        EXPECT_TRUE(difetti.isEmpty()) << difetti.mid(0, 5).join(" | ").toStdString();
-        EXPECT_GT(colpi, 0) << riassunto;
-        EXPECT_GT(scritti, 0) << riassunto;
-        struct stat ora {};
-        ASSERT_EQ(::lstat(di_sistema(x + dove).constData(), &ora), 0) << riassunto;
-        EXPECT_EQ(ora.st_ino, cartella.st_ino);
-        EXPECT_EQ(differenze_impronte(lettere, impronte_cartella(x + dove)), "");
-        QStringList voci =
-            QDir(x).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        voci.removeOne(dove);
-        EXPECT_EQ(voci, QStringList{"lettera.txt"}) << riassunto;
+        salva(Attacco::CartellaAlNascosto, 2000);
     }
 }
 
