@@ -31,7 +31,7 @@ QByteArray sistema(const QString& p) {
 } // namespace
 
 struct CartellaContesa::Condiviso {
-    std::atomic<int> colpi;
+    std::atomic<int> colpi, estranei;
     char dove[NAME_MAX + 1];
 };
 
@@ -214,8 +214,13 @@ void CartellaContesa::cartella_ai_nascosti() {
             for (ssize_t i = 0; i < letti;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
                 i += ssize_t(sizeof(inotify_event) + e->len);
-                // A name made new (its own swaps only move names), hidden: the writer's.
-                if (e->len == 0 || e->name[0] != '.') continue;
+                // A name made new (its own swaps only move names): the
+                // writer's hidden one, or one a library made by name.
+                if (e->len == 0) continue;
+                if (std::strncmp(e->name, ".velmora-", 9) != 0) {
+                    ++condiviso_->estranei;
+                    continue;
+                }
                 if (::syscall(SYS_renameat2, utente_fd_, e->name, utente_fd_, condiviso_->dove,
                               RENAME_EXCHANGE) == 0) {
                     std::strcpy(condiviso_->dove, e->name);
@@ -229,6 +234,10 @@ void CartellaContesa::cartella_ai_nascosti() {
     EXPECT_EQ(::read(pronto[0], &c, 1), 1) << "the other account could not start";
     ::close(pronto[0]);
     altro_utente_ = ::geteuid() == 0;
+}
+
+int CartellaContesa::estranei() const {
+    return condiviso_ ? condiviso_->estranei.load() : 0;
 }
 
 QString CartellaContesa::dove_lettere() const {
@@ -311,6 +320,7 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
     }
     if (attacco == Attacco::CartellaAlNascosto) {
         EXPECT_EQ(c.differenze_lettere(), "") << riassunto;
+        EXPECT_EQ(c.estranei(), 0) << "names made in the folder by a library";
         QStringList voci = c.voci();
         EXPECT_TRUE(voci.removeOne(c.dove_lettere()));
         EXPECT_EQ(voci.join(" | "), nome) << riassunto;

@@ -54,6 +54,9 @@ public:
     // whether it is that folder still, every letter byte for byte.
     QString dove_lettere() const;
     QString differenze_lettere() const;
+    // The names made in the folder meanwhile that are not the writer's hidden
+    // ones (".velmora-…"): a library that made a file there by name.
+    int estranei() const;
     // The attacker stopped and the real folder back at its name.
     void ferma();
 
