@@ -56,11 +56,12 @@ struct SorgenteVoce {
         } else {
             // Never through a link at its name, never a FIFO (which would
             // wait) nor a device (which would never end).
-            const vmx::EsitoLettura e = vmx::leggi_file_lavoro(QFile::encodeName(voce->percorso).toStdString(),
-                                                               std::size_t(1) << 31, contenuto);
+            const vmx::EsitoLettura e = vmx::leggi_file_lavoro(
+                QFile::encodeName(voce->percorso).toStdString(), std::size_t(1) << 31, contenuto);
             if (e != vmx::EsitoLettura::Letto) {
                 const bool aperto = e == vmx::EsitoLettura::Errore || e == vmx::EsitoLettura::TroppoGrande;
-                fallisci(aperto ? 3 : 2, aperto ? ZIP_ER_READ : ZIP_ER_OPEN, QString::fromUtf8(vmx::descrivi(e)));
+                fallisci(aperto ? 3 : 2, aperto ? ZIP_ER_READ : ZIP_ER_OPEN,
+                         QString::fromUtf8(vmx::descrivi(e)));
                 return false;
             }
             dati = contenuto.data();
@@ -198,10 +199,12 @@ zip_int64_t richiamo_descrittore(void* ud, void* data, zip_uint64_t len, zip_sou
         z->scrittura += len;
         z->fine = std::max(z->fine, z->scrittura);
         return zip_int64_t(len);
-    case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t a = zip_source_seek_compute_offset(z->scrittura, z->fine, data, len, &z->err);
+    case ZIP_SOURCE_SEEK_WRITE:
+    case ZIP_SOURCE_SEEK: {
+        zip_uint64_t& posizione = cmd == ZIP_SOURCE_SEEK ? z->lettura : z->scrittura;
+        const zip_int64_t a = zip_source_seek_compute_offset(posizione, z->fine, data, len, &z->err);
         if (a < 0) return -1;
-        z->scrittura = zip_uint64_t(a);
+        posizione = zip_uint64_t(a);
         return 0;
     }
     case ZIP_SOURCE_TELL_WRITE:
@@ -220,12 +223,6 @@ zip_int64_t richiamo_descrittore(void* ud, void* data, zip_uint64_t len, zip_sou
     }
     case ZIP_SOURCE_CLOSE:
         return 0;
-    case ZIP_SOURCE_SEEK: {
-        const zip_int64_t a = zip_source_seek_compute_offset(z->lettura, z->fine, data, len, &z->err);
-        if (a < 0) return -1;
-        z->lettura = zip_uint64_t(a);
-        return 0;
-    }
     case ZIP_SOURCE_TELL:
         return zip_int64_t(z->lettura);
     case ZIP_SOURCE_ERROR:

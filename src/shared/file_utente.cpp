@@ -2,14 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 #include "cartelle.h"
 
@@ -343,7 +345,8 @@ QString ScritturaFile::metti_al_posto() {
         // The older file, now at the hidden name, goes as a rename over it
         // would have taken it: only that very file, from wherever another
         // moved it meanwhile (never a folder, nothing else).
-        if (c_era && S_ISREG(vecchio.st_mode) && !vmx::rimuovi_se_identico(c, nascosto_.toStdString(), vecchio))
+        if (c_era && S_ISREG(vecchio.st_mode) &&
+            !vmx::rimuovi_se_identico(c, nascosto_.toStdString(), vecchio))
             vmx::rimuovi_ovunque_identico(c, vecchio);
         nascosto_.clear();
         return {};
@@ -414,6 +417,32 @@ bool scrivi_file_utente(const QString& nome, const std::function<QString(const Q
     return ok;
 }
 
+namespace {
+// What a process of the program killed at work left in the runtime folder
+// (this account's alone): its folders, known by their name and a process
+// number no longer running, go before a new one is made.
+void togli_cartelle_lasciate(const vmx::Cartella& madre) {
+    DIR* d = ::fdopendir(::fcntl(madre.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!d) return;
+    ::rewinddir(d);
+    std::vector<std::string> lasciate;
+    while (const dirent* v = ::readdir(d)) {
+        const QList<QByteArray> parti = QByteArray(v->d_name).split('-');
+        bool numero = false;
+        const long pid = parti.size() == 4 && parti[0] == "velmora" ? parti[1].toLong(&numero) : 0;
+        if (numero && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 &&
+            errno == ESRCH)
+            lasciate.emplace_back(v->d_name);
+    }
+    ::closedir(d);
+    for (const std::string& n : lasciate) {
+        struct stat st;
+        if (vmx::tipo_voce(madre.fd(), n, &st) == vmx::TipoVoce::Cartella && st.st_uid == ::geteuid())
+            vmx::rimuovi_albero(madre.fd(), n);
+    }
+}
+} // namespace
+
 CartellaPrivata::CartellaPrivata() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QByteArray madre = runtime.isEmpty() ? QByteArray() : file_finale(runtime);
@@ -425,6 +454,7 @@ CartellaPrivata::CartellaPrivata() {
         madre_ = {};
         return;
     }
+    togli_cartelle_lasciate(madre_);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QByteArray n = nome_nascosto("velmora-");
         if (::mkdirat(madre_.fd(), n.constData(), 0700) != 0) {

@@ -357,7 +357,8 @@ TEST_F(ScritturaContesa, UnSalvataggioInterrottoNonLasciaNulla) {
 }
 
 // A folder for libraries that work by file names: this account's alone, and
-// gone with everything in it (a library's leftovers too) at the end.
+// gone with everything in it (a library's leftovers too) at the end; one that
+// a process killed at work left behind goes when the next one is made.
 TEST(CartellaPrivata, SoloDiQuestoUtenteEVaViaIntera) {
     QString percorso;
     {
@@ -376,4 +377,28 @@ TEST(CartellaPrivata, SoloDiQuestoUtenteEVaViaIntera) {
         scrivi_in(percorso + "/volumi/altro/resto.tmp", "x");
     }
     EXPECT_FALSE(QFileInfo::exists(percorso));
+
+    int canale[2];
+    ASSERT_EQ(::pipe(canale), 0);
+    const pid_t pid = avvia_figlio([&] {
+        const CartellaPrivata c;
+        const QByteArray p = c.percorso().toUtf8();
+        scrivi_in(c.percorso() + "/mezzo.zip", "PK");
+        if (::write(canale[1], p.constData(), size_t(p.size())) != p.size()) return 2;
+        ::close(canale[1]);
+        for (;;)
+            ::pause();
+    });
+    ::close(canale[1]);
+    char buf[PATH_MAX];
+    const ssize_t n = ::read(canale[0], buf, sizeof buf);
+    ::close(canale[0]);
+    ASSERT_GT(n, 0);
+    const QString lasciata = QString::fromUtf8(buf, int(n));
+    ::kill(pid, SIGKILL);
+    attendi_figlio(pid);
+    ASSERT_TRUE(QFileInfo::exists(lasciata + "/mezzo.zip"));
+    const CartellaPrivata dopo;
+    EXPECT_TRUE(dopo.pronta());
+    EXPECT_FALSE(QFileInfo::exists(lasciata)) << lasciata.toStdString();
 }
