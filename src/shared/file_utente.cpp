@@ -281,8 +281,10 @@ bool ScritturaFile::metti_nascosto() {
             if (::fstat(fd_, &nascosto_id_) != 0) return sbaglio(motivo_di_sistema(errno));
             return true;
         }
+        // A file replaced keeps its permissions: until it has them, nobody else may open the copy.
         const int d = ::openat(cartella_.fd(), n.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                               modo_ >= 0 ? 0600 : 0666);
         if (d < 0) {
             if (errno == EEXIST) continue;
             return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
@@ -399,22 +401,6 @@ bool scrivi_intero(const QString& nome, ScritturaFile::Giudizio giudizio, const 
 
 bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo) {
     return scrivi_intero(nome, ScritturaFile::Giudizio::Utente, dati, motivo);
-}
-
-bool scrivi_file_utente(const QString& nome, const std::function<QString(const QString&)>& scrittore,
-                        QString* motivo) {
-    ScritturaFile s(nome);
-    bool ok = s.pronta();
-    if (ok && s.provvisorio().isEmpty())
-        s.fallita(QStringLiteral("il sistema non offre i nomi dei file aperti (/proc)"));
-    ok = s.pronta();
-    if (ok) {
-        const QString errore = scrittore(s.provvisorio());
-        if (!errore.isEmpty()) s.fallita(errore);
-        ok = errore.isEmpty() && s.concludi();
-    }
-    if (!ok && motivo) *motivo = s.motivo();
-    return ok;
 }
 
 namespace {

@@ -27,7 +27,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -104,16 +103,12 @@ QString motivo_file_corto(int fd, int cartella_fd);
 
 // The whole data as the file the user named; false with the reason.
 bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo = nullptr);
-// A writer that needs a file name (a spreadsheet library): `scrittore`
-// writes the whole new file at the path it gets (ScritturaFile::provvisorio)
-// and returns an empty text, or why it failed.
-bool scrivi_file_utente(const QString& nome, const std::function<QString(const QString&)>& scrittore,
-                        QString* motivo = nullptr);
 
 // A folder of the program's own that no other account can reach (mode 0700,
 // made new under the runtime folder, itself this account's alone), for
 // a library or a program that works with file names: what it makes there
-// nobody else can replace or read. Removed with everything in it at the end.
+// nobody else can replace or read. Removed with everything in it at the end;
+// one a process killed at work left behind goes when the next one is made.
 class CartellaPrivata {
 public:
     CartellaPrivata();
