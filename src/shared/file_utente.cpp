@@ -23,6 +23,7 @@
 #include "cartelle.h"
 
 bool scrittura_in_memoria = false;
+void (*pausa_dopo_il_nome_nascosto)() = nullptr;
 
 namespace {
 
@@ -340,8 +341,17 @@ QString ScritturaFile::metti_al_posto() {
                        : motivo_di_sistema(e);
         }
         if (!nostro_qui()) {
-            // Another's entry was at the hidden name: put back as it stood.
+            // Another's entry was at the hidden name: put back as it stood,
+            // and the older file, should another have moved it from the
+            // hidden name meanwhile, back at its name.
             ::renameat2(c, bersaglio, c, nascosto, modo);
+            struct stat ora;
+            if (c_era && S_ISREG(vecchio.st_mode) &&
+                !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(ora, vecchio)))
+                for (const std::string& n : vmx::nomi_del_file(c, vecchio))
+                    if (::renameat2(c, n.c_str(), c, bersaglio, RENAME_EXCHANGE) == 0 ||
+                        ::renameat2(c, n.c_str(), c, bersaglio, RENAME_NOREPLACE) == 0)
+                        break;
             return sostituito;
         }
         // The older file, now at the hidden name, goes as a rename over it
@@ -373,6 +383,7 @@ bool ScritturaFile::concludi() {
         if (!motivo.isEmpty()) return sbaglio(motivo);
     }
     if (!metti_nascosto()) return false;
+    if (pausa_dopo_il_nome_nascosto) pausa_dopo_il_nome_nascosto();
     // Renamed over the target only while the hidden name is still the file
     // made: another may have put anything there, which is neither renamed nor removed.
     struct stat ora;

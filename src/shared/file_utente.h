@@ -94,6 +94,9 @@ private:
 // Tests: every new file kept in memory until the end and copied into a
 // hidden file made new, as on a file system without unnamed files.
 extern bool scrittura_in_memoria;
+// Tests: called once the new file has its hidden name, before it takes the
+// target's (as a busy machine would pause there), so that a race meets that moment.
+extern void (*pausa_dopo_il_nome_nascosto)();
 
 // The text of a system error number, in Italian ("il disco è pieno" …).
 QString motivo_di_sistema(int errore);

@@ -323,16 +323,24 @@ bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct 
     return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0;
 }
 
-void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita) {
+std::vector<std::string> nomi_del_file(int cartella_fd, const struct stat& identita) {
+    std::vector<std::string> nomi;
     DIR* d = ::fdopendir(::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0));
-    if (!d) return;
+    if (!d) return nomi;
     // The copy shares the folder's reading position: from its start.
     ::rewinddir(d);
-    std::vector<std::string> nomi;
-    while (const dirent* v = ::readdir(d))
-        if (nome_semplice(v->d_name)) nomi.emplace_back(v->d_name);
+    while (const dirent* v = ::readdir(d)) {
+        struct stat st {};
+        if (nome_semplice(v->d_name) && tipo_voce(cartella_fd, v->d_name, &st) == TipoVoce::Regolare &&
+            st.st_dev == identita.st_dev && st.st_ino == identita.st_ino)
+            nomi.emplace_back(v->d_name);
+    }
     ::closedir(d);
-    for (const std::string& n : nomi)
+    return nomi;
+}
+
+void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita) {
+    for (const std::string& n : nomi_del_file(cartella_fd, identita))
         rimuovi_se_identico(cartella_fd, n, identita);
 }
 

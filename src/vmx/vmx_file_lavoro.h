@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vmx {
 
@@ -128,6 +129,8 @@ int file_senza_nome(int cartella_fd, bool& nella_cartella);
 // device and inode): a file the program made, never a folder nor what
 // another put at its name. True when removed.
 bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct stat& identita);
+// The names in the folder (not below it) that are the regular file `identita`.
+std::vector<std::string> nomi_del_file(int cartella_fd, const struct stat& identita);
 // The same wherever in the folder (not below it) another moved that file:
 // every name that is it, each checked right before its removal.
 void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "contesto.h"
+#include "file_utente.h"
 #include "nomi_riservati_prova.h"
 
 namespace {
@@ -166,8 +167,11 @@ void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
                 } else if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) {
                     ++colpi_;
                 }
-                // Into what was moved: its new file replaced by a link to the year.
-                if (altro_utente_) {
+                // Into what was moved, when it is a folder of the program's:
+                // its new file replaced by a link to the year.
+                struct stat mosso;
+                if (altro_utente_ && ::fstatat(utente_fd_, preso.c_str(), &mosso, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISDIR(mosso.st_mode) && mosso.st_uid != ::geteuid()) {
                     const std::string dentro = preso + "/nuovo";
                     if (::unlinkat(utente_fd_, dentro.c_str(), 0) == 0) ++dentro_;
                     if (::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0) ++dentro_;
@@ -209,6 +213,7 @@ void CartellaContesa::cartella_ai_nascosti() {
         if (!altro || in < 0 || ::inotify_add_watch(in, radice.constData(), IN_CREATE) < 0) ::_exit(2);
         if (::write(pronto[1], "x", 1) != 1) ::_exit(3);
         alignas(inotify_event) char buf[8192];
+        unsigned visti = 0;
         for (;;) {
             const ssize_t letti = ::read(in, buf, sizeof buf);
             for (ssize_t i = 0; i < letti;) {
@@ -221,6 +226,9 @@ void CartellaContesa::cartella_ai_nascosti() {
                     ++condiviso_->estranei;
                     continue;
                 }
+                // Every fourth name is let be: where the writer is slow (a
+                // copy forced to the disk) it would otherwise never win.
+                if (++visti % 4 == 0) continue;
                 if (::syscall(SYS_renameat2, utente_fd_, e->name, utente_fd_, condiviso_->dove,
                               RENAME_EXCHANGE) == 0) {
                     std::strcpy(condiviso_->dove, e->name);
@@ -268,6 +276,17 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
                          const std::function<bool(const QString&, int, QString&)>& salva,
                          const std::function<QString(int, const QByteArray&)>& intero) {
     const auto dati_prima = impronte_cartella(cartella_dati);
+    // The writer pauses, now and then, with its new file under the hidden
+    // name, as on a busy machine: the attacker meets that moment too.
+    struct Pausa {
+        Pausa() {
+            pausa_dopo_il_nome_nascosto = [] {
+                static std::minstd_rand caso(3);
+                if (caso() % 2) ::usleep(useconds_t(caso() % 300));
+            };
+        }
+        ~Pausa() { pausa_dopo_il_nome_nascosto = nullptr; }
+    } pausa;
     CartellaContesa c;
     if (attacco == Attacco::CartellaAlNascosto) {
         // A file there already: what is renamed over it can never be a folder.

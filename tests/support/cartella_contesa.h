@@ -9,8 +9,9 @@
 // would make is replaced by a link to the year.
 //
 // Or, as another account in a process of its own, swapping a folder of the
-// saving user, full of letters, in at every hidden name made in the folder,
-// the moment it is made (the folder then stays where it was put).
+// saving user, full of letters, in at the hidden names made in the folder
+// (three of every four), the moment each is made (the folder then stays
+// where it was put).
 //
 // The first two attackers are a thread of its own. When the tests run as root it takes
 // another user's identity for itself alone (the kernel keeps credentials per
