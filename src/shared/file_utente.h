@@ -19,11 +19,16 @@
 // name gets the kernel's name of the unnamed file (/proc/self/fd/N). The new
 // file is made unnamed in the folder (O_TMPFILE) and linked in under a hidden
 // name of its own, or, where the file system has no unnamed files, kept in
-// memory and copied into a hidden file made new; the hidden name is renamed
-// over the target only while it is still that file. The program removes
-// nothing in the folder but that hidden file, checked by its descriptor; a
-// process killed before the end leaves nothing behind (an unnamed file goes
-// with it).
+// memory and copied into a hidden file made new. The hidden file and the
+// target are then exchanged in one step (a plain rename where the file
+// system has no exchange), and the exchange is kept only when the target's
+// name holds the file made: what another put at the hidden name in the last
+// instant goes back there, with the older file back at its name. The program
+// removes nothing in the folder but its own file and the older file it
+// replaced, each checked by device and inode right before; a process killed
+// before the end leaves nothing behind (an unnamed file goes with it), but
+// for the instant between the hidden name and the exchange (and, the file
+// kept in memory, the copy).
 
 #include <QByteArray>
 #include <QString>
