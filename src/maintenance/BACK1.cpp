@@ -199,7 +199,6 @@ void BACK1::backup() {
         ui->Check1->setChecked(true);
     if (cd) ui->Check1->setChecked(false);
     o.multivolume = ui->Check1->isChecked();
-    o.cartella_appoggio = cartella_dati + "Temp";
     if (cd) {
         ui->Label50->setText("Compressione file");
         repaint();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -31,7 +32,7 @@ struct SorgenteVoce {
     zip_error_t err{};
     bool caricata = false;
     vmx::Immagine immagine;
-    QByteArray contenuto;
+    std::string contenuto;
     const char* dati = nullptr;
     qint64 dimensione = 0;
     qint64 posizione = 0;
@@ -54,17 +55,17 @@ struct SorgenteVoce {
             dati = reinterpret_cast<const char*>(immagine.dati);
             dimensione = immagine.dimensione;
         } else {
-            QFile f(voce->percorso);
-            if (!f.open(QIODevice::ReadOnly)) {
-                fallisci(2, ZIP_ER_OPEN, f.errorString());
+            // Never through a link at its name, never a FIFO (which would
+            // wait) nor a device (which would never end).
+            const vmx::EsitoLettura e = vmx::leggi_file_lavoro(
+                QFile::encodeName(voce->percorso).toStdString(), std::size_t(1) << 31, contenuto);
+            if (e != vmx::EsitoLettura::Letto) {
+                const bool aperto = e == vmx::EsitoLettura::Errore || e == vmx::EsitoLettura::TroppoGrande;
+                fallisci(aperto ? 3 : 2, aperto ? ZIP_ER_READ : ZIP_ER_OPEN,
+                         QString::fromUtf8(vmx::descrivi(e)));
                 return false;
             }
-            contenuto = f.readAll();
-            if (f.error() != QFile::NoError) {
-                fallisci(3, ZIP_ER_READ, f.errorString());
-                return false;
-            }
-            dati = contenuto.constData();
+            dati = contenuto.data();
             dimensione = contenuto.size();
         }
         caricata = true;
@@ -72,7 +73,7 @@ struct SorgenteVoce {
     }
     void libera() {
         immagine = vmx::Immagine();
-        contenuto = QByteArray();
+        contenuto = std::string();
         dati = nullptr;
         dimensione = posizione = 0;
         caricata = false;
@@ -161,25 +162,104 @@ QString testo_errore_zip(int ze) {
     return t;
 }
 
-// The system's name of a file; none for a name holding a NUL, which the
-// system would cut there and so open another file.
-QByteArray nome_file_c(const QString& p) {
-    return p.contains(QChar(0)) ? QByteArray() : QFile::encodeName(p);
+// libzip writing a new archive into a file the program holds open: the
+// library is given no name, so nothing it makes can land anywhere else.
+struct ZipNelDescrittore {
+    int fd = -1;
+    zip_error_t err{};
+    zip_uint64_t lettura = 0, scrittura = 0, fine = 0;
+
+    ZipNelDescrittore() { zip_error_init(&err); }
+    ~ZipNelDescrittore() { zip_error_fini(&err); }
+    zip_int64_t fallita(int ze) {
+        zip_error_set(&err, ze, errno);
+        return -1;
+    }
+};
+
+zip_int64_t richiamo_descrittore(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* z = static_cast<ZipNelDescrittore*>(ud);
+    switch (cmd) {
+    case ZIP_SOURCE_STAT:
+        // No archive there yet: libzip makes a new one and never reads the file.
+        zip_error_set(&z->err, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        z->scrittura = z->fine = 0;
+        return ::ftruncate(z->fd, 0) == 0 ? 0 : z->fallita(ZIP_ER_WRITE);
+    case ZIP_SOURCE_WRITE:
+        for (zip_uint64_t fatti = 0; fatti < len;) {
+            const ssize_t n = ::pwrite(z->fd, static_cast<const char*>(data) + fatti, size_t(len - fatti),
+                                       off_t(z->scrittura + fatti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return z->fallita(ZIP_ER_WRITE);
+            fatti += zip_uint64_t(n);
+        }
+        z->scrittura += len;
+        z->fine = std::max(z->fine, z->scrittura);
+        return zip_int64_t(len);
+    case ZIP_SOURCE_SEEK_WRITE:
+    case ZIP_SOURCE_SEEK: {
+        zip_uint64_t& posizione = cmd == ZIP_SOURCE_SEEK ? z->lettura : z->scrittura;
+        const zip_int64_t a = zip_source_seek_compute_offset(posizione, z->fine, data, len, &z->err);
+        if (a < 0) return -1;
+        posizione = zip_uint64_t(a);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(z->scrittura);
+    case ZIP_SOURCE_COMMIT_WRITE:
+        return ::ftruncate(z->fd, off_t(z->fine)) == 0 ? 0 : z->fallita(ZIP_ER_WRITE);
+    case ZIP_SOURCE_OPEN:
+        z->lettura = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(len, z->fine - std::min(z->fine, z->lettura));
+        const ssize_t letti = n ? ::pread(z->fd, data, size_t(n), off_t(z->lettura)) : 0;
+        if (letti < 0) return z->fallita(ZIP_ER_READ);
+        z->lettura += zip_uint64_t(letti);
+        return letti;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_TELL:
+        return zip_int64_t(z->lettura);
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&z->err, data, len);
+    case ZIP_SOURCE_FREE:
+        delete z;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        zip_error_set(&z->err, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace
 
-bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& voci,
+bool scrivi_zip(int fd, const QString& percorso, const std::vector<VoceDaArchiviare>& voci,
                 const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato,
                 ErroreZip& errore) {
     errore = {};
-    int ze = 0;
     ArchivioAperto a;
-    a.z = zip_open(nome_file_c(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze);
+    auto* destinazione = new ZipNelDescrittore;
+    destinazione->fd = fd;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* sorgente = zip_source_function_create(richiamo_descrittore, destinazione, &ze);
+    if (!sorgente) delete destinazione;
+    a.z = sorgente ? zip_open_from_source(sorgente, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
     if (!a.z) {
-        errore = {4, percorso, testo_errore_zip(ze)};
+        if (sorgente) zip_source_free(sorgente);
+        errore = {4, percorso, testo_errore_zip(zip_error_code_zip(&ze))};
+        zip_error_fini(&ze);
         return false;
     }
+    zip_error_fini(&ze);
     for (const auto& v : voci) {
         auto* s = new SorgenteVoce;
         s->voce = &v;
@@ -213,9 +293,6 @@ bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& vo
                                       ? motivo_di_sistema(zip_error_code_system(ze_chiusura))
                                       : QStringLiteral("la scrittura dell'archivio non è riuscita");
         if (errore.codice == 0) errore = {codice == ZIP_ER_CANCELLED ? 11 : 4, percorso, dettaglio};
-        zip_discard(a.z);
-        a.z = nullptr;
-        QFile::remove(percorso);
         return false;
     }
     a.z = nullptr;
@@ -223,13 +300,16 @@ bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& vo
     return true;
 }
 
-bool verifica_zip(const QString& percorso, const QStringList& attesi, ErroreZip& errore) {
+bool verifica_zip(int fd, const QString& percorso, const QStringList& attesi, ErroreZip& errore) {
     errore = {};
     int ze = 0;
     ArchivioAperto a;
-    a.z = zip_open(nome_file_c(percorso).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+    // A descriptor of its own, which libzip closes.
+    const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    a.z = copia >= 0 ? zip_fdopen(copia, ZIP_CHECKCONS, &ze) : nullptr;
     if (!a.z) {
-        errore = {3, percorso, testo_errore_zip(ze)};
+        if (copia >= 0) ::close(copia);
+        errore = {3, percorso, testo_errore_zip(copia >= 0 ? ze : ZIP_ER_OPEN)};
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(a.z, 0);

@@ -26,18 +26,20 @@ struct ErroreZip {
     QString dettaglio;
 };
 
-// Writes a new archive at `percorso` (replaced if present) with the files in
-// order, compressed at libzip's default level. `avanzamento` gets per cent;
-// `annullato` is asked now and then. False with `errore` filled on failure,
-// the file at `percorso` then removed; an archive that could not be written
-// (code 4) says why in Italian in `dettaglio`.
-bool scrivi_zip(const QString& percorso, const std::vector<VoceDaArchiviare>& voci,
+// Writes a new archive into the file open at `fd` (a file only the program
+// holds: libzip gets no name; what the file held goes) with the files in
+// order, compressed at libzip's default level; `percorso` only names it in
+// `errore`. `avanzamento` gets per cent; `annullato` is asked now and then.
+// False with `errore` filled on failure; an archive that could not be
+// written (code 4) says why in Italian in `dettaglio`.
+bool scrivi_zip(int fd, const QString& percorso, const std::vector<VoceDaArchiviare>& voci,
                 const std::function<void(int)>& avanzamento, const std::function<bool()>& annullato,
                 ErroreZip& errore);
 
-// Reads every entry back to its end, so that each one's data and checksum are
-// tested, and compares the names with `attesi` (the same set, each once).
-bool verifica_zip(const QString& percorso, const QStringList& attesi, ErroreZip& errore);
+// Reads the archive open at `fd` back, every entry to its end, so that each
+// one's data and checksum are tested, and compares the names with `attesi`
+// (the same set, each once).
+bool verifica_zip(int fd, const QString& percorso, const QStringList& attesi, ErroreZip& errore);
 
 // An entry of an archive as read.
 struct VoceZip {

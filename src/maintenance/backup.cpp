@@ -1,12 +1,14 @@
 #include "backup.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "archivio_zip.h"
 #include "cartelle.h"
@@ -39,17 +41,16 @@ bool e_database(const QString& nome) {
     return nome.endsWith(".isd", Qt::CaseInsensitive);
 }
 
-// The volumes Info-ZIP made of "<dir>/<base>.zip": base.z01 … and base.zip last.
+// The volumes Info-ZIP made of "<dir>/<base>.zip", by name: base.z01 … and base.zip last.
 QStringList volumi_di(const QString& zip_diviso) {
     const QFileInfo fi(zip_diviso);
     QStringList v;
     for (int i = 1; i < 100; ++i) {
-        const QString p = fi.absolutePath() + "/" + fi.completeBaseName() +
-                          QStringLiteral(".z%1").arg(i, 2, 10, QChar('0'));
-        if (!QFileInfo::exists(p)) break;
-        v << p;
+        const QString n = fi.completeBaseName() + QStringLiteral(".z%1").arg(i, 2, 10, QChar('0'));
+        if (!QFileInfo::exists(fi.absolutePath() + "/" + n)) break;
+        v << n;
     }
-    v << zip_diviso;
+    v << fi.fileName();
     return v;
 }
 
@@ -129,19 +130,29 @@ QString nome_voce_backup(const QString& percorso) {
 
 namespace {
 
-// A volume copied, whole or not at all, into a file the user named; empty, or why not.
-QString copia_volume(const QString& origine, const QString& destinazione) {
+// A volume of the private folder copied, whole or not at all, into a file the
+// user named; empty, or why not.
+QString copia_volume(int cartella_fd, const std::string& volume, const QString& destinazione) {
     ScritturaFile s(destinazione);
-    QFile in(origine);
     if (!s.pronta()) return s.motivo();
-    if (!in.open(QIODevice::ReadOnly)) return "il volume " + nome_leggibile(origine) + " non si legge";
+    const QString illeggibile =
+        "il volume " + QFile::decodeName(QByteArray::fromStdString(volume)) + " non si legge";
+    const int in = vmx::apri_regolare(cartella_fd, volume);
+    if (in < 0) return illeggibile;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QString motivo;
     for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) return "il volume " + nome_leggibile(origine) + " non si legge";
-        if (n == 0) break;
-        if (!s.scrivi(buffer.constData(), n)) return s.motivo();
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) motivo = illeggibile;
+        if (n <= 0) break;
+        if (!s.scrivi(buffer.constData(), n)) {
+            motivo = s.motivo();
+            break;
+        }
     }
+    ::close(in);
+    if (!motivo.isEmpty()) return motivo;
     return s.concludi() ? QString() : s.motivo();
 }
 
@@ -166,12 +177,12 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     const QFileInfo fi(finale);
     ErroreZip errore;
     if (!o.multivolume) {
-        // The archive the user named: made beside it, read back whole, and
-        // only then put in place of an older one (which stays as it was otherwise).
+        // The archive the user named: made in a file only this process holds,
+        // read back whole, and only then put in place of an older one (which
+        // stays as it was otherwise).
         ScritturaFile archivio(finale);
         if (!archivio.pronta()) return non_scritto(finale, archivio.motivo());
-        const QString scritto = archivio.provvisorio();
-        if (!scrivi_zip(scritto, voci, a.percentuale, {}, errore)) {
+        if (!scrivi_zip(archivio.descrittore(), finale, voci, a.percentuale, {}, errore)) {
             if (errore.codice != 4) {
                 messaggio(errore.codice, 0);
                 return errore.codice;
@@ -179,7 +190,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
             archivio.fallita(errore.dettaglio);
             return non_scritto(finale, archivio.motivo());
         }
-        if (!verifica_zip(scritto, nomi, errore)) {
+        if (!verifica_zip(archivio.descrittore(), finale, nomi, errore)) {
             archivio.fallita(QStringLiteral("l'archivio scritto non si rilegge intero"));
             return non_scritto(finale, archivio.motivo());
         }
@@ -187,22 +198,24 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
         return 0;
     }
 
-    const QString appoggio =
-        o.cartella_appoggio + "/." + "backup-" + QString::number(QCoreApplication::applicationPid());
-    QDir(appoggio).removeRecursively();
-    if (!QDir().mkpath(appoggio)) {
-        messaggio(4, 0);
-        return 4;
-    }
-    const QString scritto = appoggio + "/" + fi.fileName();
-    struct Pulizia {
-        QString cartella;
-        ~Pulizia() { QDir(cartella).removeRecursively(); }
-    } pulizia{appoggio};
-    if (!scrivi_zip(scritto, voci, a.percentuale, {}, errore) || !verifica_zip(scritto, nomi, errore)) {
+    // The whole archive, then its volumes, are made in a folder no other
+    // account can reach (the external zip is given names there), which goes
+    // with everything in it at the end.
+    const CartellaPrivata appoggio;
+    if (!appoggio.pronta()) return non_scritto(finale, appoggio.motivo());
+    const std::string nome_zip = QFile::encodeName(fi.fileName()).toStdString();
+    const int intero = appoggio.nuovo_file(nome_zip);
+    if (intero < 0) return non_scritto(finale, motivo_di_sistema(errno));
+    struct stat st {};
+    const bool scritto = scrivi_zip(intero, finale, voci, a.percentuale, {}, errore) &&
+                         verifica_zip(intero, finale, nomi, errore);
+    const bool misurato = ::fstat(intero, &st) == 0;
+    ::close(intero);
+    if (!scritto) {
         messaggio(errore.codice, 0);
         return errore.codice;
     }
+    if (!misurato) return non_scritto(finale, motivo_di_sistema(errno));
 
     // Volumes of the medium's size, each copied after its disk is asked for.
     qint64 volume = o.dimensione_volume;
@@ -215,19 +228,23 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
         volume = supporto.bytesAvailable() - 16 * 1024;
     }
     volume = dimensione_volumi(volume);
-    QStringList volumi{scritto};
-    if (QFileInfo(scritto).size() > volume) {
-        const QString diviso = appoggio + "/volumi/" + fi.fileName();
-        QDir().mkpath(appoggio + "/volumi");
+    QStringList volumi{fi.fileName()};
+    vmx::Cartella cartella_volumi;
+    if (st.st_size > volume) {
+        const QString diviso = appoggio.percorso() + "/volumi/" + fi.fileName();
+        QDir().mkpath(appoggio.percorso() + "/volumi");
         QProcess zip;
-        zip.setWorkingDirectory(appoggio);
-        zip.start("zip", {"-q", "-s", QString::number(volume / 1024) + "k", scritto, "--out", diviso});
+        zip.setWorkingDirectory(appoggio.percorso());
+        zip.start("zip", {"-q", "-s", QString::number(volume / 1024) + "k",
+                          appoggio.percorso() + "/" + fi.fileName(), "--out", diviso});
         if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
             messaggio(13, 0);
             return 13;
         }
+        cartella_volumi = vmx::Cartella(appoggio.cartella(), "volumi");
         volumi = volumi_di(diviso);
     }
+    const int cartella_fd = cartella_volumi.aperta() ? cartella_volumi.fd() : appoggio.cartella().fd();
     for (int i = 0; i < volumi.size(); ++i) {
         if (!messaggio(0, i + 1)) {
             messaggio(11, 0);
@@ -242,7 +259,9 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
             messaggio(5, 0);
             return 5;
         }
-        if (const QString motivo = copia_volume(volumi[i], dest); !motivo.isEmpty())
+        if (const QString motivo =
+                copia_volume(cartella_fd, QFile::encodeName(volumi[i]).toStdString(), dest);
+            !motivo.isEmpty())
             return non_scritto(dest, motivo);
         if (a.percentuale) a.percentuale(100);
     }

@@ -43,7 +43,6 @@ struct OpzioniBackup {
     QStringList file;             // full paths, from file_del_backup
     bool multivolume = false;     // spanned over removable disks
     qint64 dimensione_volume = 0; // size of a volume; 0: the free space of the destination
-    QString cartella_appoggio;    // where a spanned archive is made first (the data folder's Temp)
 };
 
 // What the work tells the user: per cent done, and the zip component's

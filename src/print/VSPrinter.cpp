@@ -19,6 +19,7 @@
 #include <cmath>
 #include <optional>
 
+#include "file_utente.h"
 #include "porta_lettura.h"
 #include "stampanti.h"
 #include "utente.h"
@@ -235,7 +236,8 @@ bool VSPrinter::fine_documento() {
     if (!aperto_) return true;
     aperto_ = false;
     // A page break as the last step would only print a blank sheet.
-    if (pagine_.size() > 1 && pagine_.back().righe.empty() && pagine_.back().celle.empty()) pagine_.pop_back();
+    if (pagine_.size() > 1 && pagine_.back().righe.empty() && pagine_.back().celle.empty())
+        pagine_.pop_back();
     emit documento_finito();
     if (!anteprima_) return stampa_documento();
     return true;
@@ -248,7 +250,8 @@ double VSPrinter::larghezza_testo(const QString& testo) const {
     r.grassetto = grassetto_;
     const CarattereRisolto& carattere = carattere_risolto(r);
     if (const auto l = larghezza_semplice(carattere, testo)) return *l / UNITA_PER_PUNTO;
-    return QFontMetricsF(carattere.font, &dispositivo_impaginazione()).horizontalAdvance(testo) / UNITA_PER_PUNTO;
+    return QFontMetricsF(carattere.font, &dispositivo_impaginazione()).horizontalAdvance(testo) /
+           UNITA_PER_PUNTO;
 }
 
 double VSPrinter::larghezza_riga() const {
@@ -338,8 +341,9 @@ bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi)
         const int r = i / t.colonne;
         const int c = i % t.colonne;
         CellaStampa cella;
-        cella.rettangolo = QRectF((t.sinistra_twip + c * t.larghezza_twip) / 20, (t.alto_twip + r * t.altezza_twip) / 20,
-                                  t.larghezza_twip / 20, t.altezza_twip / 20);
+        cella.rettangolo =
+            QRectF((t.sinistra_twip + c * t.larghezza_twip) / 20, (t.alto_twip + r * t.altezza_twip) / 20,
+                   t.larghezza_twip / 20, t.altezza_twip / 20);
         cella.testo = i < testi.size() ? testi[i] : QString();
         cella.carattere = t.carattere;
         cella.allineamento = t.allineamento;
@@ -509,8 +513,9 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
         }
         layout.endLayout();
         const int verticale = c.allineamento / 3; // 0 top, 1 bottom, 2 middle
-        const double y = verticale == 0 ? r.top() : verticale == 1 ? r.bottom() - altezza
-                                                                   : r.top() + (r.height() - altezza) / 2;
+        const double y = verticale == 0   ? r.top()
+                         : verticale == 1 ? r.bottom() - altezza
+                                          : r.top() + (r.height() - altezza) / 2;
         pittore.save();
         pittore.setClipRect(r);
         layout.draw(&pittore, QPointF(r.left(), y));
@@ -538,10 +543,21 @@ bool VSPrinter::stampa(QPrinter& stampante) const {
 }
 
 bool VSPrinter::esporta_pdf(const QString& percorso) const {
+    // Into a file only this process holds, put in place once read back whole.
+    ScritturaFile file(percorso);
+    if (!file.pronta() || file.provvisorio().isEmpty()) return false;
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
-    stampante.setOutputFileName(percorso);
-    return stampa(stampante);
+    stampante.setOutputFileName(file.provvisorio());
+    if (!stampa(stampante)) {
+        file.fallita(QStringLiteral("la stampa non è riuscita"));
+        return false;
+    }
+    if (const QString difetto = verifica_pdf(file.descrittore()); !difetto.isEmpty()) {
+        file.fallita(difetto);
+        return false;
+    }
+    return file.concludi();
 }
 
 QPrinter& VSPrinter::stampante_corrente() {

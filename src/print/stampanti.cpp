@@ -2,7 +2,6 @@
 #include "cartelle.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,8 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <set>
-#include <string>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,20 +27,15 @@ QString corrente;
 
 // The PDF files this process created for its prints. One that is still empty
 // at the end was never printed into (a print cancelled, another printer
-// chosen): it goes, so that no empty files pile up in Temp.
-// Kept as the system's paths: the removal runs after the program's end.
+// chosen): it goes, so that no empty files pile up in Temp; only while its
+// name still holds the very file made (a print puts a new file in its place).
 struct FilePdfRiservati {
-    std::set<std::string> nomi;
+    std::map<QString, FileFatto> file;
     ~FilePdfRiservati() {
-        struct stat st {};
-        for (const std::string& n : nomi)
-            if (::lstat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(n.c_str());
+        for (const auto& [percorso, fatto] : file)
+            rimuovi_file_fatto_vuoto(fatto);
     }
 } riservati;
-
-std::string nome_di_sistema(const QString& percorso) {
-    return QFile::encodeName(percorso).toStdString();
-}
 
 // The name of a print made now, before another print of the same second takes it.
 QString nome_file_pdf() {
@@ -117,14 +111,14 @@ QString nuovo_file_pdf() {
     // free: another workstation printing in the same second creates its own,
     // and the one that comes second takes the next name.
     for (int n = 2;; ++n) {
-        QFile f(percorso);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            riservati.nomi.insert(nome_di_sistema(percorso));
+        FileFatto fatto;
+        const int e = crea_file_nuovo(percorso, fatto);
+        if (e == 0) {
+            riservati.file[percorso] = fatto;
             return percorso;
         }
-        const QFileInfo fi(percorso);
         // A folder that cannot be written: the print reports it.
-        if (!fi.exists() && !fi.isSymLink()) return percorso;
+        if (e != EEXIST) return percorso;
         percorso = base + "_" + QString::number(n) + ".pdf";
     }
 }
@@ -132,8 +126,8 @@ QString nuovo_file_pdf() {
 QString file_pdf_per_stampa(const QString& proposto) {
     // Still there and empty: a file gone since (the Temp folder emptied, or the
     // data folder another) is no file to print into.
-    const QFileInfo fi(proposto);
-    if (riservati.nomi.count(nome_di_sistema(proposto)) && fi.isFile() && fi.size() == 0) return proposto;
+    const auto r = riservati.file.find(proposto);
+    if (r != riservati.file.end() && file_fatto_vuoto(r->second)) return proposto;
     return nuovo_file_pdf();
 }
 
@@ -169,6 +163,8 @@ StampaInFile::StampaInFile(QPrinter& stampante) : stampante_(stampante) {
     if (stampante.outputFormat() != QPrinter::PdfFormat || stampante.outputFileName().isEmpty()) return;
     file_ = stampante.outputFileName();
     scrittura_ = std::make_unique<ScritturaFile>(file_);
+    if (scrittura_->pronta() && scrittura_->provvisorio().isEmpty())
+        scrittura_->fallita(QStringLiteral("il sistema non offre i nomi dei file aperti (/proc)"));
     if (scrittura_->pronta()) stampante.setOutputFileName(scrittura_->provvisorio());
 }
 
@@ -189,7 +185,7 @@ bool StampaInFile::concludi(bool riuscita) {
     // file itself is read back before it takes the target's place.
     if (scrittura_->pronta()) {
         const QString difetto =
-            riuscita ? verifica_pdf(scrittura_->provvisorio()) : QStringLiteral("la stampa non è riuscita");
+            riuscita ? verifica_pdf(scrittura_->descrittore()) : QStringLiteral("la stampa non è riuscita");
         if (!difetto.isEmpty())
             scrittura_->fallita(difetto);
         else
@@ -211,25 +207,24 @@ bool stampa_su(QPrinter& stampante, const std::function<bool()>& stampa) {
     return file.concludi(file.pronta() && stampa());
 }
 
-QString verifica_pdf(const QString& percorso) {
+QString verifica_pdf(int fd) {
     const QString incompleto = QStringLiteral("il file PDF scritto è incompleto");
-    FileDaLeggere f(percorso, GenereFile::Pdf);
-    if (!f.aperto()) return "il file PDF scritto non si rilegge (" + f.motivo() + ")";
-    const qint64 n = f.dimensione();
-    const auto leggi = [&](qint64 da, qint64 quanti) {
-        QByteArray b(quanti, '\0');
-        const ssize_t letti = ::pread(f.fd(), b.data(), size_t(quanti), off_t(da));
-        b.truncate(letti < 0 ? 0 : qsizetype(letti));
-        return b;
-    };
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return QStringLiteral("il file PDF scritto non si rilegge");
+    const qint64 n = st.st_size;
     if (n < 64) return incompleto;
     // The end of the file names where its cross-reference table begins.
-    static const QRegularExpression fine(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
-    const QRegularExpressionMatch m =
-        fine.match(QString::fromLatin1(leggi(std::max<qint64>(0, n - 256), 256)));
+    QByteArray fine(int(std::min<qint64>(n, 256)), '\0');
+    if (::pread(fd, fine.data(), size_t(fine.size()), off_t(n - fine.size())) != fine.size())
+        return incompleto;
+    static const QRegularExpression re(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(fine));
     if (!m.hasMatch()) return incompleto;
     const qint64 tabella = m.captured(1).toLongLong();
-    if (tabella <= 0 || tabella >= n || !leggi(tabella, 4).startsWith("xref")) return incompleto;
+    char inizio[4];
+    if (tabella <= 0 || tabella >= n - 4 || ::pread(fd, inizio, 4, off_t(tabella)) != 4 ||
+        std::memcmp(inizio, "xref", 4) != 0)
+        return incompleto;
     return {};
 }
 

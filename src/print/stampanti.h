@@ -62,10 +62,11 @@ class QWidget;
 // file in Temp then, so the dialog never asks to replace a file of its own.
 bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
                                 const std::function<void(QPrinter&)>& prepara = {});
-// A print that may go into a file. A PDF file is printed beside its target
-// under a hidden name (ScritturaFile), checked whole once the painter has
-// ended, and only then put in its place: a print that fails leaves an older
-// file of that name as it was. The printer names its target again when this
+// A print that may go into a file. A PDF file is printed into a file that
+// has no name yet and only this process holds (ScritturaFile: the printer
+// writes to its /proc/self/fd name), checked whole once the painter has
+// ended, and only then put in its target's place: a print that fails leaves
+// an older file of that name as it was. The printer names its target again when this
 // ends. The outcome is said by concludi: the PDF named and opened as
 // mostra_file_pdf does, or the failure naming the file and why
 // ("Impossibile stampare il documento nel file …: …"); on a system printer a
@@ -91,9 +92,9 @@ private:
 // printer), the outcome said as StampaInFile says it.
 bool stampa_su(QPrinter& stampante, const std::function<bool()>& stampa);
 
-// Why a PDF file is not whole (its end, and the cross-reference table the end
-// points to, missing or misplaced); empty when it is.
-QString verifica_pdf(const QString& percorso);
+// Why the PDF file open at `fd` is not whole (its end, and the
+// cross-reference table the end points to, missing or misplaced); empty when it is.
+QString verifica_pdf(int fd);
 
 // The font families available for printing, with the names of the fonts that
 // are printed through their metric twins ("Courier New" as "Liberation Mono").

@@ -1,16 +1,19 @@
 #include "file_utente.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
+#include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,21 +21,38 @@
 #include <vector>
 
 #include "cartelle.h"
-#include "utente.h"
+
+bool scrittura_in_memoria = false;
+void (*pausa_dopo_il_nome_nascosto)() = nullptr;
 
 namespace {
 
 std::atomic<int> contatore{0};
 
-// The new file's name inside the private folder.
-const char* const NUOVO = "nuovo";
-
-// A writer given a name reaches the new file through the private folder held
-// open, whatever bytes the path has and whatever its steps become: the
-// kernel's name of the open folder.
+// A writer given a name reaches the unnamed file through the kernel's name
+// of the descriptor, whatever the folder's entries become meanwhile.
 bool con_proc() {
     static const bool c = ::access("/proc/self/fd", X_OK) == 0;
     return c;
+}
+
+QByteArray nome_proc(int fd) {
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// A name of this process that nobody can have put there in advance.
+QByteArray nome_nascosto(const char* prefisso) {
+    unsigned char caso[6] = {};
+    if (::getrandom(caso, sizeof caso, 0) != ssize_t(sizeof caso))
+        for (unsigned char& c : caso)
+            c = static_cast<unsigned char>(std::rand());
+    return QByteArray(prefisso) + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
+           QByteArray::number(contatore.fetch_add(1) + 1) + "-" +
+           QByteArray(reinterpret_cast<const char*>(caso), sizeof caso).toHex();
+}
+
+bool stesso_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -117,20 +137,24 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
     }
     // A file replaced keeps its permissions; a new one takes the usual ones.
     struct stat st;
-    const bool c_era = ::fstatat(cartella_.fd(), nome_finale_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(st.st_mode);
-    if (!crea_privata()) return;
-    fd_ = ::openat(privata_.fd(), NUOVO, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0 || ::fstat(fd_, &creato_) != 0) {
+    if (::fstatat(cartella_.fd(), nome_finale_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+        modo_ = int(st.st_mode & 07777);
+    // Without the kernel's names of descriptors an unnamed file could not be linked in.
+    if (con_proc() && !scrittura_in_memoria) {
+        fd_ = vmx::file_senza_nome(cartella_.fd(), nella_cartella_);
+    } else {
+        nella_cartella_ = false;
+        fd_ = ::memfd_create("velmora", MFD_CLOEXEC);
+    }
+    if (fd_ < 0) {
         sbaglio(motivo_di_sistema(errno) + " (cartella " + testo_percorso(percorso_cartella_) + ")");
         return;
     }
-    modo_ = (c_era ? st.st_mode : creato_.st_mode) & 07777;
-    if (c_era) ::fchmod(fd_, modo_);
-    if (con_proc())
-        provvisorio_ = "/proc/self/fd/" + QString::number(privata_.fd()) + "/" + NUOVO;
-    else
-        provvisorio_ = QFile::decodeName(percorso_cartella_ + "/" + nome_privata_ + "/" + NUOVO);
+    // An unnamed file of the folder was made as a new file there is: its mode is a new file's.
+    struct stat creato;
+    if (modo_ < 0 && nella_cartella_ && ::fstat(fd_, &creato) == 0) modo_ = int(creato.st_mode & 07777);
+    if (con_proc()) provvisorio_ = QString::fromLatin1(nome_proc(fd_));
     pronta_ = true;
 }
 
@@ -155,99 +179,37 @@ bool ScritturaFile::apri_cartella() {
     return false;
 }
 
-bool ScritturaFile::crea_privata() {
-    const QString cartella = testo_percorso(percorso_cartella_);
-    // A name already taken (left by a crashed run, or put there by someone)
-    // is passed over, never opened: the next one is tried.
-    bool sostituita = false;
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
-                             QByteArray::number(contatore.fetch_add(1) + 1);
-        if (::mkdirat(cartella_.fd(), n.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            motivo_ = motivo_di_sistema(errno) + " (cartella " + cartella + ")";
-            return false;
-        }
-        vmx::Cartella p(cartella_, n.toStdString());
-        // Another user may have put a link or a folder of theirs in its place at once.
-        if (!p.aperta() ||
-            (p.identita().st_uid != ::geteuid() && p.identita().st_uid != proprietario_dei_nuovi())) {
-            sostituita = true;
-            continue;
-        }
-        privata_ = std::move(p);
-        nome_privata_ = n;
-        return true;
-    }
-    motivo_ = (sostituita ? "la cartella di lavoro creata per il file è stata sostituita da altri (cartella "
-                          : "nessun nome libero per il file di lavoro (cartella ") +
-              cartella + ")";
-    return false;
-}
-
-uid_t ScritturaFile::proprietario_dei_nuovi() const {
-    // A share that gives every file one owner (a network folder mounted for
-    // everyone) shows this process's own folder as another's: the owner it
-    // gives a file surely made here, held open, is then the owner to expect.
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QByteArray n = ".velmora-" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
-                             QByteArray::number(contatore.fetch_add(1) + 1) + ".prova";
-        const int fd = ::openat(cartella_.fd(), n.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        struct stat st, ora;
-        const bool visto = fd >= 0 && ::fstat(fd, &st) == 0;
-        if (visto && ::fstatat(cartella_.fd(), n.constData(), &ora, AT_SYMLINK_NOFOLLOW) == 0 &&
-            ora.st_dev == st.st_dev && ora.st_ino == st.st_ino)
-            ::unlinkat(cartella_.fd(), n.constData(), 0);
-        if (fd >= 0) ::close(fd);
-        return visto ? st.st_uid : ::geteuid();
-    }
-    return ::geteuid();
-}
-
-void ScritturaFile::togli_privata() {
-    if (!privata_.aperta()) return;
-    // Whatever a writer left in it (a library's own temporary file), then the
-    // folder, only while its name still holds it.
-    if (DIR* d = ::fdopendir(::dup(privata_.fd()))) {
-        std::vector<std::string> voci;
-        while (const dirent* v = ::readdir(d))
-            if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
-                voci.emplace_back(v->d_name);
-        ::closedir(d);
-        for (const std::string& v : voci)
-            vmx::rimuovi_albero(privata_.fd(), v);
-    }
-    struct stat st;
-    if (vmx::tipo_voce(cartella_.fd(), nome_privata_.toStdString(), &st) == vmx::TipoVoce::Cartella &&
-        st.st_dev == privata_.identita().st_dev && st.st_ino == privata_.identita().st_ino)
-        ::unlinkat(cartella_.fd(), nome_privata_.constData(), AT_REMOVEDIR);
-    privata_ = {};
-    nome_privata_.clear();
-}
-
 ScritturaFile::~ScritturaFile() {
+    togli_nascosto();
     if (fd_ >= 0) ::close(fd_);
-    togli_privata();
 }
 
 QString ScritturaFile::finale() const {
     return finale_.isEmpty() ? nome_ : QFile::decodeName(finale_);
 }
 
+void ScritturaFile::togli_nascosto() {
+    if (nascosto_.isEmpty()) return;
+    // Only the file made here: whatever another put at the name since stays;
+    // the file itself, moved to another name of the folder, goes from there.
+    if (!vmx::rimuovi_se_identico(cartella_.fd(), nascosto_.toStdString(), nascosto_id_))
+        vmx::rimuovi_ovunque_identico(cartella_.fd(), nascosto_id_);
+    nascosto_.clear();
+}
+
 bool ScritturaFile::sbaglio(const QString& motivo) {
     if (motivo_.isEmpty()) motivo_ = motivo;
+    togli_nascosto();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    togli_privata();
+    // The descriptor's number may name another file from now on.
+    provvisorio_.clear();
     pronta_ = false;
     return false;
 }
 
 bool ScritturaFile::scrivi(const char* dati, qint64 n) {
     if (!pronta_ || fd_ < 0) return false;
-    scritto_qui_ = true;
     while (n > 0) {
         const ssize_t scritti = ::write(fd_, dati, size_t(std::min<qint64>(n, 1 << 20)));
         if (scritti < 0) {
@@ -260,21 +222,22 @@ bool ScritturaFile::scrivi(const char* dati, qint64 n) {
     return true;
 }
 
-QString ScritturaFile::motivo_file_corto() const {
-    if (!privata_.aperta()) return {};
+QString motivo_file_corto(int fd, int cartella_fd) {
+    if (fd < 0) return {};
     struct statvfs v;
-    if (::fstatvfs(cartella_.fd(), &v) == 0 && v.f_bavail == 0) return motivo_di_sistema(ENOSPC);
+    if (cartella_fd >= 0 && ::fstatvfs(cartella_fd, &v) == 0 && v.f_bavail == 0)
+        return motivo_di_sistema(ENOSPC);
     struct rlimit limite;
     struct stat st;
     if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
-        ::fstatat(privata_.fd(), NUOVO, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        rlim_t(st.st_size) >= limite.rlim_cur)
+        ::fstat(fd, &st) == 0 && rlim_t(st.st_size) >= limite.rlim_cur)
         return motivo_di_sistema(EFBIG);
     return {};
 }
 
 void ScritturaFile::fallita(const QString& motivo) {
-    const QString corto = motivo_file_corto();
+    // Kept in memory, the file fills no disk: only the size limit can cut it short.
+    const QString corto = motivo_file_corto(fd_, nella_cartella_ ? cartella_.fd() : -1);
     sbaglio(corto.isEmpty() ? motivo : corto);
 }
 
@@ -283,36 +246,132 @@ bool ScritturaFile::porta_ancora_qui(const QByteArray& finale) const {
     if (finale.mid(barra + 1) != nome_finale_) return false;
     struct stat st;
     const QByteArray cartella = barra <= 0 ? QByteArray("/") : finale.left(barra);
-    return ::stat(cartella.constData(), &st) == 0 && st.st_dev == cartella_.identita().st_dev &&
-           st.st_ino == cartella_.identita().st_ino;
+    return ::stat(cartella.constData(), &st) == 0 && stesso_file(st, cartella_.identita());
+}
+
+bool ScritturaFile::copia_nel_nascosto(int dest) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (off_t da = 0;;) {
+        const ssize_t letti = ::pread(fd_, buffer.data(), size_t(buffer.size()), da);
+        if (letti < 0 && errno == EINTR) continue;
+        if (letti < 0) return sbaglio(motivo_di_sistema(errno));
+        if (letti == 0) break;
+        for (ssize_t fatti = 0; fatti < letti;) {
+            const ssize_t n = ::write(dest, buffer.constData() + fatti, size_t(letti - fatti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return sbaglio(motivo_di_sistema(errno));
+            fatti += n;
+        }
+        da += letti;
+    }
+    return true;
+}
+
+bool ScritturaFile::metti_nascosto() {
+    const QString cartella = testo_percorso(percorso_cartella_);
+    // A name already taken (by anything at all) is passed over, never opened.
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QByteArray n = nome_nascosto(".velmora-");
+        if (nella_cartella_) {
+            if (::linkat(AT_FDCWD, nome_proc(fd_).constData(), cartella_.fd(), n.constData(),
+                         AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST) continue;
+                return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
+            }
+            nascosto_ = n;
+            if (::fstat(fd_, &nascosto_id_) != 0) return sbaglio(motivo_di_sistema(errno));
+            return true;
+        }
+        // A file replaced keeps its permissions: until it has them, nobody else may open the copy.
+        const int d = ::openat(cartella_.fd(), n.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                               modo_ >= 0 ? 0600 : 0666);
+        if (d < 0) {
+            if (errno == EEXIST) continue;
+            return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
+        }
+        nascosto_ = n;
+        bool ok = ::fstat(d, &nascosto_id_) == 0;
+        if (!ok) sbaglio(motivo_di_sistema(errno));
+        ok = ok && copia_nel_nascosto(d);
+        if (ok && ((modo_ >= 0 && ::fchmod(d, mode_t(modo_)) != 0) || ::fsync(d) != 0))
+            ok = sbaglio(motivo_di_sistema(errno));
+        const int e = errno;
+        if (::close(d) != 0 && ok) ok = sbaglio(motivo_di_sistema(errno));
+        errno = e;
+        return ok;
+    }
+    return sbaglio("nessun nome libero per il file di lavoro (cartella " + cartella + ")");
+}
+
+QString ScritturaFile::metti_al_posto() {
+    const int c = cartella_.fd();
+    const char* nascosto = nascosto_.constData();
+    const char* bersaglio = nome_finale_.constData();
+    const QString sostituito =
+        QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura");
+    const auto nostro_qui = [&] {
+        struct stat st;
+        return ::fstatat(c, bersaglio, &st, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(st, nascosto_id_);
+    };
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        // The hidden file and what stands at the target are exchanged in one
+        // step, and the exchange is kept only when the target's name then
+        // holds the file made: whatever another put at the hidden name in the
+        // last instant goes back there, and the target stays as it was.
+        struct stat vecchio;
+        const bool c_era = ::fstatat(c, bersaglio, &vecchio, AT_SYMLINK_NOFOLLOW) == 0;
+        // A folder is never replaced (a rename over it would refuse as well).
+        if (c_era && S_ISDIR(vecchio.st_mode)) return QStringLiteral("è una cartella");
+        const unsigned modo = c_era ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(c, nascosto, c, bersaglio, modo) != 0) {
+            const int e = errno;
+            if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
+                // A file system without the exchange: the plain rename.
+                if (::renameat(c, nascosto, c, bersaglio) != 0) return motivo_di_sistema(errno);
+                return nostro_qui() ? QString() : sostituito;
+            }
+            // The target came or went meanwhile: looked at again.
+            if (e == EEXIST ||
+                (e == ENOENT && vmx::tipo_voce(c, nascosto_.toStdString()) != vmx::TipoVoce::Assente))
+                continue;
+            return e == ENOENT
+                       ? QStringLiteral(
+                             "il file scritto è stato spostato da altri prima di prendere il suo nome")
+                       : motivo_di_sistema(e);
+        }
+        if (!nostro_qui()) {
+            // Another's entry was at the hidden name: put back as it stood,
+            // and the older file, should another have moved it from the
+            // hidden name meanwhile, back at its name.
+            ::renameat2(c, bersaglio, c, nascosto, modo);
+            struct stat ora;
+            if (c_era && S_ISREG(vecchio.st_mode) &&
+                !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(ora, vecchio)))
+                for (const std::string& n : vmx::nomi_del_file(c, vecchio))
+                    if (::renameat2(c, n.c_str(), c, bersaglio, RENAME_EXCHANGE) == 0 ||
+                        ::renameat2(c, n.c_str(), c, bersaglio, RENAME_NOREPLACE) == 0)
+                        break;
+            return sostituito;
+        }
+        // The older file, now at the hidden name, goes as a rename over it
+        // would have taken it: only that very file, from wherever another
+        // moved it meanwhile (never a folder, nothing else).
+        if (c_era && S_ISREG(vecchio.st_mode) &&
+            !vmx::rimuovi_se_identico(c, nascosto_.toStdString(), vecchio))
+            vmx::rimuovi_ovunque_identico(c, vecchio);
+        nascosto_.clear();
+        return {};
+    }
+    return sostituito;
 }
 
 bool ScritturaFile::concludi() {
     if (!pronta_) return false;
-    if (fd_ >= 0) {
-        const bool ok = ::fsync(fd_) == 0;
-        const int e = errno;
-        const bool chiuso = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!ok || !chiuso) return sbaglio(motivo_di_sistema(ok ? errno : e));
-    }
     // The new file as its writer left it, forced to the disk: a write the disk
     // took only into its cache fails here at the latest.
-    const int f = vmx::apri_regolare(privata_.fd(), NUOVO);
-    if (f < 0)
-        return sbaglio(errno == ELOOP || errno == EINVAL
-                           ? QStringLiteral("il file scritto non è un file ordinario")
-                           : motivo_di_sistema(errno));
-    struct stat scritto;
-    const bool letto = ::fstat(f, &scritto) == 0;
-    const bool su_disco = letto && ::fchmod(f, modo_) == 0 && ::fsync(f) == 0;
-    const int e = errno;
-    ::close(f);
-    if (!su_disco) return sbaglio(motivo_di_sistema(e));
-    // What was written here is the file made for it, and only it.
-    if (scritto.st_nlink != 1 ||
-        (scritto_qui_ && (scritto.st_dev != creato_.st_dev || scritto.st_ino != creato_.st_ino)))
-        return sbaglio(QStringLiteral("il file scritto è stato sostituito"));
+    if (nella_cartella_ && ((modo_ >= 0 && ::fchmod(fd_, mode_t(modo_)) != 0) || ::fsync(fd_) != 0))
+        return sbaglio(motivo_di_sistema(errno));
     // Judged again as it stands now: the name must still lead into the
     // folder held open, known by its identity, not by a path's text.
     if (giudizio_ == Giudizio::Utente) {
@@ -323,21 +382,21 @@ bool ScritturaFile::concludi() {
         const QString motivo = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
         if (!motivo.isEmpty()) return sbaglio(motivo);
     }
-    if (::renameat(privata_.fd(), NUOVO, cartella_.fd(), nome_finale_.constData()) != 0)
-        return sbaglio(motivo_di_sistema(errno));
-    concluso_ = true;
-    struct stat messo;
-    const bool nostro =
-        ::fstatat(cartella_.fd(), nome_finale_.constData(), &messo, AT_SYMLINK_NOFOLLOW) == 0 &&
-        messo.st_dev == scritto.st_dev && messo.st_ino == scritto.st_ino;
-    togli_privata();
+    if (!metti_nascosto()) return false;
+    if (pausa_dopo_il_nome_nascosto) pausa_dopo_il_nome_nascosto();
+    // Renamed over the target only while the hidden name is still the file
+    // made: another may have put anything there, which is neither renamed nor removed.
+    struct stat ora;
+    if (vmx::tipo_voce(cartella_.fd(), nascosto_.toStdString(), &ora) != vmx::TipoVoce::Regolare ||
+        !stesso_file(ora, nascosto_id_))
+        return sbaglio(
+            QStringLiteral("il file scritto è stato spostato da altri prima di prendere il suo nome"));
+    if (const QString motivo = metti_al_posto(); !motivo.isEmpty()) return sbaglio(motivo);
     vmx::sincronizza_cartella(cartella_.fd());
-    // Someone who can write the folder replaced it at once: not said as written.
-    if (!nostro) {
-        pronta_ = false;
-        motivo_ = QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura");
-        return false;
-    }
+    nascosto_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    provvisorio_.clear();
     return true;
 }
 
@@ -355,15 +414,111 @@ bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* mo
     return scrivi_intero(nome, ScritturaFile::Giudizio::Utente, dati, motivo);
 }
 
-bool scrivi_file_utente(const QString& nome, const std::function<QString(const QString&)>& scrittore,
-                        QString* motivo) {
-    ScritturaFile s(nome);
-    bool ok = s.pronta();
-    if (ok) {
-        const QString errore = scrittore(s.provvisorio());
-        if (!errore.isEmpty()) s.fallita(errore);
-        ok = errore.isEmpty() && s.concludi();
+namespace {
+// What a process of the program killed at work left in the runtime folder
+// (this account's alone): its folders, known by their name and a process
+// number no longer running, go before a new one is made.
+void togli_cartelle_lasciate(const vmx::Cartella& madre) {
+    DIR* d = ::fdopendir(::fcntl(madre.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!d) return;
+    ::rewinddir(d);
+    std::vector<std::string> lasciate;
+    while (const dirent* v = ::readdir(d)) {
+        const QList<QByteArray> parti = QByteArray(v->d_name).split('-');
+        bool numero = false;
+        const long pid = parti.size() == 4 && parti[0] == "velmora" ? parti[1].toLong(&numero) : 0;
+        if (numero && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 &&
+            errno == ESRCH)
+            lasciate.emplace_back(v->d_name);
     }
-    if (!ok && motivo) *motivo = s.motivo();
-    return ok;
+    ::closedir(d);
+    for (const std::string& n : lasciate) {
+        struct stat st;
+        if (vmx::tipo_voce(madre.fd(), n, &st) == vmx::TipoVoce::Cartella && st.st_uid == ::geteuid())
+            vmx::rimuovi_albero(madre.fd(), n);
+    }
+}
+} // namespace
+
+CartellaPrivata::CartellaPrivata() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QByteArray madre = runtime.isEmpty() ? QByteArray() : file_finale(runtime);
+    madre_ = vmx::Cartella::lungo_percorso(madre.toStdString());
+    // Only a folder no other account can enter or write keeps what is made in it to this one.
+    if (!madre_.aperta() || madre_.identita().st_uid != ::geteuid() ||
+        (madre_.identita().st_mode & 077) != 0) {
+        motivo_ = "manca una cartella riservata a questo utente (" + testo_percorso(madre) + ")";
+        madre_ = {};
+        return;
+    }
+    togli_cartelle_lasciate(madre_);
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QByteArray n = nome_nascosto("velmora-");
+        if (::mkdirat(madre_.fd(), n.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            motivo_ = motivo_di_sistema(errno) + " (cartella " + testo_percorso(madre) + ")";
+            return;
+        }
+        cartella_ = vmx::Cartella(madre_, n.toStdString());
+        if (!cartella_.aperta()) {
+            motivo_ = motivo_di_sistema(cartella_.errore()) + " (cartella " + testo_percorso(madre) + ")";
+            return;
+        }
+        nome_ = n.toStdString();
+        percorso_ = QFile::decodeName(madre + "/" + n);
+        return;
+    }
+    motivo_ = "nessun nome libero nella cartella " + testo_percorso(madre);
+}
+
+int CartellaPrivata::nuovo_file(const std::string& nome) const {
+    if (!vmx::nome_semplice(nome)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::openat(cartella_.fd(), nome.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+}
+
+CartellaPrivata::~CartellaPrivata() {
+    if (!cartella_.aperta()) return;
+    struct stat st;
+    if (vmx::tipo_voce(madre_.fd(), nome_, &st) == vmx::TipoVoce::Cartella &&
+        stesso_file(st, cartella_.identita()))
+        vmx::rimuovi_albero(madre_.fd(), nome_);
+}
+
+int crea_file_nuovo(const QString& percorso, FileFatto& fatto) {
+    // The folder as the system reaches it; the name itself is never followed.
+    std::string cartella, nome;
+    vmx::dividi_percorso(QFile::encodeName(percorso).toStdString(), cartella, nome);
+    cartella = file_finale(QFile::decodeName(QByteArray::fromStdString(cartella))).toStdString();
+    const vmx::Cartella c = vmx::Cartella::lungo_percorso(cartella);
+    if (!c.aperta()) return c.errore();
+    const int fd =
+        ::openat(c.fd(), nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return errno;
+    const int e = ::fstat(fd, &fatto.identita) == 0 ? 0 : errno;
+    ::close(fd);
+    fatto.cartella = cartella;
+    fatto.nome = nome;
+    return e;
+}
+
+namespace {
+bool vuoto_qui(const vmx::Cartella& c, const FileFatto& fatto) {
+    struct stat st;
+    return c.aperta() && vmx::tipo_voce(c.fd(), fatto.nome, &st) == vmx::TipoVoce::Regolare &&
+           stesso_file(st, fatto.identita) && st.st_size == 0;
+}
+} // namespace
+
+bool file_fatto_vuoto(const FileFatto& fatto) {
+    return !fatto.nome.empty() && vuoto_qui(vmx::Cartella::lungo_percorso(fatto.cartella), fatto);
+}
+
+void rimuovi_file_fatto_vuoto(const FileFatto& fatto) {
+    if (fatto.nome.empty()) return;
+    const vmx::Cartella c = vmx::Cartella::lungo_percorso(fatto.cartella);
+    if (vuoto_qui(c, fatto)) vmx::rimuovi_se_identico(c.fd(), fatto.nome, fatto.identita);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <freexl.h>
 #include <map>
 #include <memory>
@@ -235,9 +236,14 @@ struct Scrittore {
         return fmt;
     }
 
-    bool scrivi(const QString& percorso, QString* errore) {
+    // `percorso` lies in a folder only this process reaches, where the library
+    // also keeps its own temporary files (`appoggio`).
+    bool scrivi(const QString& percorso, const QString& appoggio, QString* errore) {
         const QByteArray nome = QFile::encodeName(percorso);
-        wb = workbook_new(nome.constData());
+        QByteArray cartella = QFile::encodeName(appoggio);
+        lxw_workbook_options opzioni{};
+        opzioni.tmpdir = cartella.data();
+        wb = workbook_new_opt(nome.constData(), &opzioni);
         if (!wb) {
             if (errore) *errore = "impossibile creare il file";
             return false;
@@ -754,23 +760,49 @@ bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore) {
 } // namespace
 
 bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) {
-    // Written beside the target and put in its place only once whole: a
-    // failure never leaves half a file, nor takes the older one away.
-    return scrivi_file_utente(
-        percorso,
-        [&](const QString& provvisorio) -> QString {
-            Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
-            QString e;
-            if (!s.scrivi(provvisorio, &e)) return e;
-            // The library does not always tell a short write: the archive is read back.
-            int codice = 0;
-            FileDaLeggere scritto(provvisorio, GenereFile::Foglio);
-            zip_t* z = zip_del_file(scritto, ZIP_CHECKCONS, codice);
-            const bool intero = z && zip_get_num_entries(z, 0) > 0;
-            if (z) zip_discard(z);
-            return intero ? QString() : QStringLiteral("il file scritto è incompleto");
-        },
-        errore);
+    // The library and libzip work by file names: they are given names in a
+    // folder no other account can reach, and only the finished, checked file
+    // is copied into the target's folder, whole or not at all.
+    ScritturaFile file(percorso);
+    const CartellaPrivata appoggio;
+    QString e = !file.pronta() ? file.motivo() : appoggio.motivo();
+    const std::string nome = "foglio.xlsx";
+    if (e.isEmpty()) {
+        Scrittore s{libro, nullptr, nullptr, {}, {}, {}, false};
+        if (!s.scrivi(appoggio.percorso() + "/" + QString::fromStdString(nome), appoggio.percorso(), &e)) {
+            // A file cut short by a full disk or a size limit says so.
+            const int corto = vmx::apri_regolare(appoggio.cartella().fd(), nome);
+            if (const QString m = motivo_file_corto(corto, appoggio.cartella().fd()); !m.isEmpty()) e = m;
+            if (corto >= 0) ::close(corto);
+            if (e.isEmpty()) e = QStringLiteral("impossibile creare il file");
+        }
+    }
+    const int fatto = e.isEmpty() ? vmx::apri_regolare(appoggio.cartella().fd(), nome) : -1;
+    if (e.isEmpty() && fatto < 0) e = QStringLiteral("il file scritto non si rilegge");
+    if (fatto >= 0) {
+        // The library does not always tell a short write: the archive is read back.
+        int codice = 0;
+        const int copia = ::fcntl(fatto, F_DUPFD_CLOEXEC, 0);
+        zip_t* z = copia >= 0 ? zip_fdopen(copia, ZIP_CHECKCONS, &codice) : nullptr;
+        if (!z && copia >= 0) ::close(copia);
+        const bool intero = z && zip_get_num_entries(z, 0) > 0;
+        if (z) zip_discard(z);
+        if (!intero) e = QStringLiteral("il file scritto è incompleto");
+        QByteArray buffer(1 << 16, Qt::Uninitialized);
+        for (off_t da = 0; e.isEmpty();) {
+            const ssize_t n = ::pread(fatto, buffer.data(), size_t(buffer.size()), da);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) e = QStringLiteral("il file scritto non si rilegge");
+            if (n <= 0) break;
+            if (!file.scrivi(buffer.constData(), n)) e = file.motivo();
+            da += n;
+        }
+        ::close(fatto);
+    }
+    if (e.isEmpty() && file.concludi()) return true;
+    if (file.pronta()) file.fallita(e);
+    if (errore) *errore = file.motivo().isEmpty() ? e : file.motivo();
+    return false;
 }
 
 bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {

@@ -23,7 +23,9 @@ struct Tenuta {
 };
 
 std::mutex mutex_tenute;
-std::vector<Tenuta> tenute;
+// Never destroyed: a file object of another library may reach it in its
+// destructor while the process exits.
+std::vector<Tenuta>& tenute = *new std::vector<Tenuta>;
 
 std::string destinazione_di(const std::string& percorso) {
     char buf[PATH_MAX];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -432,6 +433,52 @@ int dai_nome(int fd, int cartella_fd, const std::string& nome) {
 
 std::string percorso_per_fd(int cartella_fd, const std::string& nome) {
     return "/proc/self/fd/" + std::to_string(cartella_fd) + "/" + nome;
+}
+
+} // namespace vmx
+
+// ---- A new file made whole before it has a name (files a user names)
+namespace vmx {
+
+int file_senza_nome(int cartella_fd, bool& nella_cartella) {
+    nella_cartella = true;
+    const int fd = ::openat(cartella_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    // A file system without unnamed files (or a kernel that reads the flag as
+    // O_DIRECTORY): the bytes are kept in memory until the end.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    nella_cartella = false;
+    return ::memfd_create("velmora", MFD_CLOEXEC);
+}
+
+bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct stat& identita) {
+    struct stat st {};
+    if (tipo_voce(cartella_fd, nome, &st) != TipoVoce::Regolare || st.st_dev != identita.st_dev ||
+        st.st_ino != identita.st_ino)
+        return false;
+    // Without AT_REMOVEDIR: whatever stands there a moment later, a folder is never removed.
+    return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0;
+}
+
+std::vector<std::string> nomi_del_file(int cartella_fd, const struct stat& identita) {
+    std::vector<std::string> nomi;
+    DIR* d = ::fdopendir(::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0));
+    if (!d) return nomi;
+    // The copy shares the folder's reading position: from its start.
+    ::rewinddir(d);
+    while (const dirent* v = ::readdir(d)) {
+        struct stat st {};
+        if (nome_semplice(v->d_name) && tipo_voce(cartella_fd, v->d_name, &st) == TipoVoce::Regolare &&
+            st.st_dev == identita.st_dev && st.st_ino == identita.st_ino)
+            nomi.emplace_back(v->d_name);
+    }
+    ::closedir(d);
+    return nomi;
+}
+
+void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita) {
+    for (const std::string& n : nomi_del_file(cartella_fd, identita))
+        rimuovi_se_identico(cartella_fd, n, identita);
 }
 
 } // namespace vmx

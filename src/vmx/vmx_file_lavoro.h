@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vmx {
 
@@ -180,5 +181,28 @@ int dai_nome(int fd, int cartella_fd, const std::string& nome);
 // that opens a file by name: a link put at the folder's own path meanwhile
 // does not take it elsewhere.
 std::string percorso_per_fd(int cartella_fd, const std::string& nome);
+
+} // namespace vmx
+
+// ---- A new file made whole before it has a name (files a user names)
+namespace vmx {
+
+// A file for the new content of a file of the folder, which has no name yet
+// and which nobody else can reach: made unnamed in the folder itself
+// (O_TMPFILE; `nella_cartella` true, it is linked in once whole), or, where
+// the folder's file system cannot, in memory (memfd; `nella_cartella` false,
+// its bytes are copied into the folder once whole). Open for reading and
+// writing; -1 with errno when the folder refuses a new file.
+int file_senza_nome(int cartella_fd, bool& nella_cartella);
+
+// Removes `nome` from the folder only while it is the file `identita` (its
+// device and inode): a file the program made, never a folder nor what
+// another put at its name. True when removed.
+bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct stat& identita);
+// The names in the folder (not below it) that are the regular file `identita`.
+std::vector<std::string> nomi_del_file(int cartella_fd, const struct stat& identita);
+// The same wherever in the folder (not below it) another moved that file:
+// every name that is it, each checked right before its removal.
+void rimuovi_ovunque_identico(int cartella_fd, const struct stat& identita);
 
 } // namespace vmx

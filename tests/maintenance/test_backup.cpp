@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -61,7 +63,6 @@ protected:
         o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", tutto));
         o.multivolume = multivolume;
         o.dimensione_volume = volume;
-        o.cartella_appoggio = cartella_dati + "Temp";
         AvanzamentoBackup a;
         a.messaggio = [messaggi](int codice, int disco, const QString& file) {
             if (messaggi) *messaggi << testo_messaggio_zip(codice, disco, file);
@@ -194,18 +195,26 @@ TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
     o.multivolume = true;
     o.dimensione_volume = 64 * 1024;
-    o.cartella_appoggio = cartella_dati + "Temp";
     QStringList messaggi;
     AvanzamentoBackup a;
+    // The volumes are made in a folder of this account's alone, never in the
+    // data folder; it goes with them, the backup cancelled or not.
+    const QDir privata(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    const auto voci = [](const QDir& d) {
+        return d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList prima = voci(privata);
+    bool vista = false;
     a.messaggio = [&](int codice, int disco, const QString& file) {
         messaggi << testo_messaggio_zip(codice, disco, file);
+        vista = vista || voci(privata).size() == prima.size() + 1;
         return disco != 2;
     };
     EXPECT_EQ(esegui_backup(o, a), 11);
     EXPECT_EQ(messaggi.last(), "Il backup è stato annullato");
-    EXPECT_TRUE(QDir(cartella_dati + "Temp")
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_TRUE(vista);
+    EXPECT_EQ(voci(privata), prima);
+    EXPECT_TRUE(voci(QDir(cartella_dati + "Temp")).isEmpty());
 }
 
 TEST_F(Backup, TestiDelComponenteZip) {

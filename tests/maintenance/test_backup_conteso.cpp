@@ -1,6 +1,6 @@
-// The backup archive (the zip library opens it by name, and replaces it
-// through a temporary file of its own) written into a folder another user
-// turns against the data folder meanwhile.
+// The backup archive (the zip library writes it into a file the program
+// holds, by no name) written into a folder another user turns against the
+// data folder, or against a folder of the user's, meanwhile.
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,7 +25,6 @@ protected:
         OpzioniBackup o;
         o.archivio = archivio;
         o.file = {cartella_dati + "gg.ISD", nota()};
-        o.cartella_appoggio = cartella_dati + "Temp";
         QStringList messaggi;
         AvanzamentoBackup a;
         a.messaggio = [&](int codice, int disco, const QString& file) {
@@ -83,11 +82,23 @@ TEST_F(BackupConteso, CartellaScambiataConUnCollegamentoAiDati) {
 }
 
 // Each hidden entry made in the folder is replaced, the moment it appears, by
-// a link to a year: the zip library writes only in the private folder.
+// a link to a year: the archive is made where nobody else can reach it.
 TEST_F(BackupConteso, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
     salva_sotto_attacco(
         Attacco::Sostituzione, "Anno.zip", 200,
+        [&](const QString& file, int i, QString& motivo) { return backup(file.chopped(4), i, motivo); },
+        [&](int i, const QByteArray& dati) { return non_e(i, dati); });
+}
+
+// Another account swaps a folder of the user's, full of letters, in at every
+// hidden name made in the folder: each archive lands whole or is refused
+// naming it, the letters stay byte for byte, the zip library makes no file
+// of its own in the folder, and nothing is left beside the archive.
+TEST_F(BackupConteso, CartellaDellUtenteAlNomeNascosto) {
+    ASSERT_TRUE(inst.valida());
+    salva_sotto_attacco(
+        Attacco::CartellaAlNascosto, "Anno.zip", 200,
         [&](const QString& file, int i, QString& motivo) { return backup(file.chopped(4), i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
 }

@@ -96,7 +96,6 @@ protected:
         o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", false));
         o.multivolume = true;
         o.dimensione_volume = 64 * 1024;
-        o.cartella_appoggio = cartella_dati + "Temp";
         return esegui_backup(o, {}) == 0 ? o.archivio + ".zip" : QString();
     }
     // An archive of the entries given (name, bytes), made by Python.

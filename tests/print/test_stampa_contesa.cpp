@@ -1,5 +1,7 @@
-// A print into a PDF file (the toolkit's printer opens its file by name)
-// made in a folder another user turns against the data folder meanwhile.
+// A print into a PDF file (the toolkit's printer opens its file by name: it
+// is given the name of a file the program holds, /proc/self/fd/N) made in a
+// folder another user turns against the data folder, or against a folder of
+// the user's, meanwhile.
 
 #include <QPainter>
 #include <QPrinter>
@@ -66,11 +68,22 @@ TEST_F(StampaContesa, CartellaScambiataConUnCollegamentoAiDati) {
 }
 
 // Each hidden entry made in the folder is replaced, the moment it appears, by
-// a link to a year: the printer writes only in the program's private folder.
+// a link to a year: the printer writes only into the file the program holds.
 TEST_F(StampaContesa, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
     salva_sotto_attacco(
         Attacco::Sostituzione, "stampa.pdf", 100,
+        [&](const QString& file, int i, QString& motivo) { return stampa(file, i, motivo); },
+        [&](int i, const QByteArray& dati) { return non_e(i, dati); });
+}
+
+// Another account swaps a folder of the user's, full of letters, in at every
+// hidden name made in the folder: each PDF lands whole or is refused naming
+// it, the letters stay byte for byte, and nothing is left beside the PDF.
+TEST_F(StampaContesa, CartellaDellUtenteAlNomeNascosto) {
+    ASSERT_TRUE(inst.valida());
+    salva_sotto_attacco(
+        Attacco::CartellaAlNascosto, "stampa.pdf", 300,
         [&](const QString& file, int i, QString& motivo) { return stampa(file, i, motivo); },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
 }

@@ -1,22 +1,30 @@
-// The writer of the files a user names, against another user of the folder
-// who turns it, between one step and the next, towards the data folder.
+// The writer of the files a user names: against another user of the folder
+// who turns it, between one step and the next, towards the data folder or
+// towards a folder of the user's; against every shape its target can have;
+// and killed half-way.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "cartella_contesa.h"
 #include "cartelle.h"
 #include "contesto.h"
-#include "file_programma.h"
 #include "file_utente.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
+#include "postazione_prova.h"
 #include "utente.h"
 #include "vmx_file_lavoro.h"
 
@@ -27,7 +35,7 @@ protected:
     static QByteArray contenuto(int i) { return "salvataggio " + QByteArray::number(i) + "\n"; }
     static void salva(Attacco attacco, int volte) {
         salva_sotto_attacco(
-            attacco, "00101.ISD", volte,
+            attacco, attacco == Attacco::CartellaAlNascosto ? "lettera.txt" : "00101.ISD", volte,
             [](const QString& file, int i, QString& motivo) {
                 return scrivi_file_utente(file, contenuto(i), &motivo);
             },
@@ -41,6 +49,32 @@ protected:
 
 QByteArray di_sistema(const QString& p) {
     return QFile::encodeName(p);
+}
+
+// Accounts no one uses: the owner of the hostile files, and another user who saves.
+constexpr uid_t ALTRO = 54321, TERZO = 54322;
+
+// The calling process becomes another account, for good (a child's whole life).
+bool diventa(uid_t uid) {
+    return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, uid, uid, uid) == 0 &&
+           ::syscall(SYS_setresuid, uid, uid, uid) == 0;
+}
+
+void scrivi_in(const QString& percorso, const QByteArray& dati) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << percorso.toStdString();
+    f.write(dati);
+}
+
+QByteArray leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A folder others may write, made as root leaves it: mode set whatever the umask.
+void cartella_aperta(const QString& percorso, mode_t modo) {
+    ASSERT_EQ(::mkdir(di_sistema(percorso).constData(), 0700), 0) << percorso.toStdString();
+    ASSERT_EQ(::chmod(di_sistema(percorso).constData(), modo), 0);
 }
 
 } // namespace
@@ -60,49 +94,6 @@ TEST_F(ScritturaContesa, CartellaScambiataConUnCollegamentoAiDati) {
 TEST_F(ScritturaContesa, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
     salva(Attacco::Sostituzione, 300);
-}
-
-// A hidden name the writer would take already stands there (a crashed run's
-// file or folder with this process's number, a link to the data folder or to
-// a year, a dangling link): the writer passes over it, never opens it, and writes.
-TEST_F(ScritturaContesa, NomiNascostiGiaPresiSonoSaltati) {
-    ASSERT_TRUE(inst.valida());
-    QTemporaryDir dir;
-    const QString x = dir.path() + "/";
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
-    int n = 0;
-    {
-        ScritturaFile prima(x + "lettera.txt");
-        ASSERT_TRUE(prima.pronta()) << prima.motivo().toStdString();
-        const QStringList fatte =
-            QDir(x).entryList({".velmora-" + pid + "-*"}, QDir::AllEntries | QDir::Hidden);
-        ASSERT_EQ(fatte.size(), 1);
-        n = fatte[0].section('-', 2).toInt();
-    }
-    const auto nome = [&](int k) { return di_sistema(x + ".velmora-" + pid + "-" + QString::number(n + k)); };
-    QFile vecchio(QFile::decodeName(nome(1)));
-    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
-    vecchio.write("rimasto");
-    vecchio.close();
-    ASSERT_EQ(::mkdir(nome(2).constData(), 0700), 0);
-    QFile(QFile::decodeName(nome(2)) + "/nuovo").open(QIODevice::WriteOnly);
-    ASSERT_EQ(::symlink(di_sistema(cartella_dati).constData(), nome(3).constData()), 0);
-    ASSERT_EQ(::symlink(di_sistema(cartella_dati + "00101.ISD").constData(), nome(4).constData()), 0);
-    ASSERT_EQ(::symlink("/nessuna/parte", nome(5).constData()), 0);
-    const auto dati_prima = impronte_cartella(cartella_dati);
-    const auto piantati = impronte_cartella(x);
-
-    QString motivo;
-    ASSERT_TRUE(scrivi_file_utente(x + "lettera.txt", "ciao", &motivo)) << motivo.toStdString();
-    ASSERT_TRUE(scrivi_file_programma(x + "proprio.txt", "mio", &motivo)) << motivo.toStdString();
-    QFile l(x + "lettera.txt");
-    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
-    EXPECT_EQ(l.readAll(), "ciao");
-    auto dopo = impronte_cartella(x);
-    dopo.erase("lettera.txt");
-    dopo.erase("proprio.txt");
-    EXPECT_EQ(differenze_impronte(piantati, dopo), "");
-    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }
 
 // The folder is reached step by step without following a link, and judged by
@@ -159,4 +150,255 @@ TEST_F(ScritturaContesa, CartellaGiudicataPerQuelloCheE) {
     for (const Giudizio& g : casi)
         EXPECT_EQ(giudica_in_cartella(g.cartella.fd(), g.nome, altrove), g.motivo) << g.nome.toStdString();
     EXPECT_TRUE(scena.intatti()) << scena.differenze().toStdString();
+}
+
+namespace {
+
+// One save made in a child process, as `uid` when given: what it said, and
+// whether it ended by itself within seconds (never waiting on what stands at
+// the name, never aborting).
+struct EsitoFiglio {
+    bool finito = false, scritto = false;
+    QString motivo;
+};
+EsitoFiglio salva_in_figlio(const QString& nome, const QByteArray& dati, bool in_memoria, uid_t uid = 0) {
+    int canale[2];
+    if (::pipe2(canale, O_CLOEXEC) != 0) return {};
+    const pid_t pid = avvia_figlio([&] {
+        ::close(canale[0]);
+        if (uid && !diventa(uid)) return 2;
+        scrittura_in_memoria = in_memoria;
+        QString motivo;
+        const bool scritto = scrivi_file_utente(nome, dati, &motivo);
+        const QByteArray esito = (scritto ? "1" : "0") + motivo.toUtf8();
+        return ::write(canale[1], esito.constData(), size_t(esito.size())) == esito.size() ? 0 : 3;
+    });
+    ::close(canale[1]);
+    QByteArray letto;
+    char buf[4096];
+    for (pollfd p{canale[0], POLLIN, 0}; ::poll(&p, 1, 10000) > 0;) {
+        const ssize_t n = ::read(canale[0], buf, sizeof buf);
+        if (n <= 0) break;
+        letto.append(buf, int(n));
+    }
+    ::close(canale[0]);
+    ::kill(pid, SIGKILL);
+    EsitoFiglio e;
+    e.finito = attendi_figlio(pid) == 0;
+    e.scritto = letto.startsWith('1');
+    e.motivo = QString::fromUtf8(letto.mid(1));
+    return e;
+}
+
+} // namespace
+
+// Every shape the target and its folder can have, for both ways of making the
+// new file (unnamed in the folder, or in memory and copied into a hidden file
+// made new): the new bytes land where the user's name leads, or the save is
+// refused saying why; either way within seconds, the folder holds nothing
+// more than before (no hidden file left), every file outside it and every
+// data file is byte for byte as before, and a replaced file keeps its mode.
+TEST_F(ScritturaContesa, OgniFormaDelFileEDellaCartella) {
+    ASSERT_TRUE(inst.valida());
+    const bool root = ::geteuid() == 0;
+    struct Forma {
+        const char* caso;
+        std::function<void(const QString& x, const QString& y)> prepara; // x the user's folder, y another
+        QString nome;                                                    // what the user names, in x
+        QString cambia_x, cambia_y;                                      // the differences expected
+        QString motivo;                                                  // the refusal, as it begins
+        uid_t chi = 0;                                                   // who saves (0: this process)
+        mode_t modo = 0;                                                 // the written file's, when kept
+        bool di_altri = false;                                           // needs another account
+        bool enorme = false; // the target made a 4 GiB file (once its bytes were taken)
+    };
+    const auto file = [](const QString& p, mode_t m = 0644) {
+        scrivi_in(p, "prima\n");
+        ::chmod(di_sistema(p).constData(), m);
+    };
+    const auto collega = [](const QString& dest, const QString& p) {
+        ASSERT_EQ(::symlink(di_sistema(dest).constData(), di_sistema(p).constData()), 0);
+    };
+    const auto di = [](const QString& p) { ASSERT_EQ(::lchown(di_sistema(p).constData(), ALTRO, ALTRO), 0); };
+    const Forma forme[] = {
+        {"assente", [](auto, auto) {}, "lettera.txt", "+lettera.txt", "", ""},
+        {"file", [&](auto x, auto) { file(x + "lettera.txt", 0640); }, "lettera.txt", "~lettera.txt", "", "",
+         0, 0640},
+        {"collegamento dentro",
+         [&](auto x, auto) {
+             file(x + "vera.txt", 0600);
+             collega("vera.txt", x + "lettera.txt");
+         },
+         "lettera.txt", "~vera.txt", "", "", 0, 0600},
+        {"collegamento fuori", [&](auto x, auto y) { collega(y + "fuori.txt", x + "lettera.txt"); },
+         "lettera.txt", "", "~fuori.txt", ""},
+        {"collegamento a un dispositivo", [&](auto x, auto) { collega("/dev/null", x + "lettera.txt"); },
+         "lettera.txt", "", "", "porta al file /dev/null, che non è un file ma un dispositivo"},
+        {"collegamento pendente", [&](auto x, auto) { collega("nuova.txt", x + "lettera.txt"); },
+         "lettera.txt", "+nuova.txt", "", ""},
+        {"FIFO", [](auto x, auto) { ::mkfifo(di_sistema(x + "lettera.txt").constData(), 0666); },
+         "lettera.txt", "", "", "non è un file ma un canale tra programmi (FIFO)"},
+        {"cartella",
+         [&](auto x, auto) {
+             QDir().mkpath(x + "lettera.txt");
+             file(x + "lettera.txt/dentro.txt");
+         },
+         "lettera.txt", "", "", "è una cartella"},
+        {"collegamento fisico",
+         [](auto x, auto y) {
+             ::link(di_sistema(y + "fuori.txt").constData(), di_sistema(x + "lettera.txt").constData());
+         },
+         "lettera.txt", "", "", "è un file con più nomi"},
+        {"file enorme", [&](auto x, auto) { file(x + "lettera.txt"); }, "lettera.txt", "~lettera.txt", "", "",
+         0, 0, false, true},
+        {"file di un altro",
+         [&](auto x, auto) {
+             file(x + "lettera.txt", 0604);
+             di(x + "lettera.txt");
+         },
+         "lettera.txt", "~lettera.txt", "", "", 0, 0604, true},
+        {"file di un altro, cartella con il bit sticky",
+         [&](auto x, auto) {
+             ::chmod(di_sistema(x).constData(), 01777);
+             file(x + "lettera.txt");
+             di(x + "lettera.txt");
+         },
+         "lettera.txt", "", "", "permesso negato", TERZO, 0, true},
+        {"cartella di un altro",
+         [&](auto x, auto) {
+             QDir().mkpath(x + "lettera.txt");
+             di(x + "lettera.txt");
+         },
+         "lettera.txt", "", "", "è una cartella", 0, 0, true},
+        {"cartella non scrivibile da chi salva",
+         [](auto x, auto) { ::chmod(di_sistema(x).constData(), 0755); }, "lettera.txt", "", "",
+         "permesso negato (cartella", TERZO, 0, true},
+        {"cartella che è un collegamento ai dati",
+         [&](auto x, auto) { collega(cartella_dati.chopped(1), x + "dati"); }, "dati/00101.ISD", "", "",
+         "porta al file " + cartella_dati + "00101.ISD, che è un archivio del programma"},
+        {"cartella mancante", [](auto, auto) {}, "manca/lettera.txt", "", "", "la cartella "},
+    };
+    const auto dati_prima = impronte_cartella(cartella_dati);
+    for (const bool in_memoria : {false, true})
+        for (const Forma& f : forme) {
+            const std::string caso = std::string(f.caso) + (in_memoria ? " (in memoria)" : "");
+            if (f.di_altri && !root) continue; // another account needs root to be made
+            QTemporaryDir dir;
+            ::chmod(di_sistema(dir.path()).constData(), 0755);
+            const QString x = dir.path() + "/utente/", y = dir.path() + "/altra/";
+            cartella_aperta(x, 0777);
+            cartella_aperta(y, 0755);
+            file(y + "fuori.txt");
+            f.prepara(x, y);
+            auto prima_x = impronte_cartella(x);
+            const auto prima_y = impronte_cartella(y);
+            if (f.enorme) ASSERT_EQ(::truncate(di_sistema(x + f.nome).constData(), off_t(1) << 32), 0);
+            const EsitoFiglio e = salva_in_figlio(x + f.nome, "dopo\n", in_memoria, f.chi);
+            ASSERT_TRUE(e.finito) << caso;
+            EXPECT_EQ(e.scritto, f.motivo.isEmpty()) << caso << ": " << e.motivo.toStdString();
+            EXPECT_TRUE(e.motivo.startsWith(f.motivo)) << caso << ": " << e.motivo.toStdString();
+            EXPECT_EQ(differenze_impronte(prima_x, impronte_cartella(x)), f.cambia_x) << caso;
+            EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), f.cambia_y) << caso;
+            const QString scritto = !f.cambia_x.isEmpty() ? x + f.cambia_x.mid(1) : y + f.cambia_y.mid(1);
+            if (e.scritto) EXPECT_EQ(leggi(scritto), "dopo\n") << caso;
+            struct stat st {};
+            if (f.modo) {
+                ASSERT_EQ(::stat(di_sistema(scritto).constData(), &st), 0) << caso;
+                EXPECT_EQ(st.st_mode & 07777, f.modo) << caso;
+            }
+        }
+    EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
+}
+
+// The race that emptied a user's folder: another account, that may rename
+// the entries of a folder everyone can write (no sticky bit), swaps a folder
+// of the saving user, full of letters, in at every hidden name that appears
+// there, the moment it appears, again and again, for 2,000 saves (each way of
+// making the new file). Every save either puts the whole new file in place or
+// is refused saying why (the older file then as it was); the user's folder,
+// wherever the other account left it, holds every letter byte for byte;
+// nothing of the program's is left.
+TEST_F(ScritturaContesa, UnaCartellaDellUtenteMessaAlNomeNascosto) {
+    ASSERT_TRUE(inst.valida());
+    struct Ripristino {
+        ~Ripristino() { scrittura_in_memoria = false; }
+    } ripristino;
+    for (const bool in_memoria : {false, true}) {
+        SCOPED_TRACE(in_memoria ? "in memoria" : "senza nome nella cartella");
+        scrittura_in_memoria = in_memoria;
+        salva(Attacco::CartellaAlNascosto, 2000);
+    }
+}
+
+// A save killed at any moment leaves the older file, or the new one whole,
+// and nothing else: the new file has no name until it takes the target's.
+TEST_F(ScritturaContesa, UnSalvataggioInterrottoNonLasciaNulla) {
+    QTemporaryDir dir;
+    const QString x = dir.path() + "/";
+    scrivi_in(x + "copia.bin", "vecchia copia\n");
+    const QByteArray nuova(64 << 20, 'n');
+    std::minstd_rand caso(11);
+    for (int volta = 0; volta < 12; ++volta) {
+        const pid_t pid = avvia_figlio([&] {
+            ScritturaFile s(x + "copia.bin");
+            for (int i = 0; i < 64; ++i)
+                if (!s.scrivi(nuova.constData() + (i << 20), 1 << 20)) return 2;
+            return s.concludi() ? 0 : 3;
+        });
+        ::usleep(useconds_t(caso() % 200000));
+        ::kill(pid, SIGKILL);
+        attendi_figlio(pid);
+        EXPECT_EQ(QDir(x).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"copia.bin"})
+            << volta;
+        const QByteArray ora = leggi(x + "copia.bin");
+        EXPECT_TRUE(ora == "vecchia copia\n" || ora == nuova) << volta << ": " << ora.size() << " byte";
+    }
+}
+
+// A folder for libraries that work by file names: this account's alone, and
+// gone with everything in it (a library's leftovers too) at the end; one that
+// a process killed at work left behind goes when the next one is made.
+TEST(CartellaPrivata, SoloDiQuestoUtenteEVaViaIntera) {
+    QString percorso;
+    {
+        const CartellaPrivata c;
+        ASSERT_TRUE(c.pronta()) << c.motivo().toStdString();
+        percorso = c.percorso();
+        struct stat st {};
+        ASSERT_EQ(::stat(di_sistema(percorso).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        const int fd = c.nuovo_file("libro.xlsx");
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_LT(c.nuovo_file("libro.xlsx"), 0) << "made twice";
+        QDir().mkpath(percorso + "/volumi/altro");
+        scrivi_in(percorso + "/volumi/altro/resto.tmp", "x");
+    }
+    EXPECT_FALSE(QFileInfo::exists(percorso));
+
+    int canale[2];
+    ASSERT_EQ(::pipe(canale), 0);
+    const pid_t pid = avvia_figlio([&] {
+        const CartellaPrivata c;
+        const QByteArray p = c.percorso().toUtf8();
+        scrivi_in(c.percorso() + "/mezzo.zip", "PK");
+        if (::write(canale[1], p.constData(), size_t(p.size())) != p.size()) return 2;
+        ::close(canale[1]);
+        for (;;)
+            ::pause();
+    });
+    ::close(canale[1]);
+    char buf[PATH_MAX];
+    const ssize_t n = ::read(canale[0], buf, sizeof buf);
+    ::close(canale[0]);
+    ASSERT_GT(n, 0);
+    const QString lasciata = QString::fromUtf8(buf, int(n));
+    ::kill(pid, SIGKILL);
+    attendi_figlio(pid);
+    ASSERT_TRUE(QFileInfo::exists(lasciata + "/mezzo.zip"));
+    const CartellaPrivata dopo;
+    EXPECT_TRUE(dopo.pronta());
+    EXPECT_FALSE(QFileInfo::exists(lasciata)) << lasciata.toStdString();
 }

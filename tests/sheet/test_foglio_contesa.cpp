@@ -1,5 +1,7 @@
-// The spreadsheet's writer (a library that opens its file by name) saving
-// into a folder another user turns against the data folder meanwhile.
+// The spreadsheet's writer (a library that opens its file by name: it is
+// given one in a folder only this account reaches) saving into a folder
+// another user turns against the data folder, or against a folder of the
+// user's, meanwhile.
 
 #include <QAction>
 #include <QCoreApplication>
@@ -62,8 +64,8 @@ TEST_F(FoglioConteso, CartellaScambiataConUnCollegamentoAiDati) {
 }
 
 // The sheet's "Salva" while each hidden entry made in the folder is replaced,
-// the moment it appears, by a link to a year: the library writes only in the
-// program's private folder, the workbook lands where it was named, and a
+// the moment it appears, by a link to a year: the library writes only in a
+// folder of the program's own, the workbook lands where it was named, and a
 // save that does not is said with the file's name.
 TEST_F(FoglioConteso, NascostoSostituitoDaUnCollegamentoAllAnno) {
     ASSERT_TRUE(inst.valida());
@@ -84,6 +86,22 @@ TEST_F(FoglioConteso, NascostoSostituitoDaUnCollegamentoAllAnno) {
                 testo.startsWith("Il file " + n + " non può essere scritto: "))
                 motivo = testo;
             return false;
+        },
+        [&](int i, const QByteArray& dati) { return non_e(i, dati); });
+}
+
+// Another account swaps a folder of the user's, full of letters, in at every
+// hidden name made in the folder: each workbook lands whole or is refused
+// naming it, the letters stay byte for byte, the library makes no file of its
+// own in the folder, and nothing is left beside the workbook.
+TEST_F(FoglioConteso, CartellaDellUtenteAlNomeNascosto) {
+    ASSERT_TRUE(inst.valida());
+    F1Book libro;
+    salva_sotto_attacco(
+        Attacco::CartellaAlNascosto, "spese.xlsx", 300,
+        [&](const QString& file, int i, QString& motivo) {
+            libro.imposta_testo(1, 1, QString("salvataggio %1").arg(i));
+            return scrivi_xlsx(libro, file, &motivo);
         },
         [&](int i, const QByteArray& dati) { return non_e(i, dati); });
 }

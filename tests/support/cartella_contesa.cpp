@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,20 +11,30 @@
 #include <poll.h>
 #include <random>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "contesto.h"
+#include "file_utente.h"
 #include "nomi_riservati_prova.h"
 
 namespace {
 constexpr unsigned NESSUNO = 65534;
+// An account no one uses, for the attacker of its own process.
+constexpr unsigned ALTRO = 54321;
 
 QByteArray sistema(const QString& p) {
     return QFile::encodeName(p);
 }
 } // namespace
+
+struct CartellaContesa::Condiviso {
+    std::atomic<int> colpi, estranei;
+    char dove[NAME_MAX + 1];
+};
 
 CartellaContesa::CartellaContesa() {
     condivisa_ = dir_.path() + "/condivisa";
@@ -40,6 +51,7 @@ CartellaContesa::CartellaContesa() {
 
 CartellaContesa::~CartellaContesa() {
     ferma();
+    if (condiviso_) ::munmap(condiviso_, sizeof(Condiviso));
     if (utente_fd_ >= 0) ::close(utente_fd_);
     if (condivisa_fd_ >= 0) ::close(condivisa_fd_);
 }
@@ -155,8 +167,11 @@ void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
                 } else if (::symlinkat(dest.constData(), utente_fd_, e->name) == 0) {
                     ++colpi_;
                 }
-                // Into what was moved: its new file replaced by a link to the year.
-                if (altro_utente_) {
+                // Into what was moved, when it is a folder of the program's:
+                // its new file replaced by a link to the year.
+                struct stat mosso;
+                if (altro_utente_ && ::fstatat(utente_fd_, preso.c_str(), &mosso, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISDIR(mosso.st_mode) && mosso.st_uid != ::geteuid()) {
                     const std::string dentro = preso + "/nuovo";
                     if (::unlinkat(utente_fd_, dentro.c_str(), 0) == 0) ++dentro_;
                     if (::symlinkat(dest.constData(), utente_fd_, dentro.c_str()) == 0) ++dentro_;
@@ -167,9 +182,91 @@ void CartellaContesa::sostituisci_nascosti(const QString& bersaglio) {
     });
 }
 
+void CartellaContesa::cartella_ai_nascosti() {
+    const QString l = cartella() + "Lettere/";
+    ASSERT_EQ(::mkdir(sistema(l).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(sistema(l + "2025").constData(), 0755), 0);
+    for (const auto& [nome, testo] : {std::pair{"amministratore.txt", "Gentile amministratore,\n"},
+                                      std::pair{"2025/assemblea.txt", "Convocazione dell'assemblea\n"}}) {
+        QFile f(l + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    lettere_prima_ = impronte_cartella(l);
+    lettere_ = inode("Lettere");
+    void* m = ::mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    condiviso_ = new (m) Condiviso{};
+    std::strcpy(condiviso_->dove, "Lettere");
+    const QByteArray radice = sistema(cartella());
+    int pronto[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    // A process of its own, doing nothing but system calls (it never takes a
+    // lock the test's threads may have held at the fork).
+    figlio_ = ::fork();
+    if (figlio_ == 0) {
+        ::close(pronto[0]);
+        const int in = ::inotify_init1(IN_CLOEXEC);
+        const bool altro = ::geteuid() != 0 || (::syscall(SYS_setgroups, 0, nullptr) == 0 &&
+                                                ::syscall(SYS_setresgid, ALTRO, ALTRO, ALTRO) == 0 &&
+                                                ::syscall(SYS_setresuid, ALTRO, ALTRO, ALTRO) == 0);
+        if (!altro || in < 0 || ::inotify_add_watch(in, radice.constData(), IN_CREATE) < 0) ::_exit(2);
+        if (::write(pronto[1], "x", 1) != 1) ::_exit(3);
+        alignas(inotify_event) char buf[8192];
+        unsigned visti = 0;
+        for (;;) {
+            const ssize_t letti = ::read(in, buf, sizeof buf);
+            for (ssize_t i = 0; i < letti;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                i += ssize_t(sizeof(inotify_event) + e->len);
+                // A name made new (its own swaps only move names): the
+                // writer's hidden one, or one a library made by name.
+                if (e->len == 0) continue;
+                if (std::strncmp(e->name, ".velmora-", 9) != 0) {
+                    ++condiviso_->estranei;
+                    continue;
+                }
+                // Every fourth name is let be: where the writer is slow (a
+                // copy forced to the disk) it would otherwise never win.
+                if (++visti % 4 == 0) continue;
+                if (::syscall(SYS_renameat2, utente_fd_, e->name, utente_fd_, condiviso_->dove,
+                              RENAME_EXCHANGE) == 0) {
+                    std::strcpy(condiviso_->dove, e->name);
+                    ++condiviso_->colpi;
+                }
+            }
+        }
+    }
+    ::close(pronto[1]);
+    char c = 0;
+    EXPECT_EQ(::read(pronto[0], &c, 1), 1) << "the other account could not start";
+    ::close(pronto[0]);
+    altro_utente_ = ::geteuid() == 0;
+}
+
+int CartellaContesa::estranei() const {
+    return condiviso_ ? condiviso_->estranei.load() : 0;
+}
+
+QString CartellaContesa::dove_lettere() const {
+    return condiviso_ ? QFile::decodeName(condiviso_->dove) : QString();
+}
+
+QString CartellaContesa::differenze_lettere() const {
+    const QString dove = dove_lettere();
+    if (inode(dove) != lettere_) return "a " + dove + " non c'è più la cartella delle lettere";
+    return differenze_impronte(lettere_prima_, impronte_cartella(cartella() + dove));
+}
+
 void CartellaContesa::ferma() {
     basta_ = true;
     if (attaccante_.joinable()) attaccante_.join();
+    if (figlio_ > 0) {
+        ::kill(figlio_, SIGKILL);
+        ::waitpid(figlio_, nullptr, 0);
+        figlio_ = -1;
+        colpi_ = condiviso_->colpi.load();
+    }
     struct stat st;
     if (::fstatat(condivisa_fd_, "utente", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
         ::syscall(SYS_renameat2, condivisa_fd_, "utente", condivisa_fd_, "scambio", RENAME_EXCHANGE);
@@ -179,11 +276,28 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
                          const std::function<bool(const QString&, int, QString&)>& salva,
                          const std::function<QString(int, const QByteArray&)>& intero) {
     const auto dati_prima = impronte_cartella(cartella_dati);
+    // The writer pauses, now and then, with its new file under the hidden
+    // name, as on a busy machine: the attacker meets that moment too.
+    struct Pausa {
+        Pausa() {
+            pausa_dopo_il_nome_nascosto = [] {
+                static std::minstd_rand caso(3);
+                if (caso() % 2) ::usleep(useconds_t(caso() % 300));
+            };
+        }
+        ~Pausa() { pausa_dopo_il_nome_nascosto = nullptr; }
+    } pausa;
     CartellaContesa c;
-    if (attacco == Attacco::Scambio)
+    if (attacco == Attacco::CartellaAlNascosto) {
+        // A file there already: what is renamed over it can never be a folder.
+        QString motivo;
+        ASSERT_TRUE(salva(c.cartella() + nome, 0, motivo)) << motivo.toStdString();
+        c.cartella_ai_nascosti();
+    } else if (attacco == Attacco::Scambio) {
         c.scambia_con(cartella_dati);
-    else
+    } else {
         c.sostituisci_nascosti(cartella_dati + "00101.ISD");
+    }
     int riusciti = 0, rifiutati = 0;
     QStringList difetti;
     for (int i = 1; i <= volte; ++i) {
@@ -222,6 +336,13 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
     if (attacco == Attacco::Scambio) {
         EXPECT_GT(rifiutati, 0) << riassunto;
         EXPECT_EQ(c.voci(), QStringList{nome});
+    }
+    if (attacco == Attacco::CartellaAlNascosto) {
+        EXPECT_EQ(c.differenze_lettere(), "") << riassunto;
+        EXPECT_EQ(c.estranei(), 0) << "names made in the folder by a library";
+        QStringList voci = c.voci();
+        EXPECT_TRUE(voci.removeOne(c.dove_lettere()));
+        EXPECT_EQ(voci.join(" | "), nome) << riassunto;
     }
     EXPECT_EQ(differenze_impronte(dati_prima, impronte_cartella(cartella_dati)), "");
 }

@@ -8,7 +8,12 @@
 // user, every other time a folder of its own, in which whatever the program
 // would make is replaced by a link to the year.
 //
-// The attacker is a thread of its own. When the tests run as root it takes
+// Or, as another account in a process of its own, swapping a folder of the
+// saving user, full of letters, in at the hidden names made in the folder
+// (three of every four), the moment each is made (the folder then stays
+// where it was put).
+//
+// The first two attackers are a thread of its own. When the tests run as root it takes
 // another user's identity for itself alone (the kernel keeps credentials per
 // thread; the raw system calls change only the calling thread), so it can do
 // exactly what another user of the folder could; it also tries to reach into
@@ -20,6 +25,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <sys/types.h>
 #include <thread>
 
@@ -43,6 +49,15 @@ public:
     void scambia_con(const QString& bersaglio);
     // Replaces every hidden entry made in the folder by a link to `bersaglio`.
     void sostituisci_nascosti(const QString& bersaglio);
+    // Swaps the user's folder "Lettere" (made here) in at every hidden name made.
+    void cartella_ai_nascosti();
+    // Where the folder "Lettere" stands now (a name of the real folder), and
+    // whether it is that folder still, every letter byte for byte.
+    QString dove_lettere() const;
+    QString differenze_lettere() const;
+    // The names made in the folder meanwhile that are not the writer's hidden
+    // ones (".velmora-…"): a library that made a file there by name.
+    int estranei() const;
     // The attacker stopped and the real folder back at its name.
     void ferma();
 
@@ -59,11 +74,18 @@ private:
     std::atomic<bool> basta_{false};
     std::atomic<int> colpi_{0}, dentro_{0};
     bool altro_utente_ = false;
+    // The attacker process and what it shares: its swaps and the folder's place.
+    struct Condiviso;
+    Condiviso* condiviso_ = nullptr;
+    pid_t figlio_ = -1;
+    ino_t lettere_ = 0;
+    std::map<QString, QByteArray> lettere_prima_;
 };
 
 enum class Attacco {
-    Scambio,     // the folder swapped with a link to the data folder (at least 2,000 saves)
-    Sostituzione // each hidden entry replaced by a link to the year 00101.ISD
+    Scambio,           // the folder swapped with a link to the data folder (at least 2,000 saves)
+    Sostituzione,      // each hidden entry replaced by a link to the year 00101.ISD
+    CartellaAlNascosto // a folder of the user's swapped in at each hidden name (one save made first)
 };
 // Saves `volte` times into a user's folder under attack, named `nome` in it.
 // `salva(file, i, motivo)` makes the i-th save into `file` and says whether
@@ -74,7 +96,9 @@ enum class Attacco {
 // data folder must be byte for byte as it was, the attack real (under the
 // swap, saves both written and refused; replacements made, none of them
 // reaching into the program's private folder), and after a swap nothing but
-// the file left in the user's folder.
+// the file left in the user's folder; after the user's folder was swapped in,
+// that folder, wherever it stands, holds every letter byte for byte, and the
+// user's folder holds nothing else but the file.
 void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
                          const std::function<bool(const QString&, int, QString&)>& salva,
                          const std::function<QString(int, const QByteArray&)>& intero);
