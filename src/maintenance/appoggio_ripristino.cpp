@@ -51,24 +51,6 @@ void passo(const QString& p) {
     if (passo_ripristino) passo_ripristino(p);
 }
 
-// The names in a folder (readdir's, "." and ".." left out); false when it cannot be read.
-bool voci_cartella(int fd, std::vector<std::string>& voci) {
-    const int copia = ::dup(fd);
-    if (copia < 0) return false;
-    DIR* d = ::fdopendir(copia);
-    if (!d) {
-        ::close(copia);
-        return false;
-    }
-    ::rewinddir(d);
-    while (const dirent* v = ::readdir(d)) {
-        const std::string n = v->d_name;
-        if (n != "." && n != "..") voci.push_back(n);
-    }
-    ::closedir(d);
-    return true;
-}
-
 // Why an entry of the staging folder is not as the restore leaves it there
 // (a folder, or a file with one name, of this account, that no other
 // account can write); empty when it is.
@@ -243,7 +225,7 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
     }
     const int fd = a.cartella_.fd();
     std::vector<std::string> voci;
-    const bool letta = voci_cartella(fd, voci);
+    const bool letta = vmx::voci_cartella(fd, voci);
     struct stat sid {};
     const bool identita_sua = vmx::tipo_voce(fd, IDENTITA, &sid) == vmx::TipoVoce::Regolare &&
                               non_del_ripristino(sid, false).isEmpty();
@@ -464,7 +446,7 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
     // A line taken out of the journal, or a file added to its folders, leaves a file it does not account for.
     for (const auto& [c, nome, tipi] : {std::tuple{&vecchi, VECCHI, "SR"}, std::tuple{&nuovi, NUOVI, "NS"}}) {
         std::vector<std::string> presenti;
-        if (c->aperta()) voci_cartella(c->fd(), presenti);
+        if (c->aperta()) vmx::voci_cartella(c->fd(), presenti);
         for (const std::string& p : presenti)
             if (std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) {
                     return nome_c(v.nome) == p &&
@@ -571,7 +553,7 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
     if (!togli_giornale()) return false;
     bool ok = true;
     std::vector<std::string> voci;
-    voci_cartella(fd, voci);
+    vmx::voci_cartella(fd, voci);
     for (const std::string& v : voci) {
         if (v == IDENTITA || v == VECCHI || v == NUOVI || v == VOLUMI) continue;
         passo(nome_q(v));
@@ -581,7 +563,7 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
         const vmx::Cartella c = sottocartella(sotto);
         if (!c.aperta()) continue;
         std::vector<std::string> dentro;
-        voci_cartella(c.fd(), dentro);
+        vmx::voci_cartella(c.fd(), dentro);
         for (const std::string& v : dentro) {
             passo(QString(sotto) + "/" + nome_q(v));
             ok = togli_voce(c.fd(), v) == 0 && ok;
@@ -613,7 +595,7 @@ QStringList AppoggioRipristino::nomi_vecchi() const {
     QStringList nomi;
     const vmx::Cartella c = sottocartella(VECCHI);
     std::vector<std::string> voci;
-    if (c.aperta()) voci_cartella(c.fd(), voci);
+    if (c.aperta()) vmx::voci_cartella(c.fd(), voci);
     for (const std::string& v : voci)
         nomi << visibile(nome_q(v));
     nomi.sort();

@@ -232,7 +232,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     vmx::Cartella cartella_volumi;
     if (st.st_size > volume) {
         const QString diviso = appoggio.percorso() + "/volumi/" + fi.fileName();
-        QDir().mkpath(appoggio.percorso() + "/volumi");
+        vmx::crea_cartella(appoggio.cartella().fd(), "volumi", 0700);
         QProcess zip;
         zip.setWorkingDirectory(appoggio.percorso());
         zip.start("zip", {"-q", "-s", QString::number(volume / 1024) + "k",

@@ -43,28 +43,25 @@ QString sottocartella_dati(const QString& nome_cercato) {
     struct stat st {};
     vmx::TipoVoce tipo = vmx::tipo_voce(dati->fd(), nome, &st);
     if (tipo != vmx::TipoVoce::Cartella) {
-        const int elenco = ::openat(dati->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (DIR* d = elenco >= 0 ? ::fdopendir(elenco) : nullptr) {
-            while (const dirent* e = ::readdir(d)) {
-                const QString voce = QFile::decodeName(e->d_name);
-                if (voce.compare(nome_cercato, Qt::CaseInsensitive) != 0 || e->d_name == nome) continue;
-                struct stat altra {};
-                const vmx::TipoVoce t = vmx::tipo_voce(dati->fd(), e->d_name, &altra);
-                if (tipo == vmx::TipoVoce::Assente || t == vmx::TipoVoce::Cartella) {
-                    nome = e->d_name;
-                    tipo = t;
-                    st = altra;
-                }
-                if (t == vmx::TipoVoce::Cartella) break;
+        std::vector<std::string> voci;
+        vmx::voci_cartella(dati->fd(), voci);
+        for (const std::string& v : voci) {
+            const QString voce = QFile::decodeName(QByteArray::fromStdString(v));
+            if (voce.compare(nome_cercato, Qt::CaseInsensitive) != 0 || v == nome) continue;
+            struct stat altra {};
+            const vmx::TipoVoce t = vmx::tipo_voce(dati->fd(), v, &altra);
+            if (tipo == vmx::TipoVoce::Assente || t == vmx::TipoVoce::Cartella) {
+                nome = v;
+                tipo = t;
+                st = altra;
             }
-            ::closedir(d);
-        } else if (elenco >= 0) {
-            ::close(elenco);
+            if (t == vmx::TipoVoce::Cartella) break;
         }
     }
     // Made inside the held folder; a link or anything else at the name is
     // never followed, nor replaced.
-    if (tipo == vmx::TipoVoce::Assente && ::mkdirat(dati->fd(), nome.c_str(), 0777) == 0)
+    // Every workstation writes these folders: made as the system's mask allows.
+    if (tipo == vmx::TipoVoce::Assente && vmx::crea_cartella(dati->fd(), nome, 0777) == 0)
         tipo = vmx::tipo_voce(dati->fd(), nome, &st);
     const QString trovata = QFile::decodeName(nome.c_str());
     if (tipo == vmx::TipoVoce::Link || tipo == vmx::TipoVoce::Regolare || tipo == vmx::TipoVoce::Altro) {
@@ -264,13 +261,13 @@ QString cosa_e(const QByteArray& file) {
 QList<QByteArray> file_tenuti() {
     QList<QByteArray> f;
     const QByteArray dati = reale(cartella_dati);
-    if (!dati.isEmpty())
-        if (DIR* d = ::opendir(dati.constData())) {
-            while (const dirent* e = ::readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    f << unisci(dati, e->d_name);
-            ::closedir(d);
-        }
+    if (!dati.isEmpty()) {
+        const vmx::Cartella c = vmx::Cartella::seguendo(dati.toStdString());
+        std::vector<std::string> voci;
+        if (c.aperta()) vmx::voci_cartella(c.fd(), voci);
+        for (const std::string& v : voci)
+            f << unisci(dati, QByteArray::fromStdString(v));
+    }
     for (const QString& c : {cartella_impostazioni_attuale(), cartella_programma_attuale()})
         if (const QByteArray r = reale(c); !r.isEmpty()) f << unisci(r, "rr");
     if (QCoreApplication::instance()) f << reale(QCoreApplication::applicationFilePath());

@@ -53,7 +53,7 @@ void rimuovi_file_programma(const QString& percorso, const struct stat& scritto)
     std::string cartella, nome;
     dividi(percorso, cartella, nome);
     const vmx::CartellaTenuta c = vmx::tieni_cartella(cartella);
-    if (c->aperta() && vmx::nome_semplice(nome)) vmx::rimuovi_se_stesso(c->fd(), nome, scritto);
+    if (c->aperta() && vmx::nome_semplice(nome)) vmx::togli_file(c->fd(), nome, scritto);
 }
 
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo) {

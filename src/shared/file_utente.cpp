@@ -95,27 +95,17 @@ QString motivo_di_sistema(int errore) {
     }
 }
 
-ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nome), giudizio_(giudizio) {
-    QByteArray finale;
+ScritturaFile::ScritturaFile(const QString& nome) : nome_(nome) {
     if (nome.trimmed().isEmpty()) {
         motivo_ = QStringLiteral("manca il nome del file");
         return;
     }
-    if (giudizio == Giudizio::Utente) {
-        const FileNominato f = giudica_file(nome);
-        if (!f.motivo.isEmpty()) {
-            motivo_ = f.motivo;
-            return;
-        }
-        finale = f.finale;
-    } else {
-        if (carattere_di_controllo(nome)) {
-            motivo_ = QStringLiteral("il nome contiene un carattere di controllo");
-            return;
-        }
-        // Its own file, where its links lead, as the program keeps them.
-        finale = file_finale(nome);
+    const FileNominato f = giudica_file(nome);
+    if (!f.motivo.isEmpty()) {
+        motivo_ = f.motivo;
+        return;
     }
+    const QByteArray finale = f.finale;
     finale_ = finale;
     const int barra = int(finale.lastIndexOf('/'));
     percorso_cartella_ = barra <= 0 ? QByteArray("/") : finale.left(barra);
@@ -131,10 +121,8 @@ ScritturaFile::ScritturaFile(const QString& nome, Giudizio giudizio) : nome_(nom
     if (!apri_cartella()) return;
     // Judged again through the folder now held: what the path led to a
     // moment ago need not be what was opened.
-    if (giudizio == Giudizio::Utente) {
-        motivo_ = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
-        if (!motivo_.isEmpty()) return;
-    }
+    motivo_ = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
+    if (!motivo_.isEmpty()) return;
     // A file replaced keeps its permissions; a new one takes the usual ones.
     struct stat st;
     if (::fstatat(cartella_.fd(), nome_finale_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -374,14 +362,13 @@ bool ScritturaFile::concludi() {
         return sbaglio(motivo_di_sistema(errno));
     // Judged again as it stands now: the name must still lead into the
     // folder held open, known by its identity, not by a path's text.
-    if (giudizio_ == Giudizio::Utente) {
-        const FileNominato ora = giudica_file(nome_);
-        if (!ora.motivo.isEmpty()) return sbaglio(ora.motivo);
-        if (!porta_ancora_qui(ora.finale))
-            return sbaglio(QStringLiteral("il percorso è cambiato mentre il file veniva scritto"));
-        const QString motivo = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
-        if (!motivo.isEmpty()) return sbaglio(motivo);
-    }
+    const FileNominato adesso = giudica_file(nome_);
+    if (!adesso.motivo.isEmpty()) return sbaglio(adesso.motivo);
+    if (!porta_ancora_qui(adesso.finale))
+        return sbaglio(QStringLiteral("il percorso è cambiato mentre il file veniva scritto"));
+    if (const QString motivo = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
+        !motivo.isEmpty())
+        return sbaglio(motivo);
     if (!metti_nascosto()) return false;
     if (pausa_dopo_il_nome_nascosto) pausa_dopo_il_nome_nascosto();
     // Renamed over the target only while the hidden name is still the file
@@ -400,18 +387,11 @@ bool ScritturaFile::concludi() {
     return true;
 }
 
-namespace {
-bool scrivi_intero(const QString& nome, ScritturaFile::Giudizio giudizio, const QByteArray& dati,
-                   QString* motivo) {
-    ScritturaFile s(nome, giudizio);
+bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo) {
+    ScritturaFile s(nome);
     const bool ok = s.pronta() && s.scrivi(dati) && s.concludi();
     if (!ok && motivo) *motivo = s.motivo();
     return ok;
-}
-} // namespace
-
-bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo) {
-    return scrivi_intero(nome, ScritturaFile::Giudizio::Utente, dati, motivo);
 }
 
 namespace {
@@ -419,19 +399,16 @@ namespace {
 // (this account's alone): its folders, known by their name and a process
 // number no longer running, go before a new one is made.
 void togli_cartelle_lasciate(const vmx::Cartella& madre) {
-    DIR* d = ::fdopendir(::fcntl(madre.fd(), F_DUPFD_CLOEXEC, 0));
-    if (!d) return;
-    ::rewinddir(d);
-    std::vector<std::string> lasciate;
-    while (const dirent* v = ::readdir(d)) {
-        const QList<QByteArray> parti = QByteArray(v->d_name).split('-');
+    std::vector<std::string> voci, lasciate;
+    vmx::voci_cartella(madre.fd(), voci);
+    for (const std::string& v : voci) {
+        const QList<QByteArray> parti = QByteArray::fromStdString(v).split('-');
         bool numero = false;
         const long pid = parti.size() == 4 && parti[0] == "velmora" ? parti[1].toLong(&numero) : 0;
         if (numero && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 &&
             errno == ESRCH)
-            lasciate.emplace_back(v->d_name);
+            lasciate.push_back(v);
     }
-    ::closedir(d);
     for (const std::string& n : lasciate) {
         struct stat st;
         if (vmx::tipo_voce(madre.fd(), n, &st) == vmx::TipoVoce::Cartella && st.st_uid == ::geteuid())

@@ -39,11 +39,8 @@
 
 class ScritturaFile {
 public:
-    enum class Giudizio {
-        Utente,   // a file the user named: judged by giudica_file, written where it leads
-        Programma // one of the program's own files, never judged, written where its links lead
-    };
-    explicit ScritturaFile(const QString& nome, Giudizio giudizio = Giudizio::Utente);
+    // A file the user named: judged by giudica_file, written where it leads.
+    explicit ScritturaFile(const QString& nome);
     ~ScritturaFile(); // a new file not put in place goes
     ScritturaFile(const ScritturaFile&) = delete;
     ScritturaFile& operator=(const ScritturaFile&) = delete;
@@ -87,7 +84,6 @@ private:
     QString nome_;
     QByteArray finale_, percorso_cartella_, nome_finale_, nascosto_;
     QString provvisorio_, motivo_;
-    Giudizio giudizio_;
     vmx::Cartella cartella_;
     struct stat nascosto_id_ {}; // the hidden file made in the folder
     int modo_ = -1;              // the permissions the new file takes; -1: those it was made with

@@ -39,7 +39,8 @@ QString percorso_rr_scrittura() {
 }
 
 QString percorso_rr_lettura() {
-    if (!cartella_impostazioni.isEmpty() && QFile::exists(percorso_rr_scrittura()))
+    if (!cartella_impostazioni.isEmpty() &&
+        vmx::tipo_voce(QFile::encodeName(percorso_rr_scrittura()).toStdString()) != vmx::TipoVoce::Assente)
         return percorso_rr_scrittura();
     return cartella_programma + "/rr";
 }

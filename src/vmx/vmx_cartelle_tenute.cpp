@@ -265,13 +265,6 @@ int crea_percorso(const std::string& percorso) {
     return e;
 }
 
-int rimuovi_se_stesso(int cartella_fd, const std::string& nome, const struct stat& scritto) {
-    struct stat ora {};
-    if (tipo_voce(cartella_fd, nome, &ora) == TipoVoce::Assente) return ENOENT;
-    if (!S_ISREG(ora.st_mode) || ora.st_dev != scritto.st_dev || ora.st_ino != scritto.st_ino) return ESTALE;
-    return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
-}
-
 int collega_percorso(const char* da, const char* a) {
     std::string resto_da, resto_a;
     const CartellaTenuta c_da = cartella_di_percorso(da, resto_da);

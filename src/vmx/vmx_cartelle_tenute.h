@@ -64,11 +64,6 @@ int collega_percorso(const char* da, const char* a);
 // the failure (ENOTDIR: something that is no folder stands on the way).
 int crea_percorso(const std::string& percorso);
 
-// Removes `nome` from the folder only while it is still the file `scritto`
-// (its device and inode, as scrivi_file_lavoro gave them): 0, ENOENT when
-// nothing is there, ESTALE when another file stands there now (left alone).
-int rimuovi_se_stesso(int cartella_fd, const std::string& nome, const struct stat& scritto);
-
 // A path's text as the held folders are known by: absolute, without "."
 // steps, repeated or final "/"; no link resolved.
 std::string percorso_normalizzato(std::string_view percorso);

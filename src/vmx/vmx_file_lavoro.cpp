@@ -277,6 +277,24 @@ const char* descrivi(EsitoLettura e) {
     return "";
 }
 
+bool voci_cartella(int cartella_fd, std::vector<std::string>& voci) {
+    const int copia = ::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0);
+    if (copia < 0) return false;
+    DIR* d = ::fdopendir(copia);
+    if (!d) {
+        ::close(copia);
+        return false;
+    }
+    // The copy shares the folder's reading position: from its start.
+    ::rewinddir(d);
+    while (const dirent* v = ::readdir(d)) {
+        const std::string_view n = v->d_name;
+        if (n != "." && n != "..") voci.emplace_back(n);
+    }
+    ::closedir(d);
+    return true;
+}
+
 namespace {
 // `nome` as readdir gives it: any byte but "/" and NUL.
 int rimuovi_voce(int cartella_fd, const std::string& nome) {
@@ -286,21 +304,11 @@ int rimuovi_voce(int cartella_fd, const std::string& nome) {
     // A real folder (unlinkat never follows a link; a link was removed above).
     const int fd = ::openat(cartella_fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-    }
     std::vector<std::string> voci;
-    while (const dirent* v = ::readdir(d)) {
-        const std::string_view n = v->d_name;
-        if (n != "." && n != "..") voci.emplace_back(n);
-    }
-    int esito = 0;
+    int esito = voci_cartella(fd, voci) ? 0 : errno;
     for (const std::string& v : voci)
-        if (const int e = rimuovi_voce(::dirfd(d), v); e != 0 && esito == 0) esito = e;
-    ::closedir(d);
+        if (const int e = rimuovi_voce(fd, v); e != 0 && esito == 0) esito = e;
+    ::close(fd);
     if (esito != 0) return esito;
     if (::unlinkat(cartella_fd, nome.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return errno;
     return 0;
@@ -356,9 +364,9 @@ bool stessa_voce(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-int crea_cartella(int cartella_fd, const std::string& nome) {
+int crea_cartella(int cartella_fd, const std::string& nome, mode_t modo) {
     if (!nome_semplice(nome)) return EINVAL;
-    return ::mkdirat(cartella_fd, nome.c_str(), 0755) == 0 ? 0 : errno;
+    return ::mkdirat(cartella_fd, nome.c_str(), modo) == 0 ? 0 : errno;
 }
 
 int crea_file(int cartella_fd, const std::string& nome, int flags, mode_t modo) {
@@ -442,7 +450,7 @@ namespace vmx {
 
 int file_senza_nome(int cartella_fd, bool& nella_cartella) {
     nella_cartella = true;
-    const int fd = ::openat(cartella_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = crea_senza_nome(cartella_fd, 0666);
     if (fd >= 0) return fd;
     // A file system without unnamed files (or a kernel that reads the flag as
     // O_DIRECTORY): the bytes are kept in memory until the end.
@@ -452,27 +460,18 @@ int file_senza_nome(int cartella_fd, bool& nella_cartella) {
 }
 
 bool rimuovi_se_identico(int cartella_fd, const std::string& nome, const struct stat& identita) {
-    struct stat st {};
-    if (tipo_voce(cartella_fd, nome, &st) != TipoVoce::Regolare || st.st_dev != identita.st_dev ||
-        st.st_ino != identita.st_ino)
-        return false;
-    // Without AT_REMOVEDIR: whatever stands there a moment later, a folder is never removed.
-    return ::unlinkat(cartella_fd, nome.c_str(), 0) == 0;
+    return tipo_voce(cartella_fd, nome) == TipoVoce::Regolare && togli_file(cartella_fd, nome, identita) == 0;
 }
 
 std::vector<std::string> nomi_del_file(int cartella_fd, const struct stat& identita) {
-    std::vector<std::string> nomi;
-    DIR* d = ::fdopendir(::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0));
-    if (!d) return nomi;
-    // The copy shares the folder's reading position: from its start.
-    ::rewinddir(d);
-    while (const dirent* v = ::readdir(d)) {
+    std::vector<std::string> voci, nomi;
+    voci_cartella(cartella_fd, voci);
+    for (const std::string& v : voci) {
         struct stat st {};
-        if (nome_semplice(v->d_name) && tipo_voce(cartella_fd, v->d_name, &st) == TipoVoce::Regolare &&
-            st.st_dev == identita.st_dev && st.st_ino == identita.st_ino)
-            nomi.emplace_back(v->d_name);
+        if (nome_semplice(v) && tipo_voce(cartella_fd, v, &st) == TipoVoce::Regolare &&
+            stessa_voce(st, identita))
+            nomi.push_back(v);
     }
-    ::closedir(d);
     return nomi;
 }
 

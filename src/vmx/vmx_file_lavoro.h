@@ -111,6 +111,10 @@ int apri_regolare(int cartella_fd, const std::string& nome, int flags = 0);
 // never what it names). 0, or the errno of the first failure.
 int rimuovi_albero(int cartella_fd, const std::string& nome);
 
+// The names in a folder held open ("." and ".." left out, as the system's
+// bytes); false when it cannot be read.
+bool voci_cartella(int cartella_fd, std::vector<std::string>& voci);
+
 // The folder's entries forced to the disk (renames and removals made in it).
 bool sincronizza_cartella(int cartella_fd);
 
@@ -141,8 +145,10 @@ bool scrivibile_da_altri(const struct stat& st);
 bool stessa_voce(const struct stat& a, const struct stat& b);
 
 // Makes the folder `nome` in the folder, which only this account can write
-// (0755, less the umask). 0, or the errno (EEXIST when anything stands at the name).
-int crea_cartella(int cartella_fd, const std::string& nome);
+// (0755, less the umask) unless `modo` says otherwise (a data folder's own
+// folders, which every workstation writes). 0, or the errno (EEXIST when
+// anything stands at the name).
+int crea_cartella(int cartella_fd, const std::string& nome, mode_t modo = 0755);
 
 // Makes the new regular file `nome` in the folder (never through a link,
 // never over anything) and opens it for writing (`flags` O_WRONLY or
