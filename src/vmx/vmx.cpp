@@ -6,19 +6,20 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
 
 namespace vmx {
 
@@ -28,31 +29,18 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
     campi.clear();
     auto tipo_da = [](char c, Tipo& t) {
         switch (c) {
-        case '$':
-            t = Tipo::Testo;
-            return true;
-        case '%':
-            t = Tipo::Int16;
-            return true;
-        case '&':
-            t = Tipo::Int32;
-            return true;
-        case '#':
-            t = Tipo::Double;
-            return true;
-        default:
-            return false;
+        case '$': t = Tipo::Testo; return true;
+        case '%': t = Tipo::Int16; return true;
+        case '&': t = Tipo::Int32; return true;
+        case '#': t = Tipo::Double; return true;
+        default: return false;
         }
     };
-    if (tmpl.find(',') == std::string_view::npos && !tmpl.empty() &&
-        tmpl.find_first_of("AxX") == std::string_view::npos) {
+    if (tmpl.find(',') == std::string_view::npos && !tmpl.empty() && tmpl.find_first_of("AxX") == std::string_view::npos) {
         // The comma-less form: each character is one field.
         for (char c : tmpl) {
             Campo f;
-            if (!tipo_da(c, f.tipo)) {
-                campi.clear();
-                return false;
-            }
+            if (!tipo_da(c, f.tipo)) { campi.clear(); return false; }
             campi.push_back(f);
         }
         return true;
@@ -71,10 +59,7 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
             int n = 0;
             while (k < item.size() && item[k] >= '0' && item[k] <= '9') {
                 n = n * 10 + (item[k] - '0');
-                if (n > 100000) {
-                    campi.clear();
-                    return false;
-                }
+                if (n > 100000) { campi.clear(); return false; }
                 ++k;
             }
             if (k == 1 || k + 1 != item.size() || n <= 0 || !tipo_da(item[k], f.tipo)) {
@@ -84,18 +69,12 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
             if (c0 == 'A') {
                 f.elementi = n;
             } else {
-                if (f.tipo != Tipo::Testo) {
-                    campi.clear();
-                    return false;
-                }
+                if (f.tipo != Tipo::Testo) { campi.clear(); return false; }
                 f.larghezza_indice = n;
                 f.indice_unico = c0 == 'X';
             }
         } else {
-            if (item.size() != 1 || !tipo_da(c0, f.tipo)) {
-                campi.clear();
-                return false;
-            }
+            if (item.size() != 1 || !tipo_da(c0, f.tipo)) { campi.clear(); return false; }
         }
         campi.push_back(f);
         if (j == tmpl.size()) break;
@@ -164,15 +143,9 @@ void Record::testo(std::string_view s) {
     dati_.push_back(char(n));
     dati_.append(s.data(), s.size());
 }
-void Record::int16(std::int16_t v) {
-    dati_.append(reinterpret_cast<const char*>(&v), 2);
-}
-void Record::int32(std::int32_t v) {
-    dati_.append(reinterpret_cast<const char*>(&v), 4);
-}
-void Record::dbl(double v) {
-    dati_.append(reinterpret_cast<const char*>(&v), 8);
-}
+void Record::int16(std::int16_t v) { dati_.append(reinterpret_cast<const char*>(&v), 2); }
+void Record::int32(std::int32_t v) { dati_.append(reinterpret_cast<const char*>(&v), 4); }
+void Record::dbl(double v) { dati_.append(reinterpret_cast<const char*>(&v), 8); }
 
 namespace {
 
@@ -219,15 +192,9 @@ bool chiavi_indice(const std::vector<Campo>& campi, const Record& r, std::vector
                 if (f.larghezza_indice) chiavi.push_back(primi(t, size_t(f.larghezza_indice)));
                 break;
             }
-            case Tipo::Int16:
-                l.int16();
-                break;
-            case Tipo::Int32:
-                l.int32();
-                break;
-            case Tipo::Double:
-                l.dbl();
-                break;
+            case Tipo::Int16: l.int16(); break;
+            case Tipo::Int32: l.int32(); break;
+            case Tipo::Double: l.dbl(); break;
             }
         }
         if (!l.ok()) return false;
@@ -268,17 +235,10 @@ std::string uri_di(const std::string& percorso, const char* modo) {
     std::string u = "file:";
     for (char c : percorso) {
         switch (c) {
-        case '%':
-            u += "%25";
-            break;
-        case '?':
-            u += "%3f";
-            break;
-        case '#':
-            u += "%23";
-            break;
-        default:
-            u += c;
+        case '%': u += "%25"; break;
+        case '?': u += "%3f"; break;
+        case '#': u += "%23"; break;
+        default: u += c;
         }
     }
     u += "?mode=";
@@ -300,29 +260,20 @@ std::int16_t da_sqlite(int rc) {
     switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_DONE:
-    case SQLITE_ROW:
-        return VMX_OK;
-    case SQLITE_FULL:
-        return VMX_DISCO_PIENO;
-    case SQLITE_NOMEM:
-        return VMX_MEMORIA;
-    case SQLITE_CANTOPEN:
-        return VMX_FILE_MANCANTE;
+    case SQLITE_ROW: return VMX_OK;
+    case SQLITE_FULL: return VMX_DISCO_PIENO;
+    case SQLITE_NOMEM: return VMX_MEMORIA;
+    case SQLITE_CANTOPEN: return VMX_FILE_MANCANTE;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
-    case SQLITE_ERROR:
-        return VMX_FILE_DANNEGGIATO;
+    case SQLITE_ERROR: return VMX_FILE_DANNEGGIATO;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return VMX_OCCUPATO;
-    case SQLITE_CONSTRAINT:
-        return VMX_CHIAVE_ESISTENTE;
-    case SQLITE_READONLY:
-        return VMX_SOLA_LETTURA;
-    default:
-        return VMX_ERRORE_DISCO;
+    case SQLITE_LOCKED: return VMX_OCCUPATO;
+    case SQLITE_CONSTRAINT: return VMX_CHIAVE_ESISTENTE;
+    case SQLITE_READONLY: return VMX_SOLA_LETTURA;
+    default: return VMX_ERRORE_DISCO;
     }
 }
 
@@ -340,20 +291,18 @@ struct Stmt {
     Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    ~Stmt() {
-        if (s) sqlite3_finalize(s);
-    }
+    ~Stmt() { if (s) sqlite3_finalize(s); }
 };
 
 struct Database;
 
 struct Tabella {
     Database* db = nullptr;
-    std::string nome; // table name
-    std::string q;    // "alias"."table"
+    std::string nome;           // table name
+    std::string q;              // "alias"."table"
     int lunghezza_chiave = 0;
     std::vector<Campo> campi;
-    int indici = 0;                // number of secondary indexes
+    int indici = 0;             // number of secondary indexes
     std::uint64_t generazione = 0; // bumped by every write, to invalidate open cursors
     std::map<std::string, std::unique_ptr<Stmt>> stmt;
 };
@@ -361,7 +310,7 @@ struct Tabella {
 struct Database {
     std::string percorso;
     std::string alias;
-    int riferimenti = 0; // handles and preparations holding it attached
+    int riferimenti = 0;  // handles and preparations holding it attached
     // Whether this process may remove the file once it is left without data
     // files: it created the file itself (a creation that rolled back leaves it
     // empty), or VmxKill dropped its last data file. Any other database is
@@ -420,19 +369,19 @@ bool identita_di(const std::string& percorso, IdentitaFile& id) {
 struct Stato {
     sqlite3* db = nullptr;
     std::string cartella_principale;
-    std::map<std::string, std::unique_ptr<Database>> database;   // by path
+    std::map<std::string, std::unique_ptr<Database>> database; // by path
     std::vector<HandleInfo> handle = std::vector<HandleInfo>(1); // handle 0 is never valid
     int prossimo_alias = 0;
-    int profondita = 0;       // action nesting
+    int profondita = 0;     // action nesting
     std::uint64_t azioni = 0; // outermost actions begun
     bool fallita = false;
     std::uint64_t reset_globale = 1;
     Risolutore risolutore;
     int attesa_ms = 10000;
-    std::map<std::string, int> fd_blocchi;                      // directory -> lock file
-    std::map<std::string, Blocco> blocchi;                      // (db|table|key) -> owner
+    std::map<std::string, int> fd_blocchi;              // directory -> lock file
+    std::map<std::string, Blocco> blocchi;              // (db|table|key) -> owner
     std::map<std::pair<int, std::uint64_t>, int> byte_bloccati; // (fd, offset) -> refcount
-    std::set<std::string> esclusivi;                            // databases this process holds exclusively
+    std::set<std::string> esclusivi;                    // databases this process holds exclusively
     // Database files as they stood when this process found them whole, or
     // damaged: a file is checked once, and again only after it has changed.
     std::set<IdentitaFile> verificati;
@@ -440,7 +389,7 @@ struct Stato {
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
-    bool senza_attesa = false;   // the busy handler gives up at once
+    bool senza_attesa = false; // the busy handler gives up at once
     bool cursori_aperti = false; // some scan cursor may hold a read open
     // A run of reads (SerieLetture) under way, and whether its read
     // transaction is open: begun at its first read, ended before any write,
@@ -518,7 +467,7 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
 }
 
 bool blocca_byte(int fd, std::uint64_t off, short tipo) {
-    struct flock fl {};
+    struct flock fl{};
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(off);
@@ -527,9 +476,7 @@ bool blocca_byte(int fd, std::uint64_t off, short tipo) {
 }
 
 // Offsets: in-use marks below 2^31, record locks from 2^32 on.
-std::uint64_t offset_uso(const std::string& percorso) {
-    return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull);
-}
+std::uint64_t offset_uso(const std::string& percorso) { return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull); }
 std::uint64_t offset_record(const std::string& percorso, const std::string& t, const std::string& k) {
     return 0x100000000ull + (hash64(nome_di(percorso), t, k) % 0x3fffffff00000000ull);
 }
@@ -541,9 +488,7 @@ int gestore_occupato(void*, int n) {
     // open cursors (which may be what the writer waits for) and try again.
     static auto inizio = std::chrono::steady_clock::now();
     if (n == 0) inizio = std::chrono::steady_clock::now();
-    auto passati =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
-            .count();
+    auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
     if (S().senza_attesa) return 0;
     int limite = S().in_lettura ? 50 : S().attesa_ms;
     if (passati >= limite) return 0;
@@ -624,9 +569,8 @@ std::int16_t connetti(const std::string& cartella) {
     if (const std::int16_t st = cartella_utilizzabile(cartella)) return st;
     // The anchor is the library's own, as its lock file is.
     if (const std::int16_t st = file_regolare(anchor, true)) return st;
-    int rc = sqlite3_open_v2(
-        uri_di(anchor, "rwc").c_str(), &s.db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (s.db) sqlite3_close(s.db);
         s.db = nullptr;
@@ -708,16 +652,14 @@ std::int64_t valore_pragma(const std::string& pragma, std::int64_t se_manca = 0)
 // opening gives it one.
 void dai_identita(Database* db, bool crea) {
     auto& s = S();
-    if (valore_pragma(db->alias + ".user_version") != 0 || valore_pragma(db->alias + ".application_id") != 0)
-        return;
+    if (valore_pragma(db->alias + ".user_version") != 0 || valore_pragma(db->alias + ".application_id") != 0) return;
     if (!crea) {
         sqlite3_stmt* q = nullptr;
         bool nostro = false;
-        if (sqlite3_prepare_v2(
-                s.db,
-                ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = 'vmx_file'")
-                    .c_str(),
-                -1, &q, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(s.db,
+                               ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = 'vmx_file'")
+                                   .c_str(),
+                               -1, &q, nullptr) == SQLITE_OK)
             nostro = sqlite3_step(q) == SQLITE_ROW;
         sqlite3_finalize(q);
         if (!nostro) return;
@@ -728,8 +670,7 @@ void dai_identita(Database* db, bool crea) {
     s.senza_attesa = false;
     if (st != VMX_OK) return;
     esegui("PRAGMA " + db->alias + ".user_version = " + std::to_string(std::int32_t(identita.user_version)) +
-           "; PRAGMA " + db->alias +
-           ".application_id = " + std::to_string(std::int32_t(identita.application_id)));
+           "; PRAGMA " + db->alias + ".application_id = " + std::to_string(std::int32_t(identita.application_id)));
     VmxFineAzione();
 }
 
@@ -833,8 +774,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     }
     // A file that is not a database of ours answers here, not later.
     sqlite3_stmt* chk = nullptr;
-    rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk,
-                            nullptr);
+    rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(chk);
     sqlite3_finalize(chk);
     std::int16_t esito = rc == SQLITE_ROW                                             ? VMX_OK
@@ -849,15 +789,12 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         danneggiato = s.danneggiati.count(id) > 0;
         if (!danneggiato) {
             switch (verifica_all_apertura(alias, esito)) {
-            case Verifica::integro:
-                s.verificati.insert(id);
-                break;
+            case Verifica::integro: s.verificati.insert(id); break;
             case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
                 break;
-            case Verifica::errore:
-                break;
+            case Verifica::errore: break;
             }
         }
     }
@@ -872,8 +809,8 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     // A management of 5,000 units is about 100 MB: with a cache smaller than
     // what one list reads, each pass pushes out the pages it will need next time.
     // The memory is taken only as pages are read.
-    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " +
-           alias + ".cache_size=-262144;");
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias +
+           ".cache_size=-262144;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
@@ -888,9 +825,9 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
 
 // What a database holds, read from its schema.
 enum class Contenuto {
-    vuoto,    // nothing at all: new, or a creation rolled back
-    nostro,   // our catalogue
-    estraneo, // another program's database, or a schema damaged past reading
+    vuoto,       // nothing at all: new, or a creation rolled back
+    nostro,      // our catalogue
+    estraneo,    // another program's database, or a schema damaged past reading
 };
 
 Contenuto contenuto(Database* db) {
@@ -907,11 +844,10 @@ Contenuto contenuto(Database* db) {
 bool database_vuoto(Database* db) {
     sqlite3_stmt* st = nullptr;
     bool vuoto = false;
-    if (sqlite3_prepare_v2(
-            S().db,
-            ("SELECT count(*) FROM " + db->alias + ".sqlite_master WHERE type='table' AND name<>'vmx_file'")
-                .c_str(),
-            -1, &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(S().db,
+                           ("SELECT count(*) FROM " + db->alias + ".sqlite_master WHERE type='table' AND name<>'vmx_file'")
+                               .c_str(),
+                           -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         vuoto = sqlite3_column_int(st, 0) == 0;
     sqlite3_finalize(st);
@@ -960,8 +896,7 @@ sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& 
     auto& slot = t->stmt[chiave];
     if (!slot) {
         slot = std::make_unique<Stmt>();
-        if (sqlite3_prepare_v3(S().db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot->s, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v3(S().db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot->s, nullptr) != SQLITE_OK) {
             slot.reset();
             t->stmt.erase(chiave);
             return nullptr;
@@ -983,9 +918,7 @@ template <class F> sqlite3_stmt* prepara_pigro(Tabella* t, const std::string& ch
     return it->second->s;
 }
 
-std::string colonna_indice(int i) {
-    return i == 0 ? "k" : "i" + std::to_string(i);
-}
+std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
 
 // Before an action's first write into a database: its schema, when it has
 // changed since it was last looked at (another program may add a trigger
@@ -1025,14 +958,11 @@ int nota_danno(Database* db, int rc) {
 // Loads a table's description from its database; nullptr with a status.
 Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st) {
     auto it = db->tabelle.find(nome);
-    if (it != db->tabelle.end()) {
-        st = VMX_OK;
-        return it->second.get();
-    }
+    if (it != db->tabelle.end()) { st = VMX_OK; return it->second.get(); }
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(
-        S().db, ("SELECT chiave, tmpl FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
-        nullptr);
+    int rc = sqlite3_prepare_v2(S().db,
+                                ("SELECT chiave, tmpl FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
+                                nullptr);
     if (rc != SQLITE_OK) {
         // No catalogue: either an empty new database, or not one of ours.
         sqlite3_finalize(q);
@@ -1052,12 +982,10 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
     t->q = db->alias + "." + quota(nome);
     const bool chiave_intera = sqlite3_column_type(q, 0) == SQLITE_INTEGER;
     const sqlite3_int64 chiave = sqlite3_column_int64(q, 0);
-    std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1)
-                                                                               : (const unsigned char*)"");
+    std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1) : (const unsigned char*)"");
     sqlite3_finalize(q);
     // A catalogue row no creation could have written is damage, not a file to use.
-    if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA ||
-        !analizza_template(tmpl, t->campi)) {
+    if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA || !analizza_template(tmpl, t->campi)) {
         st = VMX_FILE_DANNEGGIATO;
         return nullptr;
     }
@@ -1085,8 +1013,7 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
 
 HandleInfo* handle_valido(Handle h) {
     auto& s = S();
-    if (h <= 0 || size_t(h) >= s.handle.size() || !s.handle[size_t(h)].valido || !s.handle[size_t(h)].t)
-        return nullptr;
+    if (h <= 0 || size_t(h) >= s.handle.size() || !s.handle[size_t(h)].valido || !s.handle[size_t(h)].t) return nullptr;
     return &s.handle[size_t(h)];
 }
 
@@ -1100,8 +1027,7 @@ void chiudi_cursori(HandleInfo& hi) {
 void rilascia_letture_interno() {
     auto& s = S();
     s.cursori_aperti = false;
-    for (auto& h : s.handle)
-        chiudi_cursori(h);
+    for (auto& h : s.handle) chiudi_cursori(h);
     for (auto& [p, db] : s.database)
         for (auto& [n, t] : db->tabelle)
             for (auto& [k, st] : t->stmt)
@@ -1127,8 +1053,7 @@ void chiudi_lettura() {
 // first read.
 void apri_lettura() {
     auto& s = S();
-    if (s.serie_letture == 0 || s.lettura_aperta || s.profondita > 0 || !s.db ||
-        !sqlite3_get_autocommit(s.db))
+    if (s.serie_letture == 0 || s.lettura_aperta || s.profondita > 0 || !s.db || !sqlite3_get_autocommit(s.db))
         return;
     if (sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) s.lettura_aperta = true;
 }
@@ -1192,9 +1117,7 @@ template <class Ribind> int passo_lettura(sqlite3_stmt* st, const Ribind& ribind
         if ((rc & 0xff) != SQLITE_BUSY) return rc;
         if (!prima_attesa) prima_attesa = std::chrono::steady_clock::now();
         const auto inizio = *prima_attesa;
-        auto passati =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
-                .count();
+        auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
         if (passati >= s.attesa_ms) return rc;
         // A writer may be waiting for this process's own read to end.
         if (s.profondita == 0) {
@@ -1209,8 +1132,7 @@ template <class Ribind> int passo_lettura(sqlite3_stmt* st, const Ribind& ribind
 
 std::string testo_colonna(sqlite3_stmt* st, int c) {
     auto p = sqlite3_column_text(st, c);
-    return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c)))
-             : std::string();
+    return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c))) : std::string();
 }
 
 void leggi_riga(sqlite3_stmt* st, int indice, std::string& ik, std::string& pk, Record& rec) {
@@ -1242,8 +1164,7 @@ std::int16_t VmxOpen(const std::string& nome, int, int, Handle& h, const std::st
     }
     auto& s = S();
     size_t i = 1;
-    while (i < s.handle.size() && s.handle[i].valido)
-        ++i;
+    while (i < s.handle.size() && s.handle[i].valido) ++i;
     if (i == s.handle.size()) s.handle.emplace_back();
     s.handle[i] = HandleInfo{};
     s.handle[i].valido = true;
@@ -1281,11 +1202,9 @@ std::int16_t VmxClose(Handle& h) {
     return VMX_OK;
 }
 
-std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int,
-                       const std::string& tmpl) {
+std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int, const std::string& tmpl) {
     std::vector<Campo> campi;
-    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0 ||
-        lunghezza_chiave > LUNGHEZZA_CHIAVE_MASSIMA)
+    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0 || lunghezza_chiave > LUNGHEZZA_CHIAVE_MASSIMA)
         return VMX_ARGOMENTO_NON_VALIDO;
     Posizione pos = risolvi(nome);
     Database* db = nullptr;
@@ -1307,8 +1226,7 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
         st = c == Contenuto::vuoto ? esegui(sql_catalogo(db->alias + ".")) : VMX_OK;
         if (!st) {
             sqlite3_stmt* q = nullptr;
-            sqlite3_prepare_v2(S().db,
-                               ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
+            sqlite3_prepare_v2(S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
                                &q, nullptr);
             sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
             int rc = sqlite3_step(q);
@@ -1322,11 +1240,9 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
                 st = esegui(sql_indice(db->alias + ".", pos.tabella, i));
             if (!st) {
                 sqlite3_stmt* q = nullptr;
-                sqlite3_prepare_v2(
-                    S().db,
-                    ("INSERT INTO " + db->alias + ".vmx_file(nome, chiave, terzo, tmpl) VALUES(?,?,?,?)")
-                        .c_str(),
-                    -1, &q, nullptr);
+                sqlite3_prepare_v2(S().db,
+                                   ("INSERT INTO " + db->alias + ".vmx_file(nome, chiave, terzo, tmpl) VALUES(?,?,?,?)").c_str(),
+                                   -1, &q, nullptr);
                 sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(q, 2, lunghezza_chiave);
                 sqlite3_bind_int(q, 3, terzo);
@@ -1337,9 +1253,7 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
         }
         if (st == VMX_FILE_ESISTENTE) {
             // Nothing to undo, but the action must not be marked failed by this refusal.
-            if (w.propria) {
-                w.concludi(VMX_OK);
-            }
+            if (w.propria) { w.concludi(VMX_OK); }
         } else {
             st = w.concludi(st);
         }
@@ -1361,9 +1275,7 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
     apri_lettura();
     // The statements' texts, made only when one is prepared.
     const auto col = [&] { return colonna_indice(indice); };
-    const auto sel = [&] {
-        return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q;
-    };
+    const auto sel = [&] { return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q; };
     const auto ord = [&] { return indice ? " ORDER BY " + col() + ", k" : std::string(" ORDER BY k"); };
     const auto ord_desc = [&] {
         return indice ? " ORDER BY " + col() + " DESC, k DESC" : std::string(" ORDER BY k DESC");
@@ -1413,10 +1325,8 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
                         c.reset_globale == s.reset_globale && c.ultima_ik == ik && c.ultima_pk == pk;
         if (!c.stmt) {
             c.stmt = std::make_unique<Stmt>();
-            std::string sql = indice ? sel() + " WHERE (" + col() + ", k) > (?1, ?2)" + ord()
-                                     : sel() + " WHERE k > ?2" + ord();
-            if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) !=
-                SQLITE_OK) {
+            std::string sql = indice ? sel() + " WHERE (" + col() + ", k) > (?1, ?2)" + ord() : sel() + " WHERE k > ?2" + ord();
+            if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) != SQLITE_OK) {
                 c.stmt.reset();
                 return VMX_FILE_DANNEGGIATO;
             }
@@ -1434,9 +1344,9 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
         }
         c.indice = indice;
         int rc = nota_danno(t->db, passo_lettura(st, [&] {
-                                // Contention dropped the cursor: seek again after the same keys.
-                                bind();
-                            }));
+            // Contention dropped the cursor: seek again after the same keys.
+            bind();
+        }));
         if (rc == SQLITE_ROW) {
             leggi_riga(st, indice, ik, pk, rec);
             hi->ultima_pk = pk;
@@ -1455,13 +1365,12 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
 
     if (operazione == 4) {
         bool dalla_fine = ik.empty() && pk.empty();
-        sqlite3_stmt* st = dalla_fine ? prepara_pigro(t, "last" + std::to_string(indice),
-                                                      [&] { return sel() + ord_desc() + " LIMIT 1"; })
-                                      : prepara_pigro(t, "prev" + std::to_string(indice), [&] {
-                                            return indice ? sel() + " WHERE (" + col() + ", k) < (?1, ?2)" +
-                                                                ord_desc() + " LIMIT 1"
-                                                          : sel() + " WHERE k < ?2" + ord_desc() + " LIMIT 1";
-                                        });
+        sqlite3_stmt* st =
+            dalla_fine ? prepara_pigro(t, "last" + std::to_string(indice), [&] { return sel() + ord_desc() + " LIMIT 1"; })
+                       : prepara_pigro(t, "prev" + std::to_string(indice), [&] {
+                             return indice ? sel() + " WHERE (" + col() + ", k) < (?1, ?2)" + ord_desc() + " LIMIT 1"
+                                           : sel() + " WHERE k < ?2" + ord_desc() + " LIMIT 1";
+                         });
         if (!st) return VMX_FILE_DANNEGGIATO;
         std::string bik = ik, bpk = pk;
         auto bind = [&] {
@@ -1555,8 +1464,7 @@ template <class Consegna> std::int16_t scorri(Handle h, int indice, Consegna&& c
         };
         colonna(0, pk);
         const void* b = sqlite3_column_blob(st, 1);
-        const std::string_view record(b ? static_cast<const char*>(b) : "",
-                                      size_t(sqlite3_column_bytes(st, 1)));
+        const std::string_view record(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 1)));
         if (indice) colonna(2, ik);
         hi->ultima_pk = pk;
         reset = s.reset_globale;
@@ -1586,10 +1494,9 @@ std::int16_t VmxScorri(Handle h, int indice,
     });
 }
 
-std::int16_t
-VmxScorriInPosto(Handle h, int indice,
-                 const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
-                                          std::string_view record)>& visita) {
+std::int16_t VmxScorriInPosto(Handle h, int indice,
+                              const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                                       std::string_view record)>& visita) {
     return scorri(h, indice, visita);
 }
 
@@ -1780,8 +1687,8 @@ std::int16_t VmxKill(const std::string& nome) {
                                      : VMX_FILE_DANNEGGIATO;
         if (!esito) {
             sqlite3_stmt* q = nullptr;
-            sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1,
-                               &q, nullptr);
+            sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
+                               nullptr);
             sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
             esito = da_sqlite(sqlite3_step(q));
             sqlite3_finalize(q);
@@ -1862,8 +1769,7 @@ void VmxAnnullaAzione() {
                     if (h.valido && h.t == t.get()) usata = true;
                 if (!usata) via.push_back(n);
             }
-            for (auto& n : via)
-                db->tabelle.erase(n);
+            for (auto& n : via) db->tabelle.erase(n);
         }
     }
 }
@@ -1905,12 +1811,8 @@ std::int16_t VmxFineAzione() {
     return esito;
 }
 
-bool VmxInAzione() {
-    return S().profondita > 0;
-}
-bool VmxAzioneFallita() {
-    return S().profondita > 0 && S().fallita;
-}
+bool VmxInAzione() { return S().profondita > 0; }
+bool VmxAzioneFallita() { return S().profondita > 0 && S().fallita; }
 
 // ------------------------------------------------------------ preparation
 
@@ -1967,9 +1869,7 @@ void VmxRilasciaLetture() {
     if (S().cursori_aperti) rilascia_letture_interno();
 }
 
-void VmxInizioLetture() {
-    S().serie_letture++;
-}
+void VmxInizioLetture() { S().serie_letture++; }
 
 void VmxFineLetture() {
     auto& s = S();
@@ -1977,16 +1877,10 @@ void VmxFineLetture() {
     if (--s.serie_letture == 0) chiudi_lettura();
 }
 
-bool VmxInLettura() {
-    return S().lettura_aperta;
-}
+bool VmxInLettura() { return S().lettura_aperta; }
 
-void VmxImpostaRisolutore(Risolutore r) {
-    S().risolutore = std::move(r);
-}
-void VmxImpostaAttesa(int ms) {
-    S().attesa_ms = ms > 0 ? ms : 1;
-}
+void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
+void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }
 
 void VmxChiudiTutto() {
     auto& s = S();
@@ -2001,8 +1895,7 @@ void VmxChiudiTutto() {
             Handle h = Handle(i);
             VmxClose(h);
         }
-    for (auto& p : std::vector<std::string>(s.esclusivi.begin(), s.esclusivi.end()))
-        VmxRilasciaEsclusivo(p);
+    for (auto& p : std::vector<std::string>(s.esclusivi.begin(), s.esclusivi.end())) VmxRilasciaEsclusivo(p);
     while (!s.database.empty()) {
         auto* db = s.database.begin()->second.get();
         db->riferimenti = 1;
@@ -2012,8 +1905,7 @@ void VmxChiudiTutto() {
         sqlite3_close(s.db);
         s.db = nullptr;
     }
-    for (auto& [d, fd] : s.fd_blocchi)
-        ::close(fd);
+    for (auto& [d, fd] : s.fd_blocchi) ::close(fd);
     s.fd_blocchi.clear();
     s.blocchi.clear();
     s.byte_bloccati.clear();
@@ -2038,12 +1930,8 @@ bool VmxChiaviRecord(const std::vector<Campo>& campi, const Record& r, std::vect
     return ok;
 }
 
-std::int16_t VmxStatoSqlite(int rc) {
-    return da_sqlite(rc);
-}
+std::int16_t VmxStatoSqlite(int rc) { return da_sqlite(rc); }
 
-int VmxAttesa() {
-    return S().attesa_ms;
-}
+int VmxAttesa() { return S().attesa_ms; }
 
 } // namespace vmx
