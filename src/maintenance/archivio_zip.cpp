@@ -24,6 +24,24 @@
 
 namespace {
 
+// Why a database could not be taken whole, in the user's words.
+QString perche_non_si_legge(std::int16_t stato) {
+    switch (stato) {
+    case vmx::VMX_FILE_MANCANTE:
+        return QStringLiteral("non c'è, o al suo posto non c'è un file regolare");
+    case vmx::VMX_FILE_DANNEGGIATO:
+        return QStringLiteral("è danneggiato, o non è un archivio del programma");
+    case vmx::VMX_RECORD_BLOCCATO:
+    case vmx::VMX_OCCUPATO:
+    case vmx::VMX_IN_USO:
+        return QStringLiteral("è in uso su un'altra postazione");
+    case vmx::VMX_ERRORE_DISCO:
+        return QStringLiteral("il disco non lo legge");
+    default:
+        return QStringLiteral("errore %1 degli archivi").arg(stato);
+    }
+}
+
 // One entry's bytes, taken when libzip first asks for them and let go when it
 // has read them: one database image in memory at a time.
 struct SorgenteVoce {
@@ -48,8 +66,7 @@ struct SorgenteVoce {
             const std::int16_t st =
                 vmx::VmxIstantanea(QFile::encodeName(voce->percorso).toStdString(), immagine);
             if (st != vmx::VMX_OK) {
-                fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ,
-                         QStringLiteral("stato %1").arg(st));
+                fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ, perche_non_si_legge(st));
                 return false;
             }
             dati = reinterpret_cast<const char*>(immagine.dati);

@@ -57,8 +57,12 @@ QStringList volumi_di(const QString& zip_diviso) {
 } // namespace
 
 QString testo_messaggio_zip(int codice, int disco, const QString& file) {
-    // The archive that could not be written is named, with the reason.
-    if (codice == 4 && !file.isEmpty()) return "Non è possibile scrivere il file " + file;
+    // The file that could not be opened, read or written is named, with the reason.
+    if (!file.isEmpty()) {
+        if (codice == 2) return "Non è possibile aprire il file " + file;
+        if (codice == 3) return "Non è possibile leggere il file " + file;
+        if (codice == 4) return "Non è possibile scrivere il file " + file;
+    }
     switch (codice) {
     case 0:
         return "Inserire il disco numero " + QString::number(disco == -1 ? 1 : disco);
@@ -166,6 +170,12 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
         messaggio(4, 0, nome_leggibile(file) + ": " + motivo);
         return 4;
     };
+    // A file of the year that could not be archived is named, with why.
+    const auto non_archiviato = [&](const ErroreZip& e) {
+        messaggio(e.codice, 0,
+                  e.file.isEmpty() ? QString() : nome_leggibile(e.file) + ": " + e.dettaglio);
+        return e.codice;
+    };
     if (o.file.isEmpty()) return 13;
     std::vector<VoceDaArchiviare> voci;
     QStringList nomi;
@@ -183,10 +193,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
         ScritturaFile archivio(finale);
         if (!archivio.pronta()) return non_scritto(finale, archivio.motivo());
         if (!scrivi_zip(archivio.descrittore(), finale, voci, a.percentuale, {}, errore)) {
-            if (errore.codice != 4) {
-                messaggio(errore.codice, 0);
-                return errore.codice;
-            }
+            if (errore.codice != 4) return non_archiviato(errore);
             archivio.fallita(errore.dettaglio);
             return non_scritto(finale, archivio.motivo());
         }
@@ -211,10 +218,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
                          verifica_zip(intero, finale, nomi, errore);
     const bool misurato = ::fstat(intero, &st) == 0;
     ::close(intero);
-    if (!scritto) {
-        messaggio(errore.codice, 0);
-        return errore.codice;
-    }
+    if (!scritto) return non_archiviato(errore);
     if (!misurato) return non_scritto(finale, motivo_di_sistema(errno));
 
     // Volumes of the medium's size, each copied after its disk is asked for.

@@ -160,9 +160,30 @@ TEST_F(Backup, UnBackupFallitoLasciaIlVecchioArchivioENessunTemporaneo) {
     scrivi_tutto(cartella_dati + "00501.ISD", "questo non e' un database, e' abbastanza lungo da sembrarlo");
     QStringList messaggi;
     EXPECT_EQ(backup("Tutto", true, &messaggi), 3);
-    EXPECT_EQ(messaggi, QStringList{"Non è possibile leggere il file"});
+    EXPECT_EQ(messaggi, QStringList{"Non è possibile leggere il file " + cartella_dati +
+                                    "00501.ISD: è danneggiato, o non è un archivio del programma"});
     EXPECT_EQ(leggi_tutto(zip), vecchio);
     EXPECT_EQ(QDir(destinazione.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tutto.zip"});
+}
+
+TEST_F(Backup, UnFileDellAnnoCheNonEUnFileRegolareSiNominaENonSiArchivia) {
+    // A link planted among the year's files, to the year itself and to a
+    // file outside the folder: named with what it is, followed never.
+    const QString bk = cartella_dati + "00101BK.DAT";
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    for (const QString& meta : {QStringLiteral("00101.ISD"), destinazione.path() + "/fuori.txt"}) {
+        scrivi_tutto(destinazione.path() + "/fuori.txt", "di un altro");
+        QFile::remove(bk);
+        ASSERT_TRUE(QFile::link(meta, bk));
+        QStringList messaggi;
+        EXPECT_EQ(backup("Anno", false, &messaggi), 2) << meta.toStdString();
+        EXPECT_EQ(messaggi, QStringList{"Non è possibile aprire il file " + bk +
+                                        ": non è un file regolare (un collegamento, una cartella, una "
+                                        "FIFO o un dispositivo)"});
+        EXPECT_FALSE(QFileInfo::exists(archivio("Anno") + ".zip"));
+        EXPECT_EQ(leggi_tutto(destinazione.path() + "/fuori.txt"), "di un altro");
+        EXPECT_EQ(leggi_tutto(cartella_dati + "00101.ISD"), anno);
+    }
 }
 
 TEST_F(Backup, IlMultivolumeChiedeOgniDiscoEZipLoRiunisce) {
