@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <tuple>
@@ -95,27 +94,6 @@ int togli_voce(int fd, const std::string& n) {
     struct stat st {};
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
     return S_ISDIR(st.st_mode) ? vmx::rimuovi_albero(fd, n) : vmx::togli_file(fd, n, st);
-}
-
-// Writes a small file of the staging folder whole under a hidden name (0644:
-// only this account can write it) and gives it its name only then, never
-// over anything: a crash leaves it whole or absent. 0, or the errno.
-int scrivi_piccolo(int cartella_fd, const char* nome, std::string_view dati) {
-    static std::atomic<unsigned> contatore{0};
-    const std::string provvisorio = std::string(".") + nome + "." + std::to_string(::getpid()) + "-" +
-                                    std::to_string(++contatore) + ".tmp";
-    const int fd = vmx::crea_file(cartella_fd, provvisorio);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int e = vmx::scrivi_tutto(fd, dati);
-    if (e == 0 && (::fsync(fd) != 0 || ::fstat(fd, &st) != 0)) e = errno;
-    if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0) e = vmx::sposta_voce(cartella_fd, provvisorio, cartella_fd, nome, st);
-    if (e != 0) {
-        togli_voce(cartella_fd, provvisorio);
-        return e;
-    }
-    return vmx::sincronizza_cartella(cartella_fd) ? 0 : errno;
 }
 
 QByteArray testo_impronta(const Impronta& i) {
@@ -279,7 +257,8 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
         errore = NOME + ": è stata sostituita da un'altra cartella mentre il ripristino la creava";
         return {};
     }
-    if (e == 0) e = scrivi_piccolo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
+    if (e == 0)
+        e = vmx::scrivi_file_nuovo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
     if (e == 0 && !vmx::sincronizza_cartella(dest.fd())) e = errno;
     if (e != 0) {
         errore = NOME + ": " + motivo_di_sistema(e);
@@ -320,7 +299,7 @@ bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, 
         if (v.tipo != 'R') riga += '\t' + testo_impronta(v.nuovo);
         testo += riga.toStdString() + '\n';
     }
-    if (const int e = scrivi_piccolo(cartella_.fd(), GIORNALE, testo)) {
+    if (const int e = vmx::scrivi_file_nuovo(cartella_.fd(), GIORNALE, testo)) {
         errore = NOME + "/" + GIORNALE + ": " + motivo_di_sistema(e);
         return false;
     }
@@ -393,7 +372,7 @@ bool AppoggioRipristino::togli_giornale() const {
 }
 
 bool AppoggioRipristino::segna_completato() const {
-    return scrivi_piccolo(cartella_.fd(), COMPLETATO, "1") == 0;
+    return vmx::scrivi_file_nuovo(cartella_.fd(), COMPLETATO, "1") == 0;
 }
 
 bool AppoggioRipristino::completato() const {

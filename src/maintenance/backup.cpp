@@ -143,20 +143,11 @@ QString copia_volume(int cartella_fd, const std::string& volume, const QString& 
         "il volume " + QFile::decodeName(QByteArray::fromStdString(volume)) + " non si legge";
     const int in = vmx::apri_regolare(cartella_fd, volume);
     if (in < 0) return illeggibile;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    QString motivo;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) motivo = illeggibile;
-        if (n <= 0) break;
-        if (!s.scrivi(buffer.constData(), n)) {
-            motivo = s.motivo();
-            break;
-        }
-    }
+    bool in_lettura = false;
+    const int e = vmx::copia_dati(in, s.descrittore(), &in_lettura);
     ::close(in);
-    if (!motivo.isEmpty()) return motivo;
+    if (e != 0 && in_lettura) return illeggibile;
+    if (e != 0) s.fallita(motivo_di_sistema(e));
     return s.concludi() ? QString() : s.motivo();
 }
 
@@ -172,8 +163,7 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     };
     // A file of the year that could not be archived is named, with why.
     const auto non_archiviato = [&](const ErroreZip& e) {
-        messaggio(e.codice, 0,
-                  e.file.isEmpty() ? QString() : nome_leggibile(e.file) + ": " + e.dettaglio);
+        messaggio(e.codice, 0, e.file.isEmpty() ? QString() : nome_leggibile(e.file) + ": " + e.dettaglio);
         return e.codice;
     };
     if (o.file.isEmpty()) return 13;

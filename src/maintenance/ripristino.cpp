@@ -177,15 +177,7 @@ QString copia_volume(const QString& da, int cartella_fd, const std::string& nome
     const int out = vmx::crea_file(cartella_fd, nome);
     QString motivo;
     if (out < 0) motivo = motivo_di_sistema(errno);
-    std::vector<char> blocco(1 << 20);
-    while (motivo.isEmpty()) {
-        const ssize_t n = ::read(in, blocco.data(), blocco.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) motivo = motivo_di_sistema(errno);
-        if (n <= 0) break;
-        if (const int e = vmx::scrivi_tutto(out, std::string_view(blocco.data(), std::size_t(n))))
-            motivo = motivo_di_sistema(e);
-    }
+    if (const int e = out < 0 ? 0 : vmx::copia_dati(in, out)) motivo = motivo_di_sistema(e);
     ::close(in);
     if (out >= 0 && ::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
     return motivo;

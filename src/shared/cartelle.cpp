@@ -73,8 +73,8 @@ QString sottocartella_dati(const QString& nome_cercato) {
     // The folder's path as written while it still leads there; otherwise
     // where the held folder now is.
     struct stat ora {};
-    const bool stessa = ::stat(QFile::encodeName(base).constData(), &ora) == 0 &&
-                        ora.st_dev == dati->identita().st_dev && ora.st_ino == dati->identita().st_ino;
+    const bool stessa =
+        ::stat(QFile::encodeName(base).constData(), &ora) == 0 && vmx::stessa_voce(ora, dati->identita());
     const QString cartella =
         stessa ? QDir(base).absolutePath() : QFile::decodeName(vmx::percorso_attuale(*dati).c_str());
     if (cartella.isEmpty()) return {};
@@ -274,10 +274,6 @@ QList<QByteArray> file_tenuti() {
     return f;
 }
 
-bool stessa_identita(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // What the file `st` is, judged by the file itself (whatever its name):
 // empty for a regular file of its own. `finale` is its path, or empty when
 // it is known only by its folder's descriptor.
@@ -290,7 +286,7 @@ QString cosa_e_lo_stat(const struct stat& st, const QByteArray& finale) {
     for (const QByteArray& tenuto : file_tenuti()) {
         struct stat t;
         if (tenuto == finale || ::stat(tenuto.constData(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
-        if (!stessa_identita(t, st)) continue;
+        if (!vmx::stessa_voce(t, st)) continue;
         const QString cosa = cosa_e(tenuto);
         if (!cosa.isEmpty()) return "è lo stesso file di " + testo_percorso(tenuto) + ", che è " + cosa;
     }
@@ -309,7 +305,7 @@ QString cosa_e_il_file(const QByteArray& finale) {
 bool stessa_cartella(const struct stat& st, const QString& cartella) {
     struct stat c;
     const QByteArray r = reale(cartella);
-    return !r.isEmpty() && ::stat(r.constData(), &c) == 0 && stessa_identita(st, c);
+    return !r.isEmpty() && ::stat(r.constData(), &c) == 0 && vmx::stessa_voce(st, c);
 }
 
 } // namespace

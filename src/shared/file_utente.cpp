@@ -4,13 +4,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -36,10 +34,6 @@ bool con_proc() {
     return c;
 }
 
-QByteArray nome_proc(int fd) {
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
-
 // A name of this process that nobody can have put there in advance.
 QByteArray nome_nascosto(const char* prefisso) {
     unsigned char caso[6] = {};
@@ -49,10 +43,6 @@ QByteArray nome_nascosto(const char* prefisso) {
     return QByteArray(prefisso) + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
            QByteArray::number(contatore.fetch_add(1) + 1) + "-" +
            QByteArray(reinterpret_cast<const char*>(caso), sizeof caso).toHex();
-}
-
-bool stesso_file(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -142,7 +132,7 @@ ScritturaFile::ScritturaFile(const QString& nome) : nome_(nome) {
     // An unnamed file of the folder was made as a new file there is: its mode is a new file's.
     struct stat creato;
     if (modo_ < 0 && nella_cartella_ && ::fstat(fd_, &creato) == 0) modo_ = int(creato.st_mode & 07777);
-    if (con_proc()) provvisorio_ = QString::fromLatin1(nome_proc(fd_));
+    if (con_proc()) provvisorio_ = "/proc/self/fd/" + QString::number(fd_);
     pronta_ = true;
 }
 
@@ -198,15 +188,8 @@ bool ScritturaFile::sbaglio(const QString& motivo) {
 
 bool ScritturaFile::scrivi(const char* dati, qint64 n) {
     if (!pronta_ || fd_ < 0) return false;
-    while (n > 0) {
-        const ssize_t scritti = ::write(fd_, dati, size_t(std::min<qint64>(n, 1 << 20)));
-        if (scritti < 0) {
-            if (errno == EINTR) continue;
-            return sbaglio(motivo_di_sistema(errno));
-        }
-        dati += scritti;
-        n -= scritti;
-    }
+    if (const int e = vmx::scrivi_tutto(fd_, std::string_view(dati, std::size_t(n))))
+        return sbaglio(motivo_di_sistema(e));
     return true;
 }
 
@@ -234,24 +217,12 @@ bool ScritturaFile::porta_ancora_qui(const QByteArray& finale) const {
     if (finale.mid(barra + 1) != nome_finale_) return false;
     struct stat st;
     const QByteArray cartella = barra <= 0 ? QByteArray("/") : finale.left(barra);
-    return ::stat(cartella.constData(), &st) == 0 && stesso_file(st, cartella_.identita());
+    return ::stat(cartella.constData(), &st) == 0 && vmx::stessa_voce(st, cartella_.identita());
 }
 
 bool ScritturaFile::copia_nel_nascosto(int dest) {
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (off_t da = 0;;) {
-        const ssize_t letti = ::pread(fd_, buffer.data(), size_t(buffer.size()), da);
-        if (letti < 0 && errno == EINTR) continue;
-        if (letti < 0) return sbaglio(motivo_di_sistema(errno));
-        if (letti == 0) break;
-        for (ssize_t fatti = 0; fatti < letti;) {
-            const ssize_t n = ::write(dest, buffer.constData() + fatti, size_t(letti - fatti));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return sbaglio(motivo_di_sistema(errno));
-            fatti += n;
-        }
-        da += letti;
-    }
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return sbaglio(motivo_di_sistema(errno));
+    if (const int e = vmx::copia_dati(fd_, dest)) return sbaglio(motivo_di_sistema(e));
     return true;
 }
 
@@ -261,19 +232,16 @@ bool ScritturaFile::metti_nascosto() {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QByteArray n = nome_nascosto(".velmora-");
         if (nella_cartella_) {
-            if (::linkat(AT_FDCWD, nome_proc(fd_).constData(), cartella_.fd(), n.constData(),
-                         AT_SYMLINK_FOLLOW) != 0) {
-                if (errno == EEXIST) continue;
-                return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
+            if (const int e = vmx::dai_nome(fd_, cartella_.fd(), n.toStdString())) {
+                if (e == EEXIST) continue;
+                return sbaglio(motivo_di_sistema(e) + " (cartella " + cartella + ")");
             }
             nascosto_ = n;
             if (::fstat(fd_, &nascosto_id_) != 0) return sbaglio(motivo_di_sistema(errno));
             return true;
         }
         // A file replaced keeps its permissions: until it has them, nobody else may open the copy.
-        const int d = ::openat(cartella_.fd(), n.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                               modo_ >= 0 ? 0600 : 0666);
+        const int d = vmx::crea_file(cartella_.fd(), n.toStdString(), O_WRONLY, modo_ >= 0 ? 0600 : 0666);
         if (d < 0) {
             if (errno == EEXIST) continue;
             return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
@@ -300,7 +268,7 @@ QString ScritturaFile::metti_al_posto() {
         QStringLiteral("il file è stato sostituito da un altro subito dopo la scrittura");
     const auto nostro_qui = [&] {
         struct stat st;
-        return ::fstatat(c, bersaglio, &st, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(st, nascosto_id_);
+        return ::fstatat(c, bersaglio, &st, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(st, nascosto_id_);
     };
     for (int tentativo = 0; tentativo < 3; ++tentativo) {
         // The hidden file and what stands at the target are exchanged in one
@@ -335,7 +303,7 @@ QString ScritturaFile::metti_al_posto() {
             ::renameat2(c, bersaglio, c, nascosto, modo);
             struct stat ora;
             if (c_era && S_ISREG(vecchio.st_mode) &&
-                !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && stesso_file(ora, vecchio)))
+                !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(ora, vecchio)))
                 for (const std::string& n : vmx::nomi_del_file(c, vecchio))
                     if (::renameat2(c, n.c_str(), c, bersaglio, RENAME_EXCHANGE) == 0 ||
                         ::renameat2(c, n.c_str(), c, bersaglio, RENAME_NOREPLACE) == 0)
@@ -375,7 +343,7 @@ bool ScritturaFile::concludi() {
     // made: another may have put anything there, which is neither renamed nor removed.
     struct stat ora;
     if (vmx::tipo_voce(cartella_.fd(), nascosto_.toStdString(), &ora) != vmx::TipoVoce::Regolare ||
-        !stesso_file(ora, nascosto_id_))
+        !vmx::stessa_voce(ora, nascosto_id_))
         return sbaglio(
             QStringLiteral("il file scritto è stato spostato da altri prima di prendere il suo nome"));
     if (const QString motivo = metti_al_posto(); !motivo.isEmpty()) return sbaglio(motivo);
@@ -449,19 +417,14 @@ CartellaPrivata::CartellaPrivata() {
 }
 
 int CartellaPrivata::nuovo_file(const std::string& nome) const {
-    if (!vmx::nome_semplice(nome)) {
-        errno = EINVAL;
-        return -1;
-    }
-    return ::openat(cartella_.fd(), nome.c_str(),
-                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    return vmx::crea_file(cartella_.fd(), nome, O_RDWR, 0600);
 }
 
 CartellaPrivata::~CartellaPrivata() {
     if (!cartella_.aperta()) return;
     struct stat st;
     if (vmx::tipo_voce(madre_.fd(), nome_, &st) == vmx::TipoVoce::Cartella &&
-        stesso_file(st, cartella_.identita()))
+        vmx::stessa_voce(st, cartella_.identita()))
         vmx::rimuovi_albero(madre_.fd(), nome_);
 }
 
@@ -486,7 +449,7 @@ namespace {
 bool vuoto_qui(const vmx::Cartella& c, const FileFatto& fatto) {
     struct stat st;
     return c.aperta() && vmx::tipo_voce(c.fd(), fatto.nome, &st) == vmx::TipoVoce::Regolare &&
-           stesso_file(st, fatto.identita) && st.st_size == 0;
+           vmx::stessa_voce(st, fatto.identita) && st.st_size == 0;
 }
 } // namespace
 

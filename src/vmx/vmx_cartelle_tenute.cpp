@@ -62,6 +62,7 @@ bool riapri_se_sparita(Tenuta& t) {
     return true;
 }
 
+// Asked at every call through a held folder: no allocation.
 bool ha_risalita(std::string_view resto) {
     for (std::size_t i = 0; i <= resto.size();) {
         std::size_t fine = resto.find('/', i);
@@ -136,16 +137,8 @@ std::string percorso_normalizzato(std::string_view percorso) {
     }
     assoluto.append(percorso);
     std::string r;
-    for (std::size_t i = 0; i < assoluto.size();) {
-        std::size_t fine = assoluto.find('/', i);
-        if (fine == std::string::npos) fine = assoluto.size();
-        const std::string_view passo = std::string_view(assoluto).substr(i, fine - i);
-        if (!passo.empty() && passo != ".") {
-            r += '/';
-            r.append(passo);
-        }
-        i = fine + 1;
-    }
+    for (const std::string& passo : passi_del_percorso(assoluto))
+        r += '/' + passo;
     return r.empty() ? std::string("/") : r;
 }
 
@@ -242,11 +235,7 @@ int crea_percorso(const std::string& percorso) {
     int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int e = 0;
-    for (std::size_t i = 1; e == 0 && i < assoluto.size();) {
-        std::size_t fine = assoluto.find('/', i);
-        if (fine == std::string::npos) fine = assoluto.size();
-        const std::string passo = assoluto.substr(i, fine - i);
-        i = fine + 1;
+    for (const std::string& passo : passi_del_percorso(assoluto)) {
         int dopo = ::openat(fd, passo.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dopo < 0 && errno == ENOENT) {
             // Made here, then opened without following a link: a link put at
@@ -257,7 +246,10 @@ int crea_percorso(const std::string& percorso) {
             }
             dopo = ::openat(fd, passo.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         }
-        if (dopo < 0) e = errno == ELOOP ? ENOTDIR : errno;
+        if (dopo < 0) {
+            e = errno == ELOOP ? ENOTDIR : errno;
+            break;
+        }
         ::close(fd);
         fd = dopo;
     }

@@ -134,14 +134,7 @@ Cartella Cartella::lungo_percorso(const std::string& assoluto) {
         c.errore_ = EINVAL;
         return c;
     }
-    std::vector<std::string> passi;
-    for (std::size_t i = 0; i < assoluto.size();) {
-        std::size_t fine = assoluto.find('/', i);
-        if (fine == std::string::npos) fine = assoluto.size();
-        const std::string passo = assoluto.substr(i, fine - i);
-        if (!passo.empty() && passo != ".") passi.push_back(passo);
-        i = fine + 1;
-    }
+    const std::vector<std::string> passi = passi_del_percorso(assoluto);
     // Inside a folder held for the run, the steps start from it.
     std::size_t primo = 0;
     std::string resto;
@@ -246,6 +239,18 @@ void dividi_percorso(const std::string& percorso, std::string& cartella, std::st
     }
 }
 
+std::vector<std::string> passi_del_percorso(std::string_view percorso) {
+    std::vector<std::string> passi;
+    for (std::size_t i = 0; i < percorso.size();) {
+        std::size_t fine = percorso.find('/', i);
+        if (fine == std::string_view::npos) fine = percorso.size();
+        const std::string_view passo = percorso.substr(i, fine - i);
+        if (!passo.empty() && passo != ".") passi.emplace_back(passo);
+        i = fine + 1;
+    }
+    return passi;
+}
+
 EsitoLettura leggi_file_lavoro(const std::string& percorso, std::size_t massimo, std::string& testo) {
     std::string cartella, nome;
     dividi_percorso(percorso, cartella, nome);
@@ -323,31 +328,42 @@ bool sincronizza_cartella(int cartella_fd) {
     return ::fsync(cartella_fd) == 0;
 }
 
-int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
-                       struct stat* scritto) {
+namespace {
+// A small file written whole under a hidden name of this process and call
+// (one left by a crash is never reused), forced to the disk and only then
+// given its name: over what stands there, or never over anything.
+int scrivi_e_nomina(int cartella_fd, const std::string& nome, std::string_view dati, mode_t modo,
+                    bool sostituisce, struct stat* scritto) {
     if (!nome_semplice(nome)) return EINVAL;
-    // A name of this process and call: one left by a crash is never reused.
     static std::atomic<unsigned> contatore{0};
     const std::string provvisorio =
         "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
-    const int fd = ::openat(cartella_fd, provvisorio.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = crea_file(cartella_fd, provvisorio, O_WRONLY, modo);
     if (fd < 0) return errno;
-    int e = 0;
-    for (std::size_t fatti = 0; fatti < dati.size() && e == 0;) {
-        const ssize_t n = ::write(fd, dati.data() + fatti, dati.size() - fatti);
-        if (n < 0 && errno != EINTR) e = errno;
-        if (n > 0) fatti += std::size_t(n);
-    }
+    struct stat st {};
+    int e = ::fstat(fd, &st) == 0 ? scrivi_tutto(fd, dati) : errno;
     if (e == 0 && ::fsync(fd) != 0) e = errno;
-    if (e == 0 && scritto && ::fstat(fd, scritto) != 0) e = errno;
     if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0 && ::renameat(cartella_fd, provvisorio.c_str(), cartella_fd, nome.c_str()) != 0) e = errno;
+    if (e == 0 && sostituisce)
+        e = ::renameat(cartella_fd, provvisorio.c_str(), cartella_fd, nome.c_str()) == 0 ? 0 : errno;
+    else if (e == 0)
+        e = sposta_voce(cartella_fd, provvisorio, cartella_fd, nome, st);
     if (e != 0) {
-        ::unlinkat(cartella_fd, provvisorio.c_str(), 0);
+        if (st.st_ino != 0) togli_file(cartella_fd, provvisorio, st);
         return e;
     }
+    if (scritto) *scritto = st;
     return sincronizza_cartella(cartella_fd) ? 0 : errno;
+}
+} // namespace
+
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                       struct stat* scritto) {
+    return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto);
+}
+
+int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati) {
+    return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr);
 }
 
 // ------------------------------------------------------------ moving and removing what the program made
@@ -385,6 +401,21 @@ int scrivi_tutto(int fd, std::string_view dati) {
         if (n > 0) fatti += std::size_t(n);
     }
     return 0;
+}
+
+int copia_dati(int da, int a, bool* in_lettura) {
+    if (in_lettura) *in_lettura = false;
+    std::vector<char> blocco(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(da, blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            if (in_lettura) *in_lettura = true;
+            return errno;
+        }
+        if (n == 0) return 0;
+        if (const int e = scrivi_tutto(a, std::string_view(blocco.data(), std::size_t(n)))) return e;
+    }
 }
 
 namespace {

@@ -125,9 +125,14 @@ bool sincronizza_cartella(int cartella_fd);
 // the file written (its device and inode), to know it again later.
 int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
                        struct stat* scritto = nullptr);
+// The same for a file that does not exist yet, which only this account may
+// write (0644): given its name never over anything (EEXIST when taken).
+int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati);
 
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);
+// The steps of a path, in order, without the empty ones and "." (".." kept).
+std::vector<std::string> passi_del_percorso(std::string_view percorso);
 
 // ------------------------------------------------------------ moving and removing what the program made
 // A restore and a copy move files between the data folder and folders of
@@ -157,6 +162,9 @@ int crea_file(int cartella_fd, const std::string& nome, int flags = O_WRONLY, mo
 
 // Writes all of `dati` at the descriptor's position. 0, or the errno.
 int scrivi_tutto(int fd, std::string_view dati);
+// Copies what `da` holds from its position on to `a`'s position. 0, or the
+// errno of the failure; `in_lettura` tells whether reading `da` failed.
+int copia_dati(int da, int a, bool* in_lettura = nullptr);
 
 // Moves the entry `da` of one folder to the name `a` of another (or of the
 // same, on one disk) only when `da` is the very entry `attesa` and nothing
