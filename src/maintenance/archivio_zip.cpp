@@ -22,15 +22,12 @@
 #include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
-namespace {
-
-// Why a database could not be taken whole, in the user's words.
-QString perche_non_si_legge(std::int16_t stato) {
+QString motivo_stato_archivio(std::int16_t stato) {
     switch (stato) {
     case vmx::VMX_FILE_MANCANTE:
         return QStringLiteral("non c'è, o al suo posto non c'è un file regolare");
     case vmx::VMX_FILE_DANNEGGIATO:
-        return QStringLiteral("è danneggiato, o non è un archivio del programma");
+        return QStringLiteral("è danneggiato o non è un archivio del programma");
     case vmx::VMX_RECORD_BLOCCATO:
     case vmx::VMX_OCCUPATO:
     case vmx::VMX_IN_USO:
@@ -38,9 +35,11 @@ QString perche_non_si_legge(std::int16_t stato) {
     case vmx::VMX_ERRORE_DISCO:
         return QStringLiteral("il disco non lo legge");
     default:
-        return QStringLiteral("errore %1 degli archivi").arg(stato);
+        return QStringLiteral("errore n. %1").arg(stato);
     }
 }
+
+namespace {
 
 // One entry's bytes, taken when libzip first asks for them and let go when it
 // has read them: one database image in memory at a time.
@@ -66,7 +65,7 @@ struct SorgenteVoce {
             const std::int16_t st =
                 vmx::VmxIstantanea(QFile::encodeName(voce->percorso).toStdString(), immagine);
             if (st != vmx::VMX_OK) {
-                fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ, perche_non_si_legge(st));
+                fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ, motivo_stato_archivio(st));
                 return false;
             }
             dati = reinterpret_cast<const char*>(immagine.dati);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct VoceDaArchiviare {
 // What went wrong, as the zip component's message codes (the backup window's
 // table): 2 a file could not be opened, 3 read, 4 written; 11 cancelled;
 // 13 anything else.
+// Why the library could not read a database whole (its status), in the user's words.
+QString motivo_stato_archivio(std::int16_t stato);
+
 struct ErroreZip {
     int codice = 0;
     QString file; // the file concerned, when there is one

@@ -606,8 +606,7 @@ QString motivo_database(std::int16_t stato, int cartella_fd, const QString& nome
     const bool wal = fd >= 0 && ::pread(fd, b, 2, 18) == 2 && b[0] == 2 && b[1] == 2;
     if (fd >= 0) ::close(fd);
     if (wal) return "è in modalità WAL, che il programma non usa";
-    if (stato == vmx::VMX_FILE_DANNEGGIATO) return "è danneggiato o non è un archivio del programma";
-    return QStringLiteral("errore n. %1").arg(stato);
+    return motivo_stato_archivio(stato);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -161,7 +160,7 @@ TEST_F(Backup, UnBackupFallitoLasciaIlVecchioArchivioENessunTemporaneo) {
     QStringList messaggi;
     EXPECT_EQ(backup("Tutto", true, &messaggi), 3);
     EXPECT_EQ(messaggi, QStringList{"Non è possibile leggere il file " + cartella_dati +
-                                    "00501.ISD: è danneggiato, o non è un archivio del programma"});
+                                    "00501.ISD: è danneggiato o non è un archivio del programma"});
     EXPECT_EQ(leggi_tutto(zip), vecchio);
     EXPECT_EQ(QDir(destinazione.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tutto.zip"});
 }
