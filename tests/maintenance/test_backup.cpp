@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -26,6 +25,7 @@
 #include "masterizzatore.h"
 #include "nomi_riservati_prova.h"
 #include "registro_condomini.h"
+#include "runtime_proprio.h"
 
 namespace {
 
@@ -219,20 +219,11 @@ TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     QStringList messaggi;
     AvanzamentoBackup a;
     // The volumes are made in a folder of this account's alone, never in the
-    // data folder; it goes with them, the backup cancelled or not. A runtime
-    // folder of this test's own, so that tests running beside it do not move
-    // its entries.
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const QByteArray runtime_prima = qgetenv("XDG_RUNTIME_DIR");
-    const bool runtime_impostato = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto ripristina_runtime = qScopeGuard([&] {
-        if (runtime_impostato) qputenv("XDG_RUNTIME_DIR", runtime_prima);
-        else qunsetenv("XDG_RUNTIME_DIR");
-    });
+    // data folder; it goes with them, the backup cancelled or not.
+    const RuntimeProprio runtime;
+    ASSERT_TRUE(runtime.pronto());
     const QDir privata(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    ASSERT_EQ(privata.canonicalPath(), QDir(runtime.path()).canonicalPath());
+    ASSERT_EQ(privata.canonicalPath(), QDir(runtime.percorso()).canonicalPath());
     const auto voci = [](const QDir& d) {
         return d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };

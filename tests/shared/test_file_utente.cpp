@@ -25,6 +25,7 @@
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
 #include "postazione_prova.h"
+#include "runtime_proprio.h"
 #include "utente.h"
 #include "vmx_file_lavoro.h"
 
@@ -360,6 +361,9 @@ TEST_F(ScritturaContesa, UnSalvataggioInterrottoNonLasciaNulla) {
 // gone with everything in it (a library's leftovers too) at the end; one that
 // a process killed at work left behind goes when the next one is made.
 TEST(CartellaPrivata, SoloDiQuestoUtenteEVaViaIntera) {
+    // The leftover this test makes must stand until its own next folder clears it.
+    const RuntimeProprio runtime;
+    ASSERT_TRUE(runtime.pronto());
     QString percorso;
     {
         const CartellaPrivata c;
