@@ -67,7 +67,7 @@ QString non_del_ripristino(const struct stat& st, bool cartella) {
 // A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
     static const QRegularExpression re(
-        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+\\.tmp$"));
+        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
 }
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <atomic>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,13 +42,12 @@ void togli_copia(const vmx::Cartella& cartella, Copia& copia) {
 int file_nuovo(const vmx::Cartella& cartella, const std::string& nome, std::string& provvisorio) {
     provvisorio.clear();
     int fd = vmx::crea_senza_nome(cartella.fd());
-    static std::atomic<unsigned> contatore{0};
-    for (int i = 0; fd < 0 && i < 100; ++i) {
-        provvisorio =
-            "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
-        fd = vmx::crea_file(cartella.fd(), provvisorio, O_RDWR);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    if (fd >= 0) return fd;
+    errno = vmx::con_nome_di_lavoro("." + nome + ".", ".tmp", [&](const std::string& n) {
+        fd = vmx::crea_file(cartella.fd(), n, O_RDWR);
+        if (fd >= 0) provvisorio = n;
+        return fd < 0 ? errno : 0;
+    });
     return fd;
 }
 

@@ -350,6 +350,11 @@ FileNominato giudica_file(const QString& percorso) {
         f.motivo = QStringLiteral("è il nome di una cartella");
         return f;
     }
+    // Another account's link on the way is not followed (file_utente.h).
+    if (const QString collegamento = collegamento_non_seguito(percorso); !collegamento.isEmpty()) {
+        f.motivo = collegamento;
+        return f;
+    }
     QString cosa = cosa_e(f.finale);
     if (!cosa.isEmpty()) cosa = "è " + cosa;
     if (cosa.isEmpty()) cosa = cosa_e_il_file(f.finale);

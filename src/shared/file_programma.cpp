@@ -59,3 +59,9 @@ void rimuovi_file_programma(const QString& percorso, const struct stat& scritto)
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo) {
     return "Non è possibile scrivere il file " + QDir::toNativeSeparators(percorso) + ": " + motivo;
 }
+
+void togli_file_lasciati_in(const QString& cartella) {
+    if (cartella.isEmpty()) return;
+    const vmx::Cartella c(QFile::encodeName(cartella).toStdString());
+    if (c.aperta()) vmx::togli_file_lasciati(c.fd());
+}

@@ -22,3 +22,8 @@ void rimuovi_file_programma(const QString& percorso, const struct stat& scritto)
 
 // The message that says which of the program's own files was not written, and why.
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo);
+
+// Removes what processes of the program killed at work left in the folder
+// under hidden names of their own (vmx::togli_file_lasciati): the folder
+// reached through the one held open, its own last step not followed.
+void togli_file_lasciati_in(const QString& cartella);

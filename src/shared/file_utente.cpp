@@ -1,6 +1,7 @@
 #include "file_utente.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -10,8 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mman.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -21,11 +22,9 @@
 #include "cartelle.h"
 
 bool scrittura_in_memoria = false;
-void (*pausa_dopo_il_nome_nascosto)() = nullptr;
+void (*passo_salvataggio)(PassoSalvataggio) = nullptr;
 
 namespace {
-
-std::atomic<int> contatore{0};
 
 // A writer given a name reaches the unnamed file through the kernel's name
 // of the descriptor, whatever the folder's entries become meanwhile.
@@ -36,16 +35,49 @@ bool con_proc() {
 
 // A name of this process that nobody can have put there in advance.
 QByteArray nome_nascosto(const char* prefisso) {
-    unsigned char caso[6] = {};
-    if (::getrandom(caso, sizeof caso, 0) != ssize_t(sizeof caso))
-        for (unsigned char& c : caso)
-            c = static_cast<unsigned char>(std::rand());
-    return QByteArray(prefisso) + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
-           QByteArray::number(contatore.fetch_add(1) + 1) + "-" +
-           QByteArray(reinterpret_cast<const char*>(caso), sizeof caso).toHex();
+    return QByteArray::fromStdString(vmx::nome_di_lavoro(prefisso));
+}
+
+void passo(PassoSalvataggio p) {
+    if (passo_salvataggio) passo_salvataggio(p);
+}
+
+// An account by its name, or by its number when it has none.
+QString utente_di(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->pw_name)
+        return "dell'utente " + QString::fromLocal8Bit(trovato->pw_name);
+    return "dell'utente n. " + QString::number(uid);
+}
+
+QString testo_collegamento_altrui(const vmx::CollegamentoAltrui& a) {
+    const QByteArray collegamento = QByteArray::fromStdString(a.percorso);
+    QByteArray dove = QByteArray::fromStdString(a.destinazione);
+    if (!dove.startsWith('/')) dove = collegamento.left(collegamento.lastIndexOf('/') + 1) + dove;
+    return "passa per il collegamento " + testo_percorso(collegamento) + " " + utente_di(a.proprietario) +
+           ", che porta a " + testo_percorso(dove) +
+           ": il programma non segue il collegamento di un altro utente in una cartella dove altri possono "
+           "scrivere";
 }
 
 } // namespace
+
+vmx::PercorsoRaggiunto raggiungi_file_utente(const QString& percorso, QString* collegamento) {
+    const QString assoluto = QDir::isAbsolutePath(percorso) ? percorso : QDir::currentPath() + "/" + percorso;
+    vmx::PercorsoRaggiunto r = vmx::raggiungi_percorso(QFile::encodeName(assoluto).toStdString());
+    if (collegamento)
+        *collegamento =
+            r.errore == EPERM && !r.altrui.percorso.empty() ? testo_collegamento_altrui(r.altrui) : QString();
+    return r;
+}
+
+QString collegamento_non_seguito(const QString& percorso) {
+    QString motivo;
+    raggiungi_file_utente(percorso, &motivo);
+    return motivo;
+}
 
 QString motivo_di_sistema(int errore) {
     switch (errore) {
@@ -80,6 +112,8 @@ QString motivo_di_sistema(int errore) {
         return QStringLiteral("il file è in uso");
     case EEXIST:
         return QStringLiteral("esiste già un file con quel nome");
+    case vmx::NOMI_DI_LAVORO_PRESI:
+        return QStringLiteral("nessun nome libero per un file di lavoro (ogni nome provato era già preso)");
     default:
         return QStringLiteral("errore del sistema n. %1").arg(errore);
     }
@@ -136,25 +170,36 @@ ScritturaFile::ScritturaFile(const QString& nome) : nome_(nome) {
     pronta_ = true;
 }
 
-bool ScritturaFile::apri_cartella() {
-    // The folder as resolved holds no link: one met on the way was put there since.
-    cartella_ = vmx::Cartella::lungo_percorso(percorso_cartella_.toStdString());
-    if (cartella_.aperta()) return true;
+QString ScritturaFile::raggiungi(vmx::PercorsoRaggiunto& r) const {
+    QString collegamento;
+    r = raggiungi_file_utente(nome_, &collegamento);
+    if (!collegamento.isEmpty()) return collegamento;
     const QString cartella = testo_percorso(percorso_cartella_);
-    switch (cartella_.errore()) {
+    switch (r.errore) {
+    case 0:
+        break;
     case ENOENT:
-        motivo_ = "la cartella " + cartella + " non esiste";
-        break;
+        return "la cartella " + cartella + " non esiste";
     case ENOTDIR:
-        motivo_ = cartella + " non è una cartella";
-        break;
-    case ELOOP:
-        motivo_ = "il percorso è cambiato mentre il file veniva scritto (cartella " + cartella + ")";
-        break;
+        return cartella + " non è una cartella";
     default:
-        motivo_ = motivo_di_sistema(cartella_.errore()) + " (cartella " + cartella + ")";
+        return motivo_di_sistema(r.errore) + " (cartella " + cartella + ")";
     }
-    return false;
+    // The name was judged by the file it ends at: the folder reached, every
+    // link on the way judged, must be that very one.
+    struct stat st;
+    if (QByteArray::fromStdString(r.nome) != nome_finale_ ||
+        ::stat(percorso_cartella_.constData(), &st) != 0 || !vmx::stessa_voce(st, r.cartella.identita()))
+        return QStringLiteral("il percorso è cambiato mentre il file veniva scritto");
+    return {};
+}
+
+bool ScritturaFile::apri_cartella() {
+    vmx::PercorsoRaggiunto r;
+    motivo_ = raggiungi(r);
+    if (!motivo_.isEmpty()) return false;
+    cartella_ = std::move(r.cartella);
+    return true;
 }
 
 ScritturaFile::~ScritturaFile() {
@@ -228,36 +273,32 @@ bool ScritturaFile::copia_nel_nascosto(int dest) {
 
 bool ScritturaFile::metti_nascosto() {
     const QString cartella = testo_percorso(percorso_cartella_);
+    bool fatto = true;
     // A name already taken (by anything at all) is passed over, never opened.
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QByteArray n = nome_nascosto(".velmora-");
+    const int e = vmx::con_nome_di_lavoro(".velmora-", "", [&](const std::string& n) {
         if (nella_cartella_) {
-            if (const int e = vmx::dai_nome(fd_, cartella_.fd(), n.toStdString())) {
-                if (e == EEXIST) continue;
-                return sbaglio(motivo_di_sistema(e) + " (cartella " + cartella + ")");
-            }
-            nascosto_ = n;
-            if (::fstat(fd_, &nascosto_id_) != 0) return sbaglio(motivo_di_sistema(errno));
-            return true;
+            if (const int preso = vmx::dai_nome(fd_, cartella_.fd(), n)) return preso;
+            nascosto_ = QByteArray::fromStdString(n);
+            if (::fstat(fd_, &nascosto_id_) != 0) fatto = sbaglio(motivo_di_sistema(errno));
+            return 0;
         }
         // A file replaced keeps its permissions: until it has them, nobody else may open the copy.
-        const int d = vmx::crea_file(cartella_.fd(), n.toStdString(), O_WRONLY, modo_ >= 0 ? 0600 : 0666);
-        if (d < 0) {
-            if (errno == EEXIST) continue;
-            return sbaglio(motivo_di_sistema(errno) + " (cartella " + cartella + ")");
-        }
-        nascosto_ = n;
+        const int d = vmx::crea_file(cartella_.fd(), n, O_WRONLY, modo_ >= 0 ? 0600 : 0666);
+        if (d < 0) return errno;
+        nascosto_ = QByteArray::fromStdString(n);
         bool ok = ::fstat(d, &nascosto_id_) == 0;
         if (!ok) sbaglio(motivo_di_sistema(errno));
         ok = ok && copia_nel_nascosto(d);
         if (ok && ((modo_ >= 0 && ::fchmod(d, mode_t(modo_)) != 0) || ::fsync(d) != 0))
             ok = sbaglio(motivo_di_sistema(errno));
-        const int e = errno;
+        const int errore = errno;
         if (::close(d) != 0 && ok) ok = sbaglio(motivo_di_sistema(errno));
-        errno = e;
-        return ok;
-    }
-    return sbaglio("nessun nome libero per il file di lavoro (cartella " + cartella + ")");
+        errno = errore;
+        fatto = ok;
+        return 0;
+    });
+    if (e != 0) return sbaglio(motivo_di_sistema(e) + " (cartella " + cartella + ")");
+    return fatto;
 }
 
 QString ScritturaFile::metti_al_posto() {
@@ -280,6 +321,7 @@ QString ScritturaFile::metti_al_posto() {
         // A folder is never replaced (a rename over it would refuse as well).
         if (c_era && S_ISDIR(vecchio.st_mode)) return QStringLiteral("è una cartella");
         const unsigned modo = c_era ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        passo(PassoSalvataggio::PrimaDelloScambio);
         if (::renameat2(c, nascosto, c, bersaglio, modo) != 0) {
             const int e = errno;
             if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
@@ -310,6 +352,18 @@ QString ScritturaFile::metti_al_posto() {
                         break;
             return sostituito;
         }
+        // What came back to the hidden name must be the file examined: any
+        // other entry another put at the target in the last instant (a
+        // folder of the user's) goes back to the target's name, never left
+        // under a hidden one, and the save is refused.
+        struct stat tornato;
+        if (c_era && ::fstatat(c, nascosto, &tornato, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !vmx::stessa_voce(tornato, vecchio)) {
+            ::renameat2(c, nascosto, c, bersaglio, RENAME_EXCHANGE);
+            return QStringLiteral("il file è stato sostituito da altri mentre veniva salvato: il salvataggio "
+                                  "è annullato e quanto stava al suo posto è rimesso com'era");
+        }
+        passo(PassoSalvataggio::DopoLoScambio);
         // The older file, now at the hidden name, goes as a rename over it
         // would have taken it: only that very file, from wherever another
         // moved it meanwhile (never a folder, nothing else).
@@ -332,13 +386,18 @@ bool ScritturaFile::concludi() {
     // folder held open, known by its identity, not by a path's text.
     const FileNominato adesso = giudica_file(nome_);
     if (!adesso.motivo.isEmpty()) return sbaglio(adesso.motivo);
-    if (!porta_ancora_qui(adesso.finale))
+    vmx::PercorsoRaggiunto raggiunto;
+    if (const QString motivo = raggiungi(raggiunto); !motivo.isEmpty()) return sbaglio(motivo);
+    if (!porta_ancora_qui(adesso.finale) ||
+        !vmx::stessa_voce(raggiunto.cartella.identita(), cartella_.identita()))
         return sbaglio(QStringLiteral("il percorso è cambiato mentre il file veniva scritto"));
     if (const QString motivo = giudica_in_cartella(cartella_.fd(), nome_finale_, percorso_cartella_);
         !motivo.isEmpty())
         return sbaglio(motivo);
+    // What an earlier save killed at work left here goes first.
+    vmx::togli_file_lasciati(cartella_.fd());
     if (!metti_nascosto()) return false;
-    if (pausa_dopo_il_nome_nascosto) pausa_dopo_il_nome_nascosto();
+    passo(PassoSalvataggio::NomeNascosto);
     // Renamed over the target only while the hidden name is still the file
     // made: another may have put anything there, which is neither renamed nor removed.
     struct stat ora;
@@ -370,12 +429,8 @@ void togli_cartelle_lasciate(const vmx::Cartella& madre) {
     std::vector<std::string> voci, lasciate;
     vmx::voci_cartella(madre.fd(), voci);
     for (const std::string& v : voci) {
-        const QList<QByteArray> parti = QByteArray::fromStdString(v).split('-');
-        bool numero = false;
-        const long pid = parti.size() == 4 && parti[0] == "velmora" ? parti[1].toLong(&numero) : 0;
-        if (numero && pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0 &&
-            errno == ESRCH)
-            lasciate.push_back(v);
+        const pid_t pid = vmx::processo_del_nome(v, "velmora-", "");
+        if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) lasciate.push_back(v);
     }
     for (const std::string& n : lasciate) {
         struct stat st;

@@ -10,6 +10,11 @@
 // A file the user names is judged first (giudica_file): the file the name
 // ends at is resolved once, the system's way, and that very file is written,
 // through its folder held open; a file the program keeps is never written.
+// A link on the way, or at the name, is followed only when it is this
+// account's or root's, or stands in a folder no other account can write:
+// another account's, in a folder it can write, could lead into a private
+// folder of the user's that it cannot reach itself (a dangling one would
+// have a new file made there), and is refused, naming it.
 //
 // Others may write the folder too (a shared folder, a key): its path may be
 // turned into a link, and its entries renamed, between one step and the
@@ -27,8 +32,11 @@
 // removes nothing in the folder but its own file and the older file it
 // replaced, each checked by device and inode right before; a process killed
 // before the end leaves nothing behind (an unnamed file goes with it), but
-// for the instant between the hidden name and the exchange (and, the file
-// kept in memory, the copy).
+// between the hidden name and the removal of the older file (and, the file
+// kept in memory, the copy): such a file of an ended process goes at a later
+// save into that folder (vmx::togli_file_lasciati). When what the exchange
+// brings back is not the file examined (another put an entry of the user's
+// at the target in the last instant), it is exchanged back and the save refused.
 
 #include <QByteArray>
 #include <QString>
@@ -76,6 +84,7 @@ public:
 private:
     bool sbaglio(const QString& motivo);
     bool apri_cartella();
+    QString raggiungi(vmx::PercorsoRaggiunto& r) const;
     bool metti_nascosto();
     bool copia_nel_nascosto(int dest);
     QString metti_al_posto();
@@ -95,15 +104,26 @@ private:
 // Tests: every new file kept in memory until the end and copied into a
 // hidden file made new, as on a file system without unnamed files.
 extern bool scrittura_in_memoria;
-// Tests: called once the new file has its hidden name, before it takes the
-// target's (as a busy machine would pause there), so that a race meets that moment.
-extern void (*pausa_dopo_il_nome_nascosto)();
+// Tests: called at each step of a save where another's move, or a kill,
+// meets it (as a busy machine would pause there): once the new file has its
+// hidden name; once the target has been examined, right before the exchange;
+// right after the exchange, the older file at the hidden name.
+enum class PassoSalvataggio { NomeNascosto, PrimaDelloScambio, DopoLoScambio };
+extern void (*passo_salvataggio)(PassoSalvataggio passo);
 
 // The text of a system error number, in Italian ("il disco è pieno" …).
 QString motivo_di_sistema(int errore);
 // Why the file open at `fd` (in the folder `cartella_fd`, -1 for none) was
 // cut short: its disk full, or the size a file may have reached; empty otherwise.
 QString motivo_file_corto(int fd, int cartella_fd);
+
+// A file the user names (to write or to read) reached as the system would
+// reach it, every link on the way followed only when
+// vmx::collegamento_da_seguire allows it; for one that does not,
+// `collegamento` says which (naming the link, its owner and where it leads).
+vmx::PercorsoRaggiunto raggiungi_file_utente(const QString& percorso, QString* collegamento);
+// That refusal alone; empty when every link on the way may be followed.
+QString collegamento_non_seguito(const QString& percorso);
 
 // The whole data as the file the user named; false with the reason.
 bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo = nullptr);

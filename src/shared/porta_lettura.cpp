@@ -80,30 +80,36 @@ FileDaLeggere::FileDaLeggere(const QString& percorso, GenereFile genere)
     }
     const QByteArray nome = QFile::encodeName(percorso);
     // The file the name leads to, reached without being opened: a device
-    // never sees an open, a FIFO is never waited on.
-    const int via = ::open(nome.constData(), O_PATH | O_CLOEXEC);
-    if (via < 0) {
-        rifiuta(motivo_non_aperto(nome, errno));
+    // never sees an open, a FIFO is never waited on; another account's link
+    // on the way is not followed.
+    QString collegamento;
+    vmx::PercorsoRaggiunto raggiunto = raggiungi_file_utente(percorso, &collegamento);
+    if (!collegamento.isEmpty()) {
+        rifiuta(collegamento);
         return;
     }
+    if (raggiunto.errore != 0 || raggiunto.voce < 0) {
+        rifiuta(motivo_non_aperto(nome, raggiunto.errore != 0 ? raggiunto.errore : ENOENT));
+        return;
+    }
+    const int via = raggiunto.voce;
     struct stat st {};
     if (::fstat(via, &st) != 0) {
         rifiuta("non è leggibile: " + motivo_di_sistema(errno));
-        ::close(via);
         return;
     }
     if (!S_ISREG(st.st_mode)) {
         rifiuta(natura_letta(nome, st));
-        ::close(via);
         return;
     }
     // That very file opened for reading, whatever the name leads to by now;
     // still without waiting, should it have become something else after all.
     const int modi = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(("/proc/self/fd/" + QByteArray::number(via)).constData(), modi);
-    if (fd < 0 && errno == ENOENT) fd = ::open(nome.constData(), modi); // no /proc: by name again
+    // No /proc: by its name in the folder reached, never through a link.
+    if (fd < 0 && errno == ENOENT)
+        fd = ::openat(raggiunto.cartella.fd(), raggiunto.nome.c_str(), modi | O_NOFOLLOW);
     const int errore = errno;
-    ::close(via);
     if (fd < 0) {
         rifiuta(motivo_non_aperto(nome, errore));
         return;

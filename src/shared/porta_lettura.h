@@ -6,8 +6,11 @@
 // out of memory: the name is first reached without opening what it leads to
 // (a device is never opened, a FIFO never waited on), the file is used only
 // when the descriptor opened is a regular file, and it is read up to a size
-// of its kind. A link the user chose is followed: what counts is the file it
-// leads to. A refusal says, in Italian, what the file is.
+// of its kind. A link the user chose is followed (what counts is the file it
+// leads to) when it is this account's or root's, or stands in a folder no
+// other account can write: another's, which could steer the read into a
+// private file of the user's, is refused, naming it, its owner and where it
+// leads (file_utente.h). A refusal says, in Italian, what the file is.
 
 #include <QByteArray>
 #include <QString>

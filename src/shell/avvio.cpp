@@ -138,8 +138,10 @@ QString leggi_versione_windows() {
 }
 
 void crea_cartelle() {
+    // What a write killed at work left there (file_programma.h) goes too.
+    togli_file_lasciati_in(cartella_dati);
     for (const char* c : {"Temp", "Immagini", "Verbali"})
-        sottocartella_dati(c);
+        togli_file_lasciati_in(sottocartella_dati(c));
 }
 
 void copia_impostazioni_stampa() {

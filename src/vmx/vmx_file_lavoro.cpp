@@ -4,10 +4,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/random.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -329,17 +336,21 @@ bool sincronizza_cartella(int cartella_fd) {
 }
 
 namespace {
-// A small file written whole under a hidden name of this process and call
-// (one left by a crash is never reused), forced to the disk and only then
-// given its name: over what stands there, or never over anything.
+// A small file written whole under a hidden name nobody can have taken in
+// advance (one left by a crash is never reused), forced to the disk and only
+// then given its name: over what stands there, or never over anything.
 int scrivi_e_nomina(int cartella_fd, const std::string& nome, std::string_view dati, mode_t modo,
                     bool sostituisce, struct stat* scritto) {
     if (!nome_semplice(nome)) return EINVAL;
-    static std::atomic<unsigned> contatore{0};
-    const std::string provvisorio =
-        "." + nome + "." + std::to_string(::getpid()) + "-" + std::to_string(++contatore) + ".tmp";
-    const int fd = crea_file(cartella_fd, provvisorio, O_WRONLY, modo);
-    if (fd < 0) return errno;
+    std::string provvisorio;
+    int fd = -1;
+    if (const int e = con_nome_di_lavoro("." + nome + ".", ".tmp", [&](const std::string& n) {
+            fd = crea_file(cartella_fd, n, O_WRONLY, modo);
+            if (fd < 0) return errno;
+            provvisorio = n;
+            return 0;
+        }))
+        return e;
     struct stat st {};
     int e = ::fstat(fd, &st) == 0 ? scrivi_tutto(fd, dati) : errno;
     if (e == 0 && ::fsync(fd) != 0) e = errno;
@@ -364,6 +375,103 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
 
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati) {
     return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr);
+}
+
+// ------------------------------------------------------------ names the program picks for itself
+
+void (*caso_dei_nomi)(unsigned char* byte, std::size_t n) = nullptr;
+
+namespace {
+std::atomic<unsigned long> nomi_fatti{0};
+
+bool caso(unsigned char* byte, std::size_t n) {
+    if (caso_dei_nomi) {
+        caso_dei_nomi(byte, n);
+        return true;
+    }
+    for (std::size_t fatti = 0; fatti < n;) {
+        const ssize_t k = ::getrandom(byte + fatti, n - fatti, 0);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        fatti += std::size_t(k);
+    }
+    return true;
+}
+
+// "<pid>-<n>-<12 hex>": the process's number, 0 otherwise.
+pid_t processo_della_parte(std::string_view parte) {
+    std::size_t i = 0;
+    long pid = 0;
+    for (; i < parte.size() && i < 10 && parte[i] >= '0' && parte[i] <= '9'; ++i)
+        pid = pid * 10 + (parte[i] - '0');
+    if (i == 0 || i >= parte.size() || parte[i] != '-') return 0;
+    std::size_t j = ++i;
+    for (; j < parte.size() && parte[j] >= '0' && parte[j] <= '9'; ++j) {
+    }
+    if (j == i || j >= parte.size() || parte[j] != '-') return 0;
+    const std::string_view caso = parte.substr(j + 1);
+    if (caso.size() != 12) return 0;
+    for (const char c : caso)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    return pid_t(pid);
+}
+} // namespace
+
+std::string nome_di_lavoro(std::string_view prima, std::string_view dopo) {
+    unsigned char byte[6];
+    if (!caso(byte, sizeof byte)) return {};
+    static constexpr char cifre[] = "0123456789abcdef";
+    std::string n(prima);
+    n += std::to_string(::getpid()) + "-" + std::to_string(++nomi_fatti) + "-";
+    for (const unsigned char c : byte) {
+        n += cifre[c >> 4];
+        n += cifre[c & 15];
+    }
+    n += dopo;
+    return n;
+}
+
+int con_nome_di_lavoro(std::string_view prima, std::string_view dopo,
+                       const std::function<int(const std::string&)>& fai) {
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const std::string n = nome_di_lavoro(prima, dopo);
+        if (n.empty()) return errno ? errno : EIO;
+        if (const int e = fai(n); e != EEXIST) return e;
+    }
+    return NOMI_DI_LAVORO_PRESI;
+}
+
+pid_t processo_del_nome(std::string_view nome, std::string_view prima, std::string_view dopo) {
+    if (!nome.ends_with(dopo)) return 0;
+    nome.remove_suffix(dopo.size());
+    if (prima.empty()) {
+        const std::size_t punto = nome.rfind('.');
+        if (!nome.starts_with('.') || punto == std::string_view::npos || punto < 2) return 0;
+        nome.remove_prefix(punto + 1);
+    } else {
+        if (!nome.starts_with(prima)) return 0;
+        nome.remove_prefix(prima.size());
+    }
+    return processo_della_parte(nome);
+}
+
+int togli_file_lasciati(int cartella_fd) {
+    std::vector<std::string> voci;
+    if (!voci_cartella(cartella_fd, voci)) return 0;
+    int tolti = 0;
+    const std::time_t ora = std::time(nullptr);
+    for (const std::string& v : voci) {
+        pid_t pid = processo_del_nome(v, ".velmora-", "");
+        if (pid == 0) pid = processo_del_nome(v, "", ".tmp");
+        // A process of another account answers EPERM: still running.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (tipo_voce(cartella_fd, v, &st) != TipoVoce::Regolare || di_altri(st) || st.st_nlink != 1 ||
+            ora - st.st_mtime < LASCIATO_DA_SECONDI)
+            continue;
+        if (togli_file(cartella_fd, v, st) == 0) ++tolti;
+    }
+    return tolti;
 }
 
 // ------------------------------------------------------------ moving and removing what the program made
@@ -472,6 +580,155 @@ int dai_nome(int fd, int cartella_fd, const std::string& nome) {
 
 std::string percorso_per_fd(int cartella_fd, const std::string& nome) {
     return "/proc/self/fd/" + std::to_string(cartella_fd) + "/" + nome;
+}
+
+} // namespace vmx
+
+// ---- A path a user names, every link on the way judged
+namespace vmx {
+
+bool collegamento_da_seguire(const struct stat& link, const struct stat& cartella) {
+    const auto nostro = [](const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; };
+    return nostro(link) || (nostro(cartella) && !scrivibile_da_altri(cartella));
+}
+
+PercorsoRaggiunto::~PercorsoRaggiunto() {
+    if (voce >= 0) ::close(voce);
+}
+
+PercorsoRaggiunto::PercorsoRaggiunto(PercorsoRaggiunto&& altro) noexcept
+    : cartella(std::move(altro.cartella)), nome(std::move(altro.nome)), voce(altro.voce),
+      errore(altro.errore), altrui(std::move(altro.altrui)) {
+    altro.voce = -1;
+}
+
+PercorsoRaggiunto& PercorsoRaggiunto::operator=(PercorsoRaggiunto&& altro) noexcept {
+    if (this != &altro) {
+        if (voce >= 0) ::close(voce);
+        cartella = std::move(altro.cartella);
+        nome = std::move(altro.nome);
+        voce = altro.voce;
+        errore = altro.errore;
+        altrui = std::move(altro.altrui);
+        altro.voce = -1;
+    }
+    return *this;
+}
+
+namespace {
+bool nel_sistema(int fd) {
+    struct statfs s {};
+    return ::fstatfs(fd, &s) == 0 && s.f_type == PROC_SUPER_MAGIC;
+}
+
+// What the link opened at `fd` holds; with `fd` a folder's, "/proc/self/fd/N": where it stands.
+std::string testo_collegamento(int fd, const char* nome = "") {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlinkat(fd, nome, buf, sizeof buf);
+    return n > 0 && std::size_t(n) < sizeof buf ? std::string(buf, std::size_t(n)) : std::string();
+}
+
+std::string dentro(int cartella_fd, const std::string& nome) {
+    const std::string c =
+        testo_collegamento(AT_FDCWD, ("/proc/self/fd/" + std::to_string(cartella_fd)).c_str());
+    return c.empty() || c.ends_with('/') ? c + nome : c + "/" + nome;
+}
+} // namespace
+
+PercorsoRaggiunto raggiungi_percorso(const std::string& percorso) {
+    PercorsoRaggiunto r;
+    const bool assoluto = percorso.starts_with('/');
+    std::string resto;
+    const CartellaTenuta t = assoluto ? cartella_di_percorso(percorso, resto) : nullptr;
+    const auto passi_iniziali = passi_del_percorso(t ? resto : percorso);
+    std::deque<std::string> passi(passi_iniziali.begin(), passi_iniziali.end());
+    // A name ending with "/" or naming the start itself ends at a folder.
+    if (passi.empty() || percorso.ends_with('/')) passi.push_back(".");
+    const int modi = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    int fd = t ? ::openat(t->fd(), ".", modi) : ::open(assoluto ? "/" : ".", modi);
+    int salti = 0;
+    while (fd >= 0 && !passi.empty()) {
+        const std::string passo = std::move(passi.front());
+        passi.pop_front();
+        const bool ultimo = passi.empty();
+        const int voce = ::openat(fd, passo.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (voce < 0 || ::fstat(voce, &st) != 0) {
+            const int e = errno;
+            if (voce >= 0) ::close(voce);
+            // Nothing at the last step: a file a write would make.
+            if (ultimo && e == ENOENT && passo != "..")
+                r.nome = passo;
+            else
+                r.errore = e;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (ultimo) {
+                r.nome = passo;
+                r.voce = voce;
+                break;
+            }
+            ::close(fd);
+            fd = voce;
+            continue;
+        }
+        const std::string destinazione = testo_collegamento(voce);
+        ::close(voce);
+        struct stat cartella {};
+        const bool del_sistema = nel_sistema(fd);
+        if (!del_sistema && (::fstat(fd, &cartella) != 0 || !collegamento_da_seguire(st, cartella))) {
+            r.errore = EPERM;
+            r.altrui = {dentro(fd, passo), destinazione, st.st_uid};
+            break;
+        }
+        if (++salti > 40) {
+            r.errore = ELOOP;
+            break;
+        }
+        if (del_sistema) {
+            // The system's own links (a process's descriptors) lead where
+            // only the system knows: it follows them itself.
+            const int dopo = ::openat(fd, passo.c_str(), O_PATH | O_CLOEXEC);
+            if (dopo < 0) {
+                r.errore = errno;
+                break;
+            }
+            if (ultimo) {
+                r.nome = passo;
+                r.voce = dopo;
+                break;
+            }
+            ::close(fd);
+            fd = dopo;
+            continue;
+        }
+        if (destinazione.empty()) {
+            r.errore = ENOENT;
+            break;
+        }
+        // The target's steps come first; an absolute one from "/" again.
+        const auto oltre = passi_del_percorso(destinazione);
+        passi.insert(passi.begin(), oltre.begin(), oltre.end());
+        if (passi.empty()) passi.push_back(".");
+        if (destinazione.front() == '/') {
+            ::close(fd);
+            fd = ::open("/", modi);
+        }
+    }
+    if (fd < 0 && r.errore == 0) r.errore = errno;
+    if (r.errore != 0) {
+        if (fd >= 0) ::close(fd);
+        if (r.voce >= 0) ::close(r.voce);
+        r.voce = -1;
+        return r;
+    }
+    // The folder opened for reading where it may be (its entries forced to the disk).
+    const int letta = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (letta >= 0) ::close(fd);
+    r.cartella = Cartella::adotta(letta >= 0 ? letta : fd);
+    if (!r.cartella.aperta()) r.errore = r.cartella.errore() ? r.cartella.errore() : EBADF;
+    return r;
 }
 
 } // namespace vmx

@@ -8,11 +8,14 @@
 // reached through a descriptor of its folder from the check to the act.
 // Nothing here deletes or renames through a link.
 
+#include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace vmx {
@@ -129,6 +132,40 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
 // write (0644): given its name never over anything (EEXIST when taken).
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati);
 
+// ------------------------------------------------------------ names the program picks for itself
+// Others who can make files in a folder (a shared data folder, a key) could
+// take a name the program picks by rule before it does, for every process,
+// and so block each of its writes for good. So every such name carries a
+// random part from the kernel, after this process's number (which tells a
+// leftover of an ended process) and a count of this process:
+// "<prima><pid>-<n>-<12 hex><dopo>".
+
+// A new name of that form; empty, with errno, when the kernel gives no random bytes.
+std::string nome_di_lavoro(std::string_view prima, std::string_view dopo = {});
+// What a making of a working file answers when every name tried was taken.
+inline constexpr int NOMI_DI_LAVORO_PRESI = ENOTUNIQ;
+// Calls `fai` with a new name of nome_di_lavoro while it answers EEXIST (a
+// name taken, by anything at all, is passed over, never opened), at most
+// 100 times: its answer (0, or an errno), or NOMI_DI_LAVORO_PRESI.
+int con_nome_di_lavoro(std::string_view prima, std::string_view dopo,
+                       const std::function<int(const std::string&)>& fai);
+// The process number in a name nome_di_lavoro made with `prima` and `dopo`
+// (`prima` empty: any hidden name ".<x>." before it); 0 for any other name.
+pid_t processo_del_nome(std::string_view nome, std::string_view prima, std::string_view dopo);
+// Tests: fills the random part instead of the kernel, to know the names in advance.
+extern void (*caso_dei_nomi)(unsigned char* byte, std::size_t n);
+
+// A working file that a process of the program killed at work left in the
+// folder under a hidden name of its own (a user's save, ".velmora-…", or a
+// small file, ".<nome>.….tmp"): removed when it is proven the program's and
+// abandoned: a regular file of this account with one name, of that form, its
+// process no longer running here and unchanged for LASCIATO_DA_SECONDI (a
+// workstation sharing the folder numbers its processes apart, and a file it
+// is writing changes meanwhile). Each is checked by device and inode right
+// before its removal. The number removed.
+inline constexpr int LASCIATO_DA_SECONDI = 600;
+int togli_file_lasciati(int cartella_fd);
+
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);
 // The steps of a path, in order, without the empty ones and "." (".." kept).
@@ -195,6 +232,52 @@ int dai_nome(int fd, int cartella_fd, const std::string& nome);
 // that opens a file by name: a link put at the folder's own path meanwhile
 // does not take it elsewhere.
 std::string percorso_per_fd(int cartella_fd, const std::string& nome);
+
+} // namespace vmx
+
+// ---- A path a user names, every link on the way judged
+namespace vmx {
+
+// Whether a link (`link`, as lstat sees it) standing in the folder
+// `cartella` may be followed: it is this account's or root's, or no other
+// account can write its folder (the folder is this account's or root's, and
+// neither its group nor others may write it). Another account's link in a
+// folder that account can write may lead where it could not reach itself, a
+// private folder of the user's: the rule the system's protected links apply
+// to the folders anyone may write with the sticky bit, here for every folder.
+bool collegamento_da_seguire(const struct stat& link, const struct stat& cartella);
+
+// A link met on the way and not followed.
+struct CollegamentoAltrui {
+    std::string percorso;     // the link's own path (its folder as the system finds it now)
+    std::string destinazione; // what it leads to, as written in it
+    uid_t proprietario = 0;
+};
+
+// Where a path ends, reached as the system reaches it ("..", after a link,
+// from where the link led), step by step, without following any link by
+// itself: a link is followed only when collegamento_da_seguire (the
+// system's own, in /proc, always). Move-only.
+struct PercorsoRaggiunto {
+    Cartella cartella; // the folder of the last step (open when errore is 0)
+    std::string nome;  // the last step, a name in that folder ("." and ".." as written)
+    int voce = -1;     // the last step opened (O_PATH), never a link; -1 when nothing stands there
+    // 0, or the errno of the step that failed: ENOENT, ENOTDIR, EACCES on the
+    // way, ELOOP for too many links, EPERM for a link not followed (`altrui`).
+    int errore = 0;
+    CollegamentoAltrui altrui;
+
+    PercorsoRaggiunto() = default;
+    ~PercorsoRaggiunto();
+    PercorsoRaggiunto(PercorsoRaggiunto&& altro) noexcept;
+    PercorsoRaggiunto& operator=(PercorsoRaggiunto&& altro) noexcept;
+    PercorsoRaggiunto(const PercorsoRaggiunto&) = delete;
+    PercorsoRaggiunto& operator=(const PercorsoRaggiunto&) = delete;
+};
+// The path (relative ones from the current folder; inside a folder held for
+// the run, through it). A link at the last step is followed too, a dangling
+// one to where a write would make its target.
+PercorsoRaggiunto raggiungi_percorso(const std::string& percorso);
 
 } // namespace vmx
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -18,10 +19,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "F1Book.h"
+#include "avvio.h"
+#include "backup.h"
 #include "cartella_contesa.h"
 #include "cartelle.h"
 #include "contesto.h"
+#include "documenti.h"
+#include "etichette.h"
 #include "file_utente.h"
+#include "foglio_xlsx.h"
 #include "installazione_prova.h"
 #include "nomi_riservati_prova.h"
 #include "postazione_prova.h"
@@ -405,4 +412,224 @@ TEST(CartellaPrivata, SoloDiQuestoUtenteEVaViaIntera) {
     const CartellaPrivata dopo;
     EXPECT_TRUE(dopo.pronta());
     EXPECT_FALSE(QFileInfo::exists(lasciata)) << lasciata.toStdString();
+}
+
+namespace {
+
+// Every writer of a file the user names, with the extension it writes: the
+// reason it gives, empty when it wrote the file.
+struct Scrittore {
+    const char* nome;
+    QString estensione;
+    std::function<QString(const QString& file)> scrivi;
+};
+std::vector<Scrittore> scrittori() {
+    const auto fatto = [](bool ok, const QString& motivo) { return ok ? QString() : motivo + " "; };
+    return {
+        {"scrivi_file_utente", ".txt",
+         [=](const QString& f) {
+             QString m;
+             return fatto(scrivi_file_utente(f, "nuovo\n", &m), m);
+         }},
+        {"documento", ".kdz",
+         [=](const QString& f) {
+             QTextDocument d;
+             d.setPlainText("Verbale dell'assemblea");
+             QString m;
+             return fatto(scrivi_file_documento(f, FORMATO_DOCUMENTO, d, pagina_a4(), &m) == EsitoFile::Fatto,
+                          m);
+         }},
+        {"layout di etichette", ".eti",
+         [=](const QString& f) {
+             QString m;
+             return fatto(salva_layout_eti(f, LayoutEtichette{}, &m), m);
+         }},
+        {"cartella di lavoro", ".xlsx",
+         [=](const QString& f) {
+             F1Book libro;
+             libro.imposta_testo(1, 1, "nuovo");
+             QString m;
+             return fatto(scrivi_xlsx(libro, f, &m), m);
+         }},
+        {"archivio del backup", ".zip",
+         [=](const QString& f) {
+             OpzioniBackup o;
+             o.archivio = f.chopped(4);
+             o.file = {cartella_dati + "00101.ISD"};
+             QString m;
+             const int esito = esegui_backup(o, {{}, [&](int, int, const QString& file) {
+                                                     m += file;
+                                                     return true;
+                                                 }});
+             return fatto(esito == 0, m);
+         }},
+    };
+}
+
+} // namespace
+
+// Another account puts, in a folder everyone can write, a link at the name
+// the user saves to (or on the way to it, or leading nowhere) into a private
+// folder of the user's: every writer refuses, naming the link, its owner and
+// where it leads, and nothing in the private folder changes (a dangling link
+// makes no new file there). The same link in a folder only the user writes,
+// and the user's own link anywhere, are followed as before.
+TEST_F(ScritturaContesa, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
+    ASSERT_TRUE(inst.valida());
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's link needs root to be made";
+    for (const Scrittore& s : scrittori()) {
+        SCOPED_TRACE(s.nome);
+        const QString e = s.estensione;
+        QTemporaryDir dir;
+        const QString x = dir.path() + "/condivisa/", y = dir.path() + "/privata", z = dir.path() + "/mia/";
+        cartella_aperta(x, 0777);
+        cartella_aperta(y, 0700);
+        cartella_aperta(z, 0755);
+        const QString lettera = y + "/lettera" + e;
+        const auto collega = [](const QString& dest, const QString& p, uid_t chi) {
+            ASSERT_EQ(::symlink(di_sistema(dest).constData(), di_sistema(p).constData()), 0);
+            ASSERT_EQ(::lchown(di_sistema(p).constData(), chi, chi), 0);
+        };
+        collega(lettera, x + "verbale" + e, ALTRO);
+        collega(y, x + "cartella", ALTRO);
+        collega(y + "/nuova" + e, x + "pendente" + e, ALTRO);
+        collega(lettera, z + "verbale" + e, ALTRO);
+        collega(lettera, x + "mio" + e, 0);
+        const struct Forma {
+            const char* caso;
+            QString nome, collegamento, destinazione; // the link refused and its target; none: written
+        } forme[] = {
+            {"di un altro, al nome", x + "verbale" + e, x + "verbale" + e, lettera},
+            {"di un altro, sulla via", x + "cartella/lettera" + e, x + "cartella", y},
+            {"di un altro, pendente", x + "pendente" + e, x + "pendente" + e, y + "/nuova" + e},
+            {"di un altro, in una cartella che solo l'utente scrive", z + "verbale" + e, "", ""},
+            {"dell'utente, in una cartella scrivibile da tutti", x + "mio" + e, "", ""},
+        };
+        for (const Forma& f : forme) {
+            SCOPED_TRACE(f.caso);
+            scrivi_in(lettera, "privata\n");
+            const auto prima_x = impronte_cartella(x), prima_y = impronte_cartella(y);
+            const QString detto = s.scrivi(f.nome);
+            EXPECT_EQ(differenze_impronte(prima_x, impronte_cartella(x)), "");
+            if (f.collegamento.isEmpty()) {
+                EXPECT_EQ(detto, "");
+                EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), "~lettera" + e);
+                continue;
+            }
+            EXPECT_TRUE(detto.contains("passa per il collegamento " + f.collegamento +
+                                       " dell'utente n. 54321, che porta a " + f.destinazione + ":"))
+                << detto.toStdString();
+            EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), "");
+        }
+    }
+}
+
+namespace {
+QString cartella_scambiata;
+} // namespace
+
+// Another account that may rename the entries of the user's folder (writable
+// by all, no sticky bit) puts a folder of the user's at the target's name in
+// the last instant, after the save examined the target and before the
+// exchange: what comes back from the exchange is not the file examined, so it
+// is exchanged back (the folder stands at the target's name, never under a
+// hidden one) and the save is refused, saying why; nothing of the save stays.
+TEST_F(ScritturaContesa, CioCheTornaDalloScambioNonEIlFileEsaminato) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs root to be taken";
+    struct Ripristino {
+        ~Ripristino() {
+            passo_salvataggio = nullptr;
+            scrittura_in_memoria = false;
+        }
+    } ripristino;
+    for (const bool in_memoria : {false, true}) {
+        SCOPED_TRACE(in_memoria ? "in memoria" : "senza nome nella cartella");
+        scrittura_in_memoria = in_memoria;
+        QTemporaryDir dir;
+        ::chmod(di_sistema(dir.path()).constData(), 0755);
+        cartella_scambiata = dir.path() + "/utente/";
+        cartella_aperta(cartella_scambiata, 0777);
+        scrivi_in(cartella_scambiata + "lettera.txt", "prima\n");
+        cartella_aperta(cartella_scambiata + "Lettere", 0755);
+        scrivi_in(cartella_scambiata + "Lettere/assemblea.txt", "Convocazione\n");
+        passo_salvataggio = [](PassoSalvataggio p) {
+            if (p != PassoSalvataggio::PrimaDelloScambio) return;
+            EXPECT_TRUE(come_altro_utente([] {
+                const QByteArray c = di_sistema(cartella_scambiata);
+                EXPECT_EQ(::rename((c + "lettera.txt").constData(), (c + "presa.txt").constData()), 0);
+                EXPECT_EQ(::rename((c + "Lettere").constData(), (c + "lettera.txt").constData()), 0);
+            }));
+        };
+        QString motivo;
+        EXPECT_FALSE(scrivi_file_utente(cartella_scambiata + "lettera.txt", "dopo\n", &motivo));
+        passo_salvataggio = nullptr;
+        EXPECT_EQ(motivo.toStdString(),
+                  "il file è stato sostituito da altri mentre veniva salvato: il "
+                  "salvataggio è annullato e quanto stava al suo posto è rimesso com'era");
+        EXPECT_EQ(QDir(cartella_scambiata)
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"lettera.txt", "presa.txt"}));
+        EXPECT_EQ(leggi(cartella_scambiata + "lettera.txt/assemblea.txt"), "Convocazione\n");
+        EXPECT_EQ(leggi(cartella_scambiata + "presa.txt"), "prima\n");
+    }
+}
+
+namespace {
+PassoSalvataggio passo_mortale;
+} // namespace
+
+// A save killed right after its file took the hidden name, or right after
+// the exchange, leaves that hidden file (the new content, or the older one)
+// in the user's folder. A later save into that folder removes such a file
+// once it has stood unchanged for ten minutes (a workstation sharing the
+// folder may be saving right now), and so does the start, in the data folder
+// and its own folders.
+TEST_F(ScritturaContesa, CioCheLasciaUnSalvataggioUccisoVaVia) {
+    ASSERT_TRUE(inst.valida());
+    QTemporaryDir dir;
+    const QString utente = dir.path() + "/", verbali = cartella_dati + "Verbali/";
+    ASSERT_TRUE(QDir().mkpath(verbali));
+    const auto nascosti = [](const QString& c) {
+        return QDir(c).entryList({".velmora-*"}, QDir::Files | QDir::Hidden | QDir::System);
+    };
+    const auto invecchia = [&](const QString& c) {
+        const struct timespec ora[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& n : nascosti(c))
+            ASSERT_EQ(::utimensat(AT_FDCWD, di_sistema(c + n).constData(), ora, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    for (const QString& c : {utente, verbali, cartella_dati})
+        for (const PassoSalvataggio p : {PassoSalvataggio::NomeNascosto, PassoSalvataggio::DopoLoScambio}) {
+            const bool scambiato = p == PassoSalvataggio::DopoLoScambio;
+            SCOPED_TRACE((c + (scambiato ? " dopo lo scambio" : " dopo il nome nascosto")).toStdString());
+            scrivi_in(c + "lettera.txt", "prima\n");
+            const QStringList prima = nascosti(c);
+            passo_mortale = p;
+            const pid_t pid = avvia_figlio([&] {
+                passo_salvataggio = [](PassoSalvataggio q) {
+                    if (q == passo_mortale) ::raise(SIGKILL);
+                };
+                return scrivi_file_utente(c + "lettera.txt", "dopo\n") ? 2 : 3;
+            });
+            EXPECT_EQ(attendi_figlio(pid), 128 + SIGKILL);
+            QStringList lasciati = nascosti(c);
+            for (const QString& n : prima)
+                lasciati.removeOne(n);
+            ASSERT_EQ(lasciati.size(), 1);
+            EXPECT_TRUE(lasciati[0].startsWith(".velmora-" + QString::number(pid) + "-"))
+                << lasciati[0].toStdString();
+            EXPECT_EQ(leggi(c + lasciati[0]), scambiato ? "prima\n" : "dopo\n");
+            EXPECT_EQ(leggi(c + "lettera.txt"), scambiato ? "dopo\n" : "prima\n");
+        }
+    // Just left: a later save leaves them.
+    ASSERT_TRUE(scrivi_file_utente(utente + "altra.txt", "x"));
+    EXPECT_EQ(nascosti(utente).size(), 2);
+    for (const QString& c : {utente, verbali, cartella_dati})
+        invecchia(c);
+    ASSERT_TRUE(scrivi_file_utente(utente + "altra.txt", "y"));
+    EXPECT_EQ(nascosti(utente), QStringList());
+    EXPECT_EQ(nascosti(verbali).size(), 2);
+    crea_cartelle();
+    EXPECT_EQ(nascosti(verbali), QStringList());
+    EXPECT_EQ(nascosti(cartella_dati), QStringList());
+    EXPECT_TRUE(u.testi().isEmpty()) << u.testi().join(" | ").toStdString();
 }

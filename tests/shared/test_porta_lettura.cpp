@@ -11,11 +11,17 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "F1Book.h"
+#include "archivio_zip.h"
+#include "documenti.h"
 #include "documento_testo.h"
+#include "etichette.h"
+#include "foglio_xlsx.h"
 #include "nomi_riservati_prova.h"
 #include "porta_lettura.h"
 #include "senza_attesa.h"
@@ -148,6 +154,103 @@ TEST(PortaLettura, IlTestoRiccoNonLeggeFileDaSe) {
                   ("prima\uFFFCdopo\nc " + QString(f.motivo.isEmpty() ? "5x3" : "16x16")).toStdString());
     }
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(scena)).toStdString(), "");
+}
+
+// Every reader of a file the user opens, against another account's link at
+// the name, on the way to it, or leading nowhere, in a folder everyone can
+// write, that would steer the read into a private file of the user's: each is
+// refused, naming the link, its owner and where it leads. The same link in a
+// folder only the user writes, and the user's own link anywhere, read as before.
+TEST(PortaLettura, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's link needs root to be made";
+    constexpr uid_t ALTRO = 54321;
+    QTemporaryDir libri;
+    F1Book libro;
+    libro.imposta_testo(1, 1, "privato");
+    ASSERT_TRUE(scrivi_xlsx(libro, libri.filePath("a.xlsx")));
+    QFile xlsx(libri.filePath("a.xlsx"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    const auto letto = [](bool ok, const QString& motivo) { return ok ? QString() : motivo + " "; };
+    const struct Lettore {
+        const char* nome;
+        QString estensione;
+        QByteArray contenuto;
+        std::function<QString(const QString&)> leggi; // the refusal; empty when read
+    } lettori[] = {
+        {"documento", ".txt", "privato\n",
+         [&](const QString& f) {
+             QTextDocument d;
+             const FileLetto l = leggi_file_documento(f, FORMATO_TESTO, false, d);
+             return letto(l.esito == EsitoFile::Fatto && d.toPlainText().startsWith("privato"), l.motivo);
+         }},
+        {"layout di etichette", ".eti", "1\r\n0\r\n2\r\n8\r\n",
+         [&](const QString& f) {
+             LayoutEtichette l;
+             QString m;
+             return letto(carica_layout_eti(f, l, &m) > 0, m);
+         }},
+        {"cartella di lavoro", ".xlsx", xlsx.readAll(),
+         [&](const QString& f) {
+             F1Book b;
+             QString m;
+             return letto(leggi_cartella(b, f, &m) && b.index(0, 0).data().toString() == "privato", m);
+         }},
+        {"immagine", ".png", immagine_di_prova("PNG"),
+         [&](const QString& f) {
+             QString m;
+             return letto(!leggi_immagine(f, &m).isNull(), m);
+         }},
+        {"archivio", ".zip", "PK\x05\x06" + QByteArray(18, '\0'),
+         [&](const QString& f) {
+             QString m;
+             const int fd = apri_file_regolare(f, &m);
+             if (fd >= 0) ::close(fd);
+             return letto(fd >= 0, m);
+         }},
+    };
+    for (const Lettore& l : lettori) {
+        SCOPED_TRACE(l.nome);
+        const QString e = l.estensione;
+        QTemporaryDir dir;
+        const QString x = dir.path() + "/condivisa/", y = dir.path() + "/privata", z = dir.path() + "/mia/";
+        for (const auto& [c, modo] : {std::pair{x, 0777}, std::pair{y, 0700}, std::pair{z, 0755}}) {
+            ASSERT_EQ(::mkdir(QFile::encodeName(c).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), mode_t(modo)), 0);
+        }
+        const QString privato = y + "/privato" + e;
+        scrivi_file_di_prova(privato, l.contenuto);
+        const auto collega = [](const QString& dest, const QString& p, uid_t chi) {
+            ASSERT_EQ(::symlink(QFile::encodeName(dest).constData(), QFile::encodeName(p).constData()), 0);
+            ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), chi, chi), 0);
+        };
+        collega(privato, x + "dato" + e, ALTRO);
+        collega(y, x + "cartella", ALTRO);
+        collega(y + "/nessuno" + e, x + "pendente" + e, ALTRO);
+        collega(privato, z + "dato" + e, ALTRO);
+        collega(privato, x + "mio" + e, 0);
+        const struct Forma {
+            const char* caso;
+            QString nome, collegamento, destinazione; // the link refused and its target; none: read
+        } forme[] = {
+            {"di un altro, al nome", x + "dato" + e, x + "dato" + e, privato},
+            {"di un altro, sulla via", x + "cartella/privato" + e, x + "cartella", y},
+            {"di un altro, pendente", x + "pendente" + e, x + "pendente" + e, y + "/nessuno" + e},
+            {"di un altro, in una cartella che solo l'utente scrive", z + "dato" + e, "", ""},
+            {"dell'utente, in una cartella scrivibile da tutti", x + "mio" + e, "", ""},
+        };
+        const auto prima = impronte_cartella(dir.path());
+        for (const Forma& f : forme) {
+            SCOPED_TRACE(f.caso);
+            const QString detto = l.leggi(f.nome);
+            if (f.collegamento.isEmpty())
+                EXPECT_EQ(detto.toStdString(), "");
+            else
+                EXPECT_TRUE(detto.contains("passa per il collegamento " + f.collegamento +
+                                           " dell'utente n. 54321, che porta a " + f.destinazione + ":"))
+                    << detto.toStdString();
+        }
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(dir.path())).toStdString(), "");
+    }
 }
 
 } // namespace

@@ -84,12 +84,28 @@ QStringList CartellaContesa::voci() const {
     return l;
 }
 
+namespace {
+// The calling thread alone becomes "nobody" (root only). Raw calls: glibc's
+// wrappers would change every thread of the process.
+bool thread_di_altro_utente() {
+    return ::geteuid() == 0 && ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
+           ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
+           ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
+}
+} // namespace
+
+bool come_altro_utente(const std::function<void()>& azione) {
+    bool preso = false;
+    std::thread t([&] {
+        preso = thread_di_altro_utente();
+        if (preso) azione();
+    });
+    t.join();
+    return preso;
+}
+
 void CartellaContesa::diventa_altro_utente() {
-    if (::geteuid() != 0) return;
-    // Raw calls: glibc's wrappers would change every thread of the process.
-    altro_utente_ = ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
-                    ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
-                    ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
+    altro_utente_ = thread_di_altro_utente();
 }
 
 void CartellaContesa::scambia_con(const QString& bersaglio) {
@@ -280,12 +296,12 @@ void salva_sotto_attacco(Attacco attacco, const QString& nome, int volte,
     // name, as on a busy machine: the attacker meets that moment too.
     struct Pausa {
         Pausa() {
-            pausa_dopo_il_nome_nascosto = [] {
+            passo_salvataggio = [](PassoSalvataggio p) {
                 static std::minstd_rand caso(3);
-                if (caso() % 2) ::usleep(useconds_t(caso() % 300));
+                if (p == PassoSalvataggio::NomeNascosto && caso() % 2) ::usleep(useconds_t(caso() % 300));
             };
         }
-        ~Pausa() { pausa_dopo_il_nome_nascosto = nullptr; }
+        ~Pausa() { passo_salvataggio = nullptr; }
     } pausa;
     CartellaContesa c;
     if (attacco == Attacco::CartellaAlNascosto) {

@@ -82,6 +82,11 @@ private:
     std::map<QString, QByteArray> lettere_prima_;
 };
 
+// Runs `azione` in a thread of its own that has taken another account's
+// identity ("nobody") when the tests run as root, as another user of a
+// shared folder would act; false (nothing run) when it cannot be taken.
+bool come_altro_utente(const std::function<void()>& azione);
+
 enum class Attacco {
     Scambio,           // the folder swapped with a link to the data folder (at least 2,000 saves)
     Sostituzione,      // each hidden entry replaced by a link to the year 00101.ISD

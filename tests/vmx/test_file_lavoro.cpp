@@ -4,11 +4,16 @@
 // touched.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
 
 #include "vmx_file_lavoro.h"
 
@@ -115,6 +120,218 @@ TEST(NomeSemplice, SoloNomiNudi) {
     for (const char* n : {"", ".", "..", "../x", "a/b", "a\\b", "/etc", "a\nb", "a\x01"})
         EXPECT_FALSE(nome_semplice(n)) << n;
     EXPECT_FALSE(nome_semplice(std::string("a\0b", 3)));
+}
+
+// An account no one uses, owner of the hostile entries (root makes them its).
+constexpr uid_t ALTRO = 54321;
+
+bool stesso_file(int fd, const fs::path& p) {
+    struct stat a {
+    }, b{};
+    return fd >= 0 && ::fstat(fd, &a) == 0 && ::stat(p.c_str(), &b) == 0 && stessa_voce(a, b);
+}
+
+// A link is followed only when it is this account's or root's, or stands in
+// a folder no other account can write: another's, in a folder another can
+// write (sticky or not, by its group or by all) or owns, is not, and is named.
+TEST_F(Cartelle, UnCollegamentoSiSegueSoloSeNessunAltroPoteva) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's link needs root to be made";
+    const fs::path bersaglio = base / "altro" / "prezioso";
+    const struct Caso {
+        const char* caso;
+        mode_t modo_cartella;
+        uid_t cartella, collegamento;
+        bool seguito;
+    } casi[] = {
+        {"dell'utente, cartella scrivibile da tutti", 0777, 0, 0, true},
+        {"di un altro, cartella scrivibile da tutti", 0777, 0, ALTRO, false},
+        {"di un altro, cartella con il bit sticky", 01777, 0, ALTRO, false},
+        {"di un altro, cartella scrivibile dal gruppo", 0775, 0, ALTRO, false},
+        {"di un altro, cartella dell'utente", 0755, 0, ALTRO, true},
+        {"di un altro, cartella sua", 0755, ALTRO, ALTRO, false},
+    };
+    int i = 0;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.caso);
+        const fs::path c = base / ("c" + std::to_string(++i));
+        fs::create_directory(c);
+        ASSERT_EQ(::chmod(c.c_str(), k.modo_cartella), 0);
+        ASSERT_EQ(::chown(c.c_str(), k.cartella, k.cartella), 0);
+        fs::create_symlink(bersaglio, c / "l");
+        ASSERT_EQ(::lchown((c / "l").c_str(), k.collegamento, k.collegamento), 0);
+        // At the name itself, and on the way (a link to the folder).
+        fs::create_directory_symlink(base / "altro", c / "via");
+        ASSERT_EQ(::lchown((c / "via").c_str(), k.collegamento, k.collegamento), 0);
+        for (const auto& [percorso, collegamento] :
+             {std::pair{c / "l", c / "l"}, std::pair{c / "via" / "prezioso", c / "via"}}) {
+            const PercorsoRaggiunto r = raggiungi_percorso(percorso.string());
+            EXPECT_EQ(r.errore, k.seguito ? 0 : EPERM) << percorso;
+            EXPECT_EQ(stesso_file(r.voce, bersaglio), k.seguito) << percorso;
+            EXPECT_EQ(r.altrui.percorso, k.seguito ? "" : collegamento.string());
+            if (!k.seguito) {
+                EXPECT_EQ(r.altrui.proprietario, ALTRO);
+            }
+        }
+    }
+    EXPECT_TRUE(altro_intatto());
+}
+
+// The path is reached as the system reaches it: ".." after a link goes up
+// from where the link led, a relative target from the link's folder, a
+// dangling link at the end to where its target would be made, a ring of
+// links ends, and the system's own links (a descriptor's) lead where it knows.
+TEST_F(Cartelle, IlPercorsoSiRaggiungeComeLoRaggiungeIlSistema) {
+    const fs::path d = base / "dati", altro = base / "altro";
+    fs::create_directory_symlink(altro / "sotto", d / "giu");
+    fs::create_symlink("../altro/prezioso", d / "relativo");
+    fs::create_symlink("nuovo.txt", d / "pendente");
+    fs::create_symlink("b", d / "a");
+    fs::create_symlink("a", d / "b");
+    const int aperto = ::open((altro / "sotto" / "anche").c_str(), O_RDONLY | O_CLOEXEC);
+    const struct Caso {
+        std::string percorso;
+        int errore;
+        fs::path file;     // what it reaches, when it stands there
+        fs::path cartella; // the folder it reaches (with `nome`), for a file not there
+        std::string nome;
+    } casi[] = {
+        {(d / "giu" / ".." / "prezioso").string(), 0, altro / "prezioso", altro, "prezioso"},
+        {(d / "relativo").string(), 0, altro / "prezioso", altro, "prezioso"},
+        {(d / "pendente").string(), 0, {}, d, "nuovo.txt"},
+        {(d / "a").string(), ELOOP, {}, {}, ""},
+        {(d / "manca" / "x").string(), ENOENT, {}, {}, ""},
+        {(altro / "prezioso" / "x").string(), ENOTDIR, {}, {}, ""},
+        {(altro / "prezioso").string() + "/", ENOTDIR, {}, {}, ""},
+        {"/proc/self/fd/" + std::to_string(aperto), 0, altro / "sotto" / "anche", {}, std::to_string(aperto)},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.percorso);
+        const PercorsoRaggiunto r = raggiungi_percorso(k.percorso);
+        EXPECT_EQ(r.errore, k.errore);
+        if (k.errore != 0) continue;
+        EXPECT_EQ(r.nome, k.nome);
+        if (k.file.empty()) {
+            EXPECT_EQ(r.voce, -1);
+        } else {
+            EXPECT_TRUE(stesso_file(r.voce, k.file));
+        }
+        if (!k.cartella.empty()) {
+            EXPECT_TRUE(stesso_file(r.cartella.fd(), k.cartella));
+        }
+    }
+    ::close(aperto);
+}
+
+// Every name the program picks for itself carries its process's number and
+// a random part from the kernel; a name taken is passed over for another,
+// a hundred times at most, and then the making fails saying so.
+TEST(NomiDiLavoro, UnNomePresoSiSaltaFinoACento) {
+    const std::regex forma("\\.www\\." + std::to_string(::getpid()) + "-[0-9]+-[0-9a-f]{12}\\.tmp");
+    std::set<std::string> visti;
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = nome_di_lavoro(".www.", ".tmp");
+        EXPECT_TRUE(std::regex_match(n, forma)) << n;
+        EXPECT_EQ(processo_del_nome(n, "", ".tmp"), ::getpid()) << n;
+        visti.insert(n.substr(n.size() - 16, 12));
+    }
+    EXPECT_EQ(visti.size(), 50u) << "the random part repeats";
+
+    std::vector<std::string> provati;
+    const auto presi_i_primi = [&](int presi) {
+        provati.clear();
+        return con_nome_di_lavoro(".giornale.", ".tmp", [&](const std::string& n) {
+            provati.push_back(n);
+            return int(provati.size()) <= presi ? EEXIST : 0;
+        });
+    };
+    EXPECT_EQ(presi_i_primi(3), 0);
+    EXPECT_EQ(provati.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(provati.begin(), provati.end()).size(), 4u);
+    EXPECT_EQ(presi_i_primi(1000), NOMI_DI_LAVORO_PRESI);
+    EXPECT_EQ(provati.size(), 100u);
+
+    const struct Nome {
+        const char* nome;
+        const char *prima, *dopo;
+        pid_t pid;
+    } nomi[] = {
+        {".velmora-123-4-0123456789ab", ".velmora-", "", 123},
+        {"velmora-123-4-0123456789ab", "velmora-", "", 123},
+        {".www.123-4-0123456789ab.tmp", "", ".tmp", 123},
+        {".00101BK.DAT.77-1-ffffffffffff.tmp", "", ".tmp", 77},
+        {".velmora-123-4-0123456789AB", ".velmora-", "", 0},
+        {".velmora-123-4-0123456789a", ".velmora-", "", 0},
+        {".velmora-x3-4-0123456789ab", ".velmora-", "", 0},
+        {".velmora-123-0123456789ab", ".velmora-", "", 0},
+        {".www.123-4.tmp", "", ".tmp", 0},
+        {"www.123-4-0123456789ab.tmp", "", ".tmp", 0},
+        {"..123-4-0123456789ab.tmp", "", ".tmp", 0},
+        {".velmora-123-4-0123456789ab", "", ".tmp", 0},
+    };
+    for (const Nome& n : nomi)
+        EXPECT_EQ(processo_del_nome(n.nome, n.prima, n.dopo), n.pid) << n.nome;
+}
+
+// What a killed process of the program left under a hidden name of its own
+// goes only when proven so: a regular file of this account with one name, of
+// that form, its process ended, unchanged for ten minutes. Nothing else of
+// that form, nor anything else, is touched.
+TEST_F(Cartelle, SiTolgeSoloCioCheUnProcessoFinitoHaLasciato) {
+    const pid_t figlio = ::fork();
+    if (figlio == 0) ::_exit(0);
+    ASSERT_GT(figlio, 0);
+    ::waitpid(figlio, nullptr, 0);
+    const std::string finito = std::to_string(figlio), vivo = std::to_string(::getpid());
+    const fs::path d = base / "dati";
+    const auto file = [&](const fs::path& p) { scrivi(p, "resto"); };
+    const bool root = ::geteuid() == 0;
+    const struct Voce {
+        std::string nome;
+        std::function<void(const fs::path&)> fai;
+        bool vecchia, tolta;
+    } voci[] = {
+        {".velmora-" + finito + "-1-0123456789ab", file, true, true},
+        {".www." + finito + "-2-0123456789ab.tmp", file, true, true},
+        {".velmora-" + finito + "-3-0123456789ab", file, false, false},
+        {".velmora-" + vivo + "-4-0123456789ab", file, true, false},
+        {".velmora-1-5-0123456789ab", file, true, false},
+        {".velmora-" + finito + "-6-0123456789ab",
+         [&](const fs::path& p) {
+             file(p);
+             fs::create_hard_link(p, d / "secondo");
+         },
+         true, false},
+        {".velmora-" + finito + "-7-0123456789ab",
+         [&](const fs::path& p) {
+             file(p);
+             if (root) {
+                 ASSERT_EQ(::chown(p.c_str(), ALTRO, ALTRO), 0);
+             }
+         },
+         true, !root},
+        {".velmora-" + finito + "-8-0123456789ab", [](const fs::path& p) { fs::create_directory(p); }, true,
+         false},
+        {".velmora-" + finito + "-9-0123456789ab",
+         [&](const fs::path& p) { fs::create_symlink(base / "altro" / "prezioso", p); }, true, false},
+        {".www." + finito + "-10.tmp", file, true, false},
+        {"lettera.txt", file, true, false},
+    };
+    const struct timespec ora[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const Voce& v : voci) {
+        v.fai(d / v.nome);
+        if (v.vecchia) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, (d / v.nome).c_str(), ora, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    }
+    Cartella c(d.string());
+    int attese = 0;
+    for (const Voce& v : voci)
+        attese += v.tolta;
+    EXPECT_EQ(togli_file_lasciati(c.fd()), attese);
+    for (const Voce& v : voci)
+        EXPECT_EQ(fs::exists(fs::symlink_status(d / v.nome)), !v.tolta) << v.nome;
+    EXPECT_TRUE(fs::exists(d / "secondo"));
+    EXPECT_TRUE(altro_intatto());
 }
 
 } // namespace test_file_lavoro_cpp
