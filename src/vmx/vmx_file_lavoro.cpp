@@ -663,14 +663,18 @@ PercorsoRaggiunto raggiungi_percorso(const std::string& percorso) {
                 r.errore = e;
             break;
         }
-        if (!S_ISLNK(st.st_mode)) {
+        // Into the entry opened, or, at the last step, the end reached.
+        const auto avanza = [&](int aperta) {
             if (ultimo) {
                 r.nome = passo;
-                r.voce = voce;
-                break;
+                r.voce = aperta;
+            } else {
+                ::close(fd);
+                fd = aperta;
             }
-            ::close(fd);
-            fd = voce;
+        };
+        if (!S_ISLNK(st.st_mode)) {
+            avanza(voce);
             continue;
         }
         const std::string destinazione = testo_collegamento(voce);
@@ -694,13 +698,7 @@ PercorsoRaggiunto raggiungi_percorso(const std::string& percorso) {
                 r.errore = errno;
                 break;
             }
-            if (ultimo) {
-                r.nome = passo;
-                r.voce = dopo;
-                break;
-            }
-            ::close(fd);
-            fd = dopo;
+            avanza(dopo);
             continue;
         }
         if (destinazione.empty()) {

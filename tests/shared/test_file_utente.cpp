@@ -479,46 +479,20 @@ TEST_F(ScritturaContesa, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's link needs root to be made";
     for (const Scrittore& s : scrittori()) {
         SCOPED_TRACE(s.nome);
-        const QString e = s.estensione;
-        QTemporaryDir dir;
-        const QString x = dir.path() + "/condivisa/", y = dir.path() + "/privata", z = dir.path() + "/mia/";
-        cartella_aperta(x, 0777);
-        cartella_aperta(y, 0700);
-        cartella_aperta(z, 0755);
-        const QString lettera = y + "/lettera" + e;
-        const auto collega = [](const QString& dest, const QString& p, uid_t chi) {
-            ASSERT_EQ(::symlink(di_sistema(dest).constData(), di_sistema(p).constData()), 0);
-            ASSERT_EQ(::lchown(di_sistema(p).constData(), chi, chi), 0);
-        };
-        collega(lettera, x + "verbale" + e, ALTRO);
-        collega(y, x + "cartella", ALTRO);
-        collega(y + "/nuova" + e, x + "pendente" + e, ALTRO);
-        collega(lettera, z + "verbale" + e, ALTRO);
-        collega(lettera, x + "mio" + e, 0);
-        const struct Forma {
-            const char* caso;
-            QString nome, collegamento, destinazione; // the link refused and its target; none: written
-        } forme[] = {
-            {"di un altro, al nome", x + "verbale" + e, x + "verbale" + e, lettera},
-            {"di un altro, sulla via", x + "cartella/lettera" + e, x + "cartella", y},
-            {"di un altro, pendente", x + "pendente" + e, x + "pendente" + e, y + "/nuova" + e},
-            {"di un altro, in una cartella che solo l'utente scrive", z + "verbale" + e, "", ""},
-            {"dell'utente, in una cartella scrivibile da tutti", x + "mio" + e, "", ""},
-        };
-        for (const Forma& f : forme) {
+        const CollegamentiDiUnAltro scena(s.estensione);
+        const QString x = scena.condivisa(), y = scena.privata();
+        for (const CollegamentiDiUnAltro::Forma& f : scena.forme()) {
             SCOPED_TRACE(f.caso);
-            scrivi_in(lettera, "privata\n");
+            scrivi_in(scena.privato(), "privata\n");
             const auto prima_x = impronte_cartella(x), prima_y = impronte_cartella(y);
             const QString detto = s.scrivi(f.nome);
             EXPECT_EQ(differenze_impronte(prima_x, impronte_cartella(x)), "");
             if (f.collegamento.isEmpty()) {
                 EXPECT_EQ(detto, "");
-                EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), "~lettera" + e);
+                EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), "~privato" + s.estensione);
                 continue;
             }
-            EXPECT_TRUE(detto.contains("passa per il collegamento " + f.collegamento +
-                                       " dell'utente n. 54321, che porta a " + f.destinazione + ":"))
-                << detto.toStdString();
+            EXPECT_TRUE(detto.contains(f.rifiuto())) << detto.toStdString();
             EXPECT_EQ(differenze_impronte(prima_y, impronte_cartella(y)), "");
         }
     }

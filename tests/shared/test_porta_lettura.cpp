@@ -18,6 +18,7 @@
 
 #include "F1Book.h"
 #include "archivio_zip.h"
+#include "cartella_contesa.h"
 #include "documenti.h"
 #include "documento_testo.h"
 #include "etichette.h"
@@ -163,7 +164,6 @@ TEST(PortaLettura, IlTestoRiccoNonLeggeFileDaSe) {
 // folder only the user writes, and the user's own link anywhere, read as before.
 TEST(PortaLettura, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's link needs root to be made";
-    constexpr uid_t ALTRO = 54321;
     QTemporaryDir libri;
     F1Book libro;
     libro.imposta_testo(1, 1, "privato");
@@ -210,46 +210,18 @@ TEST(PortaLettura, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
     };
     for (const Lettore& l : lettori) {
         SCOPED_TRACE(l.nome);
-        const QString e = l.estensione;
-        QTemporaryDir dir;
-        const QString x = dir.path() + "/condivisa/", y = dir.path() + "/privata", z = dir.path() + "/mia/";
-        for (const auto& [c, modo] : {std::pair{x, 0777}, std::pair{y, 0700}, std::pair{z, 0755}}) {
-            ASSERT_EQ(::mkdir(QFile::encodeName(c).constData(), 0700), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), mode_t(modo)), 0);
-        }
-        const QString privato = y + "/privato" + e;
-        scrivi_file_di_prova(privato, l.contenuto);
-        const auto collega = [](const QString& dest, const QString& p, uid_t chi) {
-            ASSERT_EQ(::symlink(QFile::encodeName(dest).constData(), QFile::encodeName(p).constData()), 0);
-            ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), chi, chi), 0);
-        };
-        collega(privato, x + "dato" + e, ALTRO);
-        collega(y, x + "cartella", ALTRO);
-        collega(y + "/nessuno" + e, x + "pendente" + e, ALTRO);
-        collega(privato, z + "dato" + e, ALTRO);
-        collega(privato, x + "mio" + e, 0);
-        const struct Forma {
-            const char* caso;
-            QString nome, collegamento, destinazione; // the link refused and its target; none: read
-        } forme[] = {
-            {"di un altro, al nome", x + "dato" + e, x + "dato" + e, privato},
-            {"di un altro, sulla via", x + "cartella/privato" + e, x + "cartella", y},
-            {"di un altro, pendente", x + "pendente" + e, x + "pendente" + e, y + "/nessuno" + e},
-            {"di un altro, in una cartella che solo l'utente scrive", z + "dato" + e, "", ""},
-            {"dell'utente, in una cartella scrivibile da tutti", x + "mio" + e, "", ""},
-        };
-        const auto prima = impronte_cartella(dir.path());
-        for (const Forma& f : forme) {
+        const CollegamentiDiUnAltro scena(l.estensione);
+        scrivi_file_di_prova(scena.privato(), l.contenuto);
+        const auto prima = impronte_cartella(scena.radice());
+        for (const CollegamentiDiUnAltro::Forma& f : scena.forme()) {
             SCOPED_TRACE(f.caso);
             const QString detto = l.leggi(f.nome);
             if (f.collegamento.isEmpty())
                 EXPECT_EQ(detto.toStdString(), "");
             else
-                EXPECT_TRUE(detto.contains("passa per il collegamento " + f.collegamento +
-                                           " dell'utente n. 54321, che porta a " + f.destinazione + ":"))
-                    << detto.toStdString();
+                EXPECT_TRUE(detto.contains(f.rifiuto())) << detto.toStdString();
         }
-        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(dir.path())).toStdString(), "");
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(scena.radice())).toStdString(), "");
     }
 }
 

@@ -104,6 +104,33 @@ bool come_altro_utente(const std::function<void()>& azione) {
     return preso;
 }
 
+CollegamentiDiUnAltro::CollegamentiDiUnAltro(const QString& estensione) : estensione_(estensione) {
+    const QString x = dir_.path() + "/condivisa/", z = dir_.path() + "/mia/";
+    condivisa_ = x;
+    privata_ = dir_.path() + "/privata";
+    for (const auto& [c, modo] : {std::pair{x, 0777}, std::pair{privata_, 0700}, std::pair{z, 0755}}) {
+        EXPECT_EQ(::mkdir(sistema(c).constData(), 0700), 0);
+        EXPECT_EQ(::chmod(sistema(c).constData(), mode_t(modo)), 0);
+    }
+    const auto collega = [](const QString& dest, const QString& p, uid_t chi) {
+        EXPECT_EQ(::symlink(sistema(dest).constData(), sistema(p).constData()), 0);
+        EXPECT_EQ(::lchown(sistema(p).constData(), chi, chi), 0);
+    };
+    const QString e = estensione, pendente = privata_ + "/nessuno" + e;
+    collega(privato(), x + "dato" + e, ALTRO);
+    collega(privata_, x + "cartella", ALTRO);
+    collega(pendente, x + "pendente" + e, ALTRO);
+    collega(privato(), z + "dato" + e, ALTRO);
+    collega(privato(), x + "mio" + e, ::geteuid());
+    forme_ = {
+        {"di un altro, al nome", x + "dato" + e, x + "dato" + e, privato()},
+        {"di un altro, sulla via", x + "cartella/privato" + e, x + "cartella", privata_},
+        {"di un altro, pendente", x + "pendente" + e, x + "pendente" + e, pendente},
+        {"di un altro, in una cartella che solo l'utente scrive", z + "dato" + e, {}, {}},
+        {"dell'utente, in una cartella scrivibile da tutti", x + "mio" + e, {}, {}},
+    };
+}
+
 void CartellaContesa::diventa_altro_utente() {
     altro_utente_ = thread_di_altro_utente();
 }

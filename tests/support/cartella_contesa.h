@@ -28,6 +28,7 @@
 #include <map>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 class CartellaContesa {
 public:
@@ -86,6 +87,38 @@ private:
 // identity ("nobody") when the tests run as root, as another user of a
 // shared folder would act; false (nothing run) when it cannot be taken.
 bool come_altro_utente(const std::function<void()>& azione);
+
+// Another account's links into a private folder of the user's (mode 0700),
+// named with the extension of the file kind tried: in a folder everyone can
+// write, at the name, on the way (a link to the private folder) and leading
+// nowhere; the same link in a folder only the user writes; and the user's own
+// link in the folder everyone writes. Made by root, the other account's given
+// to it (54321); each is a shape a test names a file through.
+class CollegamentiDiUnAltro {
+public:
+    explicit CollegamentiDiUnAltro(const QString& estensione);
+    struct Forma {
+        const char* caso;
+        QString nome;         // what the user names
+        QString collegamento; // the link that must be refused; empty: followed
+        QString destinazione; // where that link leads
+        // What the refusal must say of it.
+        QString rifiuto() const {
+            return "passa per il collegamento " + collegamento + " dell'utente n. 54321, che porta a " +
+                   destinazione + ":";
+        }
+    };
+    const std::vector<Forma>& forme() const { return forme_; }
+    QString privato() const { return privata_ + "/privato" + estensione_; } // every link leads to it
+    QString privata() const { return privata_; }                            // the private folder
+    QString condivisa() const { return condivisa_; }                        // the folder all can write
+    QString radice() const { return dir_.path(); }                          // everything made
+
+private:
+    QTemporaryDir dir_;
+    QString estensione_, condivisa_, privata_;
+    std::vector<Forma> forme_;
+};
 
 enum class Attacco {
     Scambio,           // the folder swapped with a link to the data folder (at least 2,000 saves)

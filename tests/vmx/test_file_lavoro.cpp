@@ -250,26 +250,31 @@ TEST(NomiDiLavoro, UnNomePresoSiSaltaFinoACento) {
     EXPECT_EQ(presi_i_primi(1000), NOMI_DI_LAVORO_PRESI);
     EXPECT_EQ(provati.size(), 100u);
 
-    const struct Nome {
-        const char* nome;
+    // Each form, with names of it (and not) and the process each tells.
+    const struct Forma {
         const char *prima, *dopo;
-        pid_t pid;
-    } nomi[] = {
-        {".velmora-123-4-0123456789ab", ".velmora-", "", 123},
-        {"velmora-123-4-0123456789ab", "velmora-", "", 123},
-        {".www.123-4-0123456789ab.tmp", "", ".tmp", 123},
-        {".00101BK.DAT.77-1-ffffffffffff.tmp", "", ".tmp", 77},
-        {".velmora-123-4-0123456789AB", ".velmora-", "", 0},
-        {".velmora-123-4-0123456789a", ".velmora-", "", 0},
-        {".velmora-x3-4-0123456789ab", ".velmora-", "", 0},
-        {".velmora-123-0123456789ab", ".velmora-", "", 0},
-        {".www.123-4.tmp", "", ".tmp", 0},
-        {"www.123-4-0123456789ab.tmp", "", ".tmp", 0},
-        {"..123-4-0123456789ab.tmp", "", ".tmp", 0},
-        {".velmora-123-4-0123456789ab", "", ".tmp", 0},
+        std::vector<std::pair<std::string, pid_t>> nomi;
+    } forme[] = {
+        {".velmora-",
+         "",
+         {{".velmora-123-4-0123456789ab", 123},
+          {".velmora-123-4-0123456789AB", 0},
+          {".velmora-123-4-0123456789a", 0},
+          {".velmora-x3-4-0123456789ab", 0},
+          {".velmora-123-0123456789ab", 0}}},
+        {"velmora-", "", {{"velmora-123-4-0123456789ab", 123}}},
+        {"",
+         ".tmp",
+         {{".www.123-4-0123456789ab.tmp", 123},
+          {".00101BK.DAT.77-1-ffffffffffff.tmp", 77},
+          {".www.123-4.tmp", 0},
+          {"www.123-4-0123456789ab.tmp", 0},
+          {"..123-4-0123456789ab.tmp", 0},
+          {".velmora-123-4-0123456789ab", 0}}},
     };
-    for (const Nome& n : nomi)
-        EXPECT_EQ(processo_del_nome(n.nome, n.prima, n.dopo), n.pid) << n.nome;
+    for (const Forma& f : forme)
+        for (const auto& [nome, pid] : f.nomi)
+            EXPECT_EQ(processo_del_nome(nome, f.prima, f.dopo), pid) << nome;
 }
 
 // What a killed process of the program left under a hidden name of its own
