@@ -311,6 +311,16 @@ QString ScritturaFile::metti_al_posto() {
         struct stat st;
         return ::fstatat(c, bersaglio, &st, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(st, nascosto_id_);
     };
+    // The older file, should another have moved it meanwhile, back at its name.
+    const auto rimetti = [&](const struct stat& vecchio) {
+        struct stat ora;
+        if (S_ISREG(vecchio.st_mode) &&
+            !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(ora, vecchio)))
+            for (const std::string& n : vmx::nomi_del_file(c, vecchio))
+                if (::renameat2(c, n.c_str(), c, bersaglio, RENAME_EXCHANGE) == 0 ||
+                    ::renameat2(c, n.c_str(), c, bersaglio, RENAME_NOREPLACE) == 0)
+                    break;
+    };
     for (int tentativo = 0; tentativo < 3; ++tentativo) {
         // The hidden file and what stands at the target are exchanged in one
         // step, and the exchange is kept only when the target's name then
@@ -343,23 +353,20 @@ QString ScritturaFile::metti_al_posto() {
             // and the older file, should another have moved it from the
             // hidden name meanwhile, back at its name.
             ::renameat2(c, bersaglio, c, nascosto, modo);
-            struct stat ora;
-            if (c_era && S_ISREG(vecchio.st_mode) &&
-                !(::fstatat(c, bersaglio, &ora, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(ora, vecchio)))
-                for (const std::string& n : vmx::nomi_del_file(c, vecchio))
-                    if (::renameat2(c, n.c_str(), c, bersaglio, RENAME_EXCHANGE) == 0 ||
-                        ::renameat2(c, n.c_str(), c, bersaglio, RENAME_NOREPLACE) == 0)
-                        break;
+            if (c_era) rimetti(vecchio);
             return sostituito;
         }
         // What came back to the hidden name must be the file examined: any
-        // other entry another put at the target in the last instant (a
-        // folder of the user's) goes back to the target's name, never left
-        // under a hidden one, and the save is refused.
+        // other entry another put at the target in the last instant, or at
+        // the hidden name right after (a folder of the user's), is never left
+        // under a hidden name. The exchange is undone, the older file put back
+        // at its name (the other entry then where another had moved it), and
+        // the save refused.
         struct stat tornato;
         if (c_era && ::fstatat(c, nascosto, &tornato, AT_SYMLINK_NOFOLLOW) == 0 &&
             !vmx::stessa_voce(tornato, vecchio)) {
             ::renameat2(c, nascosto, c, bersaglio, RENAME_EXCHANGE);
+            rimetti(vecchio);
             return QStringLiteral("il file è stato sostituito da altri mentre veniva salvato: il salvataggio "
                                   "è annullato e quanto stava al suo posto è rimesso com'era");
         }

@@ -503,11 +503,12 @@ QString cartella_scambiata;
 } // namespace
 
 // Another account that may rename the entries of the user's folder (writable
-// by all, no sticky bit) puts a folder of the user's at the target's name in
-// the last instant, after the save examined the target and before the
-// exchange: what comes back from the exchange is not the file examined, so it
-// is exchanged back (the folder stands at the target's name, never under a
-// hidden one) and the save is refused, saying why; nothing of the save stays.
+// by all, no sticky bit) moves the letter away and puts a folder of the
+// user's at its name in the last instant, after the save examined the target
+// and before the exchange: what comes back from the exchange is not the file
+// examined, so the exchange is undone and the letter put back at its name
+// (the folder where the other account had put the letter, never under a
+// hidden name), and the save is refused, saying why; nothing of it stays.
 TEST_F(ScritturaContesa, CioCheTornaDalloScambioNonEIlFileEsaminato) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account needs root to be taken";
     struct Ripristino {
@@ -543,8 +544,8 @@ TEST_F(ScritturaContesa, CioCheTornaDalloScambioNonEIlFileEsaminato) {
         EXPECT_EQ(QDir(cartella_scambiata)
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   (QStringList{"lettera.txt", "presa.txt"}));
-        EXPECT_EQ(leggi(cartella_scambiata + "lettera.txt/assemblea.txt"), "Convocazione\n");
-        EXPECT_EQ(leggi(cartella_scambiata + "presa.txt"), "prima\n");
+        EXPECT_EQ(leggi(cartella_scambiata + "lettera.txt"), "prima\n");
+        EXPECT_EQ(leggi(cartella_scambiata + "presa.txt/assemblea.txt"), "Convocazione\n");
     }
 }
 

@@ -76,6 +76,8 @@ QStringList CartellaContesa::voci() const {
     QStringList l;
     DIR* d = ::fdopendir(::dup(utente_fd_));
     if (!d) return l;
+    // The copy shares the folder's reading position: from its start.
+    ::rewinddir(d);
     while (const dirent* v = ::readdir(d))
         if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0)
             l << QFile::decodeName(v->d_name);
@@ -292,7 +294,11 @@ int CartellaContesa::estranei() const {
 }
 
 QString CartellaContesa::dove_lettere() const {
-    return condiviso_ ? QFile::decodeName(condiviso_->dove) : QString();
+    if (!condiviso_) return {};
+    // The writer may have put it back where it was before the last swap.
+    for (const QString& v : voci())
+        if (inode(v) == lettere_) return v;
+    return QFile::decodeName(condiviso_->dove);
 }
 
 QString CartellaContesa::differenze_lettere() const {
