@@ -499,6 +499,65 @@ TEST_F(ScritturaContesa, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
 }
 
 namespace {
+// The random part of every name, known here in advance.
+void caso_noto(unsigned char* byte, std::size_t n) {
+    std::fill(byte, byte + n, 0xab);
+}
+} // namespace
+
+// Another account that can make files in the user's folder (sticky, as a
+// shared folder is) takes in advance the hidden names each writer will pick
+// (known here through the random part's seam): the writer passes over them
+// and saves; with every name it could try taken, it refuses saying so. What
+// the other account made is never opened nor removed.
+TEST_F(ScritturaContesa, NomiNascostiPresiInAnticipo) {
+    ASSERT_TRUE(inst.valida());
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's files need root to be made";
+    struct Ripristino {
+        ~Ripristino() { vmx::caso_dei_nomi = nullptr; }
+    } ripristino;
+    for (const Scrittore& s : scrittori()) {
+        SCOPED_TRACE(s.nome);
+        QTemporaryDir dir;
+        const QString x = dir.path() + "/utente/", file = x + "lettera" + s.estensione;
+        cartella_aperta(x, 01777);
+        vmx::caso_dei_nomi = caso_noto;
+        // The names to come: the count goes on from one asked now (a writer
+        // may pick a name elsewhere first: a few more are taken).
+        const auto presi = [&](int quanti) {
+            const QString sonda = QString::fromStdString(vmx::nome_di_lavoro("", ""));
+            const int contati = sonda.section('-', 1, 1).toInt();
+            QStringList n;
+            for (int k = 1; k <= quanti; ++k) {
+                n << ".velmora-" + QString::number(::getpid()) + "-" + QString::number(contati + k) +
+                         "-abababababab";
+                scrivi_in(x + n.back(), "");
+                EXPECT_EQ(::chown(di_sistema(x + n.back()).constData(), ALTRO, ALTRO), 0);
+            }
+            return n;
+        };
+        const auto togli = [&](const QStringList& n) {
+            for (const QString& v : n) {
+                EXPECT_EQ(QFileInfo(x + v).ownerId(), ALTRO) << v.toStdString();
+                QFile::remove(x + v);
+            }
+        };
+        const QStringList pochi = presi(8);
+        EXPECT_EQ(s.scrivi(file), "");
+        togli(pochi);
+        EXPECT_EQ(QDir(x).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"lettera" + s.estensione});
+        const auto prima = impronte_cartella(x);
+        const QStringList tutti = presi(110);
+        const QString detto = s.scrivi(file);
+        EXPECT_TRUE(detto.contains("nessun nome libero per un file di lavoro")) << detto.toStdString();
+        togli(tutti);
+        EXPECT_EQ(differenze_impronte(prima, impronte_cartella(x)), "");
+        vmx::caso_dei_nomi = nullptr;
+    }
+}
+
+namespace {
 QString cartella_scambiata;
 } // namespace
 
