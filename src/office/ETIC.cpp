@@ -34,7 +34,6 @@ ETIC::ETIC(QWidget* padre)
         l->setUniformItemSizes(true);
     prepara_finestra(this);
     chiudi_con_esc(this);
-    applica_virgola_tastierino(this);
     struct Limite {
         campo_importo* campo;
         int decimali, cifre;

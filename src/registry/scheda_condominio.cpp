@@ -17,6 +17,7 @@
 #include "fuoco_rifiuti.h"
 #include "ingresso_campo.h"
 #include "registro_condomini.h"
+#include "solo_cifre.h"
 #include "utente.h"
 
 namespace {
@@ -90,7 +91,7 @@ SchedaCondominio::SchedaCondominio(QWidget* f) : QObject(f) {
     Label8 = f->findChild<QLabel*>("Label8");
     TDBGrid1 = f->findChild<QTableWidget*>("TDBGrid1");
 
-    text5->installEventFilter(new FiltroCifre(text5, false));
+    accetta_solo_cifre(text5);
     prepara_campo_numero(text10, 3);
     TDBGrid1->setColumnCount(3);
     TDBGrid1->setHorizontalHeaderLabels({"", "Descrizione", "N. unità"});

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <memory>
 #include <utility>
@@ -94,6 +96,14 @@ inline void verifica_didascalie(const std::vector<DidascaliaAttesa>& didascalie)
         ASSERT_NE(b, nullptr) << d.chiave << " " << d.controllo;
         EXPECT_EQ(b->text(), QString::fromUtf8(d.testo)) << d.chiave << " " << d.controllo;
     }
+}
+
+// The user leaving a field by Tab, as the field's leaving check hears it
+// (for an editable choice list, the list).
+inline void lascia_campo(QWidget* campo) {
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &uscita);
+    QApplication::processEvents();
 }
 
 // Chooses an entry as the user does: the list's choice and its signal.
