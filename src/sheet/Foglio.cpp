@@ -489,9 +489,16 @@ void somma_automatica() {
     f->modificato = 1;
 }
 
+bool foglio_libero_per_report() {
+    if (!foglio_aperto() || chiudi_foglio()) return true;
+    beep();
+    messaggio("Il foglio elettronico aperto non è stato chiuso: i dati non sono stati caricati", 48, "");
+    return false;
+}
+
 F1Book* inizia_foglio_report() {
-    // A report starts on a new sheet; a sheet the user keeps is never written over.
-    if (foglio_aperto() && !chiudi_foglio()) return nullptr;
+    // A report starts on a new sheet.
+    if (!foglio_libero_per_report()) return nullptr;
     if (parametri_foglio().usa_excel == 1) {
         nascondi_foglio();
         return &crea_se_manca().libro();
