@@ -90,11 +90,11 @@ FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* fi
     // The grid: digits only, the edited row and the footer redrawn alone.
     delegato_->imposta_caratteri(
         [](const QString&, QChar ch) { return ModelloContatori::tasto_ammesso(ch); });
-    // Moving onto a reading opens its editor: only what is typed there is a reading.
+    // Only what is typed in a reading's editor is a reading: one opened and
+    // left untouched commits nothing.
     delegato_->imposta_solo_testi_digitati(true);
     c_.griglia->setModel(modello_);
     c_.griglia->setItemDelegate(delegato_);
-    c_.griglia->setEditTriggers(QAbstractItemView::AllEditTriggers);
     c_.griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     c_.griglia->verticalHeader()->hide();
     c_.griglia->verticalHeader()->setDefaultSectionSize(c_.griglia->fontMetrics().height() + 6);

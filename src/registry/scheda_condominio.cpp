@@ -30,14 +30,8 @@ constexpr int COL_UNITA = 2;
 class DelegatoEdifici : public DelegatoGriglia {
 public:
     using DelegatoGriglia::DelegatoGriglia;
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        QWidget* w = DelegatoGriglia::createEditor(padre, o, i);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setMaxLength(i.column() == COL_UNITA ? 3 : 20);
-            if (i.column() == COL_UNITA) e->installEventFilter(new FiltroCifre(e, true));
-        }
-        return w;
+    DigitazioneCella digitazione(const QModelIndex& i) const override {
+        return i.column() == COL_UNITA ? DigitazioneCella::cifre(3) : DigitazioneCella{20, {}};
     }
 };
 } // namespace
