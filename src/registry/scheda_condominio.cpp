@@ -36,19 +36,6 @@ public:
 };
 } // namespace
 
-bool FiltroCifre::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Backspace || (tab_ && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)))
-        return false;
-    const QString t = k->text();
-    if (t.size() == 1 && t[0] >= '0' && t[0] <= '9') return false;
-    // Movement and editing keys carry no text and pass.
-    if (t.isEmpty() || !t[0].isPrint()) return false;
-    beep();
-    return true;
-}
-
 AlFocus::AlFocus(QWidget* w, bool in_entrata, std::function<void()> azione)
     : QObject(w), entrata_(in_entrata), azione_(std::move(azione)) {
     w->installEventFilter(this);
