@@ -7,10 +7,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcutEvent>
 
+#include "fuoco_finestra.h"
 #include "tasti_accesso.h"
 
 namespace {
@@ -345,11 +345,8 @@ private:
 } // namespace
 
 QWidget* finestra_delle_convenzioni(const QWidget* controllo) {
-    const QWidget* w = controllo;
-    while (w && !w->isWindow() && !qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
-        w = w->parentWidget();
-    if (!w || finestra_del_toolkit(w)) return nullptr;
-    return const_cast<QWidget*>(w);
+    QWidget* w = finestra_di(const_cast<QWidget*>(controllo));
+    return w && !finestra_del_toolkit(w) ? w : nullptr;
 }
 
 bool virgola_del_tastierino(const QWidget* controllo) {
