@@ -575,11 +575,13 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     riapri_contesto();
 }
 
-// A restore killed at each step of clearing its finished staging folder, and
-// a start killed at each step of settling one (a swap left half-way, or one
-// complete whose folder was not yet cleared): the next start finishes the
-// work without a word, the files are the whole old set or the whole new one,
-// and the next restore is done.
+// A restore killed at each step of making its staging folder (before it has
+// its name, and after) and of clearing it once finished, and a start killed
+// at each step of settling one (a swap left half-way, one complete whose
+// folder was not yet cleared, one killed before its folder had its name):
+// the next start finishes the work without a word, the files are the whole
+// old set (killed before the swap) or the whole new one, nothing of the
+// staging folder is left under any name, and the next restore is done.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
     const QString zip = archivio_dell_anno();
     const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
@@ -600,25 +602,34 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         apri_condo();
         ripristina_qui(zip);
     };
-    // Runs `lavoro` in a process ended at the `passo`-th step of settling or
-    // clearing a staging folder (or after a rename, with `rinomina`): true when it was ended.
-    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0) {
+    // Runs `lavoro` in a process ended at the `passo`-th step of making,
+    // settling or clearing a staging folder (or at the first step named
+    // `al_passo`, or after a rename, with `rinomina`): the name of the step
+    // where it was ended, empty when it was not.
+    const QString fermata = altrove.path() + "/fermata";
+    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0,
+                            const QString& al_passo = {}) {
         chiudi_archivi_di_prova();
+        QFile::remove(fermata);
         const int esito = in_figlio([&] {
             int contati = 0;
-            passo_ripristino = [&](const QString&) {
-                if (++contati == passo) ::kill(::getpid(), SIGKILL);
+            passo_ripristino = [&](const QString& nome) {
+                if (++contati != passo && nome != al_passo) return;
+                scrivi_tutto(fermata, nome.toUtf8());
+                ::kill(::getpid(), SIGKILL);
             };
-            dopo_rinomina_ripristino = [rinomina](int n, const QString&) {
-                if (n == rinomina) ::kill(::getpid(), SIGKILL);
+            dopo_rinomina_ripristino = [&](int n, const QString& nome) {
+                if (n != rinomina) return;
+                scrivi_tutto(fermata, nome.toUtf8());
+                ::kill(::getpid(), SIGKILL);
             };
             lavoro();
             return 0;
         });
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
-        return esito == 128 + SIGKILL;
+        return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word, no staging folder, one whole set.
+    // The start after it: no word, nothing left of the staging folder, one whole set.
     const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
         SCOPED_TRACE(dove);
         u.messaggi.clear();
@@ -634,32 +645,41 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         }
         riapri_contesto();
     };
-    int passi = 0;
+    // Before the swap: the folder given its identity, then its name, its
+    // "nuovi" and "vecchi"; everything after comes once the swap is complete.
+    const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
+    QStringList passi;
     for (int k = 1;; ++k) {
-        vecchi();
-        const bool fermato = ucciso(k, ripristino);
-        sistemato(nuovi, "ripristino fermato al passo " + std::to_string(k) + " della pulizia");
-        if (!fermato) break;
-        passi = k;
+        const auto prima = vecchi();
+        const QString passo = ucciso(k, ripristino);
+        sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
+                  "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
+        if (passo.isEmpty()) break;
+        passi << passo;
     }
-    EXPECT_GT(passi, 8) << "the journal, the mark, each old file, the folders, the identity";
+    EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+    EXPECT_GT(passi.size(), 12)
+        << "the journal, the mark, each old file, the folders, the name, the identity";
     struct Stato {
         const char* nome;
-        int passo, rinomina;
+        int rinomina;
+        const char* al_passo;
         bool completo;
+        int minimo; // the steps of the start, at least
     };
-    for (const Stato& st : {Stato{"a metà", 0, 5, false}, Stato{"completo", 1, 0, true}}) {
+    for (const Stato& st : {Stato{"a metà", 5, "", false, 12}, Stato{"completo", 0, "giornale", true, 8},
+                            Stato{"senza nome", 0, ".ripristino", false, 2}}) {
         int fermate = 0;
         for (int k = 1;; ++k) {
             const auto prima = vecchi();
-            ASSERT_TRUE(ucciso(st.passo, ripristino, st.rinomina));
-            const bool fermato = ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); });
+            ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
+            const bool fermato = !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
             sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
                                                        std::to_string(k) + " su un ripristino " + st.nome);
             if (!fermato) break;
             ++fermate;
         }
-        EXPECT_GT(fermate, st.completo ? 8 : 12) << st.nome;
+        EXPECT_GE(fermate, st.minimo) << st.nome;
     }
     EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
 }
@@ -1085,15 +1105,17 @@ void togli(const QString& cartella, const QString& nome) {
     EXPECT_EQ(vmx::rimuovi_albero(c.fd(), QFile::encodeName(nome).toStdString()), 0) << nome.toStdString();
 }
 
-// What a journal records of a file (size, digest, owner, mode, names), as
-// the program writes it; a record of nothing real when `file` is empty.
+// What a journal records of a file (size, digest, owner, mode, names,
+// device and inode), as the program writes it; a record of nothing real
+// when `file` is empty.
 QByteArray impronta_giornale(const QString& file) {
-    if (file.isEmpty()) return "4:" + QByteArray(64, '0') + ":0:644:1";
+    if (file.isEmpty()) return "4:" + QByteArray(64, '0') + ":0:644:1:1:1";
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
     return QByteArray::number(qint64(st.st_size)) + ":" + impronta(file).toHex() + ":" +
            QByteArray::number(st.st_uid) + ":" + QByteArray::number(st.st_mode & 07777, 8) + ":" +
-           QByteArray::number(qulonglong(st.st_nlink));
+           QByteArray::number(qulonglong(st.st_nlink)) + ":" + QByteArray::number(qulonglong(st.st_dev)) +
+           ":" + QByteArray::number(qulonglong(st.st_ino));
 }
 
 // A line of a journal: the file moved out (S, R) and the one moved in (N, S), recorded.
@@ -1104,7 +1126,14 @@ QByteArray riga(char tipo, const QByteArray& nome, const QString& vecchio = {}, 
     return r + "\n";
 }
 
-enum class Testata { Propria, AltraIdentita, Versione2 };
+// Whether the disk of `cartella` records when its files are made.
+bool registra_nascite(const QString& cartella) {
+    struct statx sx {};
+    return ::statx(AT_FDCWD, QFile::encodeName(cartella).constData(), 0, STATX_BTIME, &sx) == 0 &&
+           (sx.stx_mask & STATX_BTIME);
+}
+
+enum class Testata { Propria, AltraIdentita, Versione2, Versione3 };
 
 // A staging folder as a restore makes it (its identity, "vecchi", "nuovi")
 // whose journal holds the lines given, under the folder's own heading (its
@@ -1119,11 +1148,13 @@ void appoggio_con_giornale(const QString& cartella, const QByteArray& righe, Tes
     }, c{};
     ASSERT_EQ(::stat(QFile::encodeName(cartella + ".ripristino").constData(), &a), 0);
     ASSERT_EQ(::stat(QFile::encodeName(cartella).constData(), &c), 0);
+    const QByteArray legata =
+        " " + QByteArray::number(qulonglong(a.st_ino)) + " " + QByteArray::number(qulonglong(c.st_ino));
     const QByteArray testata =
-        t == Testata::Versione2
-            ? "VELMORA-RIPRISTINO 2 " + id
-            : "VELMORA-RIPRISTINO 3 " + (t == Testata::AltraIdentita ? QByteArray(32, 'f') : id) + " " +
-                  QByteArray::number(qulonglong(a.st_ino)) + " " + QByteArray::number(qulonglong(c.st_ino));
+        t == Testata::Versione2 ? "VELMORA-RIPRISTINO 2 " + id
+        : t == Testata::Versione3
+            ? "VELMORA-RIPRISTINO 3 " + id + legata
+            : "VELMORA-RIPRISTINO 4 " + (t == Testata::AltraIdentita ? QByteArray(32, 'f') : id) + legata;
     scrivi_tutto(cartella + ".ripristino/giornale", testata + "\n" + righe);
 }
 
@@ -1180,7 +1211,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     ASSERT_TRUE(QDir().mkpath(altra + "sotto"));
     scrivi_tutto(altra + "sotto/lettera.txt", "di un altro");
     // A journal of the staging folder's identity, kept outside it.
-    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 3 0123456789abcdef0123456789abcdef 1 1\n" +
+    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 4 0123456789abcdef0123456789abcdef 1 1\n" +
                                          riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
     // Another installation's staging folder, whole: its journal would remove this year.
     appoggio_con_giornale(copiata, riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
@@ -1189,8 +1220,10 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     struct Scena {
         const char* nome;
         std::function<void(const QString& f)> pianta;
-        bool del_programma;     // set aside with its journal, rather than left alone
-        bool solo_root = false; // files of another account
+        bool del_programma;       // set aside with its journal, rather than left alone
+        bool solo_root = false;   // files of another account
+        const char* motivo = "";  // what the message gives as the reason, in part
+        bool con_nascite = false; // only on a disk that records when files are made
     };
     const auto collega = [](const QString& a, const QString& f) {
         ASSERT_TRUE(QFile::link(a, f + ".ripristino"));
@@ -1279,6 +1312,11 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
          true},
         {"giornale di una versione precedente",
          [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\n", Testata::Versione2); }, true},
+        {"giornale della versione che non registrava il file stesso",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno), Testata::Versione3);
+         },
+         true, false, "versione precedente"},
         {"copiata da un'altra installazione",
          [&](const QString& f) {
              ASSERT_EQ(esegui_programma("cp", {"-a", copiata + ".ripristino", f}).stato, 0);
@@ -1292,6 +1330,15 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
                                        riga('N', "modulo.ISD", {}, bk));
          },
          true},
+        // Everything the journal records of a file there before the
+        // restore began, its device and inode too: it was not made after
+        // the staging folder, so it is not the file the restore brought.
+        {"giornale con una riga aggiunta che copia tutto del file",
+         [&](const QString& f) {
+             con_file(f, {"modulo.ISD"});
+             appoggio_con_giornale(f, riga('N', "modulo.ISD", {}, f + "modulo.ISD"));
+         },
+         true, false, "Motivo: modulo.ISD nella cartella è un file diverso da quello registrato", true},
         {"giornale con una riga tolta",
          [&](const QString& f) {
              appoggio_con_giornale(f,
@@ -1373,6 +1420,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     for (const Scena& s : scene) {
         SCOPED_TRACE(s.nome);
         if (s.solo_root && !root) continue; // another account's files are made by chown
+        if (s.con_nascite && !registra_nascite(cartella_dati)) continue;
         const QString messo = s.del_programma ? ".ripristino-scartato" : ".ripristino";
 
         // A start.
@@ -1387,6 +1435,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         EXPECT_TRUE(u.testi()[0].contains(QDir::toNativeSeparators(cartella_dati + messo)))
             << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
+        EXPECT_TRUE(u.testi()[0].contains(s.motivo)) << u.testi()[0].toStdString();
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
                                       impronte_cartella(cartella_dati)),
                   "");
