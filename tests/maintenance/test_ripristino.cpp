@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "BACK2.h"
@@ -19,6 +21,7 @@
 #include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "backup.h"
+#include "cartella_contesa.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
 #include "disco_pieno.h"
@@ -28,6 +31,7 @@
 #include "postazione_prova.h"
 #include "registro_condomini.h"
 #include "ripristino.h"
+#include "runtime_proprio.h"
 #include "vmx_file_lavoro.h"
 
 namespace {
@@ -1658,4 +1662,349 @@ TEST_F(Ripristino, LaFinestraDiceIlFileEIlMotivo) {
     EXPECT_EQ(testi[1], "Il ripristino non è stato effettuato");
     EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101XX.bin"));
+}
+
+// ------------------------------------------------------------ folders the program makes and works in
+
+namespace {
+
+// What another account does the moment a folder of the program is made
+// (through the seam after its making): exchanges it with `con`, a name of
+// the same folder, when the name it is made under begins with `quale`.
+struct Scambio {
+    std::string quale, con;
+    int esito = -1; // 0, or the errno of the exchange; -1 when not tried
+    bool altro = false;
+};
+Scambio scambio;
+
+void scambia_appena_creata(int cartella_fd, const char* nome) {
+    if (scambio.esito != -1 || std::string_view(nome).rfind(scambio.quale, 0) != 0) return;
+    scambio.altro = come_altro_utente([&] {
+        scambio.esito = ::syscall(SYS_renameat2, cartella_fd, nome, cartella_fd, scambio.con.c_str(),
+                                  RENAME_EXCHANGE) == 0
+                            ? 0
+                            : errno;
+    });
+}
+
+// The entry of `cartella` that is the inode `ino`; empty when none is.
+QString dove_sta(const QString& cartella, ino_t ino) {
+    for (const QString& n :
+         QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(cartella + n).constData(), &st) == 0 && st.st_ino == ino) return n;
+    }
+    return {};
+}
+
+} // namespace
+
+// Each folder the program makes and then works in, exchanged by another
+// account the moment it is made. The staging folder, made in a data folder
+// every account can write (0777): exchanged with the user's "Verbali" full of
+// minutes, with a link to it, with an empty folder of that account's, the
+// restore says so and does nothing, in it or anywhere; the minutes stay
+// whole wherever the exchange left them, the data files as they were, and a
+// start then, and a restore after it, leave them so. Exchanged with an empty
+// folder of the user's that is as the program makes its own (mode 0700), the
+// folder works as one made new (nothing in it to lose), and the user's name
+// holds such an empty folder after it. The folders made inside the staging
+// folder, and the spanned backup's volumes in its private folder, are out of
+// that account's reach: the exchange is refused and the work is done.
+TEST_F(Ripristino, UnaCartellaScambiataAppenaCreataNonSiUsa) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account is taken only by root";
+    const QString zip = archivio_dell_anno();
+    const QString dischi = archivio_su_dischi();
+    ASSERT_FALSE(dischi.isEmpty());
+    QFile::remove(cartella_dati + "00101XX.bin");
+    const QString verbali = cartella_dati + "Verbali/";
+    ASSERT_TRUE(QDir().mkpath(verbali));
+    scrivi_tutto(verbali + "assemblea 2025.txt", "Verbale dell'assemblea ordinaria\n");
+    scrivi_tutto(verbali + "assemblea 2024.txt", "Verbale dell'assemblea straordinaria\n");
+    const auto minute = impronte_cartella(verbali);
+    struct stat sd {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &sd), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), 0777), 0);
+    vmx::pausa_dopo_la_cartella_creata = scambia_appena_creata;
+    // The data files, without the folders the exchange moves about.
+    const auto dati_di = [](std::map<QString, QByteArray> m) {
+        std::erase_if(m, [](const auto& v) {
+            return !v.first.contains('.') || v.first.startsWith('.') || v.first.contains('/');
+        });
+        return m;
+    };
+    enum class Cosa { MinuteDellUtente, Collegamento, DiUnAltro, VuotaDellUtente };
+    struct Caso {
+        const char* nome;
+        const char* quale;
+        Cosa con;
+        bool dischi = false, backup = false;
+    };
+    const Caso casi[] = {
+        {"appoggio con i verbali dell'utente", ".ripristino", Cosa::MinuteDellUtente},
+        {"appoggio con un collegamento ai verbali", ".ripristino", Cosa::Collegamento},
+        {"appoggio con una cartella vuota di un altro utente", ".ripristino", Cosa::DiUnAltro},
+        {"appoggio con una cartella vuota dell'utente come il programma la fa", ".ripristino",
+         Cosa::VuotaDellUtente},
+        {"nuovi", "nuovi", Cosa::MinuteDellUtente},
+        {"vecchi", "vecchi", Cosa::MinuteDellUtente},
+        {"volumi del ripristino", "volumi", Cosa::MinuteDellUtente, true},
+        {"volumi del backup su più dischi", "volumi", Cosa::MinuteDellUtente, false, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const bool appoggio = std::string_view(c.quale) == ".ripristino";
+        // Inside the folders only this account can write, anything there is a partner.
+        QString partner = appoggio ? "Verbali" : c.backup ? "Dischi.zip" : "identita";
+        if (c.con == Cosa::Collegamento) {
+            ASSERT_TRUE(QFile::link(verbali, cartella_dati + "verso"));
+            partner = "verso";
+        } else if (c.con == Cosa::DiUnAltro || c.con == Cosa::VuotaDellUtente) {
+            partner = "vuota";
+            ASSERT_EQ(::mkdir(QFile::encodeName(cartella_dati + partner).constData(), 0700), 0);
+            if (c.con == Cosa::DiUnAltro)
+                ASSERT_EQ(::chown(QFile::encodeName(cartella_dati + partner).constData(), 54321, 54321), 0);
+        }
+        struct stat prima {};
+        if (appoggio) ASSERT_EQ(::lstat(QFile::encodeName(cartella_dati + partner).constData(), &prima), 0);
+        struct stat vst {};
+        ASSERT_EQ(::stat(QFile::encodeName(verbali).constData(), &vst), 0);
+        const auto dati_prima = dati_di(impronte_cartella(cartella_dati));
+        scambio = {c.quale, partner.toStdString()};
+        u.messaggi.clear();
+        if (c.backup) {
+            const RuntimeProprio runtime;
+            ASSERT_TRUE(runtime.pronto());
+            EXPECT_FALSE(archivio_su_dischi().isEmpty());
+            QFile::remove(cartella_dati + "00101XX.bin");
+        } else {
+            const RisultatoRipristino r = ripristina_qui(c.dischi ? dischi : zip);
+            const bool rifiutato = appoggio && c.con != Cosa::VuotaDellUtente;
+            EXPECT_EQ(r.esito, rifiutato ? EsitoRipristino::NonEffettuato : EsitoRipristino::Effettuato)
+                << r.dettaglio.toStdString();
+            if (rifiutato) {
+                EXPECT_EQ(r.dettaglio, QDir::toNativeSeparators(cartella_dati) +
+                                           ".ripristino: è stata sostituita da un'altra cartella mentre il "
+                                           "ripristino la creava");
+                EXPECT_EQ(differenze_impronte(dati_prima, dati_di(impronte_cartella(cartella_dati))), "");
+            }
+        }
+        EXPECT_TRUE(scambio.altro);
+        EXPECT_EQ(scambio.esito, appoggio ? 0 : EACCES);
+        // The minutes, wherever they stand now, whole; and so after a start and a restore.
+        const auto intatte = [&](const char* dopo) {
+            const QString ora = dove_sta(cartella_dati, vst.st_ino);
+            EXPECT_FALSE(ora.isEmpty()) << dopo;
+            EXPECT_EQ(differenze_impronte(minute, impronte_cartella(cartella_dati + ora + "/")), "") << dopo;
+        };
+        intatte("il ripristino");
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        riapri_contesto();
+        intatte("l'avvio");
+        scambio.esito = 0; // no more exchanges
+        EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+        intatte("il ripristino dopo");
+        if (c.con == Cosa::VuotaDellUtente) {
+            struct stat ora {};
+            ASSERT_EQ(::lstat(QFile::encodeName(cartella_dati + partner).constData(), &ora), 0);
+            EXPECT_TRUE(S_ISDIR(ora.st_mode));
+            EXPECT_EQ(ora.st_uid, prima.st_uid);
+            EXPECT_EQ(ora.st_mode & 07777, 0700u);
+            EXPECT_TRUE(QDir(cartella_dati + partner).isEmpty());
+        }
+        // Everything back as it was for the next case.
+        const QString ora = dove_sta(cartella_dati, vst.st_ino);
+        if (ora != "Verbali") {
+            if (QFileInfo::exists(cartella_dati + "Verbali")) togli(cartella_dati, "Verbali");
+            ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + ora).constData(),
+                               QFile::encodeName(cartella_dati + "Verbali").constData()),
+                      0);
+        }
+        for (const QString& n : QDir(cartella_dati)
+                                    .entryList({"verso", "vuota", ".ripristino*"},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System))
+            togli(cartella_dati, n);
+    }
+    vmx::pausa_dopo_la_cartella_creata = nullptr;
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), sd.st_mode & 07777), 0);
+}
+
+namespace {
+// The old set put back from a staging folder set aside, which then goes.
+void rimetti_da_scartato(const QString& cartella) {
+    const QString scartato = cartella + ".ripristino-scartato/";
+    for (const QString& n : QDir(scartato + "vecchi").entryList(QDir::Files | QDir::Hidden))
+        ASSERT_EQ(::rename(QFile::encodeName(scartato + "vecchi/" + n).constData(),
+                           QFile::encodeName(cartella + n).constData()),
+                  0);
+    togli(cartella, ".ripristino-scartato");
+}
+} // namespace
+
+// A restore killed half-way (the year swapped, its date file moved out),
+// whose journal is then edited: a line added at its head for a file the
+// restore never brought, carrying everything the journal records of that
+// file (its size, digest, owner, mode, names, device and inode: what
+// another program of the account could copy); the date file's line taken
+// out; a line added for a file never touched, recording another. The next
+// start moves nothing from that journal: the folder is set aside, each file
+// it names is untouched, and the message lists what is so, known from the
+// files themselves (the year from the backup, the date file missing), never
+// a file the journal names but the restore never touched.
+TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIFile) {
+    const QString zip = archivio_dell_anno();
+    ASSERT_TRUE(QFile::copy(cartella_dati + "00101.ISD", cartella_dati + "00201.ISD"));
+    struct Caso {
+        const char* nome;
+        std::function<QByteArray(QByteArray)> modifica;
+        QString motivo;
+        bool con_nascite = false;
+    };
+    const auto aggiunta = [](const QByteArray& riga) {
+        return [riga](QByteArray g) { return g.insert(g.indexOf('\n') + 1, riga); };
+    };
+    const Caso casi[] = {
+        {"riga N aggiunta con tutto di modulo.ISD",
+         aggiunta(riga('N', "modulo.ISD", {}, cartella_dati + "modulo.ISD")),
+         "modulo.ISD nella cartella è un file diverso da quello registrato", true},
+        {"riga N aggiunta con tutto di un altro anno",
+         aggiunta(riga('N', "00201.ISD", {}, cartella_dati + "00201.ISD")),
+         "00201.ISD nella cartella è un file diverso da quello registrato", true},
+        {"riga del file della data tolta",
+         [](QByteArray g) {
+             QList<QByteArray> righe = g.split('\n');
+             righe.erase(std::remove_if(righe.begin(), righe.end(),
+                                        [](const QByteArray& r) { return r.startsWith("S\t00101BK.DAT\t"); }),
+                         righe.end());
+             return righe.join('\n');
+         },
+         "vecchi/00101BK.DAT non è tra i file che il giornale vi registra"},
+        {"riga aggiunta in fondo per un file mai toccato",
+         [&](QByteArray g) {
+             return g + riga('S', "modulo.ISD", cartella_dati + "param.ISD", cartella_dati + "param.ISD");
+         },
+         "modulo.ISD nella cartella è un file diverso da quello registrato"},
+    };
+    const QChar cr(13);
+    int cambi = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.con_nascite && !registra_nascite(cartella_dati)) continue;
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        const auto prima = impronte_cartella(cartella_dati);
+        ASSERT_EQ(in_figlio([&] {
+                      apri_condo();
+                      dopo_rinomina_ripristino = [](int n, const QString&) {
+                          if (n == 3) ::kill(::getpid(), SIGKILL);
+                      };
+                      ripristina_qui(zip);
+                      return 0;
+                  }),
+                  128 + SIGKILL);
+        const QString giornale = cartella_dati + ".ripristino/giornale";
+        scrivi_tutto(giornale, c.modifica(leggi_tutto(giornale)));
+        struct stat intatti[2]{};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &intatti[0]), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "00201.ISD").constData(), &intatti[1]), 0);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(
+            u.testi(),
+            (QStringList{
+                "Cartella di lavoro del ripristino messa da parte: " +
+                    QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                    "Motivo: " + c.motivo,
+                "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
+                    "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
+                    "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+        // Each file the journal names stands as the restore killed left it.
+        const auto dopo = impronte_cartella(cartella_dati);
+        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
+            EXPECT_TRUE(dopo.at(n) == prima.at(n)) << n.toStdString();
+        struct stat ora {};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &ora), 0);
+        EXPECT_EQ(ora.st_ino, intatti[0].st_ino);
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "00201.ISD").constData(), &ora), 0);
+        EXPECT_EQ(ora.st_ino, intatti[1].st_ino);
+        rimetti_da_scartato(cartella_dati);
+        riapri_contesto();
+    }
+}
+
+// What stands in the staging folder that the restore did not make there (a
+// file of the user's among the extracted ones, a folder beside them, a
+// folder among the replaced files) is never removed: the restore, done, sets
+// its folder aside as it is and says so; and so does a start that finds it
+// in the folder of a restore killed before its swap.
+TEST_F(Ripristino, LaPuliziaTogleSoloCioCheIlRipristinoHaFatto) {
+    const QString zip = archivio_dell_anno();
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& appoggio)> pianta;
+        QString dove, motivo;
+    };
+    const Caso casi[] = {
+        {"lettera tra i file estratti",
+         [](const QString& a) { scrivi_tutto(a + "nuovi/lettera.txt", "Gentile amministratore,\n"); },
+         "nuovi/lettera.txt", "nuovi/lettera.txt non è un file che il ripristino vi lascia"},
+        {"cartella accanto",
+         [](const QString& a) {
+             ASSERT_TRUE(QDir().mkpath(a + "Lettere"));
+             scrivi_tutto(a + "Lettere/lettera.txt", "Gentile amministratore,\n");
+         },
+         "Lettere/lettera.txt", "Lettere non è un file che il ripristino vi lascia"},
+        {"cartella tra i file sostituiti",
+         [](const QString& a) {
+             ASSERT_TRUE(QDir().mkpath(a + "vecchi/Verbali"));
+             scrivi_tutto(a + "vecchi/Verbali/assemblea.txt", "Verbale\n");
+         },
+         "vecchi/Verbali/assemblea.txt", "vecchi/Verbali è una cartella, non un file"},
+    };
+    const QChar cr(13);
+    const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // Planted once the swap has begun, when "vecchi" is there.
+        dopo_rinomina_ripristino = [&c, this](int n, const QString&) {
+            if (n == 1) c.pianta(cartella_dati + ".ripristino/");
+        };
+        const RisultatoRipristino r = ripristina_qui(zip);
+        dopo_rinomina_ripristino = nullptr;
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato);
+        EXPECT_EQ(r.avvisi,
+                  (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                                   "Motivo: " + c.motivo,
+                               "Il ripristino era terminato: i file della cartella vengono dal backup." +
+                                   QString(cr) + "I file di prima sono in .ripristino-scartato/vecchi."}));
+        EXPECT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino-scartato/" + c.dove));
+        togli(cartella_dati, ".ripristino-scartato");
+
+        // The same in a restore killed before its swap, found by a start.
+        ASSERT_EQ(in_figlio([&] {
+                      apri_condo();
+                      passo_ripristino = [&](const QString& p) {
+                          if (p != "vecchi") return;
+                          ASSERT_TRUE(QDir().mkpath(cartella_dati + ".ripristino/vecchi"));
+                          c.pianta(cartella_dati + ".ripristino/");
+                          ::kill(::getpid(), SIGKILL);
+                      };
+                      ripristina_qui(zip);
+                      return 0;
+                  }),
+                  128 + SIGKILL);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        ASSERT_EQ(u.testi().size(), 2);
+        EXPECT_EQ(u.testi()[0], "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                                    "Motivo: " + c.motivo);
+        EXPECT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino-scartato/" + c.dove));
+        togli(cartella_dati, ".ripristino-scartato");
+        riapri_contesto();
+    }
 }
