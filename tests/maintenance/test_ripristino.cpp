@@ -54,6 +54,19 @@ protected:
         EXPECT_EQ(esegui_backup(o, {}), 0);
         return o.archivio + ".zip";
     }
+    // A restore of `zip`, in a process killed after its `n`-th rename.
+    void ripristino_ucciso_dopo(const QString& zip, int n) {
+        ASSERT_EQ(in_figlio([&] {
+                      apri_condo();
+                      dopo_rinomina_ripristino = [n](int k, const QString&) {
+                          if (k == n) ::kill(::getpid(), SIGKILL);
+                      };
+                      ripristina_qui(zip);
+                      return 0;
+                  }),
+                  128 + SIGKILL)
+            << "killed after rename " << n;
+    }
     void cambia_dopo_il_backup() {
         cond.persona("VERDI LUCA");
         scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
@@ -516,15 +529,7 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
     // Each file is replaced by two renames (the old one out, the new one in); after
     // the twelfth the journal is completed.
     for (int fermata : {1, 2, 5, 8, 11, 12}) {
-        const int esito = in_figlio([&] {
-            apri_condo();
-            dopo_rinomina_ripristino = [fermata](int n, const QString&) {
-                if (n == fermata) ::kill(::getpid(), SIGKILL);
-            };
-            ripristina_qui(zip);
-            return 0;
-        });
-        ASSERT_EQ(esito, 128 + SIGKILL) << fermata;
+        ripristino_ucciso_dopo(zip, fermata);
         ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino")) << fermata;
         completa_ripristino_interrotto(cartella_dati);
         EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
@@ -550,15 +555,7 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     cambia_dopo_il_backup();
     const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
     // The year swapped (two renames), its date file moved out (the third).
-    ASSERT_EQ(in_figlio([&] {
-                  apri_condo();
-                  dopo_rinomina_ripristino = [](int n, const QString&) {
-                      if (n == 3) ::kill(::getpid(), SIGKILL);
-                  };
-                  ripristina_qui(zip);
-                  return 0;
-              }),
-              128 + SIGKILL);
+    ripristino_ucciso_dopo(zip, 3);
     const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
     scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
     chiudi_archivi_di_prova();
@@ -1896,15 +1893,7 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         cond.persona("CAMBIO " + QString::number(++cambi));
         scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
         const auto prima = impronte_cartella(cartella_dati);
-        ASSERT_EQ(in_figlio([&] {
-                      apri_condo();
-                      dopo_rinomina_ripristino = [](int n, const QString&) {
-                          if (n == 3) ::kill(::getpid(), SIGKILL);
-                      };
-                      ripristina_qui(zip);
-                      return 0;
-                  }),
-                  128 + SIGKILL);
+        ripristino_ucciso_dopo(zip, 3);
         const QString giornale = cartella_dati + ".ripristino/giornale";
         scrivi_tutto(giornale, c.modifica(leggi_tutto(giornale)));
         struct stat intatti[2]{};

@@ -18,50 +18,8 @@
 #include "postazione_prova.h"
 #include "ripristino.h"
 
-TEST_F(AmbienteShell, UnRipristinoInCorsoAltroveSiDiceAllAvvio) {
-    OpzioniBackup b;
-    b.archivio = tmp.path() + "/Anno";
-    b.file = file_del_backup(dati, maschere_backup(dati, "001", "01", false));
-    ASSERT_EQ(esegui_backup(b, {}), 0);
-    chiudi_archivi_di_prova();
-    // The other workstation: its restore stops in the middle of the swap,
-    // holding what it replaces, until told to go on.
-    int via[2], pronta[2];
-    ASSERT_EQ(pipe(via), 0);
-    ASSERT_EQ(pipe(pronta), 0);
-    const pid_t altra = avvia_figlio([&] {
-        close(via[1]);
-        close(pronta[0]);
-        dopo_rinomina_ripristino = [&](int n, const QString&) {
-            if (n != 1) return;
-            const char c = 'x';
-            if (write(pronta[1], &c, 1) != 1) ::_exit(4);
-            char d = 0;
-            if (read(via[0], &d, 1) != 1) ::_exit(5);
-        };
-        OpzioniRipristino o;
-        o.archivio = b.archivio + ".zip";
-        o.cartella_dati = dati;
-        return ripristina(o, {}).esito == EsitoRipristino::Effettuato ? 0 : 1;
-    });
-    close(via[0]);
-    close(pronta[1]);
-    char c = 0;
-    ASSERT_EQ(read(pronta[0], &c, 1), 1);
-
-    MDIForm1 f;
-    f.termina = [] {};
-    EXPECT_FALSE(f.avvia(nullptr, dati));
-    EXPECT_EQ(u.testi(),
-              QStringList{"Un ripristino degli archivi è in corso su un'altra postazione: il programma "
-                          "si potrà avviare quando sarà terminato."});
-
-    ASSERT_EQ(write(via[1], &c, 1), 1);
-    close(via[1]);
-    EXPECT_EQ(attendi_figlio(altra), 0);
-}
-
 namespace {
+
 // The year's archive of the fixture's data folder.
 QString archivio_dell_anno(const QString& cartella, const QString& dati) {
     OpzioniBackup b;
@@ -70,7 +28,78 @@ QString archivio_dell_anno(const QString& cartella, const QString& dati) {
     EXPECT_EQ(esegui_backup(b, {}), 0);
     return b.archivio + ".zip";
 }
+
+// Two pipes between the test and the other workstation, a child process:
+// each tells the other a point is reached, and waits for the other's word.
+// Made before the fork; each side then closes the ends it does not use.
+class Canale {
+public:
+    Canale() {
+        EXPECT_EQ(pipe(al_figlio_), 0);
+        EXPECT_EQ(pipe(al_test_), 0);
+    }
+    void nel_figlio() {
+        close(al_figlio_[1]);
+        close(al_test_[0]);
+    }
+    void nel_test() {
+        close(al_figlio_[0]);
+        close(al_test_[1]);
+    }
+    // The child's side: a word to the test, and the test's (the child ends when the pipe fails).
+    void al_test(char c) {
+        if (write(al_test_[1], &c, 1) != 1) ::_exit(4);
+    }
+    char dal_test() {
+        char c = 0;
+        if (read(al_figlio_[0], &c, 1) != 1) ::_exit(5);
+        return c;
+    }
+    // The test's side.
+    void al_figlio(char c) { EXPECT_EQ(write(al_figlio_[1], &c, 1), 1); }
+    char dal_figlio() {
+        char c = 0;
+        EXPECT_EQ(read(al_test_[0], &c, 1), 1);
+        return c;
+    }
+
+private:
+    int al_figlio_[2], al_test_[2];
+};
+
 } // namespace
+
+TEST_F(AmbienteShell, UnRipristinoInCorsoAltroveSiDiceAllAvvio) {
+    const QString archivio = archivio_dell_anno(tmp.path(), dati);
+    chiudi_archivi_di_prova();
+    // The other workstation: its restore stops in the middle of the swap,
+    // holding what it replaces, until told to go on.
+    Canale canale;
+    const pid_t altra = avvia_figlio([&] {
+        canale.nel_figlio();
+        dopo_rinomina_ripristino = [&](int n, const QString&) {
+            if (n != 1) return;
+            canale.al_test('s');
+            canale.dal_test();
+        };
+        OpzioniRipristino o;
+        o.archivio = archivio;
+        o.cartella_dati = dati;
+        return ripristina(o, {}).esito == EsitoRipristino::Effettuato ? 0 : 1;
+    });
+    canale.nel_test();
+    ASSERT_EQ(canale.dal_figlio(), 's');
+
+    MDIForm1 f;
+    f.termina = [] {};
+    EXPECT_FALSE(f.avvia(nullptr, dati));
+    EXPECT_EQ(u.testi(),
+              QStringList{"Un ripristino degli archivi è in corso su un'altra postazione: il programma "
+                          "si potrà avviare quando sarà terminato."});
+
+    canale.al_figlio('g');
+    EXPECT_EQ(attendi_figlio(altra), 0);
+}
 
 // A restore killed half-way, then two workstations started at once: one
 // settles the staging folder (held here at its first step), the other
@@ -89,40 +118,28 @@ TEST_F(AmbienteShell, DueAvviiDopoUnRipristinoUccisoSiAspettano) {
               }),
               128 + SIGKILL);
     ASSERT_TRUE(QFileInfo::exists(dati + ".ripristino"));
-    int via[2], pronta[2];
-    ASSERT_EQ(pipe(via), 0);
-    ASSERT_EQ(pipe(pronta), 0);
+    Canale canale;
     const pid_t prima = avvia_figlio([&] {
-        close(via[1]);
-        close(pronta[0]);
+        canale.nel_figlio();
         bool fermata = false;
         passo_ripristino = [&](const QString&) {
             if (std::exchange(fermata, true)) return;
-            const char c = 'x';
-            if (write(pronta[1], &c, 1) != 1) ::_exit(4);
-            char d = 0;
-            if (read(via[0], &d, 1) != 1) ::_exit(5);
+            canale.al_test('p');
+            canale.dal_test();
         };
         return apri_registro() == EsitoRegistro::Aperto && u.testi().isEmpty() ? 0 : 1;
     });
-    close(via[0]);
-    close(pronta[1]);
-    char c = 0;
-    ASSERT_EQ(read(pronta[0], &c, 1), 1);
+    canale.nel_test();
+    ASSERT_EQ(canale.dal_figlio(), 'p');
     // The other start waits, and only then is the first let go on.
     bool attesa = false;
     attesa_blocco_ripristino = [&] {
-        if (!std::exchange(attesa, true)) {
-            EXPECT_EQ(write(via[1], &c, 1), 1);
-        }
+        if (!std::exchange(attesa, true)) canale.al_figlio('g');
     };
     EXPECT_EQ(apri_registro(), EsitoRegistro::Aperto);
     attesa_blocco_ripristino = nullptr;
     EXPECT_TRUE(attesa);
-    if (!attesa) {
-        EXPECT_EQ(write(via[1], &c, 1), 1);
-    }
-    close(via[1]);
+    if (!attesa) canale.al_figlio('g');
     EXPECT_EQ(u.testi(), QStringList{});
     EXPECT_EQ(attendi_figlio(prima), 0);
     EXPECT_FALSE(QFileInfo::exists(dati + ".ripristino"));
@@ -137,47 +154,33 @@ TEST_F(AmbienteShell, UnRipristinoNonIniziaMentreUnAvvioLeggeIParametri) {
     o.archivio = archivio_dell_anno(tmp.path(), dati);
     o.cartella_dati = dati;
     o.registro = false; // the registry stays open at the start
-    int via[2], eventi[2];
-    ASSERT_EQ(pipe(via), 0);
-    ASSERT_EQ(pipe(eventi), 0);
+    Canale canale;
     // The other workstation's restore, begun when the start has the registry open.
     const pid_t altra = avvia_figlio([&] {
-        close(via[1]);
-        close(eventi[0]);
-        char d = 0;
-        if (read(via[0], &d, 1) != 1) return 5;
-        const auto segnala = [&](char e) {
-            if (write(eventi[1], &e, 1) != 1) ::_exit(4);
-        };
+        canale.nel_figlio();
+        canale.dal_test();
         bool attesa = false;
         attesa_blocco_ripristino = [&] {
-            if (!std::exchange(attesa, true)) segnala('a');
+            if (!std::exchange(attesa, true)) canale.al_test('a');
         };
         dopo_rinomina_ripristino = [&](int n, const QString&) {
             if (n != 1) return;
-            segnala('s');
-            if (read(via[0], &d, 1) != 1) ::_exit(5);
+            canale.al_test('s');
+            canale.dal_test();
         };
         return ripristina(o, {}).esito == EsitoRipristino::Effettuato ? 0 : 1;
     });
-    close(via[0]);
-    close(eventi[1]);
+    canale.nel_test();
     char primo = 0;
     dopo_apertura_registro = [&] {
-        const char c = 'g';
-        EXPECT_EQ(write(via[1], &c, 1), 1);
-        EXPECT_EQ(read(eventi[0], &primo, 1), 1);
+        canale.al_figlio('g');
+        primo = canale.dal_figlio();
     };
     EXPECT_EQ(apri_registro(), EsitoRegistro::Aperto);
     dopo_apertura_registro = nullptr;
     EXPECT_EQ(primo, 'a') << "the restore did not wait for the start";
     EXPECT_EQ(u.testi(), QStringList{});
-    char poi = primo;
-    if (primo == 'a') {
-        EXPECT_EQ(read(eventi[0], &poi, 1), 1);
-    }
-    EXPECT_EQ(poi, 's');
-    EXPECT_EQ(write(via[1], &poi, 1), 1);
-    close(via[1]);
+    EXPECT_EQ(primo == 'a' ? canale.dal_figlio() : primo, 's');
+    canale.al_figlio('g');
     EXPECT_EQ(attendi_figlio(altra), 0);
 }
