@@ -589,22 +589,23 @@ QString AppoggioRipristino::non_del_ripristino_dentro(
         for (const std::string& n : dentro) {
             struct stat st {};
             const QString nome = nome_q(n);
-            QString perche =
-                ::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
-                    ? "non si può esaminare: " + motivo_di_sistema(errno)
-                // The replaced files are the installation's, whoever owns them; the
-                // others the restore made.
-                : sotto == VECCHI
-                    ? (S_ISREG(st.st_mode) ? QString()
-                                           : QString("è ") + vmx::natura_voce(st) + ", non un file")
-                    : non_del_ripristino(st, false);
-            if (perche.isEmpty()) {
-                const char tipo = sotto == NUOVI ? 'N' : nome.endsWith(QLatin1String("-journal")) ? 'R' : 'S';
-                const bool suo = !vmx::nome_semplice(n) || nome_c(nome) != n ? false
-                                 : sotto == VOLUMI                           ? nome == UNITO || e_volume(nome)
-                                                   : ammessa({tipo, nome}).isEmpty();
-                if (!suo) perche = QStringLiteral("non è un file che il ripristino vi lascia");
-            }
+            QString perche;
+            if (::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                perche = "non si può esaminare: " + motivo_di_sistema(errno);
+            else if (sotto != VECCHI)
+                perche = non_del_ripristino(st, false);
+            // The replaced files are the installation's, whoever owns them.
+            else if (!S_ISREG(st.st_mode))
+                perche = QString("è ") + vmx::natura_voce(st) + ", non un file";
+            // A name the restore gives there: as a journal would record it, or a volume's.
+            const char tipo = sotto == NUOVI ? 'N' : nome.endsWith(QLatin1String("-journal")) ? 'R' : 'S';
+            bool suo = vmx::nome_semplice(n) && nome_c(nome) == n;
+            if (suo && sotto == VOLUMI)
+                suo = nome == UNITO || e_volume(nome);
+            else if (suo)
+                suo = ammessa({tipo, nome}).isEmpty();
+            if (perche.isEmpty() && !suo)
+                perche = QStringLiteral("non è un file che il ripristino vi lascia");
             if (!perche.isEmpty()) return QString(sotto) + "/" + visibile(nome) + " " + perche;
         }
     }

@@ -1930,7 +1930,7 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
 // folder among the replaced files) is never removed: the restore, done, sets
 // its folder aside as it is and says so; and so does a start that finds it
 // in the folder of a restore killed before its swap.
-TEST_F(Ripristino, LaPuliziaTogleSoloCioCheIlRipristinoHaFatto) {
+TEST_F(Ripristino, LaPuliziaToglieSoloCioCheIlRipristinoHaFatto) {
     const QString zip = archivio_dell_anno();
     struct Caso {
         const char* nome;
