@@ -886,6 +886,27 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
     EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 5);
 }
 
+// A commit that fails (the disk full as it writes the master journal that
+// ties the databases) names the databases it was writing, the condominium's
+// and the two years', and leaves them as they were.
+TEST_F(Consolidamento, UnCommitFallitoNominaGliArchivi) {
+    const auto prima_sd = chiavi_record(nuovo("sd"));
+    const QString anni = codice_condominio + ".ISD, " + codice_condominio + codice_gestione + ".ISD, " +
+                         codice_condominio + successiva + ".ISD";
+    const int esito = in_figlio([&] {
+        riempi_nel_commit(1);
+        if (consolida_gestione(opzioni())) return 1;
+        const QStringList testi = u.testi();
+        return !testi.isEmpty() && testi.last().contains("Operazione: registrazione dati\rArchivio: " + anni +
+                                                         "\rPosizione: ")
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(chiavi_record(nuovo("sd")), prima_sd);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
+}
+
 TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {
     const Cassa cassa = record_di<Cassa>(nome_file_gestione("cas"), "1");
     const Fondo fondo = record_di<Fondo>(nome_file_gestione("fon"), "Fondo riserva");

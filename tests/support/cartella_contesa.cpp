@@ -29,7 +29,24 @@ constexpr unsigned ALTRO = 54321;
 QByteArray sistema(const QString& p) {
     return QFile::encodeName(p);
 }
+
+// The calling thread, and it alone, becomes the account `uid`. Raw calls:
+// glibc's wrappers would change every thread of the process.
+bool diventa(unsigned uid) {
+    return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, uid, uid, uid) == 0 &&
+           ::syscall(SYS_setresuid, uid, uid, uid) == 0;
+}
 } // namespace
+
+bool come_altro_utente(const std::function<void()>& azione) {
+    bool altro = false;
+    std::thread t([&] {
+        altro = ::geteuid() == 0 && diventa(NESSUNO);
+        azione();
+    });
+    t.join();
+    return altro;
+}
 
 struct CartellaContesa::Condiviso {
     std::atomic<int> colpi, estranei;
@@ -85,11 +102,7 @@ QStringList CartellaContesa::voci() const {
 }
 
 void CartellaContesa::diventa_altro_utente() {
-    if (::geteuid() != 0) return;
-    // Raw calls: glibc's wrappers would change every thread of the process.
-    altro_utente_ = ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
-                    ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
-                    ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
+    if (::geteuid() == 0) altro_utente_ = diventa(NESSUNO);
 }
 
 void CartellaContesa::scambia_con(const QString& bersaglio) {
@@ -207,9 +220,7 @@ void CartellaContesa::cartella_ai_nascosti() {
     if (figlio_ == 0) {
         ::close(pronto[0]);
         const int in = ::inotify_init1(IN_CLOEXEC);
-        const bool altro = ::geteuid() != 0 || (::syscall(SYS_setgroups, 0, nullptr) == 0 &&
-                                                ::syscall(SYS_setresgid, ALTRO, ALTRO, ALTRO) == 0 &&
-                                                ::syscall(SYS_setresuid, ALTRO, ALTRO, ALTRO) == 0);
+        const bool altro = ::geteuid() != 0 || diventa(ALTRO);
         if (!altro || in < 0 || ::inotify_add_watch(in, radice.constData(), IN_CREATE) < 0) ::_exit(2);
         if (::write(pronto[1], "x", 1) != 1) ::_exit(3);
         alignas(inotify_event) char buf[8192];

@@ -82,6 +82,11 @@ private:
     std::map<QString, QByteArray> lettere_prima_;
 };
 
+// Runs `azione` as another account would: in a thread of its own that takes
+// another user's identity for itself alone (when the tests run as root;
+// otherwise as this account). True when it ran as another account.
+bool come_altro_utente(const std::function<void()>& azione);
+
 enum class Attacco {
     Scambio,           // the folder swapped with a link to the data folder (at least 2,000 saves)
     Sostituzione,      // each hidden entry replaced by a link to the year 00101.ISD
