@@ -4,12 +4,15 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextStream>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
+#include <algorithm>
 
 #include "MESSAGG.h"
 #include "vmx.h"
@@ -25,8 +28,12 @@ bool con_schermo() {
 }
 } // namespace
 
-Utente& utente() { return attuale ? *attuale : reale; }
-void imposta_utente(Utente* u) { attuale = u; }
+Utente& utente() {
+    return attuale ? *attuale : reale;
+}
+void imposta_utente(Utente* u) {
+    attuale = u;
+}
 
 int messaggio(const QString& testo, int stile, const QString& titolo) {
     // No read lock may stay open while the program waits for the user.
@@ -39,7 +46,9 @@ int domanda_annullabile(const QString& testo, int stile, const QString& titolo) 
     messaggio_esc_annulla = false;
     return r;
 }
-void beep() { utente().beep(); }
+void beep() {
+    utente().beep();
+}
 
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
@@ -95,6 +104,28 @@ void UtenteReale::clessidra(bool attiva) {
         QApplication::restoreOverrideCursor();
 }
 
+void UtenteReale::avanzamento(const QString& testo, int per_cento) {
+    static QPointer<QProgressDialog> finestra;
+    if (per_cento < 0) {
+        delete finestra;
+        return;
+    }
+    if (!con_schermo()) return;
+    if (!finestra) {
+        // Without a button: the work cannot be stopped half-way, only waited for.
+        finestra = new QProgressDialog(testo, QString(), 0, 100, QApplication::activeWindow());
+        finestra->setObjectName(QStringLiteral("avanzamento"));
+        finestra->setWindowTitle(QCoreApplication::applicationName());
+        finestra->setAutoClose(false);
+        finestra->setAutoReset(false);
+        finestra->setMinimumDuration(700);
+    }
+    finestra->setLabelText(testo);
+    finestra->setValue(std::clamp(per_cento, 0, 100));
+    // Shown and painted while the work holds the thread; what the user types waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool UtenteReale::apri_esterno(const QString& url) {
     // The desktop's services only say whether they could start an opener, not
     // whether any program took the file: the opener itself is asked. GIO's
@@ -108,7 +139,8 @@ bool UtenteReale::apri_esterno(const QString& url) {
         argomenti = {url};
     }
     if (opener.isEmpty()) {
-        const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        const QUrl u =
+            url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
         return QDesktopServices::openUrl(u);
     }
     // Owned by the application, so an opener still running at exit is not left behind.
@@ -139,8 +171,14 @@ int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& t
         return r;
     }
     switch (stile) {
-    case 4: case 36: case 292: case 308: case 65: return 6;
-    default: return 1;
+    case 4:
+    case 36:
+    case 292:
+    case 308:
+    case 65:
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -174,6 +212,7 @@ bool UtenteScriptato::scegli_stampante(QPrinter& stampante, QWidget*) {
 
 QStringList UtenteScriptato::testi() const {
     QStringList l;
-    for (const auto& m : messaggi) l << m.testo;
+    for (const auto& m : messaggi)
+        l << m.testo;
     return l;
 }
