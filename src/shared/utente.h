@@ -79,14 +79,14 @@ public:
         QString titolo;
         bool esc_annulla = false; // asked through domanda_annullabile()
     };
-    std::vector<Messaggio> messaggi; // every message shown, in order
-    std::deque<int> risposte;        // answers to give; when empty: 1 for one-button styles, else 6
+    std::vector<Messaggio> messaggi;   // every message shown, in order
+    std::deque<int> risposte;          // answers to give; when empty: 1 for one-button styles, else 6
     int beep_suonati = 0;
-    QStringList modali; // objectName of every window shown modally
+    QStringList modali;                // objectName of every window shown modally
     // Called with each modal window instead of its loop; returns its result.
     std::function<int(QDialog&)> su_modale;
-    std::deque<QString> file_scelti; // answers of the file dialogs (empty = cancelled)
-    std::deque<bool> stampanti;      // answers of the printer dialog (default: cancelled)
+    std::deque<QString> file_scelti;   // answers of the file dialogs (empty = cancelled)
+    std::deque<bool> stampanti;        // answers of the printer dialog (default: cancelled)
     // The files a confirmed printer dialog prints into, as the user names one
     // there (taken one per confirmed dialog; empty = the printer as it was).
     std::deque<QString> file_di_stampa;
@@ -105,10 +105,7 @@ public:
     void avanzamento(const QString& testo, int per_cento) override {
         avanzamenti.push_back({testo, per_cento});
     }
-    bool apri_esterno(const QString& url) override {
-        aperti_esterni << url;
-        return true;
-    }
+    bool apri_esterno(const QString& url) override { aperti_esterni << url; return true; }
 
     // The texts of the messages shown so far.
     QStringList testi() const;
