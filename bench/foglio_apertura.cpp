@@ -41,5 +41,5 @@ void BM_FoglioApriGrande(benchmark::State& s) {
     s.counters["celle"] = double(RIGHE) * COLONNE;
     s.counters["MB_file"] = double(QFileInfo(f).size()) / (1 << 20);
 }
-BENCHMARK(BM_FoglioApriGrande)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FoglioApriGrande)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

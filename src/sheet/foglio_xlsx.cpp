@@ -597,12 +597,6 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore, const std::funct
     zip.z = zip_del_file(file, err, motivo);
     if (!zip.z) return sbaglio(motivo.isEmpty() ? QStringLiteral("file non leggibile") : motivo);
     Spacchettamento archivio(zip.z, LIMITI_FOGLIO);
-    int ultimo = -1;
-    archivio.avanzamento = [&](qint64 fatti, qint64 totale) {
-        const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
-        if (p != ultimo && avanzamento) avanzamento(p);
-        ultimo = p;
-    };
     const zip_int64_t i_workbook = zip.indice("xl/workbook.xml"),
                       i_rels = zip.indice("xl/_rels/workbook.xml.rels");
     if (i_workbook < 0) return sbaglio(QStringLiteral("cartella di lavoro non valida"));
@@ -651,6 +645,13 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore, const std::funct
     for (const zip_int64_t i : {i_condivisi, i_stili})
         if (i >= 0) resto.push_back(zip_uint64_t(i));
     if (!archivio.ammetti(resto)) return sbaglio(archivio.motivo());
+    // The progress counts from here, against every part admitted.
+    int ultimo = -1;
+    archivio.avanzamento = [&](qint64 fatti, qint64 totale) {
+        const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
+        if (p != ultimo && avanzamento) avanzamento(p);
+        ultimo = p;
+    };
 
     QStringList stringhe;
     if (i_condivisi >= 0) {
