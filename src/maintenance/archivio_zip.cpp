@@ -614,6 +614,9 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
         f.inizio_indice = campo_zip(u + 48, 8);
         f.posizione = std::uint64_t(p);
     }
+    // The index is read whole here: no more entries than a backup may list.
+    if (const QString troppe = voci_oltre(f.voci, limiti_backup(0)); !troppe.isEmpty())
+        return sbaglio(troppe);
     const std::int64_t indice = assoluta(f.disco_indice, f.inizio_indice);
     if (indice < 0 || std::uint64_t(indice) + f.dimensione_indice > f.posizione ||
         f.dimensione_indice > (1u << 30))

@@ -128,9 +128,13 @@ bool ammetti_voci(int fd, const LimitiArchivio& limiti, QString& motivo) {
         r.compare(0, 4, "PK\x06\x06", 4) == 0)
         voci = std::max<std::uint64_t>(voci,
                                        campo_zip(reinterpret_cast<const unsigned char*>(r.data()) + 32, 8));
-    if (voci <= std::uint64_t(limiti.voci)) return true;
-    motivo = "elenca " + numero(misura(voci)) + " voci, più delle " + numero(limiti.voci) + " ammesse";
-    return false;
+    motivo = voci_oltre(voci, limiti);
+    return motivo.isEmpty();
+}
+
+QString voci_oltre(std::uint64_t voci, const LimitiArchivio& limiti) {
+    if (voci <= std::uint64_t(limiti.voci)) return {};
+    return "elenca " + numero(misura(voci)) + " voci, più delle " + numero(limiti.voci) + " ammesse";
 }
 
 Spacchettamento::Spacchettamento(zip_t* z, const LimitiArchivio& limiti) : z_(z), limiti_(limiti) {}

@@ -72,6 +72,9 @@ struct FineArchivio {
 // own, not yet the zip64 record's.
 bool leggi_fine_archivio(int fd, std::uint64_t dimensione, FineArchivio& f);
 
+// Why an archive of `voci` entries is refused; empty within the bound.
+QString voci_oltre(std::uint64_t voci, const LimitiArchivio& limiti);
+
 // Before libzip reads an archive's index (a listing of millions would fill
 // the memory first): the entries it declares, from its end records, against
 // `limiti.voci`. False with `motivo` past the bound; true when within it, or

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "archivi_ostili.h"
+#include "archivio_zip.h"
 #include "backup.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
@@ -473,6 +475,15 @@ TEST_F(Ripristino, UnArchivioCheSiEspandeOltreIlSensatoSiRifiutaPrimaDiEstrarlo)
     const RisultatoRipristino t = ripristina_qui(tante);
     EXPECT_EQ(t.esito, EsitoRipristino::NonEffettuato);
     EXPECT_EQ(t.dettaglio, tante + ": elenca 100.001 voci, più delle 100.000 ammesse");
+    // Nor, as the last of its volumes, is its index read whole to join them.
+    const QString volumi = altrove.path() + "/volumi";
+    ASSERT_TRUE(QDir().mkpath(volumi));
+    ASSERT_TRUE(QFile::copy(tante, volumi + "/disco-1"));
+    const int cartella = ::open(QFile::encodeName(volumi).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString errore;
+    EXPECT_FALSE(unisci_volumi(cartella, {"disco-1"}, "unito.zip", errore));
+    ::close(cartella);
+    EXPECT_EQ(errore, "elenca 100.001 voci, più delle 100.000 ammesse");
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 
     scrivi_tutto(cartella_dati + "00101XX.bin", QByteArray(8 << 20, '\0'));
