@@ -32,7 +32,7 @@ struct LimitiArchivio {
 inline constexpr qint64 SOGLIA_RAPPORTO = qint64(1) << 20;
 
 // A workbook: a sheet of a few hundred MB is already absurd (1.3 million
-// cells unpack to about 60 MB); real sheets pack 5 to 20 times, never 100;
+// cells unpack to about 50 MB); real sheets pack 5 to 20 times, never 100;
 // a workbook lists tens of entries, a few hundred with many sheets and pictures.
 inline constexpr LimitiArchivio LIMITI_FOGLIO{qint64(256) << 20, 100, 10000, "ammessi"};
 
