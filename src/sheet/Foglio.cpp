@@ -195,7 +195,14 @@ void Foglio::apri() {
         this, "", cartella_dati, "Cartelle di lavoro (*.xlsx *.xls *.XLSX *.XLS);;Tutti i file (*)");
     if (f.isEmpty()) return;
     QString errore;
-    if (!leggi_cartella(libro_, f, &errore)) {
+    // A large workbook takes a while: the hourglass, and how far the read has come.
+    const QString testo = "Lettura di " + QFileInfo(f).fileName() + " in corso…";
+    utente().clessidra(true);
+    const bool letto =
+        leggi_cartella(libro_, f, &errore, [&testo](int p) { utente().avanzamento(testo, p); });
+    utente().avanzamento(testo, -1);
+    utente().clessidra(false);
+    if (!letto) {
         messaggio("Impossibile leggere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48, "");
         return;
     }

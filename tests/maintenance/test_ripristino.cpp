@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@
 #include "albero_cartelle.h"
 #include "appoggio_ripristino.h"
 #include "archivi.h"
+#include "archivi_ostili.h"
+#include "archivio_zip.h"
 #include "backup.h"
 #include "cartella_contesa.h"
 #include "commit_interrotto.h"
@@ -466,6 +469,46 @@ TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
         << bugiardo.dettaglio.toStdString();
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
     EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+}
+
+// Past the sizes each file may have and the free disk (above), a backup is
+// bound by what its entries unpack to: another method's bomb is refused by
+// its ratio before anything is extracted, an archive of a hundred thousand
+// entries before its index is read; a file that packs as tightly as deflate
+// can, 8 MB of zeros, still comes back.
+TEST_F(Ripristino, UnArchivioCheSiEspandeOltreIlSensatoSiRifiutaPrimaDiEstrarlo) {
+    const auto prima = impronte_cartella(cartella_dati);
+    const QString bomba = altrove.path() + "/bomba.zip";
+    ASSERT_TRUE(crea_zip_ostile(bomba, {{voce("00101.ISD"), QByteArray(1, '\0'), qint64(16) << 20, 12}}));
+    const RisultatoRipristino r = ripristina_qui(bomba);
+    EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_TRUE(r.dettaglio.startsWith("la voce " + voce("00101.ISD") + " decompressa occuperebbe 16 MB, "))
+        << r.dettaglio.toStdString();
+    EXPECT_TRUE(r.dettaglio.endsWith("(più di 1.100 volte)")) << r.dettaglio.toStdString();
+    EXPECT_TRUE(percentuali.isEmpty());
+
+    const QString tante = altrove.path() + "/tante.zip";
+    ASSERT_TRUE(crea_zip_ostile(tante, {{voce("00101BK.DAT"), "01/02/2025\r\n"}}, 100000));
+    const RisultatoRipristino t = ripristina_qui(tante);
+    EXPECT_EQ(t.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(t.dettaglio, tante + ": elenca 100.001 voci, più delle 100.000 ammesse");
+    // Nor, as the last of its volumes, is its index read whole to join them.
+    const QString volumi = altrove.path() + "/volumi";
+    ASSERT_TRUE(QDir().mkpath(volumi));
+    ASSERT_TRUE(QFile::copy(tante, volumi + "/disco-1"));
+    const int cartella = ::open(QFile::encodeName(volumi).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString errore;
+    EXPECT_FALSE(unisci_volumi(cartella, {"disco-1"}, "unito.zip", errore));
+    ::close(cartella);
+    EXPECT_EQ(errore, "elenca 100.001 voci, più delle 100.000 ammesse");
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+
+    scrivi_tutto(cartella_dati + "00101XX.bin", QByteArray(8 << 20, '\0'));
+    const QString zip = archivio_dell_anno();
+    QFile::remove(cartella_dati + "00101XX.bin");
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), QByteArray(8 << 20, '\0'));
+    EXPECT_EQ(percentuali.last(), 100);
 }
 
 // The window names each refused entry and why.
