@@ -14,13 +14,13 @@
 #include "finestra_struttura.h"
 #include "finestre_bilancio.h"
 #include "misure_importi.h"
+#include "uscita_campo.h"
 
 RegistroLinee::RegistroLinee(QWidget* padre) : QWidget(padre) {}
 
 void RegistroLinee::prepara_linee(const Controlli& c, const Colonne& colonne) {
     c_ = c;
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;
 
@@ -41,7 +41,7 @@ void RegistroLinee::prepara_linee(const Controlli& c, const Colonne& colonne) {
     }
 
     connect(c_.voce, &QComboBox::activated, this, &RegistroLinee::scelta_voce);
-    connect(c_.voce->lineEdit(), &QLineEdit::editingFinished, this, &RegistroLinee::scelta_voce);
+    all_uscita(c_.voce, [this] { scelta_voce(); });
     connect(c_.inserisci, &QAbstractButton::clicked, this, [this] { inserisci(); });
     connect(c_.elimina_riga, &QAbstractButton::clicked, this, &RegistroLinee::elimina_riga);
     connect(c_.annulla, &QAbstractButton::clicked, this, [this] { chiudi_finestra(this); });

@@ -1,5 +1,6 @@
 #include "STAPREV3.h"
 
+#include "Foglio.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "ripartizione_tabelle.h"
@@ -20,6 +21,8 @@ STAPREV3::~STAPREV3() {
 }
 
 void STAPREV3::stampa() {
+    // A sheet the user keeps: nothing runs and the window stays for another try.
+    if (!foglio_libero_per_report()) return;
     stampa_ripartizione_tabelle(ui->saldoCheck->isChecked(), [this](int valore, int massimo) {
         ui->ProgressBar1->setMaximum(massimo);
         ui->ProgressBar1->setValue(valore);

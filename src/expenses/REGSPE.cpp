@@ -15,11 +15,8 @@ REGISTRA_FINESTRA("aj2", REGSPE);
 REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
-    for (QComboBox* l : {ui->combo2, static_cast<QComboBox*>(ui->Combo3), ui->Combo4})
-        canc_toglie_scelta(l);
 
     riempi_conti(ui->Combo4);
     riempi_voci(ui->combo1, VOCE_ORDINARIA);

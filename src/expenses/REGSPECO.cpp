@@ -18,7 +18,6 @@ REGISTRA_FINESTRA("aj4", REGSPECO);
 REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPECO>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     ui->text3->installEventFilter(this);

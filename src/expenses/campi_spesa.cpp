@@ -9,13 +9,13 @@
 #include <algorithm>
 
 #include "archivi.h"
-#include "contesto.h"
-#include "utente.h"
 #include "campo_data.h"
+#include "contesto.h"
 #include "date.h"
 #include "formato.h"
 #include "lettura.h"
 #include "unita.h"
+#include "utente.h"
 #include "voci.h"
 
 namespace campi_spesa_cpp {
@@ -34,18 +34,6 @@ void riempi_da(QComboBox* lista, void (*apri)(), void (*chiudi)(), vmx::Handle& 
     chiudi();
     lista->setCurrentIndex(-1);
 }
-
-class FiltroCanc : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-            static_cast<QComboBox*>(o)->setCurrentIndex(-1);
-            return true;
-        }
-        return false;
-    }
-};
 
 } // namespace campi_spesa_cpp
 
@@ -109,10 +97,6 @@ QString chiave_scelta(const QComboBox* lista) {
 
 void scegli_chiave(QComboBox* lista, const QString& chiave) {
     lista->setCurrentIndex(chiave.isEmpty() ? -1 : lista->findData(chiave));
-}
-
-void canc_toglie_scelta(QComboBox* lista) {
-    lista->installEventFilter(new campi_spesa_cpp::FiltroCanc(lista));
 }
 
 OpzioniPagamento::OpzioniPagamento(const Controlli& c, std::function<QString()> testo_pagamento,

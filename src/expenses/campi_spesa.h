@@ -33,8 +33,6 @@ void riempi_di_nuovo(QComboBox* lista, const std::function<void(QComboBox*)>& ri
 QString chiave_scelta(const QComboBox* lista);
 // Chooses the entry of that key (none when it is not there).
 void scegli_chiave(QComboBox* lista, const QString& chiave);
-// The Delete key on the list clears its choice.
-void canc_toglie_scelta(QComboBox* lista);
 
 // The item chosen in an expense or credit window: its table's description
 // in `tabella` ("La tabella corrispondente non risulta più registrata" when

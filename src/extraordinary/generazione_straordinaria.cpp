@@ -92,14 +92,15 @@ bool verifica_piano_straordinario(PianoRate& piano, int* rata_errata) {
         std::vector<double> perc(piano.percentuali_rate.begin() + 1,
                                  piano.percentuali_rate.begin() + 1 + piano.numero_rate);
         if (!verifica_percentuali_rate(perc)) {
-            messaggio(messaggio_percentuali_rate(perc), 48, QString());
+            messaggio(messaggio_percentuali_rate(), 48, QString());
             return false;
         }
     }
     return true;
 }
 
-EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const PianoRate& chiesto, bool definitivo) {
+EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const PianoRate& chiesto,
+                                               bool definitivo) {
     const QString nome = nome_bilancio_straordinario(testo);
     const auto letto = leggi_bilancio_straordinario(nome);
     if (!letto) {
@@ -153,7 +154,8 @@ EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const Piano
                 }
             }
             if (!mancante && !gia_definitivo && difetti_ora.empty() && !vmx::VmxAzioneFallita()) {
-                r.azzera_quote_unita({ACCUMULATORI_STRAORDINARIO.proprietario, ACCUMULATORI_STRAORDINARIO.inquilino});
+                r.azzera_quote_unita(
+                    {ACCUMULATORI_STRAORDINARIO.proprietario, ACCUMULATORI_STRAORDINARIO.inquilino});
                 ripartisci_righe(r, righe_bilancio_straordinario(b), ACCUMULATORI_STRAORDINARIO);
                 if (definitivo && !vmx::VmxAzioneFallita())
                     genera_rate_straordinarie(r.unita(), piano, nome, flag_euro);
@@ -192,8 +194,8 @@ EsitoGenerazione genera_bilancio_straordinario(const QString& testo, const Piano
     return EsitoGenerazione::Effettuata;
 }
 
-std::optional<std::vector<std::pair<QString, Unita>>> ripartisci_bilancio_straordinario(
-    const BilancioStraordinario& b) {
+std::optional<std::vector<std::pair<QString, Unita>>>
+ripartisci_bilancio_straordinario(const BilancioStraordinario& b) {
     // Told before the action, and left out of it.
     BilancioStraordinario da_ripartire = b;
     for (const auto& d : difetti_righe_straordinarie(b)) {
@@ -207,7 +209,8 @@ std::optional<std::vector<std::pair<QString, Unita>>> ripartisci_bilancio_straor
         if (azione.iniziata()) {
             Ripartizione r;
             r.carica(9101);
-            r.azzera_quote_unita({ACCUMULATORI_STRAORDINARIO.proprietario, ACCUMULATORI_STRAORDINARIO.inquilino});
+            r.azzera_quote_unita(
+                {ACCUMULATORI_STRAORDINARIO.proprietario, ACCUMULATORI_STRAORDINARIO.inquilino});
             ripartisci_righe(r, righe_bilancio_straordinario(da_ripartire), ACCUMULATORI_STRAORDINARIO);
             if (!vmx::VmxAzioneFallita()) r.scrivi_unita(9102);
             if (azione.concludi()) esito = std::move(r.unita());

@@ -31,7 +31,6 @@ CONSOL::CONSOL(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::CONSOL>
     }
     ui->Text200->imposta_verifica_in_uscita(false);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     ui->Check10->setText(flag_euro == VALUTA_EURO ? "Arrotonda importi ad 1 Euro"
                                                   : "Arrotonda importi alle 1000 Lire");
     ui->Check4->setVisible(flag_euro != VALUTA_EURO);
@@ -134,7 +133,7 @@ void CONSOL::conferma() {
     }
     // 5. The percentages.
     if (!ui->Check3->isChecked() && !verifica_percentuali_rate(piano.percentuali)) {
-        const QString m = messaggio_percentuali_rate(piano.percentuali);
+        const QString m = messaggio_percentuali_rate();
         messaggio(m, 48, "");
         fuoco_dopo_rifiuto(this, m, Perc[1]);
         return;

@@ -15,6 +15,7 @@
 #include "misure_importi.h"
 #include "ripartizione_virtuale.h"
 #include "ui_RIPVIRT.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("aj9", RIPVIRT);
@@ -22,7 +23,6 @@ REGISTRA_FINESTRA("aj9", RIPVIRT);
 RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     super_ = rec_condo.supercondominio != 0;
 
@@ -30,7 +30,6 @@ RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
     ui->combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
     riempi_edifici(ui->combo2, ui->Combo200, CodiceEdificio::Codice);
     ui->combo2->setCurrentIndex(-1);
-    canc_toglie_scelta(ui->combo2);
     if (!super_)
         for (QWidget* w : std::initializer_list<QWidget*>{ui->combo2, ui->Label9, ui->Label6, ui->Label7})
             w->hide();
@@ -38,7 +37,7 @@ RIPVIRT::RIPVIRT(QWidget* padre) : QWidget(padre), ui(new Ui::RIPVIRT) {
     // Items registered meanwhile in another window appear when the list is opened.
     connect(ui->combo1, &ListaRicaricata::apertura, this, &RIPVIRT::riempi_voci);
     connect(ui->combo1, &QComboBox::activated, this, &RIPVIRT::scelta_voce);
-    connect(ui->combo1->lineEdit(), &QLineEdit::editingFinished, this, &RIPVIRT::scelta_voce);
+    all_uscita(ui->combo1, [this] { scelta_voce(); });
     connect(ui->command1, &QPushButton::clicked, this, &RIPVIRT::esegui);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

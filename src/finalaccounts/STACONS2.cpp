@@ -1,5 +1,6 @@
 #include "STACONS2.h"
 
+#include "Foglio.h"
 #include "consuntivo_dettagliato.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -20,6 +21,8 @@ STACONS2::~STACONS2() {
 }
 
 void STACONS2::esegui() {
+    // A sheet the user keeps: nothing runs and the window stays for another try.
+    if (!foglio_libero_per_report()) return;
     ui->ProgressBar1->setValue(0);
     esegui_consuntivo_dettagliato(ui->Check1->isChecked(), [this](int valore, int massimo) {
         if (ui->ProgressBar1->maximum() != massimo) ui->ProgressBar1->setMaximum(massimo);

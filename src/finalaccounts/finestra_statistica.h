@@ -1,6 +1,8 @@
 #pragma once
 // What the two statistics windows do alike: "OK" runs the statistic with the
-// progress bar following it, then the window closes itself; "&Annulla" closes it.
+// progress bar following it, then the window closes itself, unless the user
+// keeps an edited spreadsheet (nothing is loaded, the window stays open);
+// "&Annulla" closes it.
 
 #include "statistiche.h"
 

@@ -17,7 +17,6 @@ REGISTRA_FINESTRA("bj2", REGACCR);
 REGACCR::REGACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGACCR>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     // A negative credit would be a charge posted as money given back.
@@ -27,7 +26,6 @@ REGACCR::REGACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGAC
     togli_scelta(ui->combo1);
     riempi_edifici(ui->combo2, ui->Combo100, CodiceEdificio::Codice);
     togli_scelta(ui->combo2);
-    canc_toglie_testo(ui->combo2);
     if (rec_condo.supercondominio != 1)
         for (QWidget* w : {static_cast<QWidget*>(ui->combo2), static_cast<QWidget*>(ui->Label9),
                            static_cast<QWidget*>(ui->Label6), static_cast<QWidget*>(ui->Label7)})

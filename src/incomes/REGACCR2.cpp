@@ -25,7 +25,6 @@ REGACCR2::REGACCR2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     prepara_finestra(this);
     ui->Label13->setText(intestazione_riga_unita());
     allinea_intestazione(ui->Label13, ui->combo5);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     prepara_data_registrazione(ui->text1);
     // A negative credit would be a charge posted as money given back.
@@ -112,7 +111,8 @@ void REGACCR2::registra() {
     a.descrizione = ui->text2->text();
     a.importo = ui->text3->valore();
     a.in_uscita = ui->Option2->isChecked();
-    const EsitoAccredito esito = registra_accredito_individuale(a, codice_in_elenco(ui->combo5, ui->Combo500));
+    const EsitoAccredito esito =
+        registra_accredito_individuale(a, codice_in_elenco(ui->combo5, ui->Combo500));
     if (a.data != ui->text1->testo()) ui->text1->setText(a.data);
     if (fuoco_al_campo(esito.campo, {{CampoSpesa::Data, ui->text1},
                                      {CampoSpesa::Importo, ui->text3},

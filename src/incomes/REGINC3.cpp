@@ -12,7 +12,6 @@ REGISTRA_FINESTRA("cj4", REGINC3);
 REGINC3::REGINC3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGINC3>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     scadenze_ = new ScadenzeAperte(this, {ui->combo1, ui->Combo100, ui->List1, ui->Label1}, 1, false);
     prepara_conti_incasso(ui->Combo4, ui->Combo400);

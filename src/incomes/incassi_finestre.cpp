@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 
 #include "archivi.h"
 #include "archivio_aperto.h"
 #include "campi_persona.h"
 #include "campo_data.h"
+#include "campo_numero.h"
 #include "contesto.h"
 #include "conti_fondi.h"
 #include "date.h"
@@ -24,19 +24,6 @@
 #include "utente.h"
 
 namespace incassi_finestre_cpp {
-
-// The Delete key on a choice list clears its choice.
-class CancTogliScelta : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-            togli_scelta(static_cast<QComboBox*>(o));
-            return true;
-        }
-        return false;
-    }
-};
 
 QFont carattere_fisso() {
     QFont f(QStringLiteral("Courier New"));
@@ -50,7 +37,6 @@ void prepara_conti_incasso(QComboBox* nomi, QComboBox* codici) {
     codici->setVisible(false);
     nomi->setInsertPolicy(QComboBox::NoInsert);
     riempi_scelta_conti(nomi, codici);
-    nomi->installEventFilter(new incassi_finestre_cpp::CancTogliScelta(nomi));
 }
 
 std::optional<QString> conto_incasso(QComboBox* nomi, QComboBox* codici) {
@@ -88,8 +74,7 @@ bool data_incasso_valida(campo_data* campo, QString& data) {
 // ------------------------------------------------------------ the reference part
 
 RiferimentoIncasso::RiferimentoIncasso(QWidget* finestra, const Controlli& c) : QObject(finestra), c_(c) {
-    c_.riferimento->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), c_.riferimento));
+    prepara_campo_numero(c_.riferimento, 8);
     prepara_data_incasso(c_.data);
     if (rec_condo.supercondominio == 0) {
         c_.etichetta_edificio->hide();

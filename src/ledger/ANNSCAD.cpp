@@ -15,7 +15,6 @@ REGISTRA_FINESTRA("h10", ANNSCAD);
 ANNSCAD::ANNSCAD(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::ANNSCAD>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
     // Enter has no special meaning: no button is the dialog's default.
     for (QPushButton* b : {ui->command1, ui->Command2})
         b->setAutoDefault(false);

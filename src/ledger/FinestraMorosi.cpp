@@ -21,7 +21,6 @@ void FinestraMorosi::prepara(const QString& intestazione, const QStringList& voc
     Label20 = findChild<QLabel*>("Label20");
     combo1 = findChild<QComboBox*>("combo1");
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
     Label11->setText(intestazione);
     text1->setText(oggi());
     new RegolaData(text1, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Valida);

@@ -41,8 +41,6 @@ void FinestraScadenzaManuale::prepara() {
     for (size_t i = 2; i < 4; ++i)
         if (opzioni[i]) opzioni[i]->setText(" ");
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
 
     const bool manuale = genere_ == GenereScadenza::Manuale;

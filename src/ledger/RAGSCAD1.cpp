@@ -13,7 +13,6 @@ REGISTRA_FINESTRA("h13", RAGSCAD1);
 RAGSCAD1::RAGSCAD1(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::RAGSCAD1>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
     new RegolaData(ui->text1, RegolaData::Ingresso::MascheraSeVuota, true, RegolaData::Controllo::InGestione);
     // The second date is checked by "OK" alone; it may stay blank.
     new RegolaData(ui->text1BIS, RegolaData::Ingresso::Nulla, false, RegolaData::Controllo::Nessuno);

@@ -21,8 +21,6 @@ REGISTRA_FINESTRA("h12", REGMORA);
 REGMORA::REGMORA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMORA>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
 
     riempi_scelta_persone(ui->combo1, ui->Combo100);

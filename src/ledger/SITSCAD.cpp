@@ -23,7 +23,6 @@ SITSCAD::SITSCAD(QWidget* padre)
     : QWidget(padre), ui(std::make_unique<Ui::SITSCAD>()), modello_(new ModelloScadenzeNonPagate(this)) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
     chiudi_con_esc(this);
     ui->Grid1->setModel(modello_);
     ui->Grid1->verticalHeader()->hide();
@@ -64,7 +63,8 @@ void SITSCAD::mostra_visibili() {
     } else {
         // Before the window shows, as many rows as the screen could hold.
         const QScreen* s = QGuiApplication::primaryScreen();
-        a = (s ? s->availableGeometry().height() : 1000) / std::max(1, g->verticalHeader()->defaultSectionSize());
+        a = (s ? s->availableGeometry().height() : 1000) /
+            std::max(1, g->verticalHeader()->defaultSectionSize());
     }
     modello_->mostra_righe(da, a);
 }

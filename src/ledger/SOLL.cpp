@@ -17,8 +17,6 @@ REGISTRA_FINESTRA("h7", SOLL);
 SOLL::SOLL(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::SOLL>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
-    applica_virgola_tastierino(this);
     for (int i = 0; i < 12; ++i) {
         Testo[size_t(i)] = findChild<QLineEdit*>(QStringLiteral("Testo_%1").arg(i + 1));
         // An empty stored line leaves the box as the window was designed.

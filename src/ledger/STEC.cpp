@@ -18,7 +18,6 @@ REGISTRA_FINESTRA("h6", STEC);
 STEC::STEC(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STEC>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    clic_da_tasto_di_accesso(this);
     auto* scelta = new QButtonGroup(this);
     scelta->addButton(ui->Option1);
     scelta->addButton(ui->Option2);

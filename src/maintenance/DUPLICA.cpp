@@ -10,6 +10,7 @@
 #include "fuoco_rifiuti.h"
 #include "registro_condomini.h"
 #include "ui_DUPLICA.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("v9", DUPLICA);
@@ -27,7 +28,7 @@ DUPLICA::~DUPLICA() = default;
 
 bool DUPLICA::eventFilter(QObject* o, QEvent* e) {
     // Leaving the name checks it at once (a click on "Annulla" leaves nothing).
-    if (o == ui->text1 && uscita_dal_campo(e) && !ui->text1->text().isEmpty() &&
+    if (o == ui->text1 && uscita_dal_campo(o, e) && !ui->text1->text().isEmpty() &&
         descrizione_registrata(ui->text1->text())) {
         beep();
         messaggio("Descrizione già registrata", 48, "Errore");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ const QString AppoggioRipristino::NOME = QStringLiteral(".ripristino");
 const char* const AppoggioRipristino::VECCHI = "vecchi";
 const char* const AppoggioRipristino::NUOVI = "nuovi";
 const char* const AppoggioRipristino::VOLUMI = "volumi";
+const char* const AppoggioRipristino::UNITO = "unito.zip";
 std::function<void(const QString&)> passo_ripristino;
 
 namespace {
@@ -24,10 +26,12 @@ const char* const IDENTITA = "identita";
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
 const std::string INTESTAZIONE_IDENTITA = "VELMORA-APPOGGIO 1 ";
-// Version 3 records each file it moves and is tied to its folders; version 2
-// named the files only, so that anyone could write one that deletes a year.
-const std::string INTESTAZIONE_GIORNALE = "VELMORA-RIPRISTINO 3 ";
-const QByteArray INTESTAZIONE_GIORNALE_2 = "VELMORA-RIPRISTINO 2 ";
+// Version 4 records the very file (device and inode) it moves and is tied to
+// its folders; version 3 recorded a file's content only, so that a line
+// added for a file the restore never brought could name it; version 2 named
+// the files only.
+const std::string INTESTAZIONE_GIORNALE = "VELMORA-RIPRISTINO 4 ";
+const QByteArray INTESTAZIONI_PRECEDENTI[] = {"VELMORA-RIPRISTINO 2 ", "VELMORA-RIPRISTINO 3 "};
 // A journal names each restored file once: far below this on any installation.
 constexpr std::size_t MASSIMO_GIORNALE = std::size_t(16) << 20;
 
@@ -96,25 +100,72 @@ int togli_voce(int fd, const std::string& n) {
     return S_ISDIR(st.st_mode) ? vmx::rimuovi_albero(fd, n) : vmx::togli_file(fd, n, st);
 }
 
+// Removes the empty folder `nome` of `dest` while it is still the folder `c`,
+// both forced to the disk; false with errno.
+bool togli_se_vuota(const vmx::Cartella& dest, const std::string& nome, const vmx::Cartella& c) {
+    struct stat st {};
+    if (!vmx::sincronizza_cartella(c.fd())) return false;
+    if (vmx::tipo_voce(dest.fd(), nome, &st) != vmx::TipoVoce::Cartella ||
+        !vmx::stessa_voce(st, c.identita())) {
+        errno = ESTALE;
+        return false;
+    }
+    if (const int e = vmx::togli_cartella_vuota(dest.fd(), nome)) {
+        errno = e;
+        return false;
+    }
+    return vmx::sincronizza_cartella(dest.fd());
+}
+
+// The name of a disk's copy in "volumi", as nome_volume gives it.
+bool e_volume(const QString& nome) {
+    bool numero = false;
+    const int d = nome.section('-', 1).toInt(&numero);
+    return numero && d > 0 && AppoggioRipristino::nome_volume(d) == nome_c(nome);
+}
+
 QByteArray testo_impronta(const Impronta& i) {
     return QByteArray::number(i.dimensione) + ':' + i.sha256 + ':' + QByteArray::number(i.uid) + ':' +
-           QByteArray::number(i.modo, 8) + ':' + QByteArray::number(i.nomi);
+           QByteArray::number(i.modo, 8) + ':' + QByteArray::number(i.nomi) + ':' +
+           QByteArray::number(i.dispositivo) + ':' + QByteArray::number(i.inode);
 }
 
 bool leggi_impronta(const QByteArray& t, Impronta& i) {
     const QList<QByteArray> c = t.split(':');
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,19}$"));
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,20}$"));
     static const QRegularExpression esa(QStringLiteral("^[0-9a-f]{64}$"));
-    if (c.size() != 5 || !esa.match(QString::fromLatin1(c[1])).hasMatch()) return false;
-    for (int k : {0, 2, 3, 4})
+    if (c.size() != 7 || !esa.match(QString::fromLatin1(c[1])).hasMatch()) return false;
+    for (int k : {0, 2, 3, 4, 5, 6})
         if (!cifre.match(QString::fromLatin1(c[k])).hasMatch()) return false;
-    bool ok[4];
+    bool ok[6];
     i.dimensione = c[0].toLongLong(&ok[0]);
     i.sha256 = c[1];
     i.uid = c[2].toUInt(&ok[1]);
     i.modo = c[3].toUInt(&ok[2], 8);
     i.nomi = c[4].toUInt(&ok[3]);
-    return ok[0] && ok[1] && ok[2] && ok[3] && i.modo <= 07777;
+    i.dispositivo = c[5].toULongLong(&ok[4]);
+    i.inode = c[6].toULongLong(&ok[5]);
+    return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && i.modo <= 07777;
+}
+
+// When an entry was made, where its disk records it (a birth time).
+struct Nascita {
+    bool nota = false;
+    struct statx_timestamp t {};
+};
+Nascita nascita(int cartella_fd, const std::string& nome, const struct stat& atteso) {
+    Nascita n;
+    struct statx sx {};
+    if (::statx(cartella_fd, nome.c_str(), AT_SYMLINK_NOFOLLOW | (nome.empty() ? AT_EMPTY_PATH : 0),
+                STATX_BTIME | STATX_INO, &sx) == 0 &&
+        (sx.stx_mask & STATX_BTIME) && sx.stx_ino == atteso.st_ino) {
+        n.nota = true;
+        n.t = sx.stx_btime;
+    }
+    return n;
+}
+bool prima(const Nascita& a, const Nascita& b) {
+    return a.nota && b.nota && std::tie(a.t.tv_sec, a.t.tv_nsec) < std::tie(b.t.tv_sec, b.t.tv_nsec);
 }
 
 } // namespace
@@ -150,6 +201,8 @@ Trovato impronta_di(int cartella_fd, const std::string& nome, Impronta& i, struc
     i.uid = st.st_uid;
     i.modo = st.st_mode & 07777;
     i.nomi = uint(st.st_nlink);
+    i.dispositivo = quint64(st.st_dev);
+    i.inode = quint64(st.st_ino);
     return esito;
 }
 
@@ -224,45 +277,39 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
         a.motivo_ = dubbio;
         return a;
     }
-    // A restore that crashed as it made the folder leaves it empty, or with
-    // its identity unwritten: still the program's, and nothing in it to settle.
-    const bool appena_fatta = std::all_of(voci.begin(), voci.end(), [&](const std::string& v) {
-        return (v == IDENTITA || nome_provvisorio(v)) && voce_estranea(fd, v).isEmpty();
-    });
-    if (letta && !vmx::scrivibile_da_altri(a.cartella_.identita()) && appena_fatta) {
-        a.stato_ = Stato::DelProgramma;
-        return a;
-    }
+    // The restore gives the folder its name only once its identity is in it:
+    // without one, it is not the program's.
     a.cartella_ = {};
     a.motivo_ = "è una cartella che il programma non ha creato";
     return a;
 }
 
+namespace {
+QString non_creata(const QString& nome, int e) {
+    return nome + ": " +
+           (e == EEXIST ? QStringLiteral("esiste già")
+            : e == ESTALE
+                ? QStringLiteral("è stata sostituita da un'altra cartella mentre il ripristino la creava")
+                : motivo_di_sistema(e));
+}
+} // namespace
+
 AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& errore) {
     AppoggioRipristino a;
     a.inode_destinazione_ = dest.identita().st_ino;
-    const std::string nome = nome_c(NOME);
-    if (const int e = vmx::crea_cartella(dest.fd(), nome)) {
-        errore = NOME + ": " + (e == EEXIST ? QStringLiteral("esiste già") : motivo_di_sistema(e));
-        return a;
-    }
-    a.cartella_ = vmx::Cartella(dest, nome);
     const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
                                QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
-    int e = a.cartella_.aperta() ? 0 : a.cartella_.errore();
-    // Put in its place by someone who can write `dest`, between its making and its opening.
-    if (e == 0 &&
-        (vmx::di_altri(a.cartella_.identita()) || vmx::scrivibile_da_altri(a.cartella_.identita()))) {
-        errore = NOME + ": è stata sostituita da un'altra cartella mentre il ripristino la creava";
-        return {};
-    }
-    if (e == 0)
-        e = vmx::scrivi_file_nuovo(a.cartella_.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
-    if (e == 0 && !vmx::sincronizza_cartella(dest.fd())) e = errno;
-    if (e != 0) {
-        errore = NOME + ": " + motivo_di_sistema(e);
-        if (a.cartella_.aperta()) a.rimuovi(dest);
+    // Proven its own before anything is written in it, and named only with
+    // its identity in it: the folder at the name is the restore's whole.
+    a.cartella_ = vmx::crea_cartella_propria(dest.fd(), nome_c(NOME), [&a](const vmx::Cartella& c) {
+        passo(IDENTITA);
+        const int e = vmx::scrivi_file_nuovo(c.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
+        if (e == 0) passo(NOME);
+        return e;
+    });
+    if (!a.cartella_.aperta()) {
+        errore = non_creata(NOME, a.cartella_.errore());
         return {};
     }
     a.stato_ = Stato::DelProgramma;
@@ -270,16 +317,9 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
 }
 
 vmx::Cartella AppoggioRipristino::crea_sottocartella(const char* nome, QString& errore) const {
-    int e = vmx::crea_cartella(cartella_.fd(), nome);
-    vmx::Cartella c;
-    if (e == 0) {
-        c = vmx::Cartella(cartella_, nome);
-        e = !c.aperta() ? c.errore() : vmx::sincronizza_cartella(cartella_.fd()) ? 0 : errno;
-    }
-    if (e != 0) {
-        errore = NOME + "/" + nome + ": " + motivo_di_sistema(e);
-        return {};
-    }
+    passo(nome);
+    vmx::Cartella c = vmx::crea_cartella_propria(cartella_.fd(), nome);
+    if (!c.aperta()) errore = non_creata(NOME + "/" + nome, c.errore());
     return c;
 }
 
@@ -318,11 +358,12 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
         return Giornale::Scartato;
     }
     const QList<QByteArray> righe = QByteArray::fromStdString(testo).split('\n');
-    if (righe.size() >= 2 && righe[0].startsWith(INTESTAZIONE_GIORNALE_2)) {
-        motivo = "è di una versione precedente del programma, che non registrava i file che spostava: "
-                 "non si può sistemare con sicurezza";
-        return Giornale::Scartato;
-    }
+    for (const QByteArray& precedente : INTESTAZIONI_PRECEDENTI)
+        if (righe.size() >= 2 && righe[0].startsWith(precedente)) {
+            motivo = "è di una versione precedente del programma, che non registrava quali file spostava: "
+                     "non si può sistemare con sicurezza";
+            return Giornale::Scartato;
+        }
     const QList<QByteArray> testa = righe[0].split(' ');
     if (righe.size() < 2 || !righe.last().isEmpty() || testa.size() != 5 ||
         !righe[0].startsWith(QByteArray::fromStdString(INTESTAZIONE_GIORNALE))) {
@@ -386,9 +427,13 @@ namespace {
 // backup holds the file as it was), or anything else.
 enum Dove { Assente = 0, Vecchio = 1, Nuovo = 2, Altro = 4 };
 
-int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st) {
+// The file brought in is that very file (device and inode) and, where the
+// disk records when files are made, one made after the staging folder
+// `appoggio`: a line added for a file that was there before never matches.
+int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st, const Nascita& appoggio) {
     Impronta i;
-    switch (impronta_di(c.fd(), nome_c(v.nome), i, st)) {
+    const std::string nome = nome_c(v.nome);
+    switch (impronta_di(c.fd(), nome, i, st)) {
     case Trovato::Assente:
         return Assente;
     case Trovato::Altro:
@@ -396,8 +441,8 @@ int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st) {
     case Trovato::File:
         break;
     }
-    const int d =
-        (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (v.nuovo.valida() && i == v.nuovo ? Nuovo : 0);
+    const bool nuovo = v.nuovo.valida() && i == v.nuovo && !prima(nascita(c.fd(), nome, st), appoggio);
+    const int d = (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (nuovo ? Nuovo : 0);
     return d ? d : Altro;
 }
 
@@ -417,6 +462,7 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
                                                             bool completata) const {
     QuadroSostituzione q;
     const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
+    const Nascita nata = nascita(cartella_.fd(), {}, cartella_.identita());
     const auto incoerente = [&q](const QString& m) {
         if (q.motivo.isEmpty()) q.motivo = m;
     };
@@ -438,9 +484,9 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
     for (const VoceGiornale& v : voci) {
         QuadroSostituzione::Passo p{&v, -1, {}, {}};
         struct stat sn {};
-        const int d = vecchi.aperta() && nuovi.aperta() ? dove(dest, v, p.in_cartella) : Altro;
-        const int o = vecchi.aperta() ? dove(vecchi, v, p.vecchio) : Altro;
-        const int n = nuovi.aperta() ? dove(nuovi, v, sn) : Altro;
+        const int d = vecchi.aperta() && nuovi.aperta() ? dove(dest, v, p.in_cartella, nata) : Altro;
+        const int o = vecchi.aperta() ? dove(vecchi, v, p.vecchio, nata) : Altro;
+        const int n = nuovi.aperta() ? dove(nuovi, v, sn, nata) : Altro;
         const bool d_vecchio = d & Vecchio, d_nuovo = d & Nuovo, o_vecchio = o & Vecchio;
         const bool nuovo_fuori = (n & Nuovo) || n == Assente;
         if (completata) {
@@ -456,15 +502,7 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
             if (d_vecchio && o == Assente && n == Assente) p.fase = 0;
             if (d == Assente && o_vecchio && n == Assente) p.fase = 2;
         }
-        if (v.tipo != 'R') {
-            // The file of before, also when the backup holds it unchanged, is left out: the others are it.
-            QStringList* lista = d_vecchio       ? nullptr
-                                 : d_nuovo       ? &q.dal_backup
-                                 : d == Altro    ? &q.diversi
-                                 : v.tipo == 'S' ? &q.mancanti
-                                                 : nullptr;
-            if (lista) lista->append(visibile(v.nome));
-        }
+        if (v.tipo != 'R' && d_nuovo) q.dal_backup << visibile(v.nome);
         const QString nome = visibile(v.nome);
         // What stands where it should not: the place that holds another file, or the three places.
         if (p.fase < 0 && (d == Altro || o == Altro || n == Altro))
@@ -480,6 +518,21 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
             incoerente(nome + ": sostituito fuori dall'ordine del giornale");
         ultima = std::max(p.fase, 0);
         q.passi.push_back(p);
+    }
+    // A file of before is known missing, or replaced by something else, only
+    // by the file the restore moved out to "vecchi", never by the journal's
+    // word: a line added or edited names a file that was never touched.
+    std::vector<std::string> tolti;
+    if (vecchi.aperta()) vmx::voci_cartella(vecchi.fd(), tolti);
+    std::sort(tolti.begin(), tolti.end());
+    for (const std::string& t : tolti) {
+        const QString nome = visibile(nome_q(t));
+        if (nome.endsWith(QLatin1String("-journal")) || q.dal_backup.contains(nome)) continue;
+        const vmx::TipoVoce ora = vmx::tipo_voce(dest.fd(), t);
+        if (ora == vmx::TipoVoce::Assente)
+            q.mancanti << nome;
+        else
+            q.diversi << nome;
     }
     q.coerente = q.motivo.isEmpty();
     return q;
@@ -522,21 +575,69 @@ bool AppoggioRipristino::ancora_qui(const vmx::Cartella& dest) const {
            vmx::stessa_voce(st, cartella_.identita());
 }
 
-bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
-    if (!ancora_qui(dest)) return false;
+QString AppoggioRipristino::non_del_ripristino_dentro(
+    const std::function<QString(const VoceGiornale&)>& ammessa) const {
     const int fd = cartella_.fd();
+    std::vector<std::string> voci;
+    if (!vmx::voci_cartella(fd, voci)) return "la cartella non si può leggere: " + motivo_di_sistema(errno);
+    for (const std::string& v : voci)
+        if (const QString e = voce_estranea(fd, v); !e.isEmpty()) return e;
+    for (const char* sotto : {VECCHI, NUOVI, VOLUMI}) {
+        const vmx::Cartella c = sottocartella(sotto);
+        std::vector<std::string> dentro;
+        if (!c.aperta() || !vmx::voci_cartella(c.fd(), dentro)) continue;
+        for (const std::string& n : dentro) {
+            struct stat st {};
+            const QString nome = nome_q(n);
+            QString perche;
+            if (::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                perche = "non si può esaminare: " + motivo_di_sistema(errno);
+            else if (sotto != VECCHI)
+                perche = non_del_ripristino(st, false);
+            // The replaced files are the installation's, whoever owns them.
+            else if (!S_ISREG(st.st_mode))
+                perche = QString("è ") + vmx::natura_voce(st) + ", non un file";
+            // A name the restore gives there: as a journal would record it, or a volume's.
+            const char tipo = sotto == NUOVI ? 'N' : nome.endsWith(QLatin1String("-journal")) ? 'R' : 'S';
+            bool suo = vmx::nome_semplice(n) && nome_c(nome) == n;
+            if (suo && sotto == VOLUMI)
+                suo = nome == UNITO || e_volume(nome);
+            else if (suo)
+                suo = ammessa({tipo, nome}).isEmpty();
+            if (perche.isEmpty() && !suo)
+                perche = QStringLiteral("non è un file che il ripristino vi lascia");
+            if (!perche.isEmpty()) return QString(sotto) + "/" + visibile(nome) + " " + perche;
+        }
+    }
+    return {};
+}
+
+bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest,
+                                 const std::function<QString(const VoceGiornale&)>& ammessa,
+                                 QString& motivo) const {
+    if (!ancora_qui(dest)) {
+        motivo = QStringLiteral("non è più al suo posto");
+        return false;
+    }
+    // Everything is looked at before anything goes: a folder holding what the
+    // restore does not make there is set aside whole, nothing of it removed.
+    if (motivo = non_del_ripristino_dentro(ammessa); !motivo.isEmpty()) return false;
+    const int fd = cartella_.fd();
+    const auto fallita = [&motivo](const QString& nome, int e) {
+        motivo = visibile(nome) + ": " + motivo_di_sistema(e);
+        return false;
+    };
     // The journal first: without it nothing is left to settle. The identity
-    // last: until it goes, the folder is the restore's; once it is gone, the
-    // folder is empty, which a restore killed as it made it leaves too.
+    // last, once the folder has given up its name: until then the folder is
+    // the restore's, and afterwards its name says it was.
     passo(GIORNALE);
-    if (!togli_giornale()) return false;
-    bool ok = true;
+    if (!togli_giornale()) return fallita(GIORNALE, errno);
     std::vector<std::string> voci;
     vmx::voci_cartella(fd, voci);
     for (const std::string& v : voci) {
         if (v == IDENTITA || v == VECCHI || v == NUOVI || v == VOLUMI) continue;
         passo(nome_q(v));
-        ok = togli_voce(fd, v) == 0 && ok;
+        if (const int e = togli_voce(fd, v)) return fallita(nome_q(v), e);
     }
     for (const char* sotto : {VOLUMI, NUOVI, VECCHI}) {
         const vmx::Cartella c = sottocartella(sotto);
@@ -545,16 +646,51 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest) const {
         vmx::voci_cartella(c.fd(), dentro);
         for (const std::string& v : dentro) {
             passo(QString(sotto) + "/" + nome_q(v));
-            ok = togli_voce(c.fd(), v) == 0 && ok;
+            if (const int e = togli_voce(c.fd(), v)) return fallita(QString(sotto) + "/" + nome_q(v), e);
         }
         passo(sotto);
-        ok = vmx::togli_cartella_vuota(fd, sotto) == 0 && ok;
+        if (const int e = vmx::togli_cartella_vuota(fd, sotto)) return fallita(sotto, e);
     }
-    passo(IDENTITA);
-    ok = ok && togli_voce(fd, IDENTITA) == 0 && vmx::sincronizza_cartella(fd);
-    if (!ok || !ancora_qui(dest)) return false;
+    if (!vmx::sincronizza_cartella(fd)) return fallita(NOME, errno);
     passo(NOME);
-    return vmx::togli_cartella_vuota(dest.fd(), nome_c(NOME)) == 0 && vmx::sincronizza_cartella(dest.fd());
+    std::string in_prova;
+    if (const int e = vmx::rimetti_in_prova(dest.fd(), nome_c(NOME), cartella_.identita(), in_prova))
+        return fallita(NOME, e);
+    passo(IDENTITA);
+    if (const int e = togli_voce(fd, IDENTITA)) return fallita(IDENTITA, e);
+    return togli_se_vuota(dest, in_prova, cartella_) || fallita(NOME, errno);
+}
+
+void AppoggioRipristino::togli_lasciate(const vmx::Cartella& dest) {
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    for (const std::string& v : voci) {
+        if (!vmx::nome_in_prova(v, nome_c(NOME))) continue;
+        // This account's, which no other can write, holding at most an identity: what the restore leaves
+        // there.
+        const vmx::Cartella c(dest, v);
+        std::vector<std::string> dentro;
+        if (!c.aperta() || !non_del_ripristino(c.identita(), true).isEmpty() ||
+            !vmx::voci_cartella(c.fd(), dentro) ||
+            !std::all_of(dentro.begin(), dentro.end(), [&](const std::string& n) {
+                return (n == IDENTITA || nome_provvisorio(n)) && voce_estranea(c.fd(), n).isEmpty();
+            }))
+            continue;
+        bool tolte = true;
+        for (const std::string& n : dentro) {
+            passo(nome_q(v) + "/" + nome_q(n));
+            tolte = togli_voce(c.fd(), n) == 0 && tolte;
+        }
+        passo(nome_q(v));
+        if (tolte) togli_se_vuota(dest, v, c);
+    }
+}
+
+bool AppoggioRipristino::lasciate(const vmx::Cartella& dest) {
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    return std::any_of(voci.begin(), voci.end(),
+                       [](const std::string& v) { return vmx::nome_in_prova(v, nome_c(NOME)); });
 }
 
 QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
@@ -568,6 +704,10 @@ QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
         return altro;
     }
     return {};
+}
+
+std::string AppoggioRipristino::nome_volume(int d) {
+    return "disco-" + std::to_string(d);
 }
 
 QStringList AppoggioRipristino::nomi_vecchi() const {

@@ -9,10 +9,14 @@
 // file of that folder carrying the same identity, tied to this very folder
 // and to the folder restored into, and naming only bare names (no "/", "\",
 // ".." or control character) that the caller admits. For each file it moves
-// the journal records, before the move, its size, digest, owner, mode and
-// number of names: a file is put back, or a name acted on, only where the
-// file standing there is the one recorded. Everything is reached through
-// the folders' descriptors; nothing is deleted or renamed through a link.
+// the journal records, before the move, its size, digest, owner, mode,
+// number of names, device and inode: a file is put back, or a name acted
+// on, only where that very file stands (and a file the restore brought in
+// only when it was made after its staging folder, where the disk records
+// when files are made). The folder is made under a name nobody can predict
+// and proven its own before it takes its name; its clearing removes only
+// the names the restore makes there. Everything is reached through the
+// folders' descriptors; nothing is deleted or renamed through a link.
 
 #include <QByteArray>
 #include <QString>
@@ -28,8 +32,9 @@ struct Impronta {
     qint64 dimensione = -1;
     QByteArray sha256; // hex
     uint uid = 0;
-    uint modo = 0; // permission bits
-    uint nomi = 0; // hard links
+    uint modo = 0;                      // permission bits
+    uint nomi = 0;                      // hard links
+    quint64 dispositivo = 0, inode = 0; // the very file
     bool valida() const { return dimensione >= 0; }
     bool operator==(const Impronta&) const = default;
 };
@@ -52,10 +57,14 @@ struct VoceGiornale {
 // the staging folder's "vecchi" and "nuovi".
 struct QuadroSostituzione {
     bool coerente = false;
-    QString motivo;         // why not, naming the file
-    QStringList dal_backup; // the restored file stands in the folder
-    QStringList mancanti;   // a replaced file stands nowhere in the folder
-    QStringList diversi;    // what stands there is neither
+    QString motivo; // why not, naming the file
+    // Known from the files themselves, whatever the journal says: the
+    // restored file (the very one) stands in the folder; a file the restore
+    // moved out to "vecchi" has nothing at its name in the folder; or
+    // something that is not the restored file.
+    QStringList dal_backup;
+    QStringList mancanti;
+    QStringList diversi;
     struct Passo {
         const VoceGiornale* voce;
         int fase; // 0 not begun, 1 old file moved out, 2 done
@@ -79,9 +88,18 @@ public:
 
     // What stands at ".ripristino" in the folder `dest` (the destination, open).
     static AppoggioRipristino esamina(const vmx::Cartella& dest);
-    // A new staging folder in `dest`, with its identity; Assente and `errore`
-    // filled when it cannot be made (something already stands at the name).
+    // A new staging folder in `dest`, proven its own and given its identity
+    // before it takes its name; Assente and `errore` filled when it cannot be
+    // made (something already stands at the name, or another folder was put
+    // in its place as it was made).
     static AppoggioRipristino crea(const vmx::Cartella& dest, QString& errore);
+    // Removes what a restore or a clearing killed before the folder had its
+    // name, or after it gave it up, left in `dest`: folders of this account
+    // under the names it has meanwhile, holding at most its identity.
+    // Anything else under such a name is left as it is.
+    static void togli_lasciate(const vmx::Cartella& dest);
+    // Whether `dest` holds such a folder.
+    static bool lasciate(const vmx::Cartella& dest);
 
     Stato stato() const { return stato_; }
     const QString& motivo() const { return motivo_; }
@@ -115,19 +133,31 @@ public:
     // `motivo` when a step could not be done (the journal then stays).
     bool annulla(const vmx::Cartella& dest, const QuadroSostituzione& q, QString& motivo) const;
 
-    // Removes the folder whole from `dest`, in an order that leaves, at every
-    // step, a folder the next start knows as the restore's finished work: the
-    // journal first, the identity last.
-    bool rimuovi(const vmx::Cartella& dest) const;
+    // Removes the folder from `dest`, in an order that leaves, at every step,
+    // a folder the next start knows as the restore's finished work: the
+    // journal first, the identity last, once the folder has given up its
+    // name. Only the names a restore makes there go (its identity, journal
+    // and mark, and in its folders the files `ammessa` admits as a journal
+    // would name them, and the volumes); anything else leaves the folder as it
+    // is and returns false with `motivo` naming it (as a failure to remove does).
+    bool rimuovi(const vmx::Cartella& dest, const std::function<QString(const VoceGiornale&)>& ammessa,
+                 QString& motivo) const;
     // Renames the folder aside, as it is, to ".ripristino-scartato" (or
     // "-2", "-3" …) in `dest`: the new name, or nothing when it could not be.
     QString metti_da_parte(const vmx::Cartella& dest) const;
     // The names in its "vecchi", for a message (nothing is read of them).
     QStringList nomi_vecchi() const;
+    // The name of disk `d` (from 1) of a spanned archive, copied into its
+    // "volumi", and of the archive they are joined into there.
+    static std::string nome_volume(int d);
+    static const char* const UNITO;
 
 private:
     // Whether ".ripristino" in `dest` is still this very folder.
     bool ancora_qui(const vmx::Cartella& dest) const;
+    // Why something in the folder, or in its folders, is not what a restore
+    // makes there (naming it); empty when nothing is.
+    QString non_del_ripristino_dentro(const std::function<QString(const VoceGiornale&)>& ammessa) const;
     Stato stato_ = Stato::Assente;
     QString motivo_;
     vmx::Cartella cartella_;

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -13,12 +14,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 
 #include "file_utente.h"
 #include "porta_lettura.h"
+#include "spacchettamento.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_manutenzione.h"
 
@@ -374,11 +377,18 @@ namespace {
 
 // An archive opened for reading only when it is a regular file, through that
 // very descriptor: a pipe or a device swapped in afterwards is never read.
-// `motivo`: why the file itself was refused.
+// `motivo`: why the file itself, or the number of its entries, was refused.
 zip_t* apri_in_lettura(const QString& percorso, int& ze, QString* motivo = nullptr) {
     const int fd = apri_file_regolare(percorso, motivo);
     if (fd < 0) {
         ze = ZIP_ER_OPEN;
+        return nullptr;
+    }
+    // The entries counted before libzip reads its index into memory.
+    if (QString troppe; !ammetti_voci(fd, limiti_backup(0), troppe)) {
+        ::close(fd);
+        ze = ZIP_ER_INCONS;
+        if (motivo) *motivo = troppe;
         return nullptr;
     }
     zip_t* z = zip_fdopen(fd, 0, &ze);
@@ -386,56 +396,17 @@ zip_t* apri_in_lettura(const QString& percorso, int& ze, QString* motivo = nullp
     return z;
 }
 
-// Why libzip failed, in the program's words.
-QString motivo_zip(int ze, int sistema = 0) {
-    switch (ze) {
-    case ZIP_ER_CRC:
-        return QStringLiteral("errore di CRC: i dati non sono quelli salvati nell'archivio");
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("non è un archivio zip");
-    case ZIP_ER_INCONS:
-        return QStringLiteral("l'archivio zip è incoerente");
-    case ZIP_ER_EOF:
-        return QStringLiteral("l'archivio finisce prima del previsto");
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        return QStringLiteral("i dati compressi non sono validi");
-    case ZIP_ER_COMPNOTSUPP:
-        return QStringLiteral("metodo di compressione non supportato");
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("voce cifrata");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("memoria insufficiente");
-    case ZIP_ER_MULTIDISK:
-        return QStringLiteral("è una parte di un archivio su più dischi");
-    case ZIP_ER_OPEN:
-        return sistema ? motivo_di_sistema(sistema) : QStringLiteral("non si apre come file regolare");
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-    case ZIP_ER_TELL:
-        return sistema ? motivo_di_sistema(sistema) : QStringLiteral("errore di lettura");
-    default:
-        return QStringLiteral("errore dell'archivio zip n. %1").arg(ze);
-    }
-}
-
-QString motivo_zip(zip_error_t* e) {
-    return motivo_zip(zip_error_code_zip(e),
-                      zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
-}
-
 } // namespace
 
 int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* errore) {
     voci.clear();
     int ze = 0;
+    QString motivo;
     ArchivioAperto a;
-    a.z = apri_in_lettura(percorso, ze);
+    a.z = apri_in_lettura(percorso, ze, &motivo);
     if (!a.z) {
         if (ze == ZIP_ER_MULTIDISK) return -1;
-        if (errore) *errore = motivo_zip(ze);
+        if (errore) *errore = motivo.isEmpty() ? motivo_zip(ze) : motivo;
         return ze ? ze : ZIP_ER_INTERNAL;
     }
     const zip_int64_t n = zip_get_num_entries(a.z, 0);
@@ -473,61 +444,60 @@ bool estrai_zip(const QString& percorso, int cartella_fd,
                 const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore) {
     int ze = 0;
+    QString motivo;
     ArchivioAperto a;
-    a.z = apri_in_lettura(percorso, ze);
+    a.z = apri_in_lettura(percorso, ze, &motivo);
     if (!a.z) {
-        errore = motivo_zip(ze);
+        errore = motivo.isEmpty() ? motivo_zip(ze) : motivo;
         return false;
     }
-    qint64 totale = 0, fatti = 0;
-    for (const auto& [i, nome] : voci) {
-        zip_stat_t st;
-        if (zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            totale += qint64(st.size);
+    // The entries, all of them, are bound by their declared sizes before any is
+    // extracted, and by the bytes they unpack to while they are: no more than
+    // the disk they are extracted to holds free.
+    struct statvfs disco {};
+    const qint64 libero = ::fstatvfs(cartella_fd, &disco) == 0
+                              ? qint64(disco.f_bavail) * qint64(disco.f_frsize)
+                              : std::numeric_limits<qint64>::max();
+    Spacchettamento archivio(a.z, limiti_backup(libero));
+    std::vector<zip_uint64_t> indici;
+    for (const auto& v : voci)
+        indici.push_back(zip_uint64_t(v.first));
+    if (!archivio.ammetti(indici)) {
+        errore = archivio.motivo();
+        return false;
     }
-    std::vector<char> buffer(1 << 16);
     int ultimo = -1;
+    archivio.avanzamento = [&](qint64 fatti, qint64 totale) {
+        const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
+        if (p != ultimo && avanzamento) avanzamento(p);
+        ultimo = p;
+    };
+    std::vector<char> buffer(1 << 16);
     for (const auto& [i, nome] : voci) {
         const QString visibile = QFile::decodeName(QByteArray::fromStdString(nome));
-        // An entry is checked against its size before it is extracted: it
-        // must not grow past it while it is.
-        zip_stat_t st;
-        const qint64 dichiarata =
-            zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size)
-                                                                                            : -1;
-        zip_file_t* f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
-        if (!f) {
-            errore = visibile + ": " + motivo_zip(zip_get_error(a.z));
+        VoceSpacchettata voce(archivio, zip_uint64_t(i));
+        if (!voce.open(QIODevice::ReadOnly)) {
+            errore = visibile + ": " + voce.motivo();
             return false;
         }
         // Made new in the staging folder: never through a link, never over a file.
         const int out = vmx::crea_file(cartella_fd, nome);
         if (out < 0) {
             errore = visibile + ": " + motivo_di_sistema(errno);
-            zip_fclose(f);
             return false;
         }
-        QString motivo;
-        qint64 scritti = 0;
-        zip_int64_t letti;
-        while (motivo.isEmpty() && (letti = zip_fread(f, buffer.data(), buffer.size())) > 0) {
-            scritti += letti;
-            if (dichiarata >= 0 && scritti > dichiarata) {
-                motivo = QStringLiteral("la voce è più lunga di quanto l'archivio dichiara");
-                break;
-            }
-            if (const int e = vmx::scrivi_tutto(out, std::string_view(buffer.data(), std::size_t(letti))))
+        motivo.clear();
+        for (qint64 letti;
+             motivo.isEmpty() && (letti = voce.read(buffer.data(), qint64(buffer.size()))) != 0;) {
+            if (letti < 0)
+                motivo = voce.motivo();
+            else if (const int e =
+                         vmx::scrivi_tutto(out, std::string_view(buffer.data(), std::size_t(letti))))
                 motivo = motivo_di_sistema(e);
-            fatti += letti;
-            const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
-            if (p != ultimo && avanzamento) avanzamento(p);
-            ultimo = p;
         }
-        if (motivo.isEmpty() && letti < 0) motivo = motivo_zip(zip_file_get_error(f));
         // On the disk before the swap relies on it; the error is the flush's own.
         if (motivo.isEmpty() && ::fsync(out) != 0) motivo = motivo_di_sistema(errno);
         if (::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
-        zip_fclose(f);
         if (!motivo.isEmpty()) {
             errore = visibile + ": " + motivo;
             return false;
@@ -543,27 +513,9 @@ bool estrai_zip(const QString& percorso, int cartella_fd,
 
 namespace {
 
-// Little-endian fields of zip records.
-std::uint64_t le(const unsigned char* p, int n) {
-    std::uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
 void metti(std::string& b, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i, v >>= 8)
         b += char(v & 0xff);
-}
-
-bool leggi_in(int fd, std::uint64_t pos, std::size_t n, std::string& dati) {
-    dati.assign(n, '\0');
-    for (std::size_t fatti = 0; fatti < n;) {
-        const ssize_t r = ::pread(fd, dati.data() + fatti, n - fatti, off_t(pos + fatti));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        fatti += std::size_t(r);
-    }
-    return true;
 }
 
 bool scrivi_in(int fd, std::uint64_t pos, std::string_view dati) {
@@ -576,54 +528,6 @@ bool scrivi_in(int fd, std::uint64_t pos, std::string_view dati) {
     return true;
 }
 
-// The end of an archive: its end record, and the zip64 one when the first
-// cannot hold the figures.
-struct FineArchivio {
-    std::uint64_t posizione = 0; // of the first record of the end (zip64's, when there is one)
-    std::uint32_t disco = 0;     // this disk: the last, counted from 0
-    std::uint32_t disco_indice = 0;
-    std::uint64_t voci = 0;
-    std::uint64_t dimensione_indice = 0;
-    std::uint64_t inizio_indice = 0; // on its disk
-    std::string commento;
-    bool zip64 = false;
-    std::uint32_t disco_zip64 = 0;
-    std::uint64_t inizio_zip64 = 0; // on its disk
-};
-
-// The end record within the last 64 KiB and 22 bytes of the file `fd` of `dimensione` bytes.
-bool leggi_fine(int fd, std::uint64_t dimensione, FineArchivio& f) {
-    const std::uint64_t coda = std::min<std::uint64_t>(dimensione, 65535 + 22);
-    std::string b;
-    if (!leggi_in(fd, dimensione - coda, coda, b)) return false;
-    const auto* u = reinterpret_cast<const unsigned char*>(b.data());
-    for (std::ptrdiff_t q = std::ptrdiff_t(b.size()) - 22; q >= 0; --q) {
-        const std::size_t pos = std::size_t(q);
-        if (b.compare(pos, 4, "PK\x05\x06", 4) != 0) continue;
-        const std::size_t commento = std::size_t(le(u + pos + 20, 2));
-        if (pos + 22 + commento > b.size()) continue;
-        f.disco = std::uint32_t(le(u + pos + 4, 2));
-        f.disco_indice = std::uint32_t(le(u + pos + 6, 2));
-        f.voci = le(u + pos + 10, 2);
-        f.dimensione_indice = le(u + pos + 12, 4);
-        f.inizio_indice = le(u + pos + 16, 4);
-        f.commento = b.substr(pos + 22, commento);
-        f.posizione = dimensione - coda + pos;
-        // The zip64 locator, just before it.
-        if (pos >= 20 && b.compare(pos - 20, 4, "PK\x06\x07", 4) == 0) {
-            f.zip64 = true;
-            f.disco_zip64 = std::uint32_t(le(u + pos - 16, 4));
-            f.inizio_zip64 = le(u + pos - 12, 8);
-            const std::uint32_t dischi = std::uint32_t(le(u + pos - 4, 4));
-            if (dischi == 0) return false;
-            f.disco = dischi - 1;
-            f.posizione -= 20;
-        }
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int volumi_zip(const QString& percorso) {
@@ -631,7 +535,7 @@ int volumi_zip(const QString& percorso) {
     if (fd < 0) return 0;
     struct stat st {};
     FineArchivio f;
-    const bool ok = ::fstat(fd, &st) == 0 && leggi_fine(fd, std::uint64_t(st.st_size), f);
+    const bool ok = ::fstat(fd, &st) == 0 && leggi_fine_archivio(fd, std::uint64_t(st.st_size), f);
     ::close(fd);
     return ok && f.disco < 1000 ? int(f.disco) + 1 : 0;
 }
@@ -693,7 +597,7 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     }
     const QString danneggiato = QStringLiteral("l'indice dell'archivio su più dischi non è valido");
     FineArchivio f;
-    if (!leggi_fine(out, scritti, f)) return sbaglio(danneggiato);
+    if (!leggi_fine_archivio(out, scritti, f)) return sbaglio(danneggiato);
     if (f.disco + 1 != volumi.size()) return sbaglio(danneggiato);
     const auto assoluta = [&](std::uint32_t disco, std::uint64_t pos) -> std::int64_t {
         return disco < inizio.size() ? inizio[disco] + std::int64_t(pos) : -1;
@@ -701,21 +605,24 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     if (f.zip64) {
         std::string r;
         const std::int64_t p = assoluta(f.disco_zip64, f.inizio_zip64);
-        if (p < 0 || !leggi_in(out, std::uint64_t(p), 56, r) || r.compare(0, 4, "PK\x06\x06", 4) != 0)
+        if (p < 0 || !leggi_tratto(out, std::uint64_t(p), 56, r) || r.compare(0, 4, "PK\x06\x06", 4) != 0)
             return sbaglio(danneggiato);
         const auto* u = reinterpret_cast<const unsigned char*>(r.data());
-        f.disco_indice = std::uint32_t(le(u + 20, 4));
-        f.voci = le(u + 32, 8);
-        f.dimensione_indice = le(u + 40, 8);
-        f.inizio_indice = le(u + 48, 8);
+        f.disco_indice = std::uint32_t(campo_zip(u + 20, 4));
+        f.voci = campo_zip(u + 32, 8);
+        f.dimensione_indice = campo_zip(u + 40, 8);
+        f.inizio_indice = campo_zip(u + 48, 8);
         f.posizione = std::uint64_t(p);
     }
+    // The index is read whole here: no more entries than a backup may list.
+    if (const QString troppe = voci_oltre(f.voci, limiti_backup(0)); !troppe.isEmpty())
+        return sbaglio(troppe);
     const std::int64_t indice = assoluta(f.disco_indice, f.inizio_indice);
     if (indice < 0 || std::uint64_t(indice) + f.dimensione_indice > f.posizione ||
         f.dimensione_indice > (1u << 30))
         return sbaglio(danneggiato);
     std::string vecchio;
-    if (!leggi_in(out, std::uint64_t(indice), std::size_t(f.dimensione_indice), vecchio))
+    if (!leggi_tratto(out, std::uint64_t(indice), std::size_t(f.dimensione_indice), vecchio))
         return sbaglio(danneggiato);
 
     // The central directory again, every entry on the one disk at its place in the joined file.
@@ -725,24 +632,26 @@ bool unisci_volumi(int cartella_fd, const std::vector<std::string>& volumi, cons
     for (std::size_t p = 0; p < vecchio.size(); ++voci) {
         if (p + 46 > vecchio.size() || vecchio.compare(p, 4, "PK\x01\x02", 4) != 0)
             return sbaglio(danneggiato);
-        const std::size_t lnome = std::size_t(le(u + p + 28, 2)), lextra = std::size_t(le(u + p + 30, 2)),
-                          lcommento = std::size_t(le(u + p + 32, 2));
+        const std::size_t lnome = std::size_t(campo_zip(u + p + 28, 2)),
+                          lextra = std::size_t(campo_zip(u + p + 30, 2)),
+                          lcommento = std::size_t(campo_zip(u + p + 32, 2));
         if (p + 46 + lnome + lextra + lcommento > vecchio.size()) return sbaglio(danneggiato);
-        std::uint64_t compressa = le(u + p + 20, 4), piena = le(u + p + 24, 4), locale = le(u + p + 42, 4);
-        std::uint32_t disco = std::uint32_t(le(u + p + 34, 2));
+        std::uint64_t compressa = campo_zip(u + p + 20, 4), piena = campo_zip(u + p + 24, 4),
+                      locale = campo_zip(u + p + 42, 4);
+        std::uint32_t disco = std::uint32_t(campo_zip(u + p + 34, 2));
         const bool piena64 = piena == 0xffffffff, compressa64 = compressa == 0xffffffff,
                    locale64 = locale == 0xffffffff, disco64 = disco == 0xffff;
         // The extra fields, the zip64 one read and left out (it is made again).
         std::string altri;
         const std::size_t inizio_extra = p + 46 + lnome;
         for (std::size_t e = inizio_extra; e + 4 <= inizio_extra + lextra;) {
-            const std::uint64_t id = le(u + e, 2), n = le(u + e + 2, 2);
+            const std::uint64_t id = campo_zip(u + e, 2), n = campo_zip(u + e + 2, 2);
             if (e + 4 + n > inizio_extra + lextra) return sbaglio(danneggiato);
             if (id == 1) {
                 std::size_t q = e + 4;
                 const auto prendi = [&](bool serve, int byte, auto& campo) {
                     if (!serve || q + std::size_t(byte) > e + 4 + n) return;
-                    campo = std::remove_reference_t<decltype(campo)>(le(u + q, byte));
+                    campo = std::remove_reference_t<decltype(campo)>(campo_zip(u + q, byte));
                     q += std::size_t(byte);
                 };
                 prendi(piena64, 8, piena);

@@ -62,7 +62,8 @@ struct VoceZip {
 int apri_file_regolare(const QString& percorso, QString* motivo = nullptr);
 
 // The entries of an archive (a regular file, read through the descriptor
-// checked). -1 when it is a part of a spanned archive (the volumes must be
+// checked; no more entries than a backup may list, counted before its index
+// is read). -1 when it is a part of a spanned archive (the volumes must be
 // joined first); 0 done; otherwise the libzip error code with `errore`
 // filled, in Italian.
 int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* errore = nullptr);
@@ -74,7 +75,9 @@ int elenca_zip(const QString& percorso, std::vector<VoceZip>& voci, QString* err
 // Italian: a full disk, a CRC error, an entry longer than declared, a
 // failed flush); files already written stay for the caller to remove. No
 // entry is written past the size the archive gives it (elenca_zip's
-// `dimensione`, which the caller checked).
+// `dimensione`, which the caller checked), and nothing is extracted when the
+// entries would unpack past a backup's bounds (spacchettamento.h: the free
+// space of the folder's disk, the ratio), which `errore` then names.
 bool estrai_zip(const QString& percorso, int cartella_fd,
                 const std::vector<std::pair<qint64, std::string>>& voci,
                 const std::function<void(int)>& avanzamento, QString& errore);

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "archivio_zip.h"
@@ -151,6 +153,25 @@ QString copia_volume(int cartella_fd, const std::string& volume, const QString& 
     return s.concludi() ? QString() : s.motivo();
 }
 
+// Why "zip" could not split the working copy (`dimensione` bytes) into
+// volumes in the folder `cartella_fd`: the room on its disk, when the
+// volumes cannot fit there, or what zip said.
+QString divisione_fallita(QProcess& zip, int cartella_fd, qint64 dimensione) {
+    if (zip.error() == QProcess::FailedToStart)
+        return QStringLiteral("il programma zip, che divide l'archivio in dischi, non si è potuto avviare");
+    struct statvfs sv {};
+    const qint64 libero =
+        ::fstatvfs(cartella_fd, &sv) == 0 ? qint64(sv.f_bavail) * qint64(sv.f_frsize) : dimensione;
+    if (libero < dimensione)
+        return motivo_di_sistema(ENOSPC) + ": la copia di lavoro divisa in dischi occupa " +
+               QLocale(QLocale::Italian).toString(dimensione) + " byte, ne restano " +
+               QLocale(QLocale::Italian).toString(libero);
+    const QString detto = QString::fromLocal8Bit(zip.readAllStandardError()).simplified();
+    return QStringLiteral("il programma zip non ha potuto dividere l'archivio in dischi (codice %1%2)")
+        .arg(zip.exitCode())
+        .arg(detto.isEmpty() ? QString() : ": " + detto.left(200));
+}
+
 } // namespace
 
 int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
@@ -201,15 +222,21 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     const CartellaPrivata appoggio;
     if (!appoggio.pronta()) return non_scritto(finale, appoggio.motivo());
     const std::string nome_zip = QFile::encodeName(fi.fileName()).toStdString();
+    // What fails there is said of the working copy, not of the archive the user named.
+    const QString copia = appoggio.percorso() + "/" + fi.fileName();
+    const auto di_lavoro = [](const QString& motivo) {
+        return motivo + " (copia di lavoro dell'archivio, prima della divisione in dischi)";
+    };
     const int intero = appoggio.nuovo_file(nome_zip);
-    if (intero < 0) return non_scritto(finale, motivo_di_sistema(errno));
+    if (intero < 0) return non_scritto(copia, di_lavoro(motivo_di_sistema(errno)));
     struct stat st {};
-    const bool scritto = scrivi_zip(intero, finale, voci, a.percentuale, {}, errore) &&
-                         verifica_zip(intero, finale, nomi, errore);
+    const bool scritto = scrivi_zip(intero, copia, voci, a.percentuale, {}, errore) &&
+                         verifica_zip(intero, copia, nomi, errore);
     const bool misurato = ::fstat(intero, &st) == 0;
     ::close(intero);
+    if (!scritto && errore.file == copia) errore.dettaglio = di_lavoro(errore.dettaglio);
     if (!scritto) return non_archiviato(errore);
-    if (!misurato) return non_scritto(finale, motivo_di_sistema(errno));
+    if (!misurato) return non_scritto(copia, di_lavoro(motivo_di_sistema(errno)));
 
     // Volumes of the medium's size, each copied after its disk is asked for.
     qint64 volume = o.dimensione_volume;
@@ -226,16 +253,15 @@ int esegui_backup(const OpzioniBackup& o, const AvanzamentoBackup& a) {
     vmx::Cartella cartella_volumi;
     if (st.st_size > volume) {
         const QString diviso = appoggio.percorso() + "/volumi/" + fi.fileName();
-        vmx::crea_cartella(appoggio.cartella().fd(), "volumi", 0700);
+        cartella_volumi = vmx::crea_cartella_propria(appoggio.cartella().fd(), "volumi");
+        if (!cartella_volumi.aperta())
+            return non_scritto(appoggio.percorso() + "/volumi",
+                               di_lavoro(motivo_di_sistema(cartella_volumi.errore())));
         QProcess zip;
         zip.setWorkingDirectory(appoggio.percorso());
-        zip.start("zip", {"-q", "-s", QString::number(volume / 1024) + "k",
-                          appoggio.percorso() + "/" + fi.fileName(), "--out", diviso});
-        if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
-            messaggio(13, 0);
-            return 13;
-        }
-        cartella_volumi = vmx::Cartella(appoggio.cartella(), "volumi");
+        zip.start("zip", {"-q", "-s", QString::number(volume / 1024) + "k", copia, "--out", diviso});
+        if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
+            return non_scritto(diviso, divisione_fallita(zip, cartella_volumi.fd(), st.st_size));
         volumi = volumi_di(diviso);
     }
     const int cartella_fd = cartella_volumi.aperta() ? cartella_volumi.fd() : appoggio.cartella().fd();

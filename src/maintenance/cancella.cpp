@@ -12,6 +12,7 @@
 #include "gestioni.h"
 #include "registro_condomini.h"
 #include "ui_cancella.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("v8", cancella);
@@ -34,7 +35,7 @@ cancella::~cancella() = default;
 
 bool cancella::eventFilter(QObject* o, QEvent* e) {
     // Leaving the list shows each year with its code.
-    if (o == ui->combo1 && uscita_dal_campo(e) && ui->combo1->currentIndex() >= 0)
+    if (o == ui->combo1 && uscita_dal_campo(o, e) && ui->combo1->currentIndex() >= 0)
         elenca_gestioni_scelte(true);
     return QDialog::eventFilter(o, e);
 }

@@ -23,16 +23,3 @@ bool messaggio_componente(const QString& testo, const QString& titolo, bool doma
                return domanda ? int(r == 6) : 1;
            }) != 0;
 }
-
-bool uscita_dal_campo(const QEvent* e) {
-    if (e->type() != QEvent::FocusOut) return false;
-    switch (static_cast<const QFocusEvent*>(e)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
-}

@@ -16,7 +16,3 @@ std::function<void(int)> avanzamento_su(QProgressBar* barra);
 // "OK" and "Annulla", true for "OK"; any other with "OK" alone. An empty text
 // shows nothing and answers true.
 bool messaggio_componente(const QString& testo, const QString& titolo, bool domanda);
-
-// Whether an event is the user leaving a field (Tab, a click elsewhere, a
-// shortcut), not the window losing the focus to a message or closing.
-bool uscita_dal_campo(const QEvent* e);

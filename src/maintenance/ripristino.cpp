@@ -40,8 +40,9 @@ std::function<qint64(const QString&)> spazio_libero_ripristino;
 namespace {
 
 // The lock that keeps two restores of one folder apart (a name in the
-// library's "in use" marks, no database).
+// library's "in use" marks, no database), and the mark of a restore running.
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
+const QString RIPRISTINO_IN_CORSO = QStringLiteral(".ripristino-in-corso.ISD");
 // The replaced files wait in "vecchi" of the staging folder, where the library
 // looks for the journals a master journal names; the extracted ones in "nuovi".
 const char* const VECCHI = AppoggioRipristino::VECCHI;
@@ -332,6 +333,16 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
             stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi())};
 }
 
+// Clears a staging folder whose swap is complete (`completata`) or was never
+// applied; one holding anything a restore does not make there is set aside,
+// as it is, and said so.
+QStringList ripulita(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
+                     const QuadroSostituzione* q, bool completata) {
+    QString motivo;
+    if (a.rimuovi(dest, ammessa_nel_giornale(cartella), motivo)) return {};
+    return messo_da_parte(dest, cartella, a, motivo, q, completata);
+}
+
 // Settles what a crash left in the staging folder of `dest` (the caller holds
 // the folder's restore lock): a swap marked complete stays, one left half-way
 // is undone, and the folder goes. Each file is acted on only where it is the
@@ -341,6 +352,7 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
 // done from it; anything at the name that is not the program's folder is
 // left alone. The messages say what was set aside or left alone, and why.
 QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella) {
+    AppoggioRipristino::togli_lasciate(dest);
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     switch (a.stato()) {
     case AppoggioRipristino::Stato::Assente:
@@ -354,10 +366,12 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     }
     std::vector<VoceGiornale> voci;
     QString motivo;
+    // Once settled, the folder holds the backup's files (complete) or none (undone).
+    static const QuadroSostituzione sistemata;
     switch (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella))) {
     case AppoggioRipristino::Giornale::Assente:
-        a.rimuovi(dest); // the swap never began, or was settled
-        return {};
+        // The swap never began, or was settled (what it became, only its mark still tells).
+        return ripulita(dest, cartella, a, a.completato() ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
         return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
@@ -372,8 +386,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
                 "Cartella: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + motivo +
                 QChar(13) + "Il programma riproverà al prossimo avvio."};
     }
-    a.rimuovi(dest);
-    return {};
+    return ripulita(dest, cartella, a, &sistemata, completata);
 }
 
 // A file the swap moves, as it was found: the entry each rename must move.
@@ -514,10 +527,9 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
     }
     volumi = appoggio.crea_sottocartella(VOLUMI, errore);
     if (!volumi.aperta()) return {};
-    // Disk d (from 1) is copied as "disco-d".
     std::vector<std::string> copie;
     for (int d = 1; d <= dischi; ++d)
-        copie.push_back("disco-" + std::to_string(d));
+        copie.push_back(AppoggioRipristino::nome_volume(d));
     // The last volume is at hand (it was named); each other one is asked for
     // when it is not beside it.
     if (motivo = copia_volume(archivio, volumi.fd(), copie.back()); !motivo.isEmpty()) {
@@ -541,11 +553,12 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
             return {};
         }
     }
-    if (!unisci_volumi(volumi.fd(), copie, "unito.zip", motivo)) {
+    if (!unisci_volumi(volumi.fd(), copie, AppoggioRipristino::UNITO, motivo)) {
         errore = archivio + ": " + motivo;
         return {};
     }
-    return QFile::decodeName(QByteArray::fromStdString(vmx::percorso_per_fd(volumi.fd(), "unito.zip")));
+    return QFile::decodeName(
+        QByteArray::fromStdString(vmx::percorso_per_fd(volumi.fd(), AppoggioRipristino::UNITO)));
 }
 
 // Whether the staging folder of `dest` holds a swap left half-way that names the file.
@@ -575,21 +588,14 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     const int barra = percorso.lastIndexOf('/');
     const QString cartella = barra < 0 ? QStringLiteral("./") : percorso.left(barra + 1);
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    if (!dest.aperta()) return vmx::VMX_OK;
-    QElapsedTimer attesa;
-    attesa.start();
-    while (da_sistemare(dest, cartella, percorso.mid(barra + 1))) {
-        UsoEsclusivo blocco;
-        if (blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
-            // Said once the work under way returns to the user.
-            for (const QString& t : sistema_ripristino_interrotto(dest, cartella))
-                sul_thread_principale_poi(
-                    [t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
-            return vmx::VMX_OK;
-        }
-        if (attesa.elapsed() >= vmx::VmxAttesa()) return vmx::VMX_OCCUPATO;
-        QThread::msleep(20);
-    }
+    const QString nome = percorso.mid(barra + 1);
+    if (!dest.aperta() || !da_sistemare(dest, cartella, nome)) return vmx::VMX_OK;
+    BloccoRipristino blocco(cartella);
+    if (blocco.prendi() != vmx::VMX_OK)
+        return da_sistemare(dest, cartella, nome) ? vmx::VMX_OCCUPATO : vmx::VMX_OK;
+    // Said once the work under way returns to the user.
+    for (const QString& t : sistema_ripristino_interrotto(dest, cartella))
+        sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
     return vmx::VMX_OK;
 }
 
@@ -650,60 +656,18 @@ bool copia_registro(const QString& cartella_dati, QString* motivo) {
     return false;
 }
 
-RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
-    RisultatoRipristino r;
-    // The data folder named as another folder (by a link, "..", another
-    // mount) is a restore in place, with its registry and its locks.
-    const bool sul_posto = o.destinazione.isEmpty() || stessa_cartella(o.destinazione, o.cartella_dati);
-    QString cartella = sul_posto ? o.cartella_dati : o.destinazione;
-    if (!cartella.endsWith('/')) cartella += '/';
-    ripristino_in_corso = true;
-    struct FineRipristino {
-        ~FineRipristino() { ripristino_in_corso = false; }
-    } fine_ripristino;
-    // The folder restored into, reached once: everything in it goes through this.
-    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    if (!dest.aperta()) {
-        r.dettaglio = nativo(cartella) + ": " + motivo_di_sistema(dest.errore());
-        return r;
-    }
-    const bool con_blocchi = cartella_di_dati(dest);
+namespace {
 
-    UsoEsclusivo blocco;
-    // One restore of a folder at a time; one left half-way by a crash is settled first.
-    if (con_blocchi && !blocco.prendi({cartella + BLOCCO_RIPRISTINO})) {
-        r.esito = EsitoRipristino::InUso;
-        r.file << BLOCCO_RIPRISTINO;
-        return r;
-    }
-    // What stands at the staging folder's name and is not the program's is
-    // never used: the restore waits until it is gone.
-    if (const AppoggioRipristino c = AppoggioRipristino::esamina(dest);
-        c.stato() == AppoggioRipristino::Stato::Estraneo) {
-        r.dettaglio = nativo(cartella + AppoggioRipristino::NOME) + ": " + c.motivo() +
-                      "; il programma non lo usa e non lo tocca, e non ripristina finché è lì";
-        return r;
-    }
-    r.avvisi = sistema_ripristino_interrotto(dest, cartella);
-    const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
-    if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
-        r.dettaglio = nativo(cartella) + r.dettaglio;
-        return r;
-    }
-    bool lasciato = false;
-    struct Pulizia {
-        const vmx::Cartella& dest;
-        const AppoggioRipristino& appoggio;
-        const bool& lasciato;
-        ~Pulizia() {
-            if (!lasciato) appoggio.rimuovi(dest);
-        }
-    } pulizia{dest, appoggio, lasciato};
+// The restore's work in its staging folder `appoggio`, from the extraction to
+// the swap; `lasciato` when a failed swap could not be undone.
+void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, const vmx::Cartella& dest,
+                   const QString& cartella, bool sul_posto, bool con_blocchi,
+                   const AppoggioRipristino& appoggio, RisultatoRipristino& r, bool& lasciato) {
     const QString percorso_appoggio = cartella + AppoggioRipristino::NOME;
     const vmx::Cartella nuovi = appoggio.crea_sottocartella(NUOVI, r.dettaglio);
     if (!nuovi.aperta()) {
         r.dettaglio = nativo(cartella + r.dettaglio);
-        return r;
+        return;
     }
 
     // The archive: its volumes joined when it spans several disks.
@@ -715,12 +679,12 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
         r.dettaglio = errore;
-        return r;
+        return;
     }
     std::vector<VoceZip> voci;
     if (elenca_zip(leggibile, voci, &errore) != 0) {
         r.dettaglio = o.archivio + ": " + errore;
-        return r;
+        return;
     }
     // Entries are named as the data folder knows them, once the folder they are stored under is known.
     QString prefisso = nome_voce_backup(o.cartella_dati) + "/";
@@ -742,7 +706,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             rifiuta(v.nome, "voce ripetuta");
         viste.insert(v.nome);
     }
-    if (r.esito == EsitoRipristino::Rifiutato) return r;
+    if (r.esito == EsitoRipristino::Rifiutato) return;
 
     // The folder the backup was made from: its entries are restored here.
     const OrigineArchivio origine = origine_archivio(voci, prefisso.chopped(1));
@@ -757,7 +721,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
             r.esito = EsitoRipristino::SenzaArchivi;
             r.file = cartelle;
         }
-        return r;
+        return;
     }
     r.cartella_archivio = cartella_visibile(origine.cartella);
     prefisso = origine.cartella.isEmpty() ? QString() : origine.cartella + "/";
@@ -800,14 +764,14 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         nomi << nome;
         da_estrarre.push_back({v.indice, percorso_std(nome)});
     }
-    if (r.esito == EsitoRipristino::Rifiutato) return r;
-    if (nomi.isEmpty()) return r;
+    if (r.esito == EsitoRipristino::Rifiutato) return;
+    if (nomi.isEmpty()) return;
     // All of them are extracted before the swap: their sum must fit.
     if (const qint64 libero = spazio_libero(appoggio.cartella().fd(), percorso_appoggio);
         libero >= 0 && occupato > libero) {
         r.dettaglio = nativo(cartella) + ": i file da ripristinare occupano " + byte(occupato) +
                       " in tutto, più dello spazio libero sul disco (" + byte(libero) + ")";
-        return r;
+        return;
     }
 
     // Nothing is replaced under a workstation that has it open.
@@ -818,7 +782,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     if (con_blocchi && !esclusivi.prendi(database)) {
         r.esito = EsitoRipristino::InUso;
         r.file = esclusivi.in_uso();
-        return r;
+        return;
     }
 
     bool estratti = false;
@@ -846,16 +810,69 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     });
     if (!estratti) {
         r.dettaglio = errore;
-        return r;
+        return;
     }
     if (!danneggiati.isEmpty()) {
         r.esito = EsitoRipristino::Danneggiato;
         r.file = danneggiati;
-        return r;
+        return;
     }
-    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, r.dettaglio, lasciato)) return r;
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, r.dettaglio, lasciato)) return;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
+}
+
+} // namespace
+
+RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a) {
+    RisultatoRipristino r;
+    // The data folder named as another folder (by a link, "..", another
+    // mount) is a restore in place, with its registry and its locks.
+    const bool sul_posto = o.destinazione.isEmpty() || stessa_cartella(o.destinazione, o.cartella_dati);
+    QString cartella = sul_posto ? o.cartella_dati : o.destinazione;
+    if (!cartella.endsWith('/')) cartella += '/';
+    ripristino_in_corso = true;
+    struct FineRipristino {
+        ~FineRipristino() { ripristino_in_corso = false; }
+    } fine_ripristino;
+    // The folder restored into, reached once: everything in it goes through this.
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta()) {
+        r.dettaglio = nativo(cartella) + ": " + motivo_di_sistema(dest.errore());
+        return r;
+    }
+    const bool con_blocchi = cartella_di_dati(dest);
+
+    // One restore of a folder at a time, marked as such for the starts that
+    // meet it; one left half-way by a crash is settled first.
+    BloccoRipristino blocco(cartella);
+    if (blocco.prendi() != vmx::VMX_OK || !blocco.segna_ripristino()) {
+        r.esito = EsitoRipristino::InUso;
+        r.file << BLOCCO_RIPRISTINO;
+        return r;
+    }
+    // What stands at the staging folder's name and is not the program's is
+    // never used: the restore waits until it is gone.
+    if (const AppoggioRipristino c = AppoggioRipristino::esamina(dest);
+        c.stato() == AppoggioRipristino::Stato::Estraneo) {
+        r.dettaglio = nativo(cartella + AppoggioRipristino::NOME) + ": " + c.motivo() +
+                      "; il programma non lo usa e non lo tocca, e non ripristina finché è lì";
+        return r;
+    }
+    r.avvisi = sistema_ripristino_interrotto(dest, cartella);
+    const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
+    if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
+        r.dettaglio = nativo(cartella) + r.dettaglio;
+        return r;
+    }
+    bool lasciato = false;
+    nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r, lasciato);
+    // A swap that could not be undone stays for the next start; otherwise the
+    // folder goes, or, holding what the restore does not make there, is set aside.
+    if (!lasciato) {
+        static const QuadroSostituzione niente;
+        r.avvisi += ripulita(dest, cartella, appoggio, &niente, r.esito == EsitoRipristino::Effettuato);
+    }
     return r;
 }
 
@@ -864,23 +881,67 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
     if (!dest.aperta() ||
-        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente)
+        (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente &&
+         !AppoggioRipristino::lasciate(dest)))
         return true;
-    QStringList avvisi;
-    if (cartella_di_dati(dest)) {
-        // A restore running at another workstation holds this lock: its folder
-        // stays, and it holds the files it replaces until it ends. A folder
-        // where the lock cannot be taken at all (one that cannot be written)
-        // has no restore running: its staging folder waits for a start that can.
-        const std::string blocco = percorso_std(cartella + BLOCCO_RIPRISTINO);
-        const std::int16_t st = vmx::VmxEsclusivo(blocco);
-        if (st != vmx::VMX_OK) return st != vmx::VMX_IN_USO;
-        avvisi = sistema_ripristino_interrotto(dest, cartella);
-        vmx::VmxRilasciaEsclusivo(blocco);
-    } else {
-        avvisi = sistema_ripristino_interrotto(dest, cartella);
-    }
+    // A restore running at another workstation holds the lock: its folder
+    // stays, and it holds the files it replaces until it ends. Another start
+    // settling the folder is waited for. A folder where the lock cannot be
+    // taken at all (one that cannot be written) has no restore running: its
+    // staging folder waits for a start that can.
+    BloccoRipristino blocco(cartella);
+    if (const std::int16_t st = blocco.prendi(); st != vmx::VMX_OK) return st != vmx::VMX_IN_USO;
+    const QStringList avvisi = sistema_ripristino_interrotto(dest, cartella);
+    // Nothing waits for the user while the lock is held.
+    blocco.rilascia();
     for (const QString& t : avvisi)
         messaggio(t, 48, "Errore durante operazione sugli archivi");
     return true;
+}
+
+std::function<void()> attesa_blocco_ripristino;
+
+BloccoRipristino::BloccoRipristino(const QString& cartella_arg) {
+    QString cartella = cartella_arg;
+    if (!cartella.endsWith('/')) cartella += '/';
+    blocco_ = percorso_std(cartella + BLOCCO_RIPRISTINO);
+    in_corso_ = percorso_std(cartella + RIPRISTINO_IN_CORSO);
+    // The folder takes part in the library's locks only when it is a data folder.
+    di_dati_ = vmx::tipo_voce(percorso_std(cartella + "vmx.lck")) != vmx::TipoVoce::Assente;
+}
+
+BloccoRipristino::~BloccoRipristino() {
+    rilascia();
+}
+
+std::int16_t BloccoRipristino::prendi() {
+    if (!di_dati_ || preso_) return vmx::VMX_OK;
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        const std::int16_t st = vmx::VmxEsclusivo(blocco_);
+        if (st == vmx::VMX_OK) {
+            preso_ = true;
+            return st;
+        }
+        if (st != vmx::VMX_IN_USO || attesa.elapsed() >= vmx::VmxAttesa()) return st;
+        // A restore is said at once; only the short work of a start is waited for.
+        const std::int16_t corso = vmx::VmxEsclusivo(in_corso_);
+        if (corso != vmx::VMX_OK) return corso;
+        vmx::VmxRilasciaEsclusivo(in_corso_);
+        if (attesa_blocco_ripristino) attesa_blocco_ripristino();
+        QThread::msleep(20);
+    }
+}
+
+bool BloccoRipristino::segna_ripristino() {
+    if (!di_dati_ || segnato_) return true;
+    segnato_ = preso_ && vmx::VmxEsclusivo(in_corso_) == vmx::VMX_OK;
+    return segnato_;
+}
+
+void BloccoRipristino::rilascia() {
+    if (segnato_) vmx::VmxRilasciaEsclusivo(in_corso_);
+    if (preso_) vmx::VmxRilasciaEsclusivo(blocco_);
+    segnato_ = preso_ = false;
 }

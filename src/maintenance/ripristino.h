@@ -21,7 +21,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Title of the messages of the unzip component, and their texts by code and
@@ -76,8 +78,34 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // data files are opened. A staging folder or journal that is not the
 // program's, or does not match the files it names, is left alone or set
 // aside, and said with a message naming it and what became of the files.
-// False, and nothing done, while a restore runs at another workstation.
+// Another workstation settling it meanwhile is waited for, as for a record;
+// false, and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
+
+// The lock that keeps the restores of a data folder, the settling of what
+// one left half-way and a start's first reads apart (a name among the
+// library's "in use" marks, no database); released when it goes. A folder
+// that is no data folder (no "vmx.lck") has none: taking it succeeds.
+class BloccoRipristino {
+public:
+    explicit BloccoRipristino(const QString& cartella);
+    ~BloccoRipristino();
+    BloccoRipristino(const BloccoRipristino&) = delete;
+    BloccoRipristino& operator=(const BloccoRipristino&) = delete;
+    // Takes it. While another workstation holds it to settle what a crash
+    // left, or to read its first files (short work that asks nobody
+    // anything), it waits as for a record. VMX_OK; VMX_IN_USO while a restore
+    // runs there (marked, so said at once) or past the wait; another status
+    // when the lock cannot be taken at all (a folder that cannot be written).
+    std::int16_t prendi();
+    // Marks a restore running there, until the lock goes; false when it cannot.
+    bool segna_ripristino();
+    void rilascia();
+
+private:
+    std::string blocco_, in_corso_;
+    bool di_dati_ = false, preso_ = false, segnato_ = false;
+};
 
 // For tests: called after each rename of the swap with its count and the
 // file renamed, so that a test can end the process there as a crash would
@@ -85,3 +113,5 @@ bool completa_ripristino_interrotto(const QString& cartella);
 extern std::function<void(int, const QString&)> dopo_rinomina_ripristino;
 // For tests: the free space of the disk of a folder, in place of the system's.
 extern std::function<qint64(const QString&)> spazio_libero_ripristino;
+// For tests: called each time the taking of a BloccoRipristino waits.
+extern std::function<void()> attesa_blocco_ripristino;

@@ -20,6 +20,7 @@
 #include "finestra_struttura.h"
 #include "fuoco_rifiuti.h"
 #include "modello_piede.h"
+#include "uscita_campo.h"
 #include "utente.h"
 #include "voci.h"
 
@@ -50,7 +51,7 @@ QString codice_scelto(const QComboBox* lista, const QComboBox* codici) {
 void solo_voci_elencate(QComboBox* lista) {
     lista->setInsertPolicy(QComboBox::NoInsert);
     if (!lista->lineEdit()) return;
-    QObject::connect(lista->lineEdit(), &QLineEdit::editingFinished, lista, [lista] {
+    all_uscita(lista, [lista] {
         if (lista->currentText().isEmpty() || voce_scelta(lista) >= 0) return;
         beep();
         lista->setCurrentIndex(-1);
@@ -85,17 +86,15 @@ FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* fi
     c_.codici_conti->hide();
     for (QComboBox* l : {c_.voce, c_.fornitori, c_.conti})
         solo_voci_elencate(l);
-    for (QComboBox* l : {c_.fornitori, c_.conti})
-        canc_toglie_scelta(l);
 
     // The grid: digits only, the edited row and the footer redrawn alone.
     delegato_->imposta_caratteri(
         [](const QString&, QChar ch) { return ModelloContatori::tasto_ammesso(ch); });
-    // Moving onto a reading opens its editor: only what is typed there is a reading.
+    // Only what is typed in a reading's editor is a reading: one opened and
+    // left untouched commits nothing.
     delegato_->imposta_solo_testi_digitati(true);
     c_.griglia->setModel(modello_);
     c_.griglia->setItemDelegate(delegato_);
-    c_.griglia->setEditTriggers(QAbstractItemView::AllEditTriggers);
     c_.griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     c_.griglia->verticalHeader()->hide();
     c_.griglia->verticalHeader()->setDefaultSectionSize(c_.griglia->fontMetrics().height() + 6);
@@ -132,7 +131,7 @@ FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* fi
     connect(c_.voce, &QComboBox::activated, this, &FinestraContatori::scegli_voce);
     // A listed item typed and left is chosen as well.
     if (c_.voce->lineEdit())
-        connect(c_.voce->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        all_uscita(c_.voce, [this] {
             if (voce_scelta(c_.voce) >= 0 && c_.voce->currentText() != voce_) scegli_voce();
         });
     if (auto* l = qobject_cast<ListaRicaricata*>(c_.fornitori))

@@ -9,13 +9,13 @@
 #include "finestre.h"
 #include "misure_importi.h"
 #include "ui_REGCONT.h"
+#include "uscita_campo.h"
 
 REGISTRA_FINESTRA("aj5", REGCONT);
 
 REGCONT::REGCONT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCONT>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     ui->text3->imposta_negativi(false);
@@ -29,8 +29,7 @@ REGCONT::REGCONT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCO
         contatori_->modello()->imposta_prezzo(ui->text3->valore());
         ui->text3->setFocus();
     });
-    connect(ui->text3, &QLineEdit::editingFinished, this, &REGCONT::prezzo_cambiato);
-    connect(ui->text3, &QLineEdit::returnPressed, ui->Combo3, [this] { ui->Combo3->setFocus(); });
+    all_uscita(ui->text3, [this] { prezzo_cambiato(); });
     connect(ui->command1, &QPushButton::clicked, this, &REGCONT::registra);
     connect(ui->command4, &QPushButton::clicked, contatori_, &FinestraContatori::commuta_precedente);
     connect(ui->Command3, &QPushButton::clicked, this, &REGCONT::azzera_precedenti);

@@ -124,7 +124,6 @@ REGCONT5::REGCONT5(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     using namespace regcont5_cpp;
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     // The date is neither prefilled on entry nor checked on leaving: the

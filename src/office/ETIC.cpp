@@ -12,6 +12,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "fuoco_rifiuti.h"
+#include "misure_finestra.h"
 #include "selezione_lista.h"
 #include "sfondo.h"
 #include "ui_ETIC.h"
@@ -33,8 +34,11 @@ ETIC::ETIC(QWidget* padre)
     for (QListWidget* l : {ui->List1, ui->List2, ui->List3})
         l->setUniformItemSizes(true);
     prepara_finestra(this);
+    nascondi_codici_destinatari({ui->List1, ui->List2});
+    // The suppliers' lines end with the code past their columns too.
+    mostra_righe_senza_chiave(ui->List3, COLONNE_VISIBILI_FORNITORE + 1);
+    ui->listeLayout->setAlignment(ui->List3, Qt::AlignLeft);
     chiudi_con_esc(this);
-    applica_virgola_tastierino(this);
     struct Limite {
         campo_importo* campo;
         int decimali, cifre;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
@@ -78,7 +77,6 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
     vxwrite::istanza = this;
     ui->Label1->hide();
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     colloca_in_alto_a_sinistra(this);
     ui->VWRuler1->collega(ui->VisualWriter1);
     ui->VWStatusBar1->collega(ui->VisualWriter1);
@@ -94,11 +92,10 @@ VXWRITE::VXWRITE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VXWRI
         ui->combo1->addItem(z);
     connect(ui->combo1, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { ui->VisualWriter1->imposta_zoom(t.toInt()); });
-    ui->combo2->installEventFilter(this);
     if (ui->combo2->lineEdit()) {
-        ui->combo2->lineEdit()->installEventFilter(this);
         // A chosen person shows its name, not the code at the end of the line.
-        connect(ui->combo2, &QComboBox::activated, this, [this] { ui->combo2->lineEdit()->setCursorPosition(0); });
+        connect(ui->combo2, &QComboBox::activated, this,
+                [this] { ui->combo2->lineEdit()->setCursorPosition(0); });
     }
     // The list is as wide as its lines.
     ui->combo2->view()->setMinimumWidth(ui->combo2->fontMetrics().horizontalAdvance(QString(66, 'M')));
@@ -208,7 +205,8 @@ void VXWRITE::riempi_persone() {
 }
 
 void VXWRITE::imposta_titolo() {
-    setWindowTitle(percorso_documento.isEmpty() ? "VelmoraWrite" : "VelmoraWrite (" + percorso_documento + ")");
+    setWindowTitle(percorso_documento.isEmpty() ? "VelmoraWrite"
+                                                : "VelmoraWrite (" + percorso_documento + ")");
 }
 
 void VXWRITE::documento_cambiato() {
@@ -363,9 +361,10 @@ bool VXWRITE::salva() {
         const bool dentro = percorso.toUpper().startsWith(cartella.toUpper());
         if (!dentro) {
             beep();
-            if (messaggio("Il documento è stato chiesto di salvarlo come Verbale. Verrà salvato nella cartella "
-                          "predefinita contenente i verbali.",
-                          49, "") != 1)
+            if (messaggio(
+                    "Il documento è stato chiesto di salvarlo come Verbale. Verrà salvato nella cartella "
+                    "predefinita contenente i verbali.",
+                    49, "") != 1)
                 return false;
         }
         const QString nel_verbali = cartella + QFileInfo(percorso).fileName();
@@ -411,10 +410,10 @@ void VXWRITE::closeEvent(QCloseEvent* e) {
 // ------------------------------------------------------------------ insertions and page
 
 void VXWRITE::vxwrite_inserisci_immagine() {
-    const QString file = utente().file_da_aprire(
-        this, "Inserisci immagine", QString(),
-        "Windows Bitmap(.BMP) (*.bmp);;Graphics Interchange Format(.GIF) (*.gif);;"
-        "Tagged Image Format(.TIF) (*.tif *.tiff);;Windows Metafile(.WMF) (*.wmf)");
+    const QString file =
+        utente().file_da_aprire(this, "Inserisci immagine", QString(),
+                                "Windows Bitmap(.BMP) (*.bmp);;Graphics Interchange Format(.GIF) (*.gif);;"
+                                "Tagged Image Format(.TIF) (*.tif *.tiff);;Windows Metafile(.WMF) (*.wmf)");
     if (file.isEmpty()) return;
     // A picture that cannot be decoded is passed over in silence; a file
     // that is no picture file at all (a FIFO, a device …) is named.
@@ -497,13 +496,6 @@ bool VXWRITE::eventFilter(QObject* o, QEvent* e) {
             stato_tasto_ins = stato_tasto_ins == 0 ? 1 : 0;
             return true;
         }
-        // Delete in the person box clears the choice.
-        if ((o == ui->combo2 || o == ui->combo2->lineEdit()) && k->key() == Qt::Key_Delete &&
-            k->modifiers() == Qt::NoModifier) {
-            ui->combo2->setCurrentIndex(-1);
-            ui->combo2->setEditText(QString());
-            return true;
-        }
     }
     return QWidget::eventFilter(o, e);
 }
@@ -531,14 +523,16 @@ void VXWRITE::CSCmdBtn14_Click() {
 QTextDocument& VXWRITE::copia_per_stampa() {
     QTextDocument* doc = ui->VisualWriter1->documento();
     const PaginaDocumento pagina = ui->VisualWriter1->pagina();
-    if (!copia_stampa_ || copia_di_ != doc || revisione_copia_ != doc->revision() || !(pagina_copia_ == pagina)) {
+    if (!copia_stampa_ || copia_di_ != doc || revisione_copia_ != doc->revision() ||
+        !(pagina_copia_ == pagina)) {
         copia_stampa_.reset(doc->clone());
         copia_stampa_->setUndoRedoEnabled(false);
         copia_stampa_->setPageSize(doc->pageSize());
         copia_stampa_->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
         QTextOption o = copia_stampa_->defaultTextOption();
-        o.setFlags(o.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators |
-                                 QTextOption::ShowDocumentTerminator));
+        o.setFlags(o.flags() &
+                   ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators |
+                     QTextOption::ShowDocumentTerminator));
         copia_stampa_->setDefaultTextOption(o);
         copia_di_ = doc;
         revisione_copia_ = doc->revision();

@@ -17,6 +17,7 @@ WRITE5::WRITE5(VXWRITE* vxwrite, QWidget* padre)
     for (QListWidget* l : {ui->List1, ui->List2})
         l->setUniformItemSizes(true);
     prepara_finestra(this);
+    nascondi_codici_destinatari({ui->List1, ui->List2});
     ui->Label1->setText(intestazione_destinatari(rec_condo.supercondominio == 1));
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3})
         connect(o, &QRadioButton::clicked, this, &WRITE5::scegli_destinatari);

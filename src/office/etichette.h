@@ -35,7 +35,7 @@ struct LayoutEtichette {
     bool corsivo = false;
     bool barrato = false;
     bool sottolineato = false;
-    int allineamento = 6; // 0 to 8, see TabellaStampa
+    int allineamento = 6;                  // 0 to 8, see TabellaStampa
     QStringList testo{"", "", "", "", ""}; // the five typed lines
 };
 
@@ -64,6 +64,9 @@ QString testo_etichetta(const Fornitore& f);
 // and the code as the last five characters; over-long fields are cut so the
 // code stays last.
 QString riga_fornitore(const Fornitore& f, const QString& codice);
+// The columns of those rows that hold text: the name, the address and the
+// city as the supplier registry takes it (at most 25 characters).
+constexpr int COLONNE_VISIBILI_FORNITORE = 31 + 31 + 25;
 // Every supplier of the current management, in name order (opens and closes "ff").
 QStringList carica_fornitori();
 

@@ -13,9 +13,8 @@ frmPageDlg::frmPageDlg(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui:
     QLineEdit* const caselle[] = {ui->txtLeftMargin,   ui->txtTopMargin,   ui->txtRightMargin,
                                   ui->txtBottomMargin, ui->txtPaperHeight, ui->txtPaperWidth};
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
-    for (QLabel* u : {ui->sinistroUnita, ui->superioreUnita, ui->destroUnita, ui->inferioreUnita, ui->altezzaUnita,
-                      ui->larghezzaUnita})
+    for (QLabel* u : {ui->sinistroUnita, ui->superioreUnita, ui->destroUnita, ui->inferioreUnita,
+                      ui->altezzaUnita, ui->larghezzaUnita})
         u->setText("cm");
     for (const FormatoCarta& f : formati_carta())
         ui->cboPaperSize->addItem(f.nome);

@@ -26,6 +26,8 @@ void ELCOND::chiudi() {
 }
 
 void ELCOND::carica() {
+    // A sheet the user keeps: nothing is loaded and the window stays for another try.
+    if (!foglio_libero_per_report()) return;
     utente().clessidra(true);
     if (F1Book* b = inizia_foglio_report()) {
         const auto righe = righe_elenco_condomini(codici_);

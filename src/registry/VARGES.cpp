@@ -20,7 +20,6 @@ VARGES::VARGES(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARGES>
     prepara_finestra(this);
     // The previous balance is signed.
     ui->text3->imposta_negativi(true);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
 
     QString ik, pk;

@@ -79,14 +79,6 @@ bool verifica_percentuali_rate(const std::vector<double>& percentuali) {
     return passo == 100 && esatta == Valuta::intero(100);
 }
 
-QString messaggio_percentuali_rate(const std::vector<double>& percentuali) {
-    Valuta esatta;
-    for (double p : percentuali)
-        esatta += Valuta::da_double(p);
-    // Refused although they make 100: the plan counts whole per cents.
-    if (esatta == Valuta::intero(100))
-        return QStringLiteral(
-            "Le percentuali delle rate inserite manualmente devono essere numeri interi la cui "
-            "somma sia 100%");
+QString messaggio_percentuali_rate() {
     return QStringLiteral("La somma delle percentuali delle rate inserite manualmente non è uguale a 100%");
 }

@@ -29,7 +29,5 @@ bool prima_data_da_pianificare(const QString& testo);
 // 100 but would leave part of each share uncharged). Percentages are taken to
 // four decimals.
 bool verifica_percentuali_rate(const std::vector<double>& percentuali);
-// Its refusal of those percentages: "La somma delle percentuali delle rate
-// inserite manualmente non è uguale a 100%", or, when their exact sum is 100
-// and only the whole per cents miss it, that they must be whole numbers.
-QString messaggio_percentuali_rate(const std::vector<double>& percentuali);
+// Its refusal of those percentages, whichever of the two sums misses 100.
+QString messaggio_percentuali_rate();

@@ -17,6 +17,7 @@
 #include "fuoco_rifiuti.h"
 #include "ingresso_campo.h"
 #include "registro_condomini.h"
+#include "solo_cifre.h"
 #include "utente.h"
 
 namespace {
@@ -29,30 +30,11 @@ constexpr int COL_UNITA = 2;
 class DelegatoEdifici : public DelegatoGriglia {
 public:
     using DelegatoGriglia::DelegatoGriglia;
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        QWidget* w = DelegatoGriglia::createEditor(padre, o, i);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setMaxLength(i.column() == COL_UNITA ? 3 : 20);
-            if (i.column() == COL_UNITA) e->installEventFilter(new FiltroCifre(e, true));
-        }
-        return w;
+    DigitazioneCella digitazione(const QModelIndex& i) const override {
+        return i.column() == COL_UNITA ? DigitazioneCella::cifre(3) : DigitazioneCella{20, {}};
     }
 };
 } // namespace
-
-bool FiltroCifre::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Backspace || (tab_ && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)))
-        return false;
-    const QString t = k->text();
-    if (t.size() == 1 && t[0] >= '0' && t[0] <= '9') return false;
-    // Movement and editing keys carry no text and pass.
-    if (t.isEmpty() || !t[0].isPrint()) return false;
-    beep();
-    return true;
-}
 
 AlFocus::AlFocus(QWidget* w, bool in_entrata, std::function<void()> azione)
     : QObject(w), entrata_(in_entrata), azione_(std::move(azione)) {
@@ -90,7 +72,7 @@ SchedaCondominio::SchedaCondominio(QWidget* f) : QObject(f) {
     Label8 = f->findChild<QLabel*>("Label8");
     TDBGrid1 = f->findChild<QTableWidget*>("TDBGrid1");
 
-    text5->installEventFilter(new FiltroCifre(text5, false));
+    accetta_solo_cifre(text5);
     prepara_campo_numero(text10, 3);
     TDBGrid1->setColumnCount(3);
     TDBGrid1->setHorizontalHeaderLabels({"", "Descrizione", "N. unità"});

@@ -16,16 +16,6 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
-// Lets through digits, Backspace and (when asked) Tab; any other key is dropped with a beep.
-class FiltroCifre : public QObject {
-public:
-    FiltroCifre(QObject* padre, bool anche_tab) : QObject(padre), tab_(anche_tab) {}
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    bool tab_;
-};
-
 // Runs `azione` when the watched widget gains the focus, or once it has lost
 // it and the focus has settled elsewhere (its window still standing).
 class AlFocus : public QObject {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <cctype>
@@ -572,9 +573,15 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
         break;
     }
     const QChar cr(13);
+    // A commit that failed is of the databases it was writing, not of one data file.
+    QStringList scritti;
+    if (archivio == 0 && operazione == 4)
+        for (const std::string& d : vmx::VmxCommitFallito())
+            scritti << QFileInfo(QString::fromStdString(d)).fileName();
     const QString testo = "Errore: " + con_segno(stato) + cr + "Operazione: " + nome_operazione(operazione) +
-                          cr + "Archivio: " + nome_archivio(archivio) + cr +
-                          "Posizione: " + con_segno(posizione);
+                          cr +
+                          "Archivio: " + (scritti.isEmpty() ? nome_archivio(archivio) : scritti.join(", ")) +
+                          cr + "Posizione: " + con_segno(posizione);
     v.push_back({false, testo, 48, "Errore durante operazione sugli archivi"});
     return v;
 }

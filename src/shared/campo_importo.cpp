@@ -39,43 +39,6 @@ private:
     campo_importo* campo_;
 };
 
-const char* const VIRGOLA = "velmora_virgola_tastierino";
-
-// One filter on the application: a key typed in a widget that is, or lies
-// inside, a widget marked for it turns the keypad's decimal key into a comma,
-// so fields added to a window later are covered too.
-class VirgolaTastierino : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        bool decimale = (k->modifiers() & Qt::KeypadModifier) &&
-                        (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) && k->text() != ",";
-        if (!decimale || !o->isWidgetType() || !marcato(static_cast<QWidget*>(o))) return false;
-        QKeyEvent virgola(k->type(), Qt::Key_Comma, k->modifiers(), ",", k->isAutoRepeat(), k->count());
-        QApplication::sendEvent(o, &virgola);
-        return true;
-    }
-
-private:
-    static bool marcato(QWidget* w) {
-        for (; w; w = w->parentWidget())
-            if (w->property(VIRGOLA).toBool()) return true;
-        return false;
-    }
-};
-
-void marca(QWidget* w) {
-    static VirgolaTastierino* filtro = [] {
-        auto* f = new VirgolaTastierino(qApp);
-        qApp->installEventFilter(f);
-        return f;
-    }();
-    (void)filtro;
-    w->setProperty(VIRGOLA, true);
-}
-
 // Thousands grouped and the field's decimals.
 QString schema_importo(int decimali) {
     return decimali > 0 ? "#,##0." + QString(decimali, '0') : "#,##0";
@@ -87,7 +50,7 @@ campo_importo::campo_importo(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* validatore = new ValidatoreImporto(this);
     setValidator(validatore);
-    marca(this);
+    applica_virgola_tastierino(this);
     // Every way text comes in passes the validator: a refusal inside a key,
     // paste or drop is told once that edit is over (never in the middle of
     // it); any other insert the field refuses beeps.
@@ -223,8 +186,4 @@ void campo_importo::incolla(const QString& testo) {
 
 void campo_importo::imposta_valore(Valuta v) {
     setText(formatta(v, schema_importo(decimali())));
-}
-
-void applica_virgola_tastierino(QWidget* finestra) {
-    marca(finestra);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "convenzioni.h"
 #include "ingresso_campo.h"
 
 #include "valuta.h"
@@ -84,7 +85,3 @@ private:
     int cifre_negative_ = -1;
     std::optional<Valuta> massimo_;
 };
-
-// Makes the numeric keypad's decimal key type a comma everywhere in a
-// data-entry window, fields added later included.
-void applica_virgola_tastierino(QWidget* finestra);

@@ -20,3 +20,10 @@ void DelegatoGriglia::initStyleOption(QStyleOptionViewItem* o, const QModelIndex
     // its figures plainly, unless the whole grid is disabled.
     if (o->widget && o->widget->isEnabled()) o->state |= QStyle::State_Enabled;
 }
+
+void DelegatoGriglia::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
+                                           const QModelIndex& i) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, o, i);
+    // The view places every editor it opens here, before showing it.
+    limita_editore(editor, digitazione(i));
+}

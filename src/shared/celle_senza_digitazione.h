@@ -4,9 +4,11 @@
 // Qt::NoItemFlags), so the table view's Tab, Shift+Tab, arrows and clicks pass
 // it over, and Tab leaves the grid past the last cell that can hold the focus
 // (tab_oltre_le_griglie). The grid's delegate, a DelegatoGriglia, draws it as
-// plainly as the others.
+// plainly as the others and says what the cells that take typing take.
 
 #include <QStyledItemDelegate>
+
+#include "editori_griglia.h"
 
 class QAbstractItemView;
 class QModelIndex;
@@ -24,6 +26,12 @@ class DelegatoGriglia : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // What typing can put into the cell: its editor takes nothing else, by
+    // key, paste or drop (editori_griglia.h). Any text, by default.
+    virtual DigitazioneCella digitazione(const QModelIndex&) const { return {}; }
+    // Places the editor and holds it to what the cell takes.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
+                              const QModelIndex& i) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override;

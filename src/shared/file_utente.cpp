@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
@@ -445,6 +446,41 @@ void togli_cartelle_lasciate(const vmx::Cartella& madre) {
             vmx::rimuovi_albero(madre.fd(), n);
     }
 }
+// Why the runtime folder at `percorso` is not this account's alone, naming it.
+QString non_riservata(const QByteArray& percorso) {
+    struct stat st {};
+    const QString nome = testo_percorso(percorso);
+    if (::lstat(percorso.constData(), &st) != 0)
+        return nome + (errno == ENOENT ? QStringLiteral(" non esiste")
+                                       : " non si può esaminare (" + motivo_di_sistema(errno) + ")");
+    if (S_ISLNK(st.st_mode)) {
+        char meta[PATH_MAX];
+        const ssize_t n = ::readlink(percorso.constData(), meta, sizeof meta - 1);
+        return nome + " è un collegamento" +
+               (n > 0 ? " a " + testo_percorso(QByteArray(meta, int(n))) : QString());
+    }
+    if (!S_ISDIR(st.st_mode)) return nome + " non è una cartella";
+    if (st.st_uid != ::geteuid())
+        return nome + QStringLiteral(" è di un altro utente (n. %1)").arg(st.st_uid);
+    if (st.st_mode & 077)
+        return nome + QStringLiteral(" può essere aperta da altri utenti (permessi %1)")
+                          .arg(st.st_mode & 07777, 4, 8, QChar('0'));
+    return nome + " non si può aprire";
+}
+
+// The runtime folders the toolkit looked at and refused: the one the
+// environment names, then its own under the temporary folder.
+QString runtime_rifiutate() {
+    QStringList perche;
+    if (const QByteArray ambiente = qgetenv("XDG_RUNTIME_DIR"); !ambiente.isEmpty())
+        perche << non_riservata(ambiente);
+    const passwd* pw = ::getpwuid(::geteuid());
+    if (pw)
+        perche << non_riservata(
+            QFile::encodeName(QDir::tempPath() + "/runtime-" + QFile::decodeName(pw->pw_name)));
+    return perche.join("; ");
+}
+
 } // namespace
 
 CartellaPrivata::CartellaPrivata() {
@@ -454,7 +490,11 @@ CartellaPrivata::CartellaPrivata() {
     // Only a folder no other account can enter or write keeps what is made in it to this one.
     if (!madre_.aperta() || madre_.identita().st_uid != ::geteuid() ||
         (madre_.identita().st_mode & 077) != 0) {
-        motivo_ = "manca una cartella riservata a questo utente (" + testo_percorso(madre) + ")";
+        motivo_ = "manca una cartella riservata a questo utente: " +
+                  (runtime.isEmpty()  ? runtime_rifiutate()
+                   : !madre_.aperta() ? testo_percorso(madre) + " non si può aprire (" +
+                                            motivo_di_sistema(madre_.errore()) + ")"
+                                      : non_riservata(madre));
         madre_ = {};
         return;
     }

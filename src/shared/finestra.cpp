@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "chiusura_finestra.h"
+#include "convenzioni.h"
 #include "finestre.h"
 #include "fuoco_finestra.h"
 #include "misure_finestra.h"
@@ -239,5 +240,7 @@ bool voce_menu_disponibile(const QString& chiave) {
     return a && a->isEnabled();
 }
 
-// Every window's choice lists take typing alike, from the start of the application.
+// Every window's choice lists take typing alike, and every window keeps the
+// key conventions, from the start of the application.
 Q_COREAPP_STARTUP_FUNCTION(installa_scelta_completata)
+Q_COREAPP_STARTUP_FUNCTION(installa_convenzioni)

@@ -1,11 +1,8 @@
 #include "fuoco_finestra.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,13 +10,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
 
-#include "celle_senza_digitazione.h"
 #include "chiusura_finestra.h"
+#include "editori_griglia.h"
 #include "ingresso_campo.h"
 
 namespace {
@@ -30,115 +26,6 @@ bool puo_prendere(QWidget* w, QWidget* finestra) {
     return w && w != finestra && finestra->isAncestorOf(w) && w->isVisibleTo(finestra) && w->isEnabled() &&
            w->focusPolicy() != Qt::NoFocus && !qobject_cast<QTabBar*>(w) &&
            !qobject_cast<QTabBar*>(w->parentWidget());
-}
-
-// Marks a grid whose Tab runs from cell to cell and then on to the next control.
-const char* const TAB_OLTRE = "velmora_tab_oltre_la_griglia";
-
-// The first (last) cell the current cell may stand on, in the order Tab
-// visits them; invalid when there is none.
-QModelIndex cella_estrema(const QTableView* g, bool ultima) {
-    const QAbstractItemModel* m = g->model();
-    const QHeaderView* righe = g->verticalHeader();
-    const QHeaderView* colonne = g->horizontalHeader();
-    const int nr = righe->count(), nc = colonne->count();
-    for (int vr = 0; vr < nr; ++vr) {
-        const int r = righe->logicalIndex(ultima ? nr - 1 - vr : vr);
-        if (g->isRowHidden(r)) continue;
-        for (int vc = 0; vc < nc; ++vc) {
-            const QModelIndex i =
-                m->index(r, colonne->logicalIndex(ultima ? nc - 1 - vc : vc), g->rootIndex());
-            if (cella_raggiungibile(g, i)) return i;
-        }
-    }
-    return {};
-}
-
-// Whether Tab (Shift+Tab) from the current cell leaves the grid: it stands on
-// the last (first) cell that can hold the focus, or there is none.
-bool al_bordo(const QTableView* g, bool avanti) {
-    const QAbstractItemModel* m = g->model();
-    const QModelIndex i = g->currentIndex();
-    if (!m || m->rowCount(g->rootIndex()) == 0 || m->columnCount(g->rootIndex()) == 0) return true;
-    if (!i.isValid()) return !avanti;
-    const QModelIndex estrema = cella_estrema(g, avanti);
-    return !estrema.isValid() || estrema == i;
-}
-
-// Tab in a grid moves from cell to cell, passing over the cells that take no
-// typing, and past the last cell (Shift+Tab before the first) on to the next
-// control, so that the buttons after a grid stay reachable; also from a cell
-// being typed in, whose typing is taken first. A read-only grid is left at
-// once: its cells take no input. One filter of the application sees the key
-// before the grid and the cell's editor, whatever editor it is; a grid that
-// handles Tab all by itself hears the key of its cell's editor as its own.
-class TabOltreLeGriglie : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool avanti = k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier;
-        const bool indietro = k->key() == Qt::Key_Backtab;
-        if (!avanti && !indietro) return false;
-        QWidget* editor = nullptr;
-        QTableView* g = griglia_di(static_cast<QWidget*>(o), editor);
-        if (!g) return false;
-        if (g->property(TAB_TRA_LE_CELLE).toBool()) {
-            if (!editor) return false;
-            // Moving the current cell takes the editor's typing.
-            QKeyEvent tab(QEvent::KeyPress, k->key(), k->modifiers());
-            QCoreApplication::sendEvent(g, &tab);
-            return true;
-        }
-        if (!al_bordo(g, avanti)) return false;
-        if (editor) {
-            // The cell's typing is taken before the grid is left.
-            if (QAbstractItemDelegate* d = g->itemDelegateForIndex(g->currentIndex())) {
-                emit d->commitData(editor);
-                emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
-        }
-        tab_fuori_dalla_griglia(g, avanti);
-        return true;
-    }
-
-private:
-    static bool seguita(const QTableView* g) {
-        return g->property(TAB_OLTRE).toBool() || g->property(TAB_TRA_LE_CELLE).toBool();
-    }
-    // The grid that `w` is, or whose cell editor `w` is part of (`editor`
-    // then names the editor itself), when its Tab is followed here.
-    static QTableView* griglia_di(QWidget* w, QWidget*& editor) {
-        if (auto* g = qobject_cast<QTableView*>(w)) return seguita(g) ? g : nullptr;
-        for (QWidget* figlio = w; figlio && !figlio->isWindow(); figlio = figlio->parentWidget()) {
-            QWidget* padre = figlio->parentWidget();
-            auto* g = padre ? qobject_cast<QTableView*>(padre->parentWidget()) : nullptr;
-            if (g && g->viewport() == padre) {
-                if (!seguita(g)) return nullptr;
-                editor = figlio;
-                return g;
-            }
-        }
-        return nullptr;
-    }
-};
-
-void installa_tab_oltre_le_griglie() {
-    QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new TabOltreLeGriglie(app));
-}
-
-void tab_oltre_le_griglie(QWidget* finestra) {
-    for (QTableView* g : finestra->findChildren<QTableView*>()) {
-        if (!g->tabKeyNavigation() || g->property(TAB_TRA_LE_CELLE).toBool()) continue;
-        if (g->editTriggers() == QAbstractItemView::NoEditTriggers)
-            g->setTabKeyNavigation(false);
-        else
-            g->setProperty(TAB_OLTRE, true);
-    }
 }
 
 class FuocoAllApertura : public QObject {
@@ -273,19 +160,6 @@ QWidget* finestra_di(QWidget* controllo) {
 
 void fuoco_all_uscita(QWidget* campo, std::function<QWidget*()> verso) {
     if (campo) new UscitaVerso(campo, std::move(verso));
-}
-
-Q_COREAPP_STARTUP_FUNCTION(installa_tab_oltre_le_griglie)
-
-void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti) {
-    // Qt's own Tab, without the moves between cells.
-    const bool tra_celle = griglia->tabKeyNavigation();
-    griglia->setTabKeyNavigation(false);
-    QKeyEvent tab(QEvent::KeyPress, avanti ? Qt::Key_Tab : Qt::Key_Backtab,
-                  avanti ? Qt::NoModifier : Qt::ShiftModifier);
-    // Straight to the grid, past the filters that brought the key here.
-    static_cast<QObject*>(griglia)->event(&tab);
-    griglia->setTabKeyNavigation(tra_celle);
 }
 
 QWidget* primo_campo(QWidget* finestra) {

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QAbstractItemView;
 class QWidget;
 
 // The first control of the window's tab order that Tab could reach: shown,
@@ -18,18 +17,9 @@ QWidget* primo_campo(QWidget* finestra);
 // When the window is first shown, the focus goes to the control it chose
 // while loading, provided that control is shown and can take the focus,
 // otherwise to primo_campo. Call before showing it. Its grids then let Tab
-// on to the next control: a read-only grid at once, an editable one past its
-// last cell that can hold the focus (Shift+Tab before its first), from a cell
-// being typed in too (celle_senza_digitazione.h); its masked date fields select their
-// text on entry (seleziona_date_all_ingresso).
+// on to the next control (tab_oltre_le_griglie, editori_griglia.h); its
+// masked date fields select their text on entry (seleziona_date_all_ingresso).
 void fuoco_all_apertura(QWidget* finestra);
-
-// Set to true on a grid that handles Tab all by itself (the panes of a grid
-// split in two): it is left as it is.
-inline constexpr const char* TAB_TRA_LE_CELLE = "tabTraLeCelle";
-// Tab (Shift+Tab) from a grid to the control after (before) it, whatever
-// the grid does with Tab between its cells.
-void tab_fuori_dalla_griglia(QAbstractItemView* griglia, bool avanti);
 
 // The window a control belongs to: the function window in its frame, or the
 // top-level window.

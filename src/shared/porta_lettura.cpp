@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,12 +20,17 @@
 #include "file_utente.h"
 #include "vmx_file_lavoro.h"
 
-namespace {
-
 QString misura_leggibile(qint64 byte) {
-    return byte >= (qint64(1) << 20) ? QString::number(byte >> 20) + " MB"
-                                     : QString::number(byte >> 10) + " KB";
+    // Whole units below a gigabyte, where every bound of a kind of file lies;
+    // a tenth of a gigabyte above, where a disk's free space lies.
+    if (byte >= (qint64(1) << 30))
+        return QLocale(QLocale::Italian).toString(double(byte) / double(qint64(1) << 30), 'f', 1) + " GB";
+    if (byte >= (qint64(1) << 20)) return QString::number(byte >> 20) + " MB";
+    if (byte >= (qint64(1) << 10)) return QString::number(byte >> 10) + " KB";
+    return QString::number(byte) + " byte";
 }
+
+namespace {
 
 // What stands at the name instead of a regular file, `st` being what the
 // name leads to: "una FIFO", or "un collegamento a una FIFO" when the name

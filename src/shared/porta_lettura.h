@@ -40,6 +40,9 @@ inline constexpr qint64 MISURA_MASSIMA_FILE_SISTEMA = qint64(64) << 10; // a lin
 // The most a file of the kind may hold; 0 for an archive or a PDF, never read whole.
 qint64 massimo_del_genere(GenereFile genere);
 
+// A size as a person reads it: "256 MB", "12 KB", "300 byte", "78,4 GB".
+QString misura_leggibile(qint64 byte);
+
 // A file opened for reading through the door. Move-only; the descriptor is
 // closed on destruction unless it was handed over (cedi).
 class FileDaLeggere {

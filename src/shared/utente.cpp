@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTextStream>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "MESSAGG.h"
 #include "vmx.h"
@@ -93,6 +96,28 @@ void UtenteReale::clessidra(bool attiva) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void UtenteReale::avanzamento(const QString& testo, int per_cento) {
+    static QPointer<QProgressDialog> finestra;
+    if (per_cento < 0) {
+        delete finestra;
+        return;
+    }
+    if (!con_schermo()) return;
+    if (!finestra) {
+        // Without a button: the work cannot be stopped half-way, only waited for.
+        finestra = new QProgressDialog(testo, QString(), 0, 100, QApplication::activeWindow());
+        finestra->setObjectName(QStringLiteral("avanzamento"));
+        finestra->setWindowTitle(QCoreApplication::applicationName());
+        finestra->setAutoClose(false);
+        finestra->setAutoReset(false);
+        finestra->setMinimumDuration(700);
+    }
+    finestra->setLabelText(testo);
+    finestra->setValue(std::clamp(per_cento, 0, 100));
+    // Shown and painted while the work holds the thread; what the user types waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool UtenteReale::apri_esterno(const QString& url) {

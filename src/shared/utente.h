@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -31,6 +32,11 @@ public:
     // The printer dialog: true when the user confirmed.
     virtual bool scegli_stampante(QPrinter& stampante, QWidget* padre) = 0;
     virtual void clessidra(bool attiva) = 0;
+    // A long piece of work's progress: `testo` and the per cent done, shown
+    // once the work has lasted more than a moment; a negative per cent
+    // closes it. It runs no loop of its own and takes no input: the work
+    // goes on, under the hourglass, until it ends.
+    virtual void avanzamento(const QString& testo, int per_cento) = 0;
     // Opens a file or address with the desktop's handler; false when it could not.
     virtual bool apri_esterno(const QString& url) = 0;
 };
@@ -60,6 +66,7 @@ public:
                             const QString& filtro) override;
     bool scegli_stampante(QPrinter& stampante, QWidget* padre) override;
     void clessidra(bool attiva) override;
+    void avanzamento(const QString& testo, int per_cento) override;
     bool apri_esterno(const QString& url) override;
 };
 
@@ -85,6 +92,8 @@ public:
     std::deque<QString> file_di_stampa;
     QStringList aperti_esterni;
     int clessidra_livello = 0;
+    // Every step of progress shown: its text and per cent (negative: closed).
+    std::vector<std::pair<QString, int>> avanzamenti;
 
     int messaggio(const QString& testo, int stile, const QString& titolo) override;
     void beep() override { ++beep_suonati; }
@@ -93,6 +102,9 @@ public:
     QString file_da_salvare(QWidget*, const QString&, const QString&, const QString&) override;
     bool scegli_stampante(QPrinter&, QWidget*) override;
     void clessidra(bool attiva) override { clessidra_livello += attiva ? 1 : -1; }
+    void avanzamento(const QString& testo, int per_cento) override {
+        avanzamenti.push_back({testo, per_cento});
+    }
     bool apri_esterno(const QString& url) override { aperti_esterni << url; return true; }
 
     // The texts of the messages shown so far.

@@ -242,6 +242,55 @@ void F1Book::metti_cella(int r, int c, const Cella& cella) {
     cambiato(r, c, r, c);
 }
 
+void F1Book::sostituisci_celle(std::vector<CellaLetta>& celle, const std::vector<StileCella>& stili) {
+    righe_.clear();
+    scritte_ = 0;
+    stili_.resize(1);
+    indici_stili_.clear();
+    formule_ = 0;
+    // Each style of the file hashed once, not once per cell.
+    std::vector<std::uint32_t> indici(stili.size());
+    for (std::size_t i = 0; i < stili.size(); ++i)
+        indici[i] = indice_stile(stili[i]);
+    const auto prima = [](const CellaLetta& a, const CellaLetta& b) {
+        return std::pair(a.riga, a.colonna) < std::pair(b.riga, b.colonna);
+    };
+    // A file's cells come row by row, left to right: then they go straight
+    // into their rows, each row sized once.
+    if (!std::is_sorted(celle.begin(), celle.end(), prima))
+        std::stable_sort(celle.begin(), celle.end(), prima);
+    std::vector<std::uint32_t> per_riga;
+    for (const CellaLetta& c : celle)
+        if (valida(c.riga, c.colonna)) {
+            if (std::size_t(c.riga) > per_riga.size()) per_riga.resize(std::size_t(c.riga));
+            ++per_riga[std::size_t(c.riga - 1)];
+        }
+    righe_.resize(per_riga.size());
+    for (std::size_t r = 0; r < per_riga.size(); ++r)
+        righe_[r].reserve(per_riga[r]);
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+        CellaLetta& c = celle[i];
+        // Two cells for one place: the later one stays; one that holds
+        // nothing, with no style of its own, leaves the place empty.
+        if (!valida(c.riga, c.colonna) ||
+            (i + 1 < celle.size() && celle[i + 1].riga == c.riga && celle[i + 1].colonna == c.colonna))
+            continue;
+        Voce v;
+        v.tipo = std::uint8_t(c.tipo);
+        v.testo = std::move(c.testo);
+        v.numero = c.numero;
+        v.stile = c.stile < indici.size() ? indici[c.stile] : 0;
+        v.colonna = std::int16_t(c.colonna);
+        if (v.vuota()) continue;
+        if (v.tipo == Cella::Formula) ++formule_;
+        righe_[std::size_t(c.riga - 1)].push_back(std::move(v));
+        ++scritte_;
+    }
+    celle.clear();
+    assicura_righe(int(righe_.size()));
+    cambiato_tutto();
+}
+
 Cella::Tipo F1Book::tipo(int r, int c) const {
     const Voce* cl = voce(r, c);
     return cl ? Cella::Tipo(cl->tipo) : Cella::Vuota;

@@ -229,6 +229,19 @@ public:
     Celle celle() const;
     // Puts a cell as a file holds it (contents and style in one go).
     void metti_cella(int r, int c, const Cella& cella);
+    // A cell of a sheet read from a file, its style given by its place in the file's list.
+    struct CellaLetta {
+        int riga = 0, colonna = 0;
+        Cella::Tipo tipo = Cella::Vuota;
+        QString testo;
+        double numero = 0;
+        std::uint32_t stile = 0;
+    };
+    // Replaces every cell with those of a file (a later one wins a place, as
+    // metti_cella() one after another would leave it), each styled from
+    // `stili` (a place outside it: no style), in one change: a sheet of a
+    // million cells is put in place at once, not cell by cell.
+    void sostituisci_celle(std::vector<CellaLetta>& celle, const std::vector<StileCella>& stili);
 
     // ---- table model (0-based indexes)
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -195,7 +195,14 @@ void Foglio::apri() {
         this, "", cartella_dati, "Cartelle di lavoro (*.xlsx *.xls *.XLSX *.XLS);;Tutti i file (*)");
     if (f.isEmpty()) return;
     QString errore;
-    if (!leggi_cartella(libro_, f, &errore)) {
+    // A large workbook takes a while: the hourglass, and how far the read has come.
+    const QString testo = "Lettura di " + QFileInfo(f).fileName() + " in corso…";
+    utente().clessidra(true);
+    const bool letto =
+        leggi_cartella(libro_, f, &errore, [&testo](int p) { utente().avanzamento(testo, p); });
+    utente().avanzamento(testo, -1);
+    utente().clessidra(false);
+    if (!letto) {
         messaggio("Impossibile leggere il file " + QDir::toNativeSeparators(f) + " (" + errore + ")", 48, "");
         return;
     }
@@ -489,9 +496,16 @@ void somma_automatica() {
     f->modificato = 1;
 }
 
+bool foglio_libero_per_report() {
+    if (!foglio_aperto() || chiudi_foglio()) return true;
+    beep();
+    messaggio("Il foglio elettronico aperto non è stato chiuso: i dati non sono stati caricati", 48, "");
+    return false;
+}
+
 F1Book* inizia_foglio_report() {
-    // A report starts on a new sheet; a sheet the user keeps is never written over.
-    if (foglio_aperto() && !chiudi_foglio()) return nullptr;
+    // A report starts on a new sheet.
+    if (!foglio_libero_per_report()) return nullptr;
     if (parametri_foglio().usa_excel == 1) {
         nascondi_foglio();
         return &crea_se_manca().libro();

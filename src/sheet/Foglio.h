@@ -95,8 +95,15 @@ void somma_automatica();
 //     if (!b) return;          // the user kept a sheet with unsaved changes: write nothing
 //     ... fill *b ...
 //     concludi_foglio_report();
+// A sheet the user keeps is never written over, and the user is told that
+// the report was not loaded.
 F1Book* inizia_foglio_report();
 void concludi_foglio_report();
+// The first step of inizia_foglio_report, for a window that ends with its
+// run (it closes itself) and must stay open when the user keeps the sheet:
+// closes the spreadsheet window, asking about unsaved changes; when the user
+// keeps it, says that the data were not loaded and returns false.
+bool foglio_libero_per_report();
 
 // The file of an export in the data folder's Temp folder: each workstation
 // writes its own file (base name, then host and user).

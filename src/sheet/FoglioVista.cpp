@@ -179,8 +179,6 @@ FoglioVista::FoglioVista(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new DelegatoCella(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     // The cells draw the grid themselves (see DelegatoCella).
     setShowGrid(false);
@@ -286,15 +284,12 @@ void FoglioVista::dataChanged(const QModelIndex& primo, const QModelIndex& ultim
 }
 
 void FoglioVista::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint fine) {
-    // Enter confirms and goes to the cell below, Tab to the one on the right,
-    // Shift+Tab to the left, without editing it: a column of amounts is typed
-    // one after another.
-    int dr = 0, dc = 0;
-    if (fine == QAbstractItemDelegate::SubmitModelCache) dr = 1;
-    if (fine == QAbstractItemDelegate::EditNextItem) dc = 1;
-    if (fine == QAbstractItemDelegate::EditPreviousItem) dc = -1;
-    QTableView::closeEditor(editor, dr || dc ? QAbstractItemDelegate::NoHint : fine);
-    if (dr || dc) sposta_cella(dr, dc);
+    // Enter confirms and goes to the cell below without editing it: a column
+    // of amounts is typed one after another. (Tab takes the typing and moves
+    // on without opening the next cell either: editori_griglia.h.)
+    const bool sotto = fine == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, sotto ? QAbstractItemDelegate::NoHint : fine);
+    if (sotto) sposta_cella(1, 0);
 }
 
 void FoglioVista::sposta_cella(int dr, int dc) {

@@ -2,8 +2,8 @@
 // The grid of the spreadsheet window: a table view over the workbook that
 // draws the cells' formats and borders and the texts that run into empty
 // neighbours, applies the zoom and the grid flag, keeps the workbook's
-// selection and the view's in step, moves on after Enter and Tab as
-// spreadsheets do, and reports the right click on a cell.
+// selection and the view's in step, moves down after Enter as spreadsheets
+// do, and reports the right click on a cell.
 
 #include <QObject>
 #include <QTableView>

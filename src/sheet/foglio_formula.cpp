@@ -21,12 +21,7 @@ QString riferimento_cella(int riga, int colonna) {
 
 namespace {
 
-const QRegularExpression& re_rif() {
-    static const QRegularExpression re("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$");
-    return re;
-}
-
-int colonna_da_nome(const QString& lettere) {
+int colonna_da_nome(QStringView lettere) {
     int c = 0;
     for (QChar ch : lettere)
         c = c * 26 + (ch.toUpper().unicode() - 'A' + 1);
@@ -287,10 +282,28 @@ QString riscrivi(const QString& formula, const Riscrittura& f) {
 } // namespace
 
 bool leggi_riferimento(const QString& testo, int& riga, int& colonna) {
-    auto m = re_rif().match(testo.trimmed());
-    if (!m.hasMatch()) return false;
-    colonna = colonna_da_nome(m.captured(1));
-    riga = m.captured(2).toInt();
+    // "$A$1": one to three letters, one to seven digits, each maybe after a
+    // "$". Read by hand: a workbook of a million cells reads one per cell.
+    const QStringView t = QStringView(testo).trimmed();
+    qsizetype i = 0;
+    const auto lettera = [&](qsizetype k) {
+        return k < t.size() && ((t[k] >= u'A' && t[k] <= u'Z') || (t[k] >= u'a' && t[k] <= u'z'));
+    };
+    const auto cifra = [&](qsizetype k) { return k < t.size() && t[k] >= u'0' && t[k] <= u'9'; };
+    if (i < t.size() && t[i] == u'$') ++i;
+    const qsizetype lettere = i;
+    while (lettera(i))
+        ++i;
+    if (i == lettere || i - lettere > 3) return false;
+    const QStringView nome = t.sliced(lettere, i - lettere);
+    if (i < t.size() && t[i] == u'$') ++i;
+    const qsizetype cifre = i;
+    int r = 0;
+    while (cifra(i))
+        r = r * 10 + (t[i++].unicode() - u'0');
+    if (i == cifre || i - cifre > 7 || i != t.size()) return false;
+    colonna = colonna_da_nome(nome);
+    riga = r;
     return riga >= 1 && colonna >= 1;
 }
 

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <freexl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -21,10 +24,12 @@
 #include <zip.h>
 
 #include "F1Book.h"
+#include "celle_xls.h"
 #include "file_utente.h"
 #include "foglio_formula.h"
 #include "formato.h"
 #include "porta_lettura.h"
+#include "spacchettamento.h"
 
 namespace {
 
@@ -324,11 +329,12 @@ struct Scrittore {
 
 // ====================================================================== reading
 
-// A workbook read through the descriptor the door checked, which libzip takes over.
-zip_t* zip_del_file(FileDaLeggere& file, int modi, int& codice) {
+// A workbook read through the descriptor the door checked, which libzip
+// takes over once the entries it lists are within the bound.
+zip_t* zip_del_file(FileDaLeggere& file, int& codice, QString& motivo) {
+    if (!file.aperto() || !ammetti_voci(file.fd(), LIMITI_FOGLIO, motivo)) return nullptr;
     const int fd = file.cedi();
-    if (fd < 0) return nullptr;
-    zip_t* z = zip_fdopen(fd, modi, &codice);
+    zip_t* z = zip_fdopen(fd, 0, &codice);
     if (!z) ::close(fd);
     return z;
 }
@@ -338,24 +344,17 @@ struct Zip {
     ~Zip() {
         if (z) zip_discard(z);
     }
-    bool leggi(const QString& nome, QByteArray& dati) const {
-        zip_stat_t st;
-        const QByteArray n = nome.toUtf8();
-        if (zip_stat(z, n.constData(), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return false;
-        if (st.size > 512u * 1024 * 1024) return false;
-        zip_file_t* f = zip_fopen(z, n.constData(), 0);
-        if (!f) return false;
-        dati.resize(qsizetype(st.size));
-        zip_int64_t letti = zip_fread(f, dati.data(), st.size);
-        zip_fclose(f);
-        return letti == zip_int64_t(st.size);
+    // The entry of that name, or -1.
+    zip_int64_t indice(const QString& nome) const {
+        return zip_name_locate(z, nome.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     }
 };
 
-// What a file holds, gathered before the book is touched.
+// What a file holds, gathered before the book is touched: the cells with
+// their styles by number, each style once.
 struct Letto {
-    std::vector<std::pair<std::pair<int, int>, Cella>> celle;
+    std::vector<F1Book::CellaLetta> celle;
+    std::vector<StileCella> stili;
     std::map<int, int> larghezze, altezze;
     QString nome_foglio = "Foglio1", intestazione, pie_pagina;
     bool orizzontale = false, griglia_visibile = true, griglia_stampata = false;
@@ -443,7 +442,7 @@ struct Stili {
     std::vector<std::array<BordoCella, 4>> bordi; // left, right, top, bottom
     std::vector<StileCella> xf;
 
-    void leggi(const QByteArray& dati) {
+    void leggi(QIODevice* dati) {
         QXmlStreamReader x(dati);
         QString sezione;
         while (!x.atEnd()) {
@@ -559,19 +558,56 @@ QString testo_intestazione(QString s) {
     return s;
 }
 
-bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
+// A number as a workbook writes it ("1234.5", "-1.5E-3"), read without
+// Qt's general conversion, which costs more than the rest of a cell; any
+// other form of it through that conversion.
+double numero_del_file(const QString& v, bool& ok) {
+    char b[64];
+    if (v.size() < qsizetype(sizeof b)) {
+        qsizetype n = 0;
+        for (const QChar ch : v) {
+            if (ch.unicode() > 0x7f) break;
+            b[n++] = char(ch.unicode());
+        }
+        double d = 0;
+        const auto [fine, errore] = std::from_chars(b, b + n, d);
+        if (n == v.size() && n > 0 && errore == std::errc() && fine == b + n && std::isfinite(d)) {
+            ok = true;
+            return d;
+        }
+    }
+    return v.toDouble(&ok);
+}
+
+// Why a read stopped: the bound's or the data's reason, or the XML's.
+QString motivo_lettura(const QString& voce, const VoceSpacchettata& v, const QXmlStreamReader& x,
+                       const QString& errato) {
+    if (!v.motivo().isEmpty()) return voce + ": " + v.motivo();
+    return errato + ": " + x.errorString();
+}
+
+bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore, const std::function<void(int)>& avanzamento) {
+    const auto sbaglio = [errore](const QString& motivo) {
+        if (errore) *errore = motivo;
+        return false;
+    };
     Zip zip;
     int err = 0;
-    zip.z = zip_del_file(file, 0, err);
-    if (!zip.z) {
-        if (errore) *errore = "file non leggibile";
-        return false;
-    }
-    QByteArray workbook, rels, condivisi, stili, foglio;
-    if (!zip.leggi("xl/workbook.xml", workbook)) {
-        if (errore) *errore = "cartella di lavoro non valida";
-        return false;
-    }
+    QString motivo;
+    zip.z = zip_del_file(file, err, motivo);
+    if (!zip.z) return sbaglio(motivo.isEmpty() ? QStringLiteral("file non leggibile") : motivo);
+    Spacchettamento archivio(zip.z, LIMITI_FOGLIO);
+    const zip_int64_t i_workbook = zip.indice("xl/workbook.xml"),
+                      i_rels = zip.indice("xl/_rels/workbook.xml.rels");
+    if (i_workbook < 0) return sbaglio(QStringLiteral("cartella di lavoro non valida"));
+    // The two small parts that say where the sheet is, then the sheet and
+    // what it refers to, each admitted before it is read.
+    std::vector<zip_uint64_t> prime{zip_uint64_t(i_workbook)};
+    if (i_rels >= 0) prime.push_back(zip_uint64_t(i_rels));
+    if (!archivio.ammetti(prime)) return sbaglio(archivio.motivo());
+    QByteArray workbook, rels;
+    if (!leggi_voce(archivio, zip_uint64_t(i_workbook), workbook, motivo))
+        return sbaglio("xl/workbook.xml: " + motivo);
     // The first sheet and the file that holds it; whether dates count from 1904.
     QString id_foglio;
     bool date_1904 = false;
@@ -591,7 +627,9 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
         }
     }
     QString bersaglio = "worksheets/sheet1.xml";
-    if (zip.leggi("xl/_rels/workbook.xml.rels", rels)) {
+    if (i_rels >= 0) {
+        if (!leggi_voce(archivio, zip_uint64_t(i_rels), rels, motivo))
+            return sbaglio("xl/_rels/workbook.xml.rels: " + motivo);
         QXmlStreamReader x(rels);
         while (!x.atEnd()) {
             x.readNext();
@@ -599,50 +637,67 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
                 bersaglio = x.attributes().value("Target").toString();
         }
     }
-    QString nome_foglio = bersaglio.startsWith('/') ? bersaglio.mid(1) : "xl/" + bersaglio;
-    if (!zip.leggi(nome_foglio, foglio)) {
-        if (errore) *errore = "foglio mancante";
-        return false;
-    }
+    const QString nome_foglio = bersaglio.startsWith('/') ? bersaglio.mid(1) : "xl/" + bersaglio;
+    const zip_int64_t i_foglio = zip.indice(nome_foglio), i_condivisi = zip.indice("xl/sharedStrings.xml"),
+                      i_stili = zip.indice("xl/styles.xml");
+    if (i_foglio < 0) return sbaglio(QStringLiteral("foglio mancante"));
+    std::vector<zip_uint64_t> resto{zip_uint64_t(i_foglio)};
+    for (const zip_int64_t i : {i_condivisi, i_stili})
+        if (i >= 0) resto.push_back(zip_uint64_t(i));
+    if (!archivio.ammetti(resto)) return sbaglio(archivio.motivo());
+    // The progress counts from here, against every part admitted.
+    int ultimo = -1;
+    archivio.avanzamento = [&](qint64 fatti, qint64 totale) {
+        const int p = totale > 0 ? int(fatti * 100 / totale) : 100;
+        if (p != ultimo && avanzamento) avanzamento(p);
+        ultimo = p;
+    };
+
     QStringList stringhe;
-    if (zip.leggi("xl/sharedStrings.xml", condivisi)) {
-        QXmlStreamReader x(condivisi);
+    if (i_condivisi >= 0) {
+        VoceSpacchettata v(archivio, zip_uint64_t(i_condivisi));
+        if (!v.open(QIODevice::ReadOnly)) return sbaglio("xl/sharedStrings.xml: " + v.motivo());
+        QXmlStreamReader x(&v);
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == u"si") stringhe << testo_ricco(x, "si");
         }
+        if (x.hasError() || !v.motivo().isEmpty())
+            return sbaglio(motivo_lettura("xl/sharedStrings.xml", v, x, "testi non validi"));
     }
     Stili st;
-    if (zip.leggi("xl/styles.xml", stili)) st.leggi(stili);
+    if (i_stili >= 0) {
+        VoceSpacchettata v(archivio, zip_uint64_t(i_stili));
+        if (!v.open(QIODevice::ReadOnly)) return sbaglio("xl/styles.xml: " + v.motivo());
+        st.leggi(&v);
+        if (!v.motivo().isEmpty()) return sbaglio("xl/styles.xml: " + v.motivo());
+    }
+    l.stili = st.xf;
+    // A cell with nothing in it and a style like no style at all is no cell.
+    std::vector<bool> stile_vuoto(st.xf.size());
+    for (std::size_t i = 0; i < st.xf.size(); ++i)
+        stile_vuoto[i] = st.xf[i] == StileCella{};
 
-    QXmlStreamReader x(foglio);
+    VoceSpacchettata voce_foglio(archivio, zip_uint64_t(i_foglio));
+    if (!voce_foglio.open(QIODevice::ReadOnly)) return sbaglio(nome_foglio + ": " + voce_foglio.motivo());
+    QXmlStreamReader x(&voce_foglio);
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement()) continue;
         const auto n = x.name();
-        const auto a = x.attributes();
-        if (n == u"sheetView") {
-            if (a.hasAttribute("showGridLines")) l.griglia_visibile = a.value("showGridLines") != u"0";
-            if (a.hasAttribute("zoomScale")) l.zoom = std::clamp(a.value("zoomScale").toInt(), 10, 400);
-        } else if (n == u"col") {
-            if (a.hasAttribute("width")) {
-                const int w = int(std::lround(a.value("width").toDouble() * 256));
-                for (int c = a.value("min").toInt();
-                     c <= std::min(a.value("max").toInt(), F1Book::MAX_COLONNE); ++c)
-                    if (c >= 1) l.larghezze[c] = w;
-            }
-        } else if (n == u"row") {
-            if (a.hasAttribute("ht") && a.value("customHeight") == u"1")
-                l.altezze[a.value("r").toInt()] = int(std::lround(a.value("ht").toDouble() * 20));
-        } else if (n == u"c") {
+        if (n == u"c") {
+            const auto a = x.attributes();
             int r = 0, c = 0;
             if (!leggi_riferimento(a.value("r").toString(), r, c) || r > F1Book::MAX_RIGHE ||
                 c > F1Book::MAX_COLONNE)
                 continue;
-            const QString t = a.value("t").toString();
+            const auto t = a.value("t");
             const int s = a.value("s").toInt();
-            Cella cl;
-            if (s >= 0 && s < int(st.xf.size())) cl.stile = st.xf[s];
+            F1Book::CellaLetta cl;
+            cl.riga = r;
+            cl.colonna = c;
+            const bool con_stile = s >= 0 && s < int(st.xf.size());
+            cl.stile = con_stile ? std::uint32_t(s) : std::uint32_t(st.xf.size());
             QString v, f, inl;
             bool ha_v = false;
             while (!x.atEnd()) {
@@ -661,31 +716,49 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
             if (!f.isEmpty() && formula_valida(f)) {
                 cl.tipo = Cella::Formula;
                 cl.testo = f;
-            } else if (t == "s") {
+            } else if (t == u"s") {
                 const int i = v.toInt();
                 if (ha_v && i >= 0 && i < stringhe.size()) {
                     cl.tipo = Cella::Testo;
                     cl.testo = stringhe[i];
                 }
-            } else if (t == "inlineStr") {
+            } else if (t == u"inlineStr") {
                 cl.tipo = inl.isEmpty() ? Cella::Vuota : Cella::Testo;
                 cl.testo = inl;
-            } else if (t == "str" || t == "e") {
+            } else if (t == u"str" || t == u"e") {
                 cl.tipo = v.isEmpty() ? Cella::Vuota : Cella::Testo;
                 cl.testo = v;
-            } else if (t == "b") {
+            } else if (t == u"b") {
                 cl.tipo = Cella::Testo;
                 cl.testo = v == "1" ? "VERO" : "FALSO";
             } else if (ha_v) {
                 bool ok = false;
-                double d = v.toDouble(&ok);
+                const double d = numero_del_file(v, ok);
                 if (ok) {
                     cl.tipo = Cella::Numero;
                     // The sheet counts dates from 1900, as most workbooks do.
-                    cl.numero = date_1904 && pattern_data(cl.stile.formato) ? d + 1462 : d;
+                    cl.numero =
+                        date_1904 && con_stile && pattern_data(st.xf[std::size_t(s)].formato) ? d + 1462 : d;
                 }
             }
-            if (!cl.vuota()) l.celle.push_back({{r, c}, cl});
+            if (cl.tipo != Cella::Vuota || (con_stile && !stile_vuoto[std::size_t(s)]))
+                l.celle.push_back(std::move(cl));
+            continue;
+        }
+        const auto a = x.attributes();
+        if (n == u"sheetView") {
+            if (a.hasAttribute("showGridLines")) l.griglia_visibile = a.value("showGridLines") != u"0";
+            if (a.hasAttribute("zoomScale")) l.zoom = std::clamp(a.value("zoomScale").toInt(), 10, 400);
+        } else if (n == u"col") {
+            if (a.hasAttribute("width")) {
+                const int w = int(std::lround(a.value("width").toDouble() * 256));
+                for (int c = a.value("min").toInt();
+                     c <= std::min(a.value("max").toInt(), F1Book::MAX_COLONNE); ++c)
+                    if (c >= 1) l.larghezze[c] = w;
+            }
+        } else if (n == u"row") {
+            if (a.hasAttribute("ht") && a.value("customHeight") == u"1")
+                l.altezze[a.value("r").toInt()] = int(std::lround(a.value("ht").toDouble() * 20));
         } else if (n == u"printOptions") {
             l.griglia_stampata = a.value("gridLines") == u"1" || a.value("gridLines") == u"true";
         } else if (n == u"pageMargins") {
@@ -701,15 +774,28 @@ bool leggi_xlsx(FileDaLeggere& file, Letto& l, QString* errore) {
             l.pie_pagina = testo_intestazione(x.readElementText());
         }
     }
-    if (x.hasError()) {
-        if (errore) *errore = "foglio non valido: " + x.errorString();
-        return false;
-    }
+    if (x.hasError() || !voce_foglio.motivo().isEmpty())
+        return sbaglio(motivo_lettura(nome_foglio, voce_foglio, x, "foglio non valido"));
     return true;
 }
 
 // The library opens a name: the descriptor's own, never the name chosen.
-bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore) {
+bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore,
+               const std::function<void(int)>& avanzamento) {
+    // The library reserves every declared cell of every sheet when it opens
+    // the file: the declared areas are read first, and bound like an archive's.
+    const qint64 celle = celle_dichiarate_xls(file.fd());
+    if (celle < 0) {
+        if (errore) *errore = "file .xls non leggibile";
+        return false;
+    }
+    if (celle > LIMITI_FOGLIO.totale / BYTE_CELLA_XLS) {
+        if (errore)
+            *errore = "i suoi fogli dichiarano " + QLocale(QLocale::Italian).toString(celle) +
+                      " celle, che aperte occuperebbero " + misura_leggibile(celle * BYTE_CELLA_XLS) +
+                      ", più dei " + misura_leggibile(LIMITI_FOGLIO.totale) + " ammessi";
+        return false;
+    }
     const void* h = nullptr;
     int rc = freexl_open(QFile::encodeName(file.percorso_fd()).constData(), &h);
     std::unique_ptr<const void, int (*)(const void*)> chiudi(h, freexl_close);
@@ -727,11 +813,14 @@ bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore) {
     }
     righe = std::min<unsigned>(righe, F1Book::MAX_RIGHE);
     colonne = std::min<unsigned short>(colonne, F1Book::MAX_COLONNE);
-    for (unsigned r = 0; r < righe; ++r)
+    for (unsigned r = 0; r < righe; ++r) {
+        if (avanzamento && r % 1000 == 0) avanzamento(int(qint64(r) * 100 / righe));
         for (unsigned short c = 0; c < colonne; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
-            Cella cl;
+            F1Book::CellaLetta cl;
+            cl.riga = int(r) + 1;
+            cl.colonna = int(c) + 1;
             switch (v.type) {
             case FREEXL_CELL_INT:
                 cl.tipo = Cella::Numero;
@@ -752,8 +841,9 @@ bool leggi_xls(const FileDaLeggere& file, Letto& l, QString* errore) {
             default:
                 continue;
             }
-            if (!cl.vuota()) l.celle.push_back({{int(r) + 1, int(c) + 1}, cl});
+            l.celle.push_back(std::move(cl));
         }
+    }
     return true;
 }
 
@@ -805,7 +895,8 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore) 
     return false;
 }
 
-bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
+bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore,
+                    const std::function<void(int)>& avanzamento) {
     FileDaLeggere f(percorso, GenereFile::Foglio);
     QByteArray inizio(8, '\0');
     const ssize_t n = f.aperto() ? ::pread(f.fd(), inizio.data(), 8, 0) : -1;
@@ -817,9 +908,9 @@ bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
     Letto l;
     bool ok;
     if (inizio.startsWith("PK")) {
-        ok = leggi_xlsx(f, l, errore);
+        ok = leggi_xlsx(f, l, errore, avanzamento);
     } else if (inizio.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
-        ok = leggi_xls(f, l, errore);
+        ok = leggi_xls(f, l, errore, avanzamento);
     } else {
         if (errore) *errore = "formato del file non riconosciuto";
         ok = false;
@@ -827,13 +918,12 @@ bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
     if (!ok) return false;
 
     libro.cancella_tutto();
-    for (auto& [pos, cl] : l.celle) {
+    for (StileCella& s : l.stili) {
         // The sheet's default font is kept as "no font of its own".
-        if (cl.stile.font.nome.compare(libro.font_predefinito, Qt::CaseInsensitive) == 0)
-            cl.stile.font.nome.clear();
-        if (cl.stile.font.dimensione == libro.dimensione_predefinita) cl.stile.font.dimensione = 0;
-        libro.metti_cella(pos.first, pos.second, cl);
+        if (s.font.nome.compare(libro.font_predefinito, Qt::CaseInsensitive) == 0) s.font.nome.clear();
+        if (s.font.dimensione == libro.dimensione_predefinita) s.font.dimensione = 0;
     }
+    libro.sostituisci_celle(l.celle, l.stili);
     for (const auto& [c, w] : l.larghezze)
         libro.imposta_larghezza_colonne(c, c, w);
     for (const auto& [r, h] : l.altezze)
@@ -850,5 +940,6 @@ bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore) {
     libro.margine_basso = l.mb;
     libro.zoom = l.zoom;
     libro.proprieta_cambiate();
+    if (avanzamento) avanzamento(100);
     return true;
 }

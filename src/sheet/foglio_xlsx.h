@@ -3,6 +3,7 @@
 // from XLSX and, values only, from the older binary .xls format.
 
 #include <QString>
+#include <functional>
 
 class F1Book;
 
@@ -13,5 +14,8 @@ bool scrivi_xlsx(const F1Book& libro, const QString& percorso, QString* errore =
 
 // Reads the first sheet of an XLSX or .xls file (told apart by content) into
 // the book, replacing its cells, sizes and print settings. On failure the book
-// is left as it was.
-bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore = nullptr);
+// is left as it was. What the file would unpack to is bound before it is
+// read (spacchettamento.h); a refusal says how much. `avanzamento` gets the
+// per cent read now and then, 100 at the end.
+bool leggi_cartella(F1Book& libro, const QString& percorso, QString* errore = nullptr,
+                    const std::function<void(int)>& avanzamento = {});

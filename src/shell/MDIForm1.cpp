@@ -176,7 +176,6 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
                       16, "");
         return false;
     }
-    leggi_parametri(109, 110, 111);
 
     applica_aspetto();
     copia_impostazioni_stampa();

@@ -4,7 +4,6 @@
 
 #include <QColorDialog>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +18,7 @@
 #include "parametri.h"
 #include "popup.h"
 #include "sfondo.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 std::function<void()> al_cambio_aspetto;
@@ -51,7 +51,6 @@ std::optional<double> numero(const QString& testo) {
 QString testo_numero(double v) {
     return QString::number(v, 'g', 15);
 }
-
 
 template <std::size_t N> void riempi(QListWidget* l, const std::array<QString, N>& voci) {
     l->clear();
@@ -93,16 +92,14 @@ Parges::Parges(QWidget* parent) : QWidget(parent), ui(*new Ui::Parges) {
     if (auto font = font_stampante()) ui.Combo77->addItems(*font);
     ui.combo5->addItems({"40", "50", "60", "70", "75", "80", "85", "90", "95", "100", "120", "150"});
 
-    applica_virgola_tastierino(this);
     // The number fields take digits only, the margins a decimal part too.
-    auto* cifre = new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), this);
     for (QLineEdit* c : {ui.text800, ui.text50, ui.text51, ui.text402})
-        c->setValidator(cifre);
+        prepara_campo_numero(c, 4);
     for (QLineEdit* c : {ui.text801, ui.text802})
         prepara_campo_numero(c, 4, 2, true);
     collega_lista(ui.text200, ui.Command6, ui.Command7, ui.List2);
     collega_lista(ui.text201, ui.Command10, ui.Command11, ui.List4);
-    connect(ui.text50, &QLineEdit::editingFinished, this, [this] {
+    all_uscita(ui.text50, [this] {
         if (intero(ui.text50->text()) < 7) ui.text50->setText("7");
     });
     connect(ui.command8, &QPushButton::clicked, this, [this] {

@@ -1,20 +1,33 @@
 #include "dati_shell.h"
 
 #include "archivi.h"
+#include "parametri.h"
 #include "ripristino.h"
 #include "stampanti.h"
 
+std::function<void()> dopo_apertura_registro;
+
+namespace {
+EsitoRegistro ripristino_altrove() {
+    messaggio("Un ripristino degli archivi è in corso su un'altra postazione: il programma si potrà avviare "
+              "quando sarà terminato.",
+              48, "");
+    return EsitoRegistro::RipristinoAltrove;
+}
+} // namespace
+
 EsitoRegistro apri_registro() {
     // A restore a crash interrupted is completed or undone before any file is opened.
-    if (!completa_ripristino_interrotto(cartella_dati)) {
-        messaggio(
-            "Un ripristino degli archivi è in corso su un'altra postazione: il programma si potrà avviare "
-            "quando sarà terminato.",
-            48, "");
-        return EsitoRegistro::RipristinoAltrove;
-    }
+    if (!completa_ripristino_interrotto(cartella_dati)) return ripristino_altrove();
+    // Until the registry and the parameters are read, no restore begins: it
+    // would take them for its own use under the start.
+    BloccoRipristino blocco(cartella_dati);
+    if (blocco.prendi() == vmx::VMX_IN_USO) return ripristino_altrove();
     apri_condo();
-    return stato_archivi == 0 ? EsitoRegistro::Aperto : EsitoRegistro::NonAperto;
+    if (stato_archivi != 0) return EsitoRegistro::NonAperto;
+    if (dopo_apertura_registro) dopo_apertura_registro();
+    leggi_parametri(109, 110, 111);
+    return EsitoRegistro::Aperto;
 }
 
 void chiudi_archivi_uscita() {

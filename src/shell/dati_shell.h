@@ -5,15 +5,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "archivi.h"
 
-// Opens the registry for the whole run, its failure already reported: a
-// data-file error, or a restore under way at another workstation (which
-// holds the files until it ends).
+// Opens the registry for the whole run and reads the parameters, its
+// failure already reported: a data-file error, or a restore under way at
+// another workstation (which holds the files until it ends). No restore
+// begins at another workstation until both are read.
 enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove };
 EsitoRegistro apri_registro();
+// For tests: called once the registry is open, before the parameters are read.
+extern std::function<void()> dopo_apertura_registro;
 // Closes the registry and the counters file at the exit, each reported.
 void chiudi_archivi_uscita();
 // The current condominium's name, as the choice read it.

@@ -2,6 +2,7 @@
 
 #include "bollettini.h"
 #include "contesto.h"
+#include "elenco_scadenze.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_moduli.h"
@@ -26,7 +27,8 @@ BOLL2::BOLL2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL2>())
     ui->combo1->addItems(nomi);
     ui->combo100->addItems(codici);
     ui->combo1->setCurrentIndex(-1);
-    ui->Label1->setText(intestazione_elenco_scadenze());
+    // Each row ends with its due's key, kept past the columns the list shows.
+    prepara_elenco_scadenze(ui->Label1, ui->List1);
     ui->text6->setText(data_oggi);
     riempi_moduli(ui->combo2);
     riempi_copie(ui->Combo3);

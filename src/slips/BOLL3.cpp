@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QRegularExpressionValidator>
 
+#include "campo_numero.h"
 #include "contesto.h"
 #include "finestra.h"
 #include "finestre.h"
@@ -18,7 +18,7 @@ BOLL3::BOLL3(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL3>())
     ui->setupUi(this);
     prepara_finestra(this);
     ui->text6->imposta_modo(DataModulo::Emissione);
-    ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,8}"), this));
+    prepara_campo_numero(ui->text2, 8);
     QFont fisso("Courier New");
     fisso.setStyleHint(QFont::TypeWriter);
     for (QLabel* l : {ui->Label3, ui->Label5, ui->Label8, ui->Label9, ui->Label12})

@@ -16,7 +16,6 @@ REGISTRA_FINESTRA("g4", BOLL4);
 BOLL4::BOLL4(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL4>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     applica_misure_importi(this);
     ui->combo100->hide();
     ui->text6->imposta_modo(DataModulo::Emissione);

@@ -26,6 +26,7 @@ BOLL7::BOLL7(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::BOLL7>())
     for (QWidget* w : {static_cast<QWidget*>(ui->List1), static_cast<QWidget*>(ui->List2),
                        static_cast<QWidget*>(ui->Label1)})
         w->setFont(fisso);
+    nascondi_codici_destinatari({ui->List1, ui->List2});
     ui->text6->setText(data_oggi);
     riempi_moduli(ui->Combo2);
     riempi_copie(ui->Combo3);

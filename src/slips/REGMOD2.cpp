@@ -18,6 +18,7 @@
 #include "fuoco_finestra.h"
 #include "fuoco_rifiuti.h"
 #include "moduli.h"
+#include "solo_cifre.h"
 #include "ui_REGMOD2.h"
 #include "utente.h"
 
@@ -55,7 +56,6 @@ QString righello_unita() {
 REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMOD2>()) {
     ui->setupUi(this);
     prepara_finestra(this);
-    applica_virgola_tastierino(this);
     QFont fisso("Courier New", 9);
     fisso.setStyleHint(QFont::TypeWriter);
     for (QWidget* w :
@@ -74,9 +74,9 @@ REGMOD2::REGMOD2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGMO
     limite_ = new LimiteRiga(this);
     ui->RTESTA->setValidator(limite_);
     // Whole numbers of three and two digits, and a length of two digits and one decimal.
-    ui->text2->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
+    prepara_campo_numero(ui->text2, 3);
     // "Righe:" takes no number above the editor's rows, as it is typed.
-    ui->text3->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-4]?\\d|50"), this));
+    accetta_solo(ui->text3, "[0-4]?[0-9]|50");
     prepara_campo_numero(ui->text1, 2, 1);
 
     for (int r = 0; r <= RIGHE_MODULO; ++r) {

@@ -1,11 +1,13 @@
 #include "destinatari.h"
 
+#include <QLayout>
 #include <QListWidget>
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
 #include "archivi.h"
+#include "misure_finestra.h"
 #include "nomi_persone.h"
 #include "selezione_lista.h"
 #include "utente.h"
@@ -14,6 +16,8 @@ namespace destinatari {
 
 // Width of each column, a blank before the next one included.
 constexpr int NOME = 31, DESCRIZIONE = 16, SCALA = 6, PIANO = 6, INTERNO = 9;
+// The registry takes building names of at most 15 characters.
+constexpr int NOME_EDIFICIO = 15;
 constexpr int CHIAVE_DOPPI = 30;
 
 QString colonna(const QString& valore, int larghezza) {
@@ -200,6 +204,28 @@ void carica_liste_destinatari(QListWidget* per_unita, QListWidget* per_nome, Gru
     per_nome->addItems(ordina_per_nominativo(righe));
     seleziona_tutte(per_unita);
     seleziona_tutte(per_nome);
+}
+
+namespace destinatari {
+// The layout that places `w`, among `l` and the layouts inside it.
+QLayout* layout_di(QLayout* l, QWidget* w) {
+    if (!l || l->indexOf(w) >= 0) return l;
+    for (int i = 0; i < l->count(); ++i)
+        if (QLayout* dentro = layout_di(l->itemAt(i)->layout(), w)) return dentro;
+    return nullptr;
+}
+} // namespace destinatari
+
+void nascondi_codici_destinatari(std::initializer_list<QListWidget*> liste) {
+    using namespace destinatari;
+    const int colonne =
+        NOME + DESCRIZIONE + SCALA + PIANO + INTERNO + (rec_condo.supercondominio == 1 ? NOME_EDIFICIO : 0);
+    for (QListWidget* l : liste) {
+        // One character more for the margins the lines are drawn within.
+        mostra_righe_senza_chiave(l, colonne + 1);
+        // At the left of its place, under the header's columns.
+        if (QLayout* posto = layout_di(l->parentWidget()->layout(), l)) posto->setAlignment(l, Qt::AlignLeft);
+    }
 }
 
 QStringList codici_selezionati(const QListWidget* lista) {

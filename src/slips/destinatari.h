@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 class QListWidget;
@@ -56,5 +57,10 @@ void elimina_nominativi_doppi(QListWidget* lista);
 // every line of both selected and the first made current.
 void carica_liste_destinatari(QListWidget* per_unita, QListWidget* per_nome, GruppoDestinatari gruppo,
                               bool comproprietari);
+// Makes each list of a picker as wide as the columns of its lines (and a
+// building's name in a supercondominium), never scrolling sideways, so that
+// the code at the end of each line stays out of sight and the window keeps its
+// width whatever the lines. In the lists' fixed-pitch font, once it is set.
+void nascondi_codici_destinatari(std::initializer_list<QListWidget*> liste);
 // The person's codes of the lines selected in a list, in list order.
 QStringList codici_selezionati(const QListWidget* lista);

@@ -29,8 +29,6 @@ REGEDIF::REGEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::REG
     // The unit number stands in the row header, which never scrolls sideways.
     ui->TDBGrid1->setColumnHidden(ModelloUnitaEdificio::NUMERO, true);
     ui->TDBGrid1->verticalHeader()->setMinimumWidth(twip_in_pixel(600));
-    ui->TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     static const int larghezze[] = {600, 2200, 750, 750, 1100, 3950, 3950, 1000};
     for (int c = 1; c < ModelloUnitaEdificio::COLONNE; ++c)
         ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(larghezze[c]));

@@ -9,6 +9,7 @@
 #include "persone.h"
 #include "popup.h"
 #include "sfondo.h"
+#include "solo_cifre.h"
 #include "utente.h"
 #include <QComboBox>
 
@@ -20,19 +21,6 @@ QLineEdit* campo(QWidget* f, const char* nome) {
     return f->findChild<QLineEdit*>(nome);
 }
 
-// The postal code takes digits and backspace only; any other character beeps.
-class SoloCifre : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.isEmpty() || !t[0].isPrint() || t[0].isDigit()) return false;
-        beep();
-        return true;
-    }
-};
 } // namespace
 
 void applica_sfondo_persone(QWidget* finestra) {
@@ -46,8 +34,7 @@ void applica_sfondo_persone(QWidget* finestra) {
 }
 
 void prepara_campi_persona(QWidget* finestra) {
-    applica_virgola_tastierino(finestra);
-    if (QLineEdit* cap = campo(finestra, "text5")) cap->installEventFilter(new SoloCifre(cap));
+    if (QLineEdit* cap = campo(finestra, "text5")) accetta_solo_cifre(cap);
     applica_sfondo_persone(finestra);
 }
 

@@ -28,30 +28,6 @@ int ModelloUnitaEdificio::columnCount(const QModelIndex& parent) const {
 namespace {
 const char* const SOLO_CIFRE = "velmora_solo_cifre";
 
-// The typing limit of a drop-down's text: typed characters beyond it are
-// dropped, while an entry chosen from the list keeps its whole text.
-class LimiteDigitazioneUnita : public QObject {
-public:
-    // Keys reach the text through the combo box too, which hands them on
-    // without the text field's own filters.
-    LimiteDigitazioneUnita(QComboBox* combo, int limite)
-        : QObject(combo), campo_(combo->lineEdit()), limite_(limite) {
-        combo->installEventFilter(this);
-        campo_->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (t.isEmpty() || !t[0].isPrint()) return false;
-        const qsizetype resto = campo_->text().size() - campo_->selectedText().size();
-        return resto + t.size() > limite_;
-    }
-
-private:
-    QLineEdit* campo_;
-    int limite_;
-};
-
 QString* campo(RigaUnita& r, int colonna) {
     switch (colonna) {
     case ModelloUnitaEdificio::DESCRIZIONE:
@@ -145,14 +121,18 @@ QWidget* DelegatoUnita::createEditor(QWidget* parent, const QStyleOptionViewItem
             for (const auto& p : persone_)
                 combo->addItem(p.nominativo, p.codice);
         }
-        if (int l = ModelloUnitaEdificio::limite(c)) new LimiteDigitazioneUnita(combo, l);
         return combo;
     }
     auto* campo = new QLineEdit(parent);
-    if (int l = ModelloUnitaEdificio::limite(c)) campo->setMaxLength(l);
     // The view filters every editor through the delegate: mark the one that takes digits only.
     campo->setProperty(SOLO_CIFRE, c == ModelloUnitaEdificio::PERSONE);
     return campo;
+}
+
+DigitazioneCella DelegatoUnita::digitazione(const QModelIndex& index) const {
+    const int l = ModelloUnitaEdificio::limite(index.column());
+    return index.column() == ModelloUnitaEdificio::PERSONE ? DigitazioneCella::cifre(l)
+                                                           : DigitazioneCella{l, {}};
 }
 
 void DelegatoUnita::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -184,11 +164,19 @@ bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
     // Esc means nothing in this window: the toolkit would throw the cell's
     // typing away, so it stops here and the typing stays.
     if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape) return true;
+    // The persons count takes digits (the cell's editor refuses any other
+    // character), Backspace and Tab: any other key is refused with a beep.
     if (ev->type() == QEvent::KeyPress && obj->property(SOLO_CIFRE).toBool()) {
         auto* k = static_cast<QKeyEvent*>(ev);
         const QString t = k->text();
+        const bool carattere = !t.isEmpty() && t[0].isPrint() &&
+                               !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        // A modifier pressed on its way to a key is no key of its own.
+        const bool modificatore = k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control ||
+                                  k->key() == Qt::Key_Alt || k->key() == Qt::Key_AltGr ||
+                                  k->key() == Qt::Key_Meta;
         const bool ammesso = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
-                             k->key() == Qt::Key_Backtab || (t.size() == 1 && t[0] >= '0' && t[0] <= '9');
+                             k->key() == Qt::Key_Backtab || carattere || modificatore;
         if (!ammesso) {
             beep();
             return true;
@@ -197,33 +185,11 @@ bool DelegatoUnita::eventFilter(QObject* obj, QEvent* ev) {
     return DelegatoGriglia::eventFilter(obj, ev);
 }
 
-namespace {
-// Description, owner and tenant take their value from their drop-down: only
-// the mouse opens it, and typing follows once it is open.
-bool solo_col_mouse(const QModelIndex& i) {
-    const int c = i.column();
-    return c == ModelloUnitaEdificio::DESCRIZIONE || c == ModelloUnitaEdificio::PROPRIETARIO ||
-           c == ModelloUnitaEdificio::INQUILINO;
-}
-} // namespace
-
 void GrigliaUnita::keyPressEvent(QKeyEvent* e) {
     const QModelIndex i = currentIndex();
     if (e->key() == Qt::Key_Delete && i.isValid() && i.column() == ModelloUnitaEdificio::INQUILINO) {
         model()->setData(i, QString());
         return;
     }
-    // A key typed on a closed drop-down cell starts nothing, not even a search
-    // of the grid for the letter.
-    const bool modificatori = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (i.isValid() && solo_col_mouse(i) && !modificatori && !e->text().isEmpty() && e->text()[0].isPrint()) {
-        e->accept();
-        return;
-    }
     QTableView::keyPressEvent(e);
-}
-
-bool GrigliaUnita::edit(const QModelIndex& i, EditTrigger trigger, QEvent* e) {
-    if (solo_col_mouse(i) && (trigger == AnyKeyPressed || trigger == EditKeyPressed)) return false;
-    return QTableView::edit(i, trigger, e);
 }

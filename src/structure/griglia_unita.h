@@ -35,7 +35,8 @@ private:
 };
 
 // The editors of the grid: drop-downs for description and persons, plain
-// fields with the column's limit, digits only for the persons count.
+// fields for the others, each taking typing up to its column's limit, digits
+// only for the persons count.
 class DelegatoUnita : public DelegatoGriglia {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    DigitazioneCella digitazione(const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
@@ -55,15 +57,12 @@ private:
     QVector<VocePersona> persone_;
 };
 
-// Delete in the tenant's column removes the tenant; a key starts no edit in
-// the description, owner and tenant columns (the mouse does).
+// Delete in the tenant's column removes the tenant.
 class GrigliaUnita : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::edit;
     using QTableView::QTableView;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

@@ -3,22 +3,35 @@
 #include "archivi.h"
 #include "nomi_persone.h"
 
-QString codice_nominativo(const QString& nome) {
-    if (nome.isEmpty()) return {};
-    QString ik, pk;
+NominativoDigitato nominativo_digitato(const QString& nome) {
+    NominativoDigitato esito;
+    if (nome.isEmpty()) return esito;
+    QString ik, pk, iniziato;
     Persona p;
-    // Equal names sort together and the exact one before any longer name that
-    // begins with it; the index keeps only the first 30 characters, so go on
-    // while the index key still matches.
-    std::int16_t st = VmxGet(h_pp, 1, 0, nome, ik, pk, p);
+    // Names sort by their first 30 characters, the index's: those that begin
+    // with the text follow one another, a name that is exactly it first when
+    // the text is shorter than that; past 30 the exact name may lie anywhere
+    // among those of the same first 30.
     const QString prefisso = nome.left(30);
+    std::int16_t st = VmxGet(h_pp, 1, 0, nome, ik, pk, p);
     while (st == 0 && ik.startsWith(prefisso)) {
-        if (p.nominativo == nome) return pk;
-        if (ik != prefisso) break;
+        if (p.nominativo == nome) {
+            esito = {pk, false};
+            break;
+        }
+        if (p.nominativo.startsWith(nome)) {
+            if (esito.codice.isEmpty() && !esito.piu_nomi) {
+                esito.codice = pk;
+                iniziato = p.nominativo;
+            } else if (p.nominativo != iniziato) {
+                esito = {QString(), true};
+                if (nome.size() < 30) break;
+            }
+        }
         st = VmxGet(h_pp, 1, 2, QString(), ik, pk, p);
     }
     stato_archivi = 0;
-    return {};
+    return esito;
 }
 
 QString NomiPersone::nome(const QString& codice) {

@@ -6,10 +6,16 @@
 #include <QString>
 #include <unordered_map>
 
-// The code of the first person, in name order, whose name is exactly `nome`;
-// empty when there is none. A name that only begins a registered one is not
-// a match: picking a person must never happen by accident.
-QString codice_nominativo(const QString& nome);
+// The person a typed name stands for: the first person, in name order, whose
+// name is exactly `nome`, otherwise the one whose name begins with it (the
+// first of several persons bearing that one name). A text that begins
+// several names stands for none of them (`piu_nomi`): picking one would be a
+// guess. The code is empty when no person is found.
+struct NominativoDigitato {
+    QString codice;
+    bool piu_nomi = false;
+};
+NominativoDigitato nominativo_digitato(const QString& nome);
 
 // The name of a person by code; empty for an empty code or one not found.
 // Remembers what it read, so a window that names many units reads each person once.

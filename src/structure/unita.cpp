@@ -55,8 +55,7 @@ std::vector<VoceUnita> voci_unita_edificio(const QString& edificio, int n, const
         auto it = tutte.find(chiave);
         if (it == tutte.end()) continue;
         voci.push_back(
-            {nome_edificio ? riga_unita(it->second, *nome_edificio) : riga_unita(it->second),
-             chiave});
+            {nome_edificio ? riga_unita(it->second, *nome_edificio) : riga_unita(it->second), chiave});
     }
     return voci;
 }
@@ -77,10 +76,12 @@ void scorri_unita_condominio(const std::function<void(const Unita&, const QStrin
         }
         // No other spelling of a key than its building's two digits and its
         // number's three (chiave_unita).
-        if (chiave.size() != 5 || !std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (chiave.size() != 5 ||
+            !std::all_of(chiave.begin(), chiave.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return true;
         const int b = std::stoi(chiave.substr(0, 2)), n = std::stoi(chiave.substr(2));
-        if (b < 1 || b > edifici || n < 1 || n > std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999))
+        if (b < 1 || b > edifici || n < 1 ||
+            n > std::clamp<int>(rec_condo.unita_per_edificio[std::size_t(b)], 0, 999))
             return true;
         // The building index's choice: the unit's own building field.
         const QString pk = QString::fromLatin1(chiave.data(), 5);
@@ -216,32 +217,35 @@ EsitoRegistrazioneUnita registra_unita_edificio(const QString& edificio,
     }
 
     apri_pp();
-    // The code of a name: the list entry chosen for it when it still bears
-    // that name, otherwise the first person registered under exactly that name.
-    std::unordered_map<QString, QString> nomi_letti;
-    auto codice = [&](const QString& nome, const QString& scelto) -> QString {
+    // The person of a name: the list entry chosen for it when it still bears
+    // that name, otherwise the person the typed name stands for.
+    std::unordered_map<QString, NominativoDigitato> nomi_letti;
+    auto persona = [&](const QString& nome, const QString& scelto) -> NominativoDigitato {
         if (!scelto.isEmpty()) {
             Persona p;
-            if (VmxGetEsatto(h_pp, 0, scelto, p) == 0 && p.nominativo == nome)
-                return scelto;
+            if (VmxGetEsatto(h_pp, 0, scelto, p) == 0 && p.nominativo == nome) return {scelto, false};
             stato_archivi = 0;
         }
         auto it = nomi_letti.find(nome);
-        if (it == nomi_letti.end()) it = nomi_letti.emplace(nome, codice_nominativo(nome)).first;
+        if (it == nomi_letti.end()) it = nomi_letti.emplace(nome, nominativo_digitato(nome)).first;
         return it->second;
     };
     std::vector<QString> proprietari(n), inquilini(n);
     for (int r = 0; r < n; ++r) {
         const RigaUnita& riga = righe[r];
-        proprietari[r] = codice(riga.proprietario, riga.codice_proprietario);
+        NominativoDigitato trovato = persona(riga.proprietario, riga.codice_proprietario);
+        proprietari[r] = trovato.codice;
         int colonna = proprietari[r].isEmpty() ? 5 : 0;
         if (!colonna && !riga.inquilino.isEmpty()) {
-            inquilini[r] = codice(riga.inquilino, riga.codice_inquilino);
+            trovato = persona(riga.inquilino, riga.codice_inquilino);
+            inquilini[r] = trovato.codice;
             if (inquilini[r].isEmpty()) colonna = 6;
         }
         if (colonna) {
             beep();
-            messaggio("Il nominativo inserito non risulta registrato", 48, "Errore");
+            messaggio(trovato.piu_nomi ? "Il nominativo inserito corrisponde a più persone registrate"
+                                       : "Il nominativo inserito non risulta registrato",
+                      48, "Errore");
             chiudi_pp();
             esito.riga = r;
             esito.colonna = colonna;

@@ -29,7 +29,6 @@ STAFORN2::STAFORN2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STA
     ui->text2->clear();
     ui->combo2->completer()->setCompletionMode(QCompleter::InlineCompletion);
     ui->combo2->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    ui->combo2->installEventFilter(this);
     // The current management would count twice: it is not offered as the second one.
     for (const VoceGestione& g : gestioni_del_condominio(codice_gestione)) {
         ui->combo2->addItem(g.descrizione);
@@ -43,16 +42,6 @@ STAFORN2::STAFORN2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::STA
 }
 
 STAFORN2::~STAFORN2() = default;
-
-bool STAFORN2::eventFilter(QObject* o, QEvent* e) {
-    if (o == ui->combo2 && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        ui->combo2->setCurrentIndex(-1);
-        ui->combo2->setEditText(QString());
-        return true;
-    }
-    return QWidget::eventFilter(o, e);
-}
 
 void STAFORN2::esegui() {
     if (!importi_validi({ui->text2})) return;

@@ -17,9 +17,6 @@ public:
 
     void esegui(); // command1 "OK"
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     std::unique_ptr<Ui::STAFORN2> ui;
 };

@@ -29,6 +29,27 @@ template <class F> void scorri_registro(const QString& da, F&& per_ogni) {
     stato_archivi = vmx::VMX_OK;
 }
 
+// The last column of each figure of a certificate line (counted from 1).
+constexpr int FINE_IMPONIBILE = 54, FINE_ALIQUOTA = 61, FINE_RITENUTA = 73, FINE_NON_SOGGETTO = 86,
+              FINE_CORRISPOSTO = 99;
+
+// Appends a figure of a certificate line right-aligned to end at column
+// `fine`, always a blank after what stands before it: the layout has none
+// between the rate and the tax withheld, and a rate of 100 or an amount wider
+// than its field would otherwise run into its neighbour. A figure that does
+// not fit takes blanks from the line's end (one is kept) or pushes on; the
+// figures after it come back to their columns where there is room.
+void accoda_in_colonna(QString& riga, const QString& testo, int fine) {
+    const qsizetype inizio = fine - testo.size();
+    while (riga.size() > inizio && riga.endsWith(QLatin1String("  ")))
+        riga.chop(1);
+    if (riga.size() < inizio)
+        riga.resize(inizio, ' ');
+    else if (!riga.endsWith(' '))
+        riga += ' ';
+    riga += testo;
+}
+
 void intestazione_grassetto(F1Book& b, int colonne) {
     FontCella font;
     font.nome = "ARIAL";
@@ -163,14 +184,11 @@ QString riga_certificato(const RigaCertificato& r) {
     using namespace rapporti_ritenute_cpp;
     const QString f = formato_importi();
     QString riga = r.data.leftJustified(10, ' ', true) + " " + r.causale.leftJustified(30, ' ', true) + " ";
-    accoda_a_destra(riga, formatta(r.imponibile, f), 12);
-    riga += "  ";
-    accoda_a_destra(riga, formatta(r.aliquota, "#0.00"), 5);
-    accoda_a_destra(riga, formatta(r.ritenuta, f), 12);
-    riga += " ";
-    accoda_a_destra(riga, formatta(r.non_soggetto, f), 12);
-    riga += " ";
-    accoda_a_destra(riga, formatta(r.corrisposto, f), 12);
+    accoda_in_colonna(riga, formatta(r.imponibile, f), FINE_IMPONIBILE);
+    accoda_in_colonna(riga, formatta(r.aliquota, "#0.00"), FINE_ALIQUOTA);
+    accoda_in_colonna(riga, formatta(r.ritenuta, f), FINE_RITENUTA);
+    accoda_in_colonna(riga, formatta(r.non_soggetto, f), FINE_NON_SOGGETTO);
+    accoda_in_colonna(riga, formatta(r.corrisposto, f), FINE_CORRISPOSTO);
     return riga;
 }
 
@@ -184,14 +202,11 @@ QString riga_totali_certificato(const QVector<RigaCertificato>& righe) {
         corrisposto += r.corrisposto;
     }
     const QString f = formato_importi();
-    QString riga = "Totali" + QString(36, ' ');
-    accoda_a_destra(riga, formatta(imponibile, f), 12);
-    riga += QString(7, ' ');
-    accoda_a_destra(riga, formatta(ritenuta, f), 12);
-    riga += " ";
-    accoda_a_destra(riga, formatta(non_soggetto, f), 12);
-    riga += " ";
-    accoda_a_destra(riga, formatta(corrisposto, f), 12);
+    QString riga = "Totali";
+    accoda_in_colonna(riga, formatta(imponibile, f), FINE_IMPONIBILE);
+    accoda_in_colonna(riga, formatta(ritenuta, f), FINE_RITENUTA);
+    accoda_in_colonna(riga, formatta(non_soggetto, f), FINE_NON_SOGGETTO);
+    accoda_in_colonna(riga, formatta(corrisposto, f), FINE_CORRISPOSTO);
     return riga;
 }
 

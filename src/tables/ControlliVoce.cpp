@@ -9,6 +9,7 @@
 #include "archivi.h"
 #include "campi.h"
 #include "campo_importo.h"
+#include "uscita_campo.h"
 
 void ControlliVoce::prepara() {
     const bool super = rec_condo.supercondominio != 0;
@@ -21,24 +22,14 @@ void ControlliVoce::prepara() {
         Combo200->addItem(t.chiave);
     }
     combo2->setCurrentIndex(-1);
-    combo2->installEventFilter(this);
     prepara_campo_percentuale(text2);
     prepara_campo_percentuale(text3);
     imposta_campo(text2, Valuta());
     imposta_campo(text3, Valuta());
     connect(Check1, &QCheckBox::toggled, this, &ControlliVoce::applica_regole);
     connect(check2, &QCheckBox::toggled, this, &ControlliVoce::applica_regole);
-    connect(text2, &QLineEdit::editingFinished, this,
-            [this] { imposta_campo(text3, Valuta::intero(100) - valore_campo(text2)); });
+    all_uscita(text2, [this] { imposta_campo(text3, Valuta::intero(100) - valore_campo(text2)); });
     applica_regole();
-}
-
-bool ControlliVoce::eventFilter(QObject* o, QEvent* e) {
-    if (o == combo2 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        combo2->setCurrentIndex(-1);
-        return true;
-    }
-    return QObject::eventFilter(o, e);
 }
 
 void ControlliVoce::applica_regole() {

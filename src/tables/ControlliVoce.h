@@ -52,7 +52,4 @@ struct ControlliVoce : QObject {
     // control it names, `descrizione` for the item's name) and returns false on one.
     bool verifica(const DatiVoce& d, QWidget* descrizione);
     void imposta_tabella(const QString& chiave);
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 };

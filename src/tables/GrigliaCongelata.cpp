@@ -8,10 +8,9 @@
 #include <QTableView>
 
 #include "ModelloGriglia.h"
+#include "editori_griglia.h"
 #include "finestra.h"
-#include "fuoco_finestra.h"
 #include "modello_piede.h"
-#include "utente.h"
 
 namespace {
 int pixel(int twips) {
@@ -54,6 +53,10 @@ void DelegatoCella::concludi_modifica() {
     editor_ = nullptr;
 }
 
+DigitazioneCella DelegatoCella::digitazione(const QModelIndex&) const {
+    return {0, ammesso_ ? ammesso_ : CarattereAmmesso(carattere_cella_ammesso)};
+}
+
 bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
     auto* ed = qobject_cast<QLineEdit*>(o);
     if (ed && e->type() == QEvent::KeyPress) {
@@ -61,21 +64,12 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
         // Esc means nothing in these grids' windows: the toolkit would throw
         // the cell's typing away, so it stops here and the typing stays.
         if (k->key() == Qt::Key_Escape) return true;
-        const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
-                                (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
-        const QString t = tastierino ? QString(",") : k->text();
-        if (!t.isEmpty() && t[0].isPrint()) {
-            QString resto = ed->text();
-            if (ed->hasSelectedText()) resto.remove(ed->selectionStart(), ed->selectedText().size());
-            if (!(ammesso_ ? ammesso_(resto, t[0]) : carattere_cella_ammesso(resto, t[0]))) {
-                beep();
-                return true;
-            }
-            if (tastierino) {
-                ed->insert(",");
-                return true;
-            }
-            return false;
+        // The keypad's decimal key types a comma; the cell's editor has
+        // refused it already where a comma cannot join the text.
+        if ((k->modifiers() & Qt::KeypadModifier) &&
+            (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma)) {
+            ed->insert(",");
+            return true;
         }
     }
     return DelegatoGriglia::eventFilter(o, e);
@@ -91,7 +85,6 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
     pie_destra_ = nuova_vista(this, "piedeDestro");
     delegato_ = new DelegatoCella(this);
     destra_->setItemDelegate(delegato_);
-    destra_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     sinistra_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sinistra_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sinistra_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -22,6 +22,7 @@ class DelegatoCella : public DelegatoGriglia {
 public:
     using DelegatoGriglia::DelegatoGriglia;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    DigitazioneCella digitazione(const QModelIndex& i) const override;
     // Commits the edit in progress, if any.
     void concludi_modifica();
     // Whether character `c` may join the text `testo` of the cell being edited.

@@ -6,6 +6,7 @@
 #include "finestre.h"
 #include "sfondo.h"
 #include "ui_REGSPESE.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("c6", REGSPESE);
@@ -14,10 +15,9 @@ REGSPESE::REGSPESE(QWidget* padre) : QWidget(padre), ui(new Ui::REGSPESE) {
     ui->setupUi(this);
     applica_sfondo(this);
     controlli_.collega(ui);
-    applica_virgola_tastierino(this);
     ui->List1->addItems(elenco_voci());
     imposta_campo(ui->text2, Valuta::intero(100));
-    connect(ui->text1, &QLineEdit::editingFinished, this, &REGSPESE::lascia_descrizione);
+    all_uscita(ui->text1, [this] { lascia_descrizione(); });
     connect(ui->command1, &QPushButton::clicked, this, &REGSPESE::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 }

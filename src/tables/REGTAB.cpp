@@ -8,6 +8,7 @@
 #include "fuoco_rifiuti.h"
 #include "sfondo.h"
 #include "ui_REGTAB.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 REGISTRA_FINESTRA("c1", REGTAB);
@@ -26,7 +27,7 @@ REGTAB::REGTAB(QWidget* padre) : QWidget(padre), ui(new Ui::REGTAB) {
     prepara_campo_quota(ui->text2);
     for (QRadioButton* o : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->option5, ui->Option6})
         connect(o, &QRadioButton::clicked, this, &REGTAB::tipo_cambiato);
-    connect(ui->text1, &QLineEdit::editingFinished, this, &REGTAB::lascia_descrizione);
+    all_uscita(ui->text1, [this] { lascia_descrizione(); });
     connect(ui->command1, &QPushButton::clicked, this, &REGTAB::registra);
     connect(ui->Command2, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     tipo_cambiato();

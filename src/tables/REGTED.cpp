@@ -12,7 +12,6 @@ REGISTRA_FINESTRA("c4", REGTED);
 REGTED::REGTED(QWidget* padre) : QWidget(padre), ui(new Ui::REGTED) {
     ui->setupUi(this);
     applica_sfondo(this);
-    applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"Edificio"}, this);
     prepara_griglia_pesi(*modello);
     carica_pesi(*modello, tabelle_pesi());

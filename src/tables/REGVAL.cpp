@@ -17,7 +17,6 @@ REGISTRA_FINESTRA("c5", REGVAL);
 REGVAL::REGVAL(QWidget* padre) : QWidget(padre), ui(new Ui::REGVAL) {
     ui->setupUi(this);
     applica_sfondo(this);
-    applica_virgola_tastierino(this);
     modello = new ModelloGriglia({"", "Descrizione", "Scala", "Piano", "Interno"}, this);
     prepara_griglia_valori(*modello);
     tabelle_ = tabelle_mostrate();

@@ -21,6 +21,7 @@
 #include "popup.h"
 #include "righe_tesoreria.h"
 #include "sfondo.h"
+#include "uscita_campo.h"
 #include "utente.h"
 
 void prepara_tesoreria(QWidget* finestra) {
@@ -29,18 +30,7 @@ void prepara_tesoreria(QWidget* finestra) {
     if (auto* tab = finestra->findChild<QTabWidget*>("TabPro1"); tab && stile_sfondo_parametri() > 0)
         for (int i = 0; i < tab->count(); ++i)
             applica_sfondo(tab->widget(i), stile_sfondo_parametri());
-    applica_virgola_tastierino(finestra);
     applica_misure_importi(finestra);
-}
-
-bool uscita_dal_campo(const QObject* campo, const QEvent* e) {
-    if (e->type() != QEvent::FocusOut) return false;
-    if (fuoco_da_altra_finestra(static_cast<const QFocusEvent*>(e))) return false;
-    // A window closing (its frame, "&Annulla" by its key) hides the field:
-    // nothing to check on the way out. A click on "&Annulla" leaves no field
-    // (chiusura_finestra.h); Tab onto it does.
-    const auto* w = qobject_cast<const QWidget*>(campo);
-    return !w || w->isVisibleTo(w->window());
 }
 
 void rifiuta(const QString& testo, const QString& titolo) {
@@ -57,7 +47,7 @@ void prepara_importo(campo_importo* campo, bool negativi) {
     campo->imposta_negativi(negativi);
     campo->imposta_valore(Valuta());
     // A text that is no amount stays as typed, for the field's own check to refuse.
-    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+    all_uscita(campo, [campo] {
         if (campo->valido()) campo->imposta_valore(campo->valore());
     });
 }

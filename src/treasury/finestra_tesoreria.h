@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "uscita_campo.h"
+
 class QCheckBox;
 class QEvent;
 class QListWidget;
@@ -16,13 +18,8 @@ class campo_importo;
 struct Periodo;
 
 // The window's look when it opens: the parameters' background (on the pages
-// of the tab control TabPro1 too), the keypad's decimal key typing a comma,
-// the amount fields' digits and the edit menu on every text field.
+// of the tab control TabPro1 too), the amount fields' digits and the edit menu on every text field.
 void prepara_tesoreria(QWidget* finestra);
-// Whether an event is the user leaving a field: not the focus going to
-// another window (a message box) or to a menu, and coming back, nor the
-// field's window closing.
-bool uscita_dal_campo(const QObject* campo, const QEvent* e);
 // An input refusal: a beep, then the message (style 48).
 void rifiuta(const QString& testo, const QString& titolo = {});
 // The same refused by a window: then the focus where the table of refusals

@@ -396,6 +396,8 @@ struct Stato {
     // attach or detach, and whenever the program goes idle.
     int serie_letture = 0;
     bool lettura_aperta = false;
+    // The databases the last outermost commit that failed was writing.
+    std::vector<std::string> commit_fallito;
 };
 
 Stato& S() {
@@ -1735,6 +1737,7 @@ std::int16_t VmxInizioAzione() {
         s.profondita++;
         return VMX_OK;
     }
+    s.commit_fallito.clear();
     if (!s.db) {
         // Nothing attached: an action with no files is trivially empty, but keep
         // the nesting so that writes inside it are still refused cleanly.
@@ -1793,8 +1796,13 @@ std::int16_t VmxFineAzione() {
             if (!db->danneggiato && identita_di(percorso, id) && s.verificati.count(id))
                 verificati_prima.emplace_back(percorso, id);
         }
+        // Which databases it writes, to name them if it fails.
+        std::vector<std::string> scritti;
+        for (const auto& [percorso, db] : s.database)
+            if (sqlite3_txn_state(s.db, db->alias.c_str()) == SQLITE_TXN_WRITE) scritti.push_back(percorso);
         int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
+            s.commit_fallito = std::move(scritti);
             esito = da_sqlite(rc);
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1812,6 +1820,9 @@ std::int16_t VmxFineAzione() {
 }
 
 bool VmxInAzione() { return S().profondita > 0; }
+const std::vector<std::string>& VmxCommitFallito() {
+    return S().commit_fallito;
+}
 bool VmxAzioneFallita() { return S().profondita > 0 && S().fallita; }
 
 // ------------------------------------------------------------ preparation

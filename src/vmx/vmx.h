@@ -282,6 +282,9 @@ void VmxAnnullaAzione();
 bool VmxInAzione();
 // True when the current action has been cancelled or a write of it failed.
 bool VmxAzioneFallita();
+// The database files the outermost action's commit was writing when it
+// failed (the last such commit since an action began); empty otherwise.
+const std::vector<std::string>& VmxCommitFallito();
 
 // Scoped action: begins on construction, rolls back on destruction unless
 // concluded with fine().

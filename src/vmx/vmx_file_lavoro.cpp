@@ -384,18 +384,27 @@ void (*caso_dei_nomi)(unsigned char* byte, std::size_t n) = nullptr;
 namespace {
 std::atomic<unsigned long> nomi_fatti{0};
 
-bool caso(unsigned char* byte, std::size_t n) {
+// `n` random bytes from the kernel (or the tests' seam) as hexadecimal
+// digits; empty, with errno, when the kernel gives none.
+std::string cifre_casuali(std::size_t n) {
+    std::vector<unsigned char> byte(n);
     if (caso_dei_nomi) {
-        caso_dei_nomi(byte, n);
-        return true;
+        caso_dei_nomi(byte.data(), n);
+    } else {
+        for (std::size_t fatti = 0; fatti < n;) {
+            const ssize_t k = ::getrandom(byte.data() + fatti, n - fatti, 0);
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) return {};
+            fatti += std::size_t(k);
+        }
     }
-    for (std::size_t fatti = 0; fatti < n;) {
-        const ssize_t k = ::getrandom(byte + fatti, n - fatti, 0);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        fatti += std::size_t(k);
+    static constexpr char cifre[] = "0123456789abcdef";
+    std::string s;
+    for (const unsigned char c : byte) {
+        s += cifre[c >> 4];
+        s += cifre[c & 15];
     }
-    return true;
+    return s;
 }
 
 // "<pid>-<n>-<12 hex>": the process's number, 0 otherwise.
@@ -418,17 +427,10 @@ pid_t processo_della_parte(std::string_view parte) {
 } // namespace
 
 std::string nome_di_lavoro(std::string_view prima, std::string_view dopo) {
-    unsigned char byte[6];
-    if (!caso(byte, sizeof byte)) return {};
-    static constexpr char cifre[] = "0123456789abcdef";
-    std::string n(prima);
-    n += std::to_string(::getpid()) + "-" + std::to_string(++nomi_fatti) + "-";
-    for (const unsigned char c : byte) {
-        n += cifre[c >> 4];
-        n += cifre[c & 15];
-    }
-    n += dopo;
-    return n;
+    const std::string caso = cifre_casuali(6);
+    if (caso.empty()) return {};
+    return std::string(prima) + std::to_string(::getpid()) + "-" + std::to_string(++nomi_fatti) + "-" + caso +
+           std::string(dopo);
 }
 
 int con_nome_di_lavoro(std::string_view prima, std::string_view dopo,
@@ -491,6 +493,94 @@ bool stessa_voce(const struct stat& a, const struct stat& b) {
 int crea_cartella(int cartella_fd, const std::string& nome, mode_t modo) {
     if (!nome_semplice(nome)) return EINVAL;
     return ::mkdirat(cartella_fd, nome.c_str(), modo) == 0 ? 0 : errno;
+}
+
+void (*pausa_dopo_la_cartella_creata)(int cartella_fd, const char* nome) = nullptr;
+
+namespace {
+// What follows a folder's name while it is proven: a mark and a random part.
+constexpr std::string_view IN_PROVA = ".nuova-";
+constexpr std::size_t CIFRE_CASUALI = 16;
+
+// Hexadecimal digits nobody can predict.
+std::string parte_casuale() {
+    return cifre_casuali(CIFRE_CASUALI / 2);
+}
+
+// Whether the folder opened is the one just made (0) or another (ESTALE):
+// a folder made new is this account's, of the mode it was made with, on the
+// disk of the folder it was made in, and empty.
+int non_la_cartella_fatta(const Cartella& c, const struct stat& madre) {
+    const struct stat& st = c.identita();
+    if (!S_ISDIR(st.st_mode) || di_altri(st) || (st.st_mode & 07777) != 0700 || st.st_dev != madre.st_dev)
+        return ESTALE;
+    std::vector<std::string> voci;
+    if (!voci_cartella(c.fd(), voci)) return errno;
+    return voci.empty() ? 0 : ESTALE;
+}
+
+// Removes a folder made and proven, with what the program put in it (no other
+// account can write it), and its name only while that is still the folder.
+void togli_cartella_fatta(int madre_fd, const std::string& nome, const Cartella& c) {
+    std::vector<std::string> voci;
+    voci_cartella(c.fd(), voci);
+    for (const std::string& v : voci)
+        rimuovi_albero(c.fd(), v);
+    struct stat st {};
+    if (tipo_voce(madre_fd, nome, &st) == TipoVoce::Cartella && stessa_voce(st, c.identita()))
+        togli_cartella_vuota(madre_fd, nome);
+}
+} // namespace
+
+Cartella crea_cartella_propria(int cartella_fd, const std::string& nome,
+                               const std::function<int(const Cartella&)>& prima_del_nome) {
+    struct stat madre {};
+    if (!nome_semplice(nome)) return Cartella::non_aperta(EINVAL);
+    if (::fstat(cartella_fd, &madre) != 0) return Cartella::non_aperta(errno);
+    // Made at its name at once only where no other account can touch it
+    // meanwhile, and when nothing must be in it before it has its name.
+    const bool riservata = !di_altri(madre) && !scrivibile_da_altri(madre) && !prima_del_nome;
+    if (tipo_voce(cartella_fd, nome) != TipoVoce::Assente) return Cartella::non_aperta(EEXIST);
+    std::string fatta;
+    for (int tentativo = 0;; ++tentativo) {
+        fatta = riservata ? nome : nome + std::string(IN_PROVA) + parte_casuale();
+        if (::mkdirat(cartella_fd, fatta.c_str(), 0700) == 0) break;
+        if (errno != EEXIST || riservata || tentativo == 99) return Cartella::non_aperta(errno);
+    }
+    if (pausa_dopo_la_cartella_creata) pausa_dopo_la_cartella_creata(cartella_fd, fatta.c_str());
+    const int fd = ::openat(cartella_fd, fatta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Not a folder any more, or a link: another entry was put at its name.
+    if (fd < 0) return Cartella::non_aperta(errno == ENOTDIR || errno == ELOOP ? ESTALE : errno);
+    Cartella c = Cartella::adotta(fd);
+    if (!c.aperta()) return Cartella::non_aperta(c.errore());
+    if (const int e = non_la_cartella_fatta(c, madre)) return Cartella::non_aperta(e);
+    int e = prima_del_nome ? prima_del_nome(c) : 0;
+    if (e == 0 && !riservata && (e = sposta_voce(cartella_fd, fatta, cartella_fd, nome, c.identita())) == 0)
+        fatta = nome;
+    if (e == 0 && !sincronizza_cartella(cartella_fd)) e = errno;
+    if (e != 0) {
+        togli_cartella_fatta(cartella_fd, fatta, c);
+        return Cartella::non_aperta(e);
+    }
+    return c;
+}
+
+bool nome_in_prova(std::string_view voce, std::string_view nome) {
+    if (voce.size() != nome.size() + IN_PROVA.size() + CIFRE_CASUALI || voce.substr(0, nome.size()) != nome ||
+        voce.substr(nome.size(), IN_PROVA.size()) != IN_PROVA)
+        return false;
+    const std::string_view cifre = voce.substr(nome.size() + IN_PROVA.size());
+    return std::all_of(cifre.begin(), cifre.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int rimetti_in_prova(int cartella_fd, const std::string& nome, const struct stat& attesa,
+                     std::string& nuovo) {
+    for (int tentativo = 0;; ++tentativo) {
+        nuovo = nome + std::string(IN_PROVA) + parte_casuale();
+        const int e = sposta_voce(cartella_fd, nome, cartella_fd, nuovo, attesa);
+        if (e != EEXIST || tentativo == 99) return e;
+    }
 }
 
 int crea_file(int cartella_fd, const std::string& nome, int flags, mode_t modo) {

@@ -152,7 +152,8 @@ int con_nome_di_lavoro(std::string_view prima, std::string_view dopo,
 // The process number in a name nome_di_lavoro made with `prima` and `dopo`
 // (`prima` empty: any hidden name ".<x>." before it); 0 for any other name.
 pid_t processo_del_nome(std::string_view nome, std::string_view prima, std::string_view dopo);
-// Tests: fills the random part instead of the kernel, to know the names in advance.
+// Tests: fills every random part of a name (these, and crea_cartella_propria's)
+// instead of the kernel, to know the names in advance.
 extern void (*caso_dei_nomi)(unsigned char* byte, std::size_t n);
 
 // A working file that a process of the program killed at work left in the
@@ -189,8 +190,40 @@ bool stessa_voce(const struct stat& a, const struct stat& b);
 // Makes the folder `nome` in the folder, which only this account can write
 // (0755, less the umask) unless `modo` says otherwise (a data folder's own
 // folders, which every workstation writes). 0, or the errno (EEXIST when
-// anything stands at the name).
+// anything stands at the name). A folder the program then works in is made
+// with crea_cartella_propria.
 int crea_cartella(int cartella_fd, const std::string& nome, mode_t modo = 0755);
+
+// A folder the program makes and then works in (a restore's staging folder,
+// its subfolders, a backup's volumes). Where another account can write the
+// folder it is made in, that account could exchange the new folder with any
+// other between its making and its opening by name, and the program would
+// work in (and at the end clear) a folder of the user's. So, there, it is
+// made under a name nobody can predict (a random part, another tried when
+// taken), opened without following a link, and proven the very folder made
+// (a real folder of this account, mode 0700 as made, on the disk of the
+// folder it was made in, empty) before anything is done in it; then
+// `prima_del_nome` fills it (an identity, so that what stands at `nome` is
+// always whole), and only then is it given its name, never over anything.
+// Where no other account can write the folder, one that nothing must fill
+// first is made at `nome` at once, and proven the same way. The folder, open; or not open with errore():
+// EEXIST when `nome` is taken, ESTALE when what was opened is not the folder
+// made (it is left as it is), or the errno of the step that failed (what was
+// made then removed, checked by device and inode right before).
+Cartella crea_cartella_propria(int cartella_fd, const std::string& nome,
+                               const std::function<int(const Cartella&)>& prima_del_nome = {});
+// Whether `voce` is the name crea_cartella_propria gives `nome` until it is
+// proven and filled: a folder left so by a crash.
+bool nome_in_prova(std::string_view voce, std::string_view nome);
+// Gives the folder `nome` (only while it is the folder `attesa`) such a name
+// again (`nuovo`), never over anything, so that the last marks that make it
+// the program's can go: a crash then leaves a folder known by its name. 0,
+// or the errno (ESTALE when `nome` is not that folder).
+int rimetti_in_prova(int cartella_fd, const std::string& nome, const struct stat& attesa, std::string& nuovo);
+// Tests: called once the folder is made under its name in proof (`nome`, in
+// the folder `cartella_fd`), before it is opened: the moment another account
+// would exchange it, or a crash would end the process.
+extern void (*pausa_dopo_la_cartella_creata)(int cartella_fd, const char* nome);
 
 // Makes the new regular file `nome` in the folder (never through a link,
 // never over anything) and opens it for writing (`flags` O_WRONLY or

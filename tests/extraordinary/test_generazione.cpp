@@ -215,9 +215,10 @@ TEST_F(GenerazioneStraordinaria, ControlliDelPiano) {
          "La data inserita non è compresa nel periodo di gestione del condominio"},
         {{"31/01/2024", "28/02/2024", "31/03/2024", "30/04/2024"}, {25, 25, 25, 25}, 0, ""},
         {{"31/01/2024", "28/02/2024"}, {50, 50}, 0, ""},
-        // They make 100, but not in whole per cents.
-        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.3, 33.3, 33.4}, 0, "Le percentuali"},
-        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.5, 33.5, 33}, 0, "Le percentuali"},
+        {{"31/01/2024", "28/02/2024"}, {50.4, 49.6}, 0, ""}, // 50, then 100
+        // They make 100, but not step by step in whole per cents: the one text all the same.
+        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.3, 33.3, 33.4}, 0, "La somma"},
+        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.5, 33.5, 33}, 0, "La somma"},
         {{"31/01/2024", "28/02/2024"}, {49.6, 49.6}, 0, "La somma"},
     };
     for (const auto& c : casi) {
@@ -330,20 +331,18 @@ TEST_F(GenerazioneStraordinaria, LaPrimaDataLasciataPianificaORifiuta) {
     EXPECT_EQ(u.testi().size(), 2);
 }
 
-// Percentages typed in the window: those that make 100 but not step by step
-// in whole per cents are refused as such, those short of 100 as a wrong sum;
-// nothing is written either way.
+// Percentages typed in the window that miss 100, step by step in whole per
+// cents or in all, are refused with the one text, whether or not they are
+// whole numbers (50,4 and 49,6 pass); nothing is written.
 TEST_F(GenerazioneStraordinaria, FinestraPercentualiRifiutateColTestoVero) {
-    const QString interi =
-        "Le percentuali delle rate inserite manualmente devono essere numeri interi la cui somma sia 100%";
     const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
     const struct {
         QStringList perc;
         QString messaggio;
     } casi[] = {
-        {{"33,5", "33,5", "33"}, interi},   // 34, 68, 101
-        {{"33.5", "33,5", "33"}, interi},   // a point is the decimal point too
-        {{"33,3", "33,3", "33,4"}, interi}, // 33, 66, 99
+        {{"33,5", "33,5", "33"}, somma},   // 34, 68, 101
+        {{"33.5", "33,5", "33"}, somma},   // a point is the decimal point too
+        {{"33,3", "33,3", "33,4"}, somma}, // 33, 66, 99
         {{"49,6", "49,6", "0"}, somma},
     };
     for (const auto& c : casi) {

@@ -605,8 +605,8 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     EXPECT_EQ(u.messaggi.back().stile, 292);
 }
 
-// Percentages that make 100 but whose whole per cents make 99 are refused, and
-// the message says the plan takes whole numbers.
+// Percentages that make 100 but whose whole per cents make 99 are refused with
+// the one text of a sum that is not 100.
 TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
     CONSOL w;
     w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
@@ -618,8 +618,8 @@ TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
     w.Perc[3]->setText("33,34");
     const std::size_t da = u.messaggi.size();
     w.conferma();
-    EXPECT_EQ(testi_da(u, da), QStringList{"Le percentuali delle rate inserite manualmente devono essere "
-                                           "numeri interi la cui somma sia 100%"});
+    EXPECT_EQ(testi_da(u, da),
+              QStringList{"La somma delle percentuali delle rate inserite manualmente non è uguale a 100%"});
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 
@@ -884,6 +884,27 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
     // And the run, made again, lands whole.
     ASSERT_TRUE(consolida_gestione(o));
     EXPECT_EQ(chiavi_record(nuovo("sd")).size(), 5);
+}
+
+// A commit that fails (the disk full as it writes the master journal that
+// ties the databases) names the databases it was writing, the condominium's
+// and the two years', and leaves them as they were.
+TEST_F(Consolidamento, UnCommitFallitoNominaGliArchivi) {
+    const auto prima_sd = chiavi_record(nuovo("sd"));
+    const QString anni = codice_condominio + ".ISD, " + codice_condominio + codice_gestione + ".ISD, " +
+                         codice_condominio + successiva + ".ISD";
+    const int esito = in_figlio([&] {
+        riempi_nel_commit(1);
+        if (consolida_gestione(opzioni())) return 1;
+        const QStringList testi = u.testi();
+        return !testi.isEmpty() && testi.last().contains("Operazione: registrazione dati\rArchivio: " + anni +
+                                                         "\rPosizione: ")
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(chiavi_record(nuovo("sd")), prima_sd);
+    EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 
 TEST_F(Consolidamento, UnImportoFuoriScalaFermaLaCorsaENominaIlPasso) {

@@ -387,3 +387,40 @@ TEST(FinestreStatistiche, STAT1ESTAT2DalRegistroSiChiudonoDopoLaCorsa) {
     EXPECT_FALSE(w3->isVisible());
     EXPECT_EQ(foglio_aperto(), nullptr);
 }
+
+// The windows that close themselves once their run has loaded the sheet:
+// with an edited sheet the user keeps ("NO" to leaving it unsaved), nothing is
+// loaded, the user's sheet stays as it was, the user is told so, and the
+// window stays open for another try, which loads once the sheet is let go.
+TEST(FinestreStatistiche, UnFoglioTenutoNonSiCaricaELaFinestraResta) {
+    PreventivoEsempio c;
+    UtenteDiProva& u = c.utente;
+    const char* finestre[] = {"gj1", "gj2", "cmf2", "amf5", "b3a"};
+    for (const char* chiave : finestre) {
+        SCOPED_TRACE(chiave);
+        Foglio& f = foglio();
+        f.libro().imposta_testo(1, 1, "Mio");
+        f.modificato = 1;
+        auto w = apri<QWidget>(chiave);
+        ASSERT_TRUE(w);
+        mostra_finestra_funzione(w.get());
+        u.messaggi.clear();
+        u.risposte = {7};
+        controllo<QAbstractButton>(w.get(), "command1")->click();
+        EXPECT_EQ(u.testi(), (QStringList{"Uscire senza registrare il foglio Foglio1",
+                                          "Il foglio elettronico aperto non è stato chiuso: i dati non sono "
+                                          "stati caricati"}));
+        EXPECT_EQ(u.messaggi.back().stile, 48);
+        ASSERT_EQ(foglio_aperto(), &f);
+        EXPECT_EQ(f.libro().testo(1, 1), "Mio");
+        EXPECT_EQ(f.libro().tipo(2, 1), Cella::Vuota);
+        EXPECT_TRUE(w->isVisible());
+
+        u.risposte = {6};
+        controllo<QAbstractButton>(w.get(), "command1")->click();
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_NE(foglio_aperto(), nullptr);
+        EXPECT_NE(foglio_aperto()->libro().testo(1, 1), "Mio");
+        chiudi_foglio_statistiche();
+    }
+}

@@ -319,21 +319,25 @@ TEST_F(MoraAttiva, IlTastoDiAccessoControllaPrimaIlCampoLasciato) {
 
     // Alt+R from the date just typed: the date is left, and the interest
     // follows it, before the button is pressed.
+    QStringList al_clic;
+    QObject::connect(registra, &QPushButton::clicked, &w, [&] { al_clic << interessi->text(); });
+    w.show();
     fino->setFocus();
     fino->setText("30/09/2024");
     QShortcutEvent tasto(QKeySequence("Alt+R"), 0);
     QCoreApplication::sendEvent(registra, &tasto);
-    EXPECT_EQ(w.focusWidget(), registra);
-    EXPECT_EQ(interessi->text(), "3,81"); // 300 × 7,5% × 61 / 360
-    EXPECT_TRUE(cond.utente.messaggi.empty());
+    EXPECT_EQ(al_clic, QStringList{"3,81"}); // 300 × 7,5% × 61 / 360
 
     // A date refused on leaving keeps the button from being pressed.
+    al_clic.clear();
+    cond.utente.messaggi.clear();
     fino->setFocus();
     fino->setText("31/12/2025");
     EXPECT_TRUE(QCoreApplication::sendEvent(registra, &tasto));
     EXPECT_EQ(cond.utente.testi(),
               QStringList{"La data inserita non è compresa nel periodo di gestione del condominio"});
     EXPECT_EQ(w.focusWidget(), fino);
+    EXPECT_TRUE(al_clic.isEmpty());
 }
 
 TEST_F(MoraAttiva, UnaScadenzaRaggiuntaConLeFrecceEScelta) {

@@ -241,6 +241,89 @@ TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     EXPECT_TRUE(voci(QDir(cartella_dati + "Temp")).isEmpty());
 }
 
+// A spanned backup works in a private folder under the runtime folder: what
+// fails there (the working copy too big for its disk, its split into
+// volumes, a runtime folder refused) names that folder, with why, never the
+// destination as if its disk were full.
+TEST_F(Backup, IlMultivolumeNominaLaCartellaDiLavoro) {
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
+    const RuntimeProprio runtime;
+    ASSERT_TRUE(runtime.pronto());
+    const QString lavoro = QDir(runtime.percorso()).canonicalPath() + "/velmora-";
+    QStringList messaggi;
+    // Its disk too small for the working copy.
+    con_disco_pieno(u, [&] { EXPECT_EQ(backup("Dischi", false, &messaggi, true, 64 * 1024), 4); });
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith("Non è possibile scrivere il file " + lavoro))
+        << messaggi[0].toStdString();
+    EXPECT_TRUE(messaggi[0].endsWith("/Dischi.zip: il file supera la dimensione massima consentita (copia di "
+                                     "lavoro dell'archivio, prima della divisione in dischi)"))
+        << messaggi[0].toStdString();
+    // "zip" failing to split it, as on a disk that fills.
+    QTemporaryDir programmi;
+    scrivi_tutto(programmi.path() + "/zip",
+                 "#!/bin/sh\necho 'zip I/O error: No space left on device' >&2\nexit 14\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(programmi.path() + "/zip", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programmi.path()) + ":" + path);
+    messaggi.clear();
+    EXPECT_EQ(backup("Dischi", false, &messaggi, true, 64 * 1024), 4);
+    qputenv("PATH", path);
+    ASSERT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi[0].startsWith("Non è possibile scrivere il file " + lavoro))
+        << messaggi[0].toStdString();
+    EXPECT_TRUE(
+        messaggi[0].endsWith("/volumi/Dischi.zip: il programma zip non ha potuto dividere l'archivio in "
+                             "dischi (codice 14: zip I/O error: No space left on device)"))
+        << messaggi[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archivio("Dischi") + ".zip"));
+}
+
+// A runtime folder refused (another account's, a link to one), and the
+// toolkit's own one under the temporary folder refused too: the message
+// names each, with why.
+TEST_F(Backup, UnaCartellaDiLavoroRifiutataSiNominaConIlMotivo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's folders are made by chown";
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
+    QTemporaryDir t;
+    const QString altro = t.path() + "/altro", tmp = t.path() + "/tmp", proprio = tmp + "/runtime-root";
+    for (const QString& c : {altro, tmp, proprio})
+        ASSERT_TRUE(QDir().mkpath(c));
+    for (const QString& c : {altro, proprio}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(c).constData(), 54321, 54321), 0);
+    }
+    ASSERT_TRUE(QFile::link(altro, t.path() + "/collegamento"));
+    // The environment as it was, afterwards.
+    struct Ambiente {
+        const char* nome;
+        QByteArray prima = qgetenv(nome);
+        bool impostato = qEnvironmentVariableIsSet(nome);
+        ~Ambiente() {
+            if (impostato)
+                qputenv(nome, prima);
+            else
+                qunsetenv(nome);
+        }
+    } xdg{"XDG_RUNTIME_DIR"}, tmpdir{"TMPDIR"};
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    struct Caso {
+        QString runtime, perche;
+    };
+    for (const Caso& c :
+         {Caso{altro, altro + " è di un altro utente (n. 54321)"},
+          Caso{t.path() + "/collegamento", t.path() + "/collegamento è un collegamento a " + altro}}) {
+        SCOPED_TRACE(c.runtime.toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        QStringList messaggi;
+        EXPECT_EQ(backup("Dischi", false, &messaggi, true, 64 * 1024), 4);
+        EXPECT_EQ(messaggi, QStringList{"Non è possibile scrivere il file " + archivio("Dischi") +
+                                        ".zip: manca una cartella riservata a questo utente: " + c.perche +
+                                        "; " + proprio + " è di un altro utente (n. 54321)"});
+    }
+}
+
 TEST_F(Backup, TestiDelComponenteZip) {
     struct CasoZip {
         int codice, disco;

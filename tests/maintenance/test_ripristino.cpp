@@ -9,8 +9,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "BACK2.h"
@@ -18,7 +21,10 @@
 #include "albero_cartelle.h"
 #include "appoggio_ripristino.h"
 #include "archivi.h"
+#include "archivi_ostili.h"
+#include "archivio_zip.h"
 #include "backup.h"
+#include "cartella_contesa.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
 #include "disco_pieno.h"
@@ -28,6 +34,7 @@
 #include "postazione_prova.h"
 #include "registro_condomini.h"
 #include "ripristino.h"
+#include "runtime_proprio.h"
 #include "vmx_file_lavoro.h"
 
 namespace {
@@ -49,6 +56,19 @@ protected:
         o.file = file_del_backup(cartella_dati, maschere_backup(cartella_dati, "001", "01", tutto));
         EXPECT_EQ(esegui_backup(o, {}), 0);
         return o.archivio + ".zip";
+    }
+    // A restore of `zip`, in a process killed after its `n`-th rename.
+    void ripristino_ucciso_dopo(const QString& zip, int n) {
+        ASSERT_EQ(in_figlio([&] {
+                      apri_condo();
+                      dopo_rinomina_ripristino = [n](int k, const QString&) {
+                          if (k == n) ::kill(::getpid(), SIGKILL);
+                      };
+                      ripristina_qui(zip);
+                      return 0;
+                  }),
+                  128 + SIGKILL)
+            << "killed after rename " << n;
     }
     void cambia_dopo_il_backup() {
         cond.persona("VERDI LUCA");
@@ -451,6 +471,46 @@ TEST_F(Ripristino, LeVociTroppoGrandiSiRifiutanoPrimaDiEstrarle) {
     EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
 }
 
+// Past the sizes each file may have and the free disk (above), a backup is
+// bound by what its entries unpack to: another method's bomb is refused by
+// its ratio before anything is extracted, an archive of a hundred thousand
+// entries before its index is read; a file that packs as tightly as deflate
+// can, 8 MB of zeros, still comes back.
+TEST_F(Ripristino, UnArchivioCheSiEspandeOltreIlSensatoSiRifiutaPrimaDiEstrarlo) {
+    const auto prima = impronte_cartella(cartella_dati);
+    const QString bomba = altrove.path() + "/bomba.zip";
+    ASSERT_TRUE(crea_zip_ostile(bomba, {{voce("00101.ISD"), QByteArray(1, '\0'), qint64(16) << 20, 12}}));
+    const RisultatoRipristino r = ripristina_qui(bomba);
+    EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_TRUE(r.dettaglio.startsWith("la voce " + voce("00101.ISD") + " decompressa occuperebbe 16 MB, "))
+        << r.dettaglio.toStdString();
+    EXPECT_TRUE(r.dettaglio.endsWith("(più di 1.100 volte)")) << r.dettaglio.toStdString();
+    EXPECT_TRUE(percentuali.isEmpty());
+
+    const QString tante = altrove.path() + "/tante.zip";
+    ASSERT_TRUE(crea_zip_ostile(tante, {{voce("00101BK.DAT"), "01/02/2025\r\n"}}, 100000));
+    const RisultatoRipristino t = ripristina_qui(tante);
+    EXPECT_EQ(t.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(t.dettaglio, tante + ": elenca 100.001 voci, più delle 100.000 ammesse");
+    // Nor, as the last of its volumes, is its index read whole to join them.
+    const QString volumi = altrove.path() + "/volumi";
+    ASSERT_TRUE(QDir().mkpath(volumi));
+    ASSERT_TRUE(QFile::copy(tante, volumi + "/disco-1"));
+    const int cartella = ::open(QFile::encodeName(volumi).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString errore;
+    EXPECT_FALSE(unisci_volumi(cartella, {"disco-1"}, "unito.zip", errore));
+    ::close(cartella);
+    EXPECT_EQ(errore, "elenca 100.001 voci, più delle 100.000 ammesse");
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+
+    scrivi_tutto(cartella_dati + "00101XX.bin", QByteArray(8 << 20, '\0'));
+    const QString zip = archivio_dell_anno();
+    QFile::remove(cartella_dati + "00101XX.bin");
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101XX.bin"), QByteArray(8 << 20, '\0'));
+    EXPECT_EQ(percentuali.last(), 100);
+}
+
 // The window names each refused entry and why.
 TEST_F(Ripristino, LaFinestraDiceQualiVociRifiutaEPerche) {
     const QString zip =
@@ -512,15 +572,7 @@ TEST_F(Ripristino, InterrottoAMetaRestaTuttoVecchioOTuttoNuovo) {
     // Each file is replaced by two renames (the old one out, the new one in); after
     // the twelfth the journal is completed.
     for (int fermata : {1, 2, 5, 8, 11, 12}) {
-        const int esito = in_figlio([&] {
-            apri_condo();
-            dopo_rinomina_ripristino = [fermata](int n, const QString&) {
-                if (n == fermata) ::kill(::getpid(), SIGKILL);
-            };
-            ripristina_qui(zip);
-            return 0;
-        });
-        ASSERT_EQ(esito, 128 + SIGKILL) << fermata;
+        ripristino_ucciso_dopo(zip, fermata);
         ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino")) << fermata;
         completa_ripristino_interrotto(cartella_dati);
         EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
@@ -546,15 +598,7 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     cambia_dopo_il_backup();
     const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
     // The year swapped (two renames), its date file moved out (the third).
-    ASSERT_EQ(in_figlio([&] {
-                  apri_condo();
-                  dopo_rinomina_ripristino = [](int n, const QString&) {
-                      if (n == 3) ::kill(::getpid(), SIGKILL);
-                  };
-                  ripristina_qui(zip);
-                  return 0;
-              }),
-              128 + SIGKILL);
+    ripristino_ucciso_dopo(zip, 3);
     const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
     scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
     chiudi_archivi_di_prova();
@@ -575,11 +619,13 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     riapri_contesto();
 }
 
-// A restore killed at each step of clearing its finished staging folder, and
-// a start killed at each step of settling one (a swap left half-way, or one
-// complete whose folder was not yet cleared): the next start finishes the
-// work without a word, the files are the whole old set or the whole new one,
-// and the next restore is done.
+// A restore killed at each step of making its staging folder (before it has
+// its name, and after) and of clearing it once finished, and a start killed
+// at each step of settling one (a swap left half-way, one complete whose
+// folder was not yet cleared, one killed before its folder had its name):
+// the next start finishes the work without a word, the files are the whole
+// old set (killed before the swap) or the whole new one, nothing of the
+// staging folder is left under any name, and the next restore is done.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
     const QString zip = archivio_dell_anno();
     const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
@@ -600,25 +646,34 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         apri_condo();
         ripristina_qui(zip);
     };
-    // Runs `lavoro` in a process ended at the `passo`-th step of settling or
-    // clearing a staging folder (or after a rename, with `rinomina`): true when it was ended.
-    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0) {
+    // Runs `lavoro` in a process ended at the `passo`-th step of making,
+    // settling or clearing a staging folder (or at the first step named
+    // `al_passo`, or after a rename, with `rinomina`): the name of the step
+    // where it was ended, empty when it was not.
+    const QString fermata = altrove.path() + "/fermata";
+    const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0,
+                            const QString& al_passo = {}) {
         chiudi_archivi_di_prova();
+        QFile::remove(fermata);
         const int esito = in_figlio([&] {
             int contati = 0;
-            passo_ripristino = [&](const QString&) {
-                if (++contati == passo) ::kill(::getpid(), SIGKILL);
+            passo_ripristino = [&](const QString& nome) {
+                if (++contati != passo && nome != al_passo) return;
+                scrivi_tutto(fermata, nome.toUtf8());
+                ::kill(::getpid(), SIGKILL);
             };
-            dopo_rinomina_ripristino = [rinomina](int n, const QString&) {
-                if (n == rinomina) ::kill(::getpid(), SIGKILL);
+            dopo_rinomina_ripristino = [&](int n, const QString& nome) {
+                if (n != rinomina) return;
+                scrivi_tutto(fermata, nome.toUtf8());
+                ::kill(::getpid(), SIGKILL);
             };
             lavoro();
             return 0;
         });
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
-        return esito == 128 + SIGKILL;
+        return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word, no staging folder, one whole set.
+    // The start after it: no word, nothing left of the staging folder, one whole set.
     const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
         SCOPED_TRACE(dove);
         u.messaggi.clear();
@@ -634,32 +689,41 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         }
         riapri_contesto();
     };
-    int passi = 0;
+    // Before the swap: the folder given its identity, then its name, its
+    // "nuovi" and "vecchi"; everything after comes once the swap is complete.
+    const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
+    QStringList passi;
     for (int k = 1;; ++k) {
-        vecchi();
-        const bool fermato = ucciso(k, ripristino);
-        sistemato(nuovi, "ripristino fermato al passo " + std::to_string(k) + " della pulizia");
-        if (!fermato) break;
-        passi = k;
+        const auto prima = vecchi();
+        const QString passo = ucciso(k, ripristino);
+        sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
+                  "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
+        if (passo.isEmpty()) break;
+        passi << passo;
     }
-    EXPECT_GT(passi, 8) << "the journal, the mark, each old file, the folders, the identity";
+    EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+    EXPECT_GT(passi.size(), 12)
+        << "the journal, the mark, each old file, the folders, the name, the identity";
     struct Stato {
         const char* nome;
-        int passo, rinomina;
+        int rinomina;
+        const char* al_passo;
         bool completo;
+        int minimo; // the steps of the start, at least
     };
-    for (const Stato& st : {Stato{"a metà", 0, 5, false}, Stato{"completo", 1, 0, true}}) {
+    for (const Stato& st : {Stato{"a metà", 5, "", false, 12}, Stato{"completo", 0, "giornale", true, 8},
+                            Stato{"senza nome", 0, ".ripristino", false, 2}}) {
         int fermate = 0;
         for (int k = 1;; ++k) {
             const auto prima = vecchi();
-            ASSERT_TRUE(ucciso(st.passo, ripristino, st.rinomina));
-            const bool fermato = ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); });
+            ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
+            const bool fermato = !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
             sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
                                                        std::to_string(k) + " su un ripristino " + st.nome);
             if (!fermato) break;
             ++fermate;
         }
-        EXPECT_GT(fermate, st.completo ? 8 : 12) << st.nome;
+        EXPECT_GE(fermate, st.minimo) << st.nome;
     }
     EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
 }
@@ -1085,15 +1149,17 @@ void togli(const QString& cartella, const QString& nome) {
     EXPECT_EQ(vmx::rimuovi_albero(c.fd(), QFile::encodeName(nome).toStdString()), 0) << nome.toStdString();
 }
 
-// What a journal records of a file (size, digest, owner, mode, names), as
-// the program writes it; a record of nothing real when `file` is empty.
+// What a journal records of a file (size, digest, owner, mode, names,
+// device and inode), as the program writes it; a record of nothing real
+// when `file` is empty.
 QByteArray impronta_giornale(const QString& file) {
-    if (file.isEmpty()) return "4:" + QByteArray(64, '0') + ":0:644:1";
+    if (file.isEmpty()) return "4:" + QByteArray(64, '0') + ":0:644:1:1:1";
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
     return QByteArray::number(qint64(st.st_size)) + ":" + impronta(file).toHex() + ":" +
            QByteArray::number(st.st_uid) + ":" + QByteArray::number(st.st_mode & 07777, 8) + ":" +
-           QByteArray::number(qulonglong(st.st_nlink));
+           QByteArray::number(qulonglong(st.st_nlink)) + ":" + QByteArray::number(qulonglong(st.st_dev)) +
+           ":" + QByteArray::number(qulonglong(st.st_ino));
 }
 
 // A line of a journal: the file moved out (S, R) and the one moved in (N, S), recorded.
@@ -1104,7 +1170,14 @@ QByteArray riga(char tipo, const QByteArray& nome, const QString& vecchio = {}, 
     return r + "\n";
 }
 
-enum class Testata { Propria, AltraIdentita, Versione2 };
+// Whether the disk of `cartella` records when its files are made.
+bool registra_nascite(const QString& cartella) {
+    struct statx sx {};
+    return ::statx(AT_FDCWD, QFile::encodeName(cartella).constData(), 0, STATX_BTIME, &sx) == 0 &&
+           (sx.stx_mask & STATX_BTIME);
+}
+
+enum class Testata { Propria, AltraIdentita, Versione2, Versione3 };
 
 // A staging folder as a restore makes it (its identity, "vecchi", "nuovi")
 // whose journal holds the lines given, under the folder's own heading (its
@@ -1119,11 +1192,13 @@ void appoggio_con_giornale(const QString& cartella, const QByteArray& righe, Tes
     }, c{};
     ASSERT_EQ(::stat(QFile::encodeName(cartella + ".ripristino").constData(), &a), 0);
     ASSERT_EQ(::stat(QFile::encodeName(cartella).constData(), &c), 0);
+    const QByteArray legata =
+        " " + QByteArray::number(qulonglong(a.st_ino)) + " " + QByteArray::number(qulonglong(c.st_ino));
     const QByteArray testata =
-        t == Testata::Versione2
-            ? "VELMORA-RIPRISTINO 2 " + id
-            : "VELMORA-RIPRISTINO 3 " + (t == Testata::AltraIdentita ? QByteArray(32, 'f') : id) + " " +
-                  QByteArray::number(qulonglong(a.st_ino)) + " " + QByteArray::number(qulonglong(c.st_ino));
+        t == Testata::Versione2 ? "VELMORA-RIPRISTINO 2 " + id
+        : t == Testata::Versione3
+            ? "VELMORA-RIPRISTINO 3 " + id + legata
+            : "VELMORA-RIPRISTINO 4 " + (t == Testata::AltraIdentita ? QByteArray(32, 'f') : id) + legata;
     scrivi_tutto(cartella + ".ripristino/giornale", testata + "\n" + righe);
 }
 
@@ -1180,7 +1255,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     ASSERT_TRUE(QDir().mkpath(altra + "sotto"));
     scrivi_tutto(altra + "sotto/lettera.txt", "di un altro");
     // A journal of the staging folder's identity, kept outside it.
-    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 3 0123456789abcdef0123456789abcdef 1 1\n" +
+    scrivi_tutto(altra + "giornale", "VELMORA-RIPRISTINO 4 0123456789abcdef0123456789abcdef 1 1\n" +
                                          riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
     // Another installation's staging folder, whole: its journal would remove this year.
     appoggio_con_giornale(copiata, riga('N', "00101.ISD", {}, cartella_dati + "00101.ISD"));
@@ -1189,8 +1264,10 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     struct Scena {
         const char* nome;
         std::function<void(const QString& f)> pianta;
-        bool del_programma;     // set aside with its journal, rather than left alone
-        bool solo_root = false; // files of another account
+        bool del_programma;       // set aside with its journal, rather than left alone
+        bool solo_root = false;   // files of another account
+        const char* motivo = "";  // what the message gives as the reason, in part
+        bool con_nascite = false; // only on a disk that records when files are made
     };
     const auto collega = [](const QString& a, const QString& f) {
         ASSERT_TRUE(QFile::link(a, f + ".ripristino"));
@@ -1279,6 +1356,11 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
          true},
         {"giornale di una versione precedente",
          [](const QString& f) { appoggio_con_giornale(f, "N\t00101.ISD\n", Testata::Versione2); }, true},
+        {"giornale della versione che non registrava il file stesso",
+         [&](const QString& f) {
+             appoggio_con_giornale(f, riga('N', "00101.ISD", {}, anno), Testata::Versione3);
+         },
+         true, false, "versione precedente"},
         {"copiata da un'altra installazione",
          [&](const QString& f) {
              ASSERT_EQ(esegui_programma("cp", {"-a", copiata + ".ripristino", f}).stato, 0);
@@ -1292,6 +1374,15 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
                                        riga('N', "modulo.ISD", {}, bk));
          },
          true},
+        // Everything the journal records of a file there before the
+        // restore began, its device and inode too: it was not made after
+        // the staging folder, so it is not the file the restore brought.
+        {"giornale con una riga aggiunta che copia tutto del file",
+         [&](const QString& f) {
+             con_file(f, {"modulo.ISD"});
+             appoggio_con_giornale(f, riga('N', "modulo.ISD", {}, f + "modulo.ISD"));
+         },
+         true, false, "Motivo: modulo.ISD nella cartella è un file diverso da quello registrato", true},
         {"giornale con una riga tolta",
          [&](const QString& f) {
              appoggio_con_giornale(f,
@@ -1373,6 +1464,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     for (const Scena& s : scene) {
         SCOPED_TRACE(s.nome);
         if (s.solo_root && !root) continue; // another account's files are made by chown
+        if (s.con_nascite && !registra_nascite(cartella_dati)) continue;
         const QString messo = s.del_programma ? ".ripristino-scartato" : ".ripristino";
 
         // A start.
@@ -1387,6 +1479,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         EXPECT_TRUE(u.testi()[0].contains(QDir::toNativeSeparators(cartella_dati + messo)))
             << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
+        EXPECT_TRUE(u.testi()[0].contains(s.motivo)) << u.testi()[0].toStdString();
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
                                       impronte_cartella(cartella_dati)),
                   "");
@@ -1609,4 +1702,341 @@ TEST_F(Ripristino, LaFinestraDiceIlFileEIlMotivo) {
     EXPECT_EQ(testi[1], "Il ripristino non è stato effettuato");
     EXPECT_TRUE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101XX.bin"));
+}
+
+// ------------------------------------------------------------ folders the program makes and works in
+
+namespace {
+
+// What another account does the moment a folder of the program is made
+// (through the seam after its making): exchanges it with `con`, a name of
+// the same folder, when the name it is made under begins with `quale`.
+struct Scambio {
+    std::string quale, con;
+    int esito = -1; // 0, or the errno of the exchange; -1 when not tried
+    bool altro = false;
+};
+Scambio scambio;
+
+void scambia_appena_creata(int cartella_fd, const char* nome) {
+    if (scambio.esito != -1 || std::string_view(nome).rfind(scambio.quale, 0) != 0) return;
+    scambio.altro = come_altro_utente([&] {
+        scambio.esito = ::syscall(SYS_renameat2, cartella_fd, nome, cartella_fd, scambio.con.c_str(),
+                                  RENAME_EXCHANGE) == 0
+                            ? 0
+                            : errno;
+    });
+}
+
+// The entry of `cartella` that is the inode `ino`; empty when none is.
+QString dove_sta(const QString& cartella, ino_t ino) {
+    for (const QString& n :
+         QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(cartella + n).constData(), &st) == 0 && st.st_ino == ino) return n;
+    }
+    return {};
+}
+
+} // namespace
+
+// Each folder the program makes and then works in, exchanged by another
+// account the moment it is made. The staging folder, made in a data folder
+// every account can write (0777): exchanged with the user's "Verbali" full of
+// minutes, with a link to it, with an empty folder of that account's, the
+// restore says so and does nothing, in it or anywhere; the minutes stay
+// whole wherever the exchange left them, the data files as they were, and a
+// start then, and a restore after it, leave them so. Exchanged with an empty
+// folder of the user's that is as the program makes its own (mode 0700), the
+// folder works as one made new (nothing in it to lose), and the user's name
+// holds such an empty folder after it. The folders made inside the staging
+// folder, and the spanned backup's volumes in its private folder, are out of
+// that account's reach: the exchange is refused and the work is done.
+TEST_F(Ripristino, UnaCartellaScambiataAppenaCreataNonSiUsa) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account is taken only by root";
+    const QString zip = archivio_dell_anno();
+    const QString dischi = archivio_su_dischi();
+    ASSERT_FALSE(dischi.isEmpty());
+    QFile::remove(cartella_dati + "00101XX.bin");
+    const QString verbali = cartella_dati + "Verbali/";
+    ASSERT_TRUE(QDir().mkpath(verbali));
+    scrivi_tutto(verbali + "assemblea 2025.txt", "Verbale dell'assemblea ordinaria\n");
+    scrivi_tutto(verbali + "assemblea 2024.txt", "Verbale dell'assemblea straordinaria\n");
+    const auto minute = impronte_cartella(verbali);
+    struct stat sd {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &sd), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), 0777), 0);
+    vmx::pausa_dopo_la_cartella_creata = scambia_appena_creata;
+    // The data files, without the folders the exchange moves about.
+    const auto dati_di = [](std::map<QString, QByteArray> m) {
+        std::erase_if(m, [](const auto& v) {
+            return !v.first.contains('.') || v.first.startsWith('.') || v.first.contains('/');
+        });
+        return m;
+    };
+    enum class Cosa { MinuteDellUtente, Collegamento, DiUnAltro, VuotaDellUtente };
+    struct Caso {
+        const char* nome;
+        const char* quale;
+        Cosa con;
+        bool dischi = false, backup = false;
+    };
+    const Caso casi[] = {
+        {"appoggio con i verbali dell'utente", ".ripristino", Cosa::MinuteDellUtente},
+        {"appoggio con un collegamento ai verbali", ".ripristino", Cosa::Collegamento},
+        {"appoggio con una cartella vuota di un altro utente", ".ripristino", Cosa::DiUnAltro},
+        {"appoggio con una cartella vuota dell'utente come il programma la fa", ".ripristino",
+         Cosa::VuotaDellUtente},
+        {"nuovi", "nuovi", Cosa::MinuteDellUtente},
+        {"vecchi", "vecchi", Cosa::MinuteDellUtente},
+        {"volumi del ripristino", "volumi", Cosa::MinuteDellUtente, true},
+        {"volumi del backup su più dischi", "volumi", Cosa::MinuteDellUtente, false, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const bool appoggio = std::string_view(c.quale) == ".ripristino";
+        // Inside the folders only this account can write, anything there is a partner.
+        QString partner = appoggio ? "Verbali" : c.backup ? "Dischi.zip" : "identita";
+        if (c.con == Cosa::Collegamento) {
+            ASSERT_TRUE(QFile::link(verbali, cartella_dati + "verso"));
+            partner = "verso";
+        } else if (c.con == Cosa::DiUnAltro || c.con == Cosa::VuotaDellUtente) {
+            partner = "vuota";
+            ASSERT_EQ(::mkdir(QFile::encodeName(cartella_dati + partner).constData(), 0700), 0);
+            if (c.con == Cosa::DiUnAltro)
+                ASSERT_EQ(::chown(QFile::encodeName(cartella_dati + partner).constData(), 54321, 54321), 0);
+        }
+        struct stat prima {};
+        if (appoggio) ASSERT_EQ(::lstat(QFile::encodeName(cartella_dati + partner).constData(), &prima), 0);
+        struct stat vst {};
+        ASSERT_EQ(::stat(QFile::encodeName(verbali).constData(), &vst), 0);
+        const auto dati_prima = dati_di(impronte_cartella(cartella_dati));
+        scambio = {c.quale, partner.toStdString()};
+        u.messaggi.clear();
+        if (c.backup) {
+            const RuntimeProprio runtime;
+            ASSERT_TRUE(runtime.pronto());
+            EXPECT_FALSE(archivio_su_dischi().isEmpty());
+            QFile::remove(cartella_dati + "00101XX.bin");
+        } else {
+            const RisultatoRipristino r = ripristina_qui(c.dischi ? dischi : zip);
+            const bool rifiutato = appoggio && c.con != Cosa::VuotaDellUtente;
+            EXPECT_EQ(r.esito, rifiutato ? EsitoRipristino::NonEffettuato : EsitoRipristino::Effettuato)
+                << r.dettaglio.toStdString();
+            if (rifiutato) {
+                EXPECT_EQ(r.dettaglio, QDir::toNativeSeparators(cartella_dati) +
+                                           ".ripristino: è stata sostituita da un'altra cartella mentre il "
+                                           "ripristino la creava");
+                EXPECT_EQ(differenze_impronte(dati_prima, dati_di(impronte_cartella(cartella_dati))), "");
+            }
+        }
+        EXPECT_TRUE(scambio.altro);
+        EXPECT_EQ(scambio.esito, appoggio ? 0 : EACCES);
+        // The minutes, wherever they stand now, whole; and so after a start and a restore.
+        const auto intatte = [&](const char* dopo) {
+            const QString ora = dove_sta(cartella_dati, vst.st_ino);
+            EXPECT_FALSE(ora.isEmpty()) << dopo;
+            EXPECT_EQ(differenze_impronte(minute, impronte_cartella(cartella_dati + ora + "/")), "") << dopo;
+        };
+        intatte("il ripristino");
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        riapri_contesto();
+        intatte("l'avvio");
+        scambio.esito = 0; // no more exchanges
+        EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+        intatte("il ripristino dopo");
+        if (c.con == Cosa::VuotaDellUtente) {
+            struct stat ora {};
+            ASSERT_EQ(::lstat(QFile::encodeName(cartella_dati + partner).constData(), &ora), 0);
+            EXPECT_TRUE(S_ISDIR(ora.st_mode));
+            EXPECT_EQ(ora.st_uid, prima.st_uid);
+            EXPECT_EQ(ora.st_mode & 07777, 0700u);
+            EXPECT_TRUE(QDir(cartella_dati + partner).isEmpty());
+        }
+        // Everything back as it was for the next case.
+        const QString ora = dove_sta(cartella_dati, vst.st_ino);
+        if (ora != "Verbali") {
+            if (QFileInfo::exists(cartella_dati + "Verbali")) togli(cartella_dati, "Verbali");
+            ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + ora).constData(),
+                               QFile::encodeName(cartella_dati + "Verbali").constData()),
+                      0);
+        }
+        for (const QString& n : QDir(cartella_dati)
+                                    .entryList({"verso", "vuota", ".ripristino*"},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System))
+            togli(cartella_dati, n);
+    }
+    vmx::pausa_dopo_la_cartella_creata = nullptr;
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), sd.st_mode & 07777), 0);
+}
+
+namespace {
+// The old set put back from a staging folder set aside, which then goes.
+void rimetti_da_scartato(const QString& cartella) {
+    const QString scartato = cartella + ".ripristino-scartato/";
+    for (const QString& n : QDir(scartato + "vecchi").entryList(QDir::Files | QDir::Hidden))
+        ASSERT_EQ(::rename(QFile::encodeName(scartato + "vecchi/" + n).constData(),
+                           QFile::encodeName(cartella + n).constData()),
+                  0);
+    togli(cartella, ".ripristino-scartato");
+}
+} // namespace
+
+// A restore killed half-way (the year swapped, its date file moved out),
+// whose journal is then edited: a line added at its head for a file the
+// restore never brought, carrying everything the journal records of that
+// file (its size, digest, owner, mode, names, device and inode: what
+// another program of the account could copy); the date file's line taken
+// out; a line added for a file never touched, recording another. The next
+// start moves nothing from that journal: the folder is set aside, each file
+// it names is untouched, and the message lists what is so, known from the
+// files themselves (the year from the backup, the date file missing), never
+// a file the journal names but the restore never touched.
+TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIFile) {
+    const QString zip = archivio_dell_anno();
+    ASSERT_TRUE(QFile::copy(cartella_dati + "00101.ISD", cartella_dati + "00201.ISD"));
+    struct Caso {
+        const char* nome;
+        std::function<QByteArray(QByteArray)> modifica;
+        QString motivo;
+        bool con_nascite = false;
+    };
+    const auto aggiunta = [](const QByteArray& riga) {
+        return [riga](QByteArray g) { return g.insert(g.indexOf('\n') + 1, riga); };
+    };
+    const Caso casi[] = {
+        {"riga N aggiunta con tutto di modulo.ISD",
+         aggiunta(riga('N', "modulo.ISD", {}, cartella_dati + "modulo.ISD")),
+         "modulo.ISD nella cartella è un file diverso da quello registrato", true},
+        {"riga N aggiunta con tutto di un altro anno",
+         aggiunta(riga('N', "00201.ISD", {}, cartella_dati + "00201.ISD")),
+         "00201.ISD nella cartella è un file diverso da quello registrato", true},
+        {"riga del file della data tolta",
+         [](QByteArray g) {
+             QList<QByteArray> righe = g.split('\n');
+             righe.erase(std::remove_if(righe.begin(), righe.end(),
+                                        [](const QByteArray& r) { return r.startsWith("S\t00101BK.DAT\t"); }),
+                         righe.end());
+             return righe.join('\n');
+         },
+         "vecchi/00101BK.DAT non è tra i file che il giornale vi registra"},
+        {"riga aggiunta in fondo per un file mai toccato",
+         [&](QByteArray g) {
+             return g + riga('S', "modulo.ISD", cartella_dati + "param.ISD", cartella_dati + "param.ISD");
+         },
+         "modulo.ISD nella cartella è un file diverso da quello registrato"},
+    };
+    const QChar cr(13);
+    int cambi = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.con_nascite && !registra_nascite(cartella_dati)) continue;
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        const auto prima = impronte_cartella(cartella_dati);
+        ripristino_ucciso_dopo(zip, 3);
+        const QString giornale = cartella_dati + ".ripristino/giornale";
+        scrivi_tutto(giornale, c.modifica(leggi_tutto(giornale)));
+        struct stat intatti[2]{};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &intatti[0]), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "00201.ISD").constData(), &intatti[1]), 0);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(
+            u.testi(),
+            (QStringList{
+                "Cartella di lavoro del ripristino messa da parte: " +
+                    QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                    "Motivo: " + c.motivo,
+                "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
+                    "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
+                    "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+        // Each file the journal names stands as the restore killed left it.
+        const auto dopo = impronte_cartella(cartella_dati);
+        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
+            EXPECT_TRUE(dopo.at(n) == prima.at(n)) << n.toStdString();
+        struct stat ora {};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &ora), 0);
+        EXPECT_EQ(ora.st_ino, intatti[0].st_ino);
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "00201.ISD").constData(), &ora), 0);
+        EXPECT_EQ(ora.st_ino, intatti[1].st_ino);
+        rimetti_da_scartato(cartella_dati);
+        riapri_contesto();
+    }
+}
+
+// What stands in the staging folder that the restore did not make there (a
+// file of the user's among the extracted ones, a folder beside them, a
+// folder among the replaced files) is never removed: the restore, done, sets
+// its folder aside as it is and says so; and so does a start that finds it
+// in the folder of a restore killed before its swap.
+TEST_F(Ripristino, LaPuliziaToglieSoloCioCheIlRipristinoHaFatto) {
+    const QString zip = archivio_dell_anno();
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString& appoggio)> pianta;
+        QString dove, motivo;
+    };
+    const Caso casi[] = {
+        {"lettera tra i file estratti",
+         [](const QString& a) { scrivi_tutto(a + "nuovi/lettera.txt", "Gentile amministratore,\n"); },
+         "nuovi/lettera.txt", "nuovi/lettera.txt non è un file che il ripristino vi lascia"},
+        {"cartella accanto",
+         [](const QString& a) {
+             ASSERT_TRUE(QDir().mkpath(a + "Lettere"));
+             scrivi_tutto(a + "Lettere/lettera.txt", "Gentile amministratore,\n");
+         },
+         "Lettere/lettera.txt", "Lettere non è un file che il ripristino vi lascia"},
+        {"cartella tra i file sostituiti",
+         [](const QString& a) {
+             ASSERT_TRUE(QDir().mkpath(a + "vecchi/Verbali"));
+             scrivi_tutto(a + "vecchi/Verbali/assemblea.txt", "Verbale\n");
+         },
+         "vecchi/Verbali/assemblea.txt", "vecchi/Verbali è una cartella, non un file"},
+    };
+    const QChar cr(13);
+    const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // Planted once the swap has begun, when "vecchi" is there.
+        dopo_rinomina_ripristino = [&c, this](int n, const QString&) {
+            if (n == 1) c.pianta(cartella_dati + ".ripristino/");
+        };
+        const RisultatoRipristino r = ripristina_qui(zip);
+        dopo_rinomina_ripristino = nullptr;
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato);
+        EXPECT_EQ(r.avvisi,
+                  (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                                   "Motivo: " + c.motivo,
+                               "Il ripristino era terminato: i file della cartella vengono dal backup." +
+                                   QString(cr) + "I file di prima sono in .ripristino-scartato/vecchi."}));
+        EXPECT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino-scartato/" + c.dove));
+        togli(cartella_dati, ".ripristino-scartato");
+
+        // The same in a restore killed before its swap, found by a start.
+        ASSERT_EQ(in_figlio([&] {
+                      apri_condo();
+                      passo_ripristino = [&](const QString& p) {
+                          if (p != "vecchi") return;
+                          ASSERT_TRUE(QDir().mkpath(cartella_dati + ".ripristino/vecchi"));
+                          c.pianta(cartella_dati + ".ripristino/");
+                          ::kill(::getpid(), SIGKILL);
+                      };
+                      ripristina_qui(zip);
+                      return 0;
+                  }),
+                  128 + SIGKILL);
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        ASSERT_EQ(u.testi().size(), 2);
+        EXPECT_EQ(u.testi()[0], "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                                    "Motivo: " + c.motivo);
+        EXPECT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino-scartato/" + c.dove));
+        togli(cartella_dati, ".ripristino-scartato");
+        riapri_contesto();
+    }
 }

@@ -204,7 +204,7 @@ TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
     EXPECT_EQ(QApplication::focusWidget(), controllo(w.get(), "text3"));
     auto* prezzo = controllo<campo_importo>(w.get(), "text3");
     prezzo->setText("1,50");
-    emit prezzo->editingFinished();
+    finestre_prova::lascia_campo(prezzo);
 
     u.beep_suonati = 0;
     digita(w.get(), 0, 7, "4a5,");
@@ -217,7 +217,7 @@ TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
 
     // A new price: only the row with a reading.
     prezzo->setText("2,00");
-    emit prezzo->editingFinished();
+    finestre_prova::lascia_campo(prezzo);
     EXPECT_EQ(cella(w.get(), 0, 8), "10,00");
     EXPECT_EQ(cella(w.get(), 1, 8), "0,00");
     EXPECT_EQ(cella(w.get(), 2, 8), "0,00");
@@ -270,7 +270,7 @@ TEST_F(FinestreContatori, RegcontEscLasciaLaLetturaNellaCella) {
     scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
     auto* prezzo = controllo<campo_importo>(w.get(), "text3");
     prezzo->setText("2,00");
-    emit prezzo->editingFinished();
+    finestre_prova::lascia_campo(prezzo);
     QTableView* g = griglia(w.get());
     const QModelIndex i = g->model()->index(0, 7);
     g->setCurrentIndex(i);
@@ -329,16 +329,16 @@ TEST_F(FinestreContatori, RegcontPickerSoloVociElencate) {
     auto* fornitori = controllo<QComboBox>(w.get(), "Combo3");
     fornitori->setFocus();
     fornitori->setEditText("IDRAULICA");
-    emit fornitori->lineEdit()->editingFinished();
+    finestre_prova::lascia_campo(fornitori);
     EXPECT_EQ(fornitori->currentText(), "");
     fornitori->setEditText("IDRAULICA SRL");
-    emit fornitori->lineEdit()->editingFinished();
+    finestre_prova::lascia_campo(fornitori);
     EXPECT_EQ(fornitori->currentText(), "IDRAULICA SRL");
     EXPECT_EQ(w->contatori()->spesa().fornitore, "00201");
 
     scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
     controllo<campo_importo>(w.get(), "text3")->setText("1");
-    emit controllo<campo_importo>(w.get(), "text3")->editingFinished();
+    finestre_prova::lascia_campo(controllo<campo_importo>(w.get(), "text3"));
     digita(w.get(), 0, 7, "5");
     controllo<QLineEdit>(w.get(), "text2")->setText("Acqua");
     controllo<campo_data>(w.get(), "text1")->setText("15/03/2024");
@@ -360,8 +360,8 @@ TEST_F(FinestreContatori, Regcont5ApreLaTariffa) {
         // First use: no record, the designed options, every number field
         // empty; what is typed into a price shows as an amount once left.
         auto w = apri<REGCONT5>("aj6");
-        for (const char* numero : {"text101", "text121", "text126", "text150", "text160", "text201", "text203",
-                                   "text305", "text400"})
+        for (const char* numero : {"text101", "text121", "text126", "text150", "text160", "text201",
+                                   "text203", "text305", "text400"})
             EXPECT_EQ(controllo<campo_importo>(w.get(), numero)->text(), "") << numero;
         auto* prezzo = controllo<campo_importo>(w.get(), "text122");
         prezzo->setText("1");

@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,10 +16,13 @@
 
 #include "AGENDA.h"
 #include "ETIC.h"
+#include "WRITE5.h"
 #include "agenda.h"
 #include "archivi.h"
 #include "campo_importo.h"
 #include "contesto.h"
+#include "finestre_prova.h"
+#include "fornitori_prova.h"
 #include "prova_office.h"
 
 namespace test_finestre_etichette {
@@ -74,6 +78,48 @@ TEST_F(FinestraEtichette, AperturaEControlliDiStampaInOrdine) {
     EXPECT_TRUE(c<QTabWidget>(w, "TabPro1")->isTabEnabled(1));
     EXPECT_EQ(c<QLabel>(w, "Label13")->text(), "Numero per nominativo:");
     EXPECT_EQ(w.layout().colonne, 3);
+}
+
+// The pickers of persons and of suppliers end each line with its code past
+// the columns they show: with every column full the text shows whole, the code
+// stays out of sight and the window keeps its width whichever list shows.
+TEST_F(FinestraEtichette, ICodiciDelleRigheRestanoFuoriVista) {
+    cond.scrivi_unita(
+        "01001", unita_di_prova("Appartamento 123", "Scala B", "Piano 12", "Interno 10", rossi, bianchi));
+    Fornitore f;
+    f.nominativo = QString(30, 'F');
+    f.indirizzo = QString(30, 'I');
+    f.citta = QString(25, 'C');
+    registra_fornitore_prova(f);
+    auto area = std::make_unique<finestre_prova::AreaFinestre>();
+    auto* w = new ETIC;
+    QMdiSubWindow* cornice = area->mostra(w);
+    ASSERT_NE(cornice, nullptr);
+    c<QRadioButton>(*w, "Option2")->click(); // "Condomini"
+    c<QTabWidget>(*w, "TabPro1")->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int larga = cornice->width();
+    finestre_prova::verifica_chiavi_fuori_vista(c<QListWidget>(*w, "List2"), 5);
+    c<QPushButton>(*w, "command6")->click(); // by name
+    QApplication::processEvents();
+    finestre_prova::verifica_chiavi_fuori_vista(c<QListWidget>(*w, "List1"), 5);
+    c<QRadioButton>(*w, "option12")->click(); // "Fornitori"
+    c<QTabWidget>(*w, "TabPro1")->setCurrentIndex(1);
+    QApplication::processEvents();
+    finestre_prova::verifica_chiavi_fuori_vista(c<QListWidget>(*w, "List3"), 5);
+    EXPECT_EQ(cornice->width(), larga);
+    delete cornice;
+    area.reset();
+
+    // The circular letter's picker, a dialog of its own, likewise.
+    VXWRITE scrittura;
+    WRITE5 d(&scrittura);
+    d.show();
+    QApplication::processEvents();
+    finestre_prova::verifica_chiavi_fuori_vista(c<QListWidget>(d, "List2"), 5);
+    c<QPushButton>(d, "Command3")->click();
+    QApplication::processEvents();
+    finestre_prova::verifica_chiavi_fuori_vista(c<QListWidget>(d, "List1"), 5);
 }
 
 using FinestraAgenda = OfficeTest;

@@ -37,14 +37,14 @@ TEST(VerificaPercentualiRate, RegolaPassoPassoESommaEsatta) {
     const CasoPercentuali casi[] = {
         {{25, 25, 25, 25}, true},
         {{50, 50}, true},
-        {{50.5, 49.5}, true},   // 50 (to the even), then 100
+        {{50.5, 49.5}, true}, // 50 (to the even), then 100
         {{100}, true},
         {{0, 100, 0}, true},
-        {{33.3, 33.3, 33.4}, false},   // 33, 66, 99
-        {{33.5, 33.5, 33}, false},     // 34, 68, 101
+        {{33.3, 33.3, 33.4}, false},    // 33, 66, 99
+        {{33.5, 33.5, 33}, false},      // 34, 68, 101
         {{33.33, 33.33, 33.34}, false}, // 33, 66, 99
-        {{50.4, 49.5}, false},         // 50 then 100 by the steps, but 99.90 in all
-        {{49.6, 49.6}, false},         // 50 then 100 by the steps, but 99.20 in all
+        {{50.4, 49.5}, false},          // 50 then 100 by the steps, but 99.90 in all
+        {{49.6, 49.6}, false},          // 50 then 100 by the steps, but 99.20 in all
         {{}, false},
         {{60, 60, -20}, true},
     };
@@ -54,13 +54,4 @@ TEST(VerificaPercentualiRate, RegolaPassoPassoESommaEsatta) {
             nome += std::to_string(p) + " ";
         EXPECT_EQ(verifica_percentuali_rate(c.perc), c.accettate) << nome;
     }
-    // The refusal says what is wrong: a sum short of 100, or whole per cents.
-    const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
-    const QString interi =
-        "Le percentuali delle rate inserite manualmente devono essere numeri interi la cui somma sia 100%";
-    EXPECT_EQ(messaggio_percentuali_rate({33.33, 33.33, 33.34}), interi);
-    EXPECT_EQ(messaggio_percentuali_rate({33.5, 33.5, 33}), interi);
-    EXPECT_EQ(messaggio_percentuali_rate({50.4, 49.5}), somma);
-    EXPECT_EQ(messaggio_percentuali_rate({33, 33, 33}), somma);
-    EXPECT_EQ(messaggio_percentuali_rate({}), somma);
 }

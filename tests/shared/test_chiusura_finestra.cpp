@@ -146,7 +146,6 @@ TEST_F(ChiusuraFinestra, DopoUnRifiutoSiChiudeSenzaAltriMessaggi) {
         {"Annulla", [](Scheda* s) { QTest::mouseClick(s->annulla, Qt::LeftButton); }},
         {"lettera di Annulla",
          [](Scheda* s) {
-             clic_da_tasto_di_accesso(s);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
              gira(250); // the press a letter makes comes after a moment
          }},

@@ -33,6 +33,7 @@
 #include "FOGLIO2.h"
 #include "Foglio.h"
 #include "FoglioVista.h"
+#include "archivi_ostili.h"
 #include "cartelle.h"
 #include "contesto.h"
 #include "finestra.h"
@@ -49,13 +50,19 @@
 
 namespace {
 
-// A seam whose desktop handler can be told to fail.
+// A seam whose desktop handler can be told to fail, and that notes whether
+// the hourglass stood while progress was shown.
 class UtenteFoglio : public UtenteDiProva {
 public:
     bool apertura_riesce = true;
+    std::vector<int> clessidra_durante;
     bool apri_esterno(const QString& url) override {
         aperti_esterni << url;
         return apertura_riesce;
+    }
+    void avanzamento(const QString& testo, int per_cento) override {
+        UtenteDiProva::avanzamento(testo, per_cento);
+        clessidra_durante.push_back(clessidra_livello);
     }
 };
 
@@ -339,6 +346,49 @@ TEST_F(FoglioFinestra, ApriSostituisceIlFoglioSenzaChiedere) {
     // Cancelling the dialog does nothing.
     premi(f, "p2");
     EXPECT_EQ(u.messaggi.size(), 1u);
+}
+
+// "Apri" on a workbook that would unpack to 300 MB says so at once and keeps
+// the sheet; a large one reads under the hourglass, its progress shown, and
+// closed at the end.
+TEST_F(FoglioFinestra, ApriRifiutaUnaBombaEMostraIlProgressoDiUnaCartellaGrande) {
+    Foglio& f = foglio();
+    f.libro().setData(f.libro().index(4, 4), "mio");
+    const auto cartella = [this](const QString& nome, VoceOstile foglio) {
+        foglio.nome = "xl/worksheets/sheet1.xml";
+        const QString file = dir.filePath(nome);
+        EXPECT_TRUE(crea_zip_ostile(file, {{"xl/workbook.xml", workbook_xml_prova()},
+                                           {"xl/_rels/workbook.xml.rels", relazioni_xml_prova()},
+                                           foglio}));
+        return file;
+    };
+    const QString bomba = cartella("bomba.xlsx", {{}, " ", qint64(300) << 20});
+    u.file_scelti = {bomba};
+    premi(f, "p2");
+    EXPECT_EQ(u.testi(),
+              QStringList{"Impossibile leggere il file " + bomba +
+                          " (la voce xl/worksheets/sheet1.xml decompressa occuperebbe 300 MB, 1.010 "
+                          "volte i 304 KB che occupa nell'archivio (più di 100 volte))"});
+    EXPECT_EQ(f.libro().testo(5, 5), "mio");
+    EXPECT_EQ(u.clessidra_livello, 0);
+    ASSERT_FALSE(u.avanzamenti.empty());
+    EXPECT_EQ(u.avanzamenti.back().second, -1);
+
+    u.messaggi.clear();
+    u.avanzamenti.clear();
+    u.clessidra_durante.clear();
+    u.file_scelti = {cartella("grande.xlsx", {{}, foglio_xml_prova(5000, 10)})};
+    premi(f, "p2");
+    EXPECT_TRUE(u.messaggi.empty());
+    EXPECT_EQ(f.libro().ultima_riga(), 5000);
+    EXPECT_EQ(f.libro().tipo(5, 5), Cella::Numero);
+    ASSERT_GT(u.avanzamenti.size(), 10u);
+    EXPECT_EQ(u.avanzamenti.front().first, QString::fromUtf8("Lettura di grande.xlsx in corso…"));
+    EXPECT_EQ(u.avanzamenti[u.avanzamenti.size() - 2].second, 100);
+    EXPECT_EQ(u.avanzamenti.back().second, -1);
+    EXPECT_EQ(std::count(u.clessidra_durante.begin(), u.clessidra_durante.end(), 1),
+              qsizetype(u.clessidra_durante.size()));
+    EXPECT_EQ(u.clessidra_livello, 0);
 }
 
 TEST_F(FoglioFinestra, ReportConFoglioInterno) {

@@ -17,6 +17,7 @@
 #include "contesto.h"
 #include "date.h"
 #include "finestre.h"
+#include "finestre_programma.h"
 #include "fuoco_finestra.h"
 #include "tabelle_prova.h"
 
@@ -57,8 +58,9 @@ const std::set<QString> senza_anno = {
     "STEC text2",    "STECFF text2",   "VARFORN text201",   "VARGES Text200", "VISRA text1",
 };
 
-void prova_campo(const QString& chiave, const QString& nome, UtenteDiProva& u, Esito& esito) {
-    std::unique_ptr<QWidget> w(finestre_registrate().at(chiave)(nullptr));
+void prova_campo(const FinestraProgramma& f, const QString& nome, UtenteDiProva& u, Esito& esito) {
+    std::unique_ptr<QWidget> w(f.crea());
+    ASSERT_TRUE(w);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     const QString id = QString(w->metaObject()->className()) + " " + nome;
     SCOPED_TRACE(id.toStdString());
@@ -108,21 +110,22 @@ void prova_campo(const QString& chiave, const QString& nome, UtenteDiProva& u, E
 }
 
 TEST(CampiData, UnaSolaRegolaPerOgniCampoData) {
-    TabelleProva dati;
+    FinestreProgramma dati;
     UtenteDiProva& u = dati.utente;
     Esito esito;
     std::size_t trovati = 0;
-    for (const auto& [chiave, crea] : finestre_registrate()) {
-        if (!crea) continue;
+    for (const FinestraProgramma& f : dati.finestre()) {
+        SCOPED_TRACE(f.nome.toStdString());
         QStringList nomi;
         {
-            std::unique_ptr<QWidget> w(crea(nullptr));
+            std::unique_ptr<QWidget> w(f.crea());
+            ASSERT_TRUE(w) << "not made";
             for (QLineEdit* c : w->findChildren<QLineEdit*>())
                 if (data_mascherata(c)) nomi << c->objectName();
         }
         trovati += std::size_t(nomi.size());
         for (const QString& nome : nomi)
-            prova_campo(chiave, nome, u, esito);
+            prova_campo(f, nome, u, esito);
     }
     // Every date field of the program was reached, the table names no other,
     // and those that check their date on leaving refused one.

@@ -268,7 +268,7 @@ const std::vector<Provocazione>& provocazioni() {
          [](QWidget* w) { return premi(w, "command1"); }},
         {"c1", "Non sono stati inseriti i dati della tabella mista",
          [](QWidget* w) {
-             scrivi(w, "text1", "Acqua");
+             scrivi(w, "text1", "Scale mista");
              premi(w, "Option6");
              return premi(w, "command1");
          }},

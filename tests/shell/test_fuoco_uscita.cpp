@@ -1,5 +1,6 @@
 // A field whose leaving sends the focus to a given control does so whichever
-// way it is left: Tab, Shift+Tab, Return, a click into any other control of
+// way it is left: Tab, Shift+Tab, Return where the rule gives it (elsewhere it
+// has no meaning), a click into any other control of
 // its window, an access key. The control clicked is not entered and the
 // click goes no further; a refusal takes the focus back to the field.
 
@@ -119,15 +120,22 @@ const std::vector<Regola>& regole() {
          .verso = "command1",
          .testo = "10",
          .premuto = "Non è stato inserito nessun fondo"},
-        // The present password, right (none set: any text), opens the new one.
-        {.chiave = "v10", .campo = "text1", .verso = "text2", .testo = "vecchia"},
-        {.chiave = "v10", .campo = "text1", .verso = "text2", .testo = "segreta", .password = "segreta"},
+        // The present password, right (none set: any text), opens the new one;
+        // Return means nothing there.
+        {.chiave = "v10", .campo = "text1", .verso = "text2", .testo = "vecchia", .invio = false},
+        {.chiave = "v10",
+         .campo = "text1",
+         .verso = "text2",
+         .testo = "segreta",
+         .invio = false,
+         .password = "segreta"},
         // A wrong one is emptied with a beep and takes the focus back.
         {.chiave = "v10",
          .campo = "text1",
          .verso = "text1",
          .testo = "Segreta",
          .beep = true,
+         .invio = false,
          .password = "segreta"},
         // A name already registered takes the focus back, Tab onto "Annulla" included.
         {.chiave = "dj2",

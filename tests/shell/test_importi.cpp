@@ -11,6 +11,7 @@
 #include "ambiente.h"
 #include "campo_importo.h"
 #include "finestre.h"
+#include "finestre_programma.h"
 #include "misure_importi.h"
 
 namespace {
@@ -121,10 +122,8 @@ TEST_F(Importi, NessunCampoNumericoFuoriDallaTabella) {
     for (const MisuraImporto& m : misure_importi())
         importi.emplace(m.finestra, m.campo);
     int finestre = 0;
-    for (const auto& [chiave, crea] : finestre_registrate()) {
-        if (!crea) continue;
-        std::unique_ptr<QWidget> w(crea(nullptr));
-        if (!w) continue;
+    FinestreProgramma dati;
+    dati.per_ogni_finestra([&](const FinestraProgramma&, QWidget* w) {
         ++finestre;
         const QString classe = w->metaObject()->className();
         for (campo_importo* c : w->findChildren<campo_importo*>()) {
@@ -133,6 +132,6 @@ TEST_F(Importi, NessunCampoNumericoFuoriDallaTabella) {
             EXPECT_TRUE(importi.count({classe, c->objectName()}) || altro)
                 << classe.toStdString() << " " << c->objectName().toStdString();
         }
-    }
+    });
     EXPECT_GT(finestre, 100);
 }

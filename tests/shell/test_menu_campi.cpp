@@ -25,6 +25,7 @@
 #include "TestoDocumento.h"
 #include "ambiente.h"
 #include "finestre.h"
+#include "finestre_programma.h"
 #include "fogliod1.h"
 #include "fogliod2.h"
 #include "frmPageDlg.h"
@@ -35,16 +36,6 @@
 namespace {
 
 using MenuCampi = AmbienteShell;
-
-// The windows no menu key opens: another window or a menu of the program does.
-std::vector<std::function<QWidget*()>> altre_finestre(F1Book& libro, TestoDocumento& testo) {
-    return {
-        [] { return new PASS(nullptr, QString()); }, [] { return new Parges(nullptr); },
-        [] { return new Foglio(nullptr); },          [&] { return new FOGLIO2(libro); },
-        [&] { return new fogliod1(libro); },         [&] { return new fogliod2(libro); },
-        [] { return new frmPageDlg(nullptr); },      [&] { return new DialogoCerca(&testo, true); },
-    };
-}
 
 // The widget a right click lands on for a field: a text box's viewport, a
 // choice list's or number box's own line.
@@ -108,14 +99,10 @@ std::set<QString> attesi(const QString& finestra) {
 TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
     crea_menu_popup();
     std::set<QString> viste;
-    auto prova = [&](QWidget* w) {
-        std::unique_ptr<QWidget> finestra(w);
-        const QString nome = finestra->objectName();
-        SCOPED_TRACE(nome.toStdString());
-        finestra->show();
-        QApplication::setActiveWindow(finestra.get());
-        QApplication::processEvents();
-        const std::set<QString> aperti = campi_col_menu(finestra.get());
+    FinestreProgramma dati;
+    dati.per_ogni_finestra([&](const FinestraProgramma& f, QWidget* finestra) {
+        const QString nome = f.nome;
+        const std::set<QString> aperti = campi_col_menu(finestra);
         if (tabella_menu_campi().count(nome)) {
             viste.insert(nome);
             for (const QString& n : attesi(nome))
@@ -123,14 +110,7 @@ TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
         } else {
             EXPECT_TRUE(aperti.empty());
         }
-        finestra->hide();
-    };
-    for (const auto& [chiave, crea] : finestre_registrate())
-        if (crea) prova(crea(nullptr));
-    F1Book libro;
-    TestoDocumento testo;
-    for (const auto& crea : altre_finestre(libro, testo))
-        prova(crea());
+    });
     for (const auto& [nome, campi] : tabella_menu_campi())
         EXPECT_TRUE(viste.count(nome)) << nome.toStdString();
     // Made without a main window to own them, they end with the test.

@@ -15,8 +15,9 @@
 #include "Parges.h"
 #include "ambiente.h"
 #include "dispatcher.h"
-#include "finestre_shell.h"
 #include "finestra.h"
+#include "finestre_shell.h"
+#include "fuoco_finestra.h"
 
 namespace {
 class ParametriFinestra : public AmbienteShell {
@@ -221,12 +222,15 @@ TEST_F(ParametriFinestra, IMarginiSonoNumeriELeLettereSonoRifiutate) {
 
 TEST_F(ParametriFinestra, LaDimensioneSottoSetteDiventaSetteLasciandoIlCampo) {
     Parges w;
+    w.show();
     auto* campo = c<QLineEdit>(w, "text50");
+    metti_fuoco(campo);
     campo->setText("5");
-    emit campo->editingFinished();
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &uscita);
     EXPECT_EQ(campo->text(), "7");
     campo->setText("9");
-    emit campo->editingFinished();
+    QApplication::sendEvent(campo, &uscita);
     EXPECT_EQ(campo->text(), "9");
 }
 

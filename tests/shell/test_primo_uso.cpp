@@ -29,7 +29,7 @@ struct Stato {
 void scrivi(QWidget* w, const char* nome, const QString& testo) {
     auto* campo = finestre_prova::controllo<QLineEdit>(w, nome);
     campo->setText(testo);
-    emit campo->editingFinished();
+    finestre_prova::lascia_campo(campo);
 }
 
 void premi(QWidget* w, const char* nome) {

@@ -25,11 +25,11 @@
 #include "campo_importo.h"
 #include "campo_numero.h"
 #include "finestre.h"
+#include "finestre_programma.h"
 #include "foglio_formato.h"
 #include "fogliod1.h"
 #include "formato_pagina.h"
 #include "frmPageDlg.h"
-#include "tabelle_prova.h"
 
 namespace test_tasto_decimale_cpp {
 
@@ -126,27 +126,15 @@ void prova_campo(const QString& nome, QLineEdit* campo, const Lettore& leggi, Ut
     }
 }
 
-// A window opened as the dispatcher opens it, or one of the dialogs other
-// windows open, by name.
-struct FinestraDaProvare {
-    QString nome;
-    std::function<QWidget*()> crea;
-};
-std::vector<FinestraDaProvare> finestre_da_provare(F1Book& libro) {
-    std::vector<FinestraDaProvare> f;
-    for (const auto& [chiave, crea] : finestre_registrate())
-        if (crea) f.push_back({chiave, [c = crea] { return c(nullptr); }});
-    f.push_back({"Parges", [] { return new Parges; }});
-    f.push_back({"frmPageDlg", [] { return new frmPageDlg; }});
-    f.push_back({"fogliod1", [&libro] {
-                     modo_dimensione_celle = 2;
-                     return new fogliod1(libro);
-                 }});
-    return f;
-}
-
 void prova_finestra(QWidget* w, UtenteDiProva& u, Esito& esito) {
     const QString finestra = w->metaObject()->className();
+    // The values' grid of a supercondominium fills once a building is chosen.
+    if (finestra == "REGVAL")
+        if (auto* edifici = w->findChild<QComboBox*>("combo1"); edifici && edifici->count() > 0) {
+            edifici->setCurrentIndex(0);
+            emit edifici->activated(0);
+            QApplication::processEvents();
+        }
     w->show();
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
@@ -201,17 +189,12 @@ TEST(TastoDecimale, OgniCampoConDecimaliPrendeLaVirgolaDelTastierino) {
     for (const QLocale& lingua : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         SCOPED_TRACE(lingua.name().toStdString());
         QLocale::setDefault(lingua);
-        TabelleProva dati;
+        FinestreProgramma dati;
         UtenteDiProva& u = dati.utente;
-        F1Book libro;
         Esito esito;
-        for (const auto& f : finestre_da_provare(libro)) {
-            SCOPED_TRACE(f.nome.toStdString());
-            std::unique_ptr<QWidget> w(f.crea());
-            ASSERT_NE(w, nullptr);
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            prova_finestra(w.get(), u, esito);
-        }
+        // The width dialog of the spreadsheet, as its menu item opens it.
+        modo_dimensione_celle = 2;
+        dati.per_ogni_finestra([&](const FinestraProgramma&, QWidget* w) { prova_finestra(w, u, esito); });
         // The fields the test must have found: a percentage of each kind,
         // amounts, a size, rates, grids of values.
         for (const char* nome : {"REGTAB text2", "GENSTRA Perc_1", "CONSOL Perc_12", "REGSPESE text2",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 
 #include "BOLL2.h"
@@ -65,6 +66,37 @@ TEST_F(BollettinoNominativo, ElencoDelleScadenzeAperteEStampa) {
     ASSERT_EQ(pagine.size(), 3u);
     EXPECT_EQ(pagine[2][0], QString("ROSSI MARIO").leftJustified(30) +
                                 QString::number(gennaio.toInt()).leftJustified(7) + "     80,50");
+}
+
+// Choosing a name fills the list with rows that end with their due's key: in
+// the frame the program gives the window, every column shows whole (a
+// building's name included), each key stays past the list's visible width
+// and the window keeps its width.
+TEST(BollettinoNominativoLista, LaChiaveRestaFuoriVistaELaFinestraNonSiAllarga) {
+    for (const bool super : {false, true}) {
+        SCOPED_TRACE(super ? "supercondominio" : "condominio");
+        CondominioProva cond(super ? supercondominio({{"Palazzina Nord", 3}, {"Torre", 2}})
+                                   : DatiCondominioProva{});
+        flag_euro = VALUTA_EURO;
+        cond.scrivi_scadenza("01001", "00051", "20240131", TIPO_RATA_PREVENTIVO, RUOLO_PROPRIETARIO, 80.5);
+        cond.scrivi_scadenza("01002", "00051", "20240331", TIPO_SCADENZA_MANUALE, RUOLO_PROPRIETARIO,
+                             1234567.5);
+        finestre_prova::AreaFinestre area;
+        auto* w = finestre_registrate().at("g2")(nullptr);
+        QMdiSubWindow* cornice = area.mostra(w);
+        ASSERT_NE(cornice, nullptr);
+        const int larga = cornice->width();
+        auto* nomi = controllo<QComboBox>(w, "combo1");
+        const int rossi = nomi->findText("ROSSI MARIO");
+        nomi->setCurrentIndex(rossi);
+        emit nomi->activated(rossi);
+        QApplication::processEvents();
+        auto* lista = controllo<QListWidget>(w, "List1");
+        EXPECT_EQ(cornice->width(), larga);
+        finestre_prova::verifica_chiavi_fuori_vista(lista, 8);
+        if (super) EXPECT_TRUE(lista->item(0)->text().contains("Palazzina Nord"));
+        delete cornice;
+    }
 }
 
 } // namespace test_bollettino_nominativo_cpp

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "BOLL6.h"
@@ -124,6 +126,36 @@ TEST_F(ModuliVari, MultiplaTreCopieDuePersoneUnDocumentoDiSeiPagine) {
     controllo<QRadioButton>(w.get(), "Option2")->click();
     EXPECT_FALSE(controllo(w.get(), "Check2")->isEnabled());
     EXPECT_EQ(scelte(l2), (QStringList{"ROSSI MARIO", "BIANCHI ANNA", "ROSSI MARIO"}));
+}
+
+// Both lists end each line with the person's code past their columns: with
+// every column full (a building's name of 15 characters in a
+// supercondominium) the text shows whole, the code stays out of sight and the
+// window keeps its width as the lists are loaded again.
+TEST(ModuliVariElenchi, IlCodiceRestaFuoriVista) {
+    for (const bool super : {false, true}) {
+        SCOPED_TRACE(super ? "supercondominio" : "condominio");
+        CondominioProva cond(super ? supercondominio({{"Palazzina Lunga", 1}, {"Torre", 1}}, false)
+                                   : condominio_semplice(1, false));
+        const QString p = cond.persona(QString("ROSSI MARIO ANTONIO GIUSEPPE").leftJustified(30, 'X'));
+        cond.scrivi_unita("01001",
+                          unita_di_prova("Appartamento 123", "Scala B", "Piano 12", "Interno 10", p));
+        finestre_prova::AreaFinestre area;
+        QWidget* w = finestre_registrate().at("g6")(nullptr);
+        QMdiSubWindow* cornice = area.mostra(w);
+        ASSERT_NE(cornice, nullptr);
+        const int larga = cornice->width();
+        controllo<QRadioButton>(w, "Option1")->click();
+        QApplication::processEvents();
+        finestre_prova::verifica_chiavi_fuori_vista(controllo<QListWidget>(w, "List2"), 5);
+        controllo<QPushButton>(w, "Command3")->click();
+        QApplication::processEvents();
+        finestre_prova::verifica_chiavi_fuori_vista(controllo<QListWidget>(w, "List1"), 5);
+        if (super)
+            EXPECT_TRUE(controllo<QListWidget>(w, "List1")->item(0)->text().contains("Palazzina Lunga"));
+        EXPECT_EQ(cornice->width(), larga);
+        delete cornice;
+    }
 }
 
 } // namespace test_moduli_vari_cpp

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "finestre.h"
 #include "foglio_edificio.h"
 #include "foglio_parametri.h"
+#include "fuoco_finestra.h"
 #include "griglia_unita.h"
 #include "tabelle_prova.h"
 #include "vista_edificio.h"
@@ -53,6 +55,19 @@ void apri_col_mouse(QTableView* griglia, const QModelIndex& i) {
     QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, dove, 10);
     QApplication::processEvents();
 }
+// The window of a simple condominium's one building, shown and active.
+struct EdificioMostrato {
+    CondominioProva c{condominio_semplice(1, false)};
+    REGEDIF f;
+    QTableView* griglia = nullptr;
+    ModelloUnitaEdificio* m = nullptr;
+    EdificioMostrato() {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        griglia = trova<QTableView>(&f, "TDBGrid1");
+        m = f.modello();
+    }
+};
 void entra_ed_esci(QLineEdit* campo, const QString& testo) {
     QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(campo, &dentro);
@@ -265,12 +280,8 @@ TEST(FinestraREGEDIF, UnTastoApreLeCelleLibereLeTendineSoloIlMouse) {
 // The persons' count takes digits, Backspace and Tab: the arrows, Return and
 // Enter are refused with a beep like a letter, and the typing stays.
 TEST(FinestraREGEDIF, LePersoneSoloCifreBackspaceETab) {
-    CondominioProva c(condominio_semplice(1, false));
-    REGEDIF f;
-    f.show();
-    QApplication::setActiveWindow(&f);
-    auto* griglia = trova<QTableView>(&f, "TDBGrid1");
-    auto* m = f.modello();
+    EdificioMostrato e;
+    auto& [c, f, griglia, m] = e;
     griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::PERSONE));
     griglia->setFocus();
     QApplication::processEvents();
@@ -286,6 +297,144 @@ TEST(FinestraREGEDIF, LePersoneSoloCifreBackspaceETab) {
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), "45");
     EXPECT_EQ(c.utente.beep_suonati, beep + 4);
+}
+
+// The keys of the issue, as the user presses them in the window opened from
+// the menu: Tab into the staircase, "B", then Tab on past the floor and the
+// internal number, which go on being typed, to the owner, which a key opens
+// not: the name typed there neither replaces the owner nor is saved.
+TEST(FinestraREGEDIF, TabNonApreLaTendinaDelProprietario) {
+    CondominioProva c(condominio_semplice(1, false));
+    const QString rossi = c.persona("ROSSI MARIO");
+    c.persona("Bianchi Luca");
+    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
+    QPointer<REGEDIF> f = new REGEDIF;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    fuoco_all_apertura(f); // as the dispatcher shows it
+    f->show();
+    QApplication::setActiveWindow(f);
+    QApplication::processEvents();
+    auto* griglia = trova<QTableView>(f, "TDBGrid1");
+    auto* m = f->modello();
+    griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::DESCRIZIONE));
+    griglia->setFocus();
+    auto premi = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    premi(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "B");
+    premi(Qt::Key_Tab);
+    EXPECT_EQ(griglia->currentIndex(), m->index(0, ModelloUnitaEdificio::PIANO));
+    EXPECT_NE(griglia->indexWidget(griglia->currentIndex()), nullptr) << "the floor goes on being typed";
+    premi(Qt::Key_Tab);
+    premi(Qt::Key_Tab);
+    const QModelIndex proprietario = m->index(0, ModelloUnitaEdificio::PROPRIETARIO);
+    EXPECT_EQ(griglia->currentIndex(), proprietario);
+    EXPECT_EQ(griglia->indexWidget(proprietario), nullptr) << "Tab opened the owner's drop-down";
+    QTest::keyClicks(QApplication::focusWidget(), "Bianchi Luca");
+    EXPECT_EQ(griglia->indexWidget(proprietario), nullptr);
+    EXPECT_EQ(proprietario.data().toString(), "ROSSI MARIO");
+    clic(f, "command1");
+    EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
+    const Unita u = c.leggi_unita("01001");
+    EXPECT_EQ(u.scala, "B");
+    EXPECT_EQ(u.proprietario, rossi);
+    delete f.data();
+}
+
+// A name typed that only begins a registered one stands for the one person
+// whose name it begins; when it begins several names it is refused, since
+// taking the first would be a guess.
+TEST(FinestraREGEDIF, InizioDiUnNominativo) {
+    CondominioProva c(condominio_semplice(2, false));
+    const QString anna = c.persona("NERI ANNA");
+    c.persona("ROSSI MARIO");
+    c.persona("ROSSI MARIA");
+    const QString luca = c.persona("BIANCHI LUCA");
+    struct Caso {
+        const char* proprietario;
+        const char* inquilino;
+        QStringList messaggi;
+        int colonna; // where the refusal puts the current cell
+    } casi[] = {
+        {"NERI", "BIANCHI", {}, -1},
+        {"ROSSI MARI", "", {"Il nominativo inserito corrisponde a più persone registrate"}, 5},
+        {"NERI ANNA", "ROSSI", {"Il nominativo inserito corrisponde a più persone registrate"}, 6},
+        {"VERDI", "", {"Il nominativo inserito non risulta registrato"}, 5},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.proprietario);
+        c.utente.messaggi.clear();
+        const int beep = c.utente.beep_suonati;
+        QPointer<REGEDIF> f = new REGEDIF;
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* m = f->modello();
+        for (int r = 0; r < 2; ++r) {
+            m->setData(m->index(r, ModelloUnitaEdificio::DESCRIZIONE), "APP");
+            m->setData(m->index(r, ModelloUnitaEdificio::PROPRIETARIO), "ROSSI MARIO");
+        }
+        m->setData(m->index(1, ModelloUnitaEdificio::PROPRIETARIO), QString::fromUtf8(k.proprietario));
+        m->setData(m->index(1, ModelloUnitaEdificio::INQUILINO), QString::fromUtf8(k.inquilino));
+        clic(f, "command1");
+        EXPECT_EQ(c.utente.testi().join('|'), k.messaggi.join('|'));
+        if (k.colonna < 0) {
+            EXPECT_EQ(c.leggi_unita("01002").proprietario, anna);
+            EXPECT_EQ(c.leggi_unita("01002").inquilino, luca);
+        } else {
+            EXPECT_EQ(c.utente.beep_suonati, beep + 1);
+            EXPECT_EQ(trova<QTableView>(f, "TDBGrid1")->currentIndex(), m->index(1, k.colonna));
+        }
+        delete f.data();
+    }
+}
+
+// A paste puts into a cell only what typing there could: the edit menu's
+// "Incolla" into the persons' count takes three digits, and anything else is
+// refused whole with a beep, the cell keeping what it held (Ctrl+V and
+// Shift+Insert are keys that column refuses with a beep, as any key but
+// digits, Backspace and Tab). Into the staircase, Ctrl+V and Shift+Insert
+// paste up to its five characters, and a longer text not at all.
+TEST(FinestraREGEDIF, IncollaSoloCioCheSiPotevaDigitare) {
+    EdificioMostrato e;
+    auto& [c, f, griglia, m] = e;
+    struct Incolla {
+        int colonna;
+        const char* aperta; // typed to open the cell
+        const char* testo;
+        std::function<void(QLineEdit*)> incolla;
+        const char* dopo;
+        int beep;
+    };
+    const auto menu = [](QLineEdit* e) { e->paste(); };
+    const auto ctrl_v = [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); };
+    const auto maiusc_ins = [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier); };
+    const int persone = ModelloUnitaEdificio::PERSONE, scala = ModelloUnitaEdificio::SCALA;
+    const Incolla casi[] = {
+        {persone, "4", "ab12", menu, "4", 1},     {persone, "4", "5,5", menu, "4", 1},
+        {persone, "4", "123", menu, "4", 1},      {persone, "4", "12", menu, "412", 0},
+        {persone, "4", "12", ctrl_v, "4", 1},     {persone, "4", "12", maiusc_ins, "4", 1},
+        {scala, "A", "BCDEF", ctrl_v, "A", 1},    {scala, "A", "BCDEF", maiusc_ins, "A", 1},
+        {scala, "A", "BCDE", ctrl_v, "ABCDE", 0}, {scala, "A", "BC", maiusc_ins, "ABC", 0},
+    };
+    for (const Incolla& k : casi) {
+        SCOPED_TRACE(std::to_string(k.colonna) + " " + k.testo);
+        griglia->setCurrentIndex(m->index(0, k.colonna));
+        griglia->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(griglia, k.aperta);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text(), k.aperta);
+        QApplication::clipboard()->setText(QString::fromUtf8(k.testo));
+        const int beep = c.utente.beep_suonati;
+        k.incolla(editor);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(k.dopo));
+        EXPECT_EQ(c.utente.beep_suonati, beep + k.beep);
+        griglia->setCurrentIndex(m->index(0, ModelloUnitaEdificio::INTERNO));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m->index(0, k.colonna).data().toString(), QString::fromUtf8(k.dopo));
+    }
 }
 
 // Esc while a cell is being typed in, a drop-down's or a plain one: the

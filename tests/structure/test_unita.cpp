@@ -59,9 +59,9 @@ TEST(RegistraUnita, UnitaInOrdineDiScalaPianoEInterno) {
         r.interno = interno;
         return r;
     };
-    ASSERT_TRUE(
-        registra_unita_edificio("01", {in("B", "1", "1"), in("A", "10", "2"), in("A", "2", "5"), in("A", "2", "12")})
-            .registrato);
+    ASSERT_TRUE(registra_unita_edificio(
+                    "01", {in("B", "1", "1"), in("A", "10", "2"), in("A", "2", "5"), in("A", "2", "12")})
+                    .registrato);
     apri_edi();
     QStringList ordine;
     QString ci, cp;
@@ -136,12 +136,12 @@ TEST(RegistraUnita, RifiutiNellOrdineDelleRighe) {
          "Non è stata inserita la descrizione dell'unità 2",
          1,
          1},
-        // a typed text that only begins a registered name picks nobody
-        {{riga("A", "ROSSI"), riga("B", "ROSSI MARIO")},
+        // a typed text that neither is nor begins a registered name picks nobody
+        {{riga("A", "ROSSA"), riga("B", "ROSSI MARIO")},
          "Il nominativo inserito non risulta registrato",
          0,
          5},
-        {{riga("A", "ROSSI MARIO"), riga("B", "ROSSI MARIO", "BIANCHI")},
+        {{riga("A", "ROSSI MARIO"), riga("B", "ROSSI MARIO", "BIANCA")},
          "Il nominativo inserito non risulta registrato",
          1,
          6},

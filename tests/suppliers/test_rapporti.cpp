@@ -19,6 +19,7 @@
 #include "contesto.h"
 #include "elenchi_fornitori.h"
 #include "finestre.h"
+#include "formato.h"
 #include "fornitori_prova.h"
 #include "rapporti_ritenute.h"
 #include "ritenute.h"
@@ -119,13 +120,40 @@ TEST_F(RapportiFornitori, CertificatoANovantanoveColonne) {
     EXPECT_EQ(riga, "10/03/2024 Manutenzione ascensore         " + QString("    1.000,00") + "  " + "20,00" +
                         "      200,00" + " " + "      200,00" + " " + "    1.000,00");
     EXPECT_EQ(riga.size(), 99);
-    // Ten million euro is 13 characters and a rate of 100 six: printed whole, ending in their columns.
+    // Ten million euro is 13 characters and a rate of 100 six: printed whole,
+    // the tax withheld a blank after the rate, the next figures back in their columns.
     const QString grande = riga_certificato(righe[0]);
-    EXPECT_EQ(grande, "10/01/2024 Grande opera" + QString(18, ' ') + "10.000.000,00 100,0010.000.000,00" +
-                          QString(9, ' ') + "0,00" + QString(9, ' ') + "0,00");
-    // With no blank left between the rate and the tax the rest moves one column on.
-    EXPECT_EQ(grande.size(), 100);
+    EXPECT_EQ(grande, "10/01/2024 Grande opera" + QString(18, ' ') + "10.000.000,00 100,00 10.000.000,00" +
+                          QString(7, ' ') + "0,00" + QString(9, ' ') + "0,00");
+    EXPECT_EQ(grande.size(), 99);
     EXPECT_EQ(riga_totali_certificato(righe).left(6), "Totali");
+    // Whatever fills or passes its columns, every figure of a line and of the
+    // totals stands apart from the next.
+    const Valuta enorme = Valuta::da_double(123456789012.5), dodici = Valuta::da_double(1234567.89);
+    const struct {
+        double aliquota;
+        Valuta importo;
+        const char* testo_aliquota;
+    } casi[] = {
+        {20, dodici, "20,00"},   // a tax of exactly 12 characters after a full rate
+        {100, dodici, "100,00"}, // a rate of 6 before it
+        {100, enorme, "100,00"}, // and every amount longer than its column
+        {4, Valuta::intero(5), "4,00"},
+    };
+    for (const auto& c : casi) {
+        const QString importo = formatta(c.importo, "###,##0.00");
+        SCOPED_TRACE(importo.toStdString() + " " + c.testo_aliquota);
+        const RigaCertificato r{"10/01/2024", QString(30, 'x'), c.importo, c.aliquota,
+                                c.importo,    c.importo,        c.importo};
+        EXPECT_EQ(riga_certificato(r).split(' ', Qt::SkipEmptyParts),
+                  (QStringList{"10/01/2024", QString(30, 'x'), importo, c.testo_aliquota, importo, importo,
+                               importo}));
+        EXPECT_EQ(riga_totali_certificato({r, r}).split(' ', Qt::SkipEmptyParts),
+                  (QStringList{"Totali", formatta(c.importo + c.importo, "###,##0.00"),
+                               formatta(c.importo + c.importo, "###,##0.00"),
+                               formatta(c.importo + c.importo, "###,##0.00"),
+                               formatta(c.importo + c.importo, "###,##0.00")}));
+    }
 
     VSPrinter s;
     prepara_documento(s);

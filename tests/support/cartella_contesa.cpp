@@ -29,7 +29,24 @@ constexpr unsigned ALTRO = 54321;
 QByteArray sistema(const QString& p) {
     return QFile::encodeName(p);
 }
+
+// The calling thread, and it alone, becomes the account `uid`. Raw calls:
+// glibc's wrappers would change every thread of the process.
+bool diventa(unsigned uid) {
+    return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, uid, uid, uid) == 0 &&
+           ::syscall(SYS_setresuid, uid, uid, uid) == 0;
+}
 } // namespace
+
+bool come_altro_utente(const std::function<void()>& azione) {
+    bool altro = false;
+    std::thread t([&] {
+        altro = ::geteuid() == 0 && diventa(NESSUNO);
+        azione();
+    });
+    t.join();
+    return altro;
+}
 
 struct CartellaContesa::Condiviso {
     std::atomic<int> colpi, estranei;
@@ -86,26 +103,6 @@ QStringList CartellaContesa::voci() const {
     return l;
 }
 
-namespace {
-// The calling thread alone becomes "nobody" (root only). Raw calls: glibc's
-// wrappers would change every thread of the process.
-bool thread_di_altro_utente() {
-    return ::geteuid() == 0 && ::syscall(SYS_setgroups, 0, nullptr) == 0 &&
-           ::syscall(SYS_setresgid, NESSUNO, NESSUNO, NESSUNO) == 0 &&
-           ::syscall(SYS_setresuid, NESSUNO, NESSUNO, NESSUNO) == 0;
-}
-} // namespace
-
-bool come_altro_utente(const std::function<void()>& azione) {
-    bool preso = false;
-    std::thread t([&] {
-        preso = thread_di_altro_utente();
-        if (preso) azione();
-    });
-    t.join();
-    return preso;
-}
-
 CollegamentiDiUnAltro::CollegamentiDiUnAltro(const QString& estensione) : estensione_(estensione) {
     const QString x = dir_.path() + "/condivisa/", z = dir_.path() + "/mia/";
     condivisa_ = x;
@@ -134,7 +131,7 @@ CollegamentiDiUnAltro::CollegamentiDiUnAltro(const QString& estensione) : estens
 }
 
 void CartellaContesa::diventa_altro_utente() {
-    altro_utente_ = thread_di_altro_utente();
+    if (::geteuid() == 0) altro_utente_ = diventa(NESSUNO);
 }
 
 void CartellaContesa::scambia_con(const QString& bersaglio) {
@@ -252,9 +249,7 @@ void CartellaContesa::cartella_ai_nascosti() {
     if (figlio_ == 0) {
         ::close(pronto[0]);
         const int in = ::inotify_init1(IN_CLOEXEC);
-        const bool altro = ::geteuid() != 0 || (::syscall(SYS_setgroups, 0, nullptr) == 0 &&
-                                                ::syscall(SYS_setresgid, ALTRO, ALTRO, ALTRO) == 0 &&
-                                                ::syscall(SYS_setresuid, ALTRO, ALTRO, ALTRO) == 0);
+        const bool altro = ::geteuid() != 0 || diventa(ALTRO);
         if (!altro || in < 0 || ::inotify_add_watch(in, radice.constData(), IN_CREATE) < 0) ::_exit(2);
         if (::write(pronto[1], "x", 1) != 1) ::_exit(3);
         alignas(inotify_event) char buf[8192];

@@ -83,9 +83,9 @@ private:
     std::map<QString, QByteArray> lettere_prima_;
 };
 
-// Runs `azione` in a thread of its own that has taken another account's
-// identity ("nobody") when the tests run as root, as another user of a
-// shared folder would act; false (nothing run) when it cannot be taken.
+// Runs `azione` as another account would: in a thread of its own that takes
+// another user's identity for itself alone (when the tests run as root;
+// otherwise as this account). True when it ran as another account.
 bool come_altro_utente(const std::function<void()>& azione);
 
 // Another account's links into a private folder of the user's (mode 0700),

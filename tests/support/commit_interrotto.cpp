@@ -22,9 +22,13 @@ sqlite3_vfs strato{};
 int passo_fatale = 0;
 int passi = 0;
 bool contando = false;
+bool pieno = false; // the step fails as on a full disk, rather than ending the process
 
-void passo() {
-    if (contando && ++passi == passo_fatale) kill(getpid(), SIGKILL);
+// Whether this step fails (the process is killed instead, unless `pieno`).
+bool passo() {
+    if (!contando || ++passi != passo_fatale) return false;
+    if (!pieno) kill(getpid(), SIGKILL);
+    return true;
 }
 
 struct File {
@@ -42,7 +46,7 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
     return vero(f)->pMethods->xRead(vero(f), b, n, o);
 }
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    passo();
+    if (passo()) return SQLITE_FULL;
     return vero(f)->pMethods->xWrite(vero(f), b, n, o);
 }
 int tronca(sqlite3_file* f, sqlite3_int64 n) {
@@ -158,8 +162,14 @@ std::string leggi_file(const fs::path& p) {
 
 } // namespace commit_interrotto_impl
 
+void riempi_nel_commit(int passo) {
+    uccidi_nel_commit(passo);
+    commit_interrotto_impl::pieno = true;
+}
+
 void uccidi_nel_commit(int n) {
     namespace c = commit_interrotto_impl;
+    c::pieno = false;
     if (!c::sotto) {
         c::sotto = sqlite3_vfs_find(nullptr);
         sqlite3_vfs& v = c::strato;

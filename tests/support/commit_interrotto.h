@@ -13,6 +13,8 @@
 
 // With 0 it only counts.
 void uccidi_nel_commit(int passo);
+// The same, the step (a write) failing as on a full disk instead.
+void riempi_nel_commit(int passo);
 // The steps counted since.
 int passi_contati();
 

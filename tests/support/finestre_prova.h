@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "finestra.h"
 #include "finestre.h"
 
 namespace finestre_prova {
@@ -96,12 +102,62 @@ inline void verifica_didascalie(const std::vector<DidascaliaAttesa>& didascalie)
     }
 }
 
+// The user leaving a field by Tab, as the field's leaving check hears it
+// (for an editable choice list, the list).
+inline void lascia_campo(QWidget* campo) {
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &uscita);
+    QApplication::processEvents();
+}
+
 // Chooses an entry as the user does: the list's choice and its signal.
 inline void scegli(QComboBox* l, const QString& testo) {
     const int i = l->findText(testo);
     ASSERT_GE(i, 0) << testo.toStdString();
     l->setCurrentIndex(i);
     emit l->activated(i);
+}
+
+// A main window's area of a common size, where the windows of the test open
+// as the menu opens them, for the life of the object.
+class AreaFinestre {
+public:
+    AreaFinestre() {
+        area_.resize(1400, 900);
+        area_.show();
+        imposta_area_finestre(&area_);
+    }
+    ~AreaFinestre() { imposta_area_finestre(nullptr); }
+    AreaFinestre(const AreaFinestre&) = delete;
+    AreaFinestre& operator=(const AreaFinestre&) = delete;
+
+    // A function window shown in its frame, laid out; the frame owns it.
+    QMdiSubWindow* mostra(QWidget* finestra) {
+        QMdiSubWindow* cornice = mostra_finestra_funzione(finestra);
+        EXPECT_NE(cornice, nullptr) << finestra->objectName().toStdString();
+        QApplication::processEvents();
+        return cornice;
+    }
+
+private:
+    QMdiArea area_;
+};
+
+// A list whose lines end with a record's key of `chiave` characters after a
+// run of blanks: it has lines, each line's text before the blanks shows
+// whole, and the key starts past the list's visible width.
+inline void verifica_chiavi_fuori_vista(const QListWidget* l, int chiave) {
+    ASSERT_GT(l->count(), 0) << l->objectName().toStdString();
+    const QFontMetrics fm = l->fontMetrics();
+    const int vista = l->viewport()->width();
+    for (int i = 0; i < l->count(); ++i) {
+        const QString riga = l->item(i)->text();
+        QString testo = riga.chopped(chiave);
+        while (testo.endsWith(' '))
+            testo.chop(1);
+        EXPECT_LE(fm.horizontalAdvance(testo), vista) << riga.toStdString();
+        EXPECT_GT(fm.horizontalAdvance(riga.chopped(chiave)), vista) << riga.toStdString();
+    }
 }
 
 } // namespace finestre_prova

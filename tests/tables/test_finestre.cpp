@@ -27,6 +27,7 @@
 #include "VISTAB.h"
 #include "finestra.h"
 #include "finestre.h"
+#include "finestre_prova.h"
 #include "principale_prova.h"
 #include "tabelle_prova.h"
 #include "utente.h"
@@ -231,7 +232,7 @@ TEST(FinestraREGTAB, TabellaMistaERifiuti) {
     EXPECT_EQ(u.messaggi.back().testo, "Non è stata inserita la descrizione della tabella");
     EXPECT_EQ(u.messaggi.back().titolo, "Errore");
     figlio<QLineEdit>(w.get(), "text1")->setText("Generale ");
-    emit figlio<QLineEdit>(w.get(), "text1")->editingFinished();
+    finestre_prova::lascia_campo(figlio<QLineEdit>(w.get(), "text1"));
     EXPECT_EQ(u.messaggi.back().testo, "Tabella già registrata");
     EXPECT_EQ(u.messaggi.back().titolo, "");
     EXPECT_EQ(u.beep_suonati, 3);
@@ -488,10 +489,10 @@ TEST(FinestraREGSPESE, PercentualiRegoleERegistrazione) {
     EXPECT_EQ(voci_combo(figlio<QComboBox>(w.get(), "Combo200")), QStringList({"002", "001"}));
 
     figlio<QLineEdit>(w.get(), "text2")->setText("30");
-    emit figlio<QLineEdit>(w.get(), "text2")->editingFinished();
+    finestre_prova::lascia_campo(figlio<QLineEdit>(w.get(), "text2"));
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "70,00");
     figlio<QLineEdit>(w.get(), "text3")->setText("80");
-    emit figlio<QLineEdit>(w.get(), "text3")->editingFinished();
+    finestre_prova::lascia_campo(figlio<QLineEdit>(w.get(), "text3"));
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text2")->text(), "30");
     figlio<QLineEdit>(w.get(), "text1")->setText("Pulizia scale");
     figlio<QComboBox>(w.get(), "combo1")->setCurrentIndex(0);
@@ -564,7 +565,7 @@ TEST(FinestraREGSPESE, QuoteDaZeroACento) {
     auto* proprietario = figlio<QLineEdit>(w.get(), "text2");
     proprietario->clear();
     QTest::keyClicks(proprietario, "123");
-    emit proprietario->editingFinished();
+    finestre_prova::lascia_campo(proprietario);
     EXPECT_EQ(figlio<QLineEdit>(w.get(), "text3")->text(), "88,00");
     EXPECT_TRUE(u.messaggi.empty());
 }

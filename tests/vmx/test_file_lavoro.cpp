@@ -114,6 +114,43 @@ TEST_F(Cartelle, LaRimozioneNonSegueILink) {
     EXPECT_TRUE(altro_intatto());
 }
 
+// A folder the program makes and works in: in a folder others can write it
+// takes its name only once proven and filled, never over anything; a name
+// taken is refused and left as it is; a folder that could not be filled
+// leaves nothing behind, under any name.
+TEST_F(Cartelle, UnaCartellaPropriaPrendeIlNomeSoloProvataERiempita) {
+    const fs::path d = base / "dati";
+    for (const bool condivisa : {true, false}) {
+        SCOPED_TRACE(condivisa ? "condivisa" : "riservata");
+        fs::permissions(d, condivisa ? fs::perms::all : fs::perms::owner_all);
+        const Cartella madre(d.string());
+        ASSERT_TRUE(madre.aperta());
+        bool vista_in_prova = false;
+        Cartella c = crea_cartella_propria(madre.fd(), ".lavoro", [&](const Cartella& nuova) {
+            vista_in_prova = !fs::exists(d / ".lavoro");
+            for (const auto& v : fs::directory_iterator(d))
+                vista_in_prova = vista_in_prova && nome_in_prova(v.path().filename().string(), ".lavoro");
+            return scrivi_file_nuovo(nuova.fd(), "identita", "1");
+        });
+        ASSERT_TRUE(c.aperta()) << c.errore();
+        EXPECT_TRUE(vista_in_prova);
+        struct stat st {};
+        ASSERT_EQ(::lstat((d / ".lavoro").c_str(), &st), 0);
+        EXPECT_TRUE(stessa_voce(st, c.identita()));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_TRUE(fs::exists(d / ".lavoro" / "identita"));
+        // Taken: refused, and what stands there stays.
+        EXPECT_EQ(crea_cartella_propria(madre.fd(), ".lavoro").errore(), EEXIST);
+        EXPECT_TRUE(fs::exists(d / ".lavoro" / "identita"));
+        // Not filled: nothing left.
+        EXPECT_EQ(crea_cartella_propria(madre.fd(), "altra", [](const Cartella&) { return ENOSPC; }).errore(),
+                  ENOSPC);
+        fs::remove_all(d / ".lavoro");
+        EXPECT_TRUE(fs::is_empty(d));
+    }
+    EXPECT_TRUE(altro_intatto());
+}
+
 TEST(NomeSemplice, SoloNomiNudi) {
     for (const char* n : {"001.ISD", "00101.ISD", ".ripristino", "giornale", "a b"})
         EXPECT_TRUE(nome_semplice(n)) << n;

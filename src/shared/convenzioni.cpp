@@ -1,0 +1,387 @@
+#include "convenzioni.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcutEvent>
+
+#include "fuoco_finestra.h"
+#include "tasti_accesso.h"
+
+namespace {
+
+// Shorthands for the rows of the table.
+ConvenzioniFinestra virgola() {
+    return {true};
+}
+ConvenzioniFinestra senza_virgola() {
+    return {false};
+}
+// A window given no key of its own: Delete keeps the choice too.
+ConvenzioniFinestra senza_tasti_propri() {
+    return {false, {"*"}};
+}
+// A window whose "OK" is the default button: Return presses it.
+ConvenzioniFinestra invio_preme_ok(bool virgola_tastierino = false) {
+    return {virgola_tastierino, {}, {"*"}};
+}
+
+} // namespace
+
+const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
+    static const std::map<QString, ConvenzioniFinestra> t = {
+        // The shell: the information box and the message box answer Return with
+        // their default button; the preview has no key of its own.
+        {"ABOUT", invio_preme_ok()},
+        {"MESSAGG", invio_preme_ok()},
+        {"Parges", virgola()},
+        {"ANTEP", senza_tasti_propri()},
+        // The spreadsheet and its dialogs take the keypad's comma in every field.
+        {"Foglio", virgola()},
+        {"FOGLIO2", virgola()},
+        {"fogliod1", virgola()},
+        {"fogliod2", virgola()},
+        {"fogliod3", virgola()},
+        // Condominiums and management years: the choice and the password
+        // prompt press "OK" on Return; the windows that create or change a
+        // condominium and open a year restate their keys without the comma.
+        {"SCELTA", invio_preme_ok()},
+        {"PASS", invio_preme_ok()},
+        {"APRICONDO", senza_virgola()},
+        {"APRIGEST", senza_virgola()},
+        {"VARCONDO", senza_virgola()},
+        {"VARGES", virgola()},
+        {"ELCOND", senza_virgola()},
+        // Buildings, units, persons, tables and items: only the registry of
+        // persons, the item registration and the values' grids take the comma;
+        // the views of a building, the takeovers and the list of names have
+        // no key of their own.
+        {"VISUNITA", senza_virgola()},
+        {"LISTAPC", senza_virgola()},
+        {"VISEDIF", senza_tasti_propri()},
+        {"VISPROP", senza_virgola()},
+        {"TROVA", senza_virgola()},
+        {"REGEDIF", senza_virgola()},
+        {"SUBPROP", senza_tasti_propri()},
+        {"SUBINQ", senza_tasti_propri()},
+        {"REGCOMP", senza_virgola()},
+        {"REGPROP", virgola()},
+        {"VARPROP", virgola()},
+        {"ANNPROP", senza_virgola()},
+        {"STAPROP", senza_virgola()},
+        {"ELNOM", senza_tasti_propri()},
+        {"VISTAB", senza_virgola()},
+        {"VISSPESE", senza_virgola()},
+        {"REGTAB", senza_tasti_propri()},
+        {"ANNTAB", senza_virgola()},
+        {"REGTED", virgola()},
+        {"REGVAL", virgola()},
+        {"COPIATAB", senza_virgola()},
+        {"REGSPESE", virgola()},
+        {"VARSPESE", senza_virgola()},
+        {"COPIASPE", senza_virgola()},
+        // The ordinary budget.
+        {"REGPREV", virgola()},
+        {"GENPREV", senza_virgola()},
+        {"STAPREV", senza_virgola()},
+        {"STAPREV2", senza_virgola()},
+        {"STAPREV3", senza_virgola()},
+        {"ANNPREV", senza_virgola()},
+        // The dues ledger: the carried credit restates its keys without the comma.
+        {"SITSCAD", senza_virgola()},
+        {"REGSCAD", virgola()},
+        {"REGSCAD2", virgola()},
+        {"ANNSCAD", senza_virgola()},
+        {"REGMORA", virgola()},
+        {"RAGSCAD1", senza_virgola()},
+        {"STEC", senza_virgola()},
+        {"SOLL", virgola()},
+        {"SITMOR", senza_virgola()},
+        {"SITMOR2", senza_virgola()},
+        // Slips, receipts and MAV.
+        {"REGMOD2", virgola()},
+        {"TRACMOD", senza_virgola()},
+        {"BOLL1", senza_virgola()},
+        {"BOLL2", senza_virgola()},
+        {"BOLL3", senza_virgola()},
+        {"BOLL4", virgola()},
+        {"BOLL6", senza_virgola()},
+        {"BOLL7", senza_virgola()},
+        {"BOLL8", senza_virgola()},
+        {"MAV", senza_virgola()},
+        // Expenses and the journal; the journal's print has no key of its own.
+        {"VISSPE", senza_virgola()},
+        {"VISSPES", senza_virgola()},
+        {"SITECON", senza_virgola()},
+        {"REGSPE", virgola()},
+        {"REGSPEIN", virgola()},
+        {"REGSPECO", virgola()},
+        {"STASPE", senza_virgola()},
+        {"STAGIORN", senza_tasti_propri()},
+        {"ANNSPE", senza_virgola()},
+        // Incomes and credits: the incomes restate their keys without the comma.
+        {"VISINC", senza_virgola()},
+        {"VISACCR", senza_virgola()},
+        {"REGINC", senza_virgola()},
+        {"REGINCT", senza_virgola()},
+        {"REGINC2", senza_virgola()},
+        {"REGINC2T", senza_virgola()},
+        {"REGINC3", virgola()},
+        {"REGACCR", virgola()},
+        {"REGACCR2", virgola()},
+        {"STAACCR", senza_virgola()},
+        // Final accounts, consolidation and statistics.
+        {"STACONS1", senza_virgola()},
+        {"STACONS2", senza_virgola()},
+        {"CONSOL", virgola()},
+        {"RIPVIRT", virgola()},
+        {"STAT1", senza_virgola()},
+        {"STAT2", senza_virgola()},
+        // Bank accounts, funds and cash: every window takes the comma but the
+        // cash situation, which has no key of its own; in a fund movement,
+        // Return in "Dare" goes on to the registration.
+        {"VISCC", virgola()},
+        {"VISMOVCC", virgola()},
+        {"SITCC", virgola()},
+        {"SITFON", virgola()},
+        {"VISMOVFO", virgola()},
+        {"ANNMOVFO", virgola()},
+        {"VISMOVCA", virgola()},
+        {"ANNMOVCA", virgola()},
+        {"ANNMOVC", virgola()},
+        {"REGCC", virgola()},
+        {"VARCC", virgola()},
+        {"ANNCC", virgola()},
+        {"REGMOVCC", virgola()},
+        {"STAMOVCC", virgola()},
+        {"REGFON", virgola()},
+        {"VARFON", virgola()},
+        {"REGMOVFO", {true, {}, {"text3"}}},
+        {"STAMOVFO", virgola()},
+        {"VARCASSA", virgola()},
+        {"SITCASSA", senza_tasti_propri()},
+        {"STAMOVCA", virgola()},
+        // Suppliers and withholding tax: every window takes the comma.
+        {"VISFORN", virgola()},
+        {"VISRA", virgola()},
+        {"SITSCAFF", virgola()},
+        {"REGFORN", virgola()},
+        {"VARFORN", virgola()},
+        {"ANNFORN", virgola()},
+        {"STAFORN", virgola()},
+        {"STAFORN2", virgola()},
+        {"STECFF", virgola()},
+        {"REGSCAFO", virgola()},
+        {"REGSCAF2", virgola()},
+        {"REGPAG", virgola()},
+        {"REGPAG2", virgola()},
+        {"ANNSCAFO", virgola()},
+        {"ANNSCAFO2", virgola()},
+        {"ANNSCAFO3", virgola()},
+        {"COPIAFF", virgola()},
+        {"REGRA", virgola()},
+        {"ANNRA", virgola()},
+        {"STARA", virgola()},
+        {"STARA2", virgola()},
+        // Extraordinary budgets and metered consumption.
+        {"REGSTRA", virgola()},
+        {"GENSTRA", senza_virgola()},
+        {"STASTRA", senza_virgola()},
+        {"STASTRA2", senza_virgola()},
+        {"ANNSTRA", senza_virgola()},
+        {"REGCONT", virgola()},
+        {"REGCONT5", virgola()},
+        // Office tools: the agenda takes the comma in its events, its note and
+        // its search; in a document the font and size boxes apply what is
+        // typed in them on Return, and the search dialog finds the next on it.
+        {"AGENDA", virgola()},
+        {"RUBRICA", senza_virgola()},
+        {"VERB", senza_virgola()},
+        {"WRITE1", senza_virgola()},
+        {"dialogoCerca", invio_preme_ok()},
+        {"VXWRITE", {true, {}, {"carattereCombo", "dimensioneCombo"}}},
+        {"WRITE5", senza_virgola()},
+        {"Write4", senza_virgola()},
+        {"frmPageDlg", virgola()},
+        {"ETIC", virgola()},
+        // Archive maintenance: the list of drives always names one, as the
+        // folders beside it show.
+        {"BACK1", {false, {"Drive1"}}},
+        {"BACK2", senza_virgola()},
+        {"SCANN2", {false, {"Drive1"}}},
+        {"VALL2", senza_virgola()},
+        {"cancella", senza_virgola()},
+        {"DUPLICA", senza_virgola()},
+        {"PASSW", senza_virgola()},
+    };
+    return t;
+}
+
+namespace {
+
+const ConvenzioniFinestra* convenzioni_di(const QWidget* finestra) {
+    if (!finestra) return nullptr;
+    const auto& t = tabella_convenzioni();
+    auto it = t.find(finestra->objectName());
+    return it == t.end() ? nullptr : &it->second;
+}
+
+bool nomina(const QStringList& nomi, const QWidget* controllo) {
+    if (nomi.contains("*")) return true;
+    // A control stands for its parts: a choice list's line, a number box's text.
+    for (const QWidget* w = controllo; w && !w->isWindow(); w = w->parentWidget())
+        if (!w->objectName().isEmpty() && nomi.contains(w->objectName())) return true;
+    return false;
+}
+
+// The toolkit's own dialogs keep the toolkit's keys.
+bool finestra_del_toolkit(const QWidget* w) {
+    for (const char* classe :
+         {"QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QMessageBox", "QProgressDialog",
+          "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog", "QErrorMessage", "QWizard"})
+        if (w->inherits(classe)) return true;
+    return false;
+}
+
+// A control of a grid (a cell's editor) follows the grid's own rules.
+bool in_una_griglia(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w)) return true;
+    return false;
+}
+
+QComboBox* lista_di(QObject* o) {
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c;
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return qobject_cast<QComboBox*>(e->parentWidget());
+    return nullptr;
+}
+
+bool tasto_decimale(const QKeyEvent* k) {
+    return (k->modifiers() & Qt::KeypadModifier) &&
+           (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) && k->text() != ",";
+}
+
+bool tasto_invio(const QKeyEvent* k) {
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A field that would take Return: a line of text, a choice list, a number box.
+bool campo_di_una_riga(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+constexpr const char* VIRGOLA = "velmora_virgola_tastierino";
+
+bool campo_con_virgola(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->property(VIRGOLA).toBool()) return true;
+    return false;
+}
+
+class Convenzioni : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return tasto(o, static_cast<QKeyEvent*>(e));
+        case QEvent::Shortcut:
+            return tasto_di_accesso(o, static_cast<QShortcutEvent*>(e));
+        case QEvent::Polish:
+            // A button of a dialog is its default, pressed by Return, only where the table says.
+            if (auto* b = qobject_cast<QPushButton*>(o); b && invio_senza_significato(b)) {
+                b->setAutoDefault(false);
+                b->setDefault(false);
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool tasto(QObject* o, QKeyEvent* k) {
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (tasto_decimale(k)) {
+            if (!campo_con_virgola(w) && !virgola_del_tastierino(w)) return false;
+            QKeyEvent virgola(k->type(), Qt::Key_Comma, k->modifiers(), ",", k->isAutoRepeat(), k->count());
+            QApplication::sendEvent(o, &virgola);
+            return true;
+        }
+        if (k->type() != QEvent::KeyPress) return false;
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QComboBox* lista = lista_di(o);
+            if (!lista || !cancella_svuota_la_scelta(lista)) return false;
+            svuota_scelta(lista);
+            return true;
+        }
+        if (tasto_invio(k) && campo_di_una_riga(w) && invio_senza_significato(w)) return true;
+        return false;
+    }
+
+    static bool tasto_di_accesso(QObject* o, QShortcutEvent* e) {
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        if (!b || !b->isEnabled() || e->isAmbiguous() || !finestra_delle_convenzioni(b)) return false;
+        // The click comes once the field left has run its checks; a refusal
+        // took the focus back and drops it, as a mouse press is dropped by the
+        // message box that opened meanwhile.
+        const QPointer<QAbstractButton> pulsante = b;
+        if (fuoco_prima_del_clic(b) && pulsante) pulsante->click();
+        return true;
+    }
+};
+
+} // namespace
+
+QWidget* finestra_delle_convenzioni(const QWidget* controllo) {
+    QWidget* w = finestra_di(const_cast<QWidget*>(controllo));
+    return w && !finestra_del_toolkit(w) ? w : nullptr;
+}
+
+bool virgola_del_tastierino(const QWidget* controllo) {
+    const ConvenzioniFinestra* c = convenzioni_di(finestra_delle_convenzioni(controllo));
+    return c && c->virgola_tastierino;
+}
+
+bool cancella_svuota_la_scelta(const QComboBox* lista) {
+    const QWidget* f = finestra_delle_convenzioni(lista);
+    if (!f || in_una_griglia(lista)) return false;
+    const ConvenzioniFinestra* c = convenzioni_di(f);
+    return !c || !nomina(c->cancella_tiene, lista);
+}
+
+bool invio_senza_significato(const QWidget* controllo) {
+    const QWidget* f = finestra_delle_convenzioni(controllo);
+    if (!f || in_una_griglia(controllo)) return false;
+    const ConvenzioniFinestra* c = convenzioni_di(f);
+    return !c || !nomina(c->invio_proprio, controllo);
+}
+
+void applica_virgola_tastierino(QWidget* campo) {
+    campo->setProperty(VIRGOLA, true);
+}
+
+void svuota_scelta(QComboBox* lista) {
+    const bool scelta = lista->currentIndex() >= 0 || !lista->currentText().isEmpty();
+    lista->setCurrentIndex(-1);
+    if (lista->isEditable()) lista->clearEditText();
+    if (scelta) emit lista->activated(-1);
+}
+
+void installa_convenzioni() {
+    static QObject* filtro = nullptr;
+    if (filtro || !qApp) return;
+    filtro = new Convenzioni(qApp);
+    qApp->installEventFilter(filtro);
+}
