@@ -35,6 +35,7 @@
 
 const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
 std::function<void(int, const QString&)> dopo_rinomina_ripristino;
+std::function<void()> dopo_estrazione_ripristino;
 std::function<qint64(const QString&)> spazio_libero_ripristino;
 
 namespace {
@@ -790,6 +791,7 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
     esegui_in_disparte([&] {
         estratti = estrai_zip(leggibile, nuovi.fd(), da_estrarre, a.percentuale, errore);
         if (!estratti) return;
+        if (dopo_estrazione_ripristino) dopo_estrazione_ripristino();
         for (const QString& n : nomi) {
             if (e_www(n) || e_bk_dat(n)) {
                 const QString motivo = testo_non_valido(n, nuovi.fd());

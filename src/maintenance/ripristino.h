@@ -111,6 +111,9 @@ private:
 // file renamed, so that a test can end the process there as a crash would
 // (and passo_ripristino, before each step of settling or clearing it).
 extern std::function<void(int, const QString&)> dopo_rinomina_ripristino;
+// For tests: called once the files are extracted into the staging folder,
+// before they are examined, so that a test can meet that moment.
+extern std::function<void()> dopo_estrazione_ripristino;
 // For tests: the free space of the disk of a folder, in place of the system's.
 extern std::function<qint64(const QString&)> spazio_libero_ripristino;
 // For tests: called each time the taking of a BloccoRipristino waits.

@@ -354,7 +354,8 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
     const std::uint32_t pagina = big_endian(h + 24), settore = big_endian(h + 20);
     const std::uint32_t pagine_iniziali = big_endian(h + 16);
     if (!potenza_di_due(pagina, 512, 65536) || !potenza_di_due(settore, 32, 65536)) return false;
-    const std::uint32_t pagina_blocco = 0x40000000u / pagina + 1; // never journaled: SQLite's lock byte lives there
+    const std::uint32_t pagina_blocco =
+        0x40000000u / pagina + 1; // never journaled: SQLite's lock byte lives there
     std::vector<unsigned char> dati(pagina), dati_db(pagina);
     std::vector<unsigned char> prima_pagina;
     bool solo_prima_pagina = true;
@@ -363,7 +364,8 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
     bool primo = true, fine = false;
     while (!fine) {
         unsigned char t[28];
-        if (off + settore > dim_g || !leggi_tutto(g, t, 28, off) || std::memcmp(t, MAGIA_GIORNALE, 8) != 0) break;
+        if (off + settore > dim_g || !leggi_tutto(g, t, 28, off) || std::memcmp(t, MAGIA_GIORNALE, 8) != 0)
+            break;
         std::uint32_t n = big_endian(t + 8);
         const std::uint32_t seme = big_endian(t + 12);
         if (!primo && (big_endian(t + 24) != pagina || big_endian(t + 20) != settore)) break;
@@ -387,16 +389,17 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
             if (pg > pagine_iniziali) continue; // past the original size: not played
             if (pg == 1 && prima_pagina.empty()) prima_pagina = dati;
             solo_prima_pagina = solo_prima_pagina && pg == 1;
-            if (uguali && (sqlite3_int64(pg) > pagine_db ||
-                           !leggi_tutto(d.file(), dati_db.data(), int(pagina), sqlite3_int64(pg - 1) * pagina) ||
-                           dati_db != dati))
+            if (uguali &&
+                (sqlite3_int64(pg) > pagine_db ||
+                 !leggi_tutto(d.file(), dati_db.data(), int(pagina), sqlite3_int64(pg - 1) * pagina) ||
+                 dati_db != dati))
                 uguali = false;
         }
         // The next segment begins at the next sector boundary.
         off = (off + settore - 1) / settore * settore;
         primo = false;
     }
-    if (uguali) return true; // playing it changes nothing
+    if (uguali) return true;                         // playing it changes nothing
     if (pagine_iniziali == 0) return pagine_db <= 1; // a new database, still without data files
     if (prima_pagina.size() < 100) return false;
     const Testata prima = testata_di(prima_pagina.data());
@@ -559,7 +562,8 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
     // Only a master is removed by a name read from a file; a journal always
     // by its own database's name.
     // A WAL and its shared memory are another program's: left as they are.
-    if (z && (std::string_view(z).ends_with("-wal") || std::string_view(z).ends_with("-shm"))) return SQLITE_OK;
+    if (z && (std::string_view(z).ends_with("-wal") || std::string_view(z).ends_with("-shm")))
+        return SQLITE_OK;
     if (z && !appena_messo_da_parte.empty() && appena_messo_da_parte == z) {
         appena_messo_da_parte.clear();
         return SQLITE_OK; // already moved aside
@@ -599,6 +603,17 @@ int percorso_completo(sqlite3_vfs*, const char* z, int n, char* out) {
     const std::string_view nome = nome_di(p);
     if (nome.empty() || nome == "." || nome == "..") return sotto->xFullPathname(sotto, z, n, out);
     const std::string cartella = cartella_di(p);
+    // The kernel's name of a folder held open ("/proc/self/fd/N") reaches
+    // that folder wherever it now stands: resolved to the path it had, it
+    // would lead to whatever another put at that name meanwhile.
+    if (const std::string_view fd = "/proc/self/fd/";
+        cartella.size() > fd.size() && std::string_view(cartella).substr(0, fd.size()) == fd &&
+        cartella.find_first_not_of("0123456789", fd.size()) == std::string::npos) {
+        if (p.size() >= std::size_t(n)) return SQLITE_CANTOPEN;
+        std::memcpy(out, p.data(), p.size());
+        out[p.size()] = '\0';
+        return SQLITE_OK;
+    }
     int rc = SQLITE_OK;
     if (cartella == "/") {
         out[0] = '\0';
@@ -692,8 +707,8 @@ bool compagni_di_altri(const std::string& database) {
     // A database in WAL mode says so in its header (format versions 2).
     g::FileLetto f(database.c_str(), SQLITE_OPEN_MAIN_DB);
     unsigned char testa[20];
-    return f.file() && g::leggi_tutto(f.file(), testa, 20, 0) && std::memcmp(testa, "SQLite format 3", 16) == 0 &&
-           (testa[18] == 2 || testa[19] == 2);
+    return f.file() && g::leggi_tutto(f.file(), testa, 20, 0) &&
+           std::memcmp(testa, "SQLite format 3", 16) == 0 && (testa[18] == 2 || testa[19] == 2);
 }
 
 void assicura_giornali_nella_cartella() {

@@ -2040,3 +2040,41 @@ TEST_F(Ripristino, LaPuliziaToglieSoloCioCheIlRipristinoHaFatto) {
         riapri_contesto();
     }
 }
+
+// The staging folder exchanged by another account with the user's "Verbali"
+// once the files are in it: what was extracted is examined and swapped in
+// through the folder held open, never by its name. The backup is not said to
+// be damaged for what another did to the folder's name; the minutes stay
+// whole wherever the exchange left them, and the data files are the backup's
+// or as they were, never a mix.
+TEST_F(Ripristino, UnaCartellaScambiataDopoLEstrazioneNonFaDireDanneggiatoIlBackup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account is taken only by root";
+    const QString zip = archivio_dell_anno();
+    const QByteArray del_backup = impronta(cartella_dati + "00101.ISD");
+    const QString verbali = cartella_dati + "Verbali/";
+    ASSERT_TRUE(QDir().mkpath(verbali));
+    scrivi_tutto(verbali + "assemblea 2025.txt", "Verbale dell'assemblea ordinaria\n");
+    const auto minute = impronte_cartella(verbali);
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(verbali).constData(), 0777), 0);
+    int esito = -1;
+    dopo_estrazione_ripristino = [&] {
+        come_altro_utente([&] {
+            const int d = ::open(QFile::encodeName(cartella_dati).constData(), O_PATH | O_DIRECTORY);
+            esito =
+                ::syscall(SYS_renameat2, d, ".ripristino", d, "Verbali", RENAME_EXCHANGE) == 0 ? 0 : errno;
+            ::close(d);
+        });
+    };
+    const RisultatoRipristino r = ripristina_qui(zip);
+    dopo_estrazione_ripristino = nullptr;
+    ASSERT_EQ(esito, 0) << "the exchange did not take place";
+    EXPECT_NE(r.esito, EsitoRipristino::Danneggiato) << r.file.join(" | ").toStdString();
+    EXPECT_TRUE(r.esito == EsitoRipristino::Effettuato || !r.avvisi.isEmpty() || !r.dettaglio.isEmpty());
+    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), del_backup);
+    // The minutes, wherever the exchange left them.
+    const QString dove = QFileInfo::exists(cartella_dati + ".ripristino/assemblea 2025.txt")
+                             ? cartella_dati + ".ripristino/"
+                             : verbali;
+    EXPECT_EQ(impronte_cartella(dove), minute);
+}

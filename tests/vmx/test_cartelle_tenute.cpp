@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "vmx_cartelle_tenute.h"
+#include "vmx_giornali.h"
 
 using namespace vmx;
 namespace fs = std::filesystem;
@@ -94,6 +97,33 @@ TEST_F(CartelleTenute, IlTestoDelPercorsoNonSiRisolve) {
     EXPECT_EQ(cartella_di_percorso(d + "/../altra/x", resto), nullptr);
     EXPECT_EQ(cartella_di_percorso(d + "2/x", resto), nullptr);
     fs::current_path(prima);
+}
+
+} // namespace test_cartelle_tenute_cpp
+
+namespace test_cartelle_tenute_cpp {
+
+// SQLite's file layer keeps the kernel's name of a folder held open
+// ("/proc/self/fd/N") as given: resolved to the path the folder had a moment
+// before, a database would be opened by that name, wherever another account
+// had moved the folder meanwhile.
+TEST_F(CartelleTenute, IlNomeDelKernelDiUnaCartellaApertaNonSiRisolve) {
+    vmx::assicura_giornali_nella_cartella();
+    sqlite3_vfs* v = sqlite3_vfs_find(nullptr);
+    ASSERT_NE(v, nullptr);
+    const int fd = ::open((base / "dati").c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const std::string p = "/proc/self/fd/" + std::to_string(fd) + "/00101.ISD";
+    char completo[1024];
+    ASSERT_EQ(v->xFullPathname(v, p.c_str(), sizeof completo, completo), SQLITE_OK);
+    EXPECT_EQ(std::string(completo), p);
+    // Any other path still has its folder resolved as SQLite resolves it.
+    fs::create_directory_symlink(base / "dati", base / "collegamento");
+    const std::string altro = (base / "collegamento" / "00101.ISD").string();
+    const int rc = v->xFullPathname(v, altro.c_str(), sizeof completo, completo);
+    ASSERT_TRUE(rc == SQLITE_OK || rc == SQLITE_OK_SYMLINK) << rc;
+    EXPECT_EQ(std::string(completo), (fs::canonical(base / "dati") / "00101.ISD").string());
+    ::close(fd);
 }
 
 } // namespace test_cartelle_tenute_cpp
