@@ -380,8 +380,11 @@ void svuota_scelta(QComboBox* lista) {
 }
 
 void installa_convenzioni() {
+    // Runs at the start of every application, the headless ones too, which
+    // have no keys to filter (and are no QApplication to cast to).
     static QObject* filtro = nullptr;
-    if (filtro || !qApp) return;
-    filtro = new Convenzioni(qApp);
-    qApp->installEventFilter(filtro);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (filtro || !app) return;
+    filtro = new Convenzioni(app);
+    app->installEventFilter(filtro);
 }
