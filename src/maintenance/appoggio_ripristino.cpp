@@ -103,14 +103,8 @@ int togli_voce(int fd, const std::string& n) {
 // Removes the empty folder `nome` of `dest` while it is still the folder `c`,
 // both forced to the disk; false with errno.
 bool togli_se_vuota(const vmx::Cartella& dest, const std::string& nome, const vmx::Cartella& c) {
-    struct stat st {};
     if (!vmx::sincronizza_cartella(c.fd())) return false;
-    if (vmx::tipo_voce(dest.fd(), nome, &st) != vmx::TipoVoce::Cartella ||
-        !vmx::stessa_voce(st, c.identita())) {
-        errno = ESTALE;
-        return false;
-    }
-    if (const int e = vmx::togli_cartella_vuota(dest.fd(), nome)) {
+    if (const int e = vmx::togli_cartella_vuota(dest.fd(), nome, c.identita())) {
         errno = e;
         return false;
     }

@@ -261,11 +261,6 @@ QComboBox* lista_di(QObject* o) {
     return nullptr;
 }
 
-bool tasto_decimale(const QKeyEvent* k) {
-    return (k->modifiers() & Qt::KeypadModifier) &&
-           (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) && k->text() != ",";
-}
-
 bool tasto_invio(const QKeyEvent* k) {
     return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -313,7 +308,7 @@ private:
     static bool tasto(QObject* o, QKeyEvent* k) {
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        if (tasto_decimale(k)) {
+        if (tasto_decimale_del_tastierino(k)) {
             if (!campo_con_virgola(w) && !virgola_del_tastierino(w)) return false;
             QKeyEvent virgola(k->type(), Qt::Key_Comma, k->modifiers(), ",", k->isAutoRepeat(), k->count());
             QApplication::sendEvent(o, &virgola);
@@ -366,6 +361,12 @@ bool invio_senza_significato(const QWidget* controllo) {
     if (!f || in_una_griglia(controllo)) return false;
     const ConvenzioniFinestra* c = convenzioni_di(f);
     return !c || !nomina(c->invio_proprio, controllo);
+}
+
+bool tasto_decimale_del_tastierino(const QKeyEvent* k) {
+    // The comma it is turned into is no decimal key any more.
+    return (k->modifiers() & Qt::KeypadModifier) &&
+           (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) && k->text() != ",";
 }
 
 void applica_virgola_tastierino(QWidget* campo) {

@@ -30,6 +30,7 @@
 #include <map>
 
 class QComboBox;
+class QKeyEvent;
 class QWidget;
 
 struct ConvenzioniFinestra {
@@ -55,6 +56,9 @@ QWidget* finestra_delle_convenzioni(const QWidget* controllo);
 bool virgola_del_tastierino(const QWidget* controllo);
 bool cancella_svuota_la_scelta(const QComboBox* lista);
 bool invio_senza_significato(const QWidget* controllo);
+
+// The keypad's decimal key, whichever character the keyboard's layout gives it.
+bool tasto_decimale_del_tastierino(const QKeyEvent* k);
 
 // Makes the keypad's decimal key type a comma in a number field, in whatever
 // window it stands (a grid's cells too, when given the grid).

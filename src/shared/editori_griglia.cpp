@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "celle_senza_digitazione.h"
+#include "convenzioni.h"
 #include "fuoco_finestra.h"
 #include "utente.h"
 
@@ -217,9 +218,7 @@ private:
         QLineEdit* campo = campo_di(editor);
         const DigitazioneCella& regola = v->regola();
         // The keypad's decimal key types a comma in these grids.
-        const bool tastierino = (k->modifiers() & Qt::KeypadModifier) &&
-                                (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma);
-        const QString t = tastierino ? QStringLiteral(",") : k->text();
+        const QString t = tasto_decimale_del_tastierino(k) ? QStringLiteral(",") : k->text();
         QString resto = campo->text();
         if (campo->hasSelectedText()) resto.remove(campo->selectionStart(), campo->selectedText().size());
         for (QChar c : t) {

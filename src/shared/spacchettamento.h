@@ -95,7 +95,6 @@ public:
     const QString& motivo() const { return motivo_; }
 
     qint64 ammessi() const { return ammessi_; }
-    qint64 spacchettati() const { return spacchettati_; }
     // Called as the bytes come, with those unpacked so far and those admitted.
     std::function<void(qint64 fatti, qint64 totale)> avanzamento;
 

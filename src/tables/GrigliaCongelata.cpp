@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "ModelloGriglia.h"
+#include "convenzioni.h"
 #include "editori_griglia.h"
 #include "finestra.h"
 #include "modello_piede.h"
@@ -66,8 +67,7 @@ bool DelegatoCella::eventFilter(QObject* o, QEvent* e) {
         if (k->key() == Qt::Key_Escape) return true;
         // The keypad's decimal key types a comma; the cell's editor has
         // refused it already where a comma cannot join the text.
-        if ((k->modifiers() & Qt::KeypadModifier) &&
-            (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma)) {
+        if (tasto_decimale_del_tastierino(k)) {
             ed->insert(",");
             return true;
         }

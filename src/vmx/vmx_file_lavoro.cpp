@@ -407,6 +407,12 @@ std::string cifre_casuali(std::size_t n) {
     return s;
 }
 
+// Only lowercase hexadecimal digits, as cifre_casuali writes them.
+bool esadecimale(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // "<pid>-<n>-<12 hex>": the process's number, 0 otherwise.
 pid_t processo_della_parte(std::string_view parte) {
     std::size_t i = 0;
@@ -419,9 +425,7 @@ pid_t processo_della_parte(std::string_view parte) {
     }
     if (j == i || j >= parte.size() || parte[j] != '-') return 0;
     const std::string_view caso = parte.substr(j + 1);
-    if (caso.size() != 12) return 0;
-    for (const char c : caso)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    if (caso.size() != 12 || !esadecimale(caso)) return 0;
     return pid_t(pid);
 }
 } // namespace
@@ -526,9 +530,7 @@ void togli_cartella_fatta(int madre_fd, const std::string& nome, const Cartella&
     voci_cartella(c.fd(), voci);
     for (const std::string& v : voci)
         rimuovi_albero(c.fd(), v);
-    struct stat st {};
-    if (tipo_voce(madre_fd, nome, &st) == TipoVoce::Cartella && stessa_voce(st, c.identita()))
-        togli_cartella_vuota(madre_fd, nome);
+    togli_cartella_vuota(madre_fd, nome, c.identita());
 }
 } // namespace
 
@@ -569,9 +571,7 @@ bool nome_in_prova(std::string_view voce, std::string_view nome) {
     if (voce.size() != nome.size() + IN_PROVA.size() + CIFRE_CASUALI || voce.substr(0, nome.size()) != nome ||
         voce.substr(nome.size(), IN_PROVA.size()) != IN_PROVA)
         return false;
-    const std::string_view cifre = voce.substr(nome.size() + IN_PROVA.size());
-    return std::all_of(cifre.begin(), cifre.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return esadecimale(voce.substr(nome.size() + IN_PROVA.size()));
 }
 
 int rimetti_in_prova(int cartella_fd, const std::string& nome, const struct stat& attesa,
@@ -656,6 +656,12 @@ int togli_file(int cartella_fd, const std::string& nome, const struct stat& atte
 int togli_cartella_vuota(int cartella_fd, const std::string& nome) {
     if (!nome_semplice(nome)) return EINVAL;
     return ::unlinkat(cartella_fd, nome.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+int togli_cartella_vuota(int cartella_fd, const std::string& nome, const struct stat& attesa) {
+    struct stat st {};
+    if (tipo_voce(cartella_fd, nome, &st) != TipoVoce::Cartella || !stessa_voce(st, attesa)) return ESTALE;
+    return togli_cartella_vuota(cartella_fd, nome);
 }
 
 int crea_senza_nome(int cartella_fd, mode_t modo) {

@@ -251,6 +251,9 @@ int togli_file(int cartella_fd, const std::string& nome, const struct stat& atte
 
 // Removes the empty folder `nome`. 0 (also when it is gone), or the errno.
 int togli_cartella_vuota(int cartella_fd, const std::string& nome);
+// The same only while `nome` is the folder `attesa` (device and inode): 0,
+// or the errno (ESTALE when nothing or another entry stands at the name).
+int togli_cartella_vuota(int cartella_fd, const std::string& nome, const struct stat& attesa);
 
 // A new file of the folder without a name (it vanishes when the program
 // ends before it is given one), open for reading and writing; -1 with errno

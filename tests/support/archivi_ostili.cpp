@@ -16,7 +16,7 @@ namespace {
 // afresh, so every whole megabyte packs to the same bytes, computed twice.
 const char* SCRIPT = R"(
 import sys, json, zlib, bz2, struct
-spec = json.load(open(sys.argv[2]))
+descrizione = json.load(open(sys.argv[2]))
 out = open(sys.argv[1], 'wb')
 MB = 1 << 20
 def pezzi(v):
@@ -64,8 +64,8 @@ def comprimi(v):
     return crc, piena, b''.join(parti)
 centrale = []
 pos = 0
-voci = spec['voci'] + [{'nome': 'vuota-%d' % i, 'file': '', 'ripetuti': 0, 'metodo': 0, 'dichiarata': -1}
-                       for i in range(1, spec['vuote'] + 1)]
+voci = descrizione['voci'] + [{'nome': 'vuota-%d' % i, 'file': '', 'ripetuti': 0, 'metodo': 0, 'dichiarata': -1}
+                       for i in range(1, descrizione['vuote'] + 1)]
 for v in voci:
     nome = v['nome'].encode()
     crc, piena, dati = comprimi(v)
@@ -111,15 +111,15 @@ bool crea_zip_ostile(const QString& file, const std::vector<VoceOstile>& voci, i
                                   {"metodo", v.metodo},
                                   {"dichiarata", double(v.dichiarata)}});
     }
-    const QString spec = dir.filePath("spec.json");
-    QFile s(spec);
+    const QString descrizione = dir.filePath("descrizione.json");
+    QFile s(descrizione);
     if (!s.open(QIODevice::WriteOnly) ||
         s.write(QJsonDocument(QJsonObject{{"voci", elenco}, {"vuote", vuote}}).toJson()) < 0) {
         ADD_FAILURE() << "descrizione dell'archivio non scritta";
         return false;
     }
     s.close();
-    return esegui_python(SCRIPT, {file, spec});
+    return esegui_python(SCRIPT, {file, descrizione});
 }
 
 QByteArray workbook_xml_prova() {
