@@ -20,6 +20,7 @@
 #include "finestra.h"
 #include "finestre.h"
 #include "icone_strumenti.h"
+#include "ingresso_campo.h"
 #include "popup.h"
 #include "porta_lettura.h"
 #include "rtf.h"
@@ -49,7 +50,8 @@ void nomi_mesi(QCalendarWidget* c) {
 // Qt's font dialog with a colour of its own beside it.
 class DialogoFontColore : public QDialog {
 public:
-    DialogoFontColore(const QFont& f, const QColor& colore, QWidget* padre) : QDialog(padre), colore_(colore) {
+    DialogoFontColore(const QFont& f, const QColor& colore, QWidget* padre)
+        : QDialog(padre), colore_(colore) {
         setObjectName("CommonDialog1");
         setWindowTitle("Font e colore");
         font_ = new QFontDialog(f, this);
@@ -101,7 +103,7 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
     const struct {
         QToolButton* b;
         const char* testo;
-    } pulsanti[] = {{ui->XPButton203, "Aa"}, {ui->XPButton201, "\u21e4"}, {ui->XPButton202, "\u2194"},
+    } pulsanti[] = {{ui->XPButton203, "Aa"},     {ui->XPButton201, "\u21e4"}, {ui->XPButton202, "\u2194"},
                     {ui->XPButton204, "\u21e5"}, {ui->XPButton207, "\u25cf"}, {ui->XPButton2013, "\u25c0"},
                     {ui->XPButton2012, "\u25b6"}};
     for (const auto& p : pulsanti)
@@ -150,13 +152,18 @@ void AGENDA::carica(const QString& rtf) {
 }
 
 void AGENDA::registragg() {
-    // A note shown read-only (a hit without a day) is never written.
-    if (!modificata_ || ui->RichTextBox1->isReadOnly()) return;
+    // A note shown read-only (a hit without a day) is never written. A write's
+    // error boxes take the focus from the note and give it back: that is
+    // neither a change nor a leave, and must not write (and fail) again.
+    if (!modificata_ || scrivendo_ || ui->RichTextBox1->isReadOnly()) return;
     NotaAgenda n;
     n.testo = ui->RichTextBox1->toPlainText();
     n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
     // A failed write keeps the change pending, so the next change writes again.
-    if (scrivi_nota(giorno_corrente_, nome_utente, n) == vmx::VMX_OK) modificata_ = false;
+    scrivendo_ = true;
+    const bool scritta = scrivi_nota(giorno_corrente_, nome_utente, n) == vmx::VMX_OK;
+    scrivendo_ = false;
+    if (scritta) modificata_ = false;
 }
 
 void AGENDA::cambio_giorno() {
@@ -172,7 +179,15 @@ void AGENDA::data_odierna() {
 }
 
 void AGENDA::allinea(Qt::Alignment allineamento) {
-    ui->RichTextBox1->setAlignment(allineamento);
+    formatta([this, allineamento] { ui->RichTextBox1->setAlignment(allineamento); });
+}
+
+void AGENDA::formatta(const std::function<void()>& cambio) {
+    // The editor reports a format as a change of its text: it is none, and
+    // is written once, after it.
+    caricamento_ = true;
+    cambio();
+    caricamento_ = false;
     modificata_ = true;
     registragg();
 }
@@ -185,9 +200,7 @@ void AGENDA::font_e_colore() {
     QTextCharFormat nuovo;
     nuovo.setFont(d.carattere());
     nuovo.setForeground(d.colore());
-    e->mergeCurrentCharFormat(nuovo);
-    modificata_ = true;
-    registragg();
+    formatta([e, &nuovo] { e->mergeCurrentCharFormat(nuovo); });
 }
 
 void AGENDA::cerca(bool avanti) {
@@ -210,7 +223,8 @@ void AGENDA::cerca(bool avanti) {
         ui->HPScroll->setValue(e.giorno);
     }
     carica(e.nota.testo_rtf);
-    // A note without a day cannot be shown on the calendar: it is shown but never written under the day shown.
+    // A note without a day cannot be shown on the calendar: it is shown but never written under the day
+    // shown.
     ui->RichTextBox1->setReadOnly(senza_giorno);
     QTextCursor c(ui->RichTextBox1->document());
     c.setPosition(e.inizio);
@@ -237,7 +251,11 @@ void AGENDA::stampa() {
 bool AGENDA::eventFilter(QObject* o, QEvent* e) {
     if (o == ui->RichTextBox1) {
         if (e->type() == QEvent::FocusIn) giorno_corrente_ = giorno_seriale(ui->CSCalendar1->selectedDate());
-        if (e->type() == QEvent::FocusOut) registragg();
+        // Another window taking the focus (a message box, a menu, another
+        // program) is not leaving the note: the system may tell it late,
+        // after a failed write's boxes have closed.
+        if (e->type() == QEvent::FocusOut && !fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e)))
+            registragg();
     }
     return QWidget::eventFilter(o, e);
 }

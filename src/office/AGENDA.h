@@ -4,6 +4,7 @@
 // are searched forward or backward in time.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -26,12 +27,12 @@ public:
     void registragg();
     int giorno_corrente() const { return giorno_corrente_; }
 
-    void cambio_giorno();                   // the calendar's date changed
-    void data_odierna();                    // XPButton207
+    void cambio_giorno();                     // the calendar's date changed
+    void data_odierna();                      // XPButton207
     void allinea(Qt::Alignment allineamento); // XPButton201, 202, 204
-    void font_e_colore();                   // XPButton203
-    void cerca(bool avanti);                // XPButton2012, XPButton2013
-    void stampa();                          // XPButton206
+    void font_e_colore();                     // XPButton203
+    void cerca(bool avanti);                  // XPButton2012, XPButton2013
+    void stampa();                            // XPButton206
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -39,9 +40,11 @@ protected:
 
 private:
     void carica(const QString& rtf);
+    void formatta(const std::function<void()>& cambio);
     std::unique_ptr<Ui::AGENDA> ui;
     int giorno_corrente_ = 0;
-    bool caricamento_ = false; // the program, not the user, is filling the editor
+    bool caricamento_ = false; // the program, not the user, is filling or formatting the editor
     bool modificata_ = false;  // changed by the user since it was loaded or written
     bool chiusa_ = false;
+    bool scrivendo_ = false; // a write, with its error boxes, is under way
 };

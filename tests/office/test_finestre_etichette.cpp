@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +292,94 @@ TEST_F(FinestraAgenda, FontEColoreSoloConOK) {
     k.setPosition(14);
     EXPECT_EQ(k.charFormat().font().pointSize(), 20);
     EXPECT_EQ(k.charFormat().font().family(), "Liberation Serif");
+}
+
+// A message box as a real modal one treats the focus: it takes it from the
+// window while it stands and gives it back to the control that had it.
+class UtenteBoxConFuoco : public UtenteOffice {
+public:
+    int messaggio(const QString& testo, int stile, const QString& titolo) override {
+        QWidget* finestra = QApplication::activeWindow();
+        QWidget* prima = QApplication::focusWidget();
+        QDialog box;
+        auto* pulsante = new QPushButton("OK", &box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        pulsante->setFocus();
+        QApplication::processEvents();
+        const int r = UtenteOffice::messaggio(testo, stile, titolo);
+        box.hide();
+        if (finestra) QApplication::setActiveWindow(finestra);
+        if (prima) prima->setFocus();
+        QApplication::processEvents();
+        return r;
+    }
+};
+
+// Without gg every change of the note fails to be written: each typed change
+// shows the error boxes of one failed write, and no more, though each box
+// takes the focus from the note and gives it back; the note keeps its text,
+// and leaving it for another field writes (and fails) once again.
+TEST_F(FinestraAgenda, UnaScritturaFallitaSiMostraUnaVoltaPerModifica) {
+    ASSERT_TRUE(QFile::remove(cartella_dati + "gg.ISD"));
+    UtenteBoxConFuoco box;
+    AGENDA w;
+    const QStringList apertura = box.testi();
+    ASSERT_EQ(apertura.size(), 2) << apertura.join('|').toStdString();
+    EXPECT_TRUE(apertura[1].endsWith("Posizione:  1291")) << apertura[1].toStdString();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    nota->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nota);
+
+    const QString scrittura = QString("Errore:  13") + QChar(13) + "Operazione: registrazione dati" +
+                              QChar(13) + "Archivio: agenda" + QChar(13) + "Posizione:  1289";
+    const std::string una_scrittura = QStringList{"ERRORE DOS", scrittura}.join('|').toStdString();
+    auto mostrati = [&box] { return box.testi().join('|').toStdString(); };
+    for (const QString& tasto : {"a", "b"}) {
+        box.messaggi.clear();
+        QTest::keyClicks(nota, tasto);
+        QApplication::processEvents();
+        EXPECT_EQ(mostrati(), una_scrittura) << tasto.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), nota);
+    }
+    EXPECT_EQ(nota->toPlainText(), "ab");
+
+    // An alignment or a font is no change of the text: one write after it.
+    box.messaggi.clear();
+    c<QToolButton>(w, "XPButton202")->click();
+    EXPECT_EQ(mostrati(), una_scrittura);
+    box.messaggi.clear();
+    nota->selectAll();
+    box.su_modale = [](QDialog& d) {
+        if (auto* f = d.findChild<QFontDialog*>()) f->setCurrentFont(QFont("Liberation Serif", 20));
+        return int(QDialog::Accepted);
+    };
+    c<QToolButton>(w, "XPButton203")->click();
+    EXPECT_EQ(mostrati(), una_scrittura);
+    nota->setFocus();
+    QApplication::processEvents();
+
+    // Another window taking the focus and giving it back is not leaving the
+    // note, even when the system tells it after the boxes have closed.
+    box.messaggi.clear();
+    QWidget altra;
+    altra.show();
+    QApplication::setActiveWindow(&altra);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    EXPECT_EQ(mostrati(), "");
+    ASSERT_EQ(QApplication::focusWidget(), nota);
+
+    auto* ricerca = c<QLineEdit>(w, "text1");
+    ricerca->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(mostrati(), una_scrittura);
+    EXPECT_EQ(QApplication::focusWidget(), ricerca);
+    EXPECT_EQ(nota->toPlainText(), "ab");
 }
 
 } // namespace test_finestre_etichette
