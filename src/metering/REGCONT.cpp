@@ -19,8 +19,9 @@ REGCONT::REGCONT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCO
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     ui->text3->imposta_negativi(false);
-    // The registration checks the date; leaving the field only fills an untouched one.
-    ui->text1->imposta_verifica_in_uscita(false);
+    // A meter reading is a registration of the year: its date is checked on
+    // leaving, against the management period too.
+    ui->text1->imposta_controllo_gestione(true);
     contatori_ = new FinestraContatori(FinestraContatori::di(*ui), false, this);
     contatori_->carica();
     setTabOrder(ui->text3, ui->Combo3);
@@ -54,6 +55,8 @@ void REGCONT::azzera_precedenti() {
 }
 
 void REGCONT::registra() {
+    // A date just left and refused stops the registration before it says more.
+    if (!ui->text1->concludi_uscita()) return;
     contatori_->concludi_modifica();
     SpesaContatore s = contatori_->spesa();
     const EsitoSpesa esito = registra_spesa_contatore(s, contatori_->modello()->righe());

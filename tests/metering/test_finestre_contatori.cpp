@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,6 +56,15 @@ protected:
         QCoreApplication::processEvents(); // the view commits on its next turn
     }
     static void clicca(QWidget* w, const char* pulsante) { controllo<QAbstractButton>(w, pulsante)->click(); }
+    // The meter window shown, with a date of the management year in "Data":
+    // the date it opens with is today's, which its leaving checks against the period.
+    std::unique_ptr<REGCONT> regcont_nell_anno() {
+        auto w = apri<REGCONT>("aj5");
+        controllo<campo_data>(w.get(), "text1")->setText(aaaammgg_in_data(inizio_gestione));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
     // The water window shown, on a tariff of 2 up to 100, with "Acqua fredda" chosen.
     std::unique_ptr<REGCONT5> acqua_a_due_euro() {
         ParametriAcqua t;
@@ -187,9 +197,7 @@ TEST_F(FinestreContatori, ControlliConNomiETesti) {
 // storing the readings typed before the window closes.
 TEST_F(FinestreContatori, RegcontLettureImportiERegistrazione) {
     letture_iniziali({40, 50, 60});
-    auto w = apri<REGCONT>("aj5");
-    w->show();
-    QApplication::setActiveWindow(w.get());
+    auto w = regcont_nell_anno();
     QAbstractItemModelTester tester(griglia(w.get())->model());
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "combo1")), QStringList{"Acqua fredda"});
     EXPECT_EQ(voci(controllo<QComboBox>(w.get(), "Combo300")), (QStringList{"00202", "00201"}));
@@ -264,9 +272,7 @@ TEST_F(FinestreContatori, RegcontCelleBloccateSulColoreDeiPulsanti) {
 // once the cell is left.
 TEST_F(FinestreContatori, RegcontEscLasciaLaLetturaNellaCella) {
     letture_iniziali({40, 50, 60});
-    auto w = apri<REGCONT>("aj5");
-    w->show();
-    QApplication::setActiveWindow(w.get());
+    auto w = regcont_nell_anno();
     scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
     auto* prezzo = controllo<campo_importo>(w.get(), "text3");
     prezzo->setText("2,00");
@@ -323,9 +329,7 @@ TEST_F(FinestreContatori, RegcontLeCelleBloccateNonPrendonoIlFuoco) {
 // A supplier or an account that names no entry of its list is not taken;
 // the account's absence refuses the registration, the window stays.
 TEST_F(FinestreContatori, RegcontPickerSoloVociElencate) {
-    auto w = apri<REGCONT>("aj5");
-    w->show();
-    QApplication::setActiveWindow(w.get());
+    auto w = regcont_nell_anno();
     auto* fornitori = controllo<QComboBox>(w.get(), "Combo3");
     fornitori->setFocus();
     fornitori->setEditText("IDRAULICA");
@@ -350,6 +354,63 @@ TEST_F(FinestreContatori, RegcontPickerSoloVociElencate) {
     EXPECT_TRUE(spese.chiavi("mc").isEmpty());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), controllo(w.get(), "Combo4"));
+}
+
+// The meter window's date is checked when it is left, against the management
+// period too: a refusal keeps the date, selected, with the focus; a good date
+// lets the focus go. "&Registra" clicked straight from a refused date says it
+// once, before any other refusal, and writes nothing.
+TEST_F(FinestreContatori, RegcontDataVerificataAllUscita) {
+    letture_iniziali({40});
+    auto w = apri<REGCONT>("aj5");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    auto* data = controllo<campo_data>(w.get(), "text1");
+    const QString anno = inizio_gestione.left(4);
+    const struct {
+        QString digitata;
+        QString messaggio;
+    } casi[] = {
+        {"32132026", "La data inserita non è valida"},
+        {"15061999", "La data inserita non è compresa nel periodo di gestione del condominio"},
+        {"1503" + anno, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitata.toStdString());
+        data->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        u.messaggi.clear();
+        QTest::keyClicks(data, c.digitata);
+        QTest::keyClick(data, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.messaggio.isEmpty()) {
+            EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), data);
+            continue;
+        }
+        EXPECT_EQ(u.testi().join('|').toStdString(), c.messaggio.toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        EXPECT_EQ(data->selectedText(), data->text());
+    }
+
+    // A reading below the previous one, which the registration refuses too:
+    // the date left is the first refusal, and the only one.
+    scegli(controllo<QComboBox>(w.get(), "combo1"), "Acqua fredda");
+    auto* prezzo = controllo<campo_importo>(w.get(), "text3");
+    prezzo->setText("1");
+    finestre_prova::lascia_campo(prezzo);
+    digita(w.get(), 0, 7, "30");
+    data->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(data, "31022024");
+    u.messaggi.clear();
+    auto* registra = controllo<QPushButton>(w.get(), "command1");
+    QTest::mouseClick(registra, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(u.testi().join('|').toStdString(), "La data inserita non è valida");
+    EXPECT_EQ(QApplication::focusWidget(), data);
+    EXPECT_TRUE(spese.chiavi("mc").isEmpty());
+    EXPECT_TRUE(w->isVisible());
 }
 
 // The water window opens on the tariff as stored, with both accessory groups
