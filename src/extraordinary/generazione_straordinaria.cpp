@@ -92,7 +92,7 @@ bool verifica_piano_straordinario(PianoRate& piano, int* rata_errata) {
         std::vector<double> perc(piano.percentuali_rate.begin() + 1,
                                  piano.percentuali_rate.begin() + 1 + piano.numero_rate);
         if (!verifica_percentuali_rate(perc)) {
-            messaggio(messaggio_percentuali_rate(), 48, QString());
+            messaggio(rifiuto_percentuali_rate(perc), 48, QString());
             return false;
         }
     }

@@ -133,7 +133,7 @@ void CONSOL::conferma() {
     }
     // 5. The percentages.
     if (!ui->Check3->isChecked() && !verifica_percentuali_rate(piano.percentuali)) {
-        const QString m = messaggio_percentuali_rate();
+        const QString m = rifiuto_percentuali_rate(piano.percentuali);
         messaggio(m, 48, "");
         fuoco_dopo_rifiuto(this, m, Perc[1]);
         return;

@@ -9,6 +9,7 @@
 #include "contatori.h"
 #include "controlli_ingresso.h"
 #include "date.h"
+#include "piano_date_rate.h"
 #include "principale.h"
 #include "registro_condomini.h"
 #include "utente.h"
@@ -218,19 +219,18 @@ std::optional<RifiutoGestione> verifica_gestione(const Gestione& g, bool euro) {
         QString d = g.date_rate[std::size_t(i)];
         if (!data_valida(d)) return rifiuto_gestione(CampoGestione::Rata, {}, {}, i);
     }
-    double totale = 0;
-    for (int i = 1; i <= 12; ++i) {
-        const double p = g.percentuali_rate[std::size_t(i)];
-        if (!numero_ammesso(p, 0, 99, 0))
+    for (int i = 1; i <= 12; ++i)
+        if (!numero_ammesso(g.percentuali_rate[std::size_t(i)], 0, 99, 0))
             return rifiuto_gestione(CampoGestione::Percentuali,
                                     "Le percentuali delle rate devono essere numeri interi da 0 a 99",
                                     "Errore");
-        if (i <= n) totale += p;
-    }
-    if (g.rate_manuali != 0 && totale != 100)
+    // Whole numbers: their sum is their rounded running total, and the refusal always its own text.
+    const std::vector<double> perc(g.percentuali_rate.begin() + 1, g.percentuali_rate.begin() + 1 + n);
+    if (g.rate_manuali != 0 && !verifica_percentuali_rate(perc))
         return rifiuto_gestione(
             CampoGestione::Percentuali,
-            "La somma delle percentuali delle rate dei preventivi inserite manualmente non è uguale a 100%");
+            rifiuto_percentuali_rate(perc, "La somma delle percentuali delle rate dei preventivi inserite "
+                                           "manualmente non è uguale a 100%"));
     const bool saldo_ammesso = euro ? numero_ammesso(g.saldo_precedente, -999999.99, 999999.99, 2)
                                     : numero_ammesso(g.saldo_precedente, -999999999, 999999999, 0);
     if (!saldo_ammesso)

@@ -59,14 +59,19 @@ bool prima_data_da_pianificare(const QString& testo) {
     return !testo.isEmpty() && testo != "__/__/____" && testo != maschera_data;
 }
 
-bool verifica_percentuali_rate(const std::vector<double>& percentuali) {
-    constexpr std::int64_t UNO = Valuta::intero(1).decimillesimi();
-    std::int64_t passo = 0; // the running total, a whole number after each addition
+namespace piano_date_rate_cpp {
+struct SommePercentuali {
+    std::int64_t arrotondata = 0; // the running total, a whole number after each addition
     Valuta esatta;
+};
+
+SommePercentuali somme_percentuali(const std::vector<double>& percentuali) {
+    constexpr std::int64_t UNO = Valuta::intero(1).decimillesimi();
+    SommePercentuali s;
     for (double p : percentuali) {
         const Valuta v = Valuta::da_double(p);
-        esatta += v;
-        const std::int64_t t = passo * UNO + v.decimillesimi();
+        s.esatta += v;
+        const std::int64_t t = s.arrotondata * UNO + v.decimillesimi();
         // Nearest whole number, halves to the even one (on exact ten-thousandths).
         std::int64_t q = t / UNO, r = t % UNO;
         if (r < 0) {
@@ -74,11 +79,23 @@ bool verifica_percentuali_rate(const std::vector<double>& percentuali) {
             --q;
         }
         if (r * 2 > UNO || (r * 2 == UNO && q % 2 != 0)) ++q;
-        passo = q;
+        s.arrotondata = q;
     }
-    return passo == 100 && esatta == Valuta::intero(100);
+    return s;
+}
+} // namespace piano_date_rate_cpp
+
+bool verifica_percentuali_rate(const std::vector<double>& percentuali) {
+    const SommePercentuali s = somme_percentuali(percentuali);
+    return s.arrotondata == 100 && s.esatta == Valuta::intero(100);
 }
 
-QString messaggio_percentuali_rate() {
-    return QStringLiteral("La somma delle percentuali delle rate inserite manualmente non è uguale a 100%");
+QString rifiuto_percentuali_rate(const std::vector<double>& percentuali, const QString& somma_diversa) {
+    const SommePercentuali s = somme_percentuali(percentuali);
+    if (s.esatta != Valuta::intero(100)) return somma_diversa;
+    if (s.arrotondata == 100) return {};
+    return QStringLiteral(
+               "Le percentuali delle rate inserite manualmente, arrotondate all'unità rata per rata, "
+               "danno %1%: vanno corrette in modo che anche così diano 100%")
+        .arg(s.arrotondata);
 }

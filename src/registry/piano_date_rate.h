@@ -29,5 +29,11 @@ bool prima_data_da_pianificare(const QString& testo);
 // 100 but would leave part of each share uncharged). Percentages are taken to
 // four decimals.
 bool verifica_percentuali_rate(const std::vector<double>& percentuali);
-// Its refusal of those percentages, whichever of the two sums misses 100.
-QString messaggio_percentuali_rate();
+// The refusal of those percentages, empty when they pass. When their sum is
+// not 100 it is `somma_diversa`, the window's own text; when the sum is 100
+// and only the rounded running total misses it (33.33 + 33.33 + 33.34 gives
+// 99), it says so, with that total: saying the sum is not 100 would be false.
+QString rifiuto_percentuali_rate(
+    const std::vector<double>& percentuali,
+    const QString& somma_diversa =
+        QStringLiteral("La somma delle percentuali delle rate inserite manualmente non è uguale a 100%"));

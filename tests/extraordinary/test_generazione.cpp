@@ -216,9 +216,9 @@ TEST_F(GenerazioneStraordinaria, ControlliDelPiano) {
         {{"31/01/2024", "28/02/2024", "31/03/2024", "30/04/2024"}, {25, 25, 25, 25}, 0, ""},
         {{"31/01/2024", "28/02/2024"}, {50, 50}, 0, ""},
         {{"31/01/2024", "28/02/2024"}, {50.4, 49.6}, 0, ""}, // 50, then 100
-        // They make 100, but not step by step in whole per cents: the one text all the same.
-        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.3, 33.3, 33.4}, 0, "La somma"},
-        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.5, 33.5, 33}, 0, "La somma"},
+        // They make 100, but not step by step in whole per cents: said as it is.
+        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.3, 33.3, 33.4}, 0, "Le percentuali"},
+        {{"31/01/2024", "28/02/2024", "31/03/2024"}, {33.5, 33.5, 33}, 0, "Le percentuali"},
         {{"31/01/2024", "28/02/2024"}, {49.6, 49.6}, 0, "La somma"},
     };
     for (const auto& c : casi) {
@@ -331,19 +331,26 @@ TEST_F(GenerazioneStraordinaria, LaPrimaDataLasciataPianificaORifiuta) {
     EXPECT_EQ(u.testi().size(), 2);
 }
 
-// Percentages typed in the window that miss 100, step by step in whole per
-// cents or in all, are refused with the one text, whether or not they are
-// whole numbers (50,4 and 49,6 pass); nothing is written.
+// Percentages typed in the window that miss 100 are refused, whether or not
+// they are whole numbers, and nothing is written: with the window's text when
+// their sum is not 100; when it is 100 and only their running total in whole
+// per cents misses it, with words that say so.
 TEST_F(GenerazioneStraordinaria, FinestraPercentualiRifiutateColTestoVero) {
     const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
+    const auto arrotondate = [](int totale) {
+        return QString("Le percentuali delle rate inserite manualmente, arrotondate all'unità rata per rata, "
+                       "danno %1%: vanno corrette in modo che anche così diano 100%")
+            .arg(totale);
+    };
     const struct {
         QStringList perc;
         QString messaggio;
     } casi[] = {
-        {{"33,5", "33,5", "33"}, somma},   // 34, 68, 101
-        {{"33.5", "33,5", "33"}, somma},   // a point is the decimal point too
-        {{"33,3", "33,3", "33,4"}, somma}, // 33, 66, 99
+        {{"33,5", "33,5", "33"}, arrotondate(101)},     // 34, 68, 101
+        {{"33.5", "33,5", "33"}, arrotondate(101)},     // a point is the decimal point too
+        {{"33,33", "33,33", "33,34"}, arrotondate(99)}, // 33, 66, 99
         {{"49,6", "49,6", "0"}, somma},
+        {{"50", "40", "0"}, somma},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.perc.join(' ').toStdString());

@@ -605,8 +605,8 @@ TEST_F(Consolidamento, FinestraControlliInOrdineEPoiIlConsolidamento) {
     EXPECT_EQ(u.messaggi.back().stile, 292);
 }
 
-// Percentages that make 100 but whose whole per cents make 99 are refused with
-// the one text of a sum that is not 100.
+// Percentages that make 100 but whose running total in whole per cents makes
+// 99 are refused, saying so: not that their sum is not 100.
 TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
     CONSOL w;
     w.findChild<QComboBox*>("combo1")->setCurrentIndex(2);
@@ -618,8 +618,10 @@ TEST_F(Consolidamento, PercentualiCheFanno100MaNonInInteri) {
     w.Perc[3]->setText("33,34");
     const std::size_t da = u.messaggi.size();
     w.conferma();
-    EXPECT_EQ(testi_da(u, da),
-              QStringList{"La somma delle percentuali delle rate inserite manualmente non è uguale a 100%"});
+    EXPECT_EQ(
+        testi_da(u, da).join('|').toStdString(),
+        "Le percentuali delle rate inserite manualmente, arrotondate all'unità rata per rata, danno 99%: "
+        "vanno corrette in modo che anche così diano 100%");
     EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0);
 }
 

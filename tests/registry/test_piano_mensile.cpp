@@ -29,29 +29,46 @@ TEST(PianoDateMensile, GiornoDigitatoEFebbraioSempre28) {
         EXPECT_TRUE(piano_date_mensile(d, 3).isEmpty()) << d;
 }
 
+// The plan's percentages pass when both their running total, rounded to a
+// whole number at each instalment, and their exact sum make 100. A refusal
+// names the window's text when the exact sum is not 100, and otherwise says
+// what the rounding made of a sum that is 100.
 TEST(VerificaPercentualiRate, RegolaPassoPassoESommaEsatta) {
+    const QString somma = "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%";
+    const auto arrotondate = [](int totale) {
+        return QString("Le percentuali delle rate inserite manualmente, arrotondate all'unità rata per rata, "
+                       "danno %1%: vanno corrette in modo che anche così diano 100%")
+            .arg(totale);
+    };
     struct CasoPercentuali {
         std::vector<double> perc;
-        bool accettate;
+        QString rifiuto; // empty: accepted
     };
     const CasoPercentuali casi[] = {
-        {{25, 25, 25, 25}, true},
-        {{50, 50}, true},
-        {{50.5, 49.5}, true}, // 50 (to the even), then 100
-        {{100}, true},
-        {{0, 100, 0}, true},
-        {{33.3, 33.3, 33.4}, false},    // 33, 66, 99
-        {{33.5, 33.5, 33}, false},      // 34, 68, 101
-        {{33.33, 33.33, 33.34}, false}, // 33, 66, 99
-        {{50.4, 49.5}, false},          // 50 then 100 by the steps, but 99.90 in all
-        {{49.6, 49.6}, false},          // 50 then 100 by the steps, but 99.20 in all
-        {{}, false},
-        {{60, 60, -20}, true},
+        {{25, 25, 25, 25}, ""},
+        {{50, 50}, ""},
+        {{50.5, 49.5}, ""}, // 50 (to the even), then 100
+        {{100}, ""},
+        {{0, 100, 0}, ""},
+        {{60, 60, -20}, ""},
+        {{33.33, 33.33, 33.34}, arrotondate(99)}, // 33, 66, 99, in all 100
+        {{33.5, 33.5, 33}, arrotondate(101)},     // 34, 68, 101, in all 100
+        {{33.3, 33.3, 33.4}, arrotondate(99)},
+        {{50, 40}, somma},
+        {{50.4, 49.5}, somma}, // 50 then 100 by the steps, but 99.90 in all
+        {{49.6, 49.6}, somma}, // 50 then 100 by the steps, but 99.20 in all
+        {{100.4, 0.1}, somma},
+        {{}, somma},
     };
     for (const auto& c : casi) {
         std::string nome;
         for (double p : c.perc)
             nome += std::to_string(p) + " ";
-        EXPECT_EQ(verifica_percentuali_rate(c.perc), c.accettate) << nome;
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(verifica_percentuali_rate(c.perc), c.rifiuto.isEmpty());
+        EXPECT_EQ(rifiuto_percentuali_rate(c.perc).toStdString(), c.rifiuto.toStdString());
     }
+    // A window with a text of its own has it for a sum that is not 100.
+    EXPECT_EQ(rifiuto_percentuali_rate({40, 50}, "Altro testo"), "Altro testo");
+    EXPECT_EQ(rifiuto_percentuali_rate({33.33, 33.33, 33.34}, "Altro testo"), arrotondate(99));
 }
