@@ -2,6 +2,7 @@
 
 #include "FinestraContatori.h"
 #include "ModelloContatori.h"
+#include "campi_spesa.h"
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "date.h"
@@ -19,9 +20,8 @@ REGCONT::REGCONT(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGCO
     applica_misure_importi(this);
     colloca_in_alto_a_sinistra(this);
     ui->text3->imposta_negativi(false);
-    // A meter reading is a registration of the year: its date is checked on
-    // leaving, against the management period too.
-    ui->text1->imposta_controllo_gestione(true);
+    // A meter reading is a registration of the year.
+    prepara_data_registrazione(ui->text1);
     contatori_ = new FinestraContatori(FinestraContatori::di(*ui), false, this);
     contatori_->carica();
     setTabOrder(ui->text3, ui->Combo3);

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "Foglio.h"
+#include "contesto.h"
 #include "editori_griglia.h"
 #include "finestre.h"
 #include "finestre_prova.h"
@@ -55,8 +56,10 @@ void primo_edificio(QWidget* w) {
     QApplication::processEvents();
 }
 
-// The meter item chosen: the current readings take typing.
+// The meter item chosen: the current readings take typing. The date, today's
+// when the window opens, is one of the management year: leaving it refuses nothing.
 void voce_contatore(QWidget* w) {
+    controllo<QLineEdit>(w, "text1")->setText("15/03/" + inizio_gestione.left(4));
     auto* voce = controllo<QComboBox>(w, "combo1");
     const int i = voce->findText("Acqua fredda");
     ASSERT_GE(i, 0);

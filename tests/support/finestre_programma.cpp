@@ -47,6 +47,9 @@ struct FinestreProgramma::Appoggi {
 };
 
 FinestreProgramma::FinestreProgramma() : TabelleProva(dati_finestre()), appoggi_(new Appoggi) {
+    // A day of the management year, as for a user at work in it: a window
+    // that opens on today's date can be left without a refusal.
+    data_oggi = "15/03/" + inizio_gestione.left(4);
     registra_fornitore_prova("Idraulica Verdi");
     registra_conto_prova("Banca Alfa");
     registra_fondo_prova("Fondo cassa");
