@@ -135,7 +135,7 @@ TEST(CampiData, UnaSolaRegolaPerOgniCampoData) {
         EXPECT_TRUE(esito.provati.count(nome)) << nome.toStdString();
     for (const char* nome : {"REGMOVFO text1", "REGMOVCC text1", "REGSPE text1", "SUBPROP text1",
                              "SUBINQ text1", "BOLL1 text1", "MAV text1", "REGSCAD2 text1", "RAGSCAD1 text1",
-                             "REGMORA text1", "VISRA text1", "APRIGEST DataInizio"})
+                             "REGMORA text1", "VISRA text1", "APRIGEST DataInizio", "REGCONT text1"})
         EXPECT_TRUE(esito.rifiutati.count(nome)) << nome;
     for (const char* nome : {"STAMOVCC text1", "STAMOVCA text2", "STAGIORN text1", "BOLL8 text1"})
         EXPECT_TRUE(esito.provati.count(nome)) << nome;
