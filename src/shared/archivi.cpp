@@ -470,9 +470,13 @@ bool azione_segnalata = false;
 
 QString testo_file_non_usato(const QString& file, const QString& natura, const QString& seguito = {}) {
     const QChar cr(13);
-    return "File non usato" + QString(cr) + "File: " + QDir::toNativeSeparators(file) + cr +
-           "Non è un file che il programma abbia scritto (" + natura + "): non è stato letto né modificato." +
-           (seguito.isEmpty() ? QString() : cr + seguito);
+    const QString perche =
+        "Non è un file che il programma abbia scritto (" + natura + "): non è stato letto né modificato.";
+    if (seguito.isEmpty())
+        return "File non usato" + QString(cr) + "File: " + QDir::toNativeSeparators(file) + cr + perche;
+    // The box keeps its height: the file on the first line, and one paragraph,
+    // which widens the box, for the rest.
+    return "File non usato: " + QDir::toNativeSeparators(file) + cr + perche + " " + seguito;
 }
 
 // One box for each file the library did not use, met since they were last shown.

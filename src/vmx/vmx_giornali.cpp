@@ -956,14 +956,10 @@ Compagni esamina_compagni(const std::string& database, bool di_nuovo, bool testa
     // A database in WAL mode says so in its header (format versions 2).
     FileLetto f(database.c_str(), SQLITE_OPEN_MAIN_DB);
     unsigned char testa[20];
+    // (The database itself is named by the error its opening answers.)
     if (f.file() && leggi_tutto(f.file(), testa, 20, 0) && std::memcmp(testa, "SQLite format 3", 16) == 0 &&
-        (testa[18] == 2 || testa[19] == 2)) {
-        struct stat st {};
-        tipo_voce(database, &st);
-        elenca(database, database, "un archivio in modo WAL, che il programma non usa", st,
-               "Non si apre finché un programma che usa SQLite non lo riporta al modo DELETE.", di_nuovo);
+        (testa[18] == 2 || testa[19] == 2))
         return Compagni::wal;
-    }
     return esito;
 }
 

@@ -47,60 +47,6 @@ std::string leggi(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-std::uint32_t u32(const std::string& b, std::size_t i) {
-    return std::uint32_t(std::uint8_t(b[i])) << 24 | std::uint32_t(std::uint8_t(b[i + 1])) << 16 |
-           std::uint32_t(std::uint8_t(b[i + 2])) << 8 | std::uint8_t(b[i + 3]);
-}
-void metti32(std::string& b, std::size_t i, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b[i + std::size_t(k)] = char(v >> (24 - 8 * k));
-}
-std::string in32(std::uint32_t v) {
-    std::string b(4, '\0');
-    metti32(b, 0, v);
-    return b;
-}
-
-// A journal SQLite would play into a database that is now `ora`, putting
-// back the pages of `voluto` (the same database before some writes): page 1
-// as the journal of a commit in hand holds it, with the database's identity
-// and its change counter one below the database's, then every page that
-// differs. Anyone who can read the database can make one.
-std::string giornale_falso(const std::string& ora, const std::string& voluto) {
-    std::uint32_t pagina = std::uint32_t(std::uint8_t(ora[16])) << 8 | std::uint8_t(ora[17]);
-    if (pagina == 1) pagina = 65536;
-    const std::uint32_t pagine = std::uint32_t(voluto.size() / pagina);
-    std::string prima = voluto.substr(0, pagina);
-    metti32(prima, 24, u32(ora, 24) - 1); // the change counter
-    metti32(prima, 92, u32(ora, 24) - 1); // and the version it is valid for
-    const std::uint32_t seme = 0x5eed1234;
-    std::string record;
-    std::uint32_t n = 0;
-    for (std::uint32_t p = 1; p <= pagine; ++p) {
-        const std::string dati = p == 1 ? prima : voluto.substr(std::size_t(p - 1) * pagina, pagina);
-        if (p > 1 && std::size_t(p) * pagina <= ora.size() &&
-            dati == ora.substr(std::size_t(p - 1) * pagina, pagina))
-            continue;
-        std::uint32_t somma = seme;
-        for (int i = int(pagina) - 200; i > 0; i -= 200)
-            somma += std::uint8_t(dati[std::size_t(i)]);
-        record += in32(p) + dati + in32(somma);
-        ++n;
-    }
-    std::string g = std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + in32(n) + in32(seme) + in32(pagine) +
-                    in32(512) + in32(pagina);
-    g.resize(512, '\0');
-    return g + record;
-}
-
-// The master a hot journal names (its bare name), read from its end.
-std::string master_nominato(const std::string& g) {
-    if (g.size() < 16) return {};
-    const std::uint32_t n = u32(g, g.size() - 16);
-    if (n == 0 || n > g.size() - 16) return {};
-    const std::string m = g.substr(g.size() - 16 - n, n);
-    return fs::path(m.c_str()).filename().string();
-}
 bool caldo(const std::map<std::string, std::string>& f, const std::string& n) {
     return f.count(n) && !f.at(n).empty() && f.at(n)[0] != 0;
 }

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
 
@@ -900,17 +901,9 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     master("vmx.db-mj0ABCDE912", {"C.ISD-journal"}, "/mnt/altra-postazione/condomini");
     master("vmx.db-mj0ABCDE934", {"D.ISD-journal"}, "/mnt/altra-postazione/condomini");
     {
-        // Hot, naming its master at the end, as SQLite writes one: the name,
-        // its length, its sum and the journal's magic number.
-        const std::string m = "/mnt/altra-postazione/condomini/vmx.db-mj0ABCDE912";
-        std::uint32_t somma = 0;
-        for (char c : m)
-            somma += std::uint32_t(c);
-        std::string coda = "hot" + m;
-        for (std::uint32_t v : {std::uint32_t(m.size()), somma})
-            for (int b = 24; b >= 0; b -= 8)
-                coda += char((v >> b) & 0xff);
-        coda += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        // Hot, naming its master at the end, as SQLite writes one.
+        const std::string coda =
+            "hot" + coda_che_nomina("/mnt/altra-postazione/condomini/vmx.db-mj0ABCDE912");
         std::ofstream(dir / "C.ISD-journal", std::ios::binary) << coda;
     }
     Handle h = 0;
