@@ -701,3 +701,34 @@ TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
     }
     fs::remove_all(fuori);
 }
+
+// What SQLite says of a file, in English, is said to the user in the
+// program's words (the caller names the file): one that is no database, one
+// with a page zeroed.
+TEST_F(VmxIntegrita, IlTestoDiSqliteSiDiceInItaliano) {
+    crea("B_sd", 300);
+    const std::string b = leggi_file_integra(dir / "B.ISD");
+    std::string casuali;
+    for (int i = 0; i < 8192; ++i)
+        casuali += char((i * 7919 + 13) % 251);
+    std::string azzerata = b;
+    std::fill(azzerata.begin() + 3 * 4096, azzerata.begin() + 4 * 4096, '\0');
+    const struct Caso {
+        const char* nome;
+        const std::string& byte;
+        const char* detto;
+    } casi[] = {
+        {"byte a caso", casuali, "non è un archivio del programma: il file non è un database"},
+        {"una pagina azzerata", azzerata, "l'archivio è danneggiato"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi_file_integra(dir / "B.ISD", c.byte);
+        std::string testo;
+        EXPECT_NE(VmxVerificaDatabase((dir / "B.ISD").string(), {"sd"}, testo), VMX_OK);
+        EXPECT_TRUE(testo.starts_with(c.detto)) << testo;
+        testo.clear();
+        EXPECT_NE(VmxControlloRapido((dir / "B.ISD").string(), testo), VMX_OK);
+        EXPECT_TRUE(testo.starts_with(c.detto)) << testo;
+    }
+}
