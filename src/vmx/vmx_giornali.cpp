@@ -648,7 +648,7 @@ std::string non_usabile(const char* nome, int rc, int flags, sqlite3_file* f,
             return {};
     }
     if (!natura.empty()) {
-        elenca(nome, database_del_file(nome, flags), natura, st, {}, nuovo);
+        elenca(nome, database_del_file(nome, flags), natura, st, {}, nuovo && giornale);
         return natura;
     }
     // A regular file: the library's only when a writer of its database made it.
