@@ -468,6 +468,40 @@ struct Avviso {
 std::vector<Avviso> sospesi;
 bool azione_segnalata = false;
 
+QString testo_file_non_usato(const QString& file, const QString& natura, const QString& seguito = {}) {
+    const QChar cr(13);
+    const QString perche =
+        "Non è un file che il programma abbia scritto (" + natura + "): non è stato letto né modificato.";
+    if (seguito.isEmpty())
+        return "File non usato" + QString(cr) + "File: " + QDir::toNativeSeparators(file) + cr + perche;
+    // The box keeps its height: the file on the first line, and one paragraph,
+    // which widens the box, for the rest.
+    return "File non usato: " + QDir::toNativeSeparators(file) + cr + perche + " " + seguito;
+}
+
+// One box for each file the library did not use, met since they were last shown.
+std::vector<Avviso> avvisi_file_messi_da_parte() {
+    const QChar cr(13);
+    std::vector<Avviso> v;
+    for (const auto& g : vmx::VmxFileMessiDaParte()) {
+        const QString file = QString::fromStdString(g.file);
+        if (!g.natura.empty()) {
+            v.push_back({false,
+                         testo_file_non_usato(file, QString::fromStdString(g.natura),
+                                              QString::fromStdString(g.seguito)),
+                         48, "Errore durante operazione sugli archivi"});
+            continue;
+        }
+        v.push_back({false,
+                     "Giornale estraneo messo da parte" + QString(cr) +
+                         "Archivio: " + QDir::toNativeSeparators(QString::fromStdString(g.database)) + cr +
+                         "Giornale: " + QDir::toNativeSeparators(file) + cr +
+                         "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era.",
+                     48, "Errore durante operazione sugli archivi"});
+    }
+    return v;
+}
+
 QString nome_operazione(std::int16_t operazione) {
     static const char* const nomi[] = {"",
                                        "creazione archivi",
@@ -544,8 +578,10 @@ QString con_segno(int n) {
 
 std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int16_t archivio,
                            std::int16_t posizione) {
-    std::vector<Avviso> v;
-    v.push_back({true, {}, 0, {}});
+    // What the library met and did not use comes first: a write it stops
+    // (a journal of another account at its journal's name) is said by it.
+    std::vector<Avviso> v = avvisi_file_messi_da_parte();
+    v.insert(v.begin(), Avviso{true, {}, 0, {}});
     switch (stato) {
     case 12:
         v.push_back({false, "OUT OF MEMORY", 16, QString()});
@@ -672,28 +708,12 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
 }
 
 void segnala_file_non_usato(const QString& file, const QString& natura) {
-    const QChar cr(13);
-    messaggio("File non usato" + QString(cr) + "File: " + QDir::toNativeSeparators(file) + cr +
-                  "Non è un file che il programma abbia scritto (" + natura +
-                  "): non è stato letto né modificato.",
-              48, "Errore durante operazione sugli archivi");
+    messaggio(testo_file_non_usato(file, natura), 48, "Errore durante operazione sugli archivi");
 }
 
 void segnala_file_messi_da_parte() {
     if (vmx::VmxInAzione()) return; // nothing waits for the user meanwhile: said at the next opening
-    const QChar cr(13);
-    for (const auto& g : vmx::VmxFileMessiDaParte()) {
-        const QString file = QString::fromStdString(g.file);
-        if (!g.natura.empty()) {
-            segnala_file_non_usato(file, QString::fromStdString(g.natura));
-            continue;
-        }
-        messaggio("Giornale estraneo messo da parte" + QString(cr) +
-                      "Archivio: " + QDir::toNativeSeparators(QString::fromStdString(g.database)) + cr +
-                      "Giornale: " + QDir::toNativeSeparators(file) + cr +
-                      "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era.",
-                  48, "Errore durante operazione sugli archivi");
-    }
+    mostra(avvisi_file_messi_da_parte());
 }
 
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cartelle.h"
+#include "vmx_giornali.h"
 
 bool scrittura_in_memoria = false;
 void (*passo_salvataggio)(PassoSalvataggio) = nullptr;
@@ -45,12 +46,7 @@ void passo(PassoSalvataggio p) {
 
 // An account by its name, or by its number when it has none.
 QString utente_di(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* trovato = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->pw_name)
-        return "dell'utente " + QString::fromLocal8Bit(trovato->pw_name);
-    return "dell'utente n. " + QString::number(uid);
+    return "dell'utente " + QString::fromLocal8Bit(vmx::nome_utente(uid));
 }
 
 QString testo_collegamento_altrui(const vmx::CollegamentoAltrui& a) {
@@ -113,6 +109,52 @@ QString motivo_di_sistema(int errore) {
         return QStringLiteral("il file è in uso");
     case EEXIST:
         return QStringLiteral("esiste già un file con quel nome");
+    case ENOTEMPTY:
+        return QStringLiteral("la cartella non è vuota");
+    case ESTALE:
+        return QStringLiteral("il file non è più raggiungibile: la cartella di rete lo ha perso di vista");
+    case EXDEV:
+        return QStringLiteral("l'origine e la destinazione sono su dischi diversi");
+    case EMLINK:
+        return QStringLiteral("il file o la cartella ha già il massimo di collegamenti consentito");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("il dispositivo non è disponibile");
+    case ENOMEDIUM:
+        return QStringLiteral("nell'unità non c'è un disco");
+    case ETIMEDOUT:
+        return QStringLiteral("il disco di rete non risponde");
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+        return QStringLiteral("la cartella di rete non è raggiungibile");
+    case EAGAIN:
+        return QStringLiteral("il file è momentaneamente occupato: riprovare");
+    case ENOLCK:
+        return QStringLiteral("il disco non consente di bloccare i file");
+    case EINTR:
+        return QStringLiteral("l'operazione è stata interrotta");
+    case EINVAL:
+        return QStringLiteral("operazione non valida per questo file");
+    case EOVERFLOW:
+        return QStringLiteral("il file è troppo grande per questa operazione");
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return QStringLiteral("operazione non possibile su questo disco");
+    case ENOMEM:
+        return QStringLiteral("memoria insufficiente");
+    case EILSEQ:
+        return QStringLiteral("il nome contiene caratteri che il disco non ammette");
+    case EUCLEAN:
+        return QStringLiteral("il disco è danneggiato e va controllato");
+    case ENOKEY:
+        return QStringLiteral("la cartella è cifrata e la sua chiave non è disponibile");
+    case EBADF:
+        return QStringLiteral("il file non è aperto come l'operazione richiede");
     case vmx::NOMI_DI_LAVORO_PRESI:
         return QStringLiteral("nessun nome libero per un file di lavoro (ogni nome provato era già preso)");
     default:

@@ -227,10 +227,6 @@ std::string nome_di(const std::string& percorso) {
     return p == std::string::npos ? percorso : percorso.substr(p + 1);
 }
 
-bool file_esiste(const std::string& p) {
-    return accedi_percorso(p.c_str(), F_OK) == 0;
-}
-
 std::string uri_di(const std::string& percorso, const char* modo) {
     std::string u = "file:";
     for (char c : percorso) {
@@ -263,7 +259,10 @@ std::int16_t da_sqlite(int rc) {
     case SQLITE_ROW: return VMX_OK;
     case SQLITE_FULL: return VMX_DISCO_PIENO;
     case SQLITE_NOMEM: return VMX_MEMORIA;
-    case SQLITE_CANTOPEN: return VMX_FILE_MANCANTE;
+    // A journal that cannot be made because a file not the library's stands
+    // at its name, or beside the database: reported, and not a file missing.
+    case SQLITE_CANTOPEN:
+        return scrittura_rifiutata() ? VMX_FILE_DANNEGGIATO : VMX_FILE_MANCANTE;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_SCHEMA:
@@ -498,60 +497,20 @@ int gestore_occupato(void*, int n) {
     return 1;
 }
 
-// A journal a master names lies beside the master (where the recovery looks
-// for it), at the path written (another workstation may see the folder
-// elsewhere), or parked by a replacement of files not yet complete, which may
-// put it back.
-bool giornale_presente(const std::string& cartella, const std::string& giornale) {
-    const std::string nome = nome_di(giornale);
-    return file_esiste(cartella + "/" + nome) || file_esiste(giornale) ||
-           file_esiste(cartella + "/" + VMX_FILE_PARCHEGGIATI + "/" + nome);
-}
-
-// A commit over several databases writes a master journal "vmx.db-mj..."
-// beside the anchor, naming the journals of the databases it writes; a
-// process killed while committing can leave it behind. It is still needed
-// while one of those journals exists (it decides whether that database rolls
-// back), and it is in use by a live commit, which holds the anchor's write
-// lock from its start to past the master's removal. So, holding that lock
-// (without waiting for it), remove every master none of whose journals exists.
-// Its journals are looked for as giornale_presente says. A master is read as
-// a working file: a FIFO, a link, a folder or a file larger than SQLite
-// writes one is listed (VmxFileMessiDaParte) and left where it is.
-void rimuovi_master_orfani(const std::string& cartella) {
+// A process killed while committing can leave behind journals SQLite never
+// plays (their header not yet written) and master journals "vmx.db-mj…"
+// beside the anchor that no journal needs any more. A master may be in use
+// by a live commit, which holds the anchor's write lock from its start to
+// past the master's removal, as every writer of the library does while its
+// journals exist. So, holding that lock (without waiting for it), what
+// sistema_giornali_lasciati says goes.
+void sistema_lasciati(const std::string& cartella) {
     auto& s = S();
     s.senza_attesa = true;
     const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     s.senza_attesa = false;
     if (rc != SQLITE_OK) return; // another workstation is writing: next time
-    const Cartella dati = Cartella::seguendo(cartella);
-    std::vector<std::string> voci;
-    if (dati.aperta()) voci_cartella(dati.fd(), voci);
-    for (const auto& m : voci) {
-        if (!m.starts_with("vmx.db-mj")) continue;
-        // Known by what it is when read: only that file goes, never what stands there later.
-        struct stat letto_st {};
-        if (tipo_voce(dati.fd(), m, &letto_st) != TipoVoce::Regolare) letto_st = {};
-        std::string testo;
-        const EsitoLettura letto = leggi_file_lavoro(dati.fd(), m, MISURA_MASSIMA_MASTER, testo);
-        if (letto == EsitoLettura::NonRegolare || letto == EsitoLettura::TroppoGrande) {
-            struct stat st {};
-            tipo_voce(dati.fd(), m, &st);
-            segnala_non_usato(cartella + "/" + m, {},
-                              letto == EsitoLettura::TroppoGrande ? NATURA_TROPPO_GRANDE : natura_voce(st),
-                              st);
-            continue;
-        }
-        if (letto != EsitoLettura::Letto) continue;
-        bool in_uso = false;
-        for (size_t i = 0; i < testo.size() && !in_uso;) {
-            size_t fine = testo.find('\0', i);
-            if (fine == std::string::npos) fine = testo.size();
-            if (fine > i) in_uso = giornale_presente(cartella, testo.substr(i, fine - i));
-            i = fine + 1;
-        }
-        if (!in_uso && letto_st.st_ino != 0) togli_file(dati.fd(), m, letto_st);
-    }
+    sistema_giornali_lasciati(cartella);
     sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
@@ -600,7 +559,7 @@ std::int16_t connetti(const std::string& cartella) {
         segnala_non_usato(anchor, {}, NATURA_NON_ARCHIVIO, st);
         return VMX_FILE_DANNEGGIATO;
     }
-    rimuovi_master_orfani(cartella);
+    sistema_lasciati(cartella);
     return VMX_OK;
 }
 
@@ -753,8 +712,9 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (const std::int16_t r = file_regolare(percorso, false)) return r;
     // A WAL beside the database, or a database in WAL mode, is another
     // program's doing: opened, SQLite would take the WAL's pages for the
-    // database's and fold them into it. Reported, all left as it is.
-    if (esisteva && compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
+    // database's and fold them into it. Reported, all left as it is; one
+    // no writer of the database made is not the database's (vmx_giornali.h).
+    if (esisteva && compagni_di_altri(percorso) == Compagni::wal) return VMX_FILE_DANNEGGIATO;
     // Mark the database in use, so maintenance elsewhere cannot take it away.
     int fd = fd_blocchi(cartella);
     std::uint64_t off = offset_uso(percorso);
@@ -876,7 +836,11 @@ void stacca(Database* db) {
     // file killed) is removed, unless another process still has it open.
     if (vuoto && fd >= 0 && blocca_byte(fd, offset_uso(percorso), F_WRLCK)) {
         rimuovi_percorso(percorso.c_str());
-        rimuovi_percorso((percorso + "-journal").c_str());
+        // Its journal too, only when it is this account's own file: another's
+        // at that name was never the library's.
+        struct stat g {};
+        if (tipo_voce(percorso + "-journal", &g) == TipoVoce::Regolare && g.st_nlink == 1 && !di_altri(g))
+            rimuovi_percorso((percorso + "-journal").c_str());
     }
     if (fd >= 0) blocca_byte(fd, offset_uso(percorso), F_UNLCK);
     s.database.erase(percorso);

@@ -394,13 +394,21 @@ void VmxChiudiTutto();
 //   name; a master larger than SQLite ever writes one): nothing is read from
 //   it or written into it, it is left where it is, and `natura` says what it
 //   is. A database beside such a journal is read as it stands and its writes
-//   fail; such a data file, vmx.db or vmx.lck answers VMX_FILE_DANNEGGIATO.
+//   fail; such a data file, vmx.db or vmx.lck answers VMX_FILE_DANNEGGIATO;
+// - a journal, a master journal or a WAL beside a database that is a regular
+//   file but not the library's (another account's that could not have
+//   written the database, or one with a second name; vmx_giornali.h): never
+//   played, written into or removed. The database reads as it stands and
+//   each write of it answers VMX_FILE_DANNEGGIATO, the file listed again;
+// - a WAL that may be the database's (vmx_giornali.h): the database answers
+//   VMX_FILE_DANNEGGIATO.
 // Each is listed once: those met since the last call, by any connection of
 // the process.
 struct FileMessoDaParte {
     std::string database; // the database it belongs to; empty for a master or vmx.lck
     std::string file;     // where it now lies
     std::string natura;   // what stands there instead of a file of the program ("una FIFO" …)
+    std::string seguito;  // what becomes of the database meanwhile, who can remove the file; may be empty
 };
 std::vector<FileMessoDaParte> VmxFileMessiDaParte();
 

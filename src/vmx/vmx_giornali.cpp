@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +85,7 @@ int lstat_di_sqlite(const char* z, struct stat* st) {
 struct Nome {
     std::string locale;
     bool master = false;
+    std::string database; // of a master: the database whose journal named it
 };
 thread_local std::map<std::string, Nome, std::less<>> nomi_letti;
 
@@ -130,24 +135,28 @@ std::uint32_t big_endian(const unsigned char* b) {
     return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
 }
 
-// The master a rollback journal names, as SQLite reads it: at the journal's
-// end, the name, its length, its checksum and the journal's magic number.
-std::string master_del_giornale(sqlite3_file* f) {
+// The master a rollback journal of `n` bytes names, as SQLite reads it: at
+// the journal's end, the name, its length, its checksum and the journal's
+// magic number. `leggi` reads the journal's bytes.
+using LettoreGiornale = std::function<bool(void* buf, int n, sqlite3_int64 da)>;
+std::string master_in_coda(const LettoreGiornale& leggi, sqlite3_int64 n) {
     static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    sqlite3_int64 n = 0;
     unsigned char coda[16];
-    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n < 16 || !leggi(f, coda, 16, n - 16) ||
-        std::memcmp(coda + 8, magia, 8) != 0)
-        return {};
+    if (n < 16 || !leggi(coda, 16, n - 16) || std::memcmp(coda + 8, magia, 8) != 0) return {};
     const std::uint32_t lunghezza = big_endian(coda);
     if (lunghezza == 0 || lunghezza > std::uint32_t(sotto->mxPathname) || lunghezza > n - 16) return {};
     std::string nome(lunghezza, '\0');
-    if (!leggi(f, nome.data(), int(lunghezza), n - 16 - lunghezza)) return {};
+    if (!leggi(nome.data(), int(lunghezza), n - 16 - lunghezza)) return {};
     std::uint32_t somma = big_endian(coda + 4);
     for (char c : nome)
         somma -= std::uint32_t(c); // as SQLite sums it, char by char
     if (somma != 0) return {};
     return nome.substr(0, nome.find('\0'));
+}
+std::string master_del_giornale(sqlite3_file* f) {
+    sqlite3_int64 n = 0;
+    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK) return {};
+    return master_in_coda([f](void* b, int k, sqlite3_int64 da) { return leggi(f, b, k, da); }, n);
 }
 
 // The journals a master names: names ended by a zero byte each.
@@ -162,7 +171,7 @@ void nota_giornali_del_master(sqlite3_file* f, const std::string& percorso) {
         if (fine == std::string::npos) fine = testo.size();
         if (fine > i) {
             const std::string g = testo.substr(i, fine - i);
-            nomi_letti[g] = {accanto(percorso, g), false};
+            nomi_letti[g] = {accanto(percorso, g), false, {}};
         }
         i = fine + 1;
     }
@@ -235,6 +244,154 @@ bool nome_di_master(std::string_view z) {
     for (char c : n.substr(i + 3))
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+// ------------------------------------------------------- whose a file is
+//
+// A journal, a master or a WAL beside a database is the library's only when
+// an account that could have written the database made it (vmx_giornali.h).
+
+bool nel_gruppo(uid_t uid, gid_t gid) {
+    if (uid == ::geteuid()) {
+        if (::getegid() == gid) return true;
+        const int n = ::getgroups(0, nullptr);
+        std::vector<gid_t> gruppi(std::size_t(std::max(n, 0)));
+        return n > 0 && ::getgroups(n, gruppi.data()) == n &&
+               std::find(gruppi.begin(), gruppi.end(), gid) != gruppi.end();
+    }
+    // Another account's groups are the system's account database's: asked
+    // once per account and group for the process's life.
+    static std::mutex m;
+    static std::map<std::pair<uid_t, gid_t>, bool> noti;
+    std::lock_guard<std::mutex> l(m);
+    if (const auto it = noti.find({uid, gid}); it != noti.end()) return it->second;
+    bool membro = false;
+    struct passwd pw {};
+    struct passwd* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato) {
+        membro = trovato->pw_gid == gid;
+        std::vector<gid_t> gruppi(64);
+        for (int giro = 0; !membro && giro < 8; ++giro) {
+            int quanti = int(gruppi.size());
+            if (::getgrouplist(trovato->pw_name, trovato->pw_gid, gruppi.data(), &quanti) >= 0) {
+                membro = std::find(gruppi.begin(), gruppi.begin() + quanti, gid) != gruppi.begin() + quanti;
+                break;
+            }
+            gruppi.resize(std::max(std::size_t(quanti), gruppi.size() * 2));
+        }
+    }
+    noti[{uid, gid}] = membro;
+    return membro;
+}
+
+std::string di_utente(uid_t uid) {
+    return "dell'utente " + nome_utente(uid);
+}
+
+// Why the entry `st` beside `database` (its journal, a master of its
+// commit, its WAL) is not the library's: empty when it may be. `solo_chi`:
+// judged only by whose it is (a master that is not a file still says that
+// its commit did not end).
+std::string natura_altrui(const struct stat& st, const std::string& database, bool solo_chi = false) {
+    if (!solo_chi)
+        if (const char* n = natura_voce(st); *n) return n;
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1) return NATURA_PIU_NOMI;
+    if (st.st_uid == ::geteuid()) return {};
+    struct stat db {};
+    const bool c_e = stat_percorso(database.c_str(), &db, false) == 0;
+    if (c_e && potrebbe_scrivere(st.st_uid, db)) return {};
+    const std::string cosa = S_ISREG(st.st_mode) ? std::string("un file") : std::string(natura_voce(st));
+    return cosa + " " + di_utente(st.st_uid) +
+           (c_e ? ", che non può scrivere " + std::string(nome_di(database)) : std::string());
+}
+
+// What the user is told beside such a file: what becomes of its database
+// meanwhile (none for a master of no database), and who can remove it.
+std::string seguito_altrui(const std::string& file, const struct stat& st, const std::string& database) {
+    std::string s;
+    if (!database.empty())
+        s = "L'archivio " + std::string(nome_di(database)) +
+            " si legge com'è e non accetta registrazioni finché quel file resta lì. ";
+    struct stat c {};
+    if (stat_percorso(cartella_di(file).c_str(), &c, true) == 0) s += chi_puo_togliere(c, st);
+    return s;
+}
+
+// Reported as not used; listed again (`di_nuovo`) for a write it stops,
+// unless it waits to be said already.
+void elenca(const std::string& file, const std::string& database, const std::string& natura,
+            const struct stat& st, const std::string& seguito, bool di_nuovo);
+
+// A file beside a database that is not the library's (natura_altrui),
+// reported with what follows for the user; the natura, empty when it is.
+std::string giudica_altrui(const std::string& file, const struct stat& st, const std::string& database,
+                           bool di_nuovo, bool solo_chi = false) {
+    std::string natura = natura_altrui(st, database, solo_chi);
+    if (!natura.empty()) elenca(file, database, natura, st, seguito_altrui(file, st, database), di_nuovo);
+    return natura;
+}
+
+// The master the journal `f` of `database` (at `giornale`) names, found
+// beside the journal or at the path written: true, reported, when it is not
+// one a writer of that database made. Its journal then speaks for nothing.
+bool master_altrui(sqlite3_file* f, const std::string& giornale, const std::string& database, bool di_nuovo) {
+    const std::string m = master_del_giornale(f);
+    if (m.empty()) return false;
+    std::string p = accanto(giornale, m);
+    struct stat st {};
+    TipoVoce t = tipo_voce(p, &st);
+    if (t == TipoVoce::Assente) t = tipo_voce(p = m, &st);
+    if (t == TipoVoce::Assente || t == TipoVoce::Errore) return false;
+    return !giudica_altrui(p, st, database, di_nuovo, true).empty();
+}
+
+// What stands beside `database` at the names of SQLite's WAL, each reported
+// (listed again when `di_nuovo`); with `testata`, its header too.
+Compagni esamina_compagni(const std::string& database, bool di_nuovo, bool testata);
+
+constexpr const char* NATURA_GIORNALE_ESTRANEO = "un giornale che non è di questo archivio";
+
+// Set by an open this thread refused for such a file (scrittura_rifiutata).
+thread_local bool rifiuto_scrittura = false;
+// A journal handed to the recovery in hand as empty: it stays where it is.
+thread_local std::string lasciato;
+// errno of the last removal SQLite's own layer made on this thread.
+thread_local int errore_rimozione = 0;
+
+// SQLite, run by the administrator, gives a journal it opens (and a file of
+// size 0 it opens, the mode it asks for): meant for the journals it makes,
+// the change would fall on whatever another account put at that name. Only
+// a file of this account's is given away or changed.
+int fchown_proprio(int fd, uid_t uid, gid_t gid) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return 0;
+    return ::fchown(fd, uid, gid);
+}
+int fchmod_proprio(int fd, mode_t modo) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return 0;
+    return ::fchmod(fd, modo);
+}
+
+int rimuovi_di_sqlite(const char* p) {
+    const int r = rimuovi_percorso(p);
+    errore_rimozione = r == 0 ? 0 : errno;
+    return r;
+}
+
+// Makes a journal SQLite has just played, and cannot remove, one it never
+// plays again: emptied where it stands. In a folder with the sticky bit
+// only its owner removes it (at that account's next start); the header
+// gone, it holds nothing that SQLite would play.
+bool svuota_giornale(const char* giornale) {
+    const int fd = apri_percorso(giornale, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool fatto = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                       ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
 }
 
 // ---------------------------------------------------- whose journal it is
@@ -453,56 +610,106 @@ std::string database_del_file(std::string_view nome, int flags) {
     return {};
 }
 
-// What stands at `nome`, just opened by the layer below (`rc`), when it is not
-// a file the library may use as `flags` asks: empty when it may. Listed.
-std::string non_usabile(const char* nome, int rc, int flags) {
+// The database a master read in the recovery in hand was named by.
+std::string database_del_master(const char* z) {
+    const auto it = z ? nomi_letti.find(std::string_view(z)) : nomi_letti.end();
+    return it == nomi_letti.end() ? std::string() : it->second.database;
+}
+
+// What stands at `nome`, just opened by the layer below (`rc`, the file `f`),
+// when it is not a file the library may use as `flags` asks: empty when it
+// may. Reported. `database_master`: for a master, the database whose journal
+// named it.
+std::string non_usabile(const char* nome, int rc, int flags, sqlite3_file* f,
+                        const std::string& database_master) {
+    const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
+    const std::string_view n(nome);
+    // A database's journal: its own, or one a master lists (opened as a master).
+    const bool giornale = n.ends_with("-journal") &&
+                          ((flags & SQLITE_OPEN_MAIN_JOURNAL) || (flags & SQLITE_OPEN_SUPER_JOURNAL));
+    const bool master = (flags & SQLITE_OPEN_SUPER_JOURNAL) && !giornale;
+    const std::string database = giornale ? std::string(n.substr(0, n.size() - 8)) : database_master;
     struct stat st {};
     std::string natura;
     if (rc == SQLITE_OK) {
         if (!ultimo_aperto.fatto) return {}; // a descriptor SQLite kept for the same file
         st = ultimo_aperto.st;
         natura = natura_voce(st);
-        // A journal is written where it stands: a second name may be another file of anyone's.
-        if (natura.empty() && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) &&
-            st.st_nlink > 1)
-            natura = NATURA_PIU_NOMI;
         // SQLite reads a master whole into memory.
-        if (natura.empty() && (flags & SQLITE_OPEN_SUPER_JOURNAL) && nome_di_master(nome) &&
+        if (natura.empty() && master && nome_di_master(nome) &&
             std::size_t(st.st_size) > MISURA_MASSIMA_MASTER)
             natura = NATURA_TROPPO_GRANDE;
     } else {
         // SQLite opens no link at the last step, and no folder to write into.
         const TipoVoce t = tipo_voce(nome, &st);
-        if (t != TipoVoce::Link && t != TipoVoce::Cartella && t != TipoVoce::Altro) return {};
-        natura = natura_voce(st);
+        if (t == TipoVoce::Link || t == TipoVoce::Cartella || t == TipoVoce::Altro) natura = natura_voce(st);
+        // Another account's file this one may not open: judged below by whose it is.
+        else if (t != TipoVoce::Regolare || (!giornale && !master))
+            return {};
     }
-    if (!natura.empty()) segnala_non_usato(nome, database_del_file(nome, flags), natura, st);
-    return natura;
+    if (!natura.empty()) {
+        elenca(nome, database_del_file(nome, flags), natura, st, {}, nuovo && giornale);
+        return natura;
+    }
+    // A regular file: the library's only when a writer of its database made it.
+    if ((giornale || (master && !database.empty())) &&
+        !(natura = giudica_altrui(nome, st, database, nuovo, master)).empty())
+        return natura;
+    if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_MAIN_JOURNAL) || !giornale) return {};
+    // The journal is the library's: the master it names must be too, and
+    // nothing but the library's may stand beside the database it is written for.
+    if (st.st_size > 0 && master_altrui(f, nome, database, nuovo)) return "master";
+    if (!nuovo) return {};
+    if (esamina_compagni(database, true, false) != Compagni::nessuno) return "wal";
+    // A hot journal still there when a write begins was not played: not this
+    // database's, and left where it stands (apri).
+    if (unsigned char primo = 0; st.st_size > 0 && leggi(f, &primo, 1, 0) && primo != 0) {
+        natura = NATURA_GIORNALE_ESTRANEO;
+        elenca(nome, database, natura, st, seguito_altrui(nome, st, database), true);
+        return natura;
+    }
+    return {};
 }
 
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     const bool nuovo = (flags & SQLITE_OPEN_CREATE) != 0;
     const char* nome = z;
+    rifiuto_scrittura = false;
     // Only the recovery opens a master, or a journal a master lists, without creating it.
     if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !nuovo)
         if (const Nome* l = locale_di(z)) nome = conserva(l->locale);
-    if (flags & SQLITE_OPEN_MAIN_JOURNAL) nomi_letti.clear();
+    const std::string database_master =
+        (flags & SQLITE_OPEN_SUPER_JOURNAL) && !nuovo ? database_del_master(z) : std::string();
+    if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
+        nomi_letti.clear();
+        lasciato.clear();
+    }
     // The library never uses a WAL: one beside a database is another program's.
     if (flags & SQLITE_OPEN_WAL) {
         f->pMethods = nullptr;
+        if (z && std::string_view(z).ends_with("-wal")) {
+            const std::string_view w(z);
+            esamina_compagni(std::string(w.substr(0, w.size() - 4)), true, false);
+            rifiuto_scrittura = true;
+        }
         return SQLITE_CANTOPEN;
     }
     ultimo_aperto = {};
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
     if (nome && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL)) &&
-        !non_usabile(nome, rc, flags).empty()) {
+        !non_usabile(nome, rc, flags, rc == SQLITE_OK ? f : nullptr, database_master).empty()) {
         if (rc == SQLITE_OK && f->pMethods) f->pMethods->xClose(f);
         f->pMethods = nullptr;
-        if (nuovo || (flags & SQLITE_OPEN_MAIN_DB)) return SQLITE_CANTOPEN;
+        if (nuovo || (flags & SQLITE_OPEN_MAIN_DB)) {
+            // A journal to be written: the database takes no write while that file stands.
+            rifiuto_scrittura = !(flags & SQLITE_OPEN_MAIN_DB);
+            return SQLITE_CANTOPEN;
+        }
         // A journal or a master read to know what to roll back: read as
         // empty, it rolls nothing back, and it is never removed (cancella).
         f->pMethods = &metodi_vuoto;
         if (esito) *esito = flags;
+        lasciato = nome;
         return SQLITE_OK;
     }
     if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
@@ -515,10 +722,20 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
             f->pMethods->xClose(f);
             f->pMethods = nullptr;
             const std::string messo = metti_da_parte(giornale);
-            if (messo.empty()) return SQLITE_CANTOPEN; // never played: the database is not read
+            if (messo.empty()) {
+                // Where it cannot be moved (a colleague's, in a folder with the
+                // sticky bit): never played, said, and left as it stands.
+                struct stat st {};
+                if (tipo_voce(giornale, &st) != TipoVoce::Regolare) return SQLITE_CANTOPEN;
+                elenca(giornale, database, NATURA_GIORNALE_ESTRANEO, st,
+                       seguito_altrui(giornale, st, database), false);
+                lasciato = giornale;
+                f->pMethods = &metodi_vuoto;
+                return SQLITE_OK;
+            }
             {
                 std::lock_guard<std::mutex> l(mutex_messi_da_parte);
-                messi_da_parte.push_back({database, messo, {}});
+                messi_da_parte.push_back({database, messo, {}, {}});
             }
             // SQLite plays the empty file handed in its place: nothing.
             appena_messo_da_parte = giornale;
@@ -542,7 +759,11 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
         // A journal found left behind: the master it names is looked for beside it.
         const std::string m = master_del_giornale(f);
-        if (!m.empty()) nomi_letti[m] = {accanto(nome, m), true};
+        const std::string_view g(z);
+        if (!m.empty())
+            nomi_letti[m] = {accanto(nome, m), true,
+                             g.ends_with("-journal") ? std::string(g.substr(0, g.size() - 8))
+                                                     : std::string()};
     } else if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && !std::string_view(z).ends_with("-journal")) {
         // A master the recovery may remove: the journals it lists are looked for beside it.
         nota_giornali_del_master(f, nome);
@@ -554,6 +775,20 @@ int accedi(sqlite3_vfs*, const char* z, int flags, int* esito) {
     if (flags == SQLITE_ACCESS_EXISTS && locale_di(z)) {
         *esito = 1;
         return SQLITE_OK;
+    }
+    // SQLite opens a database as WAL whenever a "-wal" stands beside it. One
+    // that no writer of the database made holds nothing of it: not there for
+    // SQLite, which reads the database as it stands (its writes are refused
+    // while the file stands, non_usabile).
+    if (flags == SQLITE_ACCESS_EXISTS && z && std::string_view(z).ends_with("-wal")) {
+        struct stat st {};
+        const TipoVoce t = tipo_voce(z, &st);
+        const std::string_view w(z);
+        if (t == TipoVoce::Assente ||
+            (t != TipoVoce::Errore && !natura_altrui(st, std::string(w.substr(0, w.size() - 4))).empty())) {
+            *esito = 0;
+            return SQLITE_OK;
+        }
     }
     return sotto->xAccess(sotto, z, flags, esito);
 }
@@ -568,10 +803,13 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
         appena_messo_da_parte.clear();
         return SQLITE_OK; // already moved aside
     }
+    if (z && !lasciato.empty() && lasciato == z) return SQLITE_OK; // read as empty: left as it is
     const Nome* l = locale_di(z);
     const char* vero = l && l->master ? l->locale.c_str() : z;
+    const bool giornale = z && std::string_view(z).ends_with("-journal");
     // What the layer would not use (a FIFO, a link, a folder, a master too
-    // large) was read as empty and stays where it was found.
+    // large, another account's file that is not the library's) was read as
+    // empty and stays where it was found.
     if (vero) {
         struct stat st {};
         const TipoVoce t = tipo_voce(vero, &st);
@@ -579,10 +817,23 @@ int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
             (t == TipoVoce::Regolare && nome_di_master(vero) &&
              std::size_t(st.st_size) > MISURA_MASSIMA_MASTER))
             return SQLITE_OK;
+        const std::string_view v(vero);
+        const std::string database = giornale         ? std::string(v.substr(0, v.size() - 8))
+                                     : l && l->master ? l->database
+                                                      : std::string();
+        if (t == TipoVoce::Regolare && !database.empty() && !natura_altrui(st, database, !giornale).empty())
+            return SQLITE_OK;
     }
     const int rc = sotto->xDelete(sotto, vero, sincronizza);
     // A master another workstation's recovery removed first is removed.
     if (rc == SQLITE_IOERR_DELETE_NOENT && z && nome_di_master(z)) return SQLITE_OK;
+    // A colleague's file in a folder with the sticky bit, which only its
+    // owner removes: a master no journal needs any more stays for that
+    // account's next start; a journal just played is emptied instead.
+    if ((rc & 0xff) == SQLITE_IOERR && (errore_rimozione == EPERM || errore_rimozione == EACCES)) {
+        if (z && nome_di_master(z)) return SQLITE_OK;
+        if (giornale && svuota_giornale(vero)) return SQLITE_OK;
+    }
     return rc;
 }
 
@@ -665,6 +916,79 @@ const char* prossima_chiamata(sqlite3_vfs*, const char* z) {
     return sotto->xNextSystemCall(sotto, z);
 }
 
+void elenca(const std::string& file, const std::string& database, const std::string& natura,
+            const struct stat& st, const std::string& seguito, bool di_nuovo) {
+    std::lock_guard<std::mutex> l(mutex_messi_da_parte);
+    const bool nuovo = non_usati_segnalati.insert({file, st.st_dev, st.st_ino}).second;
+    if (!nuovo && (!di_nuovo || std::any_of(messi_da_parte.begin(), messi_da_parte.end(),
+                                            [&](const FileMessoDaParte& m) { return m.file == file; })))
+        return;
+    messi_da_parte.push_back({database, file, natura, seguito});
+}
+
+Compagni esamina_compagni(const std::string& database, bool di_nuovo, bool testata) {
+    Compagni esito = Compagni::nessuno;
+    const std::string archivio(nome_di(database));
+    for (const char* coda : {"-wal", "-shm"}) {
+        const std::string p = database + coda;
+        struct stat st {};
+        const TipoVoce t = tipo_voce(p, &st);
+        if (t == TipoVoce::Assente) continue;
+        if (t == TipoVoce::Errore) {
+            esito = Compagni::wal; // not known what it is: the database is not opened
+            continue;
+        }
+        if (!giudica_altrui(p, st, database, di_nuovo).empty()) {
+            if (esito == Compagni::nessuno) esito = Compagni::estranei;
+            continue;
+        }
+        // It may hold the database's last writes, made by another program.
+        esito = Compagni::wal;
+        elenca(
+            p, database,
+            "un file del modo WAL di SQLite " + di_utente(st.st_uid) + ", che il programma non usa", st,
+            "L'archivio " + archivio +
+                " non si apre finché quel file resta lì: va chiuso con il programma che lo usa in modo WAL, "
+                "che vi riporta le sue ultime modifiche e toglie il file.",
+            di_nuovo);
+    }
+    if (!testata || esito == Compagni::wal) return esito;
+    // A database in WAL mode says so in its header (format versions 2).
+    FileLetto f(database.c_str(), SQLITE_OPEN_MAIN_DB);
+    unsigned char testa[20];
+    // (The database itself is named by the error its opening answers.)
+    if (f.file() && leggi_tutto(f.file(), testa, 20, 0) && std::memcmp(testa, "SQLite format 3", 16) == 0 &&
+        (testa[18] == 2 || testa[19] == 2))
+        return Compagni::wal;
+    return esito;
+}
+
+// A journal of the folder as the settling of a start finds it.
+struct Lasciato {
+    bool letto = false; // a regular file with one name, read
+    bool caldo = false; // SQLite would play it: its header written
+    std::string master; // the master it names
+    struct stat st {};
+};
+// `fd`: opened without following a link (or -1).
+Lasciato leggi_lasciato(int fd) {
+    Lasciato l;
+    if (fd < 0) return l;
+    unsigned char primo = 0;
+    if (::fstat(fd, &l.st) == 0 && S_ISREG(l.st.st_mode) && l.st.st_nlink == 1) {
+        l.letto = true;
+        l.caldo = l.st.st_size > 0 && ::pread(fd, &primo, 1, 0) == 1 && primo != 0;
+        if (l.caldo)
+            l.master = master_in_coda(
+                [fd](void* b, int n, sqlite3_int64 da) {
+                    return ::pread(fd, b, std::size_t(n), off_t(da)) == n;
+                },
+                l.st.st_size);
+    }
+    ::close(fd);
+    return l;
+}
+
 } // namespace vmx_giornali_impl
 
 std::vector<FileMessoDaParte> VmxFileMessiDaParte() {
@@ -675,11 +999,138 @@ std::vector<FileMessoDaParte> VmxFileMessiDaParte() {
 }
 
 void segnala_non_usato(const std::string& file, const std::string& database, const std::string& natura,
-                       const struct stat& st) {
+                       const struct stat& st, const std::string& seguito) {
+    vmx_giornali_impl::elenca(file, database, natura, st, seguito, false);
+}
+
+bool scrittura_rifiutata() {
+    return vmx_giornali_impl::rifiuto_scrittura;
+}
+
+bool potrebbe_scrivere(uid_t uid, const struct stat& st) {
+    if (uid == 0 || uid == st.st_uid) return true;
+    if (vmx_giornali_impl::nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+std::string nome_utente(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->pw_name)
+        return trovato->pw_name;
+    return "n. " + std::to_string(uid);
+}
+
+namespace {
+std::string nome_gruppo(gid_t gid) {
+    struct group gr {};
+    struct group* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->gr_name)
+        return trovato->gr_name;
+    return "n. " + std::to_string(gid);
+}
+} // namespace
+
+std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce) {
+    // The administrator always can; the accounts below only when they are another.
+    std::vector<std::string> chi;
+    const auto conta = [&](uid_t uid, const char* perche) {
+        if (uid != 0) chi.push_back("l'utente " + nome_utente(uid) + " (" + perche + ")");
+    };
+    bool questo = ::geteuid() == 0;
+    std::string t;
+    if (cartella.st_mode & S_ISVTX) {
+        // Only the file's owner and the folder's remove from a folder with the sticky bit.
+        if (voce.st_uid == cartella.st_uid) {
+            conta(voce.st_uid, "di cui sono il file e la cartella");
+        } else {
+            conta(voce.st_uid, "di cui è il file");
+            conta(cartella.st_uid, "di cui è la cartella");
+        }
+        questo = questo || ::geteuid() == voce.st_uid || ::geteuid() == cartella.st_uid;
+        t = "Può toglierlo solo ";
+    } else if (cartella.st_mode & S_IWOTH) {
+        return "Può toglierlo chiunque usi la cartella, anche l'utente che usa ora il programma.";
+    } else {
+        conta(cartella.st_uid, "di cui è la cartella");
+        if (cartella.st_mode & S_IWGRP) chi.push_back("chi è nel gruppo " + nome_gruppo(cartella.st_gid));
+        questo = questo || potrebbe_scrivere(::geteuid(), cartella);
+        t = "Può toglierlo ";
+    }
+    for (const auto& c : chi)
+        t += c + ", ";
+    if (!chi.empty()) t.replace(t.size() - 2, 2, " o ");
+    t += "l'amministratore del sistema.";
+    if (questo) t += " Anche l'utente che usa ora il programma può toglierlo.";
+    return t;
+}
+
+void sistema_giornali_lasciati(const std::string& cartella) {
     namespace g = vmx_giornali_impl;
-    std::lock_guard<std::mutex> l(g::mutex_messi_da_parte);
-    if (g::non_usati_segnalati.insert({file, st.st_dev, st.st_ino}).second)
-        g::messi_da_parte.push_back({database, file, natura});
+    const Cartella dati = Cartella::seguendo(cartella);
+    std::vector<std::string> voci;
+    if (!dati.aperta() || !voci_cartella(dati.fd(), voci)) return;
+    const std::set<std::string> presenti(voci.begin(), voci.end());
+    const auto apri_qui = [&](const std::string& nome) {
+        return ::openat(dati.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    };
+    // A journal SQLite would not play, of a database of the folder: its
+    // commit never reached the database, and no writer is at work now.
+    for (const auto& v : voci) {
+        if (!v.ends_with("-journal")) continue;
+        const std::string base = v.substr(0, v.size() - 8);
+        if (!(base.ends_with(".ISD") || base == "vmx.db") || !presenti.count(base)) continue;
+        const g::Lasciato l = g::leggi_lasciato(apri_qui(v));
+        if (!l.letto || l.caldo || !g::natura_altrui(l.st, cartella + "/" + base).empty()) continue;
+        togli_file(dati.fd(), v, l.st); // another's, in a folder with the sticky bit: its owner's
+    }
+    // A master: still needed while a hot journal it lists names it, or a
+    // replacement of files has parked one, which it may put back.
+    for (const auto& m : voci) {
+        if (!m.starts_with("vmx.db-mj")) continue;
+        // Known by what it is when read: only that file goes, never what stands there later.
+        struct stat letto_st {};
+        if (tipo_voce(dati.fd(), m, &letto_st) != TipoVoce::Regolare) letto_st = {};
+        std::string testo;
+        const EsitoLettura letto = leggi_file_lavoro(dati.fd(), m, MISURA_MASSIMA_MASTER, testo);
+        if (letto == EsitoLettura::NonRegolare || letto == EsitoLettura::TroppoGrande) {
+            struct stat st {};
+            tipo_voce(dati.fd(), m, &st);
+            segnala_non_usato(cartella + "/" + m, {},
+                              letto == EsitoLettura::TroppoGrande ? NATURA_TROPPO_GRANDE : natura_voce(st),
+                              st);
+            continue;
+        }
+        if (letto != EsitoLettura::Letto || letto_st.st_ino == 0) continue;
+        // Only a writer of the folder's databases makes one: every writer writes vmx.db.
+        if (!g::giudica_altrui(cartella + "/" + m, letto_st, cartella + "/vmx.db", false).empty()) continue;
+        bool in_uso = false;
+        for (std::size_t i = 0; i < testo.size() && !in_uso;) {
+            std::size_t fine = testo.find('\0', i);
+            if (fine == std::string::npos) fine = testo.size();
+            const std::string scritto = testo.substr(i, fine - i);
+            i = fine + 1;
+            const std::string nome(g::nome_di(scritto));
+            if (nome.empty()) continue;
+            if (accedi_percorso((cartella + "/" + VMX_FILE_PARCHEGGIATI + "/" + nome).c_str(), F_OK) == 0) {
+                in_uso = true;
+                continue;
+            }
+            // Beside the master, or at the path another workstation wrote.
+            std::string dove = cartella + "/" + nome;
+            int fd = apri_qui(nome);
+            if (fd < 0 && errno == ENOENT && !scritto.empty() && scritto[0] == '/') {
+                dove = scritto;
+                fd = apri_percorso(scritto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            }
+            const g::Lasciato l = g::leggi_lasciato(fd);
+            in_uso = l.caldo && g::nome_di(l.master) == m && dove.ends_with("-journal") &&
+                     g::natura_altrui(l.st, dove.substr(0, dove.size() - 8)).empty();
+        }
+        if (!in_uso) togli_file(dati.fd(), m, letto_st);
+    }
 }
 
 std::int16_t file_regolare(const std::string& file, bool unico) {
@@ -700,15 +1151,9 @@ Identita nuova_identita() {
     return {v[0], v[1]};
 }
 
-bool compagni_di_altri(const std::string& database) {
-    namespace g = vmx_giornali_impl;
+Compagni compagni_di_altri(const std::string& database) {
     assicura_giornali_nella_cartella();
-    if (g::esiste((database + "-wal").c_str()) || g::esiste((database + "-shm").c_str())) return true;
-    // A database in WAL mode says so in its header (format versions 2).
-    g::FileLetto f(database.c_str(), SQLITE_OPEN_MAIN_DB);
-    unsigned char testa[20];
-    return f.file() && g::leggi_tutto(f.file(), testa, 20, 0) &&
-           std::memcmp(testa, "SQLite format 3", 16) == 0 && (testa[18] == 2 || testa[19] == 2);
+    return vmx_giornali_impl::esamina_compagni(database, false, true);
 }
 
 void assicura_giornali_nella_cartella() {
@@ -750,7 +1195,9 @@ void assicura_giornali_nella_cartella() {
             imposta("access", &accedi_percorso);
             imposta("stat", &g::stat_di_sqlite);
             imposta("lstat", &g::lstat_di_sqlite);
-            imposta("unlink", &rimuovi_percorso);
+            imposta("unlink", &g::rimuovi_di_sqlite);
+            imposta("fchown", &g::fchown_proprio);
+            imposta("fchmod", &g::fchmod_proprio);
             imposta("mkdir", &crea_cartella_percorso);
             imposta("rmdir", &rimuovi_cartella_percorso);
             imposta("readlink", &leggi_collegamento_percorso);

@@ -49,9 +49,43 @@ inline constexpr std::size_t MISURA_MASSIMA_MASTER = 64 * 1024;
 
 // Lists a file the library does not use because of what it is (`natura`, as
 // VmxFileMessiDaParte gives it), once for each file met (by its name and its
-// inode, as `st` gives them).
+// inode, as `st` gives them). `seguito`: what the user is told beside it.
 void segnala_non_usato(const std::string& file, const std::string& database, const std::string& natura,
-                       const struct stat& st);
+                       const struct stat& st, const std::string& seguito = {});
+
+// ------------------------------------------------------------ whose a file is
+// Offices share a data folder among accounts. A journal, a master journal or
+// a WAL beside a database speaks for the database only when it is what the
+// library makes there: a regular file with one name, of an account that
+// could have written the database itself. Anyone else who can make files in
+// the folder (one open to all, with or without the sticky bit) could
+// otherwise rewrite any page of any database through it.
+
+// Whether the account `uid` could have written the file `st` describes: the
+// system's administrator, the file's owner (who may give itself the right),
+// or the class of the file's mode bits that account falls in (the group's
+// when it is a member of the file's group, everyone else's otherwise).
+bool potrebbe_scrivere(uid_t uid, const struct stat& st);
+// An account as the messages name it: its name, or "n. " and its number.
+std::string nome_utente(uid_t uid);
+// Who can remove the entry `voce` from its folder `cartella`, as a sentence
+// for the user ("Può toglierlo …").
+std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce);
+
+// The settling of a start, while no writer of the library can be at work
+// (the caller holds the anchor's write lock): a journal of a database of the
+// folder that SQLite would not play (its header never written) is removed
+// when it is the library's (as above); a master journal none of whose
+// journals still needs it (a hot journal of the folder naming it, or one
+// parked by a replacement of files) is removed when its owner could have
+// written `vmx.db`. Another account's file is left where it is: one that is
+// not the library's is reported.
+void sistema_giornali_lasciati(const std::string& cartella);
+
+// Whether the last open of this thread was refused because a file that is
+// not the library's stands at a database's journal or beside it (reported):
+// the database takes no write while it stands there.
+bool scrittura_rifiutata();
 
 // A file of the library's own (a data file, vmx.db) found as it stands at its
 // name: VMX_OK when it is a regular file of its folder, or nothing is there;
@@ -67,9 +101,19 @@ struct Identita {
 };
 Identita nuova_identita();
 
-// Whether a database file has beside it what only a database in WAL mode has
-// ("-wal", "-shm"), or says in its header that it is one: another program's
-// doing, since the library never uses WAL. Only looked at.
-bool compagni_di_altri(const std::string& database);
+// What stands beside a database at the names of SQLite's WAL ("-wal",
+// "-shm"), or what its header says: the library never uses WAL, so such a
+// file is another program's, or planted. Only looked at; each file reported.
+enum class Compagni {
+    nessuno,
+    // Files no account that could write the database made (or no regular
+    // files): they hold nothing of it. The database reads as it stands and
+    // takes no write while they stand there.
+    estranei,
+    // A WAL that may hold the database's last writes (or a database in WAL
+    // mode): the database is not opened.
+    wal,
+};
+Compagni compagni_di_altri(const std::string& database);
 
 } // namespace vmx

@@ -41,7 +41,7 @@ std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     if (const std::int16_t r = file_regolare(percorso, false)) return r; // a link, a FIFO: not ours
     assicura_giornali_nella_cartella(); // a journal left behind is rolled back as the library does
     // Another program's WAL beside it: never folded into the database.
-    if (compagni_di_altri(percorso)) return VMX_FILE_DANNEGGIATO;
+    if (compagni_di_altri(percorso) == Compagni::wal) return VMX_FILE_DANNEGGIATO;
     const int rc =
         sqlite3_open_v2(percorso.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : VmxStatoSqlite(rc);
@@ -50,8 +50,42 @@ std::int16_t apri_esistente(const std::string& percorso, Connessione& c) {
     return VMX_OK;
 }
 
+// What SQLite's failure means, in the program's words: its own are English.
+// The caller names the file.
 std::string messaggio_di(sqlite3* db) {
-    return sqlite3_errmsg(db) ? sqlite3_errmsg(db) : std::string();
+    const int rc = sqlite3_extended_errcode(db);
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return "non è un archivio del programma: il file non è un database";
+    case SQLITE_CORRUPT:
+        return "l'archivio è danneggiato";
+    case SQLITE_FULL:
+        return "il disco è pieno";
+    case SQLITE_IOERR:
+        return "errore di lettura o scrittura del disco";
+    case SQLITE_CANTOPEN:
+        return "il file non si può aprire";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "l'archivio è in uso da un'altra postazione";
+    case SQLITE_READONLY:
+        return "l'archivio non si può scrivere";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "permesso negato";
+    case SQLITE_NOMEM:
+        return "memoria insufficiente";
+    case SQLITE_TOOBIG:
+        return "un record è più grande di quanto l'archivio ammetta";
+    case SQLITE_SCHEMA:
+        return "la struttura dell'archivio è cambiata durante la lettura";
+    case SQLITE_CONSTRAINT:
+        return "un vincolo dell'archivio non è rispettato";
+    case SQLITE_ERROR:
+        return "la struttura dell'archivio non è quella che il programma scrive";
+    default:
+        return "errore dell'archivio n. " + std::to_string(rc);
+    }
 }
 
 // The rows of an integrity or quick check: "ok", or the first complaint.
@@ -68,7 +102,8 @@ std::int16_t controllo(sqlite3* db, const std::string& sql, std::string& testo) 
     }
     const char* riga = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
     if (riga && std::string(riga) == "ok") return VMX_OK;
-    testo = riga ? riga : "";
+    // SQLite's complaint names its pages in English: the user is told what it means.
+    testo = "l'archivio è danneggiato: la verifica della sua struttura interna non è riuscita";
     return VMX_FILE_DANNEGGIATO;
 }
 
@@ -327,7 +362,8 @@ std::int16_t VmxRicostruisci(const std::string& database, const std::string& tab
     if (!esiste_file(database)) return VMX_FILE_MANCANTE;
     if (const std::int16_t r = file_regolare(database, false)) return r;
     assicura_giornali_nella_cartella();
-    if (compagni_di_altri(database)) return VMX_FILE_DANNEGGIATO;
+    // Nothing is written beside a file that is not the library's (vmx_giornali.h).
+    if (compagni_di_altri(database) != Compagni::nessuno) return VMX_FILE_DANNEGGIATO;
     // The writers' anchor of the data folder comes first, as for every writer.
     Connessione c;
     const std::string anchor = cartella_del_database(database) + "/vmx.db";

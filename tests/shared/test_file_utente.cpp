@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -666,4 +667,21 @@ TEST_F(ScritturaContesa, CioCheLasciaUnSalvataggioUccisoVaVia) {
     EXPECT_EQ(nascosti(verbali), QStringList());
     EXPECT_EQ(nascosti(cartella_dati), QStringList());
     EXPECT_TRUE(u.testi().isEmpty()) << u.testi().join(" | ").toStdString();
+}
+
+// The error numbers files and folders meet are said in words of their own;
+// only a number the program does not know is said as a number.
+TEST(MotivoDiSistema, GliErroriDeiFileSonoDettiInParole) {
+    std::set<QString> parole;
+    for (const int e : {ENOENT,    EACCES,     EEXIST, ENOTDIR,   EISDIR,   ENOSPC,   EROFS,        ENOTEMPTY,
+                        ESTALE,    ELOOP,      EXDEV,  EBUSY,     EIO,      EDQUOT,   ENAMETOOLONG, EMLINK,
+                        EFBIG,     EMFILE,     ENXIO,  ETIMEDOUT, ENOTCONN, EAGAIN,   ENOLCK,       EINVAL,
+                        EOVERFLOW, EOPNOTSUPP, ENOMEM, EILSEQ,    EUCLEAN,  ENOMEDIUM}) {
+        const QString detto = motivo_di_sistema(e);
+        EXPECT_FALSE(detto.contains("n.")) << e << ": " << detto.toStdString();
+        EXPECT_TRUE(parole.insert(detto).second) << e << " detto come un altro: " << detto.toStdString();
+    }
+    EXPECT_EQ(motivo_di_sistema(ENOTEMPTY), "la cartella non è vuota");
+    EXPECT_EQ(motivo_di_sistema(EPERM), motivo_di_sistema(EACCES));
+    EXPECT_EQ(motivo_di_sistema(EHWPOISON), "errore del sistema n. " + QString::number(EHWPOISON));
 }

@@ -440,3 +440,67 @@ void cambia_chiave_nella_tabella(const fs::path& database, const std::string& ta
     }
     ADD_FAILURE() << "nessuna riga " << chiave << " in " << tabella;
 }
+
+namespace commit_interrotto_impl {
+std::uint32_t u32(const std::string& b, std::size_t i) {
+    return std::uint32_t(std::uint8_t(b[i])) << 24 | std::uint32_t(std::uint8_t(b[i + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[i + 2])) << 8 | std::uint8_t(b[i + 3]);
+}
+void metti32(std::string& b, std::size_t i, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        b[i + std::size_t(k)] = char(v >> (24 - 8 * k));
+}
+std::string in32(std::uint32_t v) {
+    std::string b(4, '\0');
+    metti32(b, 0, v);
+    return b;
+}
+
+const std::string MAGIA("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+} // namespace commit_interrotto_impl
+
+std::string giornale_falso(const std::string& ora, const std::string& voluto) {
+    std::uint32_t pagina = std::uint32_t(std::uint8_t(ora[16])) << 8 | std::uint8_t(ora[17]);
+    if (pagina == 1) pagina = 65536;
+    const std::uint32_t pagine = std::uint32_t(voluto.size() / pagina);
+    std::string prima = voluto.substr(0, pagina);
+    commit_interrotto_impl::metti32(prima, 24,
+                                    commit_interrotto_impl::u32(ora, 24) - 1); // the change counter
+    commit_interrotto_impl::metti32(
+        prima, 92, commit_interrotto_impl::u32(ora, 24) - 1); // and the version it is valid for
+    const std::uint32_t seme = 0x5eed1234;
+    std::string record;
+    std::uint32_t n = 0;
+    for (std::uint32_t p = 1; p <= pagine; ++p) {
+        const std::string dati = p == 1 ? prima : voluto.substr(std::size_t(p - 1) * pagina, pagina);
+        if (p > 1 && std::size_t(p) * pagina <= ora.size() &&
+            dati == ora.substr(std::size_t(p - 1) * pagina, pagina))
+            continue;
+        std::uint32_t somma = seme;
+        for (int i = int(pagina) - 200; i > 0; i -= 200)
+            somma += std::uint8_t(dati[std::size_t(i)]);
+        record += commit_interrotto_impl::in32(p) + dati + commit_interrotto_impl::in32(somma);
+        ++n;
+    }
+    std::string g = commit_interrotto_impl::MAGIA + commit_interrotto_impl::in32(n) +
+                    commit_interrotto_impl::in32(seme) + commit_interrotto_impl::in32(pagine) +
+                    commit_interrotto_impl::in32(512) + commit_interrotto_impl::in32(pagina);
+    g.resize(512, '\0');
+    return g + record;
+}
+
+std::string coda_che_nomina(const std::string& master) {
+    std::uint32_t somma = 0;
+    for (char c : master)
+        somma += std::uint32_t(c); // as SQLite sums it, char by char
+    return master + commit_interrotto_impl::in32(std::uint32_t(master.size())) +
+           commit_interrotto_impl::in32(somma) + commit_interrotto_impl::MAGIA;
+}
+
+std::string master_nominato(const std::string& g) {
+    if (g.size() < 16) return {};
+    const std::uint32_t n = commit_interrotto_impl::u32(g, g.size() - 16);
+    if (n == 0 || n > g.size() - 16) return {};
+    const std::string m = g.substr(g.size() - 16 - n, n);
+    return fs::path(m.c_str()).filename().string();
+}

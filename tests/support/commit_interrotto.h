@@ -57,3 +57,16 @@ std::pair<std::string, std::string> wal_di_altri(const std::filesystem::path& da
 // check sees nothing. A test failure when the row is not found.
 void cambia_chiave_nella_tabella(const std::filesystem::path& database, const std::string& tabella,
                                  const std::string& chiave, std::size_t posizione, char byte);
+
+// Journals as another account could write them, from what it can read:
+// - one SQLite would play into a database that is now `ora`, putting back
+//   the pages of `voluto` (the same database before some writes): page 1 as
+//   the journal of a commit in hand holds it, with the database's identity
+//   and its change counter one below the database's, then every page that
+//   differs (`voluto` = `ora`: page 1 alone);
+std::string giornale_falso(const std::string& ora, const std::string& voluto);
+// - the end of one that names the master `master`, as SQLite writes it: the
+//   name, its length, its sum and the journal's magic number.
+std::string coda_che_nomina(const std::string& master);
+// The master a journal names (its bare name), read from its end; empty when none.
+std::string master_nominato(const std::string& giornale);

@@ -1,6 +1,7 @@
 #include "postazione_prova.h"
 
 #include <csignal>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,18 @@ int attendi_figlio(pid_t pid) {
 
 int in_figlio(const std::function<int()>& lavoro) {
     return attendi_figlio(avvia_figlio(lavoro));
+}
+
+int in_figlio_come(unsigned uid, unsigned gid, const std::vector<unsigned>& gruppi,
+                   const std::function<int()>& lavoro) {
+    return in_figlio([&] {
+        const std::vector<gid_t> g(gruppi.begin(), gruppi.end());
+        // The child has one thread: the raw calls change it, and so the process.
+        if (::geteuid() != 0 || ::syscall(SYS_setgroups, g.size(), g.data()) != 0 ||
+            ::syscall(SYS_setresgid, gid, gid, gid) != 0 || ::syscall(SYS_setresuid, uid, uid, uid) != 0)
+            return 99;
+        return lavoro();
+    });
 }
 
 AltraPostazione::AltraPostazione(const std::function<bool()>& prepara) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <vector>
 
 // Runs `lavoro` in a child process and returns at once; its exit code is what
 // `lavoro` returns.
@@ -17,6 +18,12 @@ pid_t avvia_figlio(const std::function<int()>& lavoro);
 int attendi_figlio(pid_t pid);
 // Runs `lavoro` in a child process and waits for it.
 int in_figlio(const std::function<int()>& lavoro);
+
+// Another account on the same machine (the tests run as root): `lavoro` in
+// a child process that has become the account `uid`, of group `gid` and of
+// no other group but `gruppi`. 99 when it could not become it.
+int in_figlio_come(unsigned uid, unsigned gid, const std::vector<unsigned>& gruppi,
+                   const std::function<int()>& lavoro);
 
 // A workstation that takes something (a record lock, a file in use, an open
 // read) and holds it until the test ends it, as if it sat idle or crashed.

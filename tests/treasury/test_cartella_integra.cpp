@@ -21,6 +21,7 @@
 #include "commit_interrotto.h"
 #include "contatori.h"
 #include "gestioni.h"
+#include "vmx_giornali.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,17 @@ TEST_F(CartellaIntegra, OgniCasoLasciaLaCartellaIntegra) {
         return "Record illeggibile, chiave " + chiave + cr + "File: " + anno() + cr + "Archivio: " + archivio + cr +
                esito;
     };
+    // A WAL this account made may hold the year's last writes: named with its owner, the year kept shut.
+    const auto wal_non_usato = [&](const char* coda) {
+        return "File non usato: " + anno() + coda + cr +
+               "Non è un file che il programma abbia scritto (un file del modo WAL di SQLite dell'utente " +
+               QString::fromStdString(vmx::nome_utente(::geteuid())) +
+               ", che il programma non usa): non è stato letto né modificato. L'archivio " +
+               QString::fromStdString(nome_anno) +
+               " non si apre finché quel file resta lì: va chiuso con il programma che lo usa in modo WAL, "
+               "che vi "
+               "riporta le sue ultime modifiche e toglie il file.";
+    };
     const auto sql = [&](const char* testo) {
         return [&, testo] {
             sqlite3* db = nullptr;
@@ -108,29 +120,49 @@ TEST_F(CartellaIntegra, OgniCasoLasciaLaCartellaIntegra) {
         Esito esito;
         QStringList messaggi;
     } casi[] = {
-        {"il giornale di un altro anno", file(nome_anno + "-journal", giornale), Esito::prosegue,
-         {"Giornale estraneo messo da parte" + QString(cr) + "Archivio: " + anno() + cr + "Giornale: " + anno() +
-          "-journal-estraneo" + cr +
+        {"il giornale di un altro anno",
+         file(nome_anno + "-journal", giornale),
+         Esito::prosegue,
+         {"Giornale estraneo messo da parte" + QString(cr) + "Archivio: " + anno() + cr +
+          "Giornale: " + anno() + "-journal-estraneo" + cr +
           "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era."}},
-        {"il WAL di un altro anno", file(nome_anno + "-wal", wal), Esito::anno_rifiutato, {danneggiato}},
-        {"la memoria condivisa di un WAL", file(nome_anno + "-shm", shm), Esito::anno_rifiutato, {danneggiato}},
-        {"un trigger che svuota la cassa", sql("CREATE TRIGGER t AFTER INSERT ON mcc BEGIN DELETE FROM mca; END"),
-         Esito::anno_rifiutato, {danneggiato}},
+        {"il WAL di un altro anno",
+         file(nome_anno + "-wal", wal),
+         Esito::anno_rifiutato,
+         {wal_non_usato("-wal"), danneggiato}},
+        {"la memoria condivisa di un WAL",
+         file(nome_anno + "-shm", shm),
+         Esito::anno_rifiutato,
+         {wal_non_usato("-shm"), danneggiato}},
+        {"un trigger che svuota la cassa",
+         sql("CREATE TRIGGER t AFTER INSERT ON mcc BEGIN DELETE FROM mca; END"),
+         Esito::anno_rifiutato,
+         {danneggiato}},
         {"un trigger che ferma la banca",
-         sql("CREATE TRIGGER t BEFORE INSERT ON mcc BEGIN SELECT RAISE(ABORT, 'no'); END"), Esito::anno_rifiutato,
+         sql("CREATE TRIGGER t BEFORE INSERT ON mcc BEGIN SELECT RAISE(ABORT, 'no'); END"),
+         Esito::anno_rifiutato,
          {danneggiato}},
         {"una vista", sql("CREATE VIEW v AS SELECT * FROM mca"), Esito::anno_rifiutato, {danneggiato}},
         {"un byte nella chiave di un fondo",
          [&] { cambia_chiave_nella_tabella(anno().toStdString(), "fon", "Fondo riserva", 11, 'w'); },
-         Esito::anno_rifiutato, {danneggiato}},
-        {"il saldo di cassa non numerico", record("cas", "1", DannoRecord::ImportoNonNumerico),
-         Esito::registrazione_nulla, {illeggibile("1", "cassa contante", "Nulla è stato registrato.")}},
-        {"il saldo di cassa oltre la valuta", record("cas", "1", DannoRecord::ImportoOltreValuta),
-         Esito::registrazione_nulla, {illeggibile("1", "cassa contante", "Nulla è stato registrato.")}},
-        {"il nome del conto non UTF-8", record("cc", conto(), DannoRecord::TestoNonUtf8),
-         Esito::registrazione_nulla, {illeggibile(conto(), "conti correnti", "Nulla è stato registrato.")}},
-        {"un byte di controllo nel nome del conto", record("cc", conto(), DannoRecord::ByteDiControllo),
-         Esito::registrazione_nulla, {illeggibile(conto(), "conti correnti", "Nulla è stato registrato.")}},
+         Esito::anno_rifiutato,
+         {danneggiato}},
+        {"il saldo di cassa non numerico",
+         record("cas", "1", DannoRecord::ImportoNonNumerico),
+         Esito::registrazione_nulla,
+         {illeggibile("1", "cassa contante", "Nulla è stato registrato.")}},
+        {"il saldo di cassa oltre la valuta",
+         record("cas", "1", DannoRecord::ImportoOltreValuta),
+         Esito::registrazione_nulla,
+         {illeggibile("1", "cassa contante", "Nulla è stato registrato.")}},
+        {"il nome del conto non UTF-8",
+         record("cc", conto(), DannoRecord::TestoNonUtf8),
+         Esito::registrazione_nulla,
+         {illeggibile(conto(), "conti correnti", "Nulla è stato registrato.")}},
+        {"un byte di controllo nel nome del conto",
+         record("cc", conto(), DannoRecord::ByteDiControllo),
+         Esito::registrazione_nulla,
+         {illeggibile(conto(), "conti correnti", "Nulla è stato registrato.")}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

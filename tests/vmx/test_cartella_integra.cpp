@@ -17,6 +17,7 @@
 #include <iterator>
 #include <limits>
 
+#include "archivi_vmx_prova.h"
 #include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
@@ -27,26 +28,6 @@ using namespace vmx;
 namespace fs = std::filesystem;
 
 namespace test_cartella_integra_cpp {
-
-// "dir/GROUP_table" lives in "dir/GROUP.ISD", table "table".
-Posizione risolutore_integra(const std::string& nome) {
-    const auto slash = nome.find_last_of('/');
-    const auto us = nome.find('_', slash + 1);
-    if (us == std::string::npos) return {nome + ".ISD", "dati"};
-    return {nome.substr(0, us) + ".ISD", nome.substr(us + 1)};
-}
-
-const char* TMPL_INTEGRA = "x8$,x5$,$,#,%";
-
-Record rec_integra(const std::string& data, const std::string& persona, double importo, const std::string& descr = "x") {
-    Record r;
-    r.testo(data);
-    r.testo(persona);
-    r.testo(descr);
-    r.dbl(importo);
-    r.int16(1);
-    return r;
-}
 
 std::string leggi_file_integra(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -69,7 +50,7 @@ protected:
     fs::path dir;
     void SetUp() override {
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         char t[] = "/tmp/vmxintegraXXXXXX";
         dir = mkdtemp(t);
         VmxFileMessiDaParte();
@@ -85,19 +66,7 @@ protected:
     // A database of the library with `n` records "00000010", "00000020" … in
     // `in`, every file closed after.
     void crea(const std::string& file, int n, const fs::path& in = {}) {
-        ASSERT_EQ(VmxCreate(nome(file, in), 8, 0, 0, 0, TMPL_INTEGRA), VMX_OK);
-        Handle h = 0;
-        ASSERT_EQ(VmxOpen(nome(file, in), 0, 3, h, ""), VMX_OK);
-        Azione az;
-        for (int i = 1; i <= n; ++i) {
-            char k[16];
-            std::snprintf(k, sizeof k, "%08d", i * 10);
-            ASSERT_EQ(VmxPut(h, k, rec_integra("2024" + std::to_string(1000 + i % 100), "00051", i, std::string(200, 'a')), 1),
-                      VMX_OK);
-        }
-        ASSERT_EQ(az.fine(), VMX_OK);
-        VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        crea_file_prova_vmx(nome(file, in), n);
     }
     // B and C of 300 records each, every file closed: the folder's files,
     // the records of each, and the steps commit_su_due counts (in a child).
@@ -110,39 +79,17 @@ protected:
         crea("C_sd", 300);
         DueArchivi d{file_della_cartella(dir), record_di("B_sd"), record_di("C_sd")};
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         d.passi = in_figlio([&] { return commit_su_due(0); });
         return d;
     }
     // One commit over B and C (300 records added to each, one deleted from
     // B), run in a child that kills itself (SIGKILL) just before step
     // `passo` of it (0: to the end, counting the steps).
-    int commit_su_due(int passo) {
-        // The file layer that kills, under every connection the child opens.
-        uccidi_nel_commit(passo);
-        VmxImpostaRisolutore(risolutore_integra);
-        Handle b = 0, c = 0;
-        if (VmxOpen(nome("B_sd"), 0, 3, b, "") || VmxOpen(nome("C_sd"), 0, 3, c, "")) return 2;
-        Azione az;
-        for (int i = 0; i < 300; ++i) {
-            const std::string k = std::to_string(50000000 + i);
-            VmxPut(b, k, rec_integra("20250101", "00099", i, std::string(300, 'b')), 1);
-            VmxPut(c, k, rec_integra("20250101", "00099", i, std::string(300, 'c')), 1);
-        }
-        VmxDelete(b, "00000010");
-        return az.fine() == VMX_OK ? std::min(passi_contati(), 250) : 255;
-    }
+    int commit_su_due(int passo) { return commit_su_due_vmx(dir.string(), passo); }
     // The records of a data file, each key with its bytes.
     std::map<std::string, std::string> record_di(const std::string& file) {
-        std::map<std::string, std::string> v;
-        Handle h = 0;
-        if (VmxOpen(nome(file), 0, 3, h, "") != VMX_OK) return v;
-        std::string ik, pk;
-        Record r;
-        while (VmxGet(h, 0, 2, "", ik, pk, r) == VMX_OK)
-            v[pk] = r.dati();
-        VmxClose(h);
-        return v;
+        return record_del_file_vmx(nome(file));
     }
 };
 
@@ -206,7 +153,7 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
     const auto iniziali = file_della_cartella(dir);
     const auto record_prima = record_di("A_sd");
     VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_integra);
+    VmxImpostaRisolutore(risolutore_per_gruppi);
     ASSERT_EQ(record_prima.size(), 300u);
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -220,7 +167,7 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
         EXPECT_EQ(messi[0].database, (dir / "A.ISD").string());
         EXPECT_EQ(messi[0].file, (dir / "A.ISD-journal-estraneo").string());
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         auto attesi = iniziali;
         attesi["A.ISD-journal-estraneo"] = c.giornale;
         EXPECT_TRUE(file_della_cartella(dir) == attesi) << "il giornale è solo spostato, l'archivio com'era";
@@ -228,9 +175,9 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
         EXPECT_TRUE(VmxFileMessiDaParte().empty()) << "detto una volta";
         // The database goes on: a write lands, and its own journal is played.
         ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
-        EXPECT_EQ(VmxPut(h, "99999999", rec_integra("20240101", "00051", 1), 1), VMX_OK);
+        EXPECT_EQ(VmxPut(h, "99999999", record_prova_vmx("20240101", "00051", 1), 1), VMX_OK);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         EXPECT_EQ(record_di("A_sd").size(), 301u);
         fs::remove(dir / "A.ISD-journal-estraneo");
     }
@@ -263,7 +210,7 @@ TEST_F(VmxIntegrita, IlGiornaleProprioSiApplicaAOgniPasso) {
         EXPECT_TRUE((b == b_prima && c == c_prima) || (b.size() == 599 && c.size() == 600));
         EXPECT_TRUE(VmxFileMessiDaParte().empty());
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         for (const auto& [nome, byte] : file_della_cartella(dir))
             EXPECT_EQ(nome.find("estraneo"), std::string::npos) << nome;
     }
@@ -301,13 +248,13 @@ TEST_F(VmxIntegrita, WalDiAltriProgrammi) {
         rimetti_cartella(dir, attesi);
         Handle h = 0;
         EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
-        EXPECT_EQ(VmxCreate(nome("A_mc"), 8, 0, 0, 0, TMPL_INTEGRA), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxCreate(nome("A_mc"), 8, 0, 0, 0, TMPL_PROVA_VMX), VMX_FILE_DANNEGGIATO);
         std::string testo;
         EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd"}, testo), VMX_FILE_DANNEGGIATO);
         Immagine im;
         EXPECT_EQ(VmxIstantanea((dir / "A.ISD").string(), im), VMX_FILE_DANNEGGIATO);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         EXPECT_TRUE(file_della_cartella(dir) == attesi) << "tutto resta com'era";
     }
 }
@@ -342,14 +289,14 @@ TEST_F(VmxIntegrita, OggettiDiAltriProgrammiNelloSchema) {
         Handle h = 0;
         EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
         EXPECT_EQ(VmxOpen(nome("A_mc"), 0, 3, h, ""), VMX_FILE_DANNEGGIATO);
-        EXPECT_EQ(VmxCreate(nome("A_pr"), 8, 0, 0, 0, TMPL_INTEGRA), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxCreate(nome("A_pr"), 8, 0, 0, 0, TMPL_PROVA_VMX), VMX_FILE_DANNEGGIATO);
         EXPECT_EQ(VmxKill(nome("A_mc")), VMX_FILE_DANNEGGIATO);
         std::string testo;
         EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd", "mc"}, testo), VMX_FILE_DANNEGGIATO);
         EXPECT_FALSE(testo.empty());
         EXPECT_EQ(VmxRicostruisci((dir / "A.ISD").string(), "sd", testo), VMX_FILE_DANNEGGIATO);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         EXPECT_TRUE(file_della_cartella(dir) == prima) << "l'archivio resta com'era";
     }
 
@@ -360,16 +307,16 @@ TEST_F(VmxIntegrita, OggettiDiAltriProgrammiNelloSchema) {
     Handle sd = 0, mc = 0;
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, sd, ""), VMX_OK);
     ASSERT_EQ(VmxOpen(nome("A_mc"), 0, 3, mc, ""), VMX_OK);
-    ASSERT_EQ(VmxPut(mc, "00000001", rec_integra("20240101", "00051", 1), 1), VMX_OK);
+    ASSERT_EQ(VmxPut(mc, "00000001", record_prova_vmx("20240101", "00051", 1), 1), VMX_OK);
     // Another program's connection, while the library keeps the database attached.
     sql_esterno(dir / "A.ISD", "CREATE TRIGGER t AFTER INSERT ON mc BEGIN DELETE FROM sd; END");
     const std::string prima = leggi_file_integra(dir / "A.ISD");
     {
         Azione az;
-        EXPECT_EQ(VmxPut(mc, "00000002", rec_integra("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
+        EXPECT_EQ(VmxPut(mc, "00000002", record_prova_vmx("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
         EXPECT_NE(az.fine(), VMX_OK);
     }
-    EXPECT_EQ(VmxPut(sd, "99999999", rec_integra("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
+    EXPECT_EQ(VmxPut(sd, "99999999", record_prova_vmx("20240101", "00051", 2), 1), VMX_FILE_DANNEGGIATO);
     std::int64_t n = 0;
     EXPECT_EQ(VmxConta(sd, n), VMX_OK);
     EXPECT_EQ(n, 20);
@@ -412,7 +359,7 @@ TEST_F(VmxIntegrita, CampiCheNessunRecordPuoTenere) {
         SCOPED_TRACE(c.nome);
         Handle h = 0;
         ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
-        const Record r = rec_integra("20241002", "00051", c.importo, c.descrizione);
+        const Record r = record_prova_vmx("20241002", "00051", c.importo, c.descrizione);
         EXPECT_EQ(VmxPut(h, "00000020", r, 0), VMX_OK);
         Record letto;
         std::string ik, pk;
@@ -424,12 +371,12 @@ TEST_F(VmxIntegrita, CampiCheNessunRecordPuoTenere) {
         EXPECT_EQ(l.dbl(), c.importo);
         EXPECT_TRUE(l.ok());
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
     }
     for (const auto& c : cattivi) {
         SCOPED_TRACE(c.nome);
         // The index keys of the record as stored: only the field is wrong.
-        const Record r = rec_integra("20241002", "00051", c.importo, c.descrizione);
+        const Record r = record_prova_vmx("20241002", "00051", c.importo, c.descrizione);
         {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open((dir / "A.ISD").c_str(), &db), SQLITE_OK);
@@ -453,14 +400,14 @@ TEST_F(VmxIntegrita, CampiCheNessunRecordPuoTenere) {
         l.dbl();
         l.int16();
         EXPECT_FALSE(l.ok());
-        const Record sopra = rec_integra("20240101", "00051", 5);
+        const Record sopra = record_prova_vmx("20240101", "00051", 5);
         EXPECT_EQ(VmxPut(h, "00000020", sopra, 0), VMX_FILE_DANNEGGIATO);
         EXPECT_EQ(VmxPut(h, "00000020", sopra, 2), VMX_FILE_DANNEGGIATO);
         EXPECT_EQ(VmxDelete(h, "00000020"), VMX_FILE_DANNEGGIATO);
         EXPECT_EQ(VmxPut(h, "00000090", r, 1), VMX_RECORD_NON_VALIDO) << "nor is one written";
         EXPECT_EQ(VmxPut(h, "00000010", r, 0), VMX_RECORD_NON_VALIDO);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         std::string testo;
         EXPECT_EQ(VmxVerificaDatabase((dir / "A.ISD").string(), {"sd"}, testo), VMX_RECORD_NON_VALIDO);
         EXPECT_NE(testo.find("00000020"), std::string::npos) << testo;
@@ -493,7 +440,7 @@ TEST_F(VmxIntegrita, CartellaInSolaLettura) {
         return in_figlio([&] {
             // The superuser writes anywhere: the folder is tried as another user.
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
-            VmxImpostaRisolutore(risolutore_integra);
+            VmxImpostaRisolutore(risolutore_per_gruppi);
             Handle h = 0;
             return int(VmxOpen(nome("A_sd"), 0, 3, h, ""));
         });
@@ -565,7 +512,7 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
     const auto iniziali = file_della_cartella(dir);
     const auto a_prima = record_di("A_sd");
     VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_integra);
+    VmxImpostaRisolutore(risolutore_per_gruppi);
     ASSERT_EQ(a_prima.size(), 300u);
 
     const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
@@ -614,7 +561,7 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
         c.fai(p);
         const Voce prima = voce_di(p);
         const int esito = in_figlio_entro(20, [&] {
-            VmxImpostaRisolutore(risolutore_integra);
+            VmxImpostaRisolutore(risolutore_per_gruppi);
             int errori = 0;
             const auto male = [&](const std::string& cosa) {
                 std::fprintf(stderr, "%s (%s): %s\n", c.nome.c_str(), c.natura.c_str(), cosa.c_str());
@@ -628,7 +575,7 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
             if (sa == VMX_OK) {
                 std::int64_t n = 0;
                 if (VmxConta(a, n) != VMX_OK || n != 300) male("A non si legge: " + std::to_string(n));
-                const std::int16_t sp = VmxPut(a, "99999999", rec_integra("20240101", "00051", 1), 1);
+                const std::int16_t sp = VmxPut(a, "99999999", record_prova_vmx("20240101", "00051", 1), 1);
                 if ((sp == VMX_OK) != c.scrive) male("scrittura in A: " + std::to_string(sp));
             }
             // The maintenance's exclusive use takes its lock on the same file.
@@ -657,10 +604,10 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
         if (c.scrive) ora.erase("A.ISD");
         EXPECT_TRUE(ora == attesi) << "ogni altro file della cartella com'era";
         auto a_dopo = a_prima;
-        if (c.scrive) a_dopo["99999999"] = rec_integra("20240101", "00051", 1).dati();
+        if (c.scrive) a_dopo["99999999"] = record_prova_vmx("20240101", "00051", 1).dati();
         EXPECT_TRUE(record_di("A_sd") == a_dopo);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         EXPECT_EQ(controllo_integrita(dir / "A.ISD"), "ok");
         EXPECT_EQ(controllo_integrita(dir / "B.ISD"), "ok");
         EXPECT_TRUE(VmxFileMessiDaParte().empty());
@@ -724,7 +671,7 @@ TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
         c.fai(p);
         const Voce prima = voce_di(p);
         const int esito = in_figlio_entro(20, [&] {
-            VmxImpostaRisolutore(risolutore_integra);
+            VmxImpostaRisolutore(risolutore_per_gruppi);
             int errori = 0;
             if (record_di("B_sd") != b_prima || record_di("C_sd") != c_prima) {
                 std::fprintf(stderr, "%s: il commit interrotto non è stato annullato\n", c.natura);
@@ -747,10 +694,41 @@ TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
         EXPECT_TRUE(record_di("B_sd") == b_prima);
         EXPECT_TRUE(record_di("C_sd") == c_prima);
         VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_integra);
+        VmxImpostaRisolutore(risolutore_per_gruppi);
         EXPECT_EQ(controllo_integrita(dir / "B.ISD"), "ok");
         EXPECT_EQ(controllo_integrita(dir / "C.ISD"), "ok");
         VmxFileMessiDaParte();
     }
     fs::remove_all(fuori);
+}
+
+// What SQLite says of a file, in English, is said to the user in the
+// program's words (the caller names the file): one that is no database, one
+// with a page zeroed.
+TEST_F(VmxIntegrita, IlTestoDiSqliteSiDiceInItaliano) {
+    crea("B_sd", 300);
+    const std::string b = leggi_file_integra(dir / "B.ISD");
+    std::string casuali;
+    for (int i = 0; i < 8192; ++i)
+        casuali += char((i * 7919 + 13) % 251);
+    std::string azzerata = b;
+    std::fill(azzerata.begin() + 3 * 4096, azzerata.begin() + 4 * 4096, '\0');
+    const struct Caso {
+        const char* nome;
+        const std::string& byte;
+        const char* detto;
+    } casi[] = {
+        {"byte a caso", casuali, "non è un archivio del programma: il file non è un database"},
+        {"una pagina azzerata", azzerata, "l'archivio è danneggiato"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi_file_integra(dir / "B.ISD", c.byte);
+        std::string testo;
+        EXPECT_NE(VmxVerificaDatabase((dir / "B.ISD").string(), {"sd"}, testo), VMX_OK);
+        EXPECT_TRUE(testo.starts_with(c.detto)) << testo;
+        testo.clear();
+        EXPECT_NE(VmxControlloRapido((dir / "B.ISD").string(), testo), VMX_OK);
+        EXPECT_TRUE(testo.starts_with(c.detto)) << testo;
+    }
 }

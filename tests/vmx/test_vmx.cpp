@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
 
@@ -875,8 +876,8 @@ TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
 
 // Master journals left beside vmx.db by processes killed while committing go
 // when a connection opens: not while another workstation is writing (its
-// commit may be using one), nor while a journal they name still exists in the
-// folder, also when they name it by the path another workstation saw.
+// commit may be using one), nor while a hot journal they list still names
+// them, also when both name each other by the path another workstation saw.
 TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     crea_apri("A_sd");
     VmxChiudiTutto();
@@ -899,7 +900,12 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     master("vmx.db-mj0FFFFFFFF", {});
     master("vmx.db-mj0ABCDE912", {"C.ISD-journal"}, "/mnt/altra-postazione/condomini");
     master("vmx.db-mj0ABCDE934", {"D.ISD-journal"}, "/mnt/altra-postazione/condomini");
-    std::ofstream(dir / "C.ISD-journal") << "hot";
+    {
+        // Hot, naming its master at the end, as SQLite writes one.
+        const std::string coda =
+            "hot" + coda_che_nomina("/mnt/altra-postazione/condomini/vmx.db-mj0ABCDE912");
+        std::ofstream(dir / "C.ISD-journal", std::ios::binary) << coda;
+    }
     Handle h = 0;
     VmxImpostaAttesa(60000);
     EXPECT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK) << "opened without waiting for the writer";
@@ -911,14 +917,14 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj01A2B3C4D"));
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0FFFFFFFF"));
-    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj05E6F7A8B")) << "the journal of C.ISD still names it";
-    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0ABCDE912")) << "C.ISD's journal is here, whatever the path written";
+    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B")) << "C.ISD's journal names another";
+    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0ABCDE912"))
+        << "C.ISD's journal names it, whatever the path written";
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE934"));
     VmxChiudiTutto();
     VmxImpostaRisolutore(risolutore_prova);
     fs::remove(dir / "C.ISD-journal");
     ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
-    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj05E6F7A8B"));
     EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0ABCDE912"));
 }
 
