@@ -255,10 +255,15 @@ TEST(Convenzioni, VirgolaDelTastierinoDallaTabella) {
             e->clear();
         }
     });
-    for (const char* n : {"AGENDA text1", "REGPROP text1", "REGSPE text2", "VXWRITE combo2", "Foglio text1"})
+    // The windows that take data but restate no keys take the comma: MAV's
+    // creditor codes and file name, the backup's folder, a report's heading.
+    for (const char* n : {"AGENDA text1", "REGPROP text1", "REGSPE text2", "VXWRITE combo2", "Foglio text1",
+                          "MAV text4", "MAV text100", "BACK1 text1", "STAACCR text1", "APRIGEST text500"})
         EXPECT_TRUE(con_virgola.count(n)) << n;
-    for (const char* n :
-         {"APRICONDO text1", "VARCONDO text1", "REGTAB text1", "REGINC Combo4", "BACK1 text1"})
+    // A point where the window's own keys leave the comma out, and in a
+    // password, which its prompt must read as it was typed.
+    for (const char* n : {"APRICONDO text1", "VARCONDO text1", "REGTAB text1", "REGINC Combo4",
+                          "RAGSCAD1 text2", "PASSW text1", "PASS text1"})
         EXPECT_TRUE(senza.count(n)) << n;
 }
 
