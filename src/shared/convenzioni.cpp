@@ -202,15 +202,16 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"REGCONT", virgola()},
         {"REGCONT5", virgola()},
         // Office tools: the address book has keys of its own without the
-        // comma; in a document the font and size boxes apply what is typed in
-        // them on Return, and the text's own search dialog finds the next on
-        // it and keeps the point.
+        // comma; in a document the zoom list always names a zoom, as a drive
+        // list its drive, the font and size boxes apply what is typed in them
+        // on Return, and the text's own search dialog finds the next on it
+        // and keeps the point.
         {"AGENDA", virgola()},
         {"RUBRICA", senza_virgola()},
         {"VERB", virgola()},
         {"WRITE1", virgola()},
         {"dialogoCerca", invio_preme_ok()},
-        {"VXWRITE", {true, {}, {"carattereCombo", "dimensioneCombo"}}},
+        {"VXWRITE", {true, {"combo1"}, {"carattereCombo", "dimensioneCombo"}}},
         {"WRITE5", virgola()},
         {"Write4", virgola()},
         {"frmPageDlg", virgola()},

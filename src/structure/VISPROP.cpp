@@ -24,9 +24,10 @@ struct ColonnaEstratto {
     int twip;
     bool destra;
 };
-const ColonnaEstratto colonne[9] = {{"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
-                            {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
-                            {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
+const ColonnaEstratto colonne[9] = {
+    {"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
+    {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
+    {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
 } // namespace
 
 VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPROP>()) {
@@ -70,10 +71,11 @@ void VISPROP::intestazione_griglia() {
 }
 
 void VISPROP::scegli(int posizione) {
-    if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
+    const bool scelto = posizione >= 0 && !ui->combo1->currentText().isEmpty();
     Persona p;
-    // A name deleted meanwhile shows an empty card.
-    if (!leggi_persona(ui->combo1->currentText(), p)) p = Persona{};
+    // A name deleted meanwhile shows an empty card; no name (Delete cleared
+    // it) an empty card and no account, as at opening.
+    if (!scelto || !leggi_persona(ui->combo1->currentText(), p)) p = Persona{};
     ui->Label5->setText(p.nominativo);
     ui->Label6->setText(p.indirizzo);
     ui->Label13->setText(p.citta);
@@ -84,7 +86,13 @@ void VISPROP::scegli(int posizione) {
     ui->Label18->setText(p.telefono2);
     ui->Label19->setText(p.fax);
     ui->RichTextBox1->setPlainText(p.note);
-    riempi_conto();
+    if (scelto) {
+        riempi_conto();
+    } else {
+        intestazione_griglia();
+        ui->Label30->setText(didascalia_totale(Valuta()));
+        ui->Label20->clear();
+    }
 }
 
 void VISPROP::riempi_conto(const QString& oggi) {

@@ -48,7 +48,8 @@ struct FinestreProgramma::Appoggi {
 
 FinestreProgramma::FinestreProgramma() : TabelleProva(dati_finestre()), appoggi_(new Appoggi) {
     registra_fornitore_prova("Idraulica Verdi");
-    registra_conto_prova("Banca Alfa");
+    // The account has a movement, so that a view of its movements shows one.
+    posta_cassa_prova("10/01/2024", "Versamento", 100, 0, registra_conto_prova("Banca Alfa"));
     registra_fondo_prova("Fondo cassa");
     // The shell registers its own windows as its main window loads: without
     // it the spreadsheet and the parameters would be missing here.
