@@ -24,10 +24,9 @@ struct ColonnaEstratto {
     int twip;
     bool destra;
 };
-const ColonnaEstratto colonne[9] = {
-    {"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
-    {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
-    {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
+const ColonnaEstratto colonne[9] = {{"Data", 1350, false}, {"Descrizione", 4900, false}, {"Dare", 1400, true},
+                            {"Avere", 1400, true}, {"Unità", 1850, false},       {"Scala", 680, false},
+                            {"Piano", 680, false}, {"Interno", 1050, false},     {"Edificio", 2500, false}};
 } // namespace
 
 VISPROP::VISPROP(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VISPROP>()) {
