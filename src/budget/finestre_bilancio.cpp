@@ -47,10 +47,16 @@ int riga_scelta_griglia(const QTableView* griglia, std::size_t righe) {
 }
 
 void mostra_voce_linea(const QString& voce, QString& mostrata, const CampiVoceLinea& campi) {
-    if (voce.isEmpty() || voce == mostrata) return;
+    if (voce == mostrata) return;
     mostrata = voce;
     campi.tabella->clear();
     campi.ripartizione->clear();
+    if (voce.isEmpty()) {
+        // No item (Delete cleared it): the building's list usable as at opening.
+        campi.edificio->setEnabled(true);
+        campi.etichetta_edificio->setEnabled(true);
+        return;
+    }
     const DatiVoceLinea d = dati_voce_linea(voce);
     if (!d.trovata) return;
     if (!d.tabella_trovata) {

@@ -34,10 +34,11 @@ struct CampiVoceLinea {
     QLabel* etichetta_edificio = nullptr;
     bool supercondominio = false;
 };
-// The item typed or chosen (`voce`), unless it is empty or already shown
-// (`mostrata`, then set to it): its table ("La tabella corrispondente non
-// risulta più registrata" when missing) and, in a supercondominium, its
-// allocation and the building's choice, enabled for an item of one building.
+// The item typed or chosen (`voce`), unless it is already shown (`mostrata`,
+// then set to it): its table ("La tabella corrispondente non risulta più
+// registrata" when missing) and, in a supercondominium, its allocation and
+// the building's choice, enabled for an item of one building. No item shows
+// nothing, the building's choice enabled as at opening.
 void mostra_voce_linea(const QString& voce, QString& mostrata, const CampiVoceLinea& campi);
 
 // At most one of preview and spreadsheet: ticking one clears and disables the other.

@@ -47,8 +47,8 @@ REGSPE::REGSPE(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGSPE>
 REGSPE::~REGSPE() = default;
 
 void REGSPE::voce_scelta() {
-    if (ui->combo1->currentIndex() < 0) return;
-    mostra_voce_scelta(ui->combo1->currentText(), ui->Label4, ui->Label6, ui->combo2, ui->edificioLabel);
+    mostra_voce_scelta(ui->combo1->currentIndex() < 0 ? QString() : ui->combo1->currentText(), ui->Label4,
+                       ui->Label6, ui->combo2, ui->edificioLabel);
 }
 
 void REGSPE::registra() {

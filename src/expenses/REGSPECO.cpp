@@ -44,8 +44,8 @@ REGSPECO::REGSPECO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REG
     connect(ui->combo1, &ListaRicaricata::apertura, this,
             [this] { riempi_di_nuovo(ui->combo1, [](QComboBox* l) { riempi_voci(l, VOCE_INDIVIDUALE); }); });
     connect(ui->combo1, &QComboBox::activated, this, [this] {
-        if (ui->combo1->currentIndex() >= 0)
-            mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
+        mostra_percentuali(ui->combo1->currentIndex() >= 0 ? ui->combo1->currentText() : QString(),
+                           ui->Label4, ui->Label6);
     });
     connect(ui->List1, &QListWidget::itemSelectionChanged, this, &REGSPECO::calcola_totale);
     connect(ui->Command3, &QPushButton::clicked, this, &REGSPECO::seleziona_tutto);

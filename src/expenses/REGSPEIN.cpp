@@ -60,13 +60,24 @@ void REGSPEIN::elenca_unita(const QString& edificio) {
 }
 
 void REGSPEIN::edificio_scelto() {
+    // The units, and a unit's persons, are the building's: no building
+    // (Delete cleared it) lists none, as at opening.
     const QString edificio = chiave_scelta(ui->combo2);
-    if (!edificio.isEmpty()) elenca_unita(edificio);
+    if (edificio.isEmpty())
+        ui->combo5->clear();
+    else
+        elenca_unita(edificio);
+    persone_ = {};
+    mostra_persone();
 }
 
 void REGSPEIN::unita_scelta() {
     const QString unita = chiave_scelta(ui->combo5);
-    if (unita.isEmpty()) return;
+    if (unita.isEmpty()) {
+        persone_ = {};
+        mostra_persone();
+        return;
+    }
     // A date not typed yet is the one the registration will take: today.
     QString data = ui->text1->testo();
     if (data == maschera_anno() || data == QLatin1String("__/__/____")) data = oggi();
@@ -80,8 +91,8 @@ void REGSPEIN::mostra_persone() {
 }
 
 void REGSPEIN::voce_scelta() {
-    if (ui->combo1->currentIndex() >= 0)
-        mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
+    mostra_percentuali(ui->combo1->currentIndex() >= 0 ? ui->combo1->currentText() : QString(), ui->Label4,
+                       ui->Label6);
 }
 
 void REGSPEIN::registra() {

@@ -44,6 +44,7 @@ void prepara_data_registrazione(campo_data* data) {
 void mostra_percentuali(const QString& voce, QLabel* proprietario, QLabel* inquilino) {
     proprietario->clear();
     inquilino->clear();
+    if (voce.isEmpty()) return;
     if (const auto v = leggi_voce(voce)) {
         proprietario->setText(formatta(v->percentuale_proprietario, "##0.00"));
         inquilino->setText(formatta(v->percentuale_inquilino, "##0.00"));
@@ -136,6 +137,11 @@ void mostra_voce_scelta(const QString& nome_voce, QLabel* tabella, QLabel* ripar
                         QWidget* etichetta_edifici) {
     tabella->clear();
     ripartizione->clear();
+    if (nome_voce.isEmpty()) {
+        edifici->setEnabled(true);
+        etichetta_edifici->setEnabled(true);
+        return;
+    }
     const auto voce = leggi_voce(nome_voce);
     QString descrizione;
     if (!voce || !leggi_descrizione_tabella(voce->tabella, descrizione)) {

@@ -38,13 +38,15 @@ void scegli_chiave(QComboBox* lista, const QString& chiave);
 // in `tabella` ("La tabella corrispondente non risulta più registrata" when
 // the item or its table is missing) and, in a supercondominium, its
 // allocation in `ripartizione` and the building's list enabled only for an
-// item of one building (otherwise emptied).
+// item of one building (otherwise emptied). No item (Delete cleared the
+// choice) shows nothing, the building's list usable as at opening.
 void mostra_voce_scelta(const QString& voce, QLabel* tabella, QLabel* ripartizione, QComboBox* edifici,
                         QWidget* etichetta_edifici);
 
 // The registrations' date field: leaving it checks the date against the management.
 void prepara_data_registrazione(campo_data* data);
-// The item's owner and tenant percentages, "##0.00" (empty when it cannot be read).
+// The item's owner and tenant percentages, "##0.00" (empty when it cannot be
+// read, and for no item: a choice Delete cleared).
 void mostra_percentuali(const QString& voce, QLabel* proprietario, QLabel* inquilino);
 // Puts the focus on the control of a refused registration's field; false
 // when the refusal names no field.

@@ -45,7 +45,6 @@ REGACCR::REGACCR(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGAC
 REGACCR::~REGACCR() = default;
 
 void REGACCR::voce_scelta() {
-    if (ui->combo1->currentText().isEmpty()) return;
     mostra_voce_scelta(ui->combo1->currentText(), ui->Label4, ui->Label6, ui->combo2, ui->Label9);
 }
 

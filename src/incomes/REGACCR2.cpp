@@ -75,8 +75,16 @@ void REGACCR2::elenca_unita(const QString& edificio) {
 }
 
 void REGACCR2::edificio_scelto() {
+    // The units, and a unit's persons, are the building's: no building
+    // (Delete cleared it) lists none, as at opening.
     const auto edificio = codice_in_elenco(ui->combo2, ui->Combo100);
-    if (edificio && !edificio->isEmpty()) elenca_unita(*edificio);
+    if (edificio && !edificio->isEmpty()) {
+        elenca_unita(*edificio);
+    } else {
+        ui->combo5->clear();
+        ui->Combo500->clear();
+    }
+    mostra_persone({}, {}, {}, {});
 }
 
 void REGACCR2::unita_scelta() {
@@ -99,8 +107,7 @@ void REGACCR2::mostra_persone(const QString& proprietario, const QString& nome_p
 }
 
 void REGACCR2::voce_scelta() {
-    if (!ui->combo1->currentText().isEmpty())
-        mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
+    mostra_percentuali(ui->combo1->currentText(), ui->Label4, ui->Label6);
 }
 
 void REGACCR2::registra() {

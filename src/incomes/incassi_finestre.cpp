@@ -175,13 +175,12 @@ ScadenzeAperte::ScadenzeAperte(QWidget* finestra, const Controlli& c, int rientr
 }
 
 void ScadenzeAperte::carica() {
-    if (c_.nomi->currentText().isEmpty()) return;
     c_.lista->clear();
     importi_scadenze.clear();
     persona_.clear();
     if (c_.totale) c_.totale->clear();
     if (c_.selezionato) c_.selezionato->clear();
-    // A typed name that is no listed person lists nothing.
+    // No name (Delete cleared it), or a typed name that is no listed person, lists nothing.
     const int i = voce_scelta(c_.nomi);
     if (i < 0) return;
     persona_ = c_.codici->itemText(i);

@@ -68,15 +68,17 @@ void FinestraScadenzaManuale::azzera_persone() {
     for (size_t i = 0; i < 4; ++i) {
         if (nomi[i]) nomi[i]->clear();
         if (codici[i]) codici[i]->clear();
+        if (opzioni[i]) opzioni[i]->setEnabled(true);
     }
     opzioni[0]->setChecked(true);
 }
 
 void FinestraScadenzaManuale::scegli_unita() {
+    azzera_persone();
+    // No unit chosen (Delete cleared it): no persons, as at opening.
     if (combo1->currentText().isEmpty()) return;
     const int i = voce_scelta(combo1);
     if (i < 0) return;
-    azzera_persone();
     const PersoneOfferte o = persone_offerte(Combo100->itemText(i), genere_);
     for (size_t r = 0; r < 4; ++r) {
         if (!nomi[r]) continue;

@@ -157,7 +157,15 @@ void FinestraContatori::riempi_conti() {
 }
 
 void FinestraContatori::scegli_voce() {
-    if (voce_scelta(c_.voce) < 0) return;
+    if (voce_scelta(c_.voce) < 0) {
+        // No item (Delete cleared it): no readings, as at opening.
+        if (!c_.voce->currentText().isEmpty()) return;
+        concludi_modifica();
+        voce_.clear();
+        togli_voce_contatore(modello_->righe());
+        modello_->aggiorna_tutto();
+        return;
+    }
     const QString voce = c_.voce->currentText();
     const auto v = leggi_voce(voce);
     concludi_modifica();

@@ -85,6 +85,17 @@ void scegli_voce_contatore(std::vector<RigaContatore>& righe, int tabella) {
     chiudi_edi();
 }
 
+void togli_voce_contatore(std::vector<RigaContatore>& righe) {
+    for (auto& r : righe) {
+        r.precedente.reset();
+        r.attuale.reset();
+        r.letta = false;
+        for (std::optional<Valuta>* v : {&r.importo, &r.importo_consumo, &r.quota_fissa, &r.accessorie_1,
+                                         &r.accessorie_2, &r.subtotale, &r.iva, &r.totale})
+            v->reset();
+    }
+}
+
 Valuta importo_contatore(const RigaContatore& r, Valuta prezzo) {
     if (r.attuale.value_or(0) == 0) return Valuta();
     return prezzo.per(r.consumo());

@@ -61,6 +61,8 @@ std::vector<RigaContatore> carica_righe_contatore();
 // meter table `tabella`, its current reading and column 8 are 0 and no
 // reading counts as typed. A unit gone meanwhile keeps previous reading 0.
 void scegli_voce_contatore(std::vector<RigaContatore>& righe, int tabella);
+// No item chosen: the readings and every figure of a row empty, as at opening.
+void togli_voce_contatore(std::vector<RigaContatore>& righe);
 
 // The meter window's amount of a row: consumption × price when the current
 // reading is not 0, else 0; kept to four decimals.

@@ -47,10 +47,11 @@ SCELTA::SCELTA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCELTA>
 SCELTA::~SCELTA() = default;
 
 void SCELTA::riempi_gestioni() {
-    if (ui->combo1->currentText().isEmpty()) return;
-    utente().clessidra(true);
     ui->combo2->clear();
     ui->Combo3->clear();
+    // No condominium (Delete cleared it): no managements to choose from.
+    if (ui->combo1->currentText().isEmpty()) return;
+    utente().clessidra(true);
     for (const auto& g : elenca_gestioni(ui->combo1->currentData().toString(), true)) {
         ui->combo2->addItem(g.descrizione);
         ui->Combo3->addItem(g.codice);

@@ -49,11 +49,12 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"fogliod3", virgola()},
         // Condominiums and management years: the choice and the password
         // prompt press "OK" on Return; the windows that create or change a
-        // condominium and open a year restate their keys without the comma.
+        // condominium have keys of their own without the comma. The password
+        // is typed as it was set (PASSW below), so the prompt keeps the point.
         {"SCELTA", invio_preme_ok()},
         {"PASS", invio_preme_ok()},
         {"APRICONDO", senza_virgola()},
-        {"APRIGEST", senza_virgola()},
+        {"APRIGEST", virgola()},
         {"VARCONDO", senza_virgola()},
         {"VARGES", virgola()},
         {"ELCOND", senza_virgola()},
@@ -87,44 +88,48 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"COPIASPE", senza_virgola()},
         // The ordinary budget.
         {"REGPREV", virgola()},
-        {"GENPREV", senza_virgola()},
-        {"STAPREV", senza_virgola()},
-        {"STAPREV2", senza_virgola()},
-        {"STAPREV3", senza_virgola()},
-        {"ANNPREV", senza_virgola()},
-        // The dues ledger: the carried credit restates its keys without the comma.
+        {"GENPREV", virgola()},
+        {"STAPREV", virgola()},
+        {"STAPREV2", virgola()},
+        {"STAPREV3", virgola()},
+        {"ANNPREV", virgola()},
+        // The dues ledger: the list of unpaid dues is a view, and the netting
+        // of carried credits has keys of its own without the comma.
         {"SITSCAD", senza_virgola()},
         {"REGSCAD", virgola()},
         {"REGSCAD2", virgola()},
-        {"ANNSCAD", senza_virgola()},
+        {"ANNSCAD", virgola()},
         {"REGMORA", virgola()},
         {"RAGSCAD1", senza_virgola()},
-        {"STEC", senza_virgola()},
+        {"STEC", virgola()},
         {"SOLL", virgola()},
-        {"SITMOR", senza_virgola()},
-        {"SITMOR2", senza_virgola()},
+        {"SITMOR", virgola()},
+        {"SITMOR2", virgola()},
         // Slips, receipts and MAV.
         {"REGMOD2", virgola()},
-        {"TRACMOD", senza_virgola()},
-        {"BOLL1", senza_virgola()},
-        {"BOLL2", senza_virgola()},
-        {"BOLL3", senza_virgola()},
+        {"TRACMOD", virgola()},
+        {"BOLL1", virgola()},
+        {"BOLL2", virgola()},
+        {"BOLL3", virgola()},
         {"BOLL4", virgola()},
-        {"BOLL6", senza_virgola()},
-        {"BOLL7", senza_virgola()},
-        {"BOLL8", senza_virgola()},
-        {"MAV", senza_virgola()},
-        // Expenses and the journal; the journal's print has no key of its own.
+        {"BOLL6", virgola()},
+        {"BOLL7", virgola()},
+        {"BOLL8", virgola()},
+        {"MAV", virgola()},
+        // Expenses and the journal: the views, where nothing is entered, keep
+        // the point; the journal's print has no key of its own.
         {"VISSPE", senza_virgola()},
         {"VISSPES", senza_virgola()},
         {"SITECON", senza_virgola()},
         {"REGSPE", virgola()},
         {"REGSPEIN", virgola()},
         {"REGSPECO", virgola()},
-        {"STASPE", senza_virgola()},
+        {"STASPE", virgola()},
         {"STAGIORN", senza_tasti_propri()},
-        {"ANNSPE", senza_virgola()},
-        // Incomes and credits: the incomes restate their keys without the comma.
+        {"ANNSPE", virgola()},
+        // Incomes and credits: the views keep the point, and the incomes by
+        // reference and by person have keys of their own without the comma;
+        // the advance and the credits take it.
         {"VISINC", senza_virgola()},
         {"VISACCR", senza_virgola()},
         {"REGINC", senza_virgola()},
@@ -134,14 +139,14 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"REGINC3", virgola()},
         {"REGACCR", virgola()},
         {"REGACCR2", virgola()},
-        {"STAACCR", senza_virgola()},
+        {"STAACCR", virgola()},
         // Final accounts, consolidation and statistics.
-        {"STACONS1", senza_virgola()},
-        {"STACONS2", senza_virgola()},
+        {"STACONS1", virgola()},
+        {"STACONS2", virgola()},
         {"CONSOL", virgola()},
         {"RIPVIRT", virgola()},
-        {"STAT1", senza_virgola()},
-        {"STAT2", senza_virgola()},
+        {"STAT1", virgola()},
+        {"STAT2", virgola()},
         // Bank accounts, funds and cash: every window takes the comma but the
         // cash situation, which has no key of its own; in a fund movement,
         // Return in "Dare" goes on to the registration.
@@ -190,33 +195,36 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"STARA2", virgola()},
         // Extraordinary budgets and metered consumption.
         {"REGSTRA", virgola()},
-        {"GENSTRA", senza_virgola()},
-        {"STASTRA", senza_virgola()},
-        {"STASTRA2", senza_virgola()},
-        {"ANNSTRA", senza_virgola()},
+        {"GENSTRA", virgola()},
+        {"STASTRA", virgola()},
+        {"STASTRA2", virgola()},
+        {"ANNSTRA", virgola()},
         {"REGCONT", virgola()},
         {"REGCONT5", virgola()},
-        // Office tools: the agenda takes the comma in its events, its note and
-        // its search; in a document the font and size boxes apply what is
-        // typed in them on Return, and the search dialog finds the next on it.
+        // Office tools: the address book has keys of its own without the
+        // comma; in a document the zoom list always names a zoom, as a drive
+        // list its drive, the font and size boxes apply what is typed in them
+        // on Return, and the text's own search dialog finds the next on it
+        // and keeps the point.
         {"AGENDA", virgola()},
         {"RUBRICA", senza_virgola()},
-        {"VERB", senza_virgola()},
-        {"WRITE1", senza_virgola()},
+        {"VERB", virgola()},
+        {"WRITE1", virgola()},
         {"dialogoCerca", invio_preme_ok()},
-        {"VXWRITE", {true, {}, {"carattereCombo", "dimensioneCombo"}}},
-        {"WRITE5", senza_virgola()},
-        {"Write4", senza_virgola()},
+        {"VXWRITE", {true, {"combo1"}, {"carattereCombo", "dimensioneCombo"}}},
+        {"WRITE5", virgola()},
+        {"Write4", virgola()},
         {"frmPageDlg", virgola()},
         {"ETIC", virgola()},
         // Archive maintenance: the list of drives always names one, as the
-        // folders beside it show.
-        {"BACK1", {false, {"Drive1"}}},
-        {"BACK2", senza_virgola()},
-        {"SCANN2", {false, {"Drive1"}}},
-        {"VALL2", senza_virgola()},
-        {"cancella", senza_virgola()},
-        {"DUPLICA", senza_virgola()},
+        // folders beside it show. A password keeps the point, as its prompt
+        // (PASS) reads it.
+        {"BACK1", {true, {"Drive1"}}},
+        {"BACK2", virgola()},
+        {"SCANN2", {true, {"Drive1"}}},
+        {"VALL2", virgola()},
+        {"cancella", virgola()},
+        {"DUPLICA", virgola()},
         {"PASSW", senza_virgola()},
     };
     return t;

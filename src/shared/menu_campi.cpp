@@ -29,6 +29,7 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
         {"CONSOL", {"Rata_*", "Perc_*"}},
         {"dialogoCerca", {"trovaTesto", "sostituisciTesto"}},
         {"DUPLICA", {"text1"}},
+        {"ETIC", {"testo*", "text1", "text2", "text3", "text4", "text5", "text6", "text7", "text25"}},
         {"Foglio", {"text1"}},
         {"FOGLIO2", {"text1", "text2"}},
         {"fogliod1", {"text1"}},
@@ -117,8 +118,17 @@ const std::map<QString, std::vector<QString>>& tabella_menu_campi() {
     return t;
 }
 
-bool ha_menu_modifica(const QString& finestra, const QString& campo) {
-    const auto& t = tabella_menu_campi();
+const std::map<QString, std::vector<QString>>& tabella_senza_menu() {
+    static const std::map<QString, std::vector<QString>> t = {
+        {"STAACCR", {"text1"}},
+        {"VARGES", {"text600"}},
+    };
+    return t;
+}
+
+namespace {
+bool nominato(const std::map<QString, std::vector<QString>>& t, const QString& finestra,
+              const QString& campo) {
     const auto it = t.find(finestra);
     if (it == t.end() || campo.isEmpty()) return false;
     for (const QString& n : it->second) {
@@ -126,6 +136,15 @@ bool ha_menu_modifica(const QString& finestra, const QString& campo) {
             return true;
     }
     return false;
+}
+} // namespace
+
+bool ha_menu_modifica(const QString& finestra, const QString& campo) {
+    return nominato(tabella_menu_campi(), finestra, campo);
+}
+
+bool senza_menu(const QString& finestra, const QString& campo) {
+    return nominato(tabella_senza_menu(), finestra, campo);
 }
 
 namespace {
@@ -138,17 +157,30 @@ QWidget* campo_di(QWidget* w) {
         return p;
     return w;
 }
+
+// The window a table names for the field: the nearest holder it names (a
+// function window sits inside the main window's frame, a page inside its tab
+// control).
+QString finestra_nella_tabella(const QWidget* campo, const std::map<QString, std::vector<QString>>& t) {
+    for (QWidget* f = campo->parentWidget(); f; f = f->parentWidget())
+        if (t.count(f->objectName())) return f->objectName();
+    return {};
+}
 } // namespace
 
 QWidget* campo_con_menu_modifica(QWidget* w) {
     if (!w) return nullptr;
     QWidget* campo = campo_di(w);
-    // The window is the nearest holder the table names: a function window
-    // sits inside the main window's frame, a page inside its tab control.
-    for (QWidget* f = campo->parentWidget(); f; f = f->parentWidget())
-        if (tabella_menu_campi().count(f->objectName()))
-            return ha_menu_modifica(f->objectName(), campo->objectName()) ? campo : nullptr;
-    return nullptr;
+    return ha_menu_modifica(finestra_nella_tabella(campo, tabella_menu_campi()), campo->objectName())
+               ? campo
+               : nullptr;
+}
+
+QWidget* campo_senza_menu(QWidget* w) {
+    if (!w) return nullptr;
+    QWidget* campo = campo_di(w);
+    return senza_menu(finestra_nella_tabella(campo, tabella_senza_menu()), campo->objectName()) ? campo
+                                                                                                : nullptr;
 }
 
 namespace {
@@ -157,6 +189,8 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ContextMenu || !o->isWidgetType()) return false;
+        // A field that has no menu at all opens none, not even the toolkit's.
+        if (campo_senza_menu(static_cast<QWidget*>(o))) return true;
         QWidget* campo = campo_con_menu_modifica(static_cast<QWidget*>(o));
         if (!campo || !campo->isEnabled()) return false;
         campo->setFocus(Qt::MouseFocusReason);

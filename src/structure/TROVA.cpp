@@ -47,6 +47,10 @@ TROVA::TROVA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::TROVA>())
 TROVA::~TROVA() = default;
 
 void TROVA::cerca(int posizione) {
-    if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
+    if (posizione < 0 || ui->combo1->currentText().isEmpty()) {
+        // No name (Delete cleared it): no units, as at opening.
+        righe_->setStringList({});
+        return;
+    }
     righe_->setStringList(unita_della_persona(ui->Combo100->itemText(posizione)));
 }

@@ -33,7 +33,11 @@ void VARPROP::carica_nomi() {
 
 void VARPROP::mostra_scelta() {
     const QString nome = ui->combo1->currentText();
-    if (nome.isEmpty()) return;
+    if (nome.isEmpty()) {
+        // No name (Delete cleared it): no person's data, as at opening.
+        svuota_campi_persona(this);
+        return;
+    }
     Persona p;
     // A name that is no longer registered shows empty fields, never a stale buffer.
     if (!leggi_persona(nome, p)) p = Persona{};

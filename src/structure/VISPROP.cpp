@@ -70,10 +70,11 @@ void VISPROP::intestazione_griglia() {
 }
 
 void VISPROP::scegli(int posizione) {
-    if (posizione < 0 || ui->combo1->currentText().isEmpty()) return;
+    const bool scelto = posizione >= 0 && !ui->combo1->currentText().isEmpty();
     Persona p;
-    // A name deleted meanwhile shows an empty card.
-    if (!leggi_persona(ui->combo1->currentText(), p)) p = Persona{};
+    // A name deleted meanwhile shows an empty card; no name (Delete cleared
+    // it) an empty card and no account, as at opening.
+    if (!scelto || !leggi_persona(ui->combo1->currentText(), p)) p = Persona{};
     ui->Label5->setText(p.nominativo);
     ui->Label6->setText(p.indirizzo);
     ui->Label13->setText(p.citta);
@@ -84,7 +85,13 @@ void VISPROP::scegli(int posizione) {
     ui->Label18->setText(p.telefono2);
     ui->Label19->setText(p.fax);
     ui->RichTextBox1->setPlainText(p.note);
-    riempi_conto();
+    if (scelto) {
+        riempi_conto();
+    } else {
+        intestazione_griglia();
+        ui->Label30->setText(didascalia_totale(Valuta()));
+        ui->Label20->clear();
+    }
 }
 
 void VISPROP::riempi_conto(const QString& oggi) {

@@ -85,7 +85,10 @@ bool VISUNITA::eventFilter(QObject* obj, QEvent* ev) {
 
 void VISUNITA::mostra_unita() {
     const int i = ui->combo1->currentIndex();
-    if (i < 0 || ui->combo1->currentText().isEmpty()) return;
+    if (i < 0 || ui->combo1->currentText().isEmpty()) {
+        svuota();
+        return;
+    }
     chiave_ = ui->Combo100->itemText(i);
     const SchedaUnita s = leggi_scheda_unita(chiave_);
     struct Righe {
@@ -109,6 +112,20 @@ void VISUNITA::mostra_unita() {
     ui->List1->clear();
     ui->List1->addItems(s.comproprietari);
     riempi_estratti(!s.unita.inquilino.isEmpty());
+}
+
+void VISUNITA::svuota() {
+    // No unit (Delete cleared it): nothing of one, as at opening.
+    chiave_.clear();
+    for (QLabel* l : {ui->Label50, ui->Label51, ui->Label52, ui->Label60, ui->Label61, ui->Label62,
+                      ui->Label70, ui->Label71, ui->Label72, ui->Label80, ui->Label81, ui->Label82,
+                      ui->Label73, ui->Label83, ui->Label20, ui->Label200})
+        l->clear();
+    ui->Label30->setText(didascalia_totale(Valuta()));
+    ui->Label2->setText(didascalia_totale(Valuta()));
+    ui->List1->clear();
+    prepara_griglia(ui->Grid1);
+    prepara_griglia(ui->Grid2);
 }
 
 void VISUNITA::riempi_estratti(bool con_inquilino) {

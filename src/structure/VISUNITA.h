@@ -22,6 +22,7 @@ protected:
 private:
     void mostra_unita();
     void riempi_estratti(bool con_inquilino);
+    void svuota();
 
     std::unique_ptr<Ui::VISUNITA> ui;
     QString chiave_;

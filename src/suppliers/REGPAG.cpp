@@ -29,8 +29,16 @@ REGPAG::REGPAG(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGPAG>
 REGPAG::~REGPAG() = default;
 
 void REGPAG::scegli_fornitore() {
-    if (ui->combo1->currentText().isEmpty()) return;
     importi_.clear();
+    if (ui->combo1->currentText().isEmpty()) {
+        // No supplier (Delete cleared it): no dues, totals or description, as at opening.
+        ui->List1->clear();
+        ui->Label3->clear();
+        ui->Label7->clear();
+        selezionato_ = Valuta();
+        ui->text4->clear();
+        return;
+    }
     Valuta totale;
     for (const ScadenzaAperta& s : elenca_scadenze(this)) {
         importi_ << Valuta::da_double(s.scadenza.avere);

@@ -23,7 +23,12 @@ REGPAG2::REGPAG2(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::REGPA
 REGPAG2::~REGPAG2() = default;
 
 void REGPAG2::scegli_fornitore() {
-    if (ui->combo1->currentText().isEmpty()) return;
+    if (ui->combo1->currentText().isEmpty()) {
+        // No supplier (Delete cleared it): no dues and no description, as at opening.
+        ui->List1->clear();
+        ui->text4->clear();
+        return;
+    }
     ui->text4->setText("Pagamento acconto");
     elenca_scadenze(this);
 }

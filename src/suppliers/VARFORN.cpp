@@ -34,7 +34,15 @@ void VARFORN::carica_nomi() {
 
 void VARFORN::scegli() {
     const QString codice = codice_scelto(ui->combo1, ui->Combo100);
-    if (codice.isEmpty()) return;
+    if (codice.isEmpty()) {
+        // No supplier (Delete cleared it): the one shown goes, as at opening.
+        if (ui->combo1->currentText().isEmpty() && !codice_.isEmpty()) {
+            svuota_campi_fornitore(this);
+            codice_.clear();
+            nome_.clear();
+        }
+        return;
+    }
     Fornitore f;
     // Deleted meanwhile elsewhere: nothing to show, nothing to change.
     if (!leggi_fornitore(codice, f)) return;

@@ -68,11 +68,12 @@ void VISFORN::intestazione_griglia() {
 
 void VISFORN::scegli() {
     const int i = ui->combo1->currentIndex();
-    if (i < 0 || i >= ui->Combo100->count() || ui->combo1->currentText().isEmpty()) return;
-    codice_ = ui->Combo100->itemText(i);
+    const bool scelto = i >= 0 && i < ui->Combo100->count() && !ui->combo1->currentText().isEmpty();
+    // No supplier (Delete cleared it) shows an empty card and no account, as at opening.
+    codice_ = scelto ? ui->Combo100->itemText(i) : QString();
     Fornitore f;
     // Data and account are both the code's: a supplier deleted meanwhile shows an empty card.
-    if (!leggi_fornitore(codice_, f)) f = Fornitore{};
+    if (!scelto || !leggi_fornitore(codice_, f)) f = Fornitore{};
     ui->Label5->setText(f.nominativo);
     ui->Label6->setText(f.indirizzo);
     ui->Label13->setText(f.citta);
@@ -86,7 +87,13 @@ void VISFORN::scegli() {
     ui->Label22->setText(f.comune_nascita);
     ui->Label23->setText(f.provincia_nascita);
     ui->RichTextBox1->setPlainText(f.note);
-    riempi_conto();
+    if (scelto) {
+        riempi_conto();
+    } else {
+        intestazione_griglia();
+        ui->Label30->setText(QStringLiteral("Totale a debito:"));
+        ui->Label20->clear();
+    }
 }
 
 void VISFORN::riempi_conto() {

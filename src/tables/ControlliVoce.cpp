@@ -70,6 +70,18 @@ void ControlliVoce::mostra(const VoceSpesa& v) {
     (v.criterio_subentro == SUBENTRO_DATA_REGISTRAZIONE ? Option4 : Option3)->setChecked(true);
 }
 
+void ControlliVoce::svuota() {
+    combo1->setCurrentIndex(-1);
+    combo2->setCurrentIndex(-1);
+    Option1->setChecked(true);
+    Check1->setChecked(false);
+    check2->setChecked(false);
+    applica_regole();
+    imposta_campo(text2, Valuta());
+    imposta_campo(text3, Valuta());
+    Option3->setChecked(true);
+}
+
 bool ControlliVoce::verifica(const DatiVoce& d, QWidget* descrizione) {
     const auto r = verifica_voce(d);
     if (!r) return true;

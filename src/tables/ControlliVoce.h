@@ -48,6 +48,8 @@ struct ControlliVoce : QObject {
     void applica_regole();
     DatiVoce leggi(const QString& descrizione) const;
     void mostra(const VoceSpesa& v);
+    // The controls as they open, showing no item.
+    void svuota();
     // Runs the checks; shows the refusal (beep, message, the focus on the
     // control it names, `descrizione` for the item's name) and returns false on one.
     bool verifica(const DatiVoce& d, QWidget* descrizione);

@@ -51,7 +51,11 @@ QString REGVAL::edificio() const {
 }
 
 void REGVAL::scegli_edificio(int i) {
-    if (i < 0) return;
+    if (i < 0) {
+        // No building (Delete cleared it): no units' values, as at opening.
+        modello->prepara(0, tabelle_);
+        return;
+    }
     carica_edificio(*modello, edificio(), ui->Combo100->itemText(i).toInt(), tabelle_);
     ui->TDBGrid1->setFocus();
 }

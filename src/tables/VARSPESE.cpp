@@ -33,7 +33,11 @@ void VARSPESE::carica_voci() {
 }
 
 void VARSPESE::scegli_voce() {
-    if (ui->Combo3->currentText().isEmpty()) return;
+    // No item (Delete cleared it): no item's data, as at opening.
+    if (ui->Combo3->currentText().isEmpty()) {
+        controlli_.svuota();
+        return;
+    }
     if (const auto v = leggi_voce(ui->Combo3->currentText())) controlli_.mostra(*v);
 }
 

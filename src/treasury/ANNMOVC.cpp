@@ -26,8 +26,9 @@ ANNMOVC::~ANNMOVC() = default;
 
 void ANNMOVC::scegli() {
     const int i = voce_scelta(ui->combo1);
-    if (i < 0) return;
     ui->List1->clear();
+    // No account (Delete cleared it): no movements, as at opening.
+    if (i < 0) return;
     ui->List1->addItems(righe_scelta_conto(ui->Combo100->itemText(i)));
 }
 

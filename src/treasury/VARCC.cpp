@@ -35,7 +35,13 @@ void VARCC::carica_conti() {
 
 void VARCC::scegli() {
     const int i = voce_scelta(ui->combo1);
-    if (i < 0) return;
+    if (i < 0) {
+        // No account (Delete cleared it): no account's data, as at opening.
+        svuota_campi_conto(this);
+        codice_.clear();
+        nome_.clear();
+        return;
+    }
     ContoCorrente c;
     // Deleted meanwhile elsewhere: nothing to show.
     if (!leggi_conto(ui->Combo100->itemText(i), c)) return;

@@ -2,8 +2,8 @@
 
 #include "GrigliaMovimenti.h"
 #include "conti_fondi.h"
-#include "finestra_struttura.h"
 #include "finestra.h"
+#include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "ui_VISMOVCC.h"
@@ -24,7 +24,11 @@ VISMOVCC::~VISMOVCC() = default;
 
 void VISMOVCC::scegli() {
     const int i = voce_scelta(ui->combo1);
-    if (i < 0) return;
+    if (i < 0) {
+        // No account chosen (Delete cleared it): no movements, as at opening.
+        ui->Grid1->modello()->imposta_righe({});
+        return;
+    }
     utente().clessidra(true);
     // An account deleted meanwhile shows an empty grid.
     auto righe = righe_conto(ui->Combo100->itemText(i), {});

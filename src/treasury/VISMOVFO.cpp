@@ -1,8 +1,8 @@
 #include "VISMOVFO.h"
 
 #include "conti_fondi.h"
-#include "finestra_struttura.h"
 #include "finestra.h"
+#include "finestra_struttura.h"
 #include "finestra_tesoreria.h"
 #include "finestre.h"
 #include "formato.h"
@@ -25,12 +25,18 @@ VISMOVFO::VISMOVFO(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VIS
 VISMOVFO::~VISMOVFO() = default;
 
 void VISMOVFO::scegli() {
-    if (voce_scelta(ui->combo1) < 0) return;
     ui->List1->clear();
+    if (voce_scelta(ui->combo1) < 0) {
+        // No fund (Delete cleared it): no movements and no figures, as at opening.
+        for (QLabel* l : {ui->Label7, ui->Label8, ui->Label9, ui->Label10})
+            l->clear();
+        return;
+    }
     Valuta precedente, dare, avere, saldo;
     QStringList righe;
     // A fund deleted meanwhile shows an empty list and zeros.
-    for (const RigaMovimento& r : righe_fondo(ui->combo1->currentText()).value_or(std::vector<RigaMovimento>{})) {
+    for (const RigaMovimento& r :
+         righe_fondo(ui->combo1->currentText()).value_or(std::vector<RigaMovimento>{})) {
         righe << riga_movimento(r.data, r.descrizione, r.dare, r.avere);
         // The carried balance counts in the balance, not in the totals.
         if (r.apertura) {

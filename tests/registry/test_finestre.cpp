@@ -833,7 +833,9 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
         EXPECT_EQ(u.messaggi.size(), 1u);
     }
     VARGES f;
-    EXPECT_EQ(figlio<QLineEdit>(f, "text600")->contextMenuPolicy(), Qt::NoContextMenu);
+    // The description opens no menu at all, neither the program's nor the toolkit's.
+    EXPECT_EQ(campo_senza_menu(figlio<QWidget>(f, "text600")), figlio<QWidget>(f, "text600"));
+    EXPECT_EQ(campo_con_menu_modifica(figlio<QWidget>(f, "text600")), nullptr);
     for (const char* campo : {"text1", "text2", "text3", "Text200", "Rata_1", "Perc_1"})
         EXPECT_EQ(campo_con_menu_modifica(figlio<QWidget>(f, campo)), figlio<QWidget>(f, campo)) << campo;
 }

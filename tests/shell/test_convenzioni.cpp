@@ -161,7 +161,8 @@ TEST(Convenzioni, CancellaSvuotaLaScelta) {
          {"SCELTA combo1", "VARFORN combo1", "VISUNITA combo1", "REGCOMP combo1", "TROVA combo1",
           "BACK1 combo1", "REGSPE Combo4", "VXWRITE combo2", "Foglio combo1", "fogliod3 combo1"})
         EXPECT_TRUE(svuotate.count(n)) << n;
-    for (const char* n : {"VISEDIF combo1", "SUBPROP combo1", "SUBINQ combo1", "BACK1 Drive1"})
+    for (const char* n :
+         {"VISEDIF combo1", "SUBPROP combo1", "SUBINQ combo1", "BACK1 Drive1", "VXWRITE combo1"})
         EXPECT_TRUE(tenute.count(n)) << n;
 }
 
@@ -255,10 +256,15 @@ TEST(Convenzioni, VirgolaDelTastierinoDallaTabella) {
             e->clear();
         }
     });
-    for (const char* n : {"AGENDA text1", "REGPROP text1", "REGSPE text2", "VXWRITE combo2", "Foglio text1"})
+    // The windows that take data but restate no keys take the comma: MAV's
+    // creditor codes and file name, the backup's folder, a report's heading.
+    for (const char* n : {"AGENDA text1", "REGPROP text1", "REGSPE text2", "VXWRITE combo2", "Foglio text1",
+                          "MAV text4", "MAV text100", "BACK1 text1", "STAACCR text1", "APRIGEST text500"})
         EXPECT_TRUE(con_virgola.count(n)) << n;
-    for (const char* n :
-         {"APRICONDO text1", "VARCONDO text1", "REGTAB text1", "REGINC Combo4", "BACK1 text1"})
+    // A point where the window's own keys leave the comma out, and in a
+    // password, which its prompt must read as it was typed.
+    for (const char* n : {"APRICONDO text1", "VARCONDO text1", "REGTAB text1", "REGINC Combo4",
+                          "RAGSCAD1 text2", "PASSW text1", "PASS text1"})
         EXPECT_TRUE(senza.count(n)) << n;
 }
 
@@ -511,4 +517,101 @@ TEST(Convenzioni, InvioSenzaSignificato) {
     for (const char* n : {"ANNTAB combo1", "ANNFORN combo1", "PASSW text1", "REGCONT text3", "STAFORN2 text2",
                           "VXWRITE combo2", "fogliod1 text1", "frmPageDlg txtLeftMargin"})
         EXPECT_TRUE(provati.count(n)) << n;
+}
+
+namespace test_convenzioni_cpp {
+
+// What a window shows beside one of its choice lists, by control: texts,
+// the entries of lists and grids, the other choice lists, and which controls
+// are ticked and usable.
+std::map<QString, QString> mostrato(QWidget* w, const QComboBox* esclusa) {
+    std::map<QString, QString> r;
+    int anonimi = 0;
+    for (QWidget* x : w->findChildren<QWidget*>()) {
+        if (x == esclusa || esclusa->isAncestorOf(x) || in_una_griglia(x->parentWidget(), w)) continue;
+        QString chiave = x->objectName();
+        if (chiave.isEmpty() || chiave.startsWith("qt_")) chiave = QString("#%1").arg(anonimi++);
+        QString s = x->isEnabled() ? "" : "[disabled] ";
+        if (auto* l = qobject_cast<QLabel*>(x)) {
+            s += l->text();
+        } else if (auto* e = qobject_cast<QLineEdit*>(x)) {
+            if (qobject_cast<QComboBox*>(e->parentWidget())) continue;
+            s += e->text();
+        } else if (auto* c = qobject_cast<QComboBox*>(x)) {
+            s += c->currentText() + " |";
+            for (int i = 0; i < c->count(); ++i)
+                s += " " + c->itemText(i);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(x)) {
+            const QAbstractItemModel* m = v->model();
+            for (int i = 0; m && i < m->rowCount(); ++i) {
+                s += "\n";
+                for (int j = 0; j < m->columnCount(); ++j)
+                    s += m->index(i, j).data().toString() + "\t";
+            }
+        } else if (auto* b = qobject_cast<QAbstractButton*>(x)) {
+            s += b->text() + (b->isChecked() ? " [x]" : "");
+        } else if (!x->isEnabled()) {
+            s += x->metaObject()->className();
+        } else {
+            continue;
+        }
+        r[chiave] = s;
+    }
+    return r;
+}
+
+} // namespace test_convenzioni_cpp
+
+// What hangs on a choice follows when Delete clears it: once an entry is
+// chosen and then cleared, the window shows what it showed with no choice
+// at its opening (the persons of a unit, an account's movements, the lists
+// a choice fills), in every window, the dialogs that buttons open included.
+TEST(Convenzioni, CancellaRiportaCioCheDipendeDallaScelta) {
+    FinestreProgramma dati;
+    std::set<QString> provate;
+    dati.per_ogni_finestra([&](const FinestraProgramma& f, QWidget* w) {
+        QPointer<QWidget> finestra = w;
+        for (QComboBox* l : w->findChildren<QComboBox*>()) {
+            if (!finestra) return;
+            if (!raggiungibile(l, w) || in_una_griglia(l, w) || l->focusPolicy() == Qt::NoFocus ||
+                !cancella_svuota_la_scelta(l))
+                continue;
+            int voce = -1;
+            for (int i = 0; i < l->count() && voce < 0; ++i)
+                if (!l->itemText(i).trimmed().isEmpty()) voce = i;
+            if (voce < 0) continue;
+            SCOPED_TRACE(l->objectName().toStdString());
+            l->setEnabled(true);
+            metti_fuoco(l);
+            lascia_finire();
+            if (!finestra) return;
+            // As it stands with nothing chosen.
+            svuota_scelta(l);
+            lascia_finire();
+            if (!finestra) return;
+            const auto prima = mostrato(w, l);
+            l->setCurrentIndex(voce);
+            emit l->activated(voce);
+            lascia_finire();
+            if (!finestra) return;
+            metti_fuoco(l);
+            lascia_finire();
+            if (!finestra) return;
+            premi(l->lineEdit() ? static_cast<QWidget*>(l->lineEdit()) : l, Qt::Key_Delete);
+            lascia_finire();
+            if (!finestra) return;
+            ASSERT_EQ(l->currentText().toStdString(), "");
+            provate.insert(f.nome + " " + l->objectName());
+            const auto dopo = mostrato(w, l);
+            for (const auto& [nome, testo] : prima) {
+                const auto it = dopo.find(nome);
+                EXPECT_TRUE(it != dopo.end() && it->second == testo)
+                    << nome.toStdString() << " showed \"" << testo.toStdString() << "\", now \""
+                    << (it == dopo.end() ? "(gone)" : it->second.toStdString()) << "\"";
+            }
+        }
+    });
+    for (const char* n : {"VISMOVCC combo1", "REGSCAD2 combo1", "BACK1 combo1", "SCELTA combo1",
+                          "Write4 combo1", "fogliod3 combo1", "VXWRITE combo2"})
+        EXPECT_TRUE(provate.count(n)) << n;
 }

@@ -135,3 +135,26 @@ TEST_F(Importi, NessunCampoNumericoFuoriDallaTabella) {
     });
     EXPECT_GT(finestre, 100);
 }
+
+// Every amount field shows its amount with the decimal comma from the
+// window's first showing in the program's run (each test runs in a process
+// of its own), not only after a registration or a later opening: blank, or
+// the amount as the field itself would show it.
+TEST_F(Importi, OgniImportoSiMostraConLaVirgolaDallaPrimaApertura) {
+    std::set<QString> mostrati;
+    FinestreProgramma dati;
+    dati.per_ogni_finestra([&](const FinestraProgramma& f, QWidget* w) {
+        for (campo_importo* c : w->findChildren<campo_importo*>()) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            if (c->text().isEmpty()) continue;
+            EXPECT_TRUE(c->valido()) << c->text().toStdString();
+            campo_importo come_si_mostra;
+            come_si_mostra.imposta_decimali(c->decimali());
+            come_si_mostra.imposta_valore(c->valore());
+            EXPECT_EQ(c->text().toStdString(), come_si_mostra.text().toStdString());
+            mostrati.insert(f.nome + " " + c->objectName());
+        }
+    });
+    // The advance's amount shows "0,00" at once.
+    EXPECT_TRUE(mostrati.count("REGINC3 text2"));
+}

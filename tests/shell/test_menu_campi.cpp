@@ -56,12 +56,38 @@ bool campo_di_testo(QWidget* w) {
            !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
 }
 
+// Stands in for the field's own handling of a right click: sees whether the
+// click reached it (where the toolkit's menu would open) and keeps that menu
+// from opening modally.
+struct Ricevuto : QObject {
+    bool visto = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ContextMenu) return false;
+        visto = true;
+        return true;
+    }
+};
+
 // Right-clicks every text field of the window; the names of those that
-// opened the edit menu.
+// opened the edit menu. A field that has no menu at all opens none, not even
+// the toolkit's.
 std::set<QString> campi_col_menu(QWidget* finestra) {
     std::set<QString> aperti;
     for (QWidget* campo : finestra->findChildren<QWidget*>()) {
         if (!campo_di_testo(campo)) continue;
+        if (senza_menu(finestra->objectName(), campo->objectName())) {
+            EXPECT_FALSE(ha_menu_modifica(finestra->objectName(), campo->objectName()));
+            QWidget* b = bersaglio(campo);
+            Ricevuto r;
+            b->installEventFilter(&r);
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(b, &clic);
+            b->removeEventFilter(&r);
+            EXPECT_FALSE(r.visto) << campo->objectName().toStdString() << ": the toolkit's menu would open";
+            EXPECT_FALSE(PopMenu1()->isVisible()) << campo->objectName().toStdString();
+            PopMenu1()->hide();
+            continue;
+        }
         if (!ha_menu_modifica(finestra->objectName(), campo->objectName())) {
             // The toolkit's own menu would open modally here: only asked, and
             // that no hook of the window's own stands in for it.
@@ -96,9 +122,27 @@ std::set<QString> attesi(const QString& finestra) {
 
 } // namespace
 
+// A field to type text in: a line or a text box the user can change (not a
+// choice list's line, a number box or a box that only shows).
+bool da_digitare(QWidget* w) {
+    if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+               !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
+    return false;
+}
+
+// Windows with text to type where no field has the program's menu: the
+// person's view keeps the toolkit's menu on its notes. Any other window with
+// a field to type in stands in one of the two tables of fields, so that a
+// window cannot be left out of them unnoticed.
+const std::set<QString> menu_del_toolkit = {"VISPROP"};
+
 TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
     crea_menu_popup();
-    std::set<QString> viste;
+    std::set<QString> viste, senza;
     FinestreProgramma dati;
     dati.per_ogni_finestra([&](const FinestraProgramma& f, QWidget* finestra) {
         const QString nome = f.nome;
@@ -109,10 +153,17 @@ TEST_F(MenuCampi, OgniCampoDellaTabellaApreIlMenuEGliAltriNo) {
                 EXPECT_TRUE(aperti.count(n)) << n.toStdString();
         } else {
             EXPECT_TRUE(aperti.empty());
+            for (QWidget* campo : finestra->findChildren<QWidget*>())
+                if (da_digitare(campo) && !senza_menu(nome, campo->objectName()))
+                    EXPECT_TRUE(menu_del_toolkit.count(nome))
+                        << campo->objectName().toStdString() << ": a field to type in, in no table of fields";
         }
+        if (tabella_senza_menu().count(nome)) senza.insert(nome);
     });
     for (const auto& [nome, campi] : tabella_menu_campi())
         EXPECT_TRUE(viste.count(nome)) << nome.toStdString();
+    for (const auto& [nome, campi] : tabella_senza_menu())
+        EXPECT_TRUE(senza.count(nome)) << nome.toStdString();
     // Made without a main window to own them, they end with the test.
     for (const char* nome : {"PopMenu3", "PopMenu6"})
         delete menu_popup(nome);

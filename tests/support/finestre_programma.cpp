@@ -51,7 +51,8 @@ FinestreProgramma::FinestreProgramma() : TabelleProva(dati_finestre()), appoggi_
     // that opens on today's date can be left without a refusal.
     data_oggi = "15/03/" + inizio_gestione.left(4);
     registra_fornitore_prova("Idraulica Verdi");
-    registra_conto_prova("Banca Alfa");
+    // The account has a movement, so that a view of its movements shows one.
+    posta_cassa_prova("10/01/2024", "Versamento", 100, 0, registra_conto_prova("Banca Alfa"));
     registra_fondo_prova("Fondo cassa");
     // The shell registers its own windows as its main window loads: without
     // it the spreadsheet and the parameters would be missing here.

@@ -5,7 +5,7 @@
 // windows open with a button, the message box and the preview. Each is made
 // in one known state, whatever ran before in the same test program: a
 // supercondominium of two buildings of two units, with its persons, tables,
-// items, a supplier, a bank account and a fund. A window that cannot be made
+// items, a supplier, a bank account with a movement and a fund. A window that cannot be made
 // fails the test.
 
 #include <QString>
