@@ -289,9 +289,9 @@ QString testo_immagini_tralasciate(const QString& percorso, int quante) {
                                             : "Il documento " + QDir::toNativeSeparators(percorso) + " ha";
     QString t = dove + " immagini più grandi di quanto un documento può tenere (" +
                 milioni_di_punti(limiti_immagini.documento) + " in tutto): " +
-                (una ? QStringLiteral("un'immagine non è stata caricata e non compare")
-                     : QString::number(quante) + " immagini non sono state caricate e non compaiono") +
-                " nel documento.";
+                (una ? QStringLiteral("un'immagine non è stata caricata e al suo posto")
+                     : QString::number(quante) + " immagini non sono state caricate e al loro posto") +
+                " compare il segno di un'immagine mancante.";
     if (!percorso.isEmpty())
         t += una ? " Salvando il documento con lo stesso nome, quell'immagine andrebbe persa."
                  : " Salvando il documento con lo stesso nome, quelle immagini andrebbero perse.";
