@@ -422,7 +422,13 @@ void VXWRITE::vxwrite_inserisci_immagine() {
     // A picture that cannot be decoded is passed over in silence; a file
     // that is no picture file at all (a FIFO, a device …) is named.
     QString motivo;
-    if (!ui->VisualWriter1->inserisci_immagine(file, &motivo) && !motivo.isEmpty())
+    bool inserita;
+    {
+        // A large picture takes a moment to decode.
+        const LetturaLunga lettura(file);
+        inserita = ui->VisualWriter1->inserisci_immagine(file, &motivo);
+    }
+    if (!inserita && !motivo.isEmpty())
         messaggio("Non è possibile inserire il file: " + file + " (" + motivo + ")", 48, "");
 }
 

@@ -150,6 +150,7 @@ TEST_F(ImmaginiDocumenti, CiòCheSiAggiungeOltreIlLimiteNonEntra) {
         w.vxwrite_inserisci_immagine();
     }
     mostra_come(immagini_mostrate(doc), {ridotta, ridotta}, QSizeF(300, 200));
+    EXPECT_EQ(u.clessidra_livello, 0);
     ASSERT_EQ(u.testi().size(), 1);
     EXPECT_TRUE(
         u.testi()[0].startsWith("Non è possibile inserire il file: " + foto +
