@@ -27,6 +27,7 @@
 #include "documento_testo.h"
 #include "porta_lettura.h"
 #include "rtf.h"
+#include "utente.h"
 
 namespace testo_documento {
 
@@ -381,6 +382,8 @@ void TestoDocumento::incolla() {
     c.beginEditBlock();
     DocumentoProtetto copia;
     copia.setDefaultFont(doc_->defaultFont());
+    // What is pasted counts against the document's pictures.
+    imposta_pixel_immagini(copia, pixel_immagini(*doc_));
     bool ricco = false;
     if (m->hasFormat(testo_documento::MIME_DOCUMENTO))
         ricco = leggi_contenitore(m->data(testo_documento::MIME_DOCUMENTO), copia);
@@ -390,6 +393,7 @@ void TestoDocumento::incolla() {
     }
     if (ricco) {
         testo_documento::copia_immagini(copia, *doc_);
+        imposta_pixel_immagini(*doc_, pixel_immagini(copia));
         c.insertFragment(QTextDocumentFragment(&copia));
     } else if (m->hasText()) {
         QTextCharFormat f = c.charFormat();
@@ -399,6 +403,7 @@ void TestoDocumento::incolla() {
     c.endEditBlock();
     normalizza_campi(*doc_, inizio, c.position());
     imposta_cursore(c);
+    if (const int n = immagini_tralasciate(copia)) messaggio(testo_immagini_tralasciate({}, n), 48, "");
 }
 
 void TestoDocumento::appunti(int comando) {
@@ -509,27 +514,31 @@ void TestoDocumento::inserisci_campo(const QString& testo) {
 }
 
 bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
-    const QImage img = leggi_immagine(file, motivo);
+    // Within what the document's pictures may still take; a large one scaled down.
+    QSize propria;
+    const QImage img = leggi_immagine(file, motivo, doc_, &propria);
     if (img.isNull()) return false;
-    // At its own size: its resolution, or the screen's when it gives none.
-    const double dpi_x = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() * 0.0254 : dpi_documento();
-    const double dpi_y = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() * 0.0254 : dpi_documento();
+    // At its own size: by its resolution (scaled with what was kept of it), or,
+    // when it gives none, its own pixels at the screen's.
     QTextImageFormat f;
     f.setName(aggiungi_immagine(*doc_, img));
-    f.setWidth(img.width() * dpi_documento() / dpi_x);
-    f.setHeight(img.height() * dpi_documento() / dpi_y);
+    f.setWidth(img.dotsPerMeterX() > 0 ? img.width() * dpi_documento() / (img.dotsPerMeterX() * 0.0254)
+                                       : propria.width());
+    f.setHeight(img.dotsPerMeterY() > 0 ? img.height() * dpi_documento() / (img.dotsPerMeterY() * 0.0254)
+                                        : propria.height());
     QTextCursor c = cursore();
     c.insertImage(f);
     imposta_cursore(c);
     return true;
 }
 
-bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo) {
+bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo,
+                                    const std::function<void(int)>& avanzamento) {
     QByteArray dati;
     if (!leggi_file(file, GenereFile::Documento, dati, motivo)) return false;
     QTextCursor c = cursore();
     if (rtf) {
-        if (!inserisci_rtf(c, dati)) return false;
+        if (!inserisci_rtf(c, dati, nullptr, avanzamento)) return false;
     } else {
         QTextCharFormat formato = c.charFormat();
         togli_campo(formato);

@@ -75,14 +75,19 @@ public:
 
     // A new merge field with this text at the caret; typing then goes on as plain text.
     void inserisci_campo(const QString& testo);
-    // A picture file as a character at the caret, at its own size; false when
-    // it cannot be read (`motivo` says why when the file itself was refused:
-    // a FIFO, a device, a folder, a file too large; empty for bytes that are
-    // no picture).
+    // A picture file as a character at the caret, at its own size (one larger
+    // than a picture may keep is scaled down, showing at that size still);
+    // false when it cannot be read (`motivo` says why when the file itself
+    // was refused: a FIFO, a device, a folder, a file too large, a picture
+    // past what the document's pictures may still take; empty for bytes
+    // that are no picture).
     bool inserisci_immagine(const QString& file, QString* motivo = nullptr);
     // A file's contents at the caret, read as RTF or as plain text; false when
-    // it cannot (`motivo` as above, empty for a file that is no RTF).
-    bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr);
+    // it cannot (`motivo` as above, empty for a file that is no RTF). Its
+    // pictures count against the document's (porta_lettura.h); `avanzamento`
+    // hears the per cent of them decoded.
+    bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr,
+                        const std::function<void(int)>& avanzamento = {});
     void inserisci_tabella(int righe, int colonne);
     // Shows or hides the borders of the table at the caret.
     void bordi_tabella();

@@ -291,10 +291,12 @@ void VXWRITE::apri_documento(QString& percorso) {
 }
 
 void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
-    utente().clessidra(true);
     DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
-    const FileLetto letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo);
-    utente().clessidra(false);
+    FileLetto letto;
+    {
+        const LetturaLunga lettura(percorso);
+        letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento());
+    }
     const QString errore = letto.esito == EsitoFile::NonApribile  ? "Impossibile aprire il file: "
                            : letto.esito == EsitoFile::TipoErrato ? "Tipo di file errato: "
                            : letto.esito == EsitoFile::Fatto      ? QString()
@@ -324,6 +326,8 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     // The document on screen is the file: nothing to save yet.
     testo_variato = 0;
     imposta_titolo();
+    if (letto.immagini_tralasciate > 0)
+        messaggio(testo_immagini_tralasciate(percorso, letto.immagini_tralasciate), 48, "");
     dai_fuoco();
 }
 
@@ -418,7 +422,13 @@ void VXWRITE::vxwrite_inserisci_immagine() {
     // A picture that cannot be decoded is passed over in silence; a file
     // that is no picture file at all (a FIFO, a device …) is named.
     QString motivo;
-    if (!ui->VisualWriter1->inserisci_immagine(file, &motivo) && !motivo.isEmpty())
+    bool inserita;
+    {
+        // A large picture takes a moment to decode.
+        const LetturaLunga lettura(file);
+        inserita = ui->VisualWriter1->inserisci_immagine(file, &motivo);
+    }
+    if (!inserita && !motivo.isEmpty())
         messaggio("Non è possibile inserire il file: " + file + " (" + motivo + ")", 48, "");
 }
 
@@ -428,10 +438,19 @@ void VXWRITE::Inserisci_testo() {
     if (file.isEmpty()) return;
     ultimo_nome_dialogo_ = file;
     QString motivo;
-    if (!ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo))
+    const int tralasciate = immagini_tralasciate(*ui->VisualWriter1->documento());
+    bool inserito;
+    {
+        const LetturaLunga lettura(file);
+        inserito = ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo,
+                                                     lettura.avanzamento());
+    }
+    if (!inserito)
         messaggio("Non è possibile inserire il file: " + file +
                       (motivo.isEmpty() ? QString() : " (" + motivo + ")"),
                   48, "");
+    else if (const int n = immagini_tralasciate(*ui->VisualWriter1->documento()) - tralasciate)
+        messaggio(testo_immagini_tralasciate(file, n), 48, "");
 }
 
 void VXWRITE::vxwrite_dialog1() {

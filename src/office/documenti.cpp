@@ -195,7 +195,8 @@ QByteArray contenitore_documento(const QTextDocument& doc) {
     return dati;
 }
 
-bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc) {
+bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
+                       const std::function<void(int)>& avanzamento) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
     QDataStream s(dati.mid(documenti::MAGIA.size()));
     s.setVersion(QDataStream::Qt_6_0);
@@ -204,18 +205,26 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc) {
     quint32 n = 0;
     s >> versione >> html >> n;
     if (s.status() != QDataStream::Ok || versione != documenti::VERSIONE) return false;
-    std::vector<std::pair<QString, QImage>> immagini;
+    // The pictures' bytes first (the container is whole or nothing), then
+    // decoded one at a time into a document that takes them only when all is well.
+    std::vector<std::pair<QString, QByteArray>> immagini;
     for (quint32 i = 0; i < n; ++i) {
         QString nome;
         QByteArray b;
         s >> nome >> b;
         if (s.status() != QDataStream::Ok) return false;
-        QImage img;
-        img.loadFromData(b, "PNG");
-        immagini.emplace_back(nome, img);
+        immagini.emplace_back(nome, std::move(b));
     }
-    for (const auto& [nome, img] : immagini)
-        doc.addResource(QTextDocument::ImageResource, QUrl(nome), img);
+    for (size_t i = 0; i < immagini.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / immagini.size()));
+        auto& [nome, b] = immagini[i];
+        const ImmagineDecodificata d = decodifica_immagine(b, &doc, "PNG");
+        b = {};
+        if (d.tralasciata)
+            doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
+        else
+            doc.addResource(QTextDocument::ImageResource, QUrl(nome), d.immagine);
+    }
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
     normalizza_campi(doc);
@@ -259,13 +268,15 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
     return html;
 }
 
-void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina) {
+void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
+                       const std::function<void(int)>& avanzamento) {
     if (pagina) {
         *pagina = {};
         documenti::leggi_pagina_css(html, *pagina);
     }
     doc.setHtml(html);
-    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc))
+        protetto->carica_immagini_locali(avanzamento);
     normalizza_campi(doc);
 }
 
@@ -286,7 +297,10 @@ QString testo_da_file(const QByteArray& dati) {
     return testo_1252(dati);
 }
 
-FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc) {
+namespace documenti {
+
+FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc,
+                            const std::function<void(int)>& avanzamento) {
     FileLetto r;
     QByteArray dati;
     if (!leggi_file(percorso, GenereFile::Documento, dati, &r.motivo)) {
@@ -319,17 +333,19 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
             r.esito = EsitoFile::TipoErrato;
             return r;
         }
-        r.esito = leggi_contenitore(dati.mid(inizio), doc) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
+        r.esito = leggi_contenitore(dati.mid(inizio), doc, avanzamento) ? EsitoFile::Fatto
+                                                                        : EsitoFile::NonCaricabile;
         return r;
     }
     case FORMATO_RTF:
-        r.esito = rtf_in_documento(dati, doc, &r.pagina_file) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
+        r.esito = rtf_in_documento(dati, doc, &r.pagina_file, avanzamento) ? EsitoFile::Fatto
+                                                                           : EsitoFile::NonCaricabile;
         return r;
     case FORMATO_HTML: {
         const QStringConverter::Encoding e =
             QStringConverter::encodingForHtml(dati).value_or(QStringConverter::Utf8);
         QStringDecoder d(e);
-        html_in_documento(d.decode(dati), doc, &r.pagina_file);
+        html_in_documento(d.decode(dati), doc, &r.pagina_file, avanzamento);
         r.esito = EsitoFile::Fatto;
         return r;
     }
@@ -338,6 +354,16 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
         r.esito = EsitoFile::Fatto;
         return r;
     }
+}
+
+} // namespace documenti
+
+FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale,
+                               QTextDocument& doc, const std::function<void(int)>& avanzamento) {
+    const int prima = immagini_tralasciate(doc);
+    FileLetto r = documenti::leggi_nel_formato(percorso, formato, verbale, doc, avanzamento);
+    r.immagini_tralasciate = immagini_tralasciate(doc) - prima;
+    return r;
 }
 
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "rtf.h"
 
@@ -60,7 +61,11 @@ std::int16_t formato_salvataggio(const QString& percorso);
 // The document's own format: what a native file holds from offset 30.
 QByteArray contenitore_documento(const QTextDocument& doc);
 // False, with the document untouched, when the data is not such a container.
-bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc);
+// Its pictures are decoded one at a time within the document's bounds
+// (porta_lettura.h), one left out showing as the mark of a missing picture;
+// `avanzamento` hears the per cent of them done.
+bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
+                       const std::function<void(int)>& avanzamento = {});
 
 // A whole native file of the document with its page (header 23).
 QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& pagina);
@@ -68,7 +73,8 @@ QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& pagina);
 // HTML: Qt's writer, fields as anchors, pictures inside the file, and the page
 // (when given) as a CSS @page rule; the reader takes the rule back.
 QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina);
-void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina);
+void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
+                       const std::function<void(int)>& avanzamento = {});
 
 // Plain text: written as UTF-8; read as UTF-8 when it is valid, else as
 // Windows code page 1252.
@@ -93,12 +99,15 @@ struct FileLetto {
     PaginaDocumento pagina;
     PaginaRtf pagina_file;
     QString motivo; // why the file was not read (NonApribile, NonCaricabile), in Italian
+    int immagini_tralasciate = 0; // pictures left out past the document's bound (porta_lettura.h)
 };
 
 // Reads a file in a format into `doc` (left untouched unless the result is
 // Fatto). `verbale`: a minute opened from the minutes window, whose page
-// record is read whatever its header says.
-FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc);
+// record is read whatever its header says. `avanzamento` hears the per cent
+// of the pictures decoded.
+FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale,
+                               QTextDocument& doc, const std::function<void(int)>& avanzamento = {});
 
 // Writes the document in a format: native with its page record, RTF and HTML
 // with the page, text as text. Anything but Fatto leaves the old file as it

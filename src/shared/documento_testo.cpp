@@ -1,6 +1,5 @@
 #include "documento_testo.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
@@ -157,14 +156,26 @@ QString senza_campi_vuoti(QString testo) {
 }
 
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    immagine.save(&b, "PNG");
-    const QString nome =
-        "immagine-" + QString::fromLatin1(QCryptographicHash::hash(dati, QCryptographicHash::Sha1).toHex()) +
-        ".png";
+    // Named by its pixels: encoding a large picture only to name it took seconds.
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const int dati_riga = int((qint64(immagine.width()) * immagine.depth() + 7) / 8);
+    const QByteArray testa = QByteArray::number(immagine.width()) + "x" +
+                             QByteArray::number(immagine.height()) + ":" +
+                             QByteArray::number(int(immagine.format())) + ":";
+    h.addData(testa);
+    // Row by row: the padding at the end of a row holds no pixel.
+    for (int y = 0; y < immagine.height(); ++y)
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(immagine.constScanLine(y)), dati_riga));
+    for (const QRgb c : immagine.colorTable())
+        h.addData(QByteArray::number(c));
+    const QString nome = "immagine-" + QString::fromLatin1(h.result().toHex()) + ".png";
     doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine);
+    return nome;
+}
+
+QString aggiungi_immagine_mancante(QTextDocument& doc) {
+    const QString nome = QStringLiteral("immagine-mancante.png");
+    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
     return nome;
 }
 
@@ -178,15 +189,15 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
         const QPixmap p = r.value<QPixmap>();
         if (!p.isNull()) return p.toImage();
     }
+    // Each within the bound of one picture.
     if (r.typeId() == QMetaType::QByteArray) {
-        QImage i;
-        if (i.loadFromData(r.toByteArray())) return i;
+        QImage i = decodifica_immagine(r.toByteArray()).immagine;
+        if (!i.isNull()) return i;
     }
     if (nome.startsWith("data:")) {
         const int virgola = nome.indexOf(',');
-        QImage i;
-        if (virgola > 0 && i.loadFromData(QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1()))) return i;
-        return {};
+        if (virgola <= 0) return {};
+        return decodifica_immagine(QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1())).immagine;
     }
     const QUrl u(nome);
     const QString file = u.isLocalFile() ? u.toLocalFile() : nome;

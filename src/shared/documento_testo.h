@@ -66,6 +66,9 @@ class QImage;
 // content (the same picture twice is stored once) and returns the name, which
 // an image format of the document uses.
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine);
+// The mark of a missing picture as a resource of the document, for a picture
+// left out; its name.
+QString aggiungi_immagine_mancante(QTextDocument& doc);
 // The picture a document's image format names: its resource, or a file or
 // data address the document can still load. A null image when there is none.
 QImage immagine_documento(const QTextDocument& doc, const QString& nome);

@@ -60,8 +60,12 @@ QString testo_file_programma_non_scritto(const QString& percorso, const QString&
     return "Non è possibile scrivere il file " + QDir::toNativeSeparators(percorso) + ": " + motivo;
 }
 
+bool file_piccolo_del_programma(std::string_view nome) {
+    return nome == "www" || nome == "rr" || nome.ends_with("BK.DAT") || nome.ends_with(".ISD");
+}
+
 void togli_file_lasciati_in(const QString& cartella) {
     if (cartella.isEmpty()) return;
     const vmx::Cartella c(QFile::encodeName(cartella).toStdString());
-    if (c.aperta()) vmx::togli_file_lasciati(c.fd());
+    if (c.aperta()) vmx::togli_file_lasciati(c.fd(), file_piccolo_del_programma);
 }

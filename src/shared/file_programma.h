@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <sys/stat.h>
 
 // One of the program's own files, written whole or not at all; false with the
@@ -22,6 +23,11 @@ void rimuovi_file_programma(const QString& percorso, const struct stat& scritto)
 
 // The message that says which of the program's own files was not written, and why.
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo);
+
+// The names the program writes its small files under ("www", "rr",
+// "…BK.DAT"), and its data files' copies ("….ISD", "tmpcondo.ISD"), whose
+// hidden working names alone are its leftovers.
+bool file_piccolo_del_programma(std::string_view nome);
 
 // Removes what processes of the program killed at work left in the folder
 // under hidden names of their own (vmx::togli_file_lasciati): the folder

@@ -523,22 +523,60 @@ QString runtime_rifiutate() {
     return perche.join("; ");
 }
 
+// Only a folder no other account can enter or write keeps what is made in it
+// to this one: the folder `c` opened at `percorso` stays held when it is
+// such; otherwise it is let go, and why not is said.
+QString proprio_riservata(vmx::Cartella& c, const QByteArray& percorso) {
+    if (c.aperta() && c.identita().st_uid == ::geteuid() && (c.identita().st_mode & 077) == 0) return {};
+    const QString perche =
+        !c.aperta() ? testo_percorso(percorso) + " non si può aprire (" + motivo_di_sistema(c.errore()) + ")"
+                    : non_riservata(percorso);
+    c = {};
+    return perche;
+}
+
+// The runtime folder, when it is this account's alone.
+QString runtime_riservata(vmx::Cartella& c, QByteArray& percorso) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) return runtime_rifiutate();
+    percorso = file_finale(runtime);
+    c = vmx::Cartella::lungo_percorso(percorso.toStdString());
+    return proprio_riservata(c, percorso);
+}
+
+// A folder of the program's own in the user's cache folder, made when
+// missing, for when the runtime folder is not the user's alone: without
+// XDG_RUNTIME_DIR it is a fixed name in the temporary folder, which any
+// other account can take first.
+QString cache_riservata(vmx::Cartella& c, QByteArray& percorso) {
+    static const char* const NOME = "velmora-privata";
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) return QStringLiteral("nessuna cartella della cache per questo utente");
+    // The cache folder itself made as the system's own tools make it, for this account alone.
+    if (::mkdir(QFile::encodeName(cache).constData(), 0700) != 0 && errno != EEXIST)
+        return testo_percorso(QFile::encodeName(cache)) + " non si può creare (" + motivo_di_sistema(errno) +
+               ")";
+    const QByteArray base = file_finale(cache);
+    percorso = base + "/" + NOME;
+    const vmx::Cartella madre = vmx::Cartella::lungo_percorso(base.toStdString());
+    if (!madre.aperta())
+        return testo_percorso(base) + " non si può aprire (" + motivo_di_sistema(madre.errore()) + ")";
+    if (::mkdirat(madre.fd(), NOME, 0700) != 0 && errno != EEXIST)
+        return testo_percorso(percorso) + " non si può creare (" + motivo_di_sistema(errno) + ")";
+    c = vmx::Cartella(madre, NOME);
+    return proprio_riservata(c, percorso);
+}
+
 } // namespace
 
 CartellaPrivata::CartellaPrivata() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QByteArray madre = runtime.isEmpty() ? QByteArray() : file_finale(runtime);
-    madre_ = vmx::Cartella::lungo_percorso(madre.toStdString());
-    // Only a folder no other account can enter or write keeps what is made in it to this one.
-    if (!madre_.aperta() || madre_.identita().st_uid != ::geteuid() ||
-        (madre_.identita().st_mode & 077) != 0) {
-        motivo_ = "manca una cartella riservata a questo utente: " +
-                  (runtime.isEmpty()  ? runtime_rifiutate()
-                   : !madre_.aperta() ? testo_percorso(madre) + " non si può aprire (" +
-                                            motivo_di_sistema(madre_.errore()) + ")"
-                                      : non_riservata(madre));
-        madre_ = {};
-        return;
+    QByteArray madre;
+    const QString runtime = runtime_riservata(madre_, madre);
+    if (!runtime.isEmpty()) {
+        if (const QString cache = cache_riservata(madre_, madre); !cache.isEmpty()) {
+            motivo_ = "manca una cartella riservata a questo utente: " + runtime + "; " + cache;
+            return;
+        }
     }
     togli_cartelle_lasciate(madre_);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {

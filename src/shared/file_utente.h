@@ -129,7 +129,9 @@ QString collegamento_non_seguito(const QString& percorso);
 bool scrivi_file_utente(const QString& nome, const QByteArray& dati, QString* motivo = nullptr);
 
 // A folder of the program's own that no other account can reach (mode 0700,
-// made new under the runtime folder, itself this account's alone), for
+// made new under the runtime folder, itself this account's alone, or, when
+// that is not, under "velmora-privata" of the user's cache folder, proven
+// so too), for
 // a library or a program that works with file names: what it makes there
 // nobody else can replace or read. Removed with everything in it at the end;
 // one a process killed at work left behind goes when the next one is made.

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,23 +199,120 @@ bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QS
     return letto;
 }
 
-QImage leggi_immagine(const QString& percorso, QString* motivo) {
+LimitiImmagini limiti_immagini;
+
+namespace {
+// Kept on the document itself, so every way a picture comes in counts against one bound.
+const char* const PIXEL_PRESI = "velmora_pixel_immagini";
+const char* const TRALASCIATE = "velmora_immagini_tralasciate";
+} // namespace
+
+qint64 pixel_immagini(const QTextDocument& documento) {
+    return documento.property(PIXEL_PRESI).toLongLong();
+}
+
+int immagini_tralasciate(const QTextDocument& documento) {
+    return documento.property(TRALASCIATE).toInt();
+}
+
+void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel) {
+    documento.setProperty(PIXEL_PRESI, pixel);
+}
+
+ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento,
+                                         const char* formato) {
+    ImmagineDecodificata r;
+    QBuffer b;
+    b.setData(dati);
+    b.open(QIODevice::ReadOnly);
+    // Told by its content: a name's extension, or a format named beside the bytes, may be wrong.
+    QImageReader lettore(&b, formato ? QByteArray(formato) : QByteArray());
+    const auto tralascia = [&] {
+        r.tralasciata = true;
+        if (documento) documento->setProperty(TRALASCIATE, immagini_tralasciate(*documento) + 1);
+        return r;
+    };
+    const auto pixel = [](QSize s) { return qint64(s.width()) * s.height(); };
+    // The header alone: nothing is decoded yet.
+    r.originale = lettore.size();
+    QSize tenuta = r.originale;
+    const qint64 per_immagine = limiti_immagini.immagine, per_documento = limiti_immagini.documento;
+    if (!tenuta.isEmpty() && pixel(tenuta) > per_immagine) {
+        const double f = std::sqrt(double(per_immagine) / double(pixel(tenuta)));
+        tenuta = QSize(std::max(1, int(tenuta.width() * f)), std::max(1, int(tenuta.height() * f)));
+        lettore.setScaledSize(tenuta);
+    }
+    const qint64 gia = documento ? pixel_immagini(*documento) : 0;
+    if (!tenuta.isEmpty() && gia + pixel(tenuta) > per_documento) return tralascia();
+    const QByteArray genere = lettore.format(); // told no more once read
+    QImage img = lettore.read();
+    if (img.isNull()) {
+        // Whole it would have needed more than Qt lets one picture take:
+        // a picture, too large to decode, not bytes that are none.
+        const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
+        if (!r.originale.isEmpty() && limite > 0 && pixel(r.originale) * 4 > limite) return tralascia();
+        return r;
+    }
+    if (img.size() != r.originale && !r.originale.isEmpty() && genere != "png") {
+        // Scaled down, its pixels stand for as much of the page as before
+        // (Qt's PNG reader says so itself, the others keep the file's resolution).
+        img.setDotsPerMeterX(qRound(img.dotsPerMeterX() * double(img.width()) / r.originale.width()));
+        img.setDotsPerMeterY(qRound(img.dotsPerMeterY() * double(img.height()) / r.originale.height()));
+    }
+    if (r.originale.isEmpty()) {
+        // A format whose header gives no size: bound once decoded.
+        r.originale = img.size();
+        if (pixel(img.size()) > per_immagine) {
+            const double f = std::sqrt(double(per_immagine) / double(pixel(img.size())));
+            const QImage tutta = img;
+            img = tutta.scaled(std::max(1, int(tutta.width() * f)), std::max(1, int(tutta.height() * f)),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            img.setDotsPerMeterX(qRound(tutta.dotsPerMeterX() * double(img.width()) / tutta.width()));
+            img.setDotsPerMeterY(qRound(tutta.dotsPerMeterY() * double(img.height()) / tutta.height()));
+        }
+        if (gia + pixel(img.size()) > per_documento) return tralascia();
+    }
+    if (documento) imposta_pixel_immagini(*documento, gia + pixel(img.size()));
+    r.immagine = std::move(img);
+    return r;
+}
+
+namespace {
+QString milioni_di_punti(qint64 pixel) {
+    return QLocale(QLocale::Italian).toString(double(pixel) / 1e6, 'g', 4) + " milioni di punti";
+}
+} // namespace
+
+QString testo_immagini_tralasciate(const QString& percorso, int quante) {
+    const bool una = quante == 1;
+    const QString dove = percorso.isEmpty() ? QStringLiteral("Ciò che è stato incollato ha")
+                                            : "Il documento " + QDir::toNativeSeparators(percorso) + " ha";
+    QString t = dove + " immagini più grandi di quanto un documento può tenere (" +
+                milioni_di_punti(limiti_immagini.documento) + " in tutto): " +
+                (una ? QStringLiteral("un'immagine non è stata caricata e al suo posto")
+                     : QString::number(quante) + " immagini non sono state caricate e al loro posto") +
+                " compare il segno di un'immagine mancante.";
+    if (!percorso.isEmpty())
+        t += una ? " Salvando il documento con lo stesso nome, quell'immagine andrebbe persa."
+                 : " Salvando il documento con lo stesso nome, quelle immagini andrebbero perse.";
+    return t;
+}
+
+QImage leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento, QSize* originale) {
     QByteArray dati;
     if (!leggi_file(percorso, GenereFile::Immagine, dati, motivo)) return {};
-    QBuffer b(&dati);
-    b.open(QIODevice::ReadOnly);
-    // Told by its content: the name's extension says nothing of the bytes.
-    QImageReader lettore(&b);
-    return lettore.read();
+    ImmagineDecodificata d = decodifica_immagine(dati, documento);
+    if (originale) *originale = d.originale;
+    if (d.tralasciata && motivo)
+        *motivo = "è un'immagine più grande di quanto il documento può ancora tenere (" +
+                  milioni_di_punti(limiti_immagini.documento) + " per tutte le sue immagini)";
+    return std::move(d.immagine);
 }
 
 QString file_non_letto(const QString& percorso, const QString& motivo) {
     return "Il file " + QDir::toNativeSeparators(percorso) + " non si legge: " + motivo + ".";
 }
 
-namespace {
-
-// The mark Qt itself shows for a picture it cannot load, from inside Qt.
 QImage immagine_mancante() {
     static const QImage segno = [] {
         QImage i(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
@@ -227,6 +325,8 @@ QImage immagine_mancante() {
     return segno;
 }
 
+namespace {
+
 // The local file a resource's address names, as Qt would take it (a
 // relative one from the current folder); empty for any other address
 // (Qt's own resources, "data:", another scheme).
@@ -236,6 +336,16 @@ QString file_della_risorsa(const QUrl& url) {
     const QString p = url.path();
     if (p.isEmpty() || p.startsWith(':')) return {};
     return QDir::isAbsolutePath(p) ? p : QDir::current().absoluteFilePath(p);
+}
+
+// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
+QByteArray dati_dell_indirizzo(const QUrl& url) {
+    const QByteArray tutto = url.toEncoded();
+    const qsizetype virgola = tutto.indexOf(',');
+    if (virgola < 0) return {};
+    const QByteArray testa = tutto.left(virgola);
+    const QByteArray corpo = QByteArray::fromPercentEncoding(tutto.mid(virgola + 1));
+    return testa.endsWith(";base64") ? QByteArray::fromBase64(corpo) : corpo;
 }
 
 bool immagine_nulla(const QVariant& r) {
@@ -255,7 +365,10 @@ bool immagine_nulla(const QVariant& r) {
 
 QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     QVariant r;
-    if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
+    if (tipo == QTextDocument::ImageResource && nome.scheme().compare("data", Qt::CaseInsensitive) == 0) {
+        // The picture inside the address: decoded within the document's bounds, never by Qt whole.
+        r = decodifica_immagine(dati_dell_indirizzo(nome), this).immagine;
+    } else if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
         // Qt reads no file for these; its own resources live inside the program.
         r = QTextDocument::loadResource(tipo, nome);
     } else if (tipo == QTextDocument::StyleSheetResource) {
@@ -263,7 +376,7 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
         leggi_file(file, GenereFile::Documento, dati);
         r = QString::fromUtf8(dati);
     } else if (tipo == QTextDocument::ImageResource) {
-        r = leggi_immagine(file);
+        r = leggi_immagine(file, nullptr, this);
     } else {
         r = QString();
     }
@@ -273,10 +386,15 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     return r;
 }
 
-void DocumentoProtetto::carica_immagini_locali() {
+void DocumentoProtetto::carica_immagini_locali(const std::function<void(int)>& avanzamento) {
+    QStringList nomi;
     for (QTextBlock b = begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+            if (f.isImageFormat()) nomi << f.toImageFormat().name();
         }
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
+        resource(QTextDocument::ImageResource, QUrl(nomi[i]));
+    }
 }

@@ -15,9 +15,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QImage>
 #include <QTextDocument>
-
-class QImage;
+#include <functional>
 
 // The kinds of file read, each with the most it may hold.
 enum class GenereFile {
@@ -85,10 +85,60 @@ private:
 // The whole file of a kind; false with `motivo` (without the file's name).
 bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo = nullptr);
 
-// A picture read through the door and decoded from its bytes; a null image
-// with `motivo` when the file is refused, with an empty `motivo` when it is
-// read but is no picture Qt can decode.
-QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr);
+// Pictures are bound by the pixels they take once decoded (four bytes each
+// in memory), not by the bytes of their file: a few kilobytes of PNG can
+// stand for a billion pixels. One picture keeps at most
+// MASSIMO_PIXEL_IMMAGINE: a larger one is decoded scaled down to that (its
+// proportions, and the size it shows at, kept; about what a page printed at
+// 300 dpi holds). The pictures of one document keep at most
+// MASSIMO_PIXEL_DOCUMENTO together; a picture past that is left out. Each
+// size is read from the picture's header before anything is decoded.
+inline constexpr qint64 MASSIMO_PIXEL_IMMAGINE = 8'000'000;
+inline constexpr qint64 MASSIMO_PIXEL_DOCUMENTO = 100'000'000;
+
+struct LimitiImmagini {
+    qint64 immagine = MASSIMO_PIXEL_IMMAGINE;
+    qint64 documento = MASSIMO_PIXEL_DOCUMENTO;
+};
+// The bounds in force: the ones above; tests lower them to show with small
+// pictures what happens past them.
+extern LimitiImmagini limiti_immagini;
+
+struct ImmagineDecodificata {
+    // Null when there is no picture, or it was left out. Scaled down, its
+    // resolution (dots per metre) is scaled with it: it stands for as much of
+    // the page as the picture in the file.
+    QImage immagine;
+    QSize originale;          // its own size, as its header gives it
+    bool tralasciata = false; // a picture, left out: past the document's bound, or too large to decode
+};
+
+// Decodes a picture's bytes (told by their content, or by `formato`) within
+// those bounds. With a document, the pixels kept count against what its
+// pictures may take, and a picture left out is counted too (see below).
+ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento = nullptr,
+                                         const char* formato = nullptr);
+// The pixels a document's pictures have taken so far, and how many pictures
+// were left out of it, as decodifica_immagine counted them. A document that
+// takes in another's pictures (a paste) takes its count with them.
+qint64 pixel_immagini(const QTextDocument& documento);
+int immagini_tralasciate(const QTextDocument& documento);
+void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel);
+// What is said once a read left pictures out: the file (or what was read),
+// how many, and that saving over the file would lose them.
+QString testo_immagini_tralasciate(const QString& percorso, int quante);
+
+// A picture read through the door and decoded from its bytes, within the
+// bounds above (against `documento`'s when given); a null image with
+// `motivo` when the file is refused or the picture left out, with an empty
+// `motivo` when it is read but is no picture Qt can decode.
+// `originale` gets its own size (what a picture scaled down shows at).
+QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr, QTextDocument* documento = nullptr,
+                      QSize* originale = nullptr);
+
+// The mark Qt itself shows for a picture it cannot load, which the program
+// shows for one refused or left out.
+QImage immagine_mancante();
 
 // The refusal as a sentence that names the file: "Il file … non si legge: è una FIFO."
 QString file_non_letto(const QString& percorso, const QString& motivo);
@@ -99,11 +149,14 @@ QString file_non_letto(const QString& percorso, const QString& motivo);
 // end. A document of this class reads such a file through the door instead,
 // and keeps what it read (a clone keeps it too); a file refused, or anything
 // else that is no picture, shows as the mark of a missing picture.
+// Pictures it reads so (and those of "data:" addresses) are decoded within
+// the document's bounds above; one left out shows as that mark too.
 class DocumentoProtetto : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
-    // Every picture the document names by a local path read now and kept.
-    void carica_immagini_locali();
+    // Every picture the document names by a local path (or a "data:"
+    // address) read now and kept; `avanzamento` hears the per cent done.
+    void carica_immagini_locali(const std::function<void(int)>& avanzamento = {});
 
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override;

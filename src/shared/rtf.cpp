@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,10 +13,12 @@
 #include <QTextTable>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <variant>
 #include <vector>
 
 #include "documento_testo.h"
+#include "porta_lettura.h"
 
 namespace rtf_codifica {
 
@@ -341,11 +344,18 @@ private:
 
 // ================================================================== reader
 
+struct Immagine {
+    QByteArray dati;
+    QByteArray tipo;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalax = 100, scalay = 100;
+};
+
 struct Pezzo {
     QString testo;
     QTextCharFormat formato;
-    QImage immagine; // a picture when not null
-    QSizeF dimensione;
+    // A picture, still in its file's bytes: decoded one at a time as the
+    // document is built, within the document's bounds.
+    std::optional<Immagine> immagine;
 };
 
 struct Paragrafo {
@@ -391,12 +401,6 @@ struct Campo {
     bool testo = false;
 };
 
-struct Immagine {
-    QByteArray dati;
-    QByteArray tipo;
-    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalax = 100, scalay = 100;
-};
-
 class LettoreRtf {
 public:
     LettoreRtf(const QByteArray& d, int primo_id) : dati_(d), prossimo_id_(primo_id) {}
@@ -433,6 +437,7 @@ public:
 
     std::vector<Elemento> elementi;
     PaginaRtf pagina;
+    int immagini = 0;
 
 private:
     Gruppo& g() { return pila_.back(); }
@@ -770,29 +775,23 @@ private:
 
     void aggiungi(const QString& t, const QTextCharFormat& f) {
         if (g().risultato && g().campo >= 0 && g().campo < int(campi_.size())) campi_[g().campo].testo = true;
-        if (!corrente_.pezzi.empty() && corrente_.pezzi.back().immagine.isNull() &&
+        if (!corrente_.pezzi.empty() && !corrente_.pezzi.back().immagine &&
             corrente_.pezzi.back().formato == f)
             corrente_.pezzi.back().testo += t;
         else
-            corrente_.pezzi.push_back({t, f, {}, {}});
+            corrente_.pezzi.push_back({t, f, {}});
     }
 
     void fine_immagine() {
-        QImage img;
-        if (immagine_.tipo.isEmpty()) return; // metafiles and device-independent bitmaps are not read
-        const QByteArray grezzi = immagine_.dati.size() % 2 == 0 && !immagine_.dati.isEmpty()
-                                      ? QByteArray::fromHex(immagine_.dati)
-                                      : immagine_.dati;
-        if (!img.loadFromData(grezzi, immagine_.tipo.constData())) return;
-        double w = immagine_.goalw > 0 ? twip_in_unita(immagine_.goalw) : img.width();
-        double h = immagine_.goalh > 0 ? twip_in_unita(immagine_.goalh) : img.height();
-        w = w * immagine_.scalax / 100.0;
-        h = h * immagine_.scalay / 100.0;
+        // Metafiles and device-independent bitmaps are not read (nor decoded).
+        if (immagine_.tipo.isEmpty() || immagine_.dati.isEmpty()) return;
+        if (immagine_.dati.size() % 2 == 0) immagine_.dati = QByteArray::fromHex(immagine_.dati);
         Pezzo p;
-        p.immagine = img;
-        p.dimensione = QSizeF(w, h);
+        p.immagine = std::move(immagine_);
+        immagine_ = {};
         p.formato = pila_.size() >= 2 ? pila_[pila_.size() - 2].car : QTextCharFormat();
-        corrente_.pezzi.push_back(p);
+        corrente_.pezzi.push_back(std::move(p));
+        ++immagini;
     }
 
     void fine_paragrafo(bool marca) {
@@ -860,21 +859,54 @@ private:
     bool tabella_chiusa_ = true;
 };
 
-void scrivi_pezzi(QTextCursor& cur, const Paragrafo& p) {
-    for (const Pezzo& z : p.pezzi) {
-        if (!z.immagine.isNull()) {
-            QTextImageFormat f;
-            f.setName(aggiungi_immagine(*cur.document(), z.immagine));
-            f.setWidth(z.dimensione.width());
-            f.setHeight(z.dimensione.height());
-            cur.insertImage(f);
+// The pictures as the document is built: one decoded at a time, the same
+// bytes twice decoded once, and how far the work has come.
+struct ScritturaImmagini {
+    int totale = 0;
+    int fatte = 0;
+    const std::function<void(int)>* avanzamento = nullptr;
+    QHash<QByteArray, std::pair<QString, QSize>> lette; // bytes → name and own size
+};
+
+void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s) {
+    if (s.avanzamento && *s.avanzamento && s.totale > 0) (*s.avanzamento)(s.fatte * 100 / s.totale);
+    ++s.fatte;
+    std::pair<QString, QSize> letta;
+    if (auto it = s.lette.find(im.dati); it != s.lette.end()) {
+        letta = *it;
+    } else {
+        const ImmagineDecodificata d = decodifica_immagine(im.dati, cur.document(), im.tipo.constData());
+        // One left out keeps its place, as the mark of a missing picture; bytes that are none are skipped.
+        if (d.tralasciata) {
+            letta = {aggiungi_immagine_mancante(*cur.document()), d.originale};
         } else {
-            cur.insertText(z.testo, z.formato);
+            if (d.immagine.isNull()) return;
+            letta = {aggiungi_immagine(*cur.document(), d.immagine), d.originale};
+            s.lette.insert(im.dati, letta);
         }
+    }
+    // Shown at the size the file gives, else at its own: never at what was kept of it.
+    const QSize propria = letta.second;
+    double w = im.goalw > 0 ? twip_in_unita(im.goalw) : propria.width();
+    double h = im.goalh > 0 ? twip_in_unita(im.goalh) : propria.height();
+    QTextImageFormat f;
+    f.setName(letta.first);
+    f.setWidth(w * im.scalax / 100.0);
+    f.setHeight(h * im.scalay / 100.0);
+    cur.insertImage(f);
+}
+
+void scrivi_pezzi(QTextCursor& cur, const Paragrafo& p, ScritturaImmagini& s) {
+    for (const Pezzo& z : p.pezzi) {
+        if (z.immagine)
+            scrivi_immagine(cur, *z.immagine, s);
+        else
+            cur.insertText(z.testo, z.formato);
     }
 }
 
-void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bool primo_libero) {
+void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bool primo_libero,
+                     ScritturaImmagini& s) {
     // primo_libero: the cursor's block takes the first paragraph.
     bool libero = primo_libero;
     bool primo = true;
@@ -886,7 +918,7 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
             } else if (!primo) {
                 cur.insertBlock(p->formato, p->formato_fine);
             }
-            scrivi_pezzi(cur, *p);
+            scrivi_pezzi(cur, *p, s);
             libero = false;
             primo = false;
             continue;
@@ -921,7 +953,7 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
                 std::vector<Elemento> dentro;
                 for (const Paragrafo& p : t.righe[r].celle[c].paragrafi)
                     dentro.push_back(p);
-                scrivi_elementi(cc, dentro, true);
+                scrivi_elementi(cc, dentro, true, s);
             }
         cur = tab->lastCursorPosition();
         cur.movePosition(QTextCursor::NextBlock);
@@ -937,26 +969,32 @@ QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina) {
     return ScrittoreRtf(doc).scrivi(pagina);
 }
 
-bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina) {
+bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina,
+                   const std::function<void(int)>& avanzamento) {
     if (!cursore.document()) return false;
     LettoreRtf l(rtf, nuovo_id_campo(*cursore.document()));
     if (!l.leggi()) return false;
     if (pagina) *pagina = l.pagina;
+    ScritturaImmagini s{l.immagini, 0, &avanzamento, {}};
     cursore.beginEditBlock();
     cursore.removeSelectedText();
     const bool vuoto = cursore.block().length() <= 1;
-    scrivi_elementi(cursore, l.elementi, vuoto);
+    scrivi_elementi(cursore, l.elementi, vuoto, s);
     cursore.endEditBlock();
     return true;
 }
 
-bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina) {
+bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina,
+                      const std::function<void(int)>& avanzamento) {
     LettoreRtf l(rtf, 1);
     if (!l.leggi()) return false;
     if (pagina) *pagina = l.pagina;
+    // Its pictures go with the old text: the new ones count from nothing.
     doc.clear();
+    imposta_pixel_immagini(doc, 0);
+    ScritturaImmagini s{l.immagini, 0, &avanzamento, {}};
     QTextCursor cur(&doc);
-    scrivi_elementi(cur, l.elementi, true);
+    scrivi_elementi(cur, l.elementi, true, s);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QTextCursor;
 class QTextDocument;
@@ -30,11 +31,15 @@ QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina = 
 
 // Reads RTF into the document at the cursor, which ends after what was read;
 // the page found goes to `pagina`. False, with nothing inserted, when the data
-// is no RTF.
-bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina = nullptr);
+// is no RTF. Pictures are decoded one at a time within the document's bounds
+// (porta_lettura.h: those left out are counted on the document), and
+// `avanzamento` hears the per cent of them done.
+bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina = nullptr,
+                   const std::function<void(int)>& avanzamento = {});
 // Replaces the whole document with the RTF; false, with the document left as
 // it was, when the data is no RTF.
-bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina = nullptr);
+bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina = nullptr,
+                      const std::function<void(int)>& avanzamento = {});
 
 // Text in Windows code page 1252, as RTF and older text files carry it.
 QString testo_1252(const QByteArray& dati);

@@ -4,13 +4,14 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QPrintDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
-#include <QTextStream>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 #include <algorithm>
 
@@ -154,6 +155,20 @@ bool UtenteReale::apri_esterno(const QString& url) {
     const bool aperto = finito && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
     delete p;
     return aperto;
+}
+
+LetturaLunga::LetturaLunga(const QString& percorso)
+    : testo_("Lettura di " + QFileInfo(percorso).fileName() + " in corso…") {
+    utente().clessidra(true);
+}
+
+LetturaLunga::~LetturaLunga() {
+    utente().avanzamento(testo_, -1);
+    utente().clessidra(false);
+}
+
+std::function<void(int)> LetturaLunga::avanzamento() const {
+    return [testo = testo_](int per_cento) { utente().avanzamento(testo, per_cento); };
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {

@@ -54,6 +54,21 @@ int messaggio(const QString& testo, int stile, const QString& titolo);
 int domanda_annullabile(const QString& testo, int stile, const QString& titolo);
 void beep();
 
+// A read of a file that may take long, for as long as the object lives: the
+// hourglass, and, through avanzamento(), "Lettura di <name> in corso…" with
+// the per cent done once it has lasted more than a moment.
+class LetturaLunga {
+public:
+    explicit LetturaLunga(const QString& percorso);
+    ~LetturaLunga();
+    LetturaLunga(const LetturaLunga&) = delete;
+    LetturaLunga& operator=(const LetturaLunga&) = delete;
+    std::function<void(int)> avanzamento() const;
+
+private:
+    QString testo_;
+};
+
 // The real seam: real windows and dialogs.
 class UtenteReale : public Utente {
 public:

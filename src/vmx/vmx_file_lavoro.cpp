@@ -461,14 +461,26 @@ pid_t processo_del_nome(std::string_view nome, std::string_view prima, std::stri
     return processo_della_parte(nome);
 }
 
-int togli_file_lasciati(int cartella_fd) {
+namespace {
+// The file a small file's hidden name was made for ("www" of
+// ".www.<pid>-<n>-<random>.tmp"); empty for any other name.
+std::string_view file_del_nome_piccolo(std::string_view nome) {
+    if (processo_del_nome(nome, "", ".tmp") <= 0) return {};
+    nome.remove_suffix(4);
+    return nome.substr(1, nome.rfind('.') - 1);
+}
+} // namespace
+
+int togli_file_lasciati(int cartella_fd, const std::function<bool(std::string_view)>& file_piccolo) {
     std::vector<std::string> voci;
     if (!voci_cartella(cartella_fd, voci)) return 0;
     int tolti = 0;
     const std::time_t ora = std::time(nullptr);
     for (const std::string& v : voci) {
         pid_t pid = processo_del_nome(v, ".velmora-", "");
-        if (pid == 0) pid = processo_del_nome(v, "", ".tmp");
+        // A hidden ".….tmp" of that form may be anyone's: only one made for a file the program writes is its.
+        if (pid == 0 && file_piccolo && file_piccolo(file_del_nome_piccolo(v)))
+            pid = processo_del_nome(v, "", ".tmp");
         // A process of another account answers EPERM: still running.
         if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
         struct stat st {};

@@ -158,14 +158,16 @@ extern void (*caso_dei_nomi)(unsigned char* byte, std::size_t n);
 
 // A working file that a process of the program killed at work left in the
 // folder under a hidden name of its own (a user's save, ".velmora-…", or a
-// small file, ".<nome>.….tmp"): removed when it is proven the program's and
-// abandoned: a regular file of this account with one name, of that form, its
-// process no longer running here and unchanged for LASCIATO_DA_SECONDI (a
-// workstation sharing the folder numbers its processes apart, and a file it
-// is writing changes meanwhile). Each is checked by device and inode right
-// before its removal. The number removed.
+// small file, ".<nome>.….tmp" where `file_piccolo` says `nome` is one the
+// program writes: a user's own hidden ".….tmp" may take that form too):
+// removed when it is proven the program's and abandoned: a regular file of
+// this account with one name, of that form, its process no longer running
+// here and unchanged for LASCIATO_DA_SECONDI (a workstation sharing the
+// folder numbers its processes apart, and a file it is writing changes
+// meanwhile). Each is checked by device and inode right before its removal.
+// The number removed.
 inline constexpr int LASCIATO_DA_SECONDI = 600;
-int togli_file_lasciati(int cartella_fd);
+int togli_file_lasciati(int cartella_fd, const std::function<bool(std::string_view)>& file_piccolo = {});
 
 // Splits a path into its folder (as written; "." when none) and last step.
 void dividi_percorso(const std::string& percorso, std::string& cartella, std::string& nome);

@@ -281,16 +281,17 @@ TEST_F(Backup, IlMultivolumeNominaLaCartellaDiLavoro) {
 }
 
 // A runtime folder refused (another account's, a link to one), and the
-// toolkit's own one under the temporary folder refused too: the message
-// names each, with why.
+// toolkit's own one under the temporary folder refused too, and the
+// program's own in the cache folder too: the message names each, with why.
 TEST_F(Backup, UnaCartellaDiLavoroRifiutataSiNominaConIlMotivo) {
     if (::geteuid() != 0) GTEST_SKIP() << "another account's folders are made by chown";
     scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
     QTemporaryDir t;
-    const QString altro = t.path() + "/altro", tmp = t.path() + "/tmp", proprio = tmp + "/runtime-root";
-    for (const QString& c : {altro, tmp, proprio})
+    const QString altro = t.path() + "/altro", tmp = t.path() + "/tmp", proprio = tmp + "/runtime-root",
+                  cache = t.path() + "/cache/velmora-privata";
+    for (const QString& c : {altro, tmp, proprio, cache})
         ASSERT_TRUE(QDir().mkpath(c));
-    for (const QString& c : {altro, proprio}) {
+    for (const QString& c : {altro, proprio, cache}) {
         ASSERT_EQ(::chmod(QFile::encodeName(c).constData(), 0700), 0);
         ASSERT_EQ(::chown(QFile::encodeName(c).constData(), 54321, 54321), 0);
     }
@@ -306,8 +307,9 @@ TEST_F(Backup, UnaCartellaDiLavoroRifiutataSiNominaConIlMotivo) {
             else
                 qunsetenv(nome);
         }
-    } xdg{"XDG_RUNTIME_DIR"}, tmpdir{"TMPDIR"};
+    } xdg{"XDG_RUNTIME_DIR"}, tmpdir{"TMPDIR"}, xdg_cache{"XDG_CACHE_HOME"};
     qputenv("TMPDIR", QFile::encodeName(tmp));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(t.path() + "/cache"));
     struct Caso {
         QString runtime, perche;
     };
@@ -320,7 +322,8 @@ TEST_F(Backup, UnaCartellaDiLavoroRifiutataSiNominaConIlMotivo) {
         EXPECT_EQ(backup("Dischi", false, &messaggi, true, 64 * 1024), 4);
         EXPECT_EQ(messaggi, QStringList{"Non è possibile scrivere il file " + archivio("Dischi") +
                                         ".zip: manca una cartella riservata a questo utente: " + c.perche +
-                                        "; " + proprio + " è di un altro utente (n. 54321)"});
+                                        "; " + proprio + " è di un altro utente (n. 54321); " + cache +
+                                        " è di un altro utente (n. 54321)"});
     }
 }
 

@@ -3,12 +3,15 @@
 // shared folder is): that account cannot take them all in advance.
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "avvio.h"
@@ -147,4 +150,49 @@ TEST(NomiDiLavoro, NomiPresiInAnticipoDaUnAltroUtente) {
         vmx::caso_dei_nomi = nullptr;
         EXPECT_EQ(f.scrivi(), "");
     }
+}
+
+// What the start sweeps from the data folder and its own folders: the
+// hidden working files a killed process of the program left (a save's, and
+// those of its small files and data files' copies), never a user's own
+// hidden file that happens to end like them.
+TEST(NomiDiLavoro, LAvvioTogleSoloINomiCheIlProgrammaFa) {
+    InstallazioneProva inst;
+    ASSERT_TRUE(inst.valida());
+    UtenteDiProva u;
+    const pid_t figlio = ::fork();
+    if (figlio == 0) ::_exit(0);
+    ASSERT_GT(figlio, 0);
+    ::waitpid(figlio, nullptr, 0);
+    const QString finito = QString::number(figlio);
+    const struct Voce {
+        QString nome;
+        bool del_programma;
+    } voci[] = {
+        {".velmora-" + finito + "-1-0123456789ab", true},
+        {".www." + finito + "-2-0123456789ab.tmp", true},
+        {".00101BK.DAT." + finito + "-3-0123456789ab.tmp", true},
+        {".00101.ISD." + finito + "-4-0123456789ab.tmp", true},
+        {".tmpcondo.ISD." + finito + "-5-0123456789ab.tmp", true},
+        {".foto." + finito + "-05-20240517abcd.tmp", false},
+        {".verbale 2024.docx." + finito + "-6-0123456789ab.tmp", false},
+        {".www.copia." + finito + "-7-0123456789ab.tmp", false},
+    };
+    const QStringList cartelle{cartella_dati, cartella_dati + "Verbali/"};
+    const struct timespec ora[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& c : cartelle) {
+        ASSERT_TRUE(QDir().mkpath(c));
+        for (const Voce& v : voci) {
+            QFile f(c + v.nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << v.nome.toStdString();
+            f.write("resto");
+            f.close();
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c + v.nome).constData(), ora, 0), 0);
+        }
+    }
+    crea_cartelle();
+    for (const QString& c : cartelle)
+        for (const Voce& v : voci)
+            EXPECT_EQ(QFileInfo::exists(c + v.nome), !v.del_programma) << (c + v.nome).toStdString();
+    EXPECT_TRUE(u.testi().isEmpty()) << u.testi().join(" | ").toStdString();
 }

@@ -127,6 +127,46 @@ TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
     EXPECT_EQ(motivo.toStdString(), "non esiste");
 }
 
+// A picture is bound by the pixels it takes once decoded, its size read from
+// its header before anything is decoded: a large one scaled down (proportions
+// kept), one past what the document's pictures may still take left out and
+// counted, bytes that are no picture none of these.
+TEST(PortaLettura, UnImmagineSiDecodificaNeiSuoiLimiti) {
+    const QByteArray grande = immagine_di_prova("PNG", 4000, 2500); // 10 million pixels
+    const QByteArray piccola = immagine_di_prova("PNG", 20, 20);
+    // The header, claiming 200 × 200, and the pixels cut short: no picture to decode.
+    const QByteArray intera = immagine_di_prova("PNG", 200, 200);
+    const QByteArray solo_testa = intera.left(intera.indexOf("IDAT") + 8);
+    const qint64 quasi_pieno = MASSIMO_PIXEL_DOCUMENTO - 100;
+    const struct Caso {
+        const char* nome;
+        QByteArray dati;
+        qint64 gia; // pixels the document's pictures take before
+        QSize originale, tenuta;
+        bool tralasciata;
+    } casi[] = {
+        {"piccola", piccola, 0, {20, 20}, {20, 20}, false},
+        {"più grande di un'immagine", grande, 0, {4000, 2500}, {3577, 2236}, false},
+        {"oltre il documento", piccola, quasi_pieno, {20, 20}, {}, true},
+        {"misura letta prima di decodificare", solo_testa, quasi_pieno, {200, 200}, {}, true},
+        {"testa senza immagine", solo_testa, 0, {200, 200}, {}, false},
+        {"nessuna immagine", "abc", 0, {}, {}, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTextDocument d;
+        imposta_pixel_immagini(d, c.gia);
+        const ImmagineDecodificata r = decodifica_immagine(c.dati, &d);
+        EXPECT_EQ(r.originale, c.originale);
+        EXPECT_EQ(r.immagine.isNull() ? QSize() : r.immagine.size(), c.tenuta);
+        EXPECT_EQ(r.tralasciata, c.tralasciata);
+        EXPECT_EQ(immagini_tralasciate(d), c.tralasciata ? 1 : 0);
+        EXPECT_EQ(pixel_immagini(d),
+                  c.gia + (c.tenuta.isValid() ? qint64(c.tenuta.width()) * c.tenuta.height() : 0));
+        EXPECT_LE(pixel_immagini(d), MASSIMO_PIXEL_DOCUMENTO);
+    }
+}
+
 // Rich text naming such a file as a picture, a cell's background or a style
 // sheet: reading it, laying it out, painting it and taking its pictures from
 // a copy reads the file only through the door; the good picture shows, the

@@ -316,8 +316,9 @@ TEST(NomiDiLavoro, UnNomePresoSiSaltaFinoACento) {
 
 // What a killed process of the program left under a hidden name of its own
 // goes only when proven so: a regular file of this account with one name, of
-// that form, its process ended, unchanged for ten minutes. Nothing else of
-// that form, nor anything else, is touched.
+// that form (a small file's only when made for one the program writes), its
+// process ended, unchanged for ten minutes. Nothing else of that form, nor
+// anything else, is touched.
 TEST_F(Cartelle, SiTolgeSoloCioCheUnProcessoFinitoHaLasciato) {
     const pid_t figlio = ::fork();
     if (figlio == 0) ::_exit(0);
@@ -357,6 +358,9 @@ TEST_F(Cartelle, SiTolgeSoloCioCheUnProcessoFinitoHaLasciato) {
          [&](const fs::path& p) { fs::create_symlink(base / "altro" / "prezioso", p); }, true, false},
         {".www." + finito + "-10.tmp", file, true, false},
         {"lettera.txt", file, true, false},
+        // Of the form, but made for no file the program writes: a user's own.
+        {".foto." + finito + "-05-20240517abcd.tmp", file, true, false},
+        {".www.vecchio." + finito + "-11-0123456789ab.tmp", file, true, false},
     };
     const struct timespec ora[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     for (const Voce& v : voci) {
@@ -369,7 +373,7 @@ TEST_F(Cartelle, SiTolgeSoloCioCheUnProcessoFinitoHaLasciato) {
     int attese = 0;
     for (const Voce& v : voci)
         attese += v.tolta;
-    EXPECT_EQ(togli_file_lasciati(c.fd()), attese);
+    EXPECT_EQ(togli_file_lasciati(c.fd(), [](std::string_view n) { return n == "www"; }), attese);
     for (const Voce& v : voci)
         EXPECT_EQ(fs::exists(fs::symlink_status(d / v.nome)), !v.tolta) << v.nome;
     EXPECT_TRUE(fs::exists(d / "secondo"));
