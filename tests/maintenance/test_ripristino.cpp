@@ -43,6 +43,23 @@ QByteArray impronta(const QString& file) {
     return QCryptographicHash::hash(leggi_tutto(file), QCryptographicHash::Sha256);
 }
 
+// A database's bytes without the identity in its header (user version, application id).
+QByteArray senza_identita(QByteArray dati) {
+    EXPECT_GE(dati.size(), 100);
+    if (dati.size() >= 100) {
+        dati.replace(60, 4, QByteArray(4, '\0'));
+        dati.replace(68, 4, QByteArray(4, '\0'));
+    }
+    return dati;
+}
+
+// Whether each message is what a start says when it undoes a restore left half-way.
+bool solo_annullamenti(const QStringList& testi) {
+    return std::all_of(testi.begin(), testi.end(), [](const QString& t) {
+        return t.startsWith("Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima");
+    });
+}
+
 class Ripristino : public ManutenzioneTest {
 protected:
     Ripristino() {
@@ -201,8 +218,9 @@ TEST_F(Ripristino, AltroveIFileArrivanoPianiELaCartellaDatiNonCambia) {
     ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
     QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
     trovati.sort();
-    EXPECT_EQ(trovati,
-              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    // The restore's lock file beside them: a folder restored into takes it, as a data folder.
+    EXPECT_EQ(trovati, QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD",
+                                    "vmx.lck"}));
     EXPECT_EQ(leggi_tutto(dest.path() + "/00101BK.DAT"), "01/02/2025\r\n");
     EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
     EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
@@ -614,8 +632,10 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
                       "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
-    EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
-                QCryptographicHash::hash(voce_unzip(zip, voce("00101.ISD")), QCryptographicHash::Sha256));
+    // The backup's year, still carrying the identity of a restore not finished.
+    EXPECT_TRUE(senza_identita(leggi_tutto(cartella_dati + "00101.ISD")) ==
+                senza_identita(voce_unzip(zip, voce("00101.ISD"))));
+    EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{"00101.ISD"});
     riapri_contesto();
 }
 
@@ -623,10 +643,11 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
 // its name, and after) and of clearing it once finished, and a start killed
 // at each step of settling one (a swap left half-way, one complete whose
 // folder was not yet cleared, one killed before its folder had its name):
-// the next start finishes the work without a word, the files are the whole
-// old set (killed before the swap) or the whole new one, nothing of the
-// staging folder is left under any name, and the next restore is done.
-TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
+// the next start finishes the work, saying at most what it put back of a
+// swap left half-way, the files are the whole old set (killed before the
+// swap) or the whole new one, nothing of the staging folder is left under
+// any name, and the next restore is done.
+TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     const QString zip = archivio_dell_anno();
     const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
     std::map<QString, QByteArray> nuovi;
@@ -673,13 +694,13 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
         return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word, nothing left of the staging folder, one whole set.
+    // The start after it: no word but what it put back, nothing left of the staging folder, one whole set.
     const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
         SCOPED_TRACE(dove);
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi())) << u.testi().join("|").toStdString();
         EXPECT_EQ(
             QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
             QStringList{});
@@ -795,8 +816,9 @@ TEST_F(Ripristino, UnBackupFattoAUnAltroPercorsoSiRipristinaQui) {
     ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
     QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
     trovati.sort();
-    EXPECT_EQ(trovati,
-              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    // The restore's lock file beside them: a folder restored into takes it, as a data folder.
+    EXPECT_EQ(trovati, QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD",
+                                    "vmx.lck"}));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 }
 
@@ -1522,7 +1544,8 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
             EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(alt + messo) + ": "))
                 << r.dettaglio.toStdString();
-            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "");
+            // Only the lock file the restore takes in any folder it restores into.
+            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "+vmx.lck");
         }
         EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
         fuori_intatti();
@@ -1561,7 +1584,7 @@ TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino)
                 // The condominium's choice opens every file of the condominium and of the year.
                 Gestione g;
                 const EsitoScelta e = applica_scelta("001", "01", g);
-                return e == EsitoScelta::Fatta && u.messaggi.empty() ? 0 : 10 + int(e);
+                return e == EsitoScelta::Fatta && solo_annullamenti(u.testi()) ? 0 : 10 + int(e);
             }
             vmx::Handle h = 0;
             return int(VmxOpen(nome_file_installazione(file.chopped(4)), 0, 3, h, password_archivi));
