@@ -620,12 +620,20 @@ bool concesso_a_questo_utente(const struct stat& st) {
     return std::find(gruppi.begin(), gruppi.begin() + std::max(n, 0), st.st_gid) != gruppi.begin() + std::max(n, 0);
 }
 
-QString di_un_altro_utente(const QString& nome, const struct stat& st) {
-    return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1), che non ha dato a questo "
-                                                "utente il permesso di modificarlo: il ripristino lo lascia "
-                                                "com'è e non lo sostituisce; lo tolga quell'utente, o "
-                                                "l'amministratore, e si rifaccia il ripristino")
-                                     .arg(st.st_uid);
+// Why the restore leaves the file `st` at `nome` of the folder `dest` as
+// it is: another account's file this account may not change, or may not
+// move (in a folder with the sticky bit only its owner or the folder's
+// may); empty when it may replace it.
+QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome, const struct stat& st) {
+    QString perche;
+    if (!concesso_a_questo_utente(st))
+        perche = ", che non ha dato a questo utente il permesso di modificarlo";
+    else if (vmx::di_altri(st) && (dest.identita().st_mode & S_ISVTX) && vmx::di_altri(dest.identita()))
+        perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
+    if (perche.isEmpty()) return {};
+    return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1)").arg(st.st_uid) + perche +
+           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o l'amministratore, e "
+           "si rifaccia il ripristino";
 }
 
 // The journal of a swap: each file it moves recorded as it stands (the
@@ -644,10 +652,8 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
                      ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
-        if (t == vmx::TipoVoce::Regolare && !concesso_a_questo_utente(st)) {
-            errore = di_un_altro_utente(n, st);
+        if (t == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, n, st)).isEmpty())
             return false;
-        }
         // What a crashed writer left in a replaced database's journal is rolled
         // back first, as any reader would: moved away, the journal would leave
         // the master journal that ties it to another database's looking unused.
@@ -658,10 +664,8 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
         // A journal still beside a database belongs to the old file: it goes with it.
         const QString giornale = n + "-journal";
         const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale), &st);
-        if (tg == vmx::TipoVoce::Regolare && !concesso_a_questo_utente(st)) {
-            errore = di_un_altro_utente(giornale, st);
+        if (tg == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, giornale, st)).isEmpty())
             return false;
-        }
         if (tg == vmx::TipoVoce::Regolare) {
             voci.push_back({'R', giornale});
         } else if (tg != vmx::TipoVoce::Assente) {
@@ -682,8 +686,8 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
             else if (v.tipo != 'N' &&
                      impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
                 errore = v.nome + ": non si può leggere";
-            else if (v.tipo != 'N' && !concesso_a_questo_utente(spostamenti[i].vecchio))
-                errore = di_un_altro_utente(v.nome, spostamenti[i].vecchio);
+            else if (v.tipo != 'N')
+                errore = lasciato_al_proprietario(dest, v.nome, spostamenti[i].vecchio);
         }
     });
     return errore.isEmpty();
@@ -1157,7 +1161,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     if (const std::int16_t st = blocco.prendi(); st != vmx::VMX_OK || !blocco.segna_ripristino()) {
         const int e = errno;
         if (blocco.ripristino_altrove()) r.esito = EsitoRipristino::AltroRipristino;
-        r.dettaglio = blocco.ripristino_altrove() ? nativo(cartella) : blocco_non_preso(dest, cartella, st, e);
+        r.dettaglio = blocco.ripristino_altrove() ? nativo(cartella.size() > 1 ? cartella.chopped(1) : cartella)
+                                                  : blocco_non_preso(dest, cartella, st, e);
         return r;
     }
     // What stands at the staging folder's name and is not the program's is
