@@ -124,6 +124,14 @@ protected:
         return zip;
     }
     QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+    // The files a year's archive restores, and their digests as it holds them.
+    const QStringList nomi_anno = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    std::map<QString, QByteArray> impronte_nell_archivio(const QString& zip) const {
+        std::map<QString, QByteArray> impronte;
+        for (const QString& n : nomi_anno)
+            impronte[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+        return impronte;
+    }
     // The year's archive over disks of 64 KiB ("Dischi.zip", "Dischi.z01" …), a
     // file of 150 KiB that does not compress in it; empty when the backup fails.
     QString archivio_su_dischi() {
@@ -649,10 +657,8 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
 // any name, and the next restore is done.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     const QString zip = archivio_dell_anno();
-    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
-    std::map<QString, QByteArray> nuovi;
-    for (const QString& n : nomi)
-        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    const QStringList& nomi = nomi_anno;
+    const auto nuovi = impronte_nell_archivio(zip);
     int cambi = 0;
     // The folder changed since the backup: the old set.
     const auto vecchi = [&] {
@@ -2137,10 +2143,8 @@ QString letto_e_tolto(const QString& file) {
 // whose they are and what to do, and changes nothing.
 TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
     const QString zip = archivio_dell_anno();
-    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
-    std::map<QString, QByteArray> nuovi;
-    for (const QString& n : nomi)
-        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    const QStringList& nomi = nomi_anno;
+    auto nuovi = impronte_nell_archivio(zip);
     const bool root = ::geteuid() == 0;
     // A colleague reaches the folders and the archive; what it says comes back through a file.
     const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
