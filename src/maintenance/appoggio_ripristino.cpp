@@ -56,14 +56,17 @@ void passo(const QString& p) {
 
 // Why an entry of the staging folder is not as the restore leaves it there
 // (a folder, or a file with one name, of this account, that no other
-// account can write); empty when it is.
-QString non_del_ripristino(const struct stat& st, bool cartella) {
+// account can write); empty when it is. A file brought in carries the
+// permissions of the file it replaces (`permessi_del_file`): inside the
+// folder, which only this account can enter, they open it to nobody.
+QString non_del_ripristino(const struct stat& st, bool cartella, bool permessi_del_file = false) {
     if (vmx::di_altri(st)) return QStringLiteral("è di un altro utente (n. %1)").arg(st.st_uid);
     if (cartella && !S_ISDIR(st.st_mode))
         return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) +
                ", non una cartella";
     if (!cartella && !S_ISREG(st.st_mode)) return QString("è ") + vmx::natura_voce(st) + ", non un file";
-    if (vmx::scrivibile_da_altri(st)) return QStringLiteral("può essere scritto da altri utenti");
+    if (!permessi_del_file && vmx::scrivibile_da_altri(st))
+        return QStringLiteral("può essere scritto da altri utenti");
     if (!cartella && st.st_nlink != 1) return QString("è ") + vmx::NATURA_PIU_NOMI;
     return {};
 }
@@ -597,7 +600,7 @@ QString AppoggioRipristino::non_del_ripristino_dentro(
             if (::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 perche = "non si può esaminare: " + motivo_di_sistema(errno);
             else if (sotto != VECCHI)
-                perche = non_del_ripristino(st, false);
+                perche = non_del_ripristino(st, false, sotto == NUOVI);
             // The replaced files are the installation's, whoever owns them.
             else if (!S_ISREG(st.st_mode))
                 perche = QString("è ") + vmx::natura_voce(st) + ", non un file";

@@ -421,28 +421,24 @@ std::optional<quint64> segna_non_finito(int cartella_fd, const QString& nome, QS
     return (quint64(prima.user_version) << 32) | prima.application_id;
 }
 
-// The last step of a restore for a file it brought into `dest`, while it is
-// the very file (`v.nuovo`): a database gets back the identity it had in
-// the archive, and a file that replaced another the permissions that one
-// had (read and write bits, the owner's always), so that a group sharing
-// the folder writes it as before. 0 also when another file stands at the
-// name (it is not touched); otherwise the errno.
+// The last step of a restore for a database it brought into `dest`, while
+// it is the very file (`v.nuovo`): the identity it had in the archive back.
+// 0 also when another file stands at the name (it is not touched);
+// otherwise the errno.
 int completa_file(const vmx::Cartella& dest, const VoceGiornale& v) {
+    if (!v.identita) return 0;
     const int fd = vmx::apri_regolare(dest.fd(), percorso_std(v.nome), O_RDWR);
     if (fd < 0) return errno == ENOENT || errno == ELOOP || errno == EINVAL ? 0 : errno;
     struct stat st {};
     int e = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (e == 0 && quint64(st.st_dev) == v.nuovo.dispositivo && quint64(st.st_ino) == v.nuovo.inode) {
-        if (v.identita && identita_in(fd).di_ripristino())
-            e = scrivi_identita(fd, std::uint32_t(*v.identita >> 32), std::uint32_t(*v.identita));
-        const mode_t modo = mode_t((v.vecchio.modo & 0666) | 0600);
-        if (e == 0 && v.tipo == 'S' && (st.st_mode & 07777) != modo && ::fchmod(fd, modo) != 0) e = errno;
-    }
+    if (e == 0 && quint64(st.st_dev) == v.nuovo.dispositivo && quint64(st.st_ino) == v.nuovo.inode &&
+        identita_in(fd).di_ripristino())
+        e = scrivi_identita(fd, std::uint32_t(*v.identita >> 32), std::uint32_t(*v.identita));
     ::close(fd);
     return e;
 }
 
-// The last step for every file the swap `voci` brought; false with `motivo` naming the first that failed.
+// The last step for every database the swap `voci` brought; false with `motivo` naming the first that failed.
 bool completa_file_portati(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci, QString& motivo) {
     for (const VoceGiornale& v : voci) {
         if (v.tipo == 'R') continue;
@@ -472,31 +468,41 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 }
 
 // What a start says of the databases of a restore not finished, when no
-// staging folder of its own accounts for them.
-QString testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
+// staging folder of its own accounts for them: the restore to be made
+// again and what came from the backup, then where its staging folder is
+// (each message fits the box's five lines).
+QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
     const QString cr(QChar(13));
     const QStringList altrove = AppoggioRipristino::altrove(dest);
-    return "Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
-           "Dal backup: " + nomi.join(", ") + "." + cr +
-           "La cartella di lavoro del ripristino non è al suo posto: gli altri file possono essere quelli di "
-           "prima, e qualcuno mancare." +
-           (altrove.isEmpty() ? QString()
-                              : cr + "La cartella di lavoro del ripristino ora è " +
-                                    nativo(cartella + altrove.first()) +
-                                    ": i file di prima tolti dalla cartella sono nella sua " + VECCHI + ".");
+    return {"Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
+                "Dal backup: " + nomi.join(", ") + "." + cr +
+                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+            altrove.isEmpty()
+                ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
+                  "nella cartella dei dati."
+                : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                      nativo(cartella + altrove.first()) + "." + cr +
+                      "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
 }
 
-// The staging folders earlier restores set aside in `dest`, by name.
-QStringList scartate(const vmx::Cartella& dest) {
+// The staging folders earlier restores left in `dest`, by name: set aside
+// by the program, or moved under another name (by another account) and
+// still carrying their identity. Not one being made at this moment.
+QStringList rimaste(const vmx::Cartella& dest) {
     static const QRegularExpression nome(
         "^" + QRegularExpression::escape(AppoggioRipristino::NOME) + "-scartato(-[0-9]+)?$");
-    QStringList trovate;
+    QStringList trovate = AppoggioRipristino::altrove(dest);
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         const QString n = QFile::decodeName(QByteArray::fromStdString(v));
         if (nome.match(n).hasMatch() && vmx::tipo_voce(dest.fd(), v) == vmx::TipoVoce::Cartella) trovate << n;
     }
+    trovate.removeIf([](const QString& n) {
+        return vmx::nome_in_prova(QFile::encodeName(n).toStdString(),
+                                  QFile::encodeName(AppoggioRipristino::NOME).toStdString());
+    });
+    trovate.removeDuplicates();
     std::sort(trovate.begin(), trovate.end(), [](const QString& a, const QString& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
@@ -672,6 +678,19 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
             errore = giornale + ": " + come_non_regolare(tg, st) + ", non un file regolare della cartella";
             return false;
         }
+    }
+    // A file that replaces another takes its permissions (the read and write
+    // bits, its owner's always), so that a group sharing the folder writes
+    // it as before; recorded so.
+    for (const VoceGiornale& v : voci) {
+        if (v.tipo != 'S' || !errore.isEmpty()) continue;
+        struct stat vecchio {};
+        const int fd = vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &vecchio) == vmx::TipoVoce::Regolare
+                           ? vmx::apri_regolare(nuovi.fd(), percorso_std(v.nome))
+                           : -1;
+        if (fd < 0 || ::fchmod(fd, (vecchio.st_mode & 0666) | 0600) != 0)
+            errore = nome_visibile(v.nome) + ": " + motivo_di_sistema(errno);
+        if (fd >= 0) ::close(fd);
     }
     // Each file read whole for its digest: away from the window.
     spostamenti.resize(voci.size());
@@ -1196,7 +1215,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
     if (!dest.aperta()) return true;
     // Said at the end, after what this start sets aside itself.
-    const QStringList gia_scartate = scartate(dest);
+    const QStringList gia_rimaste = rimaste(dest);
     QStringList avvisi, detti;
     QStringList segnati = non_finiti(dest);
     if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
@@ -1218,12 +1237,12 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     }
     for (const QString& n : detti)
         segnati.removeAll(n);
-    if (!segnati.isEmpty()) avvisi << testo_non_finiti(dest, cartella, segnati);
-    if (!gia_scartate.isEmpty()) {
+    if (!segnati.isEmpty()) avvisi += testo_non_finiti(dest, cartella, segnati);
+    if (!gia_rimaste.isEmpty()) {
         QStringList percorsi;
-        for (const QString& n : gia_scartate)
+        for (const QString& n : gia_rimaste)
             percorsi << nativo(cartella + n);
-        avvisi << "Cartelle di lavoro di ripristini precedenti messe da parte:" + QString(QChar(13)) +
+        avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(QChar(13)) +
                       percorsi.join(", ") + QChar(13) +
                       "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
                       "servono più.";

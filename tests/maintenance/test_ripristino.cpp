@@ -2264,9 +2264,9 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
 // another account renames the staging folder away, or exchanges it with the
 // user's "Verbali". Each start says that the restore was not finished and
 // must be made again, which files come from the backup and where the
-// staging folder with the old files now is, and opens nothing as whole
-// without saying so; a restore of the backup made again finishes it, and
-// the next start says nothing.
+// staging folder with the old files now is (listed among the staging
+// folders left), and opens nothing as whole without saying so; a restore of
+// the backup made again finishes it, and the next start says nothing.
 TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
     const QString zip = archivio_dell_anno();
     const Modo dati_prima = modo_di(cartella_dati);
@@ -2290,21 +2290,22 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         ASSERT_EQ(esito, 0);
         EXPECT_EQ(altro, ::geteuid() == 0);
         const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
-        const QString non_finito =
-            "Ripristino degli archivi non terminato: va rifatto" + QString(cr) +
-            "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr + "Dal backup: 001.ISD, 00101.ISD." + cr +
-            "La cartella di lavoro del ripristino non è al suo posto: gli altri file possono essere quelli di "
-            "prima, e qualcuno mancare." +
-            cr + "La cartella di lavoro del ripristino ora è " + dove +
-            ": i file di prima tolti dalla cartella sono nella sua vecchi.";
+        const QStringList non_finito = {
+            "Ripristino degli archivi non terminato: va rifatto" + QString(cr) + "Cartella: " +
+                QDir::toNativeSeparators(cartella_dati) + cr + "Dal backup: 001.ISD, 00101.ISD." + cr +
+                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
+                "I file di prima tolti dalla cartella sono nella sua vecchi.",
+            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) + dove + cr +
+                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non servono più."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), scambiata ? 2 : 1) << u.testi().join("|").toStdString();
+            ASSERT_EQ(u.testi().size(), scambiata ? 4 : 3) << u.testi().join("|").toStdString();
             if (scambiata)
                 EXPECT_TRUE(u.testi()[0].contains("è una cartella che il programma non ha creato"))
                     << u.testi()[0].toStdString();
-            EXPECT_EQ(u.testi().last(), non_finito);
+            EXPECT_EQ(u.testi().mid(scambiata ? 1 : 0), non_finito);
             EXPECT_TRUE(QFileInfo::exists(cartella_dati + (scambiata ? "Verbali" : "spostata") + "/vecchi/gg.ISD"));
         }
         // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
@@ -2476,14 +2477,14 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
                         QByteArray::fromStdString(prima.at("00101.ISD")));
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), 2) << u.testi().join("|").toStdString();
+            ASSERT_EQ(u.testi().size(), 3) << u.testi().join("|").toStdString();
             EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto"));
             EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
                 << u.testi()[0].toStdString();
-            EXPECT_TRUE(u.testi()[0].endsWith("La cartella di lavoro del ripristino ora è " + scartata +
-                                              ": i file di prima tolti dalla cartella sono nella sua vecchi."))
-                << u.testi()[0].toStdString();
-            EXPECT_EQ(u.testi()[1], "Cartelle di lavoro di ripristini precedenti messe da parte:" + QString(QChar(13)) +
+            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " + scartata +
+                                        "." + QChar(13) + "I file di prima tolti dalla cartella sono nella sua vecchi.");
+            EXPECT_EQ(u.testi()[2], "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
+                                        QString(QChar(13)) +
                                         scartata + QChar(13) +
                                         "Contengono copie di file dei dati di quei ripristini: si possono togliere "
                                         "quando non servono più.");
