@@ -534,20 +534,28 @@ QStringList ripulita(const vmx::Cartella& dest, const QString& cartella, const A
     return messo_da_parte(dest, cartella, a, motivo, q, completata);
 }
 
-// What an undo did, named: the files of the backup it took out of the
-// folder and those of before it put back.
-QString testo_annullato(const QString& cartella, const QuadroSostituzione& q) {
-    QStringList tolti, rimessi;
+// What a start did of a swap a crash interrupted, named: undone, the files
+// of the backup it took out of the folder and those of before it put back;
+// complete, the files of the backup the folder holds and those of before it
+// removed.
+QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bool completata) {
+    QStringList del_backup, di_prima;
     for (const auto& p : q.passi) {
-        if (p.fase == 2 && p.voce->tipo != 'R') tolti << nome_visibile(p.voce->nome);
-        if (p.fase >= 1 && p.voce->tipo != 'N') rimessi << nome_visibile(p.voce->nome);
+        if ((completata || p.fase == 2) && p.voce->tipo != 'R') del_backup << nome_visibile(p.voce->nome);
+        if ((completata || p.fase >= 1) && p.voce->tipo != 'N') di_prima << nome_visibile(p.voce->nome);
     }
-    if (tolti.isEmpty() && rimessi.isEmpty()) return {};
+    if (del_backup.isEmpty() && di_prima.isEmpty()) return {};
     const QString cr(QChar(13));
+    const auto riga = [&cr](const char* testo, const QStringList& nomi) {
+        return nomi.isEmpty() ? QString() : cr + testo + nomi.join(", ") + ".";
+    };
+    if (completata)
+        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup" + cr +
+               "Cartella: " + nativo(cartella) + riga("Dal backup: ", del_backup) +
+               riga("Tolti i file di prima: ", di_prima);
     return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima" + cr +
-           "Cartella: " + nativo(cartella) +
-           (tolti.isEmpty() ? QString() : cr + "Tolti i file del backup: " + tolti.join(", ") + ".") +
-           (rimessi.isEmpty() ? QString() : cr + "Rimessi i file di prima: " + rimessi.join(", ") + ".");
+           "Cartella: " + nativo(cartella) + riga("Tolti i file del backup: ", del_backup) +
+           riga("Rimessi i file di prima: ", di_prima);
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds
@@ -558,8 +566,9 @@ QString testo_annullato(const QString& cartella, const QuadroSostituzione& q) {
 // folder's, names what a restore does not bring, or does not match the
 // files, is set aside with its folder and nothing is done from it; anything
 // at the name that is not the program's folder is left alone. The messages
-// say what was set aside or left alone, and why, and what an undo took out
-// and put back; `dal_backup` gets the files they name as the backup's.
+// say what was set aside or left alone, and why, and which files an undo
+// took out and put back or a completion left and removed; `dal_backup` gets
+// the files a message on a folder set aside names as the backup's.
 QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella,
                                           QStringList* dal_backup = nullptr) {
     AppoggioRipristino::togli_lasciate(dest);
@@ -602,8 +611,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
                 "Motivo: " + motivo + QChar(13) + "Il programma riproverà al prossimo avvio."};
     }
     QStringList avvisi;
-    if (!completata)
-        if (const QString t = testo_annullato(cartella, q); !t.isEmpty()) avvisi << t;
+    if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
 }
 
@@ -786,6 +794,7 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         ok = false;
     }
     if (ok) {
+        if (passo_ripristino) passo_ripristino(QStringLiteral("completato"));
         QString motivo;
         if (completa_file_portati(dest, voci, motivo)) return true;
         lasciato = true;

@@ -53,10 +53,13 @@ QByteArray senza_identita(QByteArray dati) {
     return dati;
 }
 
-// Whether each message is what a start says when it undoes a restore left half-way.
-bool solo_annullamenti(const QStringList& testi) {
-    return std::all_of(testi.begin(), testi.end(), [](const QString& t) {
-        return t.startsWith("Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima");
+// Whether each message is what a start says when it undoes a restore left
+// half-way, or (`o_completato`) completes one.
+bool solo_annullamenti(const QStringList& testi, bool o_completato = false) {
+    return std::all_of(testi.begin(), testi.end(), [o_completato](const QString& t) {
+        return t.startsWith("Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima") ||
+               (o_completato && t.startsWith("Ripristino interrotto portato a termine: i file della cartella "
+                                             "vengono dal backup"));
     });
 }
 
@@ -652,7 +655,7 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
 // at each step of settling one (a swap left half-way, one complete whose
 // folder was not yet cleared, one killed before its folder had its name):
 // the next start finishes the work, saying at most what it put back of a
-// swap left half-way, the files are the whole old set (killed before the
+// swap left half-way or completed of one done, the files are the whole old set (killed before the
 // swap) or the whole new one, nothing of the staging folder is left under
 // any name, and the next restore is done.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
@@ -706,7 +709,8 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi())) << u.testi().join("|").toStdString();
+        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi(), true))
+            << u.testi().join("|").toStdString();
         EXPECT_EQ(
             QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
             QStringList{});
@@ -729,6 +733,8 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
         passi << passo;
     }
     EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+    // Complete, killed before its databases had back the identity they have in the archive: the start gives it.
+    EXPECT_EQ(passi.value(4), "completato");
     EXPECT_GT(passi.size(), 12)
         << "the journal, the mark, each old file, the folders, the name, the identity";
     struct Stato {
@@ -2592,7 +2598,8 @@ TEST_F(Ripristino, UnArchivioSuPiuDischiGuardaLoSpazioPrimaDiCopiare) {
 // and adds its line, with everything the journal records of it, in the
 // journal's order. The next start takes that file for one the restore
 // brought and takes it out with the others; it names every file it takes
-// out and puts back, so the user knows.
+// out and puts back, so the user knows. A swap complete but for its last
+// step is finished, its files named.
 TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     const QString zip = archivio_dell_anno();
     if (!registra_nascite(cartella_dati)) GTEST_SKIP() << "the disk records no creation times";
@@ -2614,5 +2621,25 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
                                      "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+
+    // A swap complete, killed before its last step: the start finishes it and says what the folder holds.
+    ASSERT_EQ(in_figlio([&] {
+                  apri_condo();
+                  passo_ripristino = [](const QString& passo) {
+                      if (passo == "completato") ::kill(::getpid(), SIGKILL);
+                  };
+                  ripristina_qui(zip);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    u.messaggi.clear();
+    EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+    const QString tutti = "00101.ISD, 00101BK.DAT, 001.ISD, gg.ISD, param.ISD, condo.ISD.";
+    EXPECT_EQ(u.testi(), QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
+                                     "backup" +
+                                     QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
+                                     "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
+    for (const auto& [n, h] : impronte_nell_archivio(zip))
+        EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
     riapri_contesto();
 }
