@@ -81,8 +81,8 @@ void BACK2::ripristino() {
         break;
     case EsitoRipristino::AltroRipristino:
         // What a start says in that case, for the folder restored into.
-        messaggio("Un ripristino degli archivi è in corso su un'altra postazione nella cartella " + r.dettaglio +
-                      ": si potrà ripristinare quando sarà terminato.",
+        messaggio("Un ripristino degli archivi è in corso su un'altra postazione nella cartella " +
+                      r.dettaglio + ": si potrà ripristinare quando sarà terminato.",
                   48, "");
         break;
     case EsitoRipristino::Rifiutato:

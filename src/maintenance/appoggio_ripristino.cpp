@@ -388,8 +388,8 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
         static const QRegularExpression identita(QStringLiteral("^I[0-9a-f]{16}$"));
         const bool con_identita = tipo != 'R' && campi.size() == attesi + 1 &&
                                   identita.match(QString::fromLatin1(campi.last())).hasMatch();
-        bool forma = (tipo == 'N' || tipo == 'S' || tipo == 'R') &&
-                     campi.size() == attesi + (con_identita ? 1 : 0);
+        bool forma =
+            (tipo == 'N' || tipo == 'S' || tipo == 'R') && campi.size() == attesi + (con_identita ? 1 : 0);
         if (forma && tipo != 'N') forma = leggi_impronta(campi[2], v.vecchio);
         if (forma && tipo != 'R') forma = leggi_impronta(campi[attesi - 1], v.nuovo);
         if (forma && con_identita) v.identita = campi.last().mid(1).toULongLong(nullptr, 16);

@@ -199,8 +199,8 @@ QString copia_volume(const QString& da, int cartella_fd, const std::string& nome
         spazio = true;
         return "il volume occupa " + byte(st.st_size) + "; per copiarlo e unirlo " +
                (copiati > 0 ? "ai volumi già copiati (" + byte(copiati) + ") " : QString()) + "ne servono " +
-               byte(serve) + ", più dello spazio libero sul disco di " + QDir::toNativeSeparators(dove) + " (" + byte(libero) +
-               ")";
+               byte(serve) + ", più dello spazio libero sul disco di " + QDir::toNativeSeparators(dove) +
+               " (" + byte(libero) + ")";
     }
     const int out = vmx::crea_file(cartella_fd, nome);
     QString motivo;
@@ -321,7 +321,8 @@ QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), "vmx.lck", &st);
     if (stato == vmx::VMX_FILE_DANNEGGIATO && t != vmx::TipoVoce::Assente)
         return file + ": è " +
-               (t == vmx::TipoVoce::Regolare ? QString(vmx::NATURA_PIU_NOMI) : QString(vmx::natura_voce(st))) +
+               (t == vmx::TipoVoce::Regolare ? QString(vmx::NATURA_PIU_NOMI)
+                                             : QString(vmx::natura_voce(st))) +
                ", non il file dei blocchi del programma: il ripristino non si fa finché è lì";
     return file + ": il file dei blocchi, che tiene separati i ripristini, non si può usare (" +
            motivo_di_sistema(e ? e : EIO) + ")";
@@ -383,14 +384,17 @@ std::uint32_t derivato(std::uint32_t v) {
 struct IdentitaDatabase {
     bool letta = false;
     std::uint32_t user_version = 0, application_id = 0;
-    bool di_ripristino() const { return letta && user_version != 0 && application_id == derivato(user_version); }
+    bool di_ripristino() const {
+        return letta && user_version != 0 && application_id == derivato(user_version);
+    }
 };
 
 // The identity in the header of the database open at `fd`.
 IdentitaDatabase identita_in(int fd) {
     IdentitaDatabase i;
     unsigned char t[72];
-    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t) || std::memcmp(t, "SQLite format 3", 16) != 0) return i;
+    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t) || std::memcmp(t, "SQLite format 3", 16) != 0)
+        return i;
     std::memcpy(&i.user_version, t + 60, 4);
     std::memcpy(&i.application_id, t + 68, 4);
     i.letta = true;
@@ -399,7 +403,8 @@ IdentitaDatabase identita_in(int fd) {
 
 // Writes an identity into the header of the database open at `fd`, forced to the disk: 0 or the errno.
 int scrivi_identita(int fd, std::uint32_t user_version, std::uint32_t application_id) {
-    if (::pwrite(fd, &user_version, 4, 60) != 4 || ::pwrite(fd, &application_id, 4, 68) != 4 || ::fsync(fd) != 0)
+    if (::pwrite(fd, &user_version, 4, 60) != 4 || ::pwrite(fd, &application_id, 4, 68) != 4 ||
+        ::fsync(fd) != 0)
         return errno ? errno : EIO;
     return 0;
 }
@@ -439,7 +444,8 @@ int completa_file(const vmx::Cartella& dest, const VoceGiornale& v) {
 }
 
 // The last step for every database the swap `voci` brought; false with `motivo` naming the first that failed.
-bool completa_file_portati(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci, QString& motivo) {
+bool completa_file_portati(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
+                           QString& motivo) {
     for (const VoceGiornale& v : voci) {
         if (v.tipo == 'R') continue;
         if (const int e = completa_file(dest, v)) {
@@ -474,23 +480,24 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
     const QString cr(QChar(13));
     const QStringList altrove = AppoggioRipristino::altrove(dest);
-    return {"Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
-                "Dal backup: " + nomi.join(", ") + "." + cr +
-                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
-            altrove.isEmpty()
-                ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
-                  "nella cartella dei dati."
-                : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                      nativo(cartella + altrove.first()) + "." + cr +
-                      "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
+    return {
+        "Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
+            "Dal backup: " + nomi.join(", ") + "." + cr +
+            "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+        altrove.isEmpty()
+            ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
+              "nella cartella dei dati."
+            : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                  nativo(cartella + altrove.first()) + "." + cr +
+                  "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
 }
 
 // The staging folders earlier restores left in `dest`, by name: set aside
 // by the program, or moved under another name (by another account) and
 // still carrying their identity. Not one being made at this moment.
 QStringList rimaste(const vmx::Cartella& dest) {
-    static const QRegularExpression nome(
-        "^" + QRegularExpression::escape(AppoggioRipristino::NOME) + "-scartato(-[0-9]+)?$");
+    static const QRegularExpression nome("^" + QRegularExpression::escape(AppoggioRipristino::NOME) +
+                                         "-scartato(-[0-9]+)?$");
     QStringList trovate = AppoggioRipristino::altrove(dest);
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
@@ -631,7 +638,8 @@ bool concesso_a_questo_utente(const struct stat& st) {
     if (st.st_gid == ::getegid()) return true;
     std::vector<gid_t> gruppi(std::size_t(std::max(::getgroups(0, nullptr), 0)));
     const int n = ::getgroups(int(gruppi.size()), gruppi.data());
-    return std::find(gruppi.begin(), gruppi.begin() + std::max(n, 0), st.st_gid) != gruppi.begin() + std::max(n, 0);
+    return std::find(gruppi.begin(), gruppi.begin() + std::max(n, 0), st.st_gid) !=
+           gruppi.begin() + std::max(n, 0);
 }
 
 // Why the restore leaves the file `st` at `nome` of the folder `dest` as
@@ -646,7 +654,8 @@ QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome,
         perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
     if (perche.isEmpty()) return {};
     return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1)").arg(st.st_uid) + perche +
-           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o l'amministratore, e "
+           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o l'amministratore, "
+           "e "
            "si rifaccia il ripristino";
 }
 
@@ -657,7 +666,8 @@ QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome,
 // with `errore`.
 bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const vmx::Cartella& nuovi,
                       const QStringList& nomi, const std::map<QString, quint64>& identita,
-                      std::vector<VoceGiornale>& voci, std::vector<Spostamento>& spostamenti, QString& errore) {
+                      std::vector<VoceGiornale>& voci, std::vector<Spostamento>& spostamenti,
+                      QString& errore) {
     for (const QString& n : nomi) {
         struct stat st {};
         const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n), &st);
@@ -678,7 +688,8 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
         // A journal still beside a database belongs to the old file: it goes with it.
         const QString giornale = n + "-journal";
         const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale), &st);
-        if (tg == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, giornale, st)).isEmpty())
+        if (tg == vmx::TipoVoce::Regolare &&
+            !(errore = lasciato_al_proprietario(dest, giornale, st)).isEmpty())
             return false;
         if (tg == vmx::TipoVoce::Regolare) {
             voci.push_back({'R', giornale});
@@ -727,8 +738,9 @@ QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(nome), &st);
     if (t == vmx::TipoVoce::Assente) return QStringLiteral("non c'è più");
     if (vmx::di_altri(st))
-        return QStringLiteral("al suo posto è stato messo un file di un altro utente (n. %1), che il ripristino "
-                              "lascia com'è")
+        return QStringLiteral(
+                   "al suo posto è stato messo un file di un altro utente (n. %1), che il ripristino "
+                   "lascia com'è")
             .arg(st.st_uid);
     return "al suo posto è stato messo " +
            (t == vmx::TipoVoce::Regolare ? QStringLiteral("un altro file") : QString(vmx::natura_voce(st)));
@@ -744,8 +756,9 @@ QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
 // folder set aside now when the files no longer match it (`avvisi` says
 // where); or when a complete swap's last step failed (the next start does it).
 bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
-                 const vmx::Cartella& nuovi, const QStringList& nomi, const std::map<QString, quint64>& identita,
-                 QString& errore, bool& lasciato, QStringList& avvisi) {
+                 const vmx::Cartella& nuovi, const QStringList& nomi,
+                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato,
+                 QStringList& avvisi) {
     std::vector<VoceGiornale> voci;
     std::vector<Spostamento> spostamenti;
     if (!prepara_giornale(dest, cartella, nuovi, nomi, identita, voci, spostamenti, errore)) return false;
@@ -783,7 +796,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         if (voci[i].tipo != 'R' &&
             !(vmx::tipo_voce(dest.fd(), percorso_std(voci[i].nome), &st) == vmx::TipoVoce::Regolare &&
               vmx::stessa_voce(st, spostamenti[i].nuovo))) {
-            errore = nome_visibile(voci[i].nome) + ": appena ripristinato, " + cosa_sta_al_posto(dest, voci[i].nome);
+            errore = nome_visibile(voci[i].nome) + ": appena ripristinato, " +
+                     cosa_sta_al_posto(dest, voci[i].nome);
             ok = false;
         }
     }
@@ -798,8 +812,9 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         QString motivo;
         if (completa_file_portati(dest, voci, motivo)) return true;
         lasciato = true;
-        avvisi << "Ripristino effettuato ma non concluso" + QString(QChar(13)) + "Cartella: " + nativo(cartella) +
-                      QChar(13) + "Motivo: " + motivo + QChar(13) + "Il programma lo concluderà al prossimo avvio.";
+        avvisi << "Ripristino effettuato ma non concluso" + QString(QChar(13)) +
+                      "Cartella: " + nativo(cartella) + QChar(13) + "Motivo: " + motivo + QChar(13) +
+                      "Il programma lo concluderà al prossimo avvio.";
         return true;
     }
     // Undone: nothing is left for another workstation to settle.
@@ -824,8 +839,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
 // folder's "volumi" (`volumi`, held open while the archive is read) and
 // joined there. Empty after a failure (`errore`) or a cancel.
 QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& appoggio,
-                           const QString& cartella_appoggio, vmx::Cartella& volumi, const AvanzamentoRipristino& a,
-                           bool& annullato, QString& errore) {
+                           const QString& cartella_appoggio, vmx::Cartella& volumi,
+                           const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
     if (!file_regolare(archivio)) {
         errore = archivio + ": non è un file";
@@ -858,7 +873,8 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
     // when it is not beside it.
     qint64 copiati = 0;
     bool spazio = false;
-    if (motivo = copia_volume(archivio, volumi.fd(), copie.back(), dove, copiati, spazio); !motivo.isEmpty()) {
+    if (motivo = copia_volume(archivio, volumi.fd(), copie.back(), dove, copiati, spazio);
+        !motivo.isEmpty()) {
         errore = archivio + ": " + motivo;
         return {};
     }
@@ -1002,8 +1018,9 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
     QString leggibile, errore;
     bool annullato = false;
     vmx::Cartella volumi;
-    esegui_in_disparte(
-        [&] { leggibile = archivio_leggibile(o.archivio, appoggio, percorso_appoggio, volumi, a, annullato, errore); });
+    esegui_in_disparte([&] {
+        leggibile = archivio_leggibile(o.archivio, appoggio, percorso_appoggio, volumi, a, annullato, errore);
+    });
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
         r.dettaglio = errore;
@@ -1157,7 +1174,8 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         }
         identita[n] = *prima;
     }
-    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, lasciato, r.avvisi)) return;
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, lasciato, r.avvisi))
+        return;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
 }
@@ -1189,8 +1207,9 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     if (const std::int16_t st = blocco.prendi(); st != vmx::VMX_OK || !blocco.segna_ripristino()) {
         const int e = errno;
         if (blocco.ripristino_altrove()) r.esito = EsitoRipristino::AltroRipristino;
-        r.dettaglio = blocco.ripristino_altrove() ? nativo(cartella.size() > 1 ? cartella.chopped(1) : cartella)
-                                                  : blocco_non_preso(dest, cartella, st, e);
+        r.dettaglio = blocco.ripristino_altrove()
+                          ? nativo(cartella.size() > 1 ? cartella.chopped(1) : cartella)
+                          : blocco_non_preso(dest, cartella, st, e);
         return r;
     }
     // What stands at the staging folder's name and is not the program's is
@@ -1251,8 +1270,8 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         QStringList percorsi;
         for (const QString& n : gia_rimaste)
             percorsi << nativo(cartella + n);
-        avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(QChar(13)) +
-                      percorsi.join(", ") + QChar(13) +
+        avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
+                      QString(QChar(13)) + percorsi.join(", ") + QChar(13) +
                       "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
                       "servono più.";
     }

@@ -51,13 +51,13 @@ struct AvanzamentoRipristino {
 
 enum class EsitoRipristino {
     Effettuato,
-    NonEffettuato, // the archive could not be read, held nothing for this folder, or a file failed
-    Rifiutato,     // entries refused before extraction (`file`: each name with the reason)
-    Danneggiato,   // a database or text file of the archive did not pass its check
-    InUso,         // databases in use at another workstation
+    NonEffettuato,   // the archive could not be read, held nothing for this folder, or a file failed
+    Rifiutato,       // entries refused before extraction (`file`: each name with the reason)
+    Danneggiato,     // a database or text file of the archive did not pass its check
+    InUso,           // databases in use at another workstation
     AltroRipristino, // another restore runs in that folder (`dettaglio` names it)
-    Annullato,     // the user stopped it at a disk prompt
-    SenzaArchivi,  // the archive holds no database of the program (`file`: the folders of its entries)
+    Annullato,       // the user stopped it at a disk prompt
+    SenzaArchivi,    // the archive holds no database of the program (`file`: the folders of its entries)
 };
 
 struct RisultatoRipristino {

@@ -57,7 +57,8 @@ QByteArray senza_identita(QByteArray dati) {
 // half-way, or (`o_completato`) completes one.
 bool solo_annullamenti(const QStringList& testi, bool o_completato = false) {
     return std::all_of(testi.begin(), testi.end(), [o_completato](const QString& t) {
-        return t.startsWith("Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima") ||
+        return t.startsWith(
+                   "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima") ||
                (o_completato && t.startsWith("Ripristino interrotto portato a termine: i file della cartella "
                                              "vengono dal backup"));
     });
@@ -733,7 +734,8 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
         passi << passo;
     }
     EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
-    // Complete, killed before its databases had back the identity they have in the archive: the start gives it.
+    // Complete, killed before its databases had back the identity they have in the archive: the start gives
+    // it.
     EXPECT_EQ(passi.value(4), "completato");
     EXPECT_GT(passi.size(), 12)
         << "the journal, the mark, each old file, the folders, the name, the identity";
@@ -2205,9 +2207,10 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         const QString dettaglio = letto_e_tolto(detto);
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
-            EXPECT_TRUE(dettaglio.startsWith(
-                "00101.ISD: è di un altro utente (n. 0) in una cartella con lo sticky bit, dove solo quell'utente "
-                "può spostarlo: il ripristino lo lascia com'è e non lo sostituisce;"))
+            EXPECT_TRUE(
+                dettaglio.startsWith("00101.ISD: è di un altro utente (n. 0) in una cartella con lo sticky "
+                                     "bit, dove solo quell'utente "
+                                     "può spostarlo: il ripristino lo lascia com'è e non lo sostituisce;"))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2302,8 +2305,10 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                 "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
             "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
                 "I file di prima tolti dalla cartella sono nella sua vecchi.",
-            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) + dove + cr +
-                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non servono più."};
+            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) +
+                dove + cr +
+                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
+                "servono più."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
@@ -2312,7 +2317,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                 EXPECT_TRUE(u.testi()[0].contains("è una cartella che il programma non ha creato"))
                     << u.testi()[0].toStdString();
             EXPECT_EQ(u.testi().mid(scambiata ? 1 : 0), non_finito);
-            EXPECT_TRUE(QFileInfo::exists(cartella_dati + (scambiata ? "Verbali" : "spostata") + "/vecchi/gg.ISD"));
+            EXPECT_TRUE(
+                QFileInfo::exists(cartella_dati + (scambiata ? "Verbali" : "spostata") + "/vecchi/gg.ISD"));
         }
         // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
         const QString appoggio = cartella_dati + (scambiata ? "Verbali" : "spostata");
@@ -2445,13 +2451,16 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
     const Caso casi[] = {
         {"prima del giornale", "00101.ISD", 0,
          "00101.ISD: " + sua +
-             ", che non ha dato a questo utente il permesso di modificarlo: il ripristino lo lascia com'è e non "
+             ", che non ha dato a questo utente il permesso di modificarlo: il ripristino lo lascia com'è e "
+             "non "
              "lo sostituisce; lo tolga quell'utente, o l'amministratore, e si rifaccia il ripristino"},
         {"tra due rinomine", "001.ISD", 2,
-         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file di un altro "
+         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file di un "
+         "altro "
          "utente (n. 65534), che il ripristino lascia com'è"},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
-         "00101.ISD: appena ripristinato, al suo posto è stato messo un file di un altro utente (n. 65534), che "
+         "00101.ISD: appena ripristinato, al suo posto è stato messo un file di un altro utente (n. 65534), "
+         "che "
          "il ripristino lascia com'è; la sostituzione non si è potuta annullare",
          true},
     };
@@ -2475,9 +2484,11 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         const QString scartata = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
         if (c.messa_da_parte) {
             ASSERT_EQ(r.avvisi.size(), 2) << r.avvisi.join("|").toStdString();
-            EXPECT_TRUE(r.avvisi[0].startsWith("Cartella di lavoro del ripristino messa da parte: " + scartata))
+            EXPECT_TRUE(
+                r.avvisi[0].startsWith("Cartella di lavoro del ripristino messa da parte: " + scartata))
                 << r.avvisi[0].toStdString();
-            EXPECT_TRUE(r.avvisi[1].contains("Né di prima né del backup: 00101.ISD.")) << r.avvisi[1].toStdString();
+            EXPECT_TRUE(r.avvisi[1].contains("Né di prima né del backup: 00101.ISD."))
+                << r.avvisi[1].toStdString();
             // The user's own year, where the message says.
             EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101.ISD") ==
                         QByteArray::fromStdString(prima.at("00101.ISD")));
@@ -2487,13 +2498,14 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto"));
             EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
                 << u.testi()[0].toStdString();
-            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " + scartata +
-                                        "." + QChar(13) + "I file di prima tolti dalla cartella sono nella sua vecchi.");
-            EXPECT_EQ(u.testi()[2], "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
-                                        QString(QChar(13)) +
-                                        scartata + QChar(13) +
-                                        "Contengono copie di file dei dati di quei ripristini: si possono togliere "
-                                        "quando non servono più.");
+            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                                        scartata + "." + QChar(13) +
+                                        "I file di prima tolti dalla cartella sono nella sua vecchi.");
+            EXPECT_EQ(u.testi()[2],
+                      "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
+                          QString(QChar(13)) + scartata + QChar(13) +
+                          "Contengono copie di file dei dati di quei ripristini: si possono togliere "
+                          "quando non servono più.");
             togli(cartella_dati, ".ripristino-scartato");
         } else {
             EXPECT_EQ(r.avvisi, QStringList{});
@@ -2502,8 +2514,9 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
                 if (nome != c.file.toStdString() && nome != "tmpcondo.ISD")
                     EXPECT_TRUE(dopo.count(nome) && dopo.at(nome) == byte) << nome;
         }
-        EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
-                  QStringList{});
+        EXPECT_EQ(
+            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{});
         QFile::remove(cartella_dati + c.file);
         rimetti_cartella(QFile::encodeName(cartella_dati).toStdString(), prima);
         riapri_contesto();
@@ -2554,10 +2567,10 @@ TEST_F(Ripristino, UnArchivioSuPiuDischiGuardaLoSpazioPrimaDiCopiare) {
     };
     const Caso casi[] = {
         {"un byte di meno", 2 * totale - 1,
-         "Errore durante il ripristino: " + altrove.path() + "/" + ultimo + ": il volume occupa " + byte(ultimo_byte) +
-             "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia) + ") ne servono " +
-             byte(2 * totale - gia) + ", più dello spazio libero sul disco di " + disco + " (" +
-             byte(2 * totale - 1 - gia) + ")"},
+         "Errore durante il ripristino: " + altrove.path() + "/" + ultimo + ": il volume occupa " +
+             byte(ultimo_byte) + "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia) +
+             ") ne servono " + byte(2 * totale - gia) + ", più dello spazio libero sul disco di " + disco +
+             " (" + byte(2 * totale - 1 - gia) + ")"},
         {"abbastanza", 4 * totale + (8 << 20), {}},
     };
     for (const Caso& c : casi) {
@@ -2583,11 +2596,13 @@ TEST_F(Ripristino, UnArchivioSuPiuDischiGuardaLoSpazioPrimaDiCopiare) {
     u.messaggi.clear();
     const RisultatoRipristino r = ripristina_qui(zip);
     EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
-    EXPECT_EQ(r.dettaglio.toStdString(), QString(primo + ": il volume occupa " + byte(qint64(2) << 30) +
-                               "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia_copiato) +
-                               ") ne servono " + byte((qint64(4) << 30) + gia_copiato) +
-                               ", più dello spazio libero sul disco di " + disco + " (" +
-                               byte(capacita - gia_copiato) + ")").toStdString());
+    EXPECT_EQ(r.dettaglio.toStdString(),
+              QString(primo + ": il volume occupa " + byte(qint64(2) << 30) +
+                      "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia_copiato) +
+                      ") ne servono " + byte((qint64(4) << 30) + gia_copiato) +
+                      ", più dello spazio libero sul disco di " + disco + " (" +
+                      byte(capacita - gia_copiato) + ")")
+                  .toStdString());
     EXPECT_FALSE(copiato_oltre);
     EXPECT_EQ(richieste, QStringList{});
     spazio_libero_ripristino = nullptr;
@@ -2609,16 +2624,18 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     ASSERT_TRUE(QFile::copy(cartella_dati + "param.ISD", cartella_dati + "00201.ISD"));
     const QString giornale = cartella_dati + ".ripristino/giornale";
     QByteArray g = leggi_tutto(giornale);
-    scrivi_tutto(giornale, g.insert(g.indexOf('\n') + 1, riga('N', "00201.ISD", {}, cartella_dati + "00201.ISD")));
+    scrivi_tutto(giornale,
+                 g.insert(g.indexOf('\n') + 1, riga('N', "00201.ISD", {}, cartella_dati + "00201.ISD")));
     u.messaggi.clear();
     chiudi_archivi_di_prova();
     EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
     const QChar cr(13);
-    EXPECT_EQ(u.testi(), QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
-                                     "di prima" +
-                                     QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                                     "Tolti i file del backup: 00201.ISD, 00101.ISD." + cr +
-                                     "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
+    EXPECT_EQ(u.testi(),
+              QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
+                          "di prima" +
+                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
+                          "Tolti i file del backup: 00201.ISD, 00101.ISD." + cr +
+                          "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 
@@ -2635,10 +2652,11 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     u.messaggi.clear();
     EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
     const QString tutti = "00101.ISD, 00101BK.DAT, 001.ISD, gg.ISD, param.ISD, condo.ISD.";
-    EXPECT_EQ(u.testi(), QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
-                                     "backup" +
-                                     QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                                     "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
+    EXPECT_EQ(u.testi(),
+              QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
+                          "backup" +
+                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
+                          "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
     for (const auto& [n, h] : impronte_nell_archivio(zip))
         EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
     riapri_contesto();
