@@ -654,9 +654,8 @@ QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome,
         perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
     if (perche.isEmpty()) return {};
     return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1)").arg(st.st_uid) + perche +
-           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o l'amministratore, "
-           "e "
-           "si rifaccia il ripristino";
+           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o "
+           "l'amministratore, e si rifaccia il ripristino";
 }
 
 // The journal of a swap: each file it moves recorded as it stands (the
