@@ -79,6 +79,12 @@ void BACK2::ripristino() {
     case EsitoRipristino::InUso:
         messaggio_archivi_in_uso(r.file);
         break;
+    case EsitoRipristino::AltroRipristino:
+        // What a start says in that case, for the folder restored into.
+        messaggio("Un ripristino degli archivi è in corso su un'altra postazione nella cartella " +
+                      r.dettaglio + ": si potrà ripristinare quando sarà terminato.",
+                  48, "");
+        break;
     case EsitoRipristino::Rifiutato:
         messaggio("Il file di backup contiene voci che non si possono ripristinare: " +
                       r.file.mid(0, 5).join("; "),

@@ -56,14 +56,17 @@ void passo(const QString& p) {
 
 // Why an entry of the staging folder is not as the restore leaves it there
 // (a folder, or a file with one name, of this account, that no other
-// account can write); empty when it is.
-QString non_del_ripristino(const struct stat& st, bool cartella) {
+// account can write); empty when it is. A file brought in carries the
+// permissions of the file it replaces (`permessi_del_file`): inside the
+// folder, which only this account can enter, they open it to nobody.
+QString non_del_ripristino(const struct stat& st, bool cartella, bool permessi_del_file = false) {
     if (vmx::di_altri(st)) return QStringLiteral("è di un altro utente (n. %1)").arg(st.st_uid);
     if (cartella && !S_ISDIR(st.st_mode))
         return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) +
                ", non una cartella";
     if (!cartella && !S_ISREG(st.st_mode)) return QString("è ") + vmx::natura_voce(st) + ", non un file";
-    if (vmx::scrivibile_da_altri(st)) return QStringLiteral("può essere scritto da altri utenti");
+    if (!permessi_del_file && vmx::scrivibile_da_altri(st))
+        return QStringLiteral("può essere scritto da altri utenti");
     if (!cartella && st.st_nlink != 1) return QString("è ") + vmx::NATURA_PIU_NOMI;
     return {};
 }
@@ -331,6 +334,8 @@ bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, 
         QByteArray riga = QByteArray(1, v.tipo) + '\t' + v.nome.toUtf8();
         if (v.tipo != 'N') riga += '\t' + testo_impronta(v.vecchio);
         if (v.tipo != 'R') riga += '\t' + testo_impronta(v.nuovo);
+        if (v.tipo != 'R' && v.identita)
+            riga += "\tI" + QByteArray::number(*v.identita, 16).rightJustified(16, '0');
         testo += riga.toStdString() + '\n';
     }
     if (const int e = vmx::scrivi_file_nuovo(cartella_.fd(), GIORNALE, testo)) {
@@ -379,9 +384,15 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
         const char tipo = campi[0].size() == 1 ? campi[0][0] : '\0';
         VoceGiornale v{tipo, campi.size() > 1 ? QString::fromUtf8(campi[1]) : QString()};
         const int attesi = tipo == 'S' ? 4 : 3;
-        bool forma = (tipo == 'N' || tipo == 'S' || tipo == 'R') && campi.size() == attesi;
+        // A database's line ends with the identity it had in the archive.
+        static const QRegularExpression identita(QStringLiteral("^I[0-9a-f]{16}$"));
+        const bool con_identita = tipo != 'R' && campi.size() == attesi + 1 &&
+                                  identita.match(QString::fromLatin1(campi.last())).hasMatch();
+        bool forma =
+            (tipo == 'N' || tipo == 'S' || tipo == 'R') && campi.size() == attesi + (con_identita ? 1 : 0);
         if (forma && tipo != 'N') forma = leggi_impronta(campi[2], v.vecchio);
         if (forma && tipo != 'R') forma = leggi_impronta(campi[attesi - 1], v.nuovo);
+        if (forma && con_identita) v.identita = campi.last().mid(1).toULongLong(nullptr, 16);
         if (!forma) {
             motivo = QStringLiteral("la riga %1 non è nel formato del programma").arg(i + 1);
             return Giornale::Scartato;
@@ -486,10 +497,12 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
         if (completata) {
             if (n == Assente && (v.tipo == 'N' ? o == Assente : o_vecchio)) p.fase = 2;
         } else if (v.tipo == 'N') {
-            if (d == Assente && o == Assente && nuovo_fuori) p.fase = 0;
+            // Not begun while the file brought waits in "nuovi": whatever was put at its name meanwhile
+            // is left as it stands.
+            if ((d == Assente || (d == Altro && (n & Nuovo))) && o == Assente && nuovo_fuori) p.fase = 0;
             if (d_nuovo && o == Assente && n == Assente) p.fase = 2;
         } else if (v.tipo == 'S') {
-            if (d_vecchio && o == Assente && nuovo_fuori) p.fase = 0;
+            if ((d_vecchio || (d == Altro && (n & Nuovo))) && o == Assente && nuovo_fuori) p.fase = 0;
             if (d == Assente && o_vecchio && nuovo_fuori) p.fase = 1;
             if (d_nuovo && o_vecchio && n == Assente) p.fase = 2;
         } else {
@@ -587,7 +600,7 @@ QString AppoggioRipristino::non_del_ripristino_dentro(
             if (::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 perche = "non si può esaminare: " + motivo_di_sistema(errno);
             else if (sotto != VECCHI)
-                perche = non_del_ripristino(st, false);
+                perche = non_del_ripristino(st, false, sotto == NUOVI);
             // The replaced files are the installation's, whoever owns them.
             else if (!S_ISREG(st.st_mode))
                 perche = QString("è ") + vmx::natura_voce(st) + ", non un file";
@@ -698,6 +711,25 @@ QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
         return altro;
     }
     return {};
+}
+
+QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
+    QStringList trovate;
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    for (const std::string& v : voci) {
+        struct stat st {};
+        if (v == nome_c(NOME) || vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella ||
+            vmx::di_altri(st))
+            continue;
+        const vmx::Cartella c(dest, v);
+        std::string testo;
+        if (c.aperta() && vmx::leggi_file_lavoro(c.fd(), IDENTITA, 256, testo) == vmx::EsitoLettura::Letto &&
+            testo.compare(0, INTESTAZIONE_IDENTITA.size(), INTESTAZIONE_IDENTITA) == 0)
+            trovate << visibile(nome_q(v));
+    }
+    trovate.sort();
+    return trovate;
 }
 
 std::string AppoggioRipristino::nome_volume(int d) {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct VoceGiornale {
     QString nome;
     Impronta vecchio = {}; // S, R: the file moved out of the folder, as it stood
     Impronta nuovo = {};   // N, S: the file moved in, as extracted
+    // N, S of a database: the identity it had in the archive (its header's
+    // "user version" and "application id"), given back at the restore's last step.
+    std::optional<quint64> identita = std::nullopt;
 };
 
 // Where a swap stands, file by file, against what its journal recorded; and
@@ -129,8 +133,10 @@ public:
     QuadroSostituzione esamina_sostituzione(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
                                             bool completata) const;
     // Puts the old set back (the renames undone in reverse order, each only
-    // where the file is the one examined), forced to the disk; false with
-    // `motivo` when a step could not be done (the journal then stays).
+    // where the file is the one examined; a file the swap had not yet moved
+    // stays as it stands, whatever was put at its name meanwhile), forced to
+    // the disk; false with `motivo` when a step could not be done (the
+    // journal then stays).
     bool annulla(const vmx::Cartella& dest, const QuadroSostituzione& q, QString& motivo) const;
 
     // Removes the folder from `dest`, in an order that leaves, at every step,
@@ -147,6 +153,10 @@ public:
     QString metti_da_parte(const vmx::Cartella& dest) const;
     // The names in its "vecchi", for a message (nothing is read of them).
     QStringList nomi_vecchi() const;
+    // The folders of this account in `dest` that carry a staging folder's
+    // identity under another name (moved there by another account, or
+    // exchanged with one of the user's), by name.
+    static QStringList altrove(const vmx::Cartella& dest);
     // The name of disk `d` (from 1) of a spanned archive, copied into its
     // "volumi", and of the archive they are joined into there.
     static std::string nome_volume(int d);

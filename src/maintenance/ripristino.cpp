@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QThread>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -171,17 +174,41 @@ bool file_regolare(const QString& percorso) {
 }
 
 // Copies a volume of a spanned archive, which must be a regular file, to
-// `nome` made new in the folder `cartella_fd`; why not (in the volume's
-// reading or the copy's writing), or nothing.
-QString copia_volume(const QString& da, int cartella_fd, const std::string& nome) {
+// `nome` made new in the folder `cartella_fd` (`dove` names it), where
+// `copiati` bytes of the other volumes already lie; why not (in the
+// volume's reading or the copy's writing), or nothing. The room is looked
+// at before a byte is written: the copy, and afterwards the join of every
+// volume copied so far into one archive beside them, must fit in the free
+// space of that disk, or the volume is refused at once (`spazio` set), its
+// size and the free space said; a disk filled to the last byte would fail
+// every other workstation's writes on it.
+QString copia_volume(const QString& da, int cartella_fd, const std::string& nome, const QString& dove,
+                     qint64& copiati, bool& spazio) {
+    spazio = false;
     const int in = apri_file_regolare(da);
     if (in < 0) return QStringLiteral("non è un file");
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const int e = errno;
+        ::close(in);
+        return motivo_di_sistema(e);
+    }
+    const qint64 serve = 2 * qint64(st.st_size) + copiati;
+    if (const qint64 libero = spazio_libero(cartella_fd, dove); libero >= 0 && serve > libero) {
+        ::close(in);
+        spazio = true;
+        return "il volume occupa " + byte(st.st_size) + "; per copiarlo e unirlo " +
+               (copiati > 0 ? "ai volumi già copiati (" + byte(copiati) + ") " : QString()) + "ne servono " +
+               byte(serve) + ", più dello spazio libero sul disco di " + QDir::toNativeSeparators(dove) +
+               " (" + byte(libero) + ")";
+    }
     const int out = vmx::crea_file(cartella_fd, nome);
     QString motivo;
     if (out < 0) motivo = motivo_di_sistema(errno);
     if (const int e = out < 0 ? 0 : vmx::copia_dati(in, out)) motivo = motivo_di_sistema(e);
     ::close(in);
     if (out >= 0 && ::close(out) != 0 && motivo.isEmpty()) motivo = motivo_di_sistema(errno);
+    if (motivo.isEmpty()) copiati += st.st_size;
     return motivo;
 }
 
@@ -282,6 +309,25 @@ QString nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
+// Why the restore's lock of `cartella` could not be taken (`stato` from
+// BloccoRipristino::prendi, `e` the errno after it), naming the lock file.
+QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e) {
+    if (stato == vmx::VMX_IN_USO)
+        return nativo(cartella) +
+               ": un'altra postazione vi sta sistemando un ripristino interrotto o avviando il programma; "
+               "riprovare tra qualche istante";
+    const QString file = nativo(cartella + "vmx.lck");
+    struct stat st {};
+    const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), "vmx.lck", &st);
+    if (stato == vmx::VMX_FILE_DANNEGGIATO && t != vmx::TipoVoce::Assente)
+        return file + ": è " +
+               (t == vmx::TipoVoce::Regolare ? QString(vmx::NATURA_PIU_NOMI)
+                                             : QString(vmx::natura_voce(st))) +
+               ", non il file dei blocchi del programma: il ripristino non si fa finché è lì";
+    return file + ": il file dei blocchi, che tiene separati i ripristini, non si può usare (" +
+           motivo_di_sistema(e ? e : EIO) + ")";
+}
+
 QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
     return "File di lavoro del ripristino lasciato com'è" + QString(QChar(13)) +
            "File: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + a.motivo() +
@@ -319,6 +365,157 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
     return t;
 }
 
+// ------------------------------------------------------------ the databases of a restore not finished
+
+// Each database a restore brings in carries, from its extraction to the
+// restore's last step, an identity only a restore gives (the header's "user
+// version" drawn at random, its "application id" derived from it): a start
+// then finds the databases of a restore that never finished even when its
+// staging folder is gone (moved away by another account that can rename
+// entries of the folder, or exchanged with another folder). The identity
+// the database had in the archive goes back at the last step, so a
+// restored file is byte for byte the archive's. The program's own
+// databases carry two random numbers that look so once in four thousand
+// million.
+std::uint32_t derivato(std::uint32_t v) {
+    return (v * 0x9E3779B1u) ^ 0x5A17C3E5u;
+}
+
+struct IdentitaDatabase {
+    bool letta = false;
+    std::uint32_t user_version = 0, application_id = 0;
+    bool di_ripristino() const {
+        return letta && user_version != 0 && application_id == derivato(user_version);
+    }
+};
+
+// The identity in the header of the database open at `fd`.
+IdentitaDatabase identita_in(int fd) {
+    IdentitaDatabase i;
+    unsigned char t[72];
+    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t) || std::memcmp(t, "SQLite format 3", 16) != 0)
+        return i;
+    std::memcpy(&i.user_version, t + 60, 4);
+    std::memcpy(&i.application_id, t + 68, 4);
+    i.letta = true;
+    return i;
+}
+
+// Writes an identity into the header of the database open at `fd`, forced to the disk: 0 or the errno.
+int scrivi_identita(int fd, std::uint32_t user_version, std::uint32_t application_id) {
+    if (::pwrite(fd, &user_version, 4, 60) != 4 || ::pwrite(fd, &application_id, 4, 68) != 4 ||
+        ::fsync(fd) != 0)
+        return errno ? errno : EIO;
+    return 0;
+}
+
+// Gives the extracted database `nome` of the staging folder the identity of
+// a restore not finished; the identity it had, or nothing (with `errore`).
+std::optional<quint64> segna_non_finito(int cartella_fd, const QString& nome, QString& errore) {
+    const int fd = vmx::apri_regolare(cartella_fd, percorso_std(nome), O_RDWR);
+    const IdentitaDatabase prima = fd < 0 ? IdentitaDatabase{} : identita_in(fd);
+    std::uint32_t v = 0;
+    while (v == 0 || derivato(v) == 0)
+        v = QRandomGenerator::system()->generate();
+    const int e = fd < 0 ? errno : !prima.letta ? EIO : scrivi_identita(fd, v, derivato(v));
+    if (fd >= 0) ::close(fd);
+    if (e != 0) {
+        errore = nome + ": " + motivo_di_sistema(e);
+        return std::nullopt;
+    }
+    return (quint64(prima.user_version) << 32) | prima.application_id;
+}
+
+// The last step of a restore for a database it brought into `dest`, while
+// it is the very file (`v.nuovo`): the identity it had in the archive back.
+// 0 also when another file stands at the name (it is not touched);
+// otherwise the errno.
+int completa_file(const vmx::Cartella& dest, const VoceGiornale& v) {
+    if (!v.identita) return 0;
+    const int fd = vmx::apri_regolare(dest.fd(), percorso_std(v.nome), O_RDWR);
+    if (fd < 0) return errno == ENOENT || errno == ELOOP || errno == EINVAL ? 0 : errno;
+    struct stat st {};
+    int e = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (e == 0 && quint64(st.st_dev) == v.nuovo.dispositivo && quint64(st.st_ino) == v.nuovo.inode &&
+        identita_in(fd).di_ripristino())
+        e = scrivi_identita(fd, std::uint32_t(*v.identita >> 32), std::uint32_t(*v.identita));
+    ::close(fd);
+    return e;
+}
+
+// The last step for every database the swap `voci` brought; false with `motivo` naming the first that failed.
+bool completa_file_portati(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
+                           QString& motivo) {
+    for (const VoceGiornale& v : voci) {
+        if (v.tipo == 'R') continue;
+        if (const int e = completa_file(dest, v)) {
+            motivo = nome_visibile(v.nome) + ": " + motivo_di_sistema(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The databases of `dest` that carry a restore's identity.
+QStringList non_finiti(const vmx::Cartella& dest) {
+    QStringList nomi;
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    for (const std::string& v : voci) {
+        const QString nome = QFile::decodeName(QByteArray::fromStdString(v));
+        if (!e_database_restore(nome)) continue;
+        const int fd = vmx::apri_regolare(dest.fd(), v);
+        if (fd < 0) continue;
+        if (identita_in(fd).di_ripristino()) nomi << nome_visibile(nome);
+        ::close(fd);
+    }
+    nomi.sort();
+    return nomi;
+}
+
+// What a start says of the databases of a restore not finished, when no
+// staging folder of its own accounts for them: the restore to be made
+// again and what came from the backup, then where its staging folder is
+// (each message fits the box's five lines).
+QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
+    const QString cr(QChar(13));
+    const QStringList altrove = AppoggioRipristino::altrove(dest);
+    return {
+        "Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
+            "Dal backup: " + nomi.join(", ") + "." + cr +
+            "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+        altrove.isEmpty()
+            ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
+              "nella cartella dei dati."
+            : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                  nativo(cartella + altrove.first()) + "." + cr +
+                  "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
+}
+
+// The staging folders earlier restores left in `dest`, by name: set aside
+// by the program, or moved under another name (by another account) and
+// still carrying their identity. Not one being made at this moment.
+QStringList rimaste(const vmx::Cartella& dest) {
+    static const QRegularExpression nome("^" + QRegularExpression::escape(AppoggioRipristino::NOME) +
+                                         "-scartato(-[0-9]+)?$");
+    QStringList trovate = AppoggioRipristino::altrove(dest);
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    for (const std::string& v : voci) {
+        const QString n = QFile::decodeName(QByteArray::fromStdString(v));
+        if (nome.match(n).hasMatch() && vmx::tipo_voce(dest.fd(), v) == vmx::TipoVoce::Cartella) trovate << n;
+    }
+    trovate.removeIf([](const QString& n) {
+        return vmx::nome_in_prova(QFile::encodeName(n).toStdString(),
+                                  QFile::encodeName(AppoggioRipristino::NOME).toStdString());
+    });
+    trovate.removeDuplicates();
+    std::sort(trovate.begin(), trovate.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return trovate;
+}
+
 // Sets the staging folder aside, as it is, and says so in two messages: the
 // folder and why, then what is known of its files.
 QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
@@ -344,15 +541,43 @@ QStringList ripulita(const vmx::Cartella& dest, const QString& cartella, const A
     return messo_da_parte(dest, cartella, a, motivo, q, completata);
 }
 
+// What a start did of a swap a crash interrupted, named: undone, the files
+// of the backup it took out of the folder and those of before it put back;
+// complete, the files of the backup the folder holds and those of before it
+// removed.
+QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bool completata) {
+    QStringList del_backup, di_prima;
+    for (const auto& p : q.passi) {
+        if ((completata || p.fase == 2) && p.voce->tipo != 'R') del_backup << nome_visibile(p.voce->nome);
+        if ((completata || p.fase >= 1) && p.voce->tipo != 'N') di_prima << nome_visibile(p.voce->nome);
+    }
+    if (del_backup.isEmpty() && di_prima.isEmpty()) return {};
+    const QString cr(QChar(13));
+    const auto riga = [&cr](const char* testo, const QStringList& nomi) {
+        return nomi.isEmpty() ? QString() : cr + testo + nomi.join(", ") + ".";
+    };
+    if (completata)
+        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup" + cr +
+               "Cartella: " + nativo(cartella) + riga("Dal backup: ", del_backup) +
+               riga("Tolti i file di prima: ", di_prima);
+    return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima" + cr +
+           "Cartella: " + nativo(cartella) + riga("Tolti i file del backup: ", del_backup) +
+           riga("Rimessi i file di prima: ", di_prima);
+}
+
 // Settles what a crash left in the staging folder of `dest` (the caller holds
-// the folder's restore lock): a swap marked complete stays, one left half-way
-// is undone, and the folder goes. Each file is acted on only where it is the
-// one the journal recorded and stands where the journal's renames leave it;
-// a journal that is not this folder's, names what a restore does not bring,
-// or does not match the files, is set aside with its folder and nothing is
-// done from it; anything at the name that is not the program's folder is
-// left alone. The messages say what was set aside or left alone, and why.
-QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella) {
+// the folder's restore lock): a swap marked complete stays (its files given
+// their last step), one left half-way is undone, and the folder goes. Each
+// file is acted on only where it is the one the journal recorded and stands
+// where the journal's renames leave it; a journal that is not this
+// folder's, names what a restore does not bring, or does not match the
+// files, is set aside with its folder and nothing is done from it; anything
+// at the name that is not the program's folder is left alone. The messages
+// say what was set aside or left alone, and why, and which files an undo
+// took out and put back or a completion left and removed; `dal_backup` gets
+// the files a message on a folder set aside names as the backup's.
+QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella,
+                                          QStringList* dal_backup = nullptr) {
     AppoggioRipristino::togli_lasciate(dest);
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     switch (a.stato()) {
@@ -380,14 +605,21 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     }
     const bool completata = a.completato();
     const QuadroSostituzione q = a.esamina_sostituzione(dest, voci, completata);
-    if (!q.coerente) return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
-    if (!completata && !a.annulla(dest, q, motivo)) {
-        // The journal stays: the next start looks at the files again.
-        return {"Ripristino interrotto non ancora annullato" + QString(QChar(13)) +
-                "Cartella: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + motivo +
-                QChar(13) + "Il programma riproverà al prossimo avvio."};
+    if (!q.coerente) {
+        if (dal_backup) *dal_backup += q.dal_backup;
+        return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
     }
-    return ripulita(dest, cartella, a, &sistemata, completata);
+    const bool fatto = completata ? completa_file_portati(dest, voci, motivo) : a.annulla(dest, q, motivo);
+    if (!fatto) {
+        // The journal stays: the next start looks at the files again.
+        return {(completata ? QStringLiteral("Ripristino interrotto non ancora completato")
+                            : QStringLiteral("Ripristino interrotto non ancora annullato")) +
+                QChar(13) + "Cartella: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) +
+                "Motivo: " + motivo + QChar(13) + "Il programma riproverà al prossimo avvio."};
+    }
+    QStringList avvisi;
+    if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
+    return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
 }
 
 // A file the swap moves, as it was found: the entry each rename must move.
@@ -396,11 +628,45 @@ struct Spostamento {
     struct stat nuovo {};
 };
 
+// Whether this account may change a file by the permissions its owner gave
+// (never by an administrator's privilege): its own, or one whose group or
+// other write bit reaches this account. Another account's file it may not
+// change is that account's to remove or replace, not the restore's.
+bool concesso_a_questo_utente(const struct stat& st) {
+    if (!vmx::di_altri(st) || (st.st_mode & S_IWOTH)) return true;
+    if (!(st.st_mode & S_IWGRP)) return false;
+    if (st.st_gid == ::getegid()) return true;
+    std::vector<gid_t> gruppi(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    const int n = ::getgroups(int(gruppi.size()), gruppi.data());
+    return std::find(gruppi.begin(), gruppi.begin() + std::max(n, 0), st.st_gid) !=
+           gruppi.begin() + std::max(n, 0);
+}
+
+// Why the restore leaves the file `st` at `nome` of the folder `dest` as
+// it is: another account's file this account may not change, or may not
+// move (in a folder with the sticky bit only its owner or the folder's
+// may); empty when it may replace it.
+QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome, const struct stat& st) {
+    QString perche;
+    if (!concesso_a_questo_utente(st))
+        perche = ", che non ha dato a questo utente il permesso di modificarlo";
+    else if (vmx::di_altri(st) && (dest.identita().st_mode & S_ISVTX) && vmx::di_altri(dest.identita()))
+        perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
+    if (perche.isEmpty()) return {};
+    return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1)").arg(st.st_uid) + perche +
+           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o "
+           "l'amministratore, e si rifaccia il ripristino";
+}
+
 // The journal of a swap: each file it moves recorded as it stands (the
-// companion journal beside a database it replaces too). False with `errore`.
+// companion journal beside a database it replaces too), each database with
+// the identity it had in the archive (`identita`). Another account's file
+// this account may not change is never moved: the swap is not made. False
+// with `errore`.
 bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const vmx::Cartella& nuovi,
-                      const QStringList& nomi, std::vector<VoceGiornale>& voci,
-                      std::vector<Spostamento>& spostamenti, QString& errore) {
+                      const QStringList& nomi, const std::map<QString, quint64>& identita,
+                      std::vector<VoceGiornale>& voci, std::vector<Spostamento>& spostamenti,
+                      QString& errore) {
     for (const QString& n : nomi) {
         struct stat st {};
         const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n), &st);
@@ -409,21 +675,40 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
                      ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
+        if (t == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, n, st)).isEmpty())
+            return false;
         // What a crashed writer left in a replaced database's journal is rolled
         // back first, as any reader would: moved away, the journal would leave
         // the master journal that ties it to another database's looking unused.
         if (t == vmx::TipoVoce::Regolare && e_database_restore(n))
             vmx::VmxAnnullaGiornale(percorso_std(cartella + n));
         voci.push_back({t == vmx::TipoVoce::Regolare ? 'S' : 'N', n});
+        if (const auto i = identita.find(n); i != identita.end()) voci.back().identita = i->second;
         // A journal still beside a database belongs to the old file: it goes with it.
         const QString giornale = n + "-journal";
         const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale), &st);
+        if (tg == vmx::TipoVoce::Regolare &&
+            !(errore = lasciato_al_proprietario(dest, giornale, st)).isEmpty())
+            return false;
         if (tg == vmx::TipoVoce::Regolare) {
             voci.push_back({'R', giornale});
         } else if (tg != vmx::TipoVoce::Assente) {
             errore = giornale + ": " + come_non_regolare(tg, st) + ", non un file regolare della cartella";
             return false;
         }
+    }
+    // A file that replaces another takes its permissions (the read and write
+    // bits, its owner's always), so that a group sharing the folder writes
+    // it as before; recorded so.
+    for (const VoceGiornale& v : voci) {
+        if (v.tipo != 'S' || !errore.isEmpty()) continue;
+        struct stat vecchio {};
+        const int fd = vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &vecchio) == vmx::TipoVoce::Regolare
+                           ? vmx::apri_regolare(nuovi.fd(), percorso_std(v.nome))
+                           : -1;
+        if (fd < 0 || ::fchmod(fd, (vecchio.st_mode & 0666) | 0600) != 0)
+            errore = nome_visibile(v.nome) + ": " + motivo_di_sistema(errno);
+        if (fd >= 0) ::close(fd);
     }
     // Each file read whole for its digest: away from the window.
     spostamenti.resize(voci.size());
@@ -438,22 +723,44 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
             else if (v.tipo != 'N' &&
                      impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
                 errore = v.nome + ": non si può leggere";
+            else if (v.tipo != 'N')
+                errore = lasciato_al_proprietario(dest, v.nome, spostamenti[i].vecchio);
         }
     });
     return errore.isEmpty();
 }
 
+// What stands at `nome` in `dest` in place of the file the swap moved or
+// was about to move there, for the message: another account's file is named so.
+QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
+    struct stat st {};
+    const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(nome), &st);
+    if (t == vmx::TipoVoce::Assente) return QStringLiteral("non c'è più");
+    if (vmx::di_altri(st))
+        return QStringLiteral(
+                   "al suo posto è stato messo un file di un altro utente (n. %1), che il ripristino "
+                   "lascia com'è")
+            .arg(st.st_uid);
+    return "al suo posto è stato messo " +
+           (t == vmx::TipoVoce::Regolare ? QStringLiteral("un altro file") : QString(vmx::natura_voce(st)));
+}
+
 // Swaps the staged files of `nuovi` into `dest` by renames, the replaced ones
 // kept in the staging folder's "vecchi" until the last rename; the journal,
 // written first, and every rename are on the disk before the swap is marked
-// complete. Each rename moves only the file recorded. False with `errore`;
-// `lasciato` when a failed swap could not be undone whole, its journal then
-// kept for the next start.
+// complete, and every file moved in is looked at again where it landed.
+// Each rename moves only the file recorded. The files brought then get
+// their last step. False with `errore`; `lasciato` when a failed swap could
+// not be undone whole, its journal then kept for the next start, or its
+// folder set aside now when the files no longer match it (`avvisi` says
+// where); or when a complete swap's last step failed (the next start does it).
 bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
-                 const vmx::Cartella& nuovi, const QStringList& nomi, QString& errore, bool& lasciato) {
+                 const vmx::Cartella& nuovi, const QStringList& nomi,
+                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato,
+                 QStringList& avvisi) {
     std::vector<VoceGiornale> voci;
     std::vector<Spostamento> spostamenti;
-    if (!prepara_giornale(dest, cartella, nuovi, nomi, voci, spostamenti, errore)) return false;
+    if (!prepara_giornale(dest, cartella, nuovi, nomi, identita, voci, spostamenti, errore)) return false;
     const vmx::Cartella vecchi = appoggio.crea_sottocartella(VECCHI, errore);
     if (!vecchi.aperta() || !appoggio.scrivi_giornale(voci, errore)) {
         errore = nativo(cartella) + errore;
@@ -464,9 +771,12 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
                               const struct stat& st) {
         const std::string n = percorso_std(nome);
         if (const int e = vmx::sposta_voce(da.fd(), n, verso.fd(), n, st)) {
-            errore = nome + ": " +
-                     (e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo sostituiva")
-                                  : motivo_di_sistema(e));
+            errore = nome_visibile(nome) + ": " +
+                     (e == ESTALE && &da == &dest
+                          ? "è cambiato mentre il ripristino lo sostituiva: " + cosa_sta_al_posto(dest, nome)
+                      : e == EEXIST && &verso == &dest ? cosa_sta_al_posto(dest, nome)
+                      : e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo sostituiva")
+                                    : motivo_di_sistema(e));
             return false;
         }
         if (dopo_rinomina_ripristino) dopo_rinomina_ripristino(++rinomine, nome);
@@ -478,23 +788,48 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         if (v.tipo != 'N') ok = rinomina(dest, vecchi, v.nome, spostamenti[i].vecchio);
         if (ok && v.tipo != 'R') ok = rinomina(nuovi, dest, v.nome, spostamenti[i].nuovo);
     }
+    // Another account that can rename entries of the folder may have put a
+    // file of its own where one was just moved in: the swap is not complete.
+    for (std::size_t i = 0; i < voci.size() && ok; ++i) {
+        struct stat st {};
+        if (voci[i].tipo != 'R' &&
+            !(vmx::tipo_voce(dest.fd(), percorso_std(voci[i].nome), &st) == vmx::TipoVoce::Regolare &&
+              vmx::stessa_voce(st, spostamenti[i].nuovo))) {
+            errore = nome_visibile(voci[i].nome) + ": appena ripristinato, " +
+                     cosa_sta_al_posto(dest, voci[i].nome);
+            ok = false;
+        }
+    }
     // After a power cut, a mark of completion without its renames would keep half a swap.
     if (ok && !(vmx::sincronizza_cartella(dest.fd()) && vmx::sincronizza_cartella(vecchi.fd()) &&
                 vmx::sincronizza_cartella(nuovi.fd()) && appoggio.segna_completato())) {
         errore = cartella + ": " + motivo_di_sistema(errno);
         ok = false;
     }
-    if (!ok) {
-        // Undone: nothing is left for another workstation to settle.
-        QString perche;
-        const QuadroSostituzione q = appoggio.esamina_sostituzione(dest, voci, false);
-        if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) return false;
+    if (ok) {
+        if (passo_ripristino) passo_ripristino(QStringLiteral("completato"));
+        QString motivo;
+        if (completa_file_portati(dest, voci, motivo)) return true;
         lasciato = true;
-        errore += "; la sostituzione non si è potuta annullare (" + perche +
-                  "): il programma la sistemerà al prossimo avvio";
+        avvisi << "Ripristino effettuato ma non concluso" + QString(QChar(13)) +
+                      "Cartella: " + nativo(cartella) + QChar(13) + "Motivo: " + motivo + QChar(13) +
+                      "Il programma lo concluderà al prossimo avvio.";
+        return true;
+    }
+    // Undone: nothing is left for another workstation to settle.
+    QString perche;
+    const QuadroSostituzione q = appoggio.esamina_sostituzione(dest, voci, false);
+    if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) return false;
+    lasciato = true;
+    if (!q.coerente) {
+        // The files no longer match the journal: no later start can do more.
+        avvisi += messo_da_parte(dest, cartella, appoggio, q.motivo, &q);
+        errore += "; la sostituzione non si è potuta annullare";
         return false;
     }
-    return true;
+    errore += "; la sostituzione non si è potuta annullare (" + perche +
+              "): il programma la sistemerà al prossimo avvio";
+    return false;
 }
 
 // ------------------------------------------------------------ reading the archive
@@ -502,7 +837,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
 // A readable archive: the one named, or its volumes copied into the staging
 // folder's "volumi" (`volumi`, held open while the archive is read) and
 // joined there. Empty after a failure (`errore`) or a cancel.
-QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& appoggio, vmx::Cartella& volumi,
+QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& appoggio,
+                           const QString& cartella_appoggio, vmx::Cartella& volumi,
                            const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
     if (!file_regolare(archivio)) {
@@ -528,12 +864,16 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
     }
     volumi = appoggio.crea_sottocartella(VOLUMI, errore);
     if (!volumi.aperta()) return {};
+    const QString dove = cartella_appoggio + "/" + VOLUMI;
     std::vector<std::string> copie;
     for (int d = 1; d <= dischi; ++d)
         copie.push_back(AppoggioRipristino::nome_volume(d));
     // The last volume is at hand (it was named); each other one is asked for
     // when it is not beside it.
-    if (motivo = copia_volume(archivio, volumi.fd(), copie.back()); !motivo.isEmpty()) {
+    qint64 copiati = 0;
+    bool spazio = false;
+    if (motivo = copia_volume(archivio, volumi.fd(), copie.back(), dove, copiati, spazio);
+        !motivo.isEmpty()) {
         errore = archivio + ": " + motivo;
         return {};
     }
@@ -548,8 +888,9 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
                 return {};
             }
         }
-        if (motivo = copia_volume(p, volumi.fd(), copie[std::size_t(d - 1)]); !motivo.isEmpty()) {
-            chiedi(13, 5, d, dischi);
+        if (motivo = copia_volume(p, volumi.fd(), copie[std::size_t(d - 1)], dove, copiati, spazio);
+            !motivo.isEmpty()) {
+            if (!spazio) chiedi(13, 5, d, dischi);
             errore = p + ": " + motivo;
             return {};
         }
@@ -562,12 +903,13 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
         QByteArray::fromStdString(vmx::percorso_per_fd(volumi.fd(), AppoggioRipristino::UNITO)));
 }
 
-// Whether the staging folder of `dest` holds a swap left half-way that names the file.
+// Whether the staging folder of `dest` holds a swap not settled (left
+// half-way, or complete without its last step) that names the file.
 bool da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome) {
     if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
         return false;
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
-    if (a.stato() != AppoggioRipristino::Stato::DelProgramma || a.completato()) return false;
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma) return false;
     std::vector<VoceGiornale> voci;
     QString motivo;
     if (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
@@ -675,8 +1017,9 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
     QString leggibile, errore;
     bool annullato = false;
     vmx::Cartella volumi;
-    esegui_in_disparte(
-        [&] { leggibile = archivio_leggibile(o.archivio, appoggio, volumi, a, annullato, errore); });
+    esegui_in_disparte([&] {
+        leggibile = archivio_leggibile(o.archivio, appoggio, percorso_appoggio, volumi, a, annullato, errore);
+    });
     if (leggibile.isEmpty()) {
         r.esito = annullato ? EsitoRipristino::Annullato : EsitoRipristino::NonEffettuato;
         r.dettaglio = errore;
@@ -819,7 +1162,19 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         r.file = danneggiati;
         return;
     }
-    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, r.dettaglio, lasciato)) return;
+    // Until its last step, every database brought carries the identity that says so.
+    std::map<QString, quint64> identita;
+    for (const QString& n : nomi) {
+        if (!e_database_restore(n)) continue;
+        const std::optional<quint64> prima = segna_non_finito(nuovi.fd(), n, r.dettaglio);
+        if (!prima) {
+            r.dettaglio = nativo(percorso_appoggio + "/" + NUOVI + "/") + r.dettaglio;
+            return;
+        }
+        identita[n] = *prima;
+    }
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, lasciato, r.avvisi))
+        return;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
 }
@@ -848,9 +1203,12 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     // One restore of a folder at a time, marked as such for the starts that
     // meet it; one left half-way by a crash is settled first.
     BloccoRipristino blocco(cartella);
-    if (blocco.prendi() != vmx::VMX_OK || !blocco.segna_ripristino()) {
-        r.esito = EsitoRipristino::InUso;
-        r.file << BLOCCO_RIPRISTINO;
+    if (const std::int16_t st = blocco.prendi(); st != vmx::VMX_OK || !blocco.segna_ripristino()) {
+        const int e = errno;
+        if (blocco.ripristino_altrove()) r.esito = EsitoRipristino::AltroRipristino;
+        r.dettaglio = blocco.ripristino_altrove()
+                          ? nativo(cartella.size() > 1 ? cartella.chopped(1) : cartella)
+                          : blocco_non_preso(dest, cartella, st, e);
         return r;
     }
     // What stands at the staging folder's name and is not the program's is
@@ -882,23 +1240,48 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    if (!dest.aperta() ||
-        (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) == vmx::TipoVoce::Assente &&
-         !AppoggioRipristino::lasciate(dest)))
-        return true;
-    // A restore running at another workstation holds the lock: its folder
-    // stays, and it holds the files it replaces until it ends. Another start
-    // settling the folder is waited for. A folder where the lock cannot be
-    // taken at all (one that cannot be written) has no restore running: its
-    // staging folder waits for a start that can.
-    BloccoRipristino blocco(cartella);
-    if (const std::int16_t st = blocco.prendi(); st != vmx::VMX_OK) return st != vmx::VMX_IN_USO;
-    const QStringList avvisi = sistema_ripristino_interrotto(dest, cartella);
-    // Nothing waits for the user while the lock is held.
-    blocco.rilascia();
+    if (!dest.aperta()) return true;
+    // Said at the end, after what this start sets aside itself.
+    const QStringList gia_rimaste = rimaste(dest);
+    QStringList avvisi, detti;
+    QStringList segnati = non_finiti(dest);
+    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
+        AppoggioRipristino::lasciate(dest) || !segnati.isEmpty()) {
+        // A restore running at another workstation holds the lock: its folder
+        // stays, it holds the files it replaces until it ends, and what it
+        // brought carries its mark meanwhile. Another start settling the
+        // folder is waited for. A folder where the lock cannot be taken at all
+        // (one that cannot be written) has no restore running: its staging
+        // folder waits for a start that can.
+        BloccoRipristino blocco(cartella);
+        const std::int16_t st = blocco.prendi();
+        if (st == vmx::VMX_IN_USO) return false;
+        if (st == vmx::VMX_OK) {
+            avvisi = sistema_ripristino_interrotto(dest, cartella, &detti);
+            segnati = non_finiti(dest);
+        }
+        // Nothing waits for the user while the lock is held.
+    }
+    for (const QString& n : detti)
+        segnati.removeAll(n);
+    if (!segnati.isEmpty()) avvisi += testo_non_finiti(dest, cartella, segnati);
+    if (!gia_rimaste.isEmpty()) {
+        QStringList percorsi;
+        for (const QString& n : gia_rimaste)
+            percorsi << nativo(cartella + n);
+        avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
+                      QString(QChar(13)) + percorsi.join(", ") + QChar(13) +
+                      "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
+                      "servono più.";
+    }
     for (const QString& t : avvisi)
         messaggio(t, 48, "Errore durante operazione sugli archivi");
     return true;
+}
+
+QStringList database_di_ripristino_non_finito(const QString& cartella) {
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    return dest.aperta() ? non_finiti(dest) : QStringList{};
 }
 
 std::function<void()> attesa_blocco_ripristino;
@@ -906,10 +1289,11 @@ std::function<void()> attesa_blocco_ripristino;
 BloccoRipristino::BloccoRipristino(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
+    // In any folder restored into, not only a data folder: two workstations
+    // restoring into one other folder would each take the other's staging
+    // folder for a crash's leftover.
     blocco_ = percorso_std(cartella + BLOCCO_RIPRISTINO);
     in_corso_ = percorso_std(cartella + RIPRISTINO_IN_CORSO);
-    // The folder takes part in the library's locks only when it is a data folder.
-    di_dati_ = vmx::tipo_voce(percorso_std(cartella + "vmx.lck")) != vmx::TipoVoce::Assente;
 }
 
 BloccoRipristino::~BloccoRipristino() {
@@ -917,7 +1301,8 @@ BloccoRipristino::~BloccoRipristino() {
 }
 
 std::int16_t BloccoRipristino::prendi() {
-    if (!di_dati_ || preso_) return vmx::VMX_OK;
+    if (preso_) return vmx::VMX_OK;
+    altrove_ = false;
     QElapsedTimer attesa;
     attesa.start();
     for (;;) {
@@ -929,7 +1314,10 @@ std::int16_t BloccoRipristino::prendi() {
         if (st != vmx::VMX_IN_USO || attesa.elapsed() >= vmx::VmxAttesa()) return st;
         // A restore is said at once; only the short work of a start is waited for.
         const std::int16_t corso = vmx::VmxEsclusivo(in_corso_);
-        if (corso != vmx::VMX_OK) return corso;
+        if (corso != vmx::VMX_OK) {
+            altrove_ = corso == vmx::VMX_IN_USO;
+            return corso;
+        }
         vmx::VmxRilasciaEsclusivo(in_corso_);
         if (attesa_blocco_ripristino) attesa_blocco_ripristino();
         QThread::msleep(20);
@@ -937,7 +1325,7 @@ std::int16_t BloccoRipristino::prendi() {
 }
 
 bool BloccoRipristino::segna_ripristino() {
-    if (!di_dati_ || segnato_) return true;
+    if (segnato_) return true;
     segnato_ = preso_ && vmx::VmxEsclusivo(in_corso_) == vmx::VMX_OK;
     return segnato_;
 }

@@ -51,12 +51,13 @@ struct AvanzamentoRipristino {
 
 enum class EsitoRipristino {
     Effettuato,
-    NonEffettuato, // the archive could not be read, held nothing for this folder, or a file failed
-    Rifiutato,     // entries refused before extraction (`file`: each name with the reason)
-    Danneggiato,   // a database or text file of the archive did not pass its check
-    InUso,         // databases in use at another workstation
-    Annullato,     // the user stopped it at a disk prompt
-    SenzaArchivi,  // the archive holds no database of the program (`file`: the folders of its entries)
+    NonEffettuato,   // the archive could not be read, held nothing for this folder, or a file failed
+    Rifiutato,       // entries refused before extraction (`file`: each name with the reason)
+    Danneggiato,     // a database or text file of the archive did not pass its check
+    InUso,           // databases in use at another workstation
+    AltroRipristino, // another restore runs in that folder (`dettaglio` names it)
+    Annullato,       // the user stopped it at a disk prompt
+    SenzaArchivi,    // the archive holds no database of the program (`file`: the folders of its entries)
 };
 
 struct RisultatoRipristino {
@@ -77,15 +78,24 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // interrupted in `cartella`, and clears its staging folder. Run before the
 // data files are opened. A staging folder or journal that is not the
 // program's, or does not match the files it names, is left alone or set
-// aside, and said with a message naming it and what became of the files.
-// Another workstation settling it meanwhile is waited for, as for a record;
-// false, and nothing done, while a restore runs at another workstation.
+// aside, and said with a message naming it and what became of the files;
+// an undo names the files it took out and put back. Databases a restore
+// brought in and never finished (their staging folder gone or not the
+// program's) are named, with the restore to be made again, and so are the
+// staging folders earlier restores set aside. Another workstation settling
+// it meanwhile is waited for, as for a record; false, and nothing done,
+// while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
 
-// The lock that keeps the restores of a data folder, the settling of what
-// one left half-way and a start's first reads apart (a name among the
-// library's "in use" marks, no database); released when it goes. A folder
-// that is no data folder (no "vmx.lck") has none: taking it succeeds.
+// The databases of `cartella` that a restore brought in and did not finish:
+// each carries, until the restore's last step, an identity only a restore
+// gives. Empty when none.
+QStringList database_di_ripristino_non_finito(const QString& cartella);
+
+// The lock that keeps the restores of a folder (the data folder or any
+// other restored into), the settling of what one left half-way and a start's
+// first reads apart (a name among the library's "in use" marks, no
+// database, in the folder's "vmx.lck"); released when it goes.
 class BloccoRipristino {
 public:
     explicit BloccoRipristino(const QString& cartella);
@@ -101,10 +111,12 @@ public:
     // Marks a restore running there, until the lock goes; false when it cannot.
     bool segna_ripristino();
     void rilascia();
+    // After prendi() failed: whether it was a restore running there.
+    bool ripristino_altrove() const { return altrove_; }
 
 private:
     std::string blocco_, in_corso_;
-    bool di_dati_ = false, preso_ = false, segnato_ = false;
+    bool preso_ = false, segnato_ = false, altrove_ = false;
 };
 
 // For tests: called after each rename of the swap with its count and the

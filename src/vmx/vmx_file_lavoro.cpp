@@ -525,10 +525,15 @@ std::string parte_casuale() {
 
 // Whether the folder opened is the one just made (0) or another (ESTALE):
 // a folder made new is this account's, of the mode it was made with, on the
-// disk of the folder it was made in, and empty.
+// disk of the folder it was made in, and empty. In a group's folder (the
+// set-group-id bit) the system gives it that bit too: it opens the folder
+// to nobody, so it is still the folder made.
 int non_la_cartella_fatta(const Cartella& c, const struct stat& madre) {
     const struct stat& st = c.identita();
-    if (!S_ISDIR(st.st_mode) || di_altri(st) || (st.st_mode & 07777) != 0700 || st.st_dev != madre.st_dev)
+    const mode_t ereditato = madre.st_mode & S_ISGID;
+    const mode_t modo = st.st_mode & 07777;
+    if (!S_ISDIR(st.st_mode) || di_altri(st) || (modo != 0700 && modo != (0700 | ereditato)) ||
+        st.st_dev != madre.st_dev)
         return ESTALE;
     std::vector<std::string> voci;
     if (!voci_cartella(c.fd(), voci)) return errno;

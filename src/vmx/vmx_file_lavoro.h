@@ -203,8 +203,9 @@ int crea_cartella(int cartella_fd, const std::string& nome, mode_t modo = 0755);
 // work in (and at the end clear) a folder of the user's. So, there, it is
 // made under a name nobody can predict (a random part, another tried when
 // taken), opened without following a link, and proven the very folder made
-// (a real folder of this account, mode 0700 as made, on the disk of the
-// folder it was made in, empty) before anything is done in it; then
+// (a real folder of this account, mode 0700 as made, or 2700 with the
+// set-group-id bit a group's folder passes on, on the disk of the folder
+// it was made in, empty) before anything is done in it; then
 // `prima_del_nome` fills it (an identity, so that what stands at `nome` is
 // always whole), and only then is it given its name, never over anything.
 // Where no other account can write the folder, one that nothing must fill

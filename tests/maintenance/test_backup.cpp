@@ -209,6 +209,19 @@ TEST_F(Backup, IlMultivolumeChiedeOgniDiscoEZipLoRiunisce) {
     EXPECT_EQ(voce_unzip(unito, nome_voce_backup(cartella_dati + "00101XX.bin")), casuali(200 * 1024));
 }
 
+// A runtime folder that passes a group on (set-group-id, as under a home
+// on a group's share): the spanned backup's working folders take that bit
+// and are still its own, and the backup is made.
+TEST_F(Backup, IlMultivolumeSiFaSottoUnaCartellaCheDaIlGruppo) {
+    scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
+    const RuntimeProprio runtime;
+    ASSERT_TRUE(runtime.pronto());
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.percorso()).constData(), 02700), 0);
+    QStringList messaggi;
+    EXPECT_EQ(backup("Dischi", false, &messaggi, true, 64 * 1024), 0) << messaggi.join('|').toStdString();
+    EXPECT_GE(QDir(destinazione.path()).entryList({"Dischi.z*"}, QDir::Files).size(), 3);
+}
+
 TEST_F(Backup, UnDiscoRifiutatoAnnullaIlBackup) {
     scrivi_tutto(cartella_dati + "00101XX.bin", casuali(200 * 1024));
     OpzioniBackup o;

@@ -43,6 +43,27 @@ QByteArray impronta(const QString& file) {
     return QCryptographicHash::hash(leggi_tutto(file), QCryptographicHash::Sha256);
 }
 
+// A database's bytes without the identity in its header (user version, application id).
+QByteArray senza_identita(QByteArray dati) {
+    EXPECT_GE(dati.size(), 100);
+    if (dati.size() >= 100) {
+        dati.replace(60, 4, QByteArray(4, '\0'));
+        dati.replace(68, 4, QByteArray(4, '\0'));
+    }
+    return dati;
+}
+
+// Whether each message is what a start says when it undoes a restore left
+// half-way, or (`o_completato`) completes one.
+bool solo_annullamenti(const QStringList& testi, bool o_completato = false) {
+    return std::all_of(testi.begin(), testi.end(), [o_completato](const QString& t) {
+        return t.startsWith(
+                   "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima") ||
+               (o_completato && t.startsWith("Ripristino interrotto portato a termine: i file della cartella "
+                                             "vengono dal backup"));
+    });
+}
+
 class Ripristino : public ManutenzioneTest {
 protected:
     Ripristino() {
@@ -107,6 +128,14 @@ protected:
         return zip;
     }
     QString voce(const QString& nome) const { return nome_voce_backup(cartella_dati + nome); }
+    // The files a year's archive restores, and their digests as it holds them.
+    const QStringList nomi_anno = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
+    std::map<QString, QByteArray> impronte_nell_archivio(const QString& zip) const {
+        std::map<QString, QByteArray> impronte;
+        for (const QString& n : nomi_anno)
+            impronte[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+        return impronte;
+    }
     // The year's archive over disks of 64 KiB ("Dischi.zip", "Dischi.z01" …), a
     // file of 150 KiB that does not compress in it; empty when the backup fails.
     QString archivio_su_dischi() {
@@ -201,8 +230,9 @@ TEST_F(Ripristino, AltroveIFileArrivanoPianiELaCartellaDatiNonCambia) {
     ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
     QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
     trovati.sort();
-    EXPECT_EQ(trovati,
-              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    // The restore's lock file beside them: a folder restored into takes it, as a data folder.
+    EXPECT_EQ(trovati, QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD",
+                                    "vmx.lck"}));
     EXPECT_EQ(leggi_tutto(dest.path() + "/00101BK.DAT"), "01/02/2025\r\n");
     EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), prima);
     EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
@@ -614,8 +644,10 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
                       "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
-    EXPECT_TRUE(impronta(cartella_dati + "00101.ISD") ==
-                QCryptographicHash::hash(voce_unzip(zip, voce("00101.ISD")), QCryptographicHash::Sha256));
+    // The backup's year, still carrying the identity of a restore not finished.
+    EXPECT_TRUE(senza_identita(leggi_tutto(cartella_dati + "00101.ISD")) ==
+                senza_identita(voce_unzip(zip, voce("00101.ISD"))));
+    EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{"00101.ISD"});
     riapri_contesto();
 }
 
@@ -623,15 +655,14 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
 // its name, and after) and of clearing it once finished, and a start killed
 // at each step of settling one (a swap left half-way, one complete whose
 // folder was not yet cleared, one killed before its folder had its name):
-// the next start finishes the work without a word, the files are the whole
-// old set (killed before the swap) or the whole new one, nothing of the
-// staging folder is left under any name, and the next restore is done.
-TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
+// the next start finishes the work, saying at most what it put back of a
+// swap left half-way or completed of one done, the files are the whole old set (killed before the
+// swap) or the whole new one, nothing of the staging folder is left under
+// any name, and the next restore is done.
+TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     const QString zip = archivio_dell_anno();
-    const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"};
-    std::map<QString, QByteArray> nuovi;
-    for (const QString& n : nomi)
-        nuovi[n] = QCryptographicHash::hash(voce_unzip(zip, voce(n)), QCryptographicHash::Sha256);
+    const QStringList& nomi = nomi_anno;
+    const auto nuovi = impronte_nell_archivio(zip);
     int cambi = 0;
     // The folder changed since the backup: the old set.
     const auto vecchi = [&] {
@@ -673,13 +704,14 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
         return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word, nothing left of the staging folder, one whole set.
+    // The start after it: no word but what it put back, nothing left of the staging folder, one whole set.
     const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
         SCOPED_TRACE(dove);
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi(), true))
+            << u.testi().join("|").toStdString();
         EXPECT_EQ(
             QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
             QStringList{});
@@ -702,6 +734,9 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvioSenzaUnaParola) {
         passi << passo;
     }
     EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+    // Complete, killed before its databases had back the identity they have in the archive: the start gives
+    // it.
+    EXPECT_EQ(passi.value(4), "completato");
     EXPECT_GT(passi.size(), 12)
         << "the journal, the mark, each old file, the folders, the name, the identity";
     struct Stato {
@@ -795,8 +830,9 @@ TEST_F(Ripristino, UnBackupFattoAUnAltroPercorsoSiRipristinaQui) {
     ASSERT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
     QStringList trovati = QDir(dest.path()).entryList(QDir::Files);
     trovati.sort();
-    EXPECT_EQ(trovati,
-              QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD"}));
+    // The restore's lock file beside them: a folder restored into takes it, as a data folder.
+    EXPECT_EQ(trovati, QStringList({"001.ISD", "00101.ISD", "00101BK.DAT", "condo.ISD", "gg.ISD", "param.ISD",
+                                    "vmx.lck"}));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 }
 
@@ -1522,7 +1558,8 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
             EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(alt + messo) + ": "))
                 << r.dettaglio.toStdString();
-            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "");
+            // Only the lock file the restore takes in any folder it restores into.
+            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "+vmx.lck");
         }
         EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
         fuori_intatti();
@@ -1561,7 +1598,7 @@ TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino)
                 // The condominium's choice opens every file of the condominium and of the year.
                 Gestione g;
                 const EsitoScelta e = applica_scelta("001", "01", g);
-                return e == EsitoScelta::Fatta && u.messaggi.empty() ? 0 : 10 + int(e);
+                return e == EsitoScelta::Fatta && solo_annullamenti(u.testi()) ? 0 : 10 + int(e);
             }
             vmx::Handle h = 0;
             return int(VmxOpen(nome_file_installazione(file.chopped(4)), 0, 3, h, password_archivi));
@@ -2077,4 +2114,550 @@ TEST_F(Ripristino, UnaCartellaScambiataDopoLEstrazioneNonFaDireDanneggiatoIlBack
                              ? cartella_dati + ".ripristino/"
                              : verbali;
     EXPECT_EQ(impronte_cartella(dove), minute);
+}
+
+namespace {
+// The mode (permission bits and the set-group-id and sticky bits) and group of a file.
+struct Modo {
+    mode_t modo = 0;
+    gid_t gruppo = 0;
+};
+Modo modo_di(const QString& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    return {mode_t(st.st_mode & 07777), st.st_gid};
+}
+void cambia_modo(const QString& file, mode_t modo, gid_t gruppo, uid_t proprietario = uid_t(-1)) {
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), proprietario, gruppo), 0) << file.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), modo), 0) << file.toStdString();
+}
+// What a child process wrote for the test (its messages, its outcome), then gone.
+QString letto_e_tolto(const QString& file) {
+    const QString t = QString::fromUtf8(leggi_tutto(file));
+    QFile::remove(file);
+    return t;
+}
+} // namespace
+
+// A data folder as offices set it up (0755 of one account, 0777 open to
+// all, 1777 with the sticky bit, 2775 a group's, everything made there
+// inheriting its group), and another folder restored into of the same mode:
+// the restore is done, by this account and by a colleague of the group
+// whose files these are, and one killed half-way is undone whole by the
+// next start; nothing of the staging folder is left, and a restored file
+// keeps the permissions (and, in a group's folder, the group) of the one it
+// replaced, so that the group goes on writing it. In a folder with the
+// sticky bit a colleague cannot move another's files: the restore says
+// whose they are and what to do, and changes nothing.
+TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
+    const QString zip = archivio_dell_anno();
+    const QStringList& nomi = nomi_anno;
+    auto nuovi = impronte_nell_archivio(zip);
+    const bool root = ::geteuid() == 0;
+    // A colleague reaches the folders and the archive; what it says comes back through a file.
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    struct Riga {
+        mode_t modo;
+        bool collega;
+        bool fatto = true;
+    };
+    for (const Riga& riga : {Riga{0755, false}, Riga{0777, false}, Riga{01777, false}, Riga{02775, false},
+                             Riga{0777, true}, Riga{02775, true}, Riga{01777, true, false}}) {
+        SCOPED_TRACE(QString::number(riga.modo, 8).toStdString() + (riga.collega ? " collega" : ""));
+        if (riga.collega && !root) continue;
+        const gid_t gruppo = riga.modo & S_ISGID || riga.collega ? GRUPPO_UFFICIO : dati_prima.gruppo;
+        // The folder's files as the office keeps them: this account's, of the folder's group, which
+        // writes them too.
+        int cambi = 0;
+        const auto cambia = [&] {
+            cond.persona("CAMBIO " + QString::number(++cambi));
+            scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+            chiudi_archivi_di_prova();
+        };
+        cambia();
+        cambia_modo(cartella_dati, riga.modo, gruppo);
+        for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+            cambia_modo(cartella_dati + f, riga.collega ? 0664 : 0644, gruppo, ::geteuid());
+        std::map<QString, QByteArray> vecchi;
+        std::map<QString, Modo> modi;
+        for (const QString& n : nomi) {
+            vecchi[n] = impronta(cartella_dati + n);
+            modi[n] = modo_di(cartella_dati + n);
+        }
+        // Runs `lavoro` in a process of this account or of the colleague: its exit code.
+        const auto come = [&](const std::function<int()>& lavoro) {
+            return in_figlio([&] { return riga.collega && !diventa_collega() ? 99 : lavoro(); });
+        };
+        const auto ripristino = [&](const QString& dest) {
+            return come([&] {
+                apri_condo();
+                const RisultatoRipristino r = ripristina_qui(zip, true, dest);
+                scrivi_tutto(detto, (r.dettaglio + r.avvisi.join("|")).toUtf8());
+                return int(r.esito);
+            });
+        };
+        const auto nulla_lasciato = [](const QString& cartella) {
+            return QDir(cartella).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        };
+
+        // In place.
+        const int esito = ripristino({});
+        const QString dettaglio = letto_e_tolto(detto);
+        if (!riga.fatto) {
+            EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
+            EXPECT_TRUE(
+                dettaglio.startsWith("00101.ISD: è di un altro utente (n. 0) in una cartella con lo sticky "
+                                     "bit, dove solo quell'utente "
+                                     "può spostarlo: il ripristino lo lascia com'è e non lo sostituisce;"))
+                << dettaglio.toStdString();
+            for (const QString& n : nomi)
+                EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
+            EXPECT_EQ(nulla_lasciato(cartella_dati), QStringList{});
+            continue;
+        }
+        ASSERT_EQ(esito, int(EsitoRipristino::Effettuato)) << dettaglio.toStdString();
+        EXPECT_EQ(dettaglio, "");
+        EXPECT_EQ(nulla_lasciato(cartella_dati), QStringList{});
+        for (const QString& n : nomi) {
+            EXPECT_TRUE(impronta(cartella_dati + n) == nuovi[n]) << n.toStdString();
+            const Modo m = modo_di(cartella_dati + n);
+            EXPECT_EQ(m.modo, modi[n].modo) << n.toStdString();
+            EXPECT_EQ(m.gruppo, modi[n].gruppo) << n.toStdString();
+        }
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+
+        // Killed half-way, then a start.
+        riapri_contesto();
+        cambia();
+        for (const QString& n : nomi)
+            vecchi[n] = impronta(cartella_dati + n);
+        EXPECT_EQ(come([&] {
+                      ripristino_ucciso_dopo(zip, 3);
+                      return 0;
+                  }),
+                  0);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        EXPECT_EQ(come([&] {
+                      const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                      scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                      return fatto ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_TRUE(letto_e_tolto(detto).startsWith("Ripristino interrotto annullato"));
+        EXPECT_EQ(nulla_lasciato(cartella_dati), QStringList{});
+        for (const QString& n : nomi)
+            EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
+
+        // Into another folder of the same mode.
+        QTemporaryDir alt;
+        cambia_modo(alt.path(), riga.modo, gruppo);
+        const int esito_altrove = ripristino(alt.path());
+        EXPECT_EQ(esito_altrove, int(EsitoRipristino::Effettuato)) << letto_e_tolto(detto).toStdString();
+        QFile::remove(detto);
+        EXPECT_EQ(nulla_lasciato(alt.path()), QStringList{});
+        for (const QString& n : nomi)
+            EXPECT_TRUE(impronta(alt.path() + "/" + n) == nuovi[n]) << n.toStdString();
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+// A restore killed after its seventh rename (the year, its date file and
+// the condominium's file swapped, the agenda moved out), in a folder open
+// to all; then
+// another account renames the staging folder away, or exchanges it with the
+// user's "Verbali". Each start says that the restore was not finished and
+// must be made again, which files come from the backup and where the
+// staging folder with the old files now is (listed among the staging
+// folders left), and opens nothing as whole without saying so; a restore of
+// the backup made again finishes it, and the next start says nothing.
+TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
+    const QString zip = archivio_dell_anno();
+    const Modo dati_prima = modo_di(cartella_dati);
+    const QChar cr(13);
+    for (const bool scambiata : {false, true}) {
+        SCOPED_TRACE(scambiata ? "scambiata con Verbali" : "spostata");
+        cond.persona(scambiata ? "CAMBIO 2" : "CAMBIO 1");
+        chiudi_archivi_di_prova();
+        cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+        ripristino_ucciso_dopo(zip, 7);
+        ASSERT_FALSE(QFileInfo::exists(cartella_dati + "gg.ISD")) << "moved out, not yet back";
+        QDir().mkpath(cartella_dati + "Verbali");
+        scrivi_tutto(cartella_dati + "Verbali/verbale.txt", "assemblea");
+        int esito = -1;
+        const bool altro = come_altro_utente([&] {
+            const int d = ::open(QFile::encodeName(cartella_dati).constData(), O_RDONLY | O_DIRECTORY);
+            esito = scambiata ? ::syscall(SYS_renameat2, d, ".ripristino", d, "Verbali", RENAME_EXCHANGE)
+                              : ::renameat(d, ".ripristino", d, "spostata");
+            ::close(d);
+        });
+        ASSERT_EQ(esito, 0);
+        EXPECT_EQ(altro, ::geteuid() == 0);
+        const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
+        const QStringList non_finito = {
+            "Ripristino degli archivi non terminato: va rifatto" + QString(cr) + "Cartella: " +
+                QDir::toNativeSeparators(cartella_dati) + cr + "Dal backup: 001.ISD, 00101.ISD." + cr +
+                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
+                "I file di prima tolti dalla cartella sono nella sua vecchi.",
+            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) +
+                dove + cr +
+                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
+                "servono più."};
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            u.messaggi.clear();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            ASSERT_EQ(u.testi().size(), scambiata ? 4 : 3) << u.testi().join("|").toStdString();
+            if (scambiata)
+                EXPECT_TRUE(u.testi()[0].contains("è una cartella che il programma non ha creato"))
+                    << u.testi()[0].toStdString();
+            EXPECT_EQ(u.testi().mid(scambiata ? 1 : 0), non_finito);
+            EXPECT_TRUE(
+                QFileInfo::exists(cartella_dati + (scambiata ? "Verbali" : "spostata") + "/vecchi/gg.ISD"));
+        }
+        // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
+        const QString appoggio = cartella_dati + (scambiata ? "Verbali" : "spostata");
+        ASSERT_TRUE(QFile::copy(appoggio + "/vecchi/gg.ISD", cartella_dati + "gg.ISD"));
+        if (scambiata) {
+            ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
+                               QFile::encodeName(cartella_dati + "Verbali.utente").constData()),
+                      0);
+            togli(cartella_dati, "Verbali");
+            ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + "Verbali.utente").constData(),
+                               QFile::encodeName(cartella_dati + "Verbali").constData()),
+                      0);
+        } else {
+            togli(cartella_dati, "spostata");
+        }
+        apri_condo();
+        const RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_EQ(leggi_tutto(cartella_dati + "Verbali/verbale.txt"), "assemblea");
+        riapri_contesto();
+    }
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+}
+
+// Two restores into one folder at once (two workstations; into another
+// folder, a group's, the first by a colleague of the group): the second is
+// refused at once, saying that a restore runs at another workstation, as a
+// start says, and touches nothing of the first, which is done whole.
+TEST_F(Ripristino, UnSoloRipristinoAllaVoltaInOgniCartella) {
+    const QString zip = archivio_dell_anno();
+    const bool root = ::geteuid() == 0;
+    const Modo altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0755, altrove_prima.gruppo);
+    QTemporaryDir alt;
+    cambia_modo(alt.path(), 02775, GRUPPO_UFFICIO);
+    for (const bool in_altra : {false, true}) {
+        SCOPED_TRACE(in_altra ? "in un'altra cartella, da un collega" : "nella cartella dei dati");
+        const QString dest = in_altra ? alt.path() : QString();
+        int via[2], ritorno[2];
+        ASSERT_EQ(::pipe(via), 0);
+        ASSERT_EQ(::pipe(ritorno), 0);
+        chiudi_archivi_di_prova();
+        const pid_t prima = avvia_figlio([&] {
+            if (in_altra && root && !diventa_collega()) return 99;
+            dopo_estrazione_ripristino = [&] {
+                char c = 'e';
+                if (::write(ritorno[1], &c, 1) != 1 || ::read(via[0], &c, 1) != 1) ::_exit(98);
+            };
+            apri_condo();
+            return int(ripristina_qui(zip, true, dest).esito);
+        });
+        char c = 0;
+        ASSERT_EQ(::read(ritorno[0], &c, 1), 1);
+        riapri_contesto();
+        u.messaggi.clear();
+        if (in_altra) {
+            BACK2 w;
+            controllo<QLineEdit>(w, "text1")->setText(zip);
+            controllo<QRadioButton>(w, "Option2")->click();
+            controllo<QLineEdit>(w, "text2")->setText(alt.path());
+            controllo<QPushButton>(w, "Command2")->click();
+            EXPECT_EQ(u.testi(), (QStringList{"Un ripristino degli archivi è in corso su un'altra postazione "
+                                              "nella cartella " +
+                                                  QDir::toNativeSeparators(alt.path()) +
+                                                  ": si potrà ripristinare quando sarà terminato.",
+                                              "Il ripristino non è stato effettuato"}));
+        } else {
+            const RisultatoRipristino r = ripristina_qui(zip);
+            EXPECT_EQ(r.esito, EsitoRipristino::AltroRipristino);
+            EXPECT_EQ(r.dettaglio, QDir::toNativeSeparators(cartella_dati.chopped(1)));
+        }
+        c = 'g';
+        ASSERT_EQ(::write(via[1], &c, 1), 1);
+        for (int fd : {via[0], via[1], ritorno[0], ritorno[1]})
+            ::close(fd);
+        EXPECT_EQ(attendi_figlio(prima), int(EsitoRipristino::Effettuato));
+        const QString cartella = in_altra ? alt.path() + "/" : cartella_dati;
+        for (const QString& n : {"00101.ISD", "001.ISD", "00101BK.DAT"})
+            EXPECT_TRUE(leggi_tutto(cartella + n) == voce_unzip(zip, voce(n))) << n.toStdString();
+        EXPECT_EQ(QDir(cartella).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{});
+        if (in_altra && root) EXPECT_EQ(QFileInfo(cartella + "00101.ISD").ownerId(), COLLEGA);
+        riapri_contesto();
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+}
+
+// Another account, in a folder open to all, puts a file of its own at a
+// data name while a restore runs: before the restore records the files,
+// between two renames, or in place of a file just restored. Its file is
+// named ("è di un altro utente") and left at its name, never moved into
+// the user's folders nor removed; the restore is not done and the folder
+// goes back to the old set, but for that file. Where the files no longer
+// match what the restore recorded, its staging folder is set aside at once
+// and the restore says where; the next start lists the folders set aside,
+// and the databases the restore brought and never finished.
+TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+    const auto prima = file_della_cartella(QFile::encodeName(cartella_dati).toStdString());
+    riapri_contesto();
+    // The other account's file, made by it and renamed over `nome`.
+    const auto metti_il_suo = [&](const QString& nome) {
+        come_altro_utente([&] {
+            const int d = ::open(QFile::encodeName(cartella_dati).constData(), O_RDONLY | O_DIRECTORY);
+            const int f = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, 0644);
+            EXPECT_EQ(::write(f, "suo", 3), 3);
+            ::close(f);
+            EXPECT_EQ(::renameat(d, "suo", d, QFile::encodeName(nome).constData()), 0);
+            ::close(d);
+        });
+    };
+    const QString sua = "è di un altro utente (n. 65534)";
+    struct Caso {
+        const char* nome;
+        QString file;
+        int rinomina; // 0: once the entries are extracted
+        QString dettaglio;
+        bool messa_da_parte = false;
+    };
+    const Caso casi[] = {
+        {"prima del giornale", "00101.ISD", 0,
+         "00101.ISD: " + sua +
+             ", che non ha dato a questo utente il permesso di modificarlo: il ripristino lo lascia com'è e "
+             "non "
+             "lo sostituisce; lo tolga quell'utente, o l'amministratore, e si rifaccia il ripristino"},
+        {"tra due rinomine", "001.ISD", 2,
+         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file di un "
+         "altro "
+         "utente (n. 65534), che il ripristino lascia com'è"},
+        {"al posto di un file appena ripristinato", "00101.ISD", 2,
+         "00101.ISD: appena ripristinato, al suo posto è stato messo un file di un altro utente (n. 65534), "
+         "che "
+         "il ripristino lascia com'è; la sostituzione non si è potuta annullare",
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        dopo_estrazione_ripristino = [&] {
+            if (c.rinomina == 0) metti_il_suo(c.file);
+        };
+        dopo_rinomina_ripristino = [&](int n, const QString&) {
+            if (n == c.rinomina) metti_il_suo(c.file);
+        };
+        const RisultatoRipristino r = ripristina_qui(zip);
+        dopo_estrazione_ripristino = nullptr;
+        dopo_rinomina_ripristino = nullptr;
+        EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+        EXPECT_EQ(r.dettaglio, c.dettaglio);
+        chiudi_archivi_di_prova();
+        // The other account's file, as it made it, at its name.
+        EXPECT_EQ(leggi_tutto(cartella_dati + c.file), "suo");
+        EXPECT_EQ(QFileInfo(cartella_dati + c.file).ownerId(), 65534u);
+        const QString scartata = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+        if (c.messa_da_parte) {
+            ASSERT_EQ(r.avvisi.size(), 2) << r.avvisi.join("|").toStdString();
+            EXPECT_TRUE(
+                r.avvisi[0].startsWith("Cartella di lavoro del ripristino messa da parte: " + scartata))
+                << r.avvisi[0].toStdString();
+            EXPECT_TRUE(r.avvisi[1].contains("Né di prima né del backup: 00101.ISD."))
+                << r.avvisi[1].toStdString();
+            // The user's own year, where the message says.
+            EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101.ISD") ==
+                        QByteArray::fromStdString(prima.at("00101.ISD")));
+            u.messaggi.clear();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            ASSERT_EQ(u.testi().size(), 3) << u.testi().join("|").toStdString();
+            EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto"));
+            EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
+                << u.testi()[0].toStdString();
+            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                                        scartata + "." + QChar(13) +
+                                        "I file di prima tolti dalla cartella sono nella sua vecchi.");
+            EXPECT_EQ(u.testi()[2],
+                      "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
+                          QString(QChar(13)) + scartata + QChar(13) +
+                          "Contengono copie di file dei dati di quei ripristini: si possono togliere "
+                          "quando non servono più.");
+            togli(cartella_dati, ".ripristino-scartato");
+        } else {
+            EXPECT_EQ(r.avvisi, QStringList{});
+            const auto dopo = file_della_cartella(QFile::encodeName(cartella_dati).toStdString());
+            for (const auto& [nome, byte] : prima)
+                if (nome != c.file.toStdString() && nome != "tmpcondo.ISD")
+                    EXPECT_TRUE(dopo.count(nome) && dopo.at(nome) == byte) << nome;
+        }
+        EXPECT_EQ(
+            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{});
+        QFile::remove(cartella_dati + c.file);
+        rimetti_cartella(QFile::encodeName(cartella_dati).toStdString(), prima);
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
+// A spanned archive restored onto a disk with little room: each volume's
+// size, with the volumes already copied and the join that follows them,
+// is compared with the free space before a byte of it is copied. A first
+// volume of 2 GiB that takes 4 KiB on its own disk (a sparse file), and a
+// disk one byte short of the copies and their join, refuse the restore at
+// once naming the volume, its size and the free space; with room enough it
+// is done.
+TEST_F(Ripristino, UnArchivioSuPiuDischiGuardaLoSpazioPrimaDiCopiare) {
+    const QString zip = archivio_su_dischi();
+    ASSERT_FALSE(zip.isEmpty());
+    QFile::remove(cartella_dati + "00101XX.bin");
+    const QStringList volumi = QDir(altrove.path()).entryList({"Dischi.z*"}, QDir::Files, QDir::Name);
+    ASSERT_GE(volumi.size(), 3);
+    qint64 totale = 0;
+    for (const QString& v : volumi)
+        totale += QFileInfo(altrove.path() + "/" + v).size();
+    // The disk of the staging folder: `capacita` bytes, less the volumes the restore has copied there.
+    qint64 capacita = 0;
+    bool copiato_oltre = false;
+    spazio_libero_ripristino = [&](const QString&) {
+        qint64 usato = 0;
+        QDirIterator it(cartella_dati + ".ripristino/volumi", QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            it.next();
+            usato += it.fileInfo().size();
+            copiato_oltre = copiato_oltre || it.fileInfo().size() > (qint64(1) << 30);
+        }
+        return capacita - usato;
+    };
+    const auto byte = [](qint64 n) { return QLocale(QLocale::Italian).toString(n) + " byte"; };
+    const QString disco = QDir::toNativeSeparators(cartella_dati + ".ripristino/volumi");
+    const QString ultimo = volumi[volumi.size() - 2]; // asked for last (Dischi.zip comes first)
+    const qint64 ultimo_byte = QFileInfo(altrove.path() + "/" + ultimo).size();
+    const qint64 gia = totale - ultimo_byte;
+    struct Caso {
+        const char* nome;
+        qint64 capacita;
+        QString errore; // empty: done
+    };
+    const Caso casi[] = {
+        {"un byte di meno", 2 * totale - 1,
+         "Errore durante il ripristino: " + altrove.path() + "/" + ultimo + ": il volume occupa " +
+             byte(ultimo_byte) + "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia) +
+             ") ne servono " + byte(2 * totale - gia) + ", più dello spazio libero sul disco di " + disco +
+             " (" + byte(2 * totale - 1 - gia) + ")"},
+        {"abbastanza", 4 * totale + (8 << 20), {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        capacita = c.capacita;
+        u.messaggi.clear();
+        richieste.clear();
+        BACK2 w;
+        controllo<QLineEdit>(w, "text1")->setText(zip);
+        controllo<QPushButton>(w, "Command2")->click();
+        const QStringList attesi = c.errore.isEmpty()
+                                       ? QStringList{"Ripristino effettuato"}
+                                       : QStringList{c.errore, "Il ripristino non è stato effettuato"};
+        EXPECT_EQ(u.testi().join("|").toStdString(), attesi.join("|").toStdString());
+        EXPECT_EQ(richieste, QStringList{});
+        EXPECT_EQ(QFileInfo::exists(cartella_dati + "00101XX.bin"), c.errore.isEmpty());
+    }
+    // The first volume, 2 GiB on a disk of 256 MiB: refused before it is copied.
+    const QString primo = altrove.path() + "/" + volumi[0];
+    ASSERT_EQ(::truncate(QFile::encodeName(primo).constData(), qint64(2) << 30), 0);
+    capacita = qint64(256) << 20;
+    const qint64 gia_copiato = QFileInfo(zip).size();
+    u.messaggi.clear();
+    const RisultatoRipristino r = ripristina_qui(zip);
+    EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(r.dettaglio.toStdString(),
+              QString(primo + ": il volume occupa " + byte(qint64(2) << 30) +
+                      "; per copiarlo e unirlo ai volumi già copiati (" + byte(gia_copiato) +
+                      ") ne servono " + byte((qint64(4) << 30) + gia_copiato) +
+                      ", più dello spazio libero sul disco di " + disco + " (" +
+                      byte(capacita - gia_copiato) + ")")
+                  .toStdString());
+    EXPECT_FALSE(copiato_oltre);
+    EXPECT_EQ(richieste, QStringList{});
+    spazio_libero_ripristino = nullptr;
+}
+
+// What a journal can still be made to say: the account running the program
+// re-makes a file after the staging folder of a restore killed half-way
+// and adds its line, with everything the journal records of it, in the
+// journal's order. The next start takes that file for one the restore
+// brought and takes it out with the others; it names every file it takes
+// out and puts back, so the user knows. A swap complete but for its last
+// step is finished, its files named.
+TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
+    const QString zip = archivio_dell_anno();
+    if (!registra_nascite(cartella_dati)) GTEST_SKIP() << "the disk records no creation times";
+    cambia_dopo_il_backup();
+    const auto prima = impronte_cartella(cartella_dati);
+    ripristino_ucciso_dopo(zip, 3);
+    ASSERT_TRUE(QFile::copy(cartella_dati + "param.ISD", cartella_dati + "00201.ISD"));
+    const QString giornale = cartella_dati + ".ripristino/giornale";
+    QByteArray g = leggi_tutto(giornale);
+    scrivi_tutto(giornale,
+                 g.insert(g.indexOf('\n') + 1, riga('N', "00201.ISD", {}, cartella_dati + "00201.ISD")));
+    u.messaggi.clear();
+    chiudi_archivi_di_prova();
+    EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+    const QChar cr(13);
+    EXPECT_EQ(u.testi(),
+              QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
+                          "di prima" +
+                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
+                          "Tolti i file del backup: 00201.ISD, 00101.ISD." + cr +
+                          "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
+    EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
+
+    // A swap complete, killed before its last step: the start finishes it and says what the folder holds.
+    ASSERT_EQ(in_figlio([&] {
+                  apri_condo();
+                  passo_ripristino = [](const QString& passo) {
+                      if (passo == "completato") ::kill(::getpid(), SIGKILL);
+                  };
+                  ripristina_qui(zip);
+                  return 0;
+              }),
+              128 + SIGKILL);
+    u.messaggi.clear();
+    EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+    const QString tutti = "00101.ISD, 00101BK.DAT, 001.ISD, gg.ISD, param.ISD, condo.ISD.";
+    EXPECT_EQ(u.testi(),
+              QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
+                          "backup" +
+                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
+                          "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
+    for (const auto& [n, h] : impronte_nell_archivio(zip))
+        EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
+    riapri_contesto();
 }

@@ -127,7 +127,11 @@ TEST_F(AmbienteShell, DueAvviiDopoUnRipristinoUccisoSiAspettano) {
             canale.al_test('p');
             canale.dal_test();
         };
-        return apri_registro() == EsitoRegistro::Aperto && u.testi().isEmpty() ? 0 : 1;
+        // It says what it put back; the start that waited for it finds nothing left to say.
+        return apri_registro() == EsitoRegistro::Aperto && u.testi().size() == 1 &&
+                       u.testi()[0].startsWith("Ripristino interrotto annullato")
+                   ? 0
+                   : 1;
     });
     canale.nel_test();
     ASSERT_EQ(canale.dal_figlio(), 'p');

@@ -38,6 +38,13 @@ bool diventa(unsigned uid) {
 }
 } // namespace
 
+bool diventa_collega() {
+    const gid_t gruppo = GRUPPO_UFFICIO;
+    return ::geteuid() == 0 && ::syscall(SYS_setgroups, 1, &gruppo) == 0 &&
+           ::syscall(SYS_setresgid, GRUPPO_UFFICIO, GRUPPO_UFFICIO, GRUPPO_UFFICIO) == 0 &&
+           ::syscall(SYS_setresuid, COLLEGA, COLLEGA, COLLEGA) == 0;
+}
+
 bool come_altro_utente(const std::function<void()>& azione) {
     bool altro = false;
     std::thread t([&] {

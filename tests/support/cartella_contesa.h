@@ -88,6 +88,14 @@ private:
 // otherwise as this account). True when it ran as another account.
 bool come_altro_utente(const std::function<void()>& azione);
 
+// A colleague of an office that shares a group's folder: the account
+// COLLEGA, whose one group is GRUPPO_UFFICIO. diventa_collega makes the
+// calling thread (in a child process: the whole process) that account;
+// false when it could not (the tests do not run as root).
+inline constexpr unsigned COLLEGA = 54330;
+inline constexpr unsigned GRUPPO_UFFICIO = 54331;
+bool diventa_collega();
+
 // Another account's links into a private folder of the user's (mode 0700),
 // named with the extension of the file kind tried: in a folder everyone can
 // write, at the name, on the way (a link to the private folder) and leading

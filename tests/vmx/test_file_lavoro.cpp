@@ -117,12 +117,15 @@ TEST_F(Cartelle, LaRimozioneNonSegueILink) {
 // A folder the program makes and works in: in a folder others can write it
 // takes its name only once proven and filled, never over anything; a name
 // taken is refused and left as it is; a folder that could not be filled
-// leaves nothing behind, under any name.
+// leaves nothing behind, under any name. In a group's folder (2775) it
+// carries the set-group-id bit the system passes on, and so do its own
+// folders: still the folder made, open to nobody else.
 TEST_F(Cartelle, UnaCartellaPropriaPrendeIlNomeSoloProvataERiempita) {
     const fs::path d = base / "dati";
-    for (const bool condivisa : {true, false}) {
-        SCOPED_TRACE(condivisa ? "condivisa" : "riservata");
-        fs::permissions(d, condivisa ? fs::perms::all : fs::perms::owner_all);
+    for (const mode_t modo : {0755, 0777, 01777, 02775}) {
+        SCOPED_TRACE(modo);
+        ASSERT_EQ(::chmod(d.c_str(), modo), 0);
+        const mode_t atteso = 0700 | (modo & S_ISGID);
         const Cartella madre(d.string());
         ASSERT_TRUE(madre.aperta());
         bool vista_in_prova = false;
@@ -137,8 +140,12 @@ TEST_F(Cartelle, UnaCartellaPropriaPrendeIlNomeSoloProvataERiempita) {
         struct stat st {};
         ASSERT_EQ(::lstat((d / ".lavoro").c_str(), &st), 0);
         EXPECT_TRUE(stessa_voce(st, c.identita()));
-        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_mode & 07777, atteso);
         EXPECT_TRUE(fs::exists(d / ".lavoro" / "identita"));
+        // Its own folders, made where only this account can write.
+        const Cartella sotto = crea_cartella_propria(c.fd(), "nuovi");
+        ASSERT_TRUE(sotto.aperta()) << sotto.errore();
+        EXPECT_EQ(sotto.identita().st_mode & 07777, atteso);
         // Taken: refused, and what stands there stays.
         EXPECT_EQ(crea_cartella_propria(madre.fd(), ".lavoro").errore(), EEXIST);
         EXPECT_TRUE(fs::exists(d / ".lavoro" / "identita"));
