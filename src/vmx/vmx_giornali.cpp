@@ -54,7 +54,15 @@ struct Aperto {
 };
 thread_local Aperto ultimo_aperto;
 
+// Whether the open under way may create a database. SQLite makes one with a
+// fixed 0644; colleagues sharing the folder as a group (the folder 2775, a
+// mask of 002) must write it too, so a new database is made as the system's
+// mask allows, as every other file the program shares. Its journals then
+// take its mode, as SQLite gives them.
+thread_local bool crea_database = false;
+
 int apri_senza_attesa(const char* z, int flags, int modo) {
+    if (crea_database && (flags & O_CREAT)) modo = 0666;
     const int fd = apri_percorso(z, flags | O_NONBLOCK, mode_t(modo));
     const int e = errno;
     ultimo_aperto = {};
@@ -695,7 +703,9 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         return SQLITE_CANTOPEN;
     }
     ultimo_aperto = {};
+    crea_database = (flags & SQLITE_OPEN_MAIN_DB) && nuovo;
     const int rc = sotto->xOpen(sotto, nome, f, flags, esito);
+    crea_database = false;
     if (nome && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL)) &&
         !non_usabile(nome, rc, flags, rc == SQLITE_OK ? f : nullptr, database_master).empty()) {
         if (rc == SQLITE_OK && f->pMethods) f->pMethods->xClose(f);

@@ -536,3 +536,43 @@ TEST_F(GiornaliDiAltri, UnAvvioTogliGiornaliFreddiEMasterCheNessunoUsa) {
     EXPECT_GT(freddi, 0);
     EXPECT_GT(master_soli, 0);
 }
+
+// A group's folder (2775) of an office whose accounts leave the group its
+// write (a mask of 002): the databases the user makes there, vmx.db among
+// them, are the group's to write as well, so a colleague posts into a year
+// the user opened. Under a mask of 022 they stay the user's alone.
+TEST_F(GiornaliDiAltri, UnArchivioNuovoSiFaComeLaMascheraConsente) {
+    for (const mode_t maschera : {mode_t(002), mode_t(022)}) {
+        SCOPED_TRACE(maschera == 002 ? "002" : "022");
+        VmxChiudiTutto();
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        allestisci(02775, 0, NOGROUP, 0664, NOGROUP);
+        ASSERT_EQ(in_figlio_come(UTENTE, NOGROUP, {NOGROUP},
+                                 [&] {
+                                     ::umask(maschera);
+                                     VmxImpostaRisolutore(risolutore_per_gruppi);
+                                     crea_file_prova_vmx(nome("B_sd"), 3);
+                                     return ::testing::Test::HasFailure() ? 1 : 0;
+                                 }),
+                  0);
+        for (const char* n : {"B.ISD", "vmx.db"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(nome(n).c_str(), &st), 0) << n;
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~maschera) << n;
+            EXPECT_EQ(st.st_gid, NOGROUP) << n;
+        }
+        const int scritto = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {
+            VmxImpostaRisolutore(risolutore_per_gruppi);
+            Handle h = 0;
+            if (VmxOpen(nome("B_sd"), 0, 3, h, "") != VMX_OK) return 1;
+            Azione az;
+            if (VmxPut(h, "00000999", record_prova_vmx("20250101", "00051", 1), 1) != VMX_OK) return 2;
+            return az.fine() == VMX_OK ? 0 : 3;
+        });
+        if (maschera == 002)
+            EXPECT_EQ(scritto, 0);
+        else
+            EXPECT_NE(scritto, 0);
+    }
+}
