@@ -22,10 +22,10 @@ std::function<void(const QString&)> passo_ripristino;
 
 namespace {
 
-const char* const IDENTITA = "identita";
+const char* const IDENTITA = vmx::NOME_IDENTITA_APPOGGIO;
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
-const std::string INTESTAZIONE_IDENTITA = "VELMORA-APPOGGIO 1 ";
+const std::string INTESTAZIONE_IDENTITA(vmx::INTESTAZIONE_APPOGGIO);
 // Version 4 records the very file (device and inode) it moves and is tied to
 // its folders; version 3 recorded a file's content only, so that a line
 // added for a file the restore never brought could name it; version 2 named
@@ -722,11 +722,7 @@ QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
         if (v == nome_c(NOME) || vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella ||
             vmx::di_altri(st))
             continue;
-        const vmx::Cartella c(dest, v);
-        std::string testo;
-        if (c.aperta() && vmx::leggi_file_lavoro(c.fd(), IDENTITA, 256, testo) == vmx::EsitoLettura::Letto &&
-            testo.compare(0, INTESTAZIONE_IDENTITA.size(), INTESTAZIONE_IDENTITA) == 0)
-            trovate << visibile(nome_q(v));
+        if (vmx::cartella_di_appoggio(dest.fd(), v)) trovate << visibile(nome_q(v));
     }
     trovate.sort();
     return trovate;

@@ -70,6 +70,17 @@ QString sottocartella_dati(const QString& nome_cercato) {
                                                    : QString::fromUtf8(vmx::natura_voce(st)));
         return {};
     }
+    // A restore's staging folder put at this name (by another account that
+    // can rename entries): it holds the files of before, never the user's letters.
+    if (tipo == vmx::TipoVoce::Cartella && vmx::cartella_di_appoggio(dati->fd(), nome)) {
+        const QChar cr(13);
+        messaggio("Cartella non usata" + QString(cr) + "Cartella: " + QDir::toNativeSeparators(base + trovata) +
+                      cr + "È la cartella di lavoro di un ripristino non terminato, con i file di prima: il "
+                      "programma non la usa come " + nome_cercato + ". Va lasciata com'è finché il ripristino "
+                      "non è stato rifatto.",
+                  48, "Errore durante operazione sugli archivi");
+        return {};
+    }
     // The folder's path as written while it still leads there; otherwise
     // where the held folder now is.
     struct stat ora {};

@@ -289,6 +289,16 @@ const char* descrivi(EsitoLettura e) {
     return "";
 }
 
+bool cartella_di_appoggio(int madre_fd, const std::string& nome) {
+    if (tipo_voce(madre_fd, nome) != TipoVoce::Cartella) return false;
+    const Cartella madre = Cartella::adotta(::fcntl(madre_fd, F_DUPFD_CLOEXEC, 0));
+    const Cartella dentro(madre, nome);
+    std::string testo;
+    return dentro.aperta() &&
+           leggi_file_lavoro(dentro.fd(), NOME_IDENTITA_APPOGGIO, 256, testo) == EsitoLettura::Letto &&
+           testo.starts_with(INTESTAZIONE_APPOGGIO);
+}
+
 bool voci_cartella(int cartella_fd, std::vector<std::string>& voci) {
     const int copia = ::fcntl(cartella_fd, F_DUPFD_CLOEXEC, 0);
     if (copia < 0) return false;

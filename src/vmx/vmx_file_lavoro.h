@@ -104,6 +104,15 @@ EsitoLettura leggi_file_lavoro(const std::string& percorso, std::size_t massimo,
 // A word for an outcome other than Letto, for the messages that name the file.
 const char* descrivi(EsitoLettura e);
 
+// The identity a restore writes into its staging folder: the file's name and
+// the text it begins with.
+inline constexpr const char* NOME_IDENTITA_APPOGGIO = "identita";
+inline constexpr std::string_view INTESTAZIONE_APPOGGIO = "VELMORA-APPOGGIO 1 ";
+// Whether the folder `nome` of `madre_fd` carries that identity: a restore's
+// staging folder wherever it stands now (moved away by another account,
+// exchanged with `Verbali`), never a folder of the user's.
+bool cartella_di_appoggio(int madre_fd, const std::string& nome);
+
 // Opens a regular file of the folder for reading (plus `flags`), non-blocking
 // and without following a link; -1 otherwise, errno ELOOP for a link and
 // EINVAL for anything else that is not a regular file.

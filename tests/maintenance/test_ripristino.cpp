@@ -19,6 +19,7 @@
 #include "BACK2.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
+#include "cartelle.h"
 #include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "archivi_ostili.h"
@@ -2319,6 +2320,15 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
             EXPECT_EQ(u.testi().mid(scambiata ? 1 : 0), non_finito);
             EXPECT_TRUE(
                 QFileInfo::exists(cartella_dati + (scambiata ? "Verbali" : "spostata") + "/vecchi/gg.ISD"));
+        }
+        // Nothing of the user's goes into the staging folder at the name "Verbali": it is said, and not used.
+        if (scambiata) {
+            u.messaggi.clear();
+            EXPECT_EQ(sottocartella_dati("Verbali"), QString());
+            ASSERT_EQ(u.testi().size(), 1);
+            EXPECT_TRUE(u.testi()[0].startsWith("Cartella non usata" + QString(cr) + "Cartella: " + dove + cr +
+                                                "È la cartella di lavoro di un ripristino non terminato"))
+                << u.testi()[0].toStdString();
         }
         // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
         const QString appoggio = cartella_dati + (scambiata ? "Verbali" : "spostata");
