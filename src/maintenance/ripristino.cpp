@@ -34,6 +34,7 @@
 #include "utente.h"
 #include "vmx.h"
 #include "vmx_file_lavoro.h"
+#include "vmx_giornali.h"
 #include "vmx_manutenzione.h"
 
 const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
@@ -629,17 +630,10 @@ struct Spostamento {
 };
 
 // Whether this account may change a file by the permissions its owner gave
-// (never by an administrator's privilege): its own, or one whose group or
-// other write bit reaches this account. Another account's file it may not
-// change is that account's to remove or replace, not the restore's.
+// (never by an administrator's privilege). Another account's file it may
+// not change is that account's to remove or replace, not the restore's.
 bool concesso_a_questo_utente(const struct stat& st) {
-    if (!vmx::di_altri(st) || (st.st_mode & S_IWOTH)) return true;
-    if (!(st.st_mode & S_IWGRP)) return false;
-    if (st.st_gid == ::getegid()) return true;
-    std::vector<gid_t> gruppi(std::size_t(std::max(::getgroups(0, nullptr), 0)));
-    const int n = ::getgroups(int(gruppi.size()), gruppi.data());
-    return std::find(gruppi.begin(), gruppi.begin() + std::max(n, 0), st.st_gid) !=
-           gruppi.begin() + std::max(n, 0);
+    return vmx::concesso_dai_permessi(::geteuid(), st);
 }
 
 // Why the restore leaves the file `st` at `nome` of the folder `dest` as

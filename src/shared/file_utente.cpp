@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cartelle.h"
+#include "vmx_cartelle_tenute.h"
 #include "vmx_giornali.h"
 
 bool scrittura_in_memoria = false;
@@ -553,7 +554,7 @@ QString cache_riservata(vmx::Cartella& c, QByteArray& percorso) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty()) return QStringLiteral("nessuna cartella della cache per questo utente");
     // The cache folder itself made as the system's own tools make it, for this account alone.
-    if (::mkdir(QFile::encodeName(cache).constData(), 0700) != 0 && errno != EEXIST)
+    if (vmx::crea_cartella_percorso(QFile::encodeName(cache).constData(), 0700) != 0 && errno != EEXIST)
         return testo_percorso(QFile::encodeName(cache)) + " non si può creare (" + motivo_di_sistema(errno) +
                ")";
     const QByteArray base = file_finale(cache);
@@ -561,8 +562,8 @@ QString cache_riservata(vmx::Cartella& c, QByteArray& percorso) {
     const vmx::Cartella madre = vmx::Cartella::lungo_percorso(base.toStdString());
     if (!madre.aperta())
         return testo_percorso(base) + " non si può aprire (" + motivo_di_sistema(madre.errore()) + ")";
-    if (::mkdirat(madre.fd(), NOME, 0700) != 0 && errno != EEXIST)
-        return testo_percorso(percorso) + " non si può creare (" + motivo_di_sistema(errno) + ")";
+    if (const int e = vmx::crea_cartella(madre.fd(), NOME, 0700); e != 0 && e != EEXIST)
+        return testo_percorso(percorso) + " non si può creare (" + motivo_di_sistema(e) + ")";
     c = vmx::Cartella(madre, NOME);
     return proprio_riservata(c, percorso);
 }

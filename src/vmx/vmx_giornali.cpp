@@ -167,22 +167,26 @@ std::string master_del_giornale(sqlite3_file* f) {
     return master_in_coda([f](void* b, int k, sqlite3_int64 da) { return leggi(f, b, k, da); }, n);
 }
 
-// The journals a master names: names ended by a zero byte each.
+// The journals a master's text names: names ended by a zero byte each.
+std::vector<std::string> giornali_nel_master(std::string_view testo) {
+    std::vector<std::string> nomi;
+    for (std::size_t i = 0; i < testo.size();) {
+        std::size_t fine = testo.find('\0', i);
+        if (fine == std::string_view::npos) fine = testo.size();
+        if (fine > i) nomi.emplace_back(testo.substr(i, fine - i));
+        i = fine + 1;
+    }
+    return nomi;
+}
+
 void nota_giornali_del_master(sqlite3_file* f, const std::string& percorso) {
     sqlite3_int64 n = 0;
     if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n <= 0 || std::size_t(n) > MISURA_MASSIMA_MASTER)
         return;
     std::string testo(std::size_t(n), '\0');
     if (!leggi(f, testo.data(), int(n), 0)) return;
-    for (std::size_t i = 0; i < testo.size();) {
-        std::size_t fine = testo.find('\0', i);
-        if (fine == std::string::npos) fine = testo.size();
-        if (fine > i) {
-            const std::string g = testo.substr(i, fine - i);
-            nomi_letti[g] = {accanto(percorso, g), false, {}};
-        }
-        i = fine + 1;
-    }
+    for (const std::string& g : giornali_nel_master(testo))
+        nomi_letti[g] = {accanto(percorso, g), false, {}};
 }
 
 // A file read as empty: what a master, or a journal a master lists, has
@@ -1018,7 +1022,11 @@ bool scrittura_rifiutata() {
 }
 
 bool potrebbe_scrivere(uid_t uid, const struct stat& st) {
-    if (uid == 0 || uid == st.st_uid) return true;
+    return uid == 0 || concesso_dai_permessi(uid, st);
+}
+
+bool concesso_dai_permessi(uid_t uid, const struct stat& st) {
+    if (uid == st.st_uid) return true;
     if (vmx_giornali_impl::nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
     return (st.st_mode & S_IWOTH) != 0;
 }
@@ -1083,9 +1091,7 @@ void sistema_giornali_lasciati(const std::string& cartella) {
     std::vector<std::string> voci;
     if (!dati.aperta() || !voci_cartella(dati.fd(), voci)) return;
     const std::set<std::string> presenti(voci.begin(), voci.end());
-    const auto apri_qui = [&](const std::string& nome) {
-        return ::openat(dati.fd(), nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    };
+    const auto apri_qui = [&](const std::string& nome) { return apri_regolare(dati.fd(), nome); };
     // A journal SQLite would not play, of a database of the folder: its
     // commit never reached the database, and no writer is at work now.
     for (const auto& v : voci) {
@@ -1117,11 +1123,8 @@ void sistema_giornali_lasciati(const std::string& cartella) {
         // Only a writer of the folder's databases makes one: every writer writes vmx.db.
         if (!g::giudica_altrui(cartella + "/" + m, letto_st, cartella + "/vmx.db", false).empty()) continue;
         bool in_uso = false;
-        for (std::size_t i = 0; i < testo.size() && !in_uso;) {
-            std::size_t fine = testo.find('\0', i);
-            if (fine == std::string::npos) fine = testo.size();
-            const std::string scritto = testo.substr(i, fine - i);
-            i = fine + 1;
+        for (const std::string& scritto : g::giornali_nel_master(testo)) {
+            if (in_uso) break;
             const std::string nome(g::nome_di(scritto));
             if (nome.empty()) continue;
             if (accedi_percorso((cartella + "/" + VMX_FILE_PARCHEGGIATI + "/" + nome).c_str(), F_OK) == 0) {
