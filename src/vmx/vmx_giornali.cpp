@@ -263,40 +263,6 @@ bool nome_di_master(std::string_view z) {
 // A journal, a master or a WAL beside a database is the library's only when
 // an account that could have written the database made it (vmx_giornali.h).
 
-bool nel_gruppo(uid_t uid, gid_t gid) {
-    if (uid == ::geteuid()) {
-        if (::getegid() == gid) return true;
-        const int n = ::getgroups(0, nullptr);
-        std::vector<gid_t> gruppi(std::size_t(std::max(n, 0)));
-        return n > 0 && ::getgroups(n, gruppi.data()) == n &&
-               std::find(gruppi.begin(), gruppi.end(), gid) != gruppi.end();
-    }
-    // Another account's groups are the system's account database's: asked
-    // once per account and group for the process's life.
-    static std::mutex m;
-    static std::map<std::pair<uid_t, gid_t>, bool> noti;
-    std::lock_guard<std::mutex> l(m);
-    if (const auto it = noti.find({uid, gid}); it != noti.end()) return it->second;
-    bool membro = false;
-    struct passwd pw {};
-    struct passwd* trovato = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato) {
-        membro = trovato->pw_gid == gid;
-        std::vector<gid_t> gruppi(64);
-        for (int giro = 0; !membro && giro < 8; ++giro) {
-            int quanti = int(gruppi.size());
-            if (::getgrouplist(trovato->pw_name, trovato->pw_gid, gruppi.data(), &quanti) >= 0) {
-                membro = std::find(gruppi.begin(), gruppi.begin() + quanti, gid) != gruppi.begin() + quanti;
-                break;
-            }
-            gruppi.resize(std::max(std::size_t(quanti), gruppi.size() * 2));
-        }
-    }
-    noti[{uid, gid}] = membro;
-    return membro;
-}
-
 std::string di_utente(uid_t uid) {
     return "dell'utente " + nome_utente(uid);
 }
@@ -1027,62 +993,8 @@ bool potrebbe_scrivere(uid_t uid, const struct stat& st) {
 
 bool concesso_dai_permessi(uid_t uid, const struct stat& st) {
     if (uid == st.st_uid) return true;
-    if (vmx_giornali_impl::nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    if (nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
     return (st.st_mode & S_IWOTH) != 0;
-}
-
-std::string nome_utente(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* trovato = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->pw_name)
-        return trovato->pw_name;
-    return "n. " + std::to_string(uid);
-}
-
-namespace {
-std::string nome_gruppo(gid_t gid) {
-    struct group gr {};
-    struct group* trovato = nullptr;
-    std::vector<char> buf(16384);
-    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->gr_name)
-        return trovato->gr_name;
-    return "n. " + std::to_string(gid);
-}
-} // namespace
-
-std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce) {
-    // The administrator always can; the accounts below only when they are another.
-    std::vector<std::string> chi;
-    const auto conta = [&](uid_t uid, const char* perche) {
-        if (uid != 0) chi.push_back("l'utente " + nome_utente(uid) + " (" + perche + ")");
-    };
-    bool questo = ::geteuid() == 0;
-    std::string t;
-    if (cartella.st_mode & S_ISVTX) {
-        // Only the file's owner and the folder's remove from a folder with the sticky bit.
-        if (voce.st_uid == cartella.st_uid) {
-            conta(voce.st_uid, "di cui sono il file e la cartella");
-        } else {
-            conta(voce.st_uid, "di cui è il file");
-            conta(cartella.st_uid, "di cui è la cartella");
-        }
-        questo = questo || ::geteuid() == voce.st_uid || ::geteuid() == cartella.st_uid;
-        t = "Può toglierlo solo ";
-    } else if (cartella.st_mode & S_IWOTH) {
-        return "Può toglierlo chiunque usi la cartella, anche l'utente che usa ora il programma.";
-    } else {
-        conta(cartella.st_uid, "di cui è la cartella");
-        if (cartella.st_mode & S_IWGRP) chi.push_back("chi è nel gruppo " + nome_gruppo(cartella.st_gid));
-        questo = questo || potrebbe_scrivere(::geteuid(), cartella);
-        t = "Può toglierlo ";
-    }
-    for (const auto& c : chi)
-        t += c + ", ";
-    if (!chi.empty()) t.replace(t.size() - 2, 2, " o ");
-    t += "l'amministratore del sistema.";
-    if (questo) t += " Anche l'utente che usa ora il programma può toglierlo.";
-    return t;
 }
 
 void sistema_giornali_lasciati(const std::string& cartella) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "vmx_ufficio.h"
+
 namespace vmx {
 
 // Installs the layer as SQLite's default file layer, once per process,
@@ -69,11 +71,6 @@ bool potrebbe_scrivere(uid_t uid, const struct stat& st);
 // The same without the administrator's privilege: what the file's mode bits
 // give the account (its owner always).
 bool concesso_dai_permessi(uid_t uid, const struct stat& st);
-// An account as the messages name it: its name, or "n. " and its number.
-std::string nome_utente(uid_t uid);
-// Who can remove the entry `voce` from its folder `cartella`, as a sentence
-// for the user ("Può toglierlo …").
-std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce);
 
 // The settling of a start, while no writer of the library can be at work
 // (the caller holds the anchor's write lock): a journal of a database of the

@@ -1,0 +1,203 @@
+#include "vmx_ufficio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <map>
+#include <mutex>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "vmx_cartelle_tenute.h"
+#include "vmx_file_lavoro.h"
+
+namespace vmx {
+
+namespace {
+
+// The mask of the process, read without changing it (umask() alone would
+// set it, for a moment, for every thread).
+mode_t maschera() {
+    std::string testo;
+    if (leggi_file_lavoro("/proc/self/status", 64 * 1024, testo) == EsitoLettura::Letto) {
+        const auto i = testo.find("\nUmask:");
+        if (i != std::string::npos) return mode_t(std::strtoul(testo.c_str() + i + 7, nullptr, 8)) & 0777;
+    }
+    return 022; // the usual mask: a registry this account alone writes
+}
+
+} // namespace
+
+bool Ufficio::comprende(uid_t uid) const {
+    return uid == 0 || uid == titolare || tutti_scrivono || (gruppo_scrive && nel_gruppo(uid, gruppo));
+}
+
+bool Ufficio::scrivibile_da_estranei(const struct stat& st) const {
+    if (tutti_scrivono) return false; // nobody is outside
+    if (st.st_mode & S_IWOTH) return true;
+    // A group's write bit gives it to the office only when the group is the office's.
+    if (st.st_mode & S_IWGRP) return !(gruppo_scrive && st.st_gid == gruppo);
+    return false;
+}
+
+bool Ufficio::questo_account() const {
+    const uid_t io = ::geteuid();
+    if (io == 0 || io == titolare || tutti_scrivono) return true;
+    return gruppo_scrive && nel_gruppo(io, gruppo);
+}
+
+mode_t Ufficio::modo_riservato(bool cartella) const {
+    const mode_t x = cartella ? 0111 : 0;
+    mode_t m = 0600 | (x & 0100);
+    if (gruppo_scrive || tutti_scrivono) m |= 0060 | (x & 0010);
+    if (tutti_scrivono) m |= 0006 | (x & 0001);
+    return m;
+}
+
+Ufficio ufficio_della_cartella(int cartella_fd) {
+    Ufficio u;
+    struct stat st {};
+    if (cartella_fd >= 0 && tipo_voce(cartella_fd, "condo.ISD", &st) == TipoVoce::Regolare) {
+        u.titolare = st.st_uid;
+        u.gruppo = st.st_gid;
+        u.gruppo_scrive = (st.st_mode & S_IWGRP) != 0;
+        u.tutti_scrivono = (st.st_mode & S_IWOTH) != 0;
+        u.dal_registro = true;
+        return u;
+    }
+    // No registry yet: the one this account would make now, in the folder's
+    // group where the folder passes its group on.
+    const mode_t m = maschera();
+    struct stat c {};
+    u.titolare = ::geteuid();
+    u.gruppo =
+        cartella_fd >= 0 && ::fstat(cartella_fd, &c) == 0 && (c.st_mode & S_ISGID) ? c.st_gid : ::getegid();
+    u.gruppo_scrive = !(m & S_IWGRP);
+    u.tutti_scrivono = !(m & S_IWOTH);
+    return u;
+}
+
+Ufficio ufficio_della_cartella(const std::string& cartella) {
+    const Cartella c = Cartella::seguendo(cartella);
+    return ufficio_della_cartella(c.aperta() ? c.fd() : -1);
+}
+
+int dai_all_ufficio(int fd, const Ufficio& u, mode_t modo) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    // The office's group, where the group is the office and this account may
+    // give it (a member of it, or the administrator).
+    if ((u.gruppo_scrive || u.tutti_scrivono) && st.st_gid != u.gruppo &&
+        ::fchown(fd, uid_t(-1), u.gruppo) != 0 && (modo & 0070))
+        modo &= ~mode_t(0070); // not the office's group: it gets nothing
+    // The set-group-id bit a group's folder passed on is kept on a folder.
+    const mode_t tenuto = S_ISDIR(st.st_mode) ? (st.st_mode & S_ISGID) : 0;
+    if ((st.st_mode & 07777) != (modo | tenuto) && ::fchmod(fd, modo | tenuto) != 0) return errno;
+    return 0;
+}
+
+bool nel_gruppo(uid_t uid, gid_t gid) {
+    if (uid == ::geteuid()) {
+        if (::getegid() == gid) return true;
+        const int n = ::getgroups(0, nullptr);
+        std::vector<gid_t> gruppi(std::size_t(std::max(n, 0)));
+        return n > 0 && ::getgroups(n, gruppi.data()) == n &&
+               std::find(gruppi.begin(), gruppi.end(), gid) != gruppi.end();
+    }
+    // Another account's groups are the system's account database's: asked
+    // once per account and group for the process's life.
+    static std::mutex m;
+    static std::map<std::pair<uid_t, gid_t>, bool> noti;
+    std::lock_guard<std::mutex> l(m);
+    if (const auto it = noti.find({uid, gid}); it != noti.end()) return it->second;
+    bool membro = false;
+    struct passwd pw {};
+    struct passwd* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato) {
+        membro = trovato->pw_gid == gid;
+        std::vector<gid_t> gruppi(64);
+        for (int giro = 0; !membro && giro < 8; ++giro) {
+            int quanti = int(gruppi.size());
+            if (::getgrouplist(trovato->pw_name, trovato->pw_gid, gruppi.data(), &quanti) >= 0) {
+                membro = std::find(gruppi.begin(), gruppi.begin() + quanti, gid) != gruppi.begin() + quanti;
+                break;
+            }
+            gruppi.resize(std::max(std::size_t(quanti), gruppi.size() * 2));
+        }
+    }
+    noti[{uid, gid}] = membro;
+    return membro;
+}
+
+std::string nome_utente(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->pw_name)
+        return trovato->pw_name;
+    return "n. " + std::to_string(uid);
+}
+
+std::string nome_gruppo(gid_t gid) {
+    struct group gr {};
+    struct group* trovato = nullptr;
+    std::vector<char> buf(16384);
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &trovato) == 0 && trovato && *trovato->gr_name)
+        return trovato->gr_name;
+    return "n. " + std::to_string(gid);
+}
+
+namespace {
+// What the folder's mode bits give `uid`: its owner always.
+bool scrive_la_cartella(uid_t uid, const struct stat& c) {
+    if (uid == c.st_uid) return true;
+    if (nel_gruppo(uid, c.st_gid)) return (c.st_mode & S_IWGRP) != 0;
+    return (c.st_mode & S_IWOTH) != 0;
+}
+} // namespace
+
+bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce) {
+    const uid_t io = ::geteuid();
+    if (io == 0) return true;
+    if (!scrive_la_cartella(io, cartella)) return false;
+    // Only the entry's owner and the folder's remove from a folder with the sticky bit.
+    return !(cartella.st_mode & S_ISVTX) || io == voce.st_uid || io == cartella.st_uid;
+}
+
+std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce) {
+    // The administrator always can; the accounts below only when they are another.
+    std::vector<std::string> chi;
+    const auto conta = [&](uid_t uid, const char* perche) {
+        if (uid != 0) chi.push_back("l'utente " + nome_utente(uid) + " (" + perche + ")");
+    };
+    std::string t;
+    if (cartella.st_mode & S_ISVTX) {
+        if (voce.st_uid == cartella.st_uid) {
+            conta(voce.st_uid, "di cui sono il file e la cartella");
+        } else {
+            conta(voce.st_uid, "di cui è il file");
+            conta(cartella.st_uid, "di cui è la cartella");
+        }
+        t = "Può toglierlo solo ";
+    } else if (cartella.st_mode & S_IWOTH) {
+        return "Può toglierlo chiunque usi la cartella, anche l'utente che usa ora il programma.";
+    } else {
+        conta(cartella.st_uid, "di cui è la cartella");
+        if (cartella.st_mode & S_IWGRP) chi.push_back("chi è nel gruppo " + nome_gruppo(cartella.st_gid));
+        t = "Può toglierlo ";
+    }
+    for (const auto& c : chi)
+        t += c + ", ";
+    if (!chi.empty()) t.replace(t.size() - 2, 2, " o ");
+    t += "l'amministratore del sistema.";
+    if (questo_puo_togliere(cartella, voce)) t += " Anche l'utente che usa ora il programma può toglierlo.";
+    return t;
+}
+
+} // namespace vmx
