@@ -94,6 +94,15 @@ public:
     }
 
 protected:
+    // Tab and Shift+Tab go from the scene straight to the text's own editing, past keyPressEvent.
+    bool sceneEvent(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && cella_vicina(static_cast<QKeyEvent*>(e))) {
+            testo_->notifica_stato();
+            return true;
+        }
+        return QGraphicsTextItem::sceneEvent(e);
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         if (e->matches(QKeySequence::Copy)) return fatto(2);
         if (e->matches(QKeySequence::Cut)) return fatto(1);
@@ -154,6 +163,40 @@ private:
     void fatto(int comando) {
         testo_->appunti(comando);
         testo_->notifica_stato();
+    }
+
+    // In a table Tab goes to the next cell and Shift+Tab to the previous one,
+    // its text selected, as word processors do; Tab in the last cell adds a
+    // row. A tab character is never typed into a cell.
+    bool cella_vicina(const QKeyEvent* e) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const bool indietro =
+            e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier));
+        if (e->key() != Qt::Key_Tab && !indietro) return false;
+        QTextCursor c = textCursor();
+        QTextTable* t = c.currentTable();
+        if (!t) return false;
+        // The cells in reading order, a merged cell once, at its first row and column.
+        std::vector<QTextTableCell> celle;
+        for (int r = 0; r < t->rows(); ++r)
+            for (int k = 0; k < t->columns(); ++k)
+                if (const QTextTableCell x = t->cellAt(r, k); x.row() == r && x.column() == k)
+                    celle.push_back(x);
+        const auto da = std::find(celle.begin(), celle.end(), t->cellAt(c));
+        QTextTableCell a;
+        if (indietro && da != celle.begin() && da != celle.end()) a = *(da - 1);
+        if (!indietro && da != celle.end() && da + 1 != celle.end()) a = *(da + 1);
+        if (!a.isValid() && !indietro) {
+            c.beginEditBlock();
+            t->appendRows(1);
+            c.endEditBlock();
+            a = t->cellAt(t->rows() - 1, 0);
+        }
+        if (!a.isValid()) return true; // Shift+Tab in the first cell: nowhere to go
+        QTextCursor nella = a.firstCursorPosition();
+        nella.setPosition(a.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        setTextCursor(nella);
+        return true;
     }
 
     // Text typed beside a field never joins it; typed inside it, it does.

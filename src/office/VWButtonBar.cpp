@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -11,6 +14,7 @@
 #include "TestoDocumento.h"
 #include "VWRuler.h"
 #include "campo_numero.h"
+#include "utente.h"
 
 namespace barra_pulsanti {
 // The kinds of tab stop in the order the button offers them, with its caption.
@@ -18,6 +22,27 @@ const std::pair<QTextOption::TabType, const char*> TIPI[] = {{QTextOption::LeftT
                                                              {QTextOption::CenterTab, "C"},
                                                              {QTextOption::RightTab, "R"},
                                                              {QTextOption::DelimiterTab, "D"}};
+
+// A box whose text is applied whole: Return hands it over, and leaving the
+// box drops what was typed there, the box picking no entry of itself on the
+// way out as an editable list otherwise does.
+template <class Casella> class CasellaIntera : public Casella {
+public:
+    explicit CasellaIntera(QWidget* padre) : Casella(padre) {}
+    std::function<void()> invio;
+    std::function<void()> uscita;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && invio) return invio();
+        Casella::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        if (e->reason() != Qt::PopupFocusReason && uscita) uscita();
+        const QSignalBlocker muta(this->lineEdit());
+        Casella::focusOutEvent(e);
+    }
+};
 } // namespace barra_pulsanti
 
 VWButtonBar::VWButtonBar(QWidget* padre) : QWidget(padre) {
@@ -26,11 +51,13 @@ VWButtonBar::VWButtonBar(QWidget* padre) : QWidget(padre) {
     l->setSpacing(2);
     tabulazioni_ = pulsante("tabulazioniPulsante", "L", "Tabulazioni", false);
     l->addWidget(tabulazioni_);
-    carattere_ = new QFontComboBox(this);
+    auto* carattere = new barra_pulsanti::CasellaIntera<QFontComboBox>(this);
+    carattere_ = carattere;
     carattere_->setObjectName("carattereCombo");
     carattere_->setMaximumWidth(170);
     l->addWidget(carattere_);
-    dimensione_ = new QComboBox(this);
+    auto* dimensione = new barra_pulsanti::CasellaIntera<QComboBox>(this);
+    dimensione_ = dimensione;
     dimensione_->setObjectName("dimensioneCombo");
     dimensione_->setEditable(true);
     for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72})
@@ -69,22 +96,15 @@ VWButtonBar::VWButtonBar(QWidget* padre) : QWidget(padre) {
         righello_->imposta_tipo_tabulazione(prossimo.first);
         tabulazioni_->setText(prossimo.second);
     });
-    connect(carattere_, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
-        if (aggiornando_ || !testo_) return;
-        QTextCharFormat fmt;
-        fmt.setFontFamilies({f.family()});
-        testo_->unisci_formato(fmt);
-        testo_->dai_fuoco();
-    });
-    connect(dimensione_, &QComboBox::textActivated, this, [this](const QString& t) {
-        // "10,5" as the keypad types it, or "10.5".
-        const double v = numero_decimale(t);
-        if (aggiornando_ || !testo_ || v <= 0) return;
-        QTextCharFormat fmt;
-        fmt.setFontPointSize(v);
-        testo_->unisci_formato(fmt);
-        testo_->dai_fuoco();
-    });
+    // A name or a size is applied whole, on Return or a choice from the list
+    // (the box's own change signals come with every key typed: "D" of
+    // "DejaVu Sans Mono" would be a font).
+    carattere->invio = [this] { applica_carattere(carattere_->currentText()); };
+    dimensione->invio = [this] { applica_dimensione(dimensione_->currentText()); };
+    carattere->uscita = dimensione->uscita = [this] { aggiorna(); };
+    prepara_campo_numero(dimensione_->lineEdit(), 3, 2, true);
+    connect(carattere_, &QComboBox::textActivated, this, &VWButtonBar::applica_carattere);
+    connect(dimensione_, &QComboBox::textActivated, this, &VWButtonBar::applica_dimensione);
     connect(grassetto_, &QToolButton::clicked, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -108,6 +128,38 @@ VWButtonBar::VWButtonBar(QWidget* padre) : QWidget(padre) {
         connect(b, &QToolButton::clicked, this, [this, a = a] {
             if (testo_) testo_->imposta_allineamento(a);
         });
+}
+
+void VWButtonBar::applica_carattere(const QString& nome) {
+    if (aggiornando_ || !testo_) return;
+    // The fonts the box lists are those the system has; a name is matched
+    // whatever its capitals, and stored as the system spells it.
+    const int i = carattere_->findText(nome.trimmed(), Qt::MatchFixedString);
+    if (i < 0) return rifiuta(carattere_, "Carattere non disponibile: " + nome.trimmed());
+    QTextCharFormat fmt;
+    fmt.setFontFamilies({carattere_->itemText(i)});
+    testo_->unisci_formato(fmt);
+    testo_->dai_fuoco();
+}
+
+void VWButtonBar::applica_dimensione(const QString& testo) {
+    if (aggiornando_ || !testo_) return;
+    // "10,5" as the keypad types it, or "10.5".
+    const double v = numero_decimale(testo);
+    if (v < 1 || v > 999)
+        return rifiuta(dimensione_, "Dimensione del carattere non valida: " + testo.trimmed());
+    QTextCharFormat fmt;
+    fmt.setFontPointSize(v);
+    testo_->unisci_formato(fmt);
+    testo_->dai_fuoco();
+}
+
+void VWButtonBar::rifiuta(QComboBox* box, const QString& motivo) {
+    beep();
+    messaggio(motivo, 48, "VelmoraWrite");
+    aggiorna();
+    box->setFocus(Qt::OtherFocusReason);
+    box->lineEdit()->selectAll();
 }
 
 QToolButton* VWButtonBar::pulsante(const char* nome, const QString& testo, const QString& suggerimento,
@@ -136,6 +188,9 @@ void VWButtonBar::aggiorna() {
     const QTextCharFormat f = testo_->formato_corrente();
     const QFont font = f.font().resolve(testo_->documento()->defaultFont());
     carattere_->setCurrentFont(font);
+    // A name typed and not applied goes: the box shows the entry it stands on.
+    if (carattere_->currentIndex() >= 0)
+        carattere_->setEditText(carattere_->itemText(carattere_->currentIndex()));
     dimensione_->setEditText(
         QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : 12).replace('.', ','));
     grassetto_->setChecked(font.bold());

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "campo_importo.h"
+#include "campo_numero.h"
 #include "documenti.h"
 #include "finestra.h"
 #include "formato_pagina.h"
@@ -18,8 +18,12 @@ frmPageDlg::frmPageDlg(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui:
         u->setText("cm");
     for (const FormatoCarta& f : formati_carta())
         ui->cboPaperSize->addItem(f.nome);
-    for (QLineEdit* c : caselle)
+    for (QLineEdit* c : caselle) {
+        // Centimetres: digits and one decimal comma (or point), two decimals
+        // as shown; a letter never gets in to grey "OK" out unexplained.
+        prepara_campo_numero(c, 2, 2, true);
         connect(c, &QLineEdit::textChanged, this, &frmPageDlg::valida_formato_pagina);
+    }
     const PaginaDocumento& p = pagina_documento;
     ui->txtLeftMargin->setText(twip_in_cm(p.margine_sinistro));
     ui->txtTopMargin->setText(twip_in_cm(p.margine_superiore));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -334,10 +335,10 @@ TEST_F(Finestre, IlFormatoPagina) {
     ctl<QLineEdit>(&d, "txtPaperHeight")->setText("29,7");
     QApplication::sendEvent(ctl<QLineEdit>(&d, "txtPaperHeight"), &via);
     EXPECT_EQ(carta->currentText(), "A4");
-    // A margin of letters disables "OK".
+    // An empty margin disables "OK".
     auto* ok = ctl<QPushButton>(&d, "btnOK");
     EXPECT_TRUE(ok->isEnabled());
-    ctl<QLineEdit>(&d, "txtTopMargin")->setText("abc");
+    ctl<QLineEdit>(&d, "txtTopMargin")->clear();
     EXPECT_FALSE(ok->isEnabled());
     ctl<QLineEdit>(&d, "txtTopMargin")->setText("2");
     ctl<QLineEdit>(&d, "txtLeftMargin")->setText("2,5");
@@ -347,6 +348,50 @@ TEST_F(Finestre, IlFormatoPagina) {
     frmPageDlg e;
     ctl<QLineEdit>(&e, "txtLeftMargin")->setText("5");
     ctl<QPushButton>(&e, "btnCancel")->click();
+    EXPECT_EQ(pagina_documento.margine_sinistro, 1418);
+    pagina_documento = PaginaDocumento{};
+}
+
+// The page dialog's boxes take centimetres as they are typed: digits and one
+// decimal comma or point, two decimals at most. Anything else is refused at
+// the key with a beep, the box keeps what it held and the focus, and "OK"
+// stays as the measures make it.
+TEST_F(Finestre, IlFormatoPaginaPrendeSoloMisure) {
+    pagina_documento = PaginaDocumento{};
+    frmPageDlg d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* ok = ctl<QPushButton>(&d, "btnOK");
+    struct CasoMisura {
+        const char *digitato, *testo;
+        bool beep;
+    } casi[] = {{"2,5", "2,5", false},   {"2.5", "2.5", false}, {"abc", "", true}, {"2a,b5", "2,5", true},
+                {"1,2,3", "1,23", true}, {"123", "12", true},   {"-1", "1", true}, {"2,555", "2,55", true},
+                {"2 5", "25", true},     {"0", "0", false}};
+    for (const char* nome : {"txtLeftMargin", "txtTopMargin", "txtRightMargin", "txtBottomMargin",
+                             "txtPaperHeight", "txtPaperWidth"}) {
+        auto* campo = ctl<QLineEdit>(&d, nome);
+        campo->setFocus();
+        QApplication::processEvents();
+        const QString prima = campo->text();
+        for (const CasoMisura& c : casi) {
+            SCOPED_TRACE(std::string(nome) + " " + c.digitato);
+            campo->clear();
+            const int beep = u.beep_suonati;
+            QTest::keyClicks(campo, c.digitato);
+            EXPECT_EQ(campo->text().toStdString(), c.testo);
+            EXPECT_EQ(u.beep_suonati > beep, c.beep);
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        }
+        campo->setText(prima);
+        EXPECT_TRUE(ok->isEnabled());
+    }
+    EXPECT_TRUE(u.messaggi.empty());
+    // What was typed is what "OK" stores.
+    auto* sinistro = ctl<QLineEdit>(&d, "txtLeftMargin");
+    sinistro->clear();
+    QTest::keyClicks(sinistro, "2.5");
+    ok->click();
     EXPECT_EQ(pagina_documento.margine_sinistro, 1418);
     pagina_documento = PaginaDocumento{};
 }
@@ -434,6 +479,137 @@ TEST_F(Finestre, InserisciTabella) {
     EXPECT_EQ(t->format().border(), 0);
     ctl<QToolButton>(&w, "CSCmdBtn16")->click();
     EXPECT_EQ(t->format().border(), 1);
+}
+
+// In a table Tab goes to the next cell and Shift+Tab to the previous one,
+// each selecting the text of the cell it reaches; Tab in the last cell adds
+// a row; no tab character lands in a cell. Outside a table Tab types one.
+TEST_F(Finestre, TabDaCellaACella) {
+    VXWRITE w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    TestoDocumento* t = w.VisualWriter1();
+    t->dai_fuoco();
+    QApplication::processEvents();
+    t->inserisci_tabella(2, 2);
+    QTextTable* tabella = t->cursore().currentTable();
+    ASSERT_NE(tabella, nullptr);
+    const auto cella = [&](int r, int k) {
+        QTextTableCell c = tabella->cellAt(r, k);
+        QTextCursor x = c.firstCursorPosition();
+        x.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return x.selectedText();
+    };
+    for (const char* testo : {"a", "b", "c", "d", "e"}) {
+        if (*testo != 'a') QTest::keyClick(t, Qt::Key_Tab);
+        QTest::keyClicks(t, testo);
+    }
+    ASSERT_EQ(tabella->rows(), 3);
+    EXPECT_EQ(cella(0, 0), "a");
+    EXPECT_EQ(cella(1, 1), "d");
+    EXPECT_EQ(cella(2, 0), "e");
+    EXPECT_FALSE(t->documento()->toPlainText().contains('\t'));
+    // Back one cell, across the row's start: "d" selected, typing replaces it.
+    QTest::keyClick(t, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(t->cursore().selectedText(), "d");
+    QTest::keyClicks(t, "D");
+    EXPECT_EQ(cella(1, 1), "D");
+    // A merged cell is one stop.
+    tabella->mergeCells(0, 0, 1, 2);
+    t->imposta_cursore(tabella->cellAt(1, 0).firstCursorPosition());
+    QTest::keyClick(t, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(tabella->cellAt(t->cursore()).row(), 0);
+    // Shift+Tab in the first cell goes nowhere and types nothing.
+    QTest::keyClick(t, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(tabella->cellAt(t->cursore()).row(), 0);
+    EXPECT_FALSE(t->documento()->toPlainText().contains('\t'));
+    EXPECT_EQ(tabella->rows(), 3);
+    // After the table Tab is a tab character again.
+    t->imposta_cursore(QTextCursor(t->documento()->lastBlock()));
+    QTest::keyClick(t, Qt::Key_Tab);
+    EXPECT_TRUE(t->documento()->lastBlock().text().contains('\t'));
+    EXPECT_EQ(QApplication::focusWidget(), t);
+}
+
+// A font typed in the formatting bar applies only whole, on Return (or a
+// choice from the list), and only when the system has it; while it is typed
+// the focus stays in the box and nothing lands in the letter. A size the
+// same. What cannot be applied is refused with its reason, and the box shows
+// again what the text holds, selected.
+TEST_F(Finestre, IlCarattereSiApplicaIntero) {
+    VXWRITE w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    TestoDocumento* t = w.VisualWriter1();
+    scrivi(*t->documento(), "lettera");
+    t->seleziona(0, 7);
+    auto* carattere = ctl<QFontComboBox>(&w, "carattereCombo");
+    auto* dimensione = ctl<QComboBox>(&w, "dimensioneCombo");
+    const int voci = carattere->count();
+    const auto formato = [&] {
+        QTextCursor c(t->documento());
+        c.setPosition(3);
+        return c.charFormat();
+    };
+    const QString iniziale = carattere->currentText();
+    struct CasoCasella {
+        QComboBox* box;
+        const char* digitato;
+        const char* applicato; // nullptr: refused
+        const char* motivo;
+    } casi[] = {{carattere, "liberation mono", "Liberation Mono", nullptr},
+                {carattere, "Nessun carattere", nullptr, "Carattere non disponibile: Nessun carattere"},
+                {dimensione, "14", "14", nullptr},
+                {dimensione, "10,5", "10.5", nullptr},
+                {dimensione, "0", nullptr, "Dimensione del carattere non valida: 0"}};
+    for (const CasoCasella& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        const QTextCharFormat prima = formato();
+        const QString mostrato = c.box->currentText();
+        QLineEdit* riga = c.box->lineEdit();
+        c.box->setFocus();
+        QApplication::processEvents();
+        riga->selectAll();
+        u.messaggi.clear();
+        QTest::keyClicks(c.box, c.digitato); // as fast as keys come
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(formato(), prima);
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(t->documento()->toPlainText(), "lettera");
+        if (c.applicato) {
+            EXPECT_TRUE(u.messaggi.empty());
+            if (c.box == carattere)
+                EXPECT_EQ(formato().fontFamilies().toStringList(), QStringList{c.applicato});
+            else
+                EXPECT_EQ(formato().fontPointSize(), QString(c.applicato).toDouble());
+            EXPECT_EQ(QApplication::focusWidget(), t);
+        } else {
+            EXPECT_EQ(u.testi(), QStringList{c.motivo});
+            EXPECT_EQ(formato(), prima);
+            EXPECT_EQ(c.box->currentText(), mostrato);
+            EXPECT_EQ(riga->selectedText(), mostrato);
+            EXPECT_EQ(QApplication::focusWidget(), c.box);
+        }
+        t->seleziona(0, 7);
+    }
+    EXPECT_EQ(carattere->count(), voci); // nothing typed joins the list
+    EXPECT_NE(iniziale, "Liberation Mono");
+    // A name typed and left without Return is dropped: the box shows the text's font.
+    carattere->setFocus();
+    QApplication::processEvents();
+    carattere->lineEdit()->selectAll();
+    QTest::keyClicks(carattere, "DejaVu");
+    t->dai_fuoco();
+    QApplication::processEvents();
+    EXPECT_EQ(carattere->currentText(), "Liberation Mono");
+    EXPECT_EQ(formato().fontFamilies().toStringList(), QStringList{"Liberation Mono"});
+    // A choice from the list applies at once.
+    t->seleziona(0, 7);
+    const int serif = carattere->findText("Liberation Serif");
+    ASSERT_GE(serif, 0);
+    carattere->setCurrentIndex(serif);
+    emit carattere->textActivated("Liberation Serif");
+    EXPECT_EQ(formato().fontFamilies().toStringList(), QStringList{"Liberation Serif"});
 }
 
 // The close button of the word processor's frame asks about the changed
