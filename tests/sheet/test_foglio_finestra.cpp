@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "BarraStrumenti.h"
@@ -37,6 +38,7 @@
 #include "cartelle.h"
 #include "contesto.h"
 #include "finestra.h"
+#include "foglio_formula.h"
 #include "foglio_parametri.h"
 #include "foglio_xlsx.h"
 #include "fogliod1.h"
@@ -1107,4 +1109,76 @@ TEST_F(FoglioFinestra, BarraDegliStrumentiSempreIntera) {
     EXPECT_EQ(menu, 0);
     EXPECT_EQ(f.createPopupMenu(), nullptr);
     EXPECT_TRUE(barra->isVisible());
+}
+// Keys and clicks that come faster than the event loop turns (a key macro, a
+// barcode reader, a remote desktop's burst) land each in the cell they were
+// typed in: posted all at once and then run, or delivered one after another
+// with nothing run in between.
+TEST_F(FoglioFinestra, TastiVelociNellaCellaGiusta) {
+    struct Caso {
+        const char* nome;
+        const char* passi; // characters typed, "\n" Return, "C3" a click on that cell
+        std::vector<std::pair<const char*, const char*>> celle;
+        const char* attiva;
+    } casi[] = {
+        {"tre valori in colonna",
+         "11\n22\n33\n",
+         {{"A1", "11"}, {"A2", "22"}, {"A3", "33"}, {"A4", ""}},
+         "A4"},
+        {"un clic dopo Invio", "11\nC322\n", {{"A1", "11"}, {"A2", ""}, {"C3", "22"}, {"C4", ""}}, "C4"},
+        {"un clic senza Invio", "11C322\n", {{"A1", "11"}, {"B1", ""}, {"C3", "22"}, {"C4", ""}}, "C4"},
+    };
+    for (const bool in_coda : {true, false})
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.nome) + (in_coda ? ", in coda" : ", uno dopo l'altro"));
+            Foglio& f = foglio();
+            F1Book& b = f.libro();
+            QWidget* w = f.contenitore();
+            w->show();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            QWindow* finestra = w->windowHandle();
+            QWidget* celle = f.vista()->viewport();
+            b.seleziona(1, 1, 1, 1);
+            b.imposta_cella_attiva(1, 1);
+            for (const char* p = k.passi; *p; ++p) {
+                if (*p == 'C') {
+                    const QPoint dove = f.vista()->visualRect(b.index(p[1] - '1', 2)).center();
+                    ++p;
+                    if (!in_coda) {
+                        QTest::mouseClick(celle, Qt::LeftButton, {}, dove);
+                        continue;
+                    }
+                    const QPointF qui = celle->mapTo(w, dove);
+                    for (const auto t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                        QCoreApplication::postEvent(
+                            finestra,
+                            new QMouseEvent(t, qui, qui, w->mapToGlobal(qui), Qt::LeftButton,
+                                            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                            Qt::NoModifier));
+                    continue;
+                }
+                const int tasto = *p == '\n' ? int(Qt::Key_Return) : Qt::Key_0 + (*p - '0');
+                const QString testo = *p == '\n' ? QStringLiteral("\r") : QString(QChar(*p));
+                if (!in_coda) {
+                    // To the focus as each key comes, and nothing run in between.
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasto));
+                    continue;
+                }
+                for (const auto t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(finestra, new QKeyEvent(t, tasto, Qt::NoModifier, testo));
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (const auto& [cella, atteso] : k.celle) {
+                int r = 0, c = 0;
+                ASSERT_TRUE(leggi_riferimento(cella, r, c));
+                EXPECT_EQ(b.testo(r, c), atteso) << cella;
+            }
+            EXPECT_EQ(b.riferimento_selezione(), k.attiva);
+            EXPECT_EQ(QApplication::focusWidget(), f.vista()); // no editor left open
+            f.modificato = 0;
+            chiudi_foglio();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
