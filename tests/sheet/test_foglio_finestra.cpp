@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -727,6 +728,82 @@ TEST_F(FoglioFinestra, FormatoNumero) {
     };
     f.apri_formato_numero();
     EXPECT_EQ(b.formato(1, 1), "#.##0,00");
+}
+
+// The size field takes digits and a comma only, by typing as by pasting; a
+// refusal of either dialog takes the focus back to its field with the text
+// selected, so that what is typed next replaces it and OK is not pressed
+// again by a Space.
+TEST_F(FoglioFinestra, DialoghiRifiutanoERiportanoIlFuocoAlCampo) {
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    b.imposta_numero(1, 1, 1234.5);
+    b.seleziona(1, 1, 1, 1);
+    auto attiva = [](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    };
+    auto digita = [](const QString& testo) {
+        for (QChar ch : testo)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    };
+    // OK pressed from the keyboard: Tab to it, then Space.
+    auto ok_da_tastiera = [](QDialog& d) {
+        auto* ok = d.findChild<QPushButton*>("command1");
+        for (int i = 0; i < 3 && QApplication::focusWidget() != ok; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+    };
+
+    modo_dimensione_celle = 2;
+    u.su_modale = [&](QDialog& d) {
+        attiva(d);
+        auto* text1 = d.findChild<QLineEdit*>("text1");
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->text(), "2340");
+        text1->selectAll();
+        const int beep = u.beep_suonati;
+        digita("ab-");
+        QApplication::clipboard()->setText("12a");
+        text1->paste();
+        EXPECT_EQ(text1->text(), "2340");
+        EXPECT_EQ(u.beep_suonati, beep + 4);
+        digita(",");
+        ok_da_tastiera(d);
+        EXPECT_EQ(u.testi().back(), "Valore non valido");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->selectedText(), ",");
+        digita("12,5");
+        EXPECT_EQ(text1->text(), "12,5");
+        ok_da_tastiera(d);
+        return d.result();
+    };
+    f.apri_dimensione_celle();
+    EXPECT_EQ(b.larghezza_colonna(1), 12);
+
+    u.su_modale = [&](QDialog& d) {
+        attiva(d);
+        auto* text1 = d.findChild<QLineEdit*>("text1");
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        text1->selectAll();
+        digita("abc;;[");
+        ok_da_tastiera(d);
+        EXPECT_EQ(u.testi().back(), "Il formato \"abc;;[\" non è valido: una parentesi quadra non è chiusa");
+        EXPECT_EQ(u.messaggi.back().stile, 48);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->selectedText(), "abc;;[");
+        digita("#.##0");
+        ok_da_tastiera(d);
+        return d.result();
+    };
+    f.apri_formato_numero();
+    EXPECT_EQ(b.formato(1, 1), "#.##0");
+    EXPECT_EQ(b.testo(1, 1), "1.235");
 }
 
 TEST_F(FoglioFinestra, Ordinamento) {
