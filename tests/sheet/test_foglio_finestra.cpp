@@ -86,6 +86,17 @@ protected:
         cartella_dati = salvata;
         imposta_parametri_foglio({});
     }
+    // The window shown and active, A1 the current cell: keys go where a user's would.
+    Foglio& foglio_attivo() {
+        Foglio& f = foglio();
+        QWidget* w = f.contenitore();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        f.libro().seleziona(1, 1, 1, 1);
+        f.libro().imposta_cella_attiva(1, 1);
+        return f;
+    }
     QAction* azione(Foglio& f, const char* chiave) { return f.findChild<QAction*>(chiave); }
     void premi(Foglio& f, const char* chiave) {
         QAction* a = azione(f, chiave);
@@ -1096,14 +1107,8 @@ TEST_F(FoglioFinestra, TestoLungoSulleCelleVuoteAccanto) {
 // Enter confirms what was typed and goes down, Tab goes right, so that a
 // column of amounts can be typed one after another.
 TEST_F(FoglioFinestra, InvioScendeTabVaADestra) {
-    Foglio& f = foglio();
+    Foglio& f = foglio_attivo();
     F1Book& b = f.libro();
-    QWidget* w = f.contenitore();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    b.seleziona(1, 1, 1, 1);
-    b.imposta_cella_attiva(1, 1);
     EXPECT_EQ(QApplication::focusWidget(), f.vista()); // the window opens with the focus in the cells
     auto digita = [](const QString& testo) {
         for (QChar ch : testo)
@@ -1208,16 +1213,11 @@ TEST_F(FoglioFinestra, TastiVelociNellaCellaGiusta) {
     for (const bool in_coda : {true, false})
         for (const Caso& k : casi) {
             SCOPED_TRACE(std::string(k.nome) + (in_coda ? ", in coda" : ", uno dopo l'altro"));
-            Foglio& f = foglio();
+            Foglio& f = foglio_attivo();
             F1Book& b = f.libro();
             QWidget* w = f.contenitore();
-            w->show();
-            w->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             QWindow* finestra = w->windowHandle();
             QWidget* celle = f.vista()->viewport();
-            b.seleziona(1, 1, 1, 1);
-            b.imposta_cella_attiva(1, 1);
             for (const char* p = k.passi; *p; ++p) {
                 if (*p == 'C') {
                     const QPoint dove = f.vista()->visualRect(b.index(p[1] - '1', 2)).center();
