@@ -104,6 +104,21 @@ public:
     }
 
 protected:
+    // Return (Shift+Return) takes the typing and goes to the cell below (above)
+    // at once. Qt's own delegate closes the editor only once the event loop
+    // comes round, so keys typed right after Return (a macro, a barcode
+    // reader) went on into the cell just confirmed.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                vista_->conferma_cella(static_cast<QWidget*>(o), k->modifiers() & Qt::ShiftModifier ? -1 : 1);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
     // A text cell's text as it shows: its options (font, alignment, colour),
     // how wide it is with its margins, and the columns it covers.
     struct Testo {
@@ -283,13 +298,10 @@ void FoglioVista::dataChanged(const QModelIndex& primo, const QModelIndex& ultim
                        rowViewportPosition(ultimo.row()) + rowHeight(ultimo.row()) - y);
 }
 
-void FoglioVista::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint fine) {
-    // Enter confirms and goes to the cell below without editing it: a column
-    // of amounts is typed one after another. (Tab takes the typing and moves
-    // on without opening the next cell either: editori_griglia.h.)
-    const bool sotto = fine == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, sotto ? QAbstractItemDelegate::NoHint : fine);
-    if (sotto) sposta_cella(1, 0);
+void FoglioVista::conferma_cella(QWidget* editor, int dr) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    sposta_cella(dr, 0);
 }
 
 void FoglioVista::sposta_cella(int dr, int dc) {

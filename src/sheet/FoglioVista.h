@@ -24,6 +24,10 @@ public:
     void aggiorna_dimensioni();
     // Grid lines and zoom from the workbook's properties.
     void aggiorna_proprieta();
+    // Enter in a cell's editor: its typing taken and the editor closed at
+    // once, then the cell dr rows below made current, so that what is typed
+    // next goes to that cell however fast it comes.
+    void conferma_cella(QWidget* editor, int dr);
 
 signals:
     void menuCelle(const QPoint& globale);
@@ -33,7 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void dataChanged(const QModelIndex& primo, const QModelIndex& ultimo,
                      const QList<int>& ruoli = {}) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint fine) override;
 
 private:
     // Makes the cell dr rows down and dc columns right the current one, alone selected.

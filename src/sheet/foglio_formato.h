@@ -13,6 +13,15 @@ inline const QString FORMATO_GENERALE = QStringLiteral("general");
 // A cell's number is shown by formatta() of formato.h, the one formatter of
 // every pattern.
 
+// Why the sheet cannot apply a number format the user typed, in words to
+// follow "Il formato ... non è valido: "; empty when it can. What the
+// formatter shows right is taken, colours and padding that it leaves out
+// included; refused are what it would show wrong or as plain text: an open
+// quote or bracket, a code in brackets it does not know or a condition, more
+// than four sections, a first section with no digits or date to show,
+// scientific notation, fractions, and "@" outside the text section.
+QString motivo_formato_non_applicabile(const QString& formato);
+
 // Italian format <-> the format code of a workbook file (separators swapped
 // outside quoted literals; "general" <-> "General").
 QString formato_per_file(const QString& formato_italiano);

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "F1Book.h"
-#include "FoglioVista.h"
+#include "campo_numero.h"
+#include "fuoco_rifiuti.h"
 #include "ui_fogliod1.h"
 #include "utente.h"
 
@@ -23,18 +24,25 @@ fogliod1::fogliod1(F1Book& libro, QWidget* parent) : QDialog(parent), ui(new Ui:
         ui->Label1->setText("Larghezza");
         ui->text1->setText(QString::number(libro.larghezza_colonna(s.c1)));
     }
-    prepara_campo_foglio(ui->text1);
+    // A size: digits, and a decimal comma that "OK" rounds away.
+    prepara_campo_numero(ui->text1, 5, 2);
     connect(ui->command1, &QPushButton::clicked, this, &fogliod1::ok);
     connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 fogliod1::~fogliod1() = default;
 
+void fogliod1::rifiuta() {
+    const QString testo = QStringLiteral("Valore non valido");
+    messaggio(testo, 48, "");
+    fuoco_dopo_rifiuto(this, testo, ui->text1);
+}
+
 void fogliod1::ok() {
     double v = 0;
     const QString t = ui->text1->text().trimmed();
     if (!t.isEmpty() && !leggi_numero_italiano(t, v)) {
-        messaggio("Valore non valido", 48, "");
+        rifiuta();
         return;
     }
     if (v > 32000) {
@@ -45,7 +53,7 @@ void fogliod1::ok() {
     std::fesetround(FE_TONEAREST);
     const long n = std::lrint(v);
     if (n < 0) {
-        messaggio("Valore non valido", 48, "");
+        rifiuta();
         return;
     }
     const Intervallo s = libro_.selezione();

@@ -21,6 +21,8 @@ public:
 
 private:
     void ok();
+    // "Valore non valido", and the field again, its text selected.
+    void rifiuta();
     std::unique_ptr<Ui::fogliod1> ui;
     F1Book& libro_;
 };

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "BarraStrumenti.h"
@@ -37,6 +39,7 @@
 #include "cartelle.h"
 #include "contesto.h"
 #include "finestra.h"
+#include "foglio_formula.h"
 #include "foglio_parametri.h"
 #include "foglio_xlsx.h"
 #include "fogliod1.h"
@@ -82,6 +85,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         cartella_dati = salvata;
         imposta_parametri_foglio({});
+    }
+    // The window shown and active, A1 the current cell: keys go where a user's would.
+    Foglio& foglio_attivo() {
+        Foglio& f = foglio();
+        QWidget* w = f.contenitore();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        f.libro().seleziona(1, 1, 1, 1);
+        f.libro().imposta_cella_attiva(1, 1);
+        return f;
     }
     QAction* azione(Foglio& f, const char* chiave) { return f.findChild<QAction*>(chiave); }
     void premi(Foglio& f, const char* chiave) {
@@ -727,6 +741,82 @@ TEST_F(FoglioFinestra, FormatoNumero) {
     EXPECT_EQ(b.formato(1, 1), "#.##0,00");
 }
 
+// The size field takes digits and a comma only, by typing as by pasting; a
+// refusal of either dialog takes the focus back to its field with the text
+// selected, so that what is typed next replaces it and OK is not pressed
+// again by a Space.
+TEST_F(FoglioFinestra, DialoghiRifiutanoERiportanoIlFuocoAlCampo) {
+    Foglio& f = foglio();
+    F1Book& b = f.libro();
+    b.imposta_numero(1, 1, 1234.5);
+    b.seleziona(1, 1, 1, 1);
+    auto attiva = [](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    };
+    auto digita = [](const QString& testo) {
+        for (QChar ch : testo)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    };
+    // OK pressed from the keyboard: Tab to it, then Space.
+    auto ok_da_tastiera = [](QDialog& d) {
+        auto* ok = d.findChild<QPushButton*>("command1");
+        for (int i = 0; i < 3 && QApplication::focusWidget() != ok; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+    };
+
+    modo_dimensione_celle = 2;
+    u.su_modale = [&](QDialog& d) {
+        attiva(d);
+        auto* text1 = d.findChild<QLineEdit*>("text1");
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->text(), "2340");
+        text1->selectAll();
+        const int beep = u.beep_suonati;
+        digita("ab-");
+        QApplication::clipboard()->setText("12a");
+        text1->paste();
+        EXPECT_EQ(text1->text(), "2340");
+        EXPECT_EQ(u.beep_suonati, beep + 4);
+        digita(",");
+        ok_da_tastiera(d);
+        EXPECT_EQ(u.testi().back(), "Valore non valido");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->selectedText(), ",");
+        digita("12,5");
+        EXPECT_EQ(text1->text(), "12,5");
+        ok_da_tastiera(d);
+        return d.result();
+    };
+    f.apri_dimensione_celle();
+    EXPECT_EQ(b.larghezza_colonna(1), 12);
+
+    u.su_modale = [&](QDialog& d) {
+        attiva(d);
+        auto* text1 = d.findChild<QLineEdit*>("text1");
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        text1->selectAll();
+        digita("abc;;[");
+        ok_da_tastiera(d);
+        EXPECT_EQ(u.testi().back(), "Il formato \"abc;;[\" non è valido: una parentesi quadra non è chiusa");
+        EXPECT_EQ(u.messaggi.back().stile, 48);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), text1);
+        EXPECT_EQ(text1->selectedText(), "abc;;[");
+        digita("#.##0");
+        ok_da_tastiera(d);
+        return d.result();
+    };
+    f.apri_formato_numero();
+    EXPECT_EQ(b.formato(1, 1), "#.##0");
+    EXPECT_EQ(b.testo(1, 1), "1.235");
+}
+
 TEST_F(FoglioFinestra, Ordinamento) {
     Foglio& f = foglio();
     F1Book& b = f.libro();
@@ -1017,14 +1107,8 @@ TEST_F(FoglioFinestra, TestoLungoSulleCelleVuoteAccanto) {
 // Enter confirms what was typed and goes down, Tab goes right, so that a
 // column of amounts can be typed one after another.
 TEST_F(FoglioFinestra, InvioScendeTabVaADestra) {
-    Foglio& f = foglio();
+    Foglio& f = foglio_attivo();
     F1Book& b = f.libro();
-    QWidget* w = f.contenitore();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    b.seleziona(1, 1, 1, 1);
-    b.imposta_cella_attiva(1, 1);
     EXPECT_EQ(QApplication::focusWidget(), f.vista()); // the window opens with the focus in the cells
     auto digita = [](const QString& testo) {
         for (QChar ch : testo)
@@ -1107,4 +1191,71 @@ TEST_F(FoglioFinestra, BarraDegliStrumentiSempreIntera) {
     EXPECT_EQ(menu, 0);
     EXPECT_EQ(f.createPopupMenu(), nullptr);
     EXPECT_TRUE(barra->isVisible());
+}
+// Keys and clicks that come faster than the event loop turns (a key macro, a
+// barcode reader, a remote desktop's burst) land each in the cell they were
+// typed in: posted all at once and then run, or delivered one after another
+// with nothing run in between.
+TEST_F(FoglioFinestra, TastiVelociNellaCellaGiusta) {
+    struct Caso {
+        const char* nome;
+        const char* passi; // characters typed, "\n" Return, "C3" a click on that cell
+        std::vector<std::pair<const char*, const char*>> celle;
+        const char* attiva;
+    } casi[] = {
+        {"tre valori in colonna",
+         "11\n22\n33\n",
+         {{"A1", "11"}, {"A2", "22"}, {"A3", "33"}, {"A4", ""}},
+         "A4"},
+        {"un clic dopo Invio", "11\nC322\n", {{"A1", "11"}, {"A2", ""}, {"C3", "22"}, {"C4", ""}}, "C4"},
+        {"un clic senza Invio", "11C322\n", {{"A1", "11"}, {"B1", ""}, {"C3", "22"}, {"C4", ""}}, "C4"},
+    };
+    for (const bool in_coda : {true, false})
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.nome) + (in_coda ? ", in coda" : ", uno dopo l'altro"));
+            Foglio& f = foglio_attivo();
+            F1Book& b = f.libro();
+            QWidget* w = f.contenitore();
+            QWindow* finestra = w->windowHandle();
+            QWidget* celle = f.vista()->viewport();
+            for (const char* p = k.passi; *p; ++p) {
+                if (*p == 'C') {
+                    const QPoint dove = f.vista()->visualRect(b.index(p[1] - '1', 2)).center();
+                    ++p;
+                    if (!in_coda) {
+                        QTest::mouseClick(celle, Qt::LeftButton, {}, dove);
+                        continue;
+                    }
+                    const QPointF qui = celle->mapTo(w, dove);
+                    for (const auto t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                        QCoreApplication::postEvent(
+                            finestra,
+                            new QMouseEvent(t, qui, qui, w->mapToGlobal(qui), Qt::LeftButton,
+                                            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                            Qt::NoModifier));
+                    continue;
+                }
+                const int tasto = *p == '\n' ? int(Qt::Key_Return) : Qt::Key_0 + (*p - '0');
+                const QString testo = *p == '\n' ? QStringLiteral("\r") : QString(QChar(*p));
+                if (!in_coda) {
+                    // To the focus as each key comes, and nothing run in between.
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasto));
+                    continue;
+                }
+                for (const auto t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(finestra, new QKeyEvent(t, tasto, Qt::NoModifier, testo));
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (const auto& [cella, atteso] : k.celle) {
+                int r = 0, c = 0;
+                ASSERT_TRUE(leggi_riferimento(cella, r, c));
+                EXPECT_EQ(b.testo(r, c), atteso) << cella;
+            }
+            EXPECT_EQ(b.riferimento_selezione(), k.attiva);
+            EXPECT_EQ(QApplication::focusWidget(), f.vista()); // no editor left open
+            f.modificato = 0;
+            chiudi_foglio();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }

@@ -40,6 +40,45 @@ TEST(FoglioFormato, CodiciDelFileESeparatori) {
     EXPECT_FALSE(leggi_numero_italiano("", v));
 }
 
+// The number formats typed in "Formato numero": what the sheet shows right is
+// taken, what it would show wrong or as plain text is refused with its reason.
+TEST(FoglioFormato, FormatiCheIlFoglioSaApplicare) {
+    for (const char* buono :
+         {// The dialog's list, and what the program's reports write.
+          "general", "#", "0,0", "0,00", "0,000", "#.###", "#.##0,0", "#.##0,00", "#.##0", "##0,0%", "0",
+          // General in other words, and empty.
+          "", "Generale", "GENERAL",
+          // The usual ones of other spreadsheets: currency, accounting,
+          // negatives in colour or brackets, hidden zeros, percentages,
+          // text beside the number, dates and times.
+          "#.##0,00 €", "€ #.##0,00", "[$€-410] #.##0,00", "#.##0,00;[Rosso]-#.##0,00", "[Blue]0;[Red]-0",
+          "[Color10]0", "#.##0 ;(#.##0)", "#.##0;-#.##0;\"-\"",
+          "_-* #.##0,00 €_-;-* #.##0,00 €_-;_-* \"-\"?? €_-;_-@_-", "0;-0;;@", ";;;", "0%", "0,00%",
+          "0 \"pezzi\"", "#.##0,00 €/mq", "\\(0\\)", "dd/mm/yyyy", "d-mmm-yy", "dddd d mmmm yyyy",
+          "h:mm AM/PM", "[h]:mm:ss", "mm:ss", "dd/mm/yyyy h:mm"})
+        EXPECT_EQ(motivo_formato_non_applicabile(buono).toStdString(), "") << buono;
+    const struct {
+        const char* formato;
+        const char* motivo;
+    } cattivi[] = {
+        {"abc;;[", "una parentesi quadra non è chiusa"},
+        {"abc", "non mostra il numero: mancano le cifre (0, # o ?) o una data"},
+        {"\"Totale\"", "non mostra il numero: mancano le cifre (0, # o ?) o una data"},
+        {"@", "non mostra il numero: mancano le cifre (0, # o ?) o una data"},
+        {"0 \"pezzi", "un testo tra virgolette non è chiuso"},
+        {"0;0;0;@;0", "ha più di quattro sezioni"},
+        {"[>100]0;0", "il foglio non applica le condizioni come [>100]"},
+        {"[xyz]0", "il codice [xyz] non è conosciuto dal foglio"},
+        {"[]0", "il codice [] non è conosciuto dal foglio"},
+        {"0,00E+00", "il foglio non mostra i numeri in notazione scientifica"},
+        {"# ?/?", "il foglio non mostra i numeri come frazioni"},
+        {"0;-0;0/4", "il foglio non mostra i numeri come frazioni"},
+        {"0;@", "il testo (@) può stare solo nella quarta sezione"},
+    };
+    for (const auto& k : cattivi)
+        EXPECT_EQ(motivo_formato_non_applicabile(k.formato).toStdString(), k.motivo) << k.formato;
+}
+
 TEST(FoglioFormula, SommeEEspressioni) {
     F1Book b;
     b.imposta_numero(1, 1, 10);
