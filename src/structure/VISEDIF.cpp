@@ -32,6 +32,12 @@ VISEDIF::VISEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::VIS
         riempi_edifici(ui->combo1, ui->Combo100, CodiceEdificio::UnitaPerEdificio);
         ui->combo1->setCurrentIndex(-1);
         connect(ui->combo1, &QComboBox::activated, this, [this](int i) {
+            if (i < 0) {
+                // No building (Delete cleared it): headings and no rows, as at opening.
+                unita_ = 0;
+                modello_->svuota();
+                return;
+            }
             unita_ = ui->Combo100->itemText(i).toInt();
             carica_edificio();
         });

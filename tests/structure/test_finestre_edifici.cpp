@@ -594,6 +594,63 @@ TEST(FinestraSUBINQ, UnitaSenzaInquilino) {
     EXPECT_EQ(c.leggi_unita("01001").subentro_inquilino, 0);
 }
 
+// Delete in a choice list of the takeovers clears the choice and what hangs
+// on it: no unit, the takeover shown for it goes; no building, its units go
+// too. The person's list hangs on nothing.
+TEST(FinestreSubentro, CancellaSvuotaLaSceltaECioCheNeDipende) {
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 1}}));
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = c.leggi_unita("01002"); // owned by ROSSI MARIO, let to BIANCHI ANNA
+    u.subentro_proprietario = u.subentro_inquilino = 1;
+    u.nuovo_proprietario = u.nuovo_inquilino = verdi;
+    u.data_subentro_proprietario = u.data_subentro_inquilino = "20240501";
+    c.scrivi_unita("01002", u);
+    const std::vector<std::function<QWidget*()>> finestre = {[] { return new SUBPROP; },
+                                                             [] { return new SUBINQ; }};
+    for (const auto& crea : finestre) {
+        std::unique_ptr<QWidget> f(crea());
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        auto* edificio = trova<QComboBox>(f.get(), "combo1");
+        auto* unita = trova<QComboBox>(f.get(), "combo2");
+        auto* persona = trova<QComboBox>(f.get(), "Combo3");
+        auto* data = trova<QLineEdit>(f.get(), "text1");
+        const auto senza_data = [data] { return QString(data->text()).remove('/').trimmed().isEmpty(); };
+        auto cancella = [](QComboBox* lista) {
+            lista->setFocus();
+            QTest::keyClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista,
+                            Qt::Key_Delete);
+            QApplication::processEvents();
+            EXPECT_EQ(lista->currentIndex(), -1) << lista->objectName().toStdString();
+            EXPECT_EQ(lista->currentText(), "") << lista->objectName().toStdString();
+        };
+        auto mostra_subentro = [&] {
+            scegli(f.get(), "combo2", 1);
+            ASSERT_EQ(persona->currentText(), "VERDI LUCA");
+            ASSERT_EQ(data->text(), "01/05/2024");
+        };
+        ASSERT_EQ(unita->count(), 2);
+        mostra_subentro();
+        cancella(persona);
+        EXPECT_EQ(unita->currentIndex(), 1);
+        EXPECT_EQ(data->text(), "01/05/2024");
+        mostra_subentro();
+        cancella(unita);
+        EXPECT_EQ(persona->currentText(), "");
+        EXPECT_TRUE(senza_data()) << data->text().toStdString();
+        EXPECT_EQ(unita->count(), 2);
+        mostra_subentro();
+        cancella(edificio);
+        EXPECT_EQ(unita->count(), 0);
+        EXPECT_EQ(persona->currentText(), "");
+        EXPECT_TRUE(senza_data()) << data->text().toStdString();
+        scegli(f.get(), "combo1", 1); // another building lists its own units again
+        EXPECT_EQ(unita->count(), 1);
+        EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
+    }
+}
+
 TEST(FinestraREGCOMP, InserisciEliminaRegistra) {
     CondominioProva c(condominio_semplice(1, false));
     const QString rossi = c.persona("ROSSI MARIO");
