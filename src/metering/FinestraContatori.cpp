@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableView>
 
 #include "GrigliaCongelata.h"
@@ -99,24 +98,13 @@ FinestraContatori::FinestraContatori(const Controlli& c, bool acqua, QWidget* fi
     c_.griglia->verticalHeader()->hide();
     c_.griglia->verticalHeader()->setDefaultSectionSize(c_.griglia->fontMetrics().height() + 6);
     c_.piede->setModel(modello_piede_);
-    c_.piede->horizontalHeader()->hide();
-    c_.piede->verticalHeader()->hide();
-    c_.piede->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c_.piede->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c_.piede->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c_.piede->setFocusPolicy(Qt::NoFocus);
-    c_.piede->verticalHeader()->setDefaultSectionSize(c_.griglia->verticalHeader()->defaultSectionSize());
-    c_.piede->setFixedHeight(c_.griglia->verticalHeader()->defaultSectionSize() + 2 * c_.piede->frameWidth());
-    connect(c_.griglia->horizontalHeader(), &QHeaderView::sectionResized, c_.piede,
-            [p = c_.piede](int col, int, int w) { p->setColumnWidth(col, w); });
-    connect(c_.griglia->horizontalScrollBar(), &QScrollBar::valueChanged, c_.piede->horizontalScrollBar(),
-            &QScrollBar::setValue);
+    // The footer follows the grid, each total shown whole.
+    lega_piede(c_.griglia, c_.piede);
     for (int col = 0; col < modello_->columnCount(); ++col) {
         const bool nascosta = col == 9 || col == 10 || (col == 0 && rec_condo.supercondominio != 1);
-        for (QTableView* v : {c_.griglia, c_.piede}) {
+        for (QTableView* v : {c_.griglia, c_.piede})
             v->setColumnHidden(col, nascosta);
-            if (!nascosta) v->setColumnWidth(col, twip_in_pixel(larghezze[col]));
-        }
+        if (!nascosta) c_.griglia->setColumnWidth(col, twip_in_pixel(larghezze[col]));
     }
 
     pagamento_ = new OpzioniPagamento(

@@ -1,5 +1,7 @@
 #include "APRICONDO.h"
 
+#include <QPointer>
+
 #include "campo_data.h"
 #include "creazione_condominio.h"
 #include "date.h"
@@ -49,7 +51,14 @@ void APRICONDO::descrizione_lasciata() {
 }
 
 void APRICONDO::registra() {
+    // The building list takes the focus to take what is still being typed in
+    // it. Once its rows pass, the focus goes back where it was: a refusal of
+    // the management that leaves the focus must not leave it on a list whose
+    // page is not shown, whence the next key would land in another field.
+    const QPointer<QWidget> prima = focusWidget();
     if (!scheda_->controlla(true)) return;
+    if (prima && prima != focusWidget() && prima->isVisible() && prima->isEnabled())
+        prima->setFocus(Qt::OtherFocusReason);
     Gestione g;
     g.descrizione = ui->text500->text();
     g.data_inizio = data_in_aaaammgg(ui->DataInizio->testo());

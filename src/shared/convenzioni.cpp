@@ -60,16 +60,17 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"ELCOND", senza_virgola()},
         // Buildings, units, persons, tables and items: only the registry of
         // persons, the item registration and the values' grids take the comma;
-        // the views of a building, the takeovers and the list of names have
-        // no key of their own.
+        // the list of names has no key of its own. The view of a building and
+        // the takeovers have none of their own either, and Delete clears
+        // their choices as everywhere.
         {"VISUNITA", senza_virgola()},
         {"LISTAPC", senza_virgola()},
-        {"VISEDIF", senza_tasti_propri()},
+        {"VISEDIF", senza_virgola()},
         {"VISPROP", senza_virgola()},
         {"TROVA", senza_virgola()},
         {"REGEDIF", senza_virgola()},
-        {"SUBPROP", senza_tasti_propri()},
-        {"SUBINQ", senza_tasti_propri()},
+        {"SUBPROP", senza_virgola()},
+        {"SUBINQ", senza_virgola()},
         {"REGCOMP", senza_virgola()},
         {"REGPROP", virgola()},
         {"VARPROP", virgola()},

@@ -32,11 +32,9 @@ const std::vector<Riga>& tabella() {
         // The buildings of a supercondominium: name and unit count are typed.
         {"APRICONDO", "TDBGrid1", {}, APERTURA_CONVENZIONE},
         {"VARCONDO", "TDBGrid1", {}, APERTURA_CONVENZIONE},
-        // The units of a building: description, owner and tenant take their
-        // value from their drop-down, and typing only once the mouse has
-        // opened it; the staircase, floor, internal number and persons are typed.
+        // The units of a building: every cell is typed, a description, owner
+        // or tenant too, into the drop-down its key opens.
         {"REGEDIF", "TDBGrid1", {}, APERTURA_CONVENZIONE},
-        {"REGEDIF", "TDBGrid1", {1, 5, 6}, Apertura::Nessuna},
         // The units' values and the buildings' weights per table.
         {"REGVAL", "TDBGrid1", {}, APERTURA_CONVENZIONE},
         {"REGTED", "TDBGrid1", {}, APERTURA_CONVENZIONE},

@@ -14,6 +14,7 @@
 #include "dati_shell.h"
 #include "file_programma.h"
 #include "finestra.h"
+#include "formato.h"
 #include "fuoco_finestra.h"
 #include "parametri.h"
 #include "popup.h"
@@ -48,8 +49,9 @@ std::optional<double> numero(const QString& testo) {
     return v;
 }
 
+// A margin as the field shows it: with the decimal comma, as it is typed.
 QString testo_numero(double v) {
-    return QString::number(v, 'g', 15);
+    return formatta(v, QStringLiteral("general"));
 }
 
 template <std::size_t N> void riempi(QListWidget* l, const std::array<QString, N>& voci) {

@@ -1,5 +1,5 @@
-#include "popup.h"
 #include "SUBENTRO.h"
+#include "popup.h"
 
 #include <QFocusEvent>
 #include <QMdiSubWindow>
@@ -69,7 +69,13 @@ void SUBENTRO::elenca_unita() {
     int n = rec_condo.unita_per_edificio[1];
     if (ui->combo1->isVisibleTo(this)) {
         const int i = voce_scelta(ui->combo1);
-        if (i < 0) return;
+        if (i < 0) {
+            // No building (Delete cleared it): no unit to choose, nor a takeover shown.
+            ui->combo2->clear();
+            ui->Combo200->clear();
+            mostra_unita();
+            return;
+        }
         edificio = ui->Combo100->itemText(i);
         n = rec_condo.unita_per_edificio[std::clamp(edificio.toInt(), 0, 99)];
     }
@@ -94,7 +100,11 @@ QString SUBENTRO::persona_scelta() const {
 
 void SUBENTRO::mostra_unita() {
     const QString chiave = chiave_scelta();
-    if (chiave.isEmpty()) return;
+    if (chiave.isEmpty()) {
+        // No unit (Delete cleared it): no takeover shown.
+        svuota_subentro();
+        return;
+    }
     Unita u;
     leggi_unita(chiave, u);
     if (lato_ == LatoSubentro::Inquilino && u.inquilino.isEmpty()) {
@@ -111,10 +121,14 @@ void SUBENTRO::mostra_unita() {
         ui->text1->setText(aaaammgg_in_data(lato_ == LatoSubentro::Proprietario ? u.data_subentro_proprietario
                                                                                 : u.data_subentro_inquilino));
     } else {
-        ui->Combo3->setCurrentIndex(-1);
-        ui->Combo3->setEditText(QString());
-        ui->text1->clear();
+        svuota_subentro();
     }
+}
+
+void SUBENTRO::svuota_subentro() {
+    ui->Combo3->setCurrentIndex(-1);
+    ui->Combo3->setEditText(QString());
+    ui->text1->clear();
 }
 
 bool SUBENTRO::controlla_data() {
@@ -208,8 +222,6 @@ void SUBENTRO::cancella() {
     if (!chiave.isEmpty()) cancella_subentro(lato_, chiave);
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->setEditText(QString());
-    ui->Combo3->setCurrentIndex(-1);
-    ui->Combo3->setEditText(QString());
-    ui->text1->clear();
+    svuota_subentro();
     ui->Command2->setFocus();
 }

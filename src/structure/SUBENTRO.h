@@ -26,6 +26,8 @@ protected:
 private:
     void elenca_unita();
     void mostra_unita();
+    // No person nor date of a takeover shown.
+    void svuota_subentro();
     bool controlla_data();
     void registra();
     void cancella();

@@ -1,7 +1,6 @@
 #include "VISEDIF.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 
 #include "Foglio.h"
 #include "archivi.h"
@@ -26,21 +25,19 @@ VISEDIF::VISEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::VIS
     ui->TDBGrid1->setModel(modello_);
     ui->TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->TDBGrid1Piede->setModel(piede_);
-    ui->TDBGrid1Piede->horizontalHeader()->hide();
-    ui->TDBGrid1Piede->verticalHeader()->hide();
-    ui->TDBGrid1Piede->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui->TDBGrid1Piede->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->TDBGrid1->verticalHeader()->hide();
-    // The footer follows the grid's columns and sideways scrolling.
-    connect(ui->TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int c, int, int w) { ui->TDBGrid1Piede->setColumnWidth(c, w); });
-    connect(ui->TDBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged,
-            ui->TDBGrid1Piede->horizontalScrollBar(), &QScrollBar::setValue);
+    lega_piede(ui->TDBGrid1, ui->TDBGrid1Piede);
 
     if (rec_condo.supercondominio == 1) {
         riempi_edifici(ui->combo1, ui->Combo100, CodiceEdificio::UnitaPerEdificio);
         ui->combo1->setCurrentIndex(-1);
         connect(ui->combo1, &QComboBox::activated, this, [this](int i) {
+            if (i < 0) {
+                // No building (Delete cleared it): headings and no rows, as at opening.
+                unita_ = 0;
+                modello_->svuota();
+                return;
+            }
             unita_ = ui->Combo100->itemText(i).toInt();
             carica_edificio();
         });
@@ -60,10 +57,9 @@ VISEDIF::VISEDIF(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::VIS
 VISEDIF::~VISEDIF() = default;
 
 void VISEDIF::prepara_colonne() {
-    for (int c = 0; c < modello_->columnCount(); ++c) {
+    // The footer follows, each total shown whole.
+    for (int c = 0; c < modello_->columnCount(); ++c)
         ui->TDBGrid1->setColumnWidth(c, twip_in_pixel(modello_->larghezza(c)));
-        ui->TDBGrid1Piede->setColumnWidth(c, twip_in_pixel(modello_->larghezza(c)));
-    }
 }
 
 void VISEDIF::carica_edificio() {

@@ -55,6 +55,12 @@ QVariant ModelloUnitaEdificio::data(const QModelIndex& index, int role) const {
     const int c = index.column();
     if (role == Qt::TextAlignmentRole && c == PERSONE)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::UserRole) {
+        const RigaUnita& r = righe_[index.row()];
+        if (c == PROPRIETARIO) return r.codice_proprietario;
+        if (c == INQUILINO) return r.codice_inquilino;
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (c == NUMERO) return index.row() + 1;
     QString* v = campo(const_cast<RigaUnita&>(righe_[index.row()]), c);
@@ -81,10 +87,13 @@ bool ModelloUnitaEdificio::setData(const QModelIndex& index, const QVariant& val
     // An entry chosen from a drop-down is taken whole, even beyond what can be typed.
     const bool tendina = c == DESCRIZIONE || c == PROPRIETARIO || c == INQUILINO;
     if (limite(c) && !tendina) testo = testo.left(limite(c));
+    // A name typed anew no longer carries the code of an entry chosen before;
+    // a cell passed through keeps its person, also among equal names.
+    if (*v != testo) {
+        if (c == PROPRIETARIO) r.codice_proprietario.clear();
+        if (c == INQUILINO) r.codice_inquilino.clear();
+    }
     *v = testo;
-    // A typed name no longer carries the code of an entry chosen before.
-    if (c == PROPRIETARIO) r.codice_proprietario.clear();
-    if (c == INQUILINO) r.codice_inquilino.clear();
     emit dataChanged(index, index);
     return true;
 }
@@ -138,9 +147,14 @@ DigitazioneCella DelegatoUnita::digitazione(const QModelIndex& index) const {
 void DelegatoUnita::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QString testo = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setCurrentIndex(combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        // The person the row holds, among equal names; otherwise the first entry of its name.
+        const QString codice = index.data(Qt::UserRole).toString();
+        int i = codice.isEmpty() ? -1 : combo->findData(codice);
+        if (i < 0 || combo->itemText(i) != testo)
+            i = combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->setCurrentIndex(i);
         combo->setEditText(testo);
-        // Typing once the mouse has opened the cell replaces the text, as in the other cells.
+        // Typing replaces the text, as in the other cells.
         combo->lineEdit()->selectAll();
     } else if (auto* campo = qobject_cast<QLineEdit*>(editor)) {
         campo->setText(testo);

@@ -29,9 +29,10 @@ void prepara_annullamento(QDialog* w, const AnnullamentoFornitore& come) {
 
 void elenca_annullabili(QDialog* w, const AnnullamentoFornitore& come) {
     const QString fornitore = finestra_annullamento_cpp::fornitore_della_finestra(w);
-    if (fornitore.isEmpty()) return;
     auto* lista = w->findChild<QListWidget*>("List1");
+    // No supplier (Delete cleared it): none of another's records stays listed.
     lista->clear();
+    if (fornitore.isEmpty()) return;
     utente().clessidra(true);
     lista->addItems(come.elenca(fornitore));
     utente().clessidra(false);

@@ -18,7 +18,7 @@ struct AnnullamentoFornitore {
 
 // Connects combo1, command1 and Command2 of `finestra` and fills the suppliers.
 void prepara_annullamento(QDialog* finestra, const AnnullamentoFornitore& come);
-// The list of the supplier chosen (empty when none is).
+// The list of the supplier chosen, emptied when none is.
 void elenca_annullabili(QDialog* finestra, const AnnullamentoFornitore& come);
 // "&Elimina": nothing without a supplier or a selected row; "SI" cancels.
 void annulla_selezionato(QDialog* finestra, const AnnullamentoFornitore& come);

@@ -88,14 +88,6 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
     sinistra_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sinistra_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sinistra_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (QTableView* p : {pie_sinistra_, pie_destra_}) {
-        p->horizontalHeader()->hide();
-        p->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        p->setFocusPolicy(Qt::NoFocus);
-        p->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        p->setFixedHeight(p->verticalHeader()->defaultSectionSize() + 2 * p->frameWidth());
-    }
     l->addWidget(sinistra_, 0, 0);
     l->addWidget(destra_, 0, 1);
     l->addWidget(pie_sinistra_, 1, 0);
@@ -105,10 +97,6 @@ GrigliaCongelata::GrigliaCongelata(QWidget* padre) : QWidget(padre) {
             &QScrollBar::setValue);
     connect(sinistra_->verticalScrollBar(), &QScrollBar::valueChanged, destra_->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(destra_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_destra_->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(destra_->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int c, int, int nuova) { pie_destra_->setColumnWidth(c, nuova); });
     setFocusProxy(destra_);
     // Tab between the panes and out of the grid is the grid's own (eventFilter).
     for (QTableView* v : {sinistra_, destra_})
@@ -173,6 +161,10 @@ void GrigliaCongelata::imposta_modello(ModelloGriglia* m, const std::vector<int>
     destra_->setSelectionModel(sinistra_->selectionModel());
     pie_sinistra_->setModel(pie_);
     pie_destra_->setModel(pie_);
+    // The identifying columns keep their widths, the left pane its own; the
+    // table columns widen where a total needs it.
+    lega_piede(sinistra_, pie_sinistra_);
+    lega_piede(destra_, pie_destra_);
     connect(m, &QAbstractItemModel::modelReset, this, &GrigliaCongelata::disponi_colonne);
     disponi_colonne();
 }
@@ -190,9 +182,11 @@ void GrigliaCongelata::disponi_colonne() {
             v->setColumnHidden(c, !fissa);
         for (QTableView* v : {destra_, pie_destra_})
             v->setColumnHidden(c, fissa);
-        for (QTableView* v : {sinistra_, pie_sinistra_, destra_, pie_destra_})
+        // The footers follow their panes.
+        for (QTableView* v : {sinistra_, destra_})
             v->setColumnWidth(c, w);
-        if (fissa) larghezza_sinistra += w;
+        // As wide as the column came out: a total may have widened it.
+        if (fissa) larghezza_sinistra += sinistra_->columnWidth(c);
     }
     sinistra_->setFixedWidth(larghezza_sinistra);
     pie_sinistra_->setFixedWidth(larghezza_sinistra);

@@ -30,7 +30,11 @@ VARFON::VARFON(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::VARFON>
 VARFON::~VARFON() = default;
 
 void VARFON::scegli() {
-    if (voce_scelta(ui->combo1) < 0) return;
+    if (voce_scelta(ui->combo1) < 0) {
+        // No fund (Delete cleared it): no fund's balance, as at opening.
+        ui->text2->imposta_valore(Valuta());
+        return;
+    }
     Fondo f;
     if (leggi_fondo(ui->combo1->currentText(), f)) ui->text2->imposta_valore(f.saldo_precedente);
 }

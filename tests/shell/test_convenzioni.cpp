@@ -159,10 +159,11 @@ TEST(Convenzioni, CancellaSvuotaLaScelta) {
     // The walk met the lists the windows are made of.
     for (const char* n :
          {"SCELTA combo1", "VARFORN combo1", "VISUNITA combo1", "REGCOMP combo1", "TROVA combo1",
-          "BACK1 combo1", "REGSPE Combo4", "VXWRITE combo2", "Foglio combo1", "fogliod3 combo1"})
+          "BACK1 combo1", "REGSPE Combo4", "VXWRITE combo2", "Foglio combo1", "fogliod3 combo1",
+          "VISEDIF combo1", "SUBPROP combo1", "SUBPROP Combo3", "SUBINQ combo1", "SUBINQ Combo3",
+          "VARFON combo1", "ANNSCAFO combo1", "ANNSCAFO2 combo1", "ANNSCAFO3 combo1"})
         EXPECT_TRUE(svuotate.count(n)) << n;
-    for (const char* n :
-         {"VISEDIF combo1", "SUBPROP combo1", "SUBINQ combo1", "BACK1 Drive1", "VXWRITE combo1"})
+    for (const char* n : {"BACK1 Drive1", "VXWRITE combo1"})
         EXPECT_TRUE(tenute.count(n)) << n;
 }
 
@@ -611,7 +612,10 @@ TEST(Convenzioni, CancellaRiportaCioCheDipendeDallaScelta) {
             }
         }
     });
-    for (const char* n : {"VISMOVCC combo1", "REGSCAD2 combo1", "BACK1 combo1", "SCELTA combo1",
-                          "Write4 combo1", "fogliod3 combo1", "VXWRITE combo2"})
+    for (const char* n :
+         {"VISMOVCC combo1", "REGSCAD2 combo1", "BACK1 combo1", "SCELTA combo1", "Write4 combo1",
+          "fogliod3 combo1", "VXWRITE combo2", "VARFON combo1", "VARCC combo1", "ANNSCAFO combo1",
+          "ANNSCAFO2 combo1", "ANNSCAFO3 combo1", "REGPAG combo1", "REGPAG2 combo1", "VISEDIF combo1",
+          "SUBPROP combo1", "SUBINQ combo1"})
         EXPECT_TRUE(provate.count(n)) << n;
 }

@@ -101,7 +101,7 @@ void scegli_scadenza(QWidget* w) {
 
 // A supercondominium of three buildings typed in a registry window, their
 // names and counts in its building list (an empty name or count left empty).
-QWidget* tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& unita) {
+void scrivi_tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& unita) {
     premi(w, "Option2");
     scrivi(w, "text10", "3");
     esci(w, "text10");
@@ -110,6 +110,10 @@ QWidget* tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& uni
         lista->setItem(r, 1, new QTableWidgetItem(nomi.value(r)));
         lista->setItem(r, 2, new QTableWidgetItem(unita.value(r)));
     }
+}
+// The same, then "&Registra".
+QWidget* tre_edifici(QWidget* w, const QStringList& nomi, const QStringList& unita) {
+    scrivi_tre_edifici(w, nomi, unita);
     return premi(w, "command1");
 }
 const QStringList UNITA_OK = {"4", "5", "6"};
@@ -174,6 +178,15 @@ const std::vector<Provocazione>& provocazioni() {
          [](QWidget* w) {
              scrivi(w, "text1", "Condominio Borea");
              scrivi(w, "text10", "8");
+             periodo_di_un_giorno(w, "text500");
+             return premi(w, "command1");
+         }},
+        // A supercondominium: its building list takes the focus to take what
+        // is typed in it, and gives it back once its rows pass.
+        {"a2", "La data di fine gestione è minore della data di inizio gestione ",
+         [](QWidget* w) {
+             scrivi(w, "text1", "Condominio Borea");
+             scrivi_tre_edifici(w, NOMI_OK, UNITA_OK);
              periodo_di_un_giorno(w, "text500");
              return premi(w, "command1");
          }},
@@ -543,6 +556,8 @@ TEST(FuocoRifiuti, OgniRifiutoDellaTabellaLasciaIlFuocoDoveDice) {
         QWidget* ora = w->focusWidget();
         if (r->fuoco.isEmpty()) {
             EXPECT_EQ(ora, prima) << (ora ? ora->objectName().toStdString() : "nothing");
+            // Where the next key lands: a control the user sees.
+            if (ora) EXPECT_TRUE(ora->isVisible()) << ora->objectName().toStdString();
         } else {
             ASSERT_NE(ora, nullptr);
             EXPECT_EQ(ora->objectName(), r->fuoco);

@@ -106,14 +106,14 @@ const std::vector<Griglia>& griglie() {
          {},
          {{1, venti + "A", venti}, {2, "1a", "12"}, {2, "1234", "123"}}},
         {"b2", "TDBGrid1", tre_edifici, nullptr, nullptr, APERTURA_CONVENZIONE, {}, {{2, "-1", "1"}}},
-        // REGEDIF: the units; description, owner and tenant open by the mouse only.
+        // REGEDIF: the units; description, owner and tenant open into their drop-downs.
         {"b4",
          "TDBGrid1",
          primo_edificio,
          nullptr,
          nullptr,
          APERTURA_CONVENZIONE,
-         {1, 5, 6},
+         {},
          {{1, quindici + "B", quindici},
           {2, "SCALAB", "SCALA"},
           {4, "123456789", "12345678"},

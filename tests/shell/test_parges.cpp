@@ -87,7 +87,7 @@ TEST_F(ParametriFinestra, CaricaIlRecordERr) {
     EXPECT_EQ(c<QComboBox>(w, "Combo77")->currentText(), "Courier New");
     EXPECT_EQ(c<QComboBox>(w, "combo5")->count(), 12);
     EXPECT_EQ(c<QComboBox>(w, "combo5")->currentText(), "85");
-    EXPECT_EQ(c<QLineEdit>(w, "text801")->text(), "12.5");
+    EXPECT_EQ(c<QLineEdit>(w, "text801")->text(), "12,5"); // the comma it is typed with
     EXPECT_TRUE(c<QRadioButton>(w, "Option111")->isChecked());
     EXPECT_TRUE(c<QRadioButton>(w, "option4")->isChecked());
     EXPECT_TRUE(c<QRadioButton>(w, "Option7")->isChecked());
@@ -123,6 +123,11 @@ TEST_F(ParametriFinestra, SalvaConLeSostituzioniEPulisceLeRiserve) {
     EXPECT_EQ(c<QLineEdit>(w, "text800")->text(), "1");
     EXPECT_EQ(p.carattere_stampa, "Courier New");
     EXPECT_EQ(p.margine_sinistro, 7.5);
+    {
+        // Opened again, the margin reads as it was typed, with its comma.
+        Parges di_nuovo;
+        EXPECT_EQ(c<QLineEdit>(di_nuovo, "text802")->text(), "7,5");
+    }
     EXPECT_EQ(p.prefisso, "02");
     EXPECT_EQ(p.agenda_all_avvio, 1);
     EXPECT_EQ(p.colore_sfondo, 0x00FF8040);

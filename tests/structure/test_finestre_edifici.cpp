@@ -31,6 +31,7 @@
 #include "foglio_parametri.h"
 #include "fuoco_finestra.h"
 #include "griglia_unita.h"
+#include "record_prova.h"
 #include "tabelle_prova.h"
 #include "vista_edificio.h"
 
@@ -226,14 +227,13 @@ TEST(FinestraREGEDIF, DigitazioneNelleColonne) {
     delete f;
 }
 
-// A key typed on a closed cell of a free column opens its editor with that
-// key; on a closed description, owner or tenant it starts nothing (their value
-// comes from the drop-down, which the mouse opens), and once the mouse has
-// opened it typing goes in and replaces what the cell held.
-TEST(FinestraREGEDIF, UnTastoApreLeCelleLibereLeTendineSoloIlMouse) {
+// A key typed on a closed cell opens its editor with that key, in every
+// column: a description, owner or tenant goes into the text of its
+// drop-down, which the typing replaces. F2 and the mouse open a cell too.
+TEST(FinestraREGEDIF, UnTastoApreOgniCella) {
     CondominioProva c(condominio_semplice(2, false));
     c.persona("ROSSI MARIO");
-    c.persona("BIANCHI ANNA");
+    const QString bianchi = c.persona("BIANCHI ANNA");
     c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO"),
                    riga_unita_prova("APP", "A", "1", "2", "ROSSI MARIO")});
     REGEDIF f;
@@ -241,19 +241,20 @@ TEST(FinestraREGEDIF, UnTastoApreLeCelleLibereLeTendineSoloIlMouse) {
     QApplication::setActiveWindow(&f);
     auto* griglia = trova<QTableView>(&f, "TDBGrid1");
     auto* m = f.modello();
+    enum class Apre { Tasto, F2, Mouse };
     struct Caso {
         int riga, colonna;
         const char* testo;
-        bool mouse;
-        const char* atteso;
+        Apre apre;
     };
     const Caso casi[] = {
-        {0, ModelloUnitaEdificio::DESCRIZIONE, "BOX", false, "APP"},
-        {0, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", false, ""},
-        {0, ModelloUnitaEdificio::PROPRIETARIO, "BIANCHI", false, "ROSSI MARIO"},
-        {0, ModelloUnitaEdificio::SCALA, "C", false, "C"},
-        {1, ModelloUnitaEdificio::DESCRIZIONE, "BOX", true, "BOX"},
-        {1, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", true, "BIANCHI ANNA"},
+        {0, ModelloUnitaEdificio::DESCRIZIONE, "BOX SUD", Apre::Tasto},
+        {0, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", Apre::Tasto},
+        {0, ModelloUnitaEdificio::PROPRIETARIO, "BIANCHI ANNA", Apre::Tasto},
+        {0, ModelloUnitaEdificio::SCALA, "C", Apre::Tasto},
+        {1, ModelloUnitaEdificio::DESCRIZIONE, "CANTINA 2", Apre::F2},
+        {1, ModelloUnitaEdificio::PROPRIETARIO, "BIANCHI ANNA", Apre::F2},
+        {1, ModelloUnitaEdificio::INQUILINO, "BIANCHI ANNA", Apre::Mouse},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(std::to_string(k.riga) + " " + std::to_string(k.colonna));
@@ -262,19 +263,28 @@ TEST(FinestraREGEDIF, UnTastoApreLeCelleLibereLeTendineSoloIlMouse) {
         griglia->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), griglia);
-        if (k.mouse) {
-            apri_col_mouse(griglia, i);
-            ASSERT_NE(QApplication::focusWidget(), griglia);
-        }
+        if (k.apre == Apre::Mouse) apri_col_mouse(griglia, i);
+        if (k.apre == Apre::F2) QTest::keyClick(griglia, Qt::Key_F2);
+        if (k.apre != Apre::Tasto) ASSERT_NE(griglia->indexWidget(i), nullptr) << "no editor opened";
         const QString testo = QString::fromUtf8(k.testo);
         QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
+        ASSERT_NE(griglia->indexWidget(i), nullptr) << "the key opened no editor";
         QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
         // The current cell stays where it was: no letter searched the grid.
         EXPECT_EQ(griglia->currentIndex(), i);
         griglia->setCurrentIndex(m->index(k.riga, ModelloUnitaEdificio::PERSONE));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(i.data().toString(), QString::fromUtf8(k.atteso));
+        EXPECT_EQ(i.data().toString(), testo);
     }
+    clic(&f, "command1");
+    EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
+    for (const char* chiave : {"01001", "01002"}) {
+        const Unita u = c.leggi_unita(chiave);
+        EXPECT_EQ(u.proprietario, bianchi) << chiave;
+        EXPECT_EQ(u.inquilino, bianchi) << chiave;
+    }
+    EXPECT_EQ(c.leggi_unita("01001").descrizione, "BOX SUD");
+    EXPECT_EQ(c.leggi_unita("01002").descrizione, "CANTINA 2");
 }
 
 // The persons' count takes digits, Backspace and Tab: the arrows, Return and
@@ -299,15 +309,22 @@ TEST(FinestraREGEDIF, LePersoneSoloCifreBackspaceETab) {
     EXPECT_EQ(c.utente.beep_suonati, beep + 4);
 }
 
-// The keys of the issue, as the user presses them in the window opened from
-// the menu: Tab into the staircase, "B", then Tab on past the floor and the
-// internal number, which go on being typed, to the owner, which a key opens
-// not: the name typed there neither replaces the owner nor is saved.
-TEST(FinestraREGEDIF, TabNonApreLaTendinaDelProprietario) {
-    CondominioProva c(condominio_semplice(1, false));
-    const QString rossi = c.persona("ROSSI MARIO");
-    c.persona("Bianchi Luca");
-    c.unita("01", {riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO")});
+// The keys as the user presses them in the window opened from the menu: Tab
+// into the staircase, "B", then Tab on past the floor and the internal
+// number, which go on being typed, to the owner, whose drop-down goes on
+// being typed too: passed through, it keeps the person the unit holds, also
+// the second of two persons of one name; a name typed there replaces it.
+TEST(FinestraREGEDIF, TabAttraversaIlProprietarioETieneLaPersona) {
+    CondominioProva c(condominio_semplice(2, false));
+    c.persona("ROSSI MARIO");
+    // A homonym: the registration refuses one, a year carried over may hold one.
+    const QString secondo = "00099";
+    scrivi_record(nome_file_gestione("pp"), secondo, dati_persona_prova("ROSSI MARIO"));
+    const QString bianchi = c.persona("Bianchi Luca");
+    RigaUnita prima = riga_unita_prova("APP", "A", "1", "1", "ROSSI MARIO");
+    prima.codice_proprietario = secondo;
+    c.unita("01", {prima, riga_unita_prova("APP", "A", "1", "2", "ROSSI MARIO")});
+    ASSERT_EQ(c.leggi_unita("01001").proprietario, secondo);
     QPointer<REGEDIF> f = new REGEDIF;
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     fuoco_all_apertura(f); // as the dispatcher shows it
@@ -331,15 +348,23 @@ TEST(FinestraREGEDIF, TabNonApreLaTendinaDelProprietario) {
     premi(Qt::Key_Tab);
     const QModelIndex proprietario = m->index(0, ModelloUnitaEdificio::PROPRIETARIO);
     EXPECT_EQ(griglia->currentIndex(), proprietario);
-    EXPECT_EQ(griglia->indexWidget(proprietario), nullptr) << "Tab opened the owner's drop-down";
-    QTest::keyClicks(QApplication::focusWidget(), "Bianchi Luca");
-    EXPECT_EQ(griglia->indexWidget(proprietario), nullptr);
+    EXPECT_NE(griglia->indexWidget(proprietario), nullptr) << "the owner goes on being typed";
+    premi(Qt::Key_Tab);
+    EXPECT_EQ(griglia->currentIndex(), m->index(0, ModelloUnitaEdificio::INQUILINO));
     EXPECT_EQ(proprietario.data().toString(), "ROSSI MARIO");
+
+    const QModelIndex altro = m->index(1, ModelloUnitaEdificio::PROPRIETARIO);
+    griglia->setCurrentIndex(altro);
+    griglia->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "B");
+    QTest::keyClicks(QApplication::focusWidget(), "ianchi Luca");
     clic(f, "command1");
     EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
     const Unita u = c.leggi_unita("01001");
     EXPECT_EQ(u.scala, "B");
-    EXPECT_EQ(u.proprietario, rossi);
+    EXPECT_EQ(u.proprietario, secondo);
+    EXPECT_EQ(c.leggi_unita("01002").proprietario, bianchi);
     delete f.data();
 }
 
@@ -567,6 +592,63 @@ TEST(FinestraSUBINQ, UnitaSenzaInquilino) {
     EXPECT_EQ(c.utente.testi().size(), 2);
     EXPECT_FALSE(f.secondo_passo());
     EXPECT_EQ(c.leggi_unita("01001").subentro_inquilino, 0);
+}
+
+// Delete in a choice list of the takeovers clears the choice and what hangs
+// on it: no unit, the takeover shown for it goes; no building, its units go
+// too. The person's list hangs on nothing.
+TEST(FinestreSubentro, CancellaSvuotaLaSceltaECioCheNeDipende) {
+    CondominioProva c(supercondominio({{"TORRE NORD", 2}, {"TORRE SUD", 1}}));
+    const QString verdi = c.persona("VERDI LUCA");
+    Unita u = c.leggi_unita("01002"); // owned by ROSSI MARIO, let to BIANCHI ANNA
+    u.subentro_proprietario = u.subentro_inquilino = 1;
+    u.nuovo_proprietario = u.nuovo_inquilino = verdi;
+    u.data_subentro_proprietario = u.data_subentro_inquilino = "20240501";
+    c.scrivi_unita("01002", u);
+    const std::vector<std::function<QWidget*()>> finestre = {[] { return new SUBPROP; },
+                                                             [] { return new SUBINQ; }};
+    for (const auto& crea : finestre) {
+        std::unique_ptr<QWidget> f(crea());
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        auto* edificio = trova<QComboBox>(f.get(), "combo1");
+        auto* unita = trova<QComboBox>(f.get(), "combo2");
+        auto* persona = trova<QComboBox>(f.get(), "Combo3");
+        auto* data = trova<QLineEdit>(f.get(), "text1");
+        const auto senza_data = [data] { return QString(data->text()).remove('/').trimmed().isEmpty(); };
+        auto cancella = [](QComboBox* lista) {
+            lista->setFocus();
+            QTest::keyClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista,
+                            Qt::Key_Delete);
+            QApplication::processEvents();
+            EXPECT_EQ(lista->currentIndex(), -1) << lista->objectName().toStdString();
+            EXPECT_EQ(lista->currentText(), "") << lista->objectName().toStdString();
+        };
+        auto mostra_subentro = [&] {
+            scegli(f.get(), "combo2", 1);
+            ASSERT_EQ(persona->currentText(), "VERDI LUCA");
+            ASSERT_EQ(data->text(), "01/05/2024");
+        };
+        ASSERT_EQ(unita->count(), 2);
+        mostra_subentro();
+        cancella(persona);
+        EXPECT_EQ(unita->currentIndex(), 1);
+        EXPECT_EQ(data->text(), "01/05/2024");
+        mostra_subentro();
+        cancella(unita);
+        EXPECT_EQ(persona->currentText(), "");
+        EXPECT_TRUE(senza_data()) << data->text().toStdString();
+        EXPECT_EQ(unita->count(), 2);
+        mostra_subentro();
+        cancella(edificio);
+        EXPECT_EQ(unita->count(), 0);
+        EXPECT_EQ(persona->currentText(), "");
+        EXPECT_TRUE(senza_data()) << data->text().toStdString();
+        scegli(f.get(), "combo1", 1); // another building lists its own units again
+        EXPECT_EQ(unita->count(), 1);
+        EXPECT_TRUE(c.utente.testi().isEmpty()) << c.utente.testi().join('|').toStdString();
+    }
 }
 
 TEST(FinestraREGCOMP, InserisciEliminaRegistra) {

@@ -27,6 +27,7 @@
 #include "fornitori_prova.h"
 #include "frmPageDlg.h"
 #include "fuoco_finestra.h"
+#include "pagamenti_fornitori.h"
 #include "tesoreria_prova.h"
 
 namespace {
@@ -50,10 +51,20 @@ FinestreProgramma::FinestreProgramma() : TabelleProva(dati_finestre()), appoggi_
     // A day of the management year, as for a user at work in it: a window
     // that opens on today's date can be left without a refusal.
     data_oggi = "15/03/" + inizio_gestione.left(4);
-    registra_fornitore_prova("Idraulica Verdi");
+    // The supplier has an open due, one paid in full and one paid in part,
+    // so that the windows of its dues and payments list something.
+    const QString verdi = registra_fornitore_prova("Idraulica Verdi");
+    scadenza_fornitore_prova(verdi, 50, "10/01/2024", "Fattura 1");
+    const QString pagata = scadenza_fornitore_prova(verdi, 300, "10/01/2024", "Fattura 2");
+    const QString in_parte = scadenza_fornitore_prova(verdi, 90, "10/01/2024", "Fattura 3");
+    const DatiPagamento contanti{"15/01/2024", "Pagamento", FontePagamento::Contanti, {}, {}};
+    EXPECT_EQ(registra_pagamento_fornitore(verdi, {pagata}, Valuta::intero(300), contanti).esito,
+              EsitoPagamento::Fatto);
+    EXPECT_EQ(registra_pagamento_parziale(verdi, in_parte, 10, contanti), EsitoPagamento::Fatto);
     // The account has a movement, so that a view of its movements shows one.
     posta_cassa_prova("10/01/2024", "Versamento", 100, 0, registra_conto_prova("Banca Alfa"));
-    registra_fondo_prova("Fondo cassa");
+    // The fund has a balance, which its change shows.
+    registra_fondo_prova("Fondo cassa", 100);
     // The shell registers its own windows as its main window loads: without
     // it the spreadsheet and the parameters would be missing here.
     registra_finestre_shell();
