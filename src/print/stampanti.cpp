@@ -54,7 +54,8 @@ QString elenco_file(const QStringList& file) {
     for (const QString& f : file) {
         const QString nome = nome_leggibile(f);
         const qsizetype barra = nome.lastIndexOf(QDir::separator());
-        const QString cartella = nome.left(barra + 1);
+        // The folder without its closing separator, but the root's.
+        const QString cartella = nome.left(barra > 0 ? barra : barra + 1);
         if (!per_cartella.count(cartella)) cartelle << cartella;
         per_cartella[cartella] << nome.mid(barra + 1);
     }

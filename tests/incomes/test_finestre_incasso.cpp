@@ -407,7 +407,7 @@ TEST_F(FinestreIncasso, IncassoManualeConRicevute) {
         nomi << QFileInfo(d).fileName();
     EXPECT_EQ(u.testi(),
               QStringList{"I 3 documenti sono stati scritti nei file " + nomi.join(", ") +
-                          " della cartella " + QDir::toNativeSeparators(cartella_dati + "Temp/") + "."});
+                          " della cartella " + QDir::toNativeSeparators(cartella_dati + "Temp") + "."});
     EXPECT_EQ(u.aperti_esterni, w->stato().documenti);
     for (const QString& k : scelte)
         EXPECT_EQ(scadenza(k).saldata, 1);

@@ -352,7 +352,7 @@ TEST_F(Stampa, UnGiroDiStampeLoDiceUnaVolta) {
         }
         return file;
     };
-    const QString temp = QDir::toNativeSeparators(cartella_dati + "Temp/");
+    const QString temp = QDir::toNativeSeparators(cartella_dati + "Temp");
     struct CasoGiro {
         const char* nome;
         int documenti;
@@ -368,7 +368,7 @@ TEST_F(Stampa, UnGiroDiStampeLoDiceUnaVolta) {
          "I 2 documenti sono stati scritti nei file %1, %2 della cartella " + temp +
              ". Nessun programma del sistema ha potuto aprirli.",
          48},
-        {"uno solo", 1, false, true, "Il documento è stato scritto nel file " + temp + "%1", 64},
+        {"uno solo", 1, false, true, "Il documento è stato scritto nel file " + temp + "/%1", 64},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -411,7 +411,7 @@ TEST_F(Stampa, UnGiroDiStampeLoDiceUnaVolta) {
     ASSERT_EQ(v.messaggi.size(), 1u);
     const QString testo = v.messaggi[0].testo;
     EXPECT_TRUE(testo.startsWith("Impossibile stampare 2 documenti nel file Stampa_20250314_100000.pdf della "
-                                 "cartella /proc/velmora-inesistente/Temp/: "))
+                                 "cartella /proc/velmora-inesistente/Temp: "))
         << testo.toStdString();
     EXPECT_TRUE(testo.endsWith(" non esiste.")) << testo.toStdString();
     EXPECT_EQ(v.messaggi[0].stile, 16);
