@@ -690,8 +690,8 @@ TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
 TEST_F(FinestraBackup, SoloUnDiscoVuotoEPronto) {
     const QString scritta = destinazione.path() + "/scritta.iso", altro = destinazione.path() + "/altro.bin";
     scrivi_tutto(destinazione.path() + "/a.txt", "dati");
-    ASSERT_EQ(esegui_programma("xorriso", {"-outdev", "stdio:" + scritta, "-map", destinazione.path() + "/a.txt",
-                                           "/a.txt", "-commit"})
+    ASSERT_EQ(esegui_programma("xorriso", {"-outdev", "stdio:" + scritta, "-map",
+                                           destinazione.path() + "/a.txt", "/a.txt", "-commit"})
                   .stato,
               0);
     scrivi_tutto(altro, "non un disco");

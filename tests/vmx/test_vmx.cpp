@@ -108,7 +108,8 @@ protected:
 // every place of a text (the check reads eight bytes at a time), a refused
 // number at every place of a run (two at a time), read at any alignment.
 TEST(VmxLettore, UnValoreRifiutatoOvunqueStia) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     for (const char rifiutato : {'\x01', '\x1f', '\x00', '\xff', '\xc3'}) {
         for (std::size_t lunghezza = 1; lunghezza <= 20; ++lunghezza) {
             for (std::size_t posto = 0; posto < lunghezza; ++posto) {
@@ -122,7 +123,8 @@ TEST(VmxLettore, UnValoreRifiutatoOvunqueStia) {
             }
         }
     }
-    for (const char* buono : {"abcdefgh", "riga uno\r\nriga\tdue\x7f ~", "Societ\xc3\xa0 \xc2\xabPer\xc3\xb2\xc2\xbb ok"}) {
+    for (const char* buono :
+         {"abcdefgh", "riga uno\r\nriga\tdue\x7f ~", "Societ\xc3\xa0 \xc2\xabPer\xc3\xb2\xc2\xbb ok"}) {
         Record r;
         r.testo(buono);
         Record::Lettore l(r);
