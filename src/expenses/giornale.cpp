@@ -65,16 +65,18 @@ QHash<QString, QString> tabelle_delle_voci() {
 bool scorri_giornale_in_parte(
     std::uint64_t campi, std::int16_t posizione,
     const std::function<void(const CampiDelMovimento&, const std::string& chiave)>& visita) {
-    // The keys stay the library's own: a pass of thousands makes no text of them.
+    // The keys stay the library's own, and each movement is read where the
+    // library holds it: a pass of thousands makes no copy or text of them.
     CampiDelMovimento f{};
-    const std::int16_t st = vmx::VmxScorri(h_mc, 0, [&](const std::string&, const std::string& cp, const vmx::Record& letto) {
-        // A movement that does not decode is reported and passed over.
-        if (records::campi_grezzi<Movimento>(letto, campi, f))
-            visita(f, cp);
-        else
-            segnala_record_illeggibile(h_mc, cp);
-        return true;
-    });
+    const std::int16_t st = vmx::VmxScorriInPosto(
+        h_mc, 0, [&](const std::string&, const std::string& cp, std::string_view letto) {
+            // A movement that does not decode is reported and passed over.
+            if (records::campi_grezzi<Movimento>(letto, campi, f))
+                visita(f, cp);
+            else
+                segnala_record_illeggibile(h_mc, cp);
+            return true;
+        });
     if (st != vmx::VMX_NON_TROVATO) {
         stato_archivi = st;
         errore_archivi(5, 27, posizione);

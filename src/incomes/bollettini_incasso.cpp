@@ -7,6 +7,7 @@
 #include "archivio_aperto.h"
 #include "moduli.h"
 #include "ricevute.h"
+#include "stampanti.h"
 #include "utente.h"
 
 namespace bollettini_incasso_cpp {
@@ -75,8 +76,8 @@ void stampa_bollettino_incasso(StatoModulo& s, const QString& chiave, const QStr
     utente().clessidra(false);
 }
 
-void stampa_ricevuta_incasso(StatoModulo& s, const QString& persona, double importo, const QString& descrizione,
-                             const QString& data) {
+void stampa_ricevuta_incasso(StatoModulo& s, const QString& persona, double importo,
+                             const QString& descrizione, const QString& data) {
     using namespace bollettini_incasso_cpp;
     utente().clessidra(true);
     if (prepara_stampante_modulo(s)) {
@@ -100,6 +101,8 @@ void stampa_ricevuta_incasso(StatoModulo& s, const QString& persona, double impo
 EsitoIncassiSelezionati registra_incassi_con_ricevute(StatoModulo& s, const QStringList& chiavi,
                                                       const QString& data, const QString& nominativo,
                                                       const QString& conto) {
+    // A receipt per instalment: the files they were printed into are said once, at the end.
+    RaccoltaStampe raccolta;
     EsitoIncassiSelezionati e;
     e.registrati = true;
     for (const QString& k : chiavi) {

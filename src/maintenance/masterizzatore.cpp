@@ -156,9 +156,13 @@ int CDWriterXP::velocita_massima() {
 bool CDWriterXP::disco_pronto() {
     if (scelto_ < 0) return false;
     const QString toc = esegui_xorriso({"-outdev", descrizione(scelto_, 0), "-toc"});
-    static const QRegularExpression stato(R"(Media status\s*:\s*(.*))");
+    // The writing starts a new disc (no earlier session is read in), which
+    // xorriso refuses on a medium that holds data, appendable or closed, and
+    // an image file already written: only a blank disc is ready.
+    static const QRegularExpression stato(R"(^Media status\s*:\s*(.*)$)",
+                                          QRegularExpression::MultilineOption);
     const auto m = stato.match(toc);
-    return m.hasMatch() && (m.captured(1).contains("is blank") || m.captured(1).contains("is appendable"));
+    return m.hasMatch() && m.captured(1).trimmed() == QLatin1String("is blank");
 }
 
 void CDWriterXP::aggiungi_file(const QString& percorso, const QString& percorso_su_disco) {
@@ -253,7 +257,7 @@ void CDWriterXP::classifica_errore(const QString& uscita, int& tipo, int& codice
     } else if (t.contains("free space") || t.contains("exceeds", Qt::CaseInsensitive) ||
                t.contains("not enough", Qt::CaseInsensitive)) {
         codice = 1021;
-    } else if (t.contains("closed", Qt::CaseInsensitive) ||
+    } else if (t.contains("closed", Qt::CaseInsensitive) || t.contains("holds non-zero data") ||
                t.contains("not writeable", Qt::CaseInsensitive) ||
                t.contains("unsuitable", Qt::CaseInsensitive)) {
         codice = 1032;

@@ -37,6 +37,8 @@ public:
     bool seleziona(int dispositivo);
     // Of the selected writer, as a multiple of the medium's base speed; 0 when unknown.
     int velocita_massima();
+    // Whether the selected writer holds a blank disc (or names an image
+    // file not written yet), the only medium the writing can start on.
     bool disco_pronto();
 
     void aggiungi_file(const QString& percorso, const QString& percorso_su_disco);

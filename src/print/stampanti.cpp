@@ -2,6 +2,7 @@
 #include "cartelle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "contesto.h"
 #include "date.h"
@@ -36,6 +38,47 @@ struct FilePdfRiservati {
             rimuovi_file_fatto_vuoto(fatto);
     }
 } riservati;
+
+// What the prints of the run under way would have said, kept for its end.
+struct Raccolta {
+    int livello = 0;
+    QStringList scritti;
+    // File and why it was not written, in order; an empty file is a system printer's.
+    std::vector<std::pair<QString, QString>> falliti;
+} raccolta;
+
+// The files as one sentence: a folder named once for the files it holds.
+QString elenco_file(const QStringList& file) {
+    QStringList cartelle;
+    std::map<QString, QStringList> per_cartella;
+    for (const QString& f : file) {
+        const QString nome = nome_leggibile(f);
+        const qsizetype barra = nome.lastIndexOf(QDir::separator());
+        // The folder without its closing separator, but the root's.
+        const QString cartella = nome.left(barra > 0 ? barra : barra + 1);
+        if (!per_cartella.count(cartella)) cartelle << cartella;
+        per_cartella[cartella] << nome.mid(barra + 1);
+    }
+    QStringList parti;
+    for (const QString& c : cartelle) {
+        const QStringList& nomi = per_cartella[c];
+        parti << (nomi.size() == 1 ? "nel file " : "nei file ") + nomi.join(", ") +
+                     (c.isEmpty() ? QString() : " della cartella " + c);
+    }
+    return parti.join("; ");
+}
+
+void segnala_stampa_fallita(const QString& file, const QString& motivo) {
+    if (raccolta.livello > 0) {
+        raccolta.falliti.push_back({file, motivo});
+        return;
+    }
+    if (file.isEmpty())
+        messaggio("Impossibile stampare il documento", 16, "Stampa");
+    else
+        messaggio("Impossibile stampare il documento nel file " + nome_leggibile(file) + ": " + motivo + ".",
+                  16, "Stampa");
+}
 
 // The name of a print made now, before another print of the same second takes it.
 QString nome_file_pdf() {
@@ -132,6 +175,10 @@ QString file_pdf_per_stampa(const QString& proposto) {
 }
 
 void mostra_file_pdf(const QString& percorso) {
+    if (raccolta.livello > 0) {
+        raccolta.scritti << percorso;
+        return;
+    }
     const QString nome = QDir::toNativeSeparators(percorso);
     if (utente().apri_esterno(percorso))
         messaggio("Il documento è stato scritto nel file " + nome, 64, "Stampa");
@@ -139,6 +186,63 @@ void mostra_file_pdf(const QString& percorso) {
         messaggio("Il documento è stato scritto nel file " + nome +
                       ". Nessun programma del sistema ha potuto aprirlo.",
                   48, "Stampa");
+}
+
+RaccoltaStampe::RaccoltaStampe() {
+    ++raccolta.livello;
+}
+
+RaccoltaStampe::~RaccoltaStampe() {
+    if (--raccolta.livello > 0) return;
+    const QStringList scritti = std::exchange(raccolta.scritti, {});
+    const auto falliti = std::exchange(raccolta.falliti, {});
+    // One print says what it says alone.
+    if (scritti.size() + falliti.size() == 1) {
+        if (!scritti.isEmpty())
+            mostra_file_pdf(scritti[0]);
+        else
+            segnala_stampa_fallita(falliti[0].first, falliti[0].second);
+        return;
+    }
+    QStringList parti;
+    QStringList chiusi; // by name alone: the sentence before has named their folders
+    for (const QString& f : scritti)
+        if (!utente().apri_esterno(f)) chiusi << nome_leggibile(QFileInfo(f).fileName());
+    if (!scritti.isEmpty()) {
+        QString t = "I " + QString::number(scritti.size()) + " documenti sono stati scritti " +
+                    elenco_file(scritti) + ".";
+        if (chiusi.size() == scritti.size())
+            t += " Nessun programma del sistema ha potuto aprirli.";
+        else if (!chiusi.isEmpty())
+            t += " Nessun programma del sistema ha potuto aprire " + chiusi.join(", ") + ".";
+        parti << t;
+    }
+    // The failures by their reason, each reason once.
+    int su_stampante = 0;
+    QStringList motivi;
+    std::map<QString, QStringList> per_motivo;
+    for (const auto& [file, motivo] : falliti) {
+        if (file.isEmpty()) {
+            ++su_stampante;
+            continue;
+        }
+        if (!per_motivo.count(motivo)) motivi << motivo;
+        per_motivo[motivo] << file;
+    }
+    if (su_stampante == 1) parti << "Impossibile stampare un documento.";
+    if (su_stampante > 1) parti << "Impossibile stampare " + QString::number(su_stampante) + " documenti.";
+    for (const QString& m : motivi) {
+        const QStringList& file = per_motivo[m];
+        // A folder that cannot be written gives each print of one second the same name.
+        QStringList nomi = file;
+        nomi.removeDuplicates();
+        parti << (file.size() == 1 ? QString("Impossibile stampare il documento ")
+                                   : "Impossibile stampare " + QString::number(file.size()) + " documenti ") +
+                     elenco_file(nomi) + ": " + m + ".";
+    }
+    if (parti.isEmpty()) return;
+    const int stile = !falliti.empty() ? 16 : chiusi.isEmpty() ? 64 : 48;
+    messaggio(parti.join(' '), stile, "Stampa");
 }
 
 bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
@@ -178,7 +282,7 @@ bool StampaInFile::pronta() const {
 
 bool StampaInFile::concludi(bool riuscita) {
     if (!scrittura_) {
-        if (!riuscita) messaggio("Impossibile stampare il documento", 16, "Stampa");
+        if (!riuscita) segnala_stampa_fallita({}, {});
         return riuscita;
     }
     // The painter's end says nothing of the bytes that reached the disk: the
@@ -197,8 +301,7 @@ bool StampaInFile::concludi(bool riuscita) {
         mostra_file_pdf(file_);
         return true;
     }
-    messaggio("Impossibile stampare il documento nel file " + nome_leggibile(file_) + ": " + motivo + ".", 16,
-              "Stampa");
+    segnala_stampa_fallita(file_, motivo);
     return false;
 }
 

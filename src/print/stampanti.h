@@ -50,7 +50,21 @@ QString file_pdf_per_stampa(const QString& proposto);
 
 // After a print into a PDF file: opens the file with the desktop's viewer and
 // tells the user the file's name (and that no viewer opened it, when none did).
+// Within a RaccoltaStampe the file is kept for the run's one word instead.
 void mostra_file_pdf(const QString& percorso);
+
+// A run that prints several documents (a receipt per instalment paid, a
+// document per form copy): while the outermost one lives, what each print
+// would say (the file written, or why a document did not print) is kept, and
+// said once when it ends, in one box naming every file, each opened as
+// mostra_file_pdf opens one. A run of one print says what that print says.
+class RaccoltaStampe {
+public:
+    RaccoltaStampe();
+    ~RaccoltaStampe();
+    RaccoltaStampe(const RaccoltaStampe&) = delete;
+    RaccoltaStampe& operator=(const RaccoltaStampe&) = delete;
+};
 
 class QWidget;
 // For a document the program draws itself (not through the print component):

@@ -342,6 +342,8 @@ bool pausa_modulo() {
 
 bool stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
     using namespace motore_modulo;
+    // With the pause every copy is a document, said with the others at the end.
+    RaccoltaStampe raccolta;
     if (!prepara_stampante_modulo(s)) return false;
     apri_sd();
     apri_pp();
@@ -369,6 +371,7 @@ bool stampa_modulo(StatoModulo& s, std::int16_t posizione_scadenza) {
 
 bool stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const SelezionePersona& selezione) {
     using namespace motore_modulo;
+    RaccoltaStampe raccolta;
     if (!prepara_stampante_modulo(s)) return false;
     apri_sd();
     apri_pp();
@@ -394,6 +397,7 @@ bool stampa_modulo_riepilogo(StatoModulo& s, const QStringList& persone, const S
 
 bool stampa_modulo_persone(StatoModulo& s, const QStringList& persone, const RoutineCampi& routine) {
     using namespace motore_modulo;
+    RaccoltaStampe raccolta;
     if (!prepara_stampante_modulo(s)) return false;
     apri_pp();
     bool continua = true;

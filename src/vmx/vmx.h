@@ -74,8 +74,19 @@ inline bool numero_ammesso(double v) {
     return std::fabs(v) <= dettaglio::limite_numeri; // false for NaN and, with a finite bound, infinity
 }
 inline bool testo_ammesso(std::string_view s) {
-    for (unsigned char c : s)
-        if (c < 0x20 || c >= 0x80) return dettaglio::testo_ammesso_lento(s);
+    // Eight bytes at a time: every pass over a file checks each text it reads.
+    // A word with a byte from 0x80 up, or below 0x20, goes the slow way.
+    constexpr std::uint64_t uno = 0x0101010101010101, alto = 0x8080808080808080;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if ((w | ((w - 0x20 * uno) & ~w)) & alto) return dettaglio::testo_ammesso_lento(s);
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x80)
+            return dettaglio::testo_ammesso_lento(s);
     return true;
 }
 // Numbers larger than `massimo` in magnitude are refused as stored fields
@@ -125,30 +136,45 @@ public:
         // with nothing read, when fewer remain; false, with ok() false, when
         // one of them is a number no field may hold.
         bool copia_numeri(double* destinazione, std::size_t n) {
-            if (!copia(destinazione, n * sizeof(double))) return false;
-            return numeri_ammessi(destinazione, n);
+            if (std::size_t(fine_ - p_) / sizeof(double) < n) return false;
+            const bool ammessi = numeri_ammessi(p_, n);
+            copia(destinazione, n * sizeof(double));
+            return ammessi;
         }
         bool salta_numeri(std::size_t n) {
             if (std::size_t(fine_ - p_) / sizeof(double) < n) return false;
-            // Read in place: the record's bytes need not be aligned for a double.
-            bool ammessi = true;
-            for (std::size_t i = 0; i < n; ++i) {
-                double v;
-                std::memcpy(&v, p_ + i * sizeof(double), sizeof v);
-                ammessi &= numero_ammesso(v);
-            }
+            const bool ammessi = numeri_ammessi(p_, n);
             p_ += n * sizeof(double);
-            if (!ammessi) ok_ = false;
             return ammessi;
         }
         bool ok() const { return ok_; }
         bool finito() const { return p_ == fine_; }
 
     private:
-        bool numeri_ammessi(const double* v, std::size_t n) {
-            bool ammessi = true;
-            for (std::size_t i = 0; i < n; ++i)
-                ammessi &= numero_ammesso(v[i]);
+        // The n numbers at `p`, read in place (a record's bytes need not be
+        // aligned for a double); false, with ok() false, when one of them is
+        // not ammesso. Two at a time without a branch: a unit holds runs of
+        // hundreds, and every pass over the units checks them all.
+        bool numeri_ammessi(const char* p, std::size_t n) {
+            using Numeri = double __attribute__((vector_size(16)));
+            using Bit = std::int64_t __attribute__((vector_size(16)));
+            const double l = dettaglio::limite_numeri;
+            const Numeri limite = {l, l};
+            const Bit modulo = {0x7fffffffffffffff, 0x7fffffffffffffff};
+            Bit fuori = {0, 0};
+            std::size_t i = 0;
+            for (; i + 2 <= n; i += 2) {
+                Bit b;
+                std::memcpy(&b, p + i * sizeof(double), sizeof b);
+                // NaN compares false: out, as numero_ammesso has it.
+                fuori |= ~(reinterpret_cast<Numeri>(b & modulo) <= limite);
+            }
+            bool ammessi = (fuori[0] | fuori[1]) == 0;
+            for (; i < n; ++i) {
+                double v;
+                std::memcpy(&v, p + i * sizeof(double), sizeof v);
+                ammessi &= numero_ammesso(v);
+            }
             if (!ammessi) ok_ = false;
             return ammessi;
         }

@@ -11,6 +11,7 @@
 #include "moduli.h"
 #include "record_prova.h"
 #include "scadenzario_prova.h"
+#include "stampa_prova.h"
 
 namespace incassi_prova {
 
@@ -50,12 +51,7 @@ protected:
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     // The messages shown but the notes of the PDF printer on each document it wrote.
-    QStringList avvisi() const {
-        QStringList a;
-        for (const QString& t : u.testi())
-            if (!t.startsWith(QString::fromUtf8("Il documento è stato scritto nel file"))) a << t;
-        return a;
-    }
+    QStringList avvisi() const { return senza_note_di_stampa(u.testi()); }
     // How many records of each file an action added.
     struct Conteggi {
         qsizetype sd, mc, mca, mcc;

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -399,6 +401,14 @@ TEST_F(FinestreIncasso, IncassoManualeConRicevute) {
     ASSERT_EQ(w->stato().documenti.size(), 3);
     for (const QString& d : w->stato().documenti)
         EXPECT_EQ(pagine(d), 2);
+    // On the PDF printer, one word for the three receipts, naming each file, each opened.
+    QStringList nomi;
+    for (const QString& d : w->stato().documenti)
+        nomi << QFileInfo(d).fileName();
+    EXPECT_EQ(u.testi(),
+              QStringList{"I 3 documenti sono stati scritti nei file " + nomi.join(", ") +
+                          " della cartella " + QDir::toNativeSeparators(cartella_dati + "Temp") + "."});
+    EXPECT_EQ(u.aperti_esterni, w->stato().documenti);
     for (const QString& k : scelte)
         EXPECT_EQ(scadenza(k).saldata, 1);
     EXPECT_EQ(controllo<QListWidget>(w.get(), "List1")->count(), 0);

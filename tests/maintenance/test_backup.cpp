@@ -685,6 +685,47 @@ TEST_F(FinestraBackup, IMasterizzatoriArrivanoDopoLApertura) {
     CDWriterXP::dimentica_dispositivi();
 }
 
+// The writing starts a new disc: a disc or image that holds data, appendable
+// or closed, is no recordable disc.
+TEST_F(FinestraBackup, SoloUnDiscoVuotoEPronto) {
+    const QString scritta = destinazione.path() + "/scritta.iso", altro = destinazione.path() + "/altro.bin";
+    scrivi_tutto(destinazione.path() + "/a.txt", "dati");
+    ASSERT_EQ(esegui_programma("xorriso", {"-outdev", "stdio:" + scritta, "-map",
+                                           destinazione.path() + "/a.txt", "/a.txt", "-commit"})
+                  .stato,
+              0);
+    scrivi_tutto(altro, "non un disco");
+    struct CasoDisco {
+        QString immagine;
+        bool pronto;
+    };
+    const CasoDisco casi[] = {{destinazione.path() + "/nuova.iso", true},
+                              {scritta, false},
+                              {altro, false},
+                              {"/non/esiste/disco.iso", false}};
+    for (const auto& c : casi) {
+        qputenv("VELMORA_MASTERIZZATORI", ("stdio:" + c.immagine).toUtf8());
+        CDWriterXP cd;
+        ASSERT_TRUE(cd.seleziona(cd.numero_dispositivi() - 1));
+        EXPECT_EQ(cd.disco_pronto(), c.pronto) << c.immagine.toStdString();
+    }
+    qputenv("VELMORA_MASTERIZZATORI", "");
+    EXPECT_FALSE(QFileInfo::exists(destinazione.path() + "/nuova.iso")) << "asking writes nothing";
+
+    // The window says so before anything is compressed or dated.
+    const QByteArray prima = leggi_tutto(scritta);
+    qputenv("VELMORA_MASTERIZZATORI", ("stdio:" + scritta).toUtf8());
+    BACK1 w;
+    qputenv("VELMORA_MASTERIZZATORI", "");
+    controllo<QCheckBox>(w, "Check4")->click();
+    controllo<QLineEdit>(w, "text1")->setText("Secondo CD");
+    controllo<QPushButton>(w, "command1")->click();
+    EXPECT_EQ(u.testi(), QStringList{"Inserire un CD registrabile prima di proseguire"});
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "Temp/Secondo CD.zip"));
+    EXPECT_EQ(leggi_tutto(percorso_bk_dat("001", "01")), "01/02/2025\r\n");
+    EXPECT_EQ(leggi_tutto(scritta), prima);
+}
+
 TEST_F(FinestraBackup, SenzaMasterizzatoreNienteCd) {
     BACK1 w;
     controllo<QCheckBox>(w, "Check4")->click();
@@ -755,6 +796,7 @@ TEST(Masterizzatore, LeLamenteleDiXorrisoDiventanoTipiECodici) {
         {"xorriso : FAILURE : Cannot determine attributes of source file '/x' : No such file", 2, 0},
         {"libburn : SORRY : No media detected in drive", 3, 1033},
         {"xorriso : FAILURE : Image size exceeds free space on media", 3, 1021},
+        {"xorriso : FAILURE : -indev differs from -outdev and -outdev media holds non-zero data", 3, 1032},
         {"xorriso : FAILURE : something else entirely", 3, 1051},
     };
     for (const auto& c : casi) {

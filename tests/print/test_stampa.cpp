@@ -330,6 +330,93 @@ TEST_F(Stampa, UnPdfCheNessunoApreEDettoComunque) {
     EXPECT_TRUE(QFile::exists(s.ultimo_file()));
 }
 
+// A run of several prints (a receipt per instalment) says once, at its end,
+// every file it wrote, each opened; a run inside another is part of it; a
+// run of one print says what that print says alone.
+TEST_F(Stampa, UnGiroDiStampeLoDiceUnaVolta) {
+    struct Visore : UtenteDiProva {
+        bool apre = true;
+        bool apri_esterno(const QString& url) override {
+            aperti_esterni << url;
+            return apre;
+        }
+    } v;
+    const auto stampa = [](int documenti) {
+        QStringList file;
+        for (int i = 0; i < documenti; ++i) {
+            VSPrinter s;
+            s.inizia_documento();
+            s.scrivi("Ricevuta " + QString::number(i + 1));
+            s.fine_documento();
+            file << s.ultimo_file();
+        }
+        return file;
+    };
+    const QString temp = QDir::toNativeSeparators(cartella_dati + "Temp");
+    struct CasoGiro {
+        const char* nome;
+        int documenti;
+        bool annidato, apre;
+        QString testo; // %1… the files' names
+        int stile;
+    } casi[] = {
+        {"tre", 3, false, true,
+         "I 3 documenti sono stati scritti nei file %1, %2, %3 della cartella " + temp + ".", 64},
+        {"dentro un altro", 2, true, true,
+         "I 2 documenti sono stati scritti nei file %1, %2 della cartella " + temp + ".", 64},
+        {"nessun visore", 2, false, false,
+         "I 2 documenti sono stati scritti nei file %1, %2 della cartella " + temp +
+             ". Nessun programma del sistema ha potuto aprirli.",
+         48},
+        {"uno solo", 1, false, true, "Il documento è stato scritto nel file " + temp + "/%1", 64},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        v.messaggi.clear();
+        v.aperti_esterni.clear();
+        v.apre = c.apre;
+        QStringList file;
+        {
+            RaccoltaStampe giro;
+            if (c.annidato) {
+                RaccoltaStampe dentro;
+                file = stampa(c.documenti);
+            } else {
+                file = stampa(c.documenti);
+            }
+            EXPECT_TRUE(v.messaggi.empty()) << "nothing waits for OK before the run ends";
+            EXPECT_TRUE(v.aperti_esterni.isEmpty());
+        }
+        ASSERT_EQ(file.size(), c.documenti);
+        QString atteso = c.testo;
+        for (const QString& f : file) {
+            EXPECT_TRUE(testo_pdf(f).contains("Ricevuta")) << f.toStdString();
+            atteso = atteso.arg(QFileInfo(f).fileName());
+        }
+        ASSERT_EQ(v.messaggi.size(), 1u);
+        EXPECT_EQ(v.messaggi[0].testo, atteso);
+        EXPECT_EQ(v.messaggi[0].stile, c.stile);
+        EXPECT_EQ(v.messaggi[0].titolo, "Stampa");
+        EXPECT_EQ(v.aperti_esterni, file);
+    }
+
+    // Documents that could not be written: one word for them too, naming the file and why.
+    OrologioDiProva orologio(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    cartella_dati = "/proc/velmora-inesistente/";
+    v.messaggi.clear();
+    {
+        RaccoltaStampe giro;
+        stampa(2);
+    }
+    ASSERT_EQ(v.messaggi.size(), 1u);
+    const QString testo = v.messaggi[0].testo;
+    EXPECT_TRUE(testo.startsWith("Impossibile stampare 2 documenti nel file Stampa_20250314_100000.pdf della "
+                                 "cartella /proc/velmora-inesistente/Temp: "))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(" non esiste.")) << testo.toStdString();
+    EXPECT_EQ(v.messaggi[0].stile, 16);
+}
+
 // Paper the user sets (slips, labels): the pages break on it, and the printed
 // pages have that size, upright or turned.
 TEST_F(Stampa, CartaPersonalizzata) {

@@ -10,6 +10,7 @@
 #include "condominio_prova.h"
 #include "moduli.h"
 #include "motore_modulo.h"
+#include "stampa_prova.h"
 
 namespace moduli_prova {
 
@@ -47,10 +48,7 @@ inline std::vector<QStringList> pagine_stampate(StatoModulo& s) {
 
 // The messages shown but the printer's "written in the file" notes.
 inline QStringList messaggi_senza_stampa(const UtenteScriptato& u) {
-    QStringList t;
-    for (const QString& m : u.testi())
-        if (!m.startsWith("Il documento è stato scritto nel file")) t << m;
-    return t;
+    return senza_note_di_stampa(u.testi());
 }
 
 // A field code followed by the editor's blanks.
@@ -73,7 +71,9 @@ namespace moduli_prova {
 using finestre_prova::apri;
 using finestre_prova::controllo;
 using finestre_prova::voci;
-inline QString didascalia(QWidget* w) { return finestre_prova::testo_di(w); }
+inline QString didascalia(QWidget* w) {
+    return finestre_prova::testo_di(w);
+}
 
 // A window's controls with their captions ("" = any caption).
 struct ControlliFinestra {

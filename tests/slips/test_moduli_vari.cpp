@@ -114,7 +114,7 @@ TEST_F(ModuliVari, MultiplaTreCopieDuePersoneUnDocumentoDiSeiPagine) {
     controllo<QCheckBox>(w.get(), "Check1")->setChecked(true);
     w->stato().documenti.clear();
     u.messaggi.clear();
-    u.risposte = {7, 7, 1, 7, 6};
+    u.risposte = {7, 7, 7, 6};
     w->stampa();
     EXPECT_EQ(w->stato().documenti.size(), 1);
     const QString pausa =

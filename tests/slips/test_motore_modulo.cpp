@@ -40,10 +40,10 @@ protected:
 };
 
 TEST_F(Motore, CampiDellaScadenzaNelleLoroColonne) {
-    Modulo m = modulo_di_prova({"Nome: " + codice("01") + "|", "Rif. " + codice("16") + "|" + codice("15") + "|",
-                                codice("17") + "|" + codice("18") + "|",
-                                codice("12") + codice("13") + codice("14") + "|",
-                                codice("20") + "|" + codice("21") + "|", codice("50") + "|"});
+    Modulo m = modulo_di_prova(
+        {"Nome: " + codice("01") + "|", "Rif. " + codice("16") + "|" + codice("15") + "|",
+         codice("17") + "|" + codice("18") + "|", codice("12") + codice("13") + codice("14") + "|",
+         codice("20") + "|" + codice("21") + "|", codice("50") + "|"});
     // Landscape: the last row, 100 columns, fits across the paper.
     m.orientamento = ORIENTAMENTO_ORIZZONTALE;
     registra_modulo_prova("Bollettino", m);
@@ -144,12 +144,14 @@ TEST_F(Motore, PausaPrimaDiOgniCopiaEAnnullaFerma) {
     const QString pausa =
         "Inserire il modulo e premere il pulsante OK. Scegliere il pulsante Annulla per terminare la stampa.";
     // First slip: OK three times; second: OK, then Annulla and NO (printed), then Annulla and SI.
-    u.risposte = {6, 1, 6, 1, 6, 1, 6, 1, 7, 7, 1, 7, 6};
+    u.risposte = {6, 6, 6, 6, 7, 7, 7, 6};
     stampa_modulo(s);
     EXPECT_EQ(messaggi_senza_stampa(u), (QStringList{pausa, pausa, pausa, pausa, pausa,
                                                      "Annullare la stampa?", pausa, "Annullare la stampa?"}));
-    // Each copy is a document of its own: five were printed.
+    // Each copy is a document of its own: five were printed, said once at the end.
     EXPECT_EQ(s.documenti.size(), 5);
+    EXPECT_TRUE(u.testi().back().startsWith("I 5 documenti sono stati scritti nei file "))
+        << u.testi().back().toStdString();
     for (const QString& f : s.documenti)
         EXPECT_TRUE(info_pdf(f).contains(QRegularExpression("Pages:\\s+1\\n"))) << f.toStdString();
 }
@@ -200,8 +202,8 @@ TEST_F(Motore, ScadenzaOPersonaIlleggibileSaltataUnitaMancanteInBianco) {
 
 TEST_F(Motore, RiepilogoElencoTotaleERiferimentoADestra) {
     flag_euro = VALUTA_LIRE;
-    Modulo m = modulo_di_prova({"[51]      prima", codice("01"), "  " + codice("50"), "Totale " + codice("51") + "|",
-                                codice("18") + "|"});
+    Modulo m = modulo_di_prova({"[51]      prima", codice("01"), "  " + codice("50"),
+                                "Totale " + codice("51") + "|", codice("18") + "|"});
     m.orientamento = ORIENTAMENTO_ORIZZONTALE; // the dues' lines whole across the paper
     registra_modulo_prova("Riepilogo", m);
     const QString a = dovuta(100000, "00000123");
@@ -263,7 +265,8 @@ TEST_F(Motore, OgniRigaDelModuloUnaRigaTagliataAlBordoDelFoglio) {
     EXPECT_TRUE(linee[2].startsWith("31/01/2024 50,00 Rata 2")) << linee[2].toStdString();
     EXPECT_EQ(linee[3], "Totale 150,00");
     EXPECT_EQ(linee[4], "Fine");
-    EXPECT_TRUE(info_pdf(s.documenti[0]).contains(QRegularExpression(R"(Page size:\s+595(\.\d+)? x 842(\.\d+)? pts)")))
+    EXPECT_TRUE(info_pdf(s.documenti[0])
+                    .contains(QRegularExpression(R"(Page size:\s+595(\.\d+)? x 842(\.\d+)? pts)")))
         << info_pdf(s.documenti[0]).toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "stampa_prova.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -43,4 +44,17 @@ QStringList righe_piene(const QStringList& righe) {
                        << "\"";
     }
     return ::testing::AssertionSuccess();
+}
+
+bool nota_file_scritti(const QString& messaggio) {
+    static const QRegularExpression giro("^I \\d+ documenti sono stati scritti ");
+    return messaggio.startsWith(QString::fromUtf8("Il documento è stato scritto nel file")) ||
+           giro.match(messaggio).hasMatch();
+}
+
+QStringList senza_note_di_stampa(const QStringList& messaggi) {
+    QStringList t;
+    for (const QString& m : messaggi)
+        if (!nota_file_scritti(m)) t << m;
+    return t;
 }

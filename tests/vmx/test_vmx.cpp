@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -102,6 +103,71 @@ protected:
 };
 
 } // namespace
+
+// A field no field may hold is found wherever it lies: a refused byte at
+// every place of a text (the check reads eight bytes at a time), a refused
+// number at every place of a run (two at a time), read at any alignment.
+TEST(VmxLettore, UnValoreRifiutatoOvunqueStia) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (const char rifiutato : {'\x01', '\x1f', '\x00', '\xff', '\xc3'}) {
+        for (std::size_t lunghezza = 1; lunghezza <= 20; ++lunghezza) {
+            for (std::size_t posto = 0; posto < lunghezza; ++posto) {
+                std::string t(lunghezza, 'a');
+                t[posto] = rifiutato;
+                Record r;
+                r.testo(t);
+                Record::Lettore l(r);
+                EXPECT_TRUE(l.testo().empty());
+                EXPECT_FALSE(l.ok()) << int(rifiutato) << " " << lunghezza << " " << posto;
+            }
+        }
+    }
+    for (const char* buono :
+         {"abcdefgh", "riga uno\r\nriga\tdue\x7f ~", "Societ\xc3\xa0 \xc2\xabPer\xc3\xb2\xc2\xbb ok"}) {
+        Record r;
+        r.testo(buono);
+        Record::Lettore l(r);
+        EXPECT_EQ(l.testo(), buono);
+        EXPECT_TRUE(l.ok());
+    }
+    struct CasoLimite {
+        double limite; // 0: none but finiteness
+        std::vector<double> rifiutati;
+        double buono;
+    } limiti[] = {{0, {nan, -nan, inf, -inf}, std::numeric_limits<double>::max()},
+                  {9e14, {nan, inf, 9.1e14, -9.1e14}, -9e14}};
+    for (const auto& c : limiti) {
+        VmxImpostaLimiteNumeri(c.limite);
+        for (const double rifiutato : c.rifiutati) {
+            for (std::size_t quanti = 1; quanti <= 7; ++quanti) {
+                for (std::size_t posto = 0; posto < quanti; ++posto) {
+                    for (bool salta : {true, false}) {
+                        // One byte ahead of the numbers: never aligned for a double.
+                        Record r;
+                        r.dati().push_back('\x00');
+                        for (std::size_t i = 0; i < quanti; ++i)
+                            r.dbl(i == posto ? rifiutato : c.buono / 2 - double(i));
+                        Record::Lettore l(std::string_view(r.dati()).substr(1));
+                        std::vector<double> letti(quanti);
+                        EXPECT_FALSE(salta ? l.salta_numeri(quanti) : l.copia_numeri(letti.data(), quanti));
+                        EXPECT_FALSE(l.ok()) << rifiutato << " " << quanti << " " << posto;
+                        EXPECT_TRUE(l.finito());
+                    }
+                }
+            }
+        }
+        Record r;
+        for (const double v : {0.0, -0.0, 1.5, -c.buono, c.buono})
+            r.dbl(v);
+        Record::Lettore l(r);
+        double letti[5];
+        EXPECT_TRUE(l.copia_numeri(letti, 5));
+        EXPECT_TRUE(l.ok());
+        EXPECT_EQ(letti[4], c.buono);
+    }
+    VmxImpostaLimiteNumeri(0);
+}
 
 TEST(VmxTemplate, ContaCampiETipi) {
     struct Caso {
