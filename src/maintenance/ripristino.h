@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Title of the messages of the unzip component, and their texts by code and
@@ -32,8 +33,9 @@ extern const QString TITOLO_UNZIP;
 QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
 
 // The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
-// of "condo.ISD". False when it could not be made, with the file and the reason.
-bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr);
+// of "condo.ISD". False when it could not be made, with the file and the
+// reason; `scritto` gets the copy made, to take it back when the restore changes nothing.
+bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr, struct stat* scritto = nullptr);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
@@ -67,6 +69,9 @@ struct RisultatoRipristino {
     QString cartella_archivio; // the folder the backup was made from, as this system names it
     QString dettaglio;         // why it was not done: the file and the reason, in Italian
     QStringList avvisi;        // what was set aside of an earlier restore a crash interrupted
+    bool lasciato = false;     // a swap begun that could not be undone whole (its folder kept)
+    // Whether the folder restored into may have changed (the registry copy then stays).
+    bool cambiato() const { return esito == EsitoRipristino::Effettuato || lasciato || !avvisi.isEmpty(); }
 };
 
 // Runs the whole restore on the calling (user-interface) thread, the long

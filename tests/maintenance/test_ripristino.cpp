@@ -19,13 +19,13 @@
 #include "BACK2.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
-#include "cartelle.h"
 #include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "archivi_ostili.h"
 #include "archivio_zip.h"
 #include "backup.h"
 #include "cartella_contesa.h"
+#include "cartelle.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
 #include "disco_pieno.h"
@@ -2209,9 +2209,9 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
             EXPECT_TRUE(
-                dettaglio.startsWith("00101.ISD: è di un altro utente (n. 0) in una cartella con lo sticky "
-                                     "bit, dove solo quell'utente "
-                                     "può spostarlo: il ripristino lo lascia com'è e non lo sostituisce;"))
+                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2306,10 +2306,11 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                 "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
             "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
                 "I file di prima tolti dalla cartella sono nella sua vecchi.",
-            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) +
-                dove + cr +
-                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
-                "servono più."};
+            // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
+            "Cartella di lavoro di un ripristino non terminato: " + dove + cr +
+                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD." + cr +
+                "Nella cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca." + cr +
+                "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
@@ -2326,7 +2327,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
             u.messaggi.clear();
             EXPECT_EQ(sottocartella_dati("Verbali"), QString());
             ASSERT_EQ(u.testi().size(), 1);
-            EXPECT_TRUE(u.testi()[0].startsWith("Cartella non usata" + QString(cr) + "Cartella: " + dove + cr +
+            EXPECT_TRUE(u.testi()[0].startsWith("Cartella non usata" + QString(cr) + "Cartella: " + dove +
+                                                cr +
                                                 "È la cartella di lavoro di un ripristino non terminato"))
                 << u.testi()[0].toStdString();
         }
@@ -2450,7 +2452,7 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             ::close(d);
         });
     };
-    const QString sua = "è di un altro utente (n. 65534)";
+
     struct Caso {
         const char* nome;
         QString file;
@@ -2459,19 +2461,17 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         bool messa_da_parte = false;
     };
     const Caso casi[] = {
+        // Named by name; in a folder open to all, the user may remove it, and is told so.
         {"prima del giornale", "00101.ISD", 0,
-         "00101.ISD: " + sua +
-             ", che non ha dato a questo utente il permesso di modificarlo: il ripristino lo lascia com'è e "
-             "non "
-             "lo sostituisce; lo tolga quell'utente, o l'amministratore, e si rifaccia il ripristino"},
+         "00101.ISD: è dell'utente nobody, che non può scrivere gli archivi della cartella: il ripristino lo "
+         "lascia com'è e non lo sostituisce. Può toglierlo chiunque usi la cartella, anche l'utente che usa "
+         "ora il programma. Tolto il file, si rifaccia il ripristino."},
         {"tra due rinomine", "001.ISD", 2,
-         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file di un "
-         "altro "
-         "utente (n. 65534), che il ripristino lascia com'è"},
+         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file "
+         "dell'utente nobody, che il ripristino lascia com'è"},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
-         "00101.ISD: appena ripristinato, al suo posto è stato messo un file di un altro utente (n. 65534), "
-         "che "
-         "il ripristino lascia com'è; la sostituzione non si è potuta annullare",
+         "00101.ISD: appena ripristinato, al suo posto è stato messo un file dell'utente nobody, che il "
+         "ripristino lascia com'è; la sostituzione non si è potuta annullare",
          true},
     };
     for (const Caso& c : casi) {
@@ -2511,11 +2511,16 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
                                         scartata + "." + QChar(13) +
                                         "I file di prima tolti dalla cartella sono nella sua vecchi.");
+            // The user's only copy of the year is in the folder set aside: never called removable.
             EXPECT_EQ(u.testi()[2],
-                      "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
-                          QString(QChar(13)) + scartata + QChar(13) +
-                          "Contengono copie di file dei dati di quei ripristini: si possono togliere "
-                          "quando non servono più.");
+                      "Cartella di lavoro di un ripristino non terminato: " + scartata + QChar(13) +
+                          "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
+                          "condo.ISD, gg.ISD, param.ISD." +
+                          QChar(13) +
+                          "Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, param.ISD sono del backup; "
+                          "00101.ISD è dell'utente nobody." +
+                          QChar(13) +
+                          "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.");
             togli(cartella_dati, ".ripristino-scartato");
         } else {
             EXPECT_EQ(r.avvisi, QStringList{});
