@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -757,6 +758,16 @@ QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
 
 std::string AppoggioRipristino::nome_volume(int d) {
     return "disco-" + std::to_string(d);
+}
+
+QString AppoggioRipristino::dove_si_trova() const {
+    if (!cartella_.aperta()) return {};
+    char buf[PATH_MAX];
+    const std::string proprio = "/proc/self/fd/" + std::to_string(cartella_.fd());
+    const ssize_t n = ::readlink(proprio.c_str(), buf, sizeof buf);
+    if (n <= 0 || std::size_t(n) >= sizeof buf) return {};
+    const QString p = QFile::decodeName(QByteArray(buf, int(n)));
+    return p.endsWith(QLatin1String(" (deleted)")) || !p.startsWith('/') ? QString() : p;
 }
 
 QStringList AppoggioRipristino::nomi_vecchi() const {

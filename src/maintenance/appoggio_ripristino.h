@@ -158,6 +158,9 @@ public:
     // Renames the folder aside, as it is, to ".ripristino-scartato" (or
     // "-2", "-3" …) in `dest`: the new name, or nothing when it could not be.
     QString metti_da_parte(const vmx::Cartella& dest) const;
+    // Where the folder stands now (moved away, it is still the folder held
+    // open): its path, empty when it is gone or cannot be told.
+    QString dove_si_trova() const;
     // The names in its "vecchi", for a message (nothing is read of them).
     QStringList nomi_vecchi() const;
     // The folders of the office in `dest` that carry a staging folder's

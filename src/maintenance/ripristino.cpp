@@ -176,8 +176,10 @@ bool stessa_cartella(const QString& a, const QString& b) {
     return ca.aperta() && cb.aperta() && vmx::stessa_voce(ca.identita(), cb.identita());
 }
 
-bool file_regolare(const QString& percorso) {
-    const int fd = apri_file_regolare(percorso);
+// Whether the archive named is a regular file that may be read; why not, in `motivo` (what
+// stands there; another account's link, with its owner and where it leads).
+bool file_regolare(const QString& percorso, QString& motivo) {
+    const int fd = apri_file_regolare(percorso, &motivo);
     if (fd >= 0) ::close(fd);
     return fd >= 0;
 }
@@ -585,8 +587,21 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
                            const QString& motivo, const QuadroSostituzione* q = nullptr,
                            bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
-    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     const QString cr(QChar(13));
+    if (dove.isEmpty()) {
+        // Moved away meanwhile (by an account that may rename entries of the
+        // folder): its files of before are where it is now, not at its name.
+        struct stat st {};
+        const bool al_suo_posto = vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) ==
+                                      vmx::TipoVoce::Cartella &&
+                                  a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
+        const QString ora = al_suo_posto ? QString() : a.dove_si_trova();
+        if (!ora.isEmpty())
+            return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
+                        cr + "Motivo: " + motivo,
+                    stato_dei_file(q, completata, ora, a.nomi_vecchi())};
+    }
+    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
@@ -755,6 +770,29 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     QStringList avvisi;
     if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
+}
+
+// Without the folder's restore lock (a folder this account cannot write)
+// nothing is settled here: a staging folder of the office is waited for,
+// said as sistema_ripristino_interrotto says it.
+QStringList attesa_senza_blocco(const vmx::Cartella& dest, const QString& cartella, QStringList& detti,
+                                bool& in_attesa) {
+    const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
+    if (a.stato() == AppoggioRipristino::Stato::Assente || a.stato() == AppoggioRipristino::Stato::Estraneo)
+        return {};
+    std::vector<VoceGiornale> voci;
+    QString motivo;
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
+        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+            AppoggioRipristino::Giornale::Valido)
+        voci.clear();
+    QString perche = non_sistemabile(dest, a, voci,
+                                     a.stato() == AppoggioRipristino::Stato::DelProgramma && a.completato());
+    if (perche.isEmpty()) perche = "il file dei blocchi della cartella, vmx.lck, non si può usare";
+    in_attesa = true;
+    for (const VoceGiornale& v : voci)
+        detti << nome_visibile(v.nome);
+    return {testo_attesa(cartella, a, perche, voci)};
 }
 
 // A file the swap moves, as it was found: the entry each rename must move.
@@ -967,8 +1005,8 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
                            const QString& cartella_appoggio, vmx::Cartella& volumi,
                            const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
-    if (!file_regolare(archivio)) {
-        errore = archivio + ": non è un file";
+    if (QString motivo; !file_regolare(archivio, motivo)) {
+        errore = archivio + ": " + (motivo.isEmpty() ? QStringLiteral("non è un file") : motivo);
         return {};
     }
     QString motivo;
@@ -1439,6 +1477,8 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         if (st == vmx::VMX_OK) {
             avvisi = sistema_ripristino_interrotto(dest, cartella, &detti, &in_attesa);
             segnati = non_finiti(dest);
+        } else {
+            avvisi = attesa_senza_blocco(dest, cartella, detti, in_attesa);
         }
         // Nothing waits for the user while the lock is held.
     }

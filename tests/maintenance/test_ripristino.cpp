@@ -2676,3 +2676,149 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
         EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
     riapri_contesto();
 }
+
+// ------------------------------------------------------------ the office that shares the folder
+
+namespace {
+
+// Accounts of the system's account database: two colleagues whose own group
+// is nogroup (the office of a group's folder), and one of another group.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+    const char* nome;
+};
+constexpr Account ANNA{65534, 65534, "nobody"}, BRUNO{42, 65534, "_apt"}, ESTRANEO{1, 1, "daemon"};
+
+// `lavoro` in a process of the account, under the mask given: its exit code (99: it could not become it).
+int come_account(const Account& a, mode_t maschera, const std::function<int()>& lavoro) {
+    return in_figlio_come(a.uid, a.gid, {a.gid}, [&] {
+        ::umask(maschera);
+        return lavoro();
+    });
+}
+
+// The data folder and its files as an office keeps them: the folder of
+// `proprietario` with `modo`, the files the office's (Anna's, of group
+// nogroup) with `file`.
+void cartella_dell_ufficio(const QString& cartella, mode_t modo, uid_t proprietario, mode_t file) {
+    cambia_modo(cartella, modo, ANNA.gid, proprietario);
+    for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella + f, file, ANNA.gid, ANNA.uid);
+}
+
+} // namespace
+
+// A restore killed half-way, in a data folder as offices share it (0755 and
+// 0777 under the usual mask 022, where the office is the registry's owner
+// alone; 1777 of the administrator and 2775 of the group, mask 002, where
+// it is the group), and the next start of the registry's owner, of a
+// colleague of the group and of an account of another group. The
+// workstation of the office that can settle it undoes it whole, whoever of
+// the office left it; one that cannot (a reader, a stranger, a colleague
+// in a folder with the sticky bit, where only the restore's account moves
+// its files) changes nothing, says whose restore it is and why it waits,
+// and opens no file the swap names; the owner's next start then undoes it.
+TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChiE) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    enum Esito { Annullato, Attesa };
+    struct Avvio {
+        Account chi;
+        Esito esito;
+        const char* perche = ""; // why it waits
+    };
+    struct Riga {
+        mode_t modo;
+        uid_t proprietario; // of the folder
+        mode_t file, maschera;
+        Account ripristina;
+        std::vector<Avvio> avvii;
+    };
+    const char* lettore = "questo utente non può scrivere gli archivi della cartella";
+    const Riga righe[] = {
+        {0755,
+         ANNA.uid,
+         0644,
+         022,
+         ANNA,
+         {{BRUNO, Attesa, lettore}, {ESTRANEO, Attesa, lettore}, {ANNA, Annullato}}},
+        {0777,
+         ANNA.uid,
+         0644,
+         022,
+         ANNA,
+         {{ESTRANEO, Attesa, lettore}, {BRUNO, Attesa, lettore}, {ANNA, Annullato}}},
+        {01777,
+         0,
+         0664,
+         002,
+         ANNA,
+         {{ESTRANEO, Attesa, lettore},
+          {BRUNO, Attesa, "nella cartella, con lo sticky bit, solo nobody può spostare i suoi file"},
+          {ANNA, Annullato}}},
+        {02775, ANNA.uid, 0664, 002, ANNA, {{ESTRANEO, Attesa, lettore}, {BRUNO, Annullato}}},
+        {02775, ANNA.uid, 0664, 002, BRUNO, {{ANNA, Annullato}}},
+    };
+    int cambi = 0;
+    for (const Riga& riga : righe) {
+        SCOPED_TRACE(QString::number(riga.modo, 8).toStdString() + ", ripristino di " + riga.ripristina.nome);
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        cartella_dell_ufficio(cartella_dati, riga.modo, riga.proprietario, riga.file);
+        std::map<QString, QByteArray> prima;
+        for (const QString& n : nomi_anno)
+            prima[n] = impronta(cartella_dati + n);
+        ASSERT_EQ(come_account(riga.ripristina, riga.maschera,
+                               [&] {
+                                   ripristino_ucciso_dopo(zip, 3);
+                                   return 0;
+                               }),
+                  0);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        for (const Avvio& avvio : riga.avvii) {
+            SCOPED_TRACE(std::string("avvio di ") + avvio.chi.nome);
+            const auto cartella_prima = impronte_cartella(cartella_dati);
+            // A start: what stands settled, then the registry and the year opened.
+            const int aperti = come_account(avvio.chi, riga.maschera, [&] {
+                const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                vmx::Handle h = 0;
+                const int st = fatto ? VmxOpen(nome_file("001", "01", "pp"), 0, 3, h, password_archivi) : -1;
+                if (h) VmxClose(h);
+                scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                return st;
+            });
+            const QString testi = letto_e_tolto(detto);
+            if (avvio.esito == Annullato) {
+                EXPECT_EQ(aperti, 0) << testi.toStdString();
+                EXPECT_TRUE(solo_annullamenti(testi.split('|'))) << testi.toStdString();
+                for (const QString& n : nomi_anno)
+                    EXPECT_TRUE(impronta(cartella_dati + n) == prima[n]) << n.toStdString();
+                EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                          QStringList{});
+                break;
+            }
+            // Waited for: said whose and why, nothing touched, no file of the swap opened.
+            EXPECT_NE(aperti, 0);
+            EXPECT_TRUE(testi.contains("Ripristino interrotto dell'utente " + QString(riga.ripristina.nome) +
+                                       ": " + QDir::toNativeSeparators(cartella_dati + ".ripristino") +
+                                       QChar(13) + "Non lo si può sistemare da qui: " + avvio.perche + "." +
+                                       QChar(13) +
+                                       "Lo sistemerà il prossimo avvio del programma dell'utente " +
+                                       riga.ripristina.nome + ", o dell'amministratore."))
+                << testi.toStdString();
+            EXPECT_FALSE(testi.contains("va rifatto")) << testi.toStdString();
+            EXPECT_EQ(differenze_impronte(cartella_prima, impronte_cartella(cartella_dati)), "");
+        }
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
+    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
