@@ -2822,3 +2822,100 @@ TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChi
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
 }
+
+// An office's group folder (2775, mask 002): Anna's restore is killed at
+// each rename of its swap, and once complete before its last step; then
+// Bruno, a colleague, starts and registers a person in the year (every
+// other time without the start's settling first, as a workstation already
+// running that opens the year); then Anna starts. Bruno's workstation
+// settles the swap before it opens a file of it: undone, the set is whole
+// the old one, and his person lands in the old year; complete, whole the
+// new one, his person in the backup's year. Anna's start finds nothing
+// left, no file carries the mark of a restore not finished, and nothing of
+// the staging folder stays.
+TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScrivere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const auto dal_backup = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // How many renames a whole swap makes.
+    int rinomine = 0;
+    dopo_rinomina_ripristino = [&rinomine](int n, const QString&) { rinomine = n; };
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    dopo_rinomina_ripristino = nullptr;
+    ASSERT_GE(rinomine, 2 * int(nomi_anno.size()));
+    chiudi_archivi_di_prova();
+    cartella_dell_ufficio(cartella_dati, 02775, ANNA.uid, 0664);
+    const auto anna = [&](const std::function<int()>& lavoro) { return come_account(ANNA, 002, lavoro); };
+    for (int k = 1; k <= rinomine + 1; ++k) {
+        const bool completo = k > rinomine; // killed once the swap is complete, before its last step
+        SCOPED_TRACE(completo ? std::string("completo") : "ucciso dopo la rinomina " + std::to_string(k));
+        // Anna's own work since the backup.
+        ASSERT_EQ(anna([&] {
+                      riapri_contesto();
+                      scrivi_tutto(detto, cond.persona("CAMBIO " + QString::number(k)).toUtf8());
+                      return 0;
+                  }),
+                  0);
+        const QString cambio = letto_e_tolto(detto);
+        ASSERT_FALSE(cambio.isEmpty());
+        std::map<QString, QByteArray> prima;
+        for (const QString& n : nomi_anno)
+            prima[n] = impronta(cartella_dati + n);
+        ASSERT_EQ(anna([&] {
+                      if (!completo) {
+                          ripristino_ucciso_dopo(zip, k);
+                          return 0;
+                      }
+                      return in_figlio([&] {
+                          apri_condo();
+                          passo_ripristino = [](const QString& passo) {
+                              if (passo == "completato") ::kill(::getpid(), SIGKILL);
+                          };
+                          ripristina_qui(zip);
+                          return 0;
+                      });
+                  }),
+                  completo ? 128 + SIGKILL : 0);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        // Bruno starts, or his workstation already running opens the year.
+        const bool avvio = k % 2 == 0;
+        ASSERT_EQ(come_account(BRUNO, 002,
+                               [&] {
+                                   if (avvio && !completa_ripristino_interrotto(cartella_dati)) return 2;
+                                   riapri_contesto();
+                                   if (stato_archivi != 0) return 3;
+                                   scrivi_tutto(detto, cond.persona("BRUNO " + QString::number(k)).toUtf8());
+                                   return 0;
+                               }),
+                  0);
+        const QString bruno = letto_e_tolto(detto);
+        ASSERT_FALSE(bruno.isEmpty());
+        // Anna's next start: nothing left to settle or to say.
+        ASSERT_EQ(anna([&] {
+                      const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                      scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                      return fatto ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_EQ(letto_e_tolto(detto), "");
+        EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{});
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        // The whole old set, or the whole new one, with Bruno's person in its year.
+        for (const QString& n : nomi_anno)
+            if (n != "00101.ISD")
+                EXPECT_TRUE(impronta(cartella_dati + n) == (completo ? dal_backup.at(n) : prima[n]))
+                    << n.toStdString();
+        EXPECT_EQ(nominativo_persona("001", "01", bruno), "BRUNO " + QString::number(k));
+        EXPECT_EQ(nominativo_persona("001", "01", cambio), completo ? QString() : "CAMBIO " + QString::number(k));
+        EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
+    }
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
+    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
