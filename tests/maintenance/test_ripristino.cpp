@@ -36,6 +36,7 @@
 #include "registro_condomini.h"
 #include "ripristino.h"
 #include "runtime_proprio.h"
+#include "segno_ripristino.h"
 #include "vmx_file_lavoro.h"
 
 namespace {
@@ -2913,6 +2914,147 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
         EXPECT_EQ(nominativo_persona("001", "01", cambio), completo ? QString() : "CAMBIO " + QString::number(k));
         EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
     }
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
+    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+namespace {
+// A database's bytes with the mark of a restore not finished in its header.
+QByteArray con_segno(QByteArray dati) {
+    const IdentitaDatabase s = nuovo_segno_di_ripristino();
+    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
+    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
+    return dati;
+}
+bool segnato(const QByteArray& dati) {
+    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
+                                      std::size_t(dati.size()))
+        .di_ripristino();
+}
+} // namespace
+
+// The mark of a restore not finished counts only on a database the office
+// made. In a folder open to all with the sticky bit, a copy of the year
+// that another account marks (at a year's name, at a condominium's) is
+// never said to be a restore to make again, while the same file made by
+// the office is. An archive never brings the mark: a backup of a marked
+// year stores it with an identity of its own, and an archive made
+// elsewhere that carries one restores a year that no start takes for a
+// restore not finished, twice over.
+TEST_F(Ripristino, UnSegnoContaSoloSuiFileDellUfficioENessunArchivioLoPorta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    const QByteArray segnato_anno = con_segno(anno);
+    for (const QString& nome : {QStringLiteral("00102.ISD"), QStringLiteral("998.ISD")}) {
+        SCOPED_TRACE(nome.toStdString());
+        struct Caso {
+            const Account* chi; // nullptr: this account, the registry's owner
+            bool contato;
+        };
+        for (const Caso& c : {Caso{&ESTRANEO, false}, Caso{&BRUNO, false}, Caso{nullptr, true}}) {
+            SCOPED_TRACE(c.chi ? c.chi->nome : "ufficio");
+            const auto metti = [&] {
+                scrivi_tutto(cartella_dati + nome, segnato_anno);
+                return 0;
+            };
+            ASSERT_EQ(c.chi ? come_account(*c.chi, 022, metti) : metti(), 0);
+            u.messaggi.clear();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati),
+                      c.contato ? QStringList{nome} : QStringList{});
+            EXPECT_EQ(u.testi().join("|").contains("Dal backup: " + nome + "."), c.contato)
+                << u.testi().join("|").toStdString();
+            QFile::remove(cartella_dati + nome);
+        }
+    }
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+
+    // A backup of a marked year, and an archive made elsewhere whose year is marked.
+    scrivi_tutto(cartella_dati + "00101.ISD", segnato_anno);
+    riapri_contesto();
+    const QString zip = archivio_dell_anno();
+    EXPECT_FALSE(segnato(voce_unzip(zip, voce("00101.ISD"))));
+    EXPECT_EQ(senza_identita(voce_unzip(zip, voce("00101.ISD"))), senza_identita(anno));
+    const QString segnato_altrove = archivio_di("segnato.zip", {{voce("00101.ISD"), segnato_anno}});
+    for (const QString& archivio : {zip, segnato_altrove, segnato_altrove}) {
+        const RisultatoRipristino r = ripristina_qui(archivio);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        const QByteArray restaurato = leggi_tutto(cartella_dati + "00101.ISD");
+        EXPECT_FALSE(segnato(restaurato));
+        EXPECT_EQ(senza_identita(restaurato), senza_identita(anno));
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        riapri_contesto();
+    }
+}
+
+// A group's folder (2775, mask 002): Anna's restore is killed between the
+// two renames of the year (moved out, the backup's not yet in); then Bruno
+// renames the staging folder away. Every start, Anna's and Bruno's, names
+// that folder as the one that holds the only copy of the year, which the
+// data folder misses, and never calls it removable; the year put back from
+// it, the next start calls it removable.
+TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    chiudi_archivi_di_prova();
+    cartella_dell_ufficio(cartella_dati, 02775, ANNA.uid, 0664);
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    ASSERT_EQ(come_account(ANNA, 002,
+                           [&] {
+                               ripristino_ucciso_dopo(zip, 1);
+                               return 0;
+                           }),
+              0);
+    ASSERT_FALSE(QFileInfo::exists(cartella_dati + "00101.ISD"));
+    ASSERT_EQ(come_account(BRUNO, 002,
+                           [&] {
+                               return ::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
+                                               QFile::encodeName(cartella_dati + "spostata").constData());
+                           }),
+              0);
+    const QChar cr(13);
+    const QString sole = "Cartella di lavoro di un ripristino non terminato: " +
+                         QDir::toNativeSeparators(cartella_dati + "spostata") + cr +
+                         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD." + cr +
+                         "Nella cartella dei dati 00101.ISD manca." + cr +
+                         "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+    const auto avvio = [&](const Account& chi) {
+        EXPECT_EQ(come_account(chi, 002,
+                               [&] {
+                                   const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                                   scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                                   return fatto ? 0 : 1;
+                               }),
+                  0);
+        return letto_e_tolto(detto);
+    };
+    for (const Account& chi : {ANNA, BRUNO, ANNA}) {
+        SCOPED_TRACE(chi.nome);
+        const QString testi = avvio(chi);
+        EXPECT_TRUE(testi.split('|').contains(sole)) << testi.toStdString();
+        EXPECT_FALSE(testi.contains("si possono togliere")) << testi.toStdString();
+    }
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "spostata/vecchi/00101.ISD") == anno);
+    ASSERT_TRUE(QFile::copy(cartella_dati + "spostata/vecchi/00101.ISD", cartella_dati + "00101.ISD"));
+    cambia_modo(cartella_dati + "00101.ISD", 0664, ANNA.gid, ANNA.uid);
+    const QString testi = avvio(ANNA);
+    EXPECT_TRUE(testi.contains("si possono togliere quando non servono più")) << testi.toStdString();
+    EXPECT_FALSE(testi.contains("sole copie")) << testi.toStdString();
+    togli(cartella_dati, "spostata");
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
     for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
         cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
