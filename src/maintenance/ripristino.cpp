@@ -320,6 +320,11 @@ QString nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
+// A folder inside a sentence: without its closing separator, before a full stop.
+QString nel_testo(const QString& cartella) {
+    return nativo(cartella.size() > 1 && cartella.endsWith('/') ? cartella.chopped(1) : cartella);
+}
+
 // Why the restore's lock of `cartella` could not be taken (`stato` from
 // BloccoRipristino::prendi, `e` the errno after it), naming the lock file.
 QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e) {
@@ -367,16 +372,15 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
                "I file di prima sono in " + in_vecchi + ".";
     if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
         return "Non è stato applicato: i file della cartella sono rimasti come erano.";
-    // Four lines at most, so that the box shows them all.
-    QString t = "Il ripristino è stato interrotto a metà e va rifatto.";
-    if (!q->dal_backup.isEmpty()) t += cr + "Dal backup: " + q->dal_backup.join(", ") + ".";
-    QStringList altri;
-    if (!q->mancanti.isEmpty()) altri << "Mancano: " + q->mancanti.join(", ") + ".";
-    if (!q->diversi.isEmpty()) altri << "Né di prima né del backup: " + q->diversi.join(", ") + ".";
-    if (!altri.isEmpty()) t += cr + altri.join(" ");
-    t += cr + "Gli altri sono quelli di prima" +
-         (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
-    return t;
+    // One paragraph: the box, which shows five lines, is the wider the
+    // longer its longest line, so a paragraph fits where lines would not.
+    QStringList parti;
+    if (!q->dal_backup.isEmpty()) parti << "Dal backup: " + q->dal_backup.join(", ") + ".";
+    if (!q->mancanti.isEmpty()) parti << "Mancano: " + q->mancanti.join(", ") + ".";
+    if (!q->diversi.isEmpty()) parti << "Né di prima né del backup: " + q->diversi.join(", ") + ".";
+    parti << "Gli altri sono quelli di prima" +
+                 (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
+    return "Il ripristino è stato interrotto a metà e va rifatto. " + parti.join(" ");
 }
 
 // ------------------------------------------------------------ the databases of a restore not finished
@@ -481,20 +485,20 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 // What a start says of the databases of a restore not finished, when no
 // staging folder of its own accounts for them: the restore to be made
 // again and what came from the backup, then where its staging folder is
-// (each message fits the box's five lines).
+// (each one paragraph, which fits the box's five lines).
 QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
     const QString cr(QChar(13));
     const QStringList altrove = AppoggioRipristino::altrove(dest);
     return {
-        "Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
-            "Dal backup: " + nomi.join(", ") + "." + cr +
-            "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+        "Ripristino degli archivi non terminato: va rifatto. Cartella: " + nel_testo(cartella) +
+            ". Dal backup: " + nomi.join(", ") +
+            ". Gli altri file possono essere quelli di prima, e qualcuno mancare.",
         altrove.isEmpty()
             ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
               "nella cartella dei dati."
             : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                  nativo(cartella + altrove.first()) + "." + cr +
-                  "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
+                  nativo(cartella + altrove.first()) +
+                  "; i file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
 }
 
 // The staging folders earlier restores of the office left in `dest`, by
@@ -575,10 +579,10 @@ QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QStri
         detto << nomi.join(", ") + " " +
                      chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
     const QString cr(QChar(13));
-    return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + cr +
-           "Nella sua " + VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") + "." + cr +
-           "Nella cartella dei dati " + detto.join("; ") + "." + cr +
-           "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+    return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + ". Nella sua " +
+           VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") +
+           ". Nella cartella dei dati " + detto.join("; ") +
+           ". Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
 }
 
 // Sets the staging folder aside, as it is, and says so in two messages: the
@@ -630,16 +634,19 @@ QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bo
         if ((completata || p.fase >= 1) && p.voce->tipo != 'N') di_prima << nome_visibile(p.voce->nome);
     }
     if (del_backup.isEmpty() && di_prima.isEmpty()) return {};
+    // One paragraph, which fits the box.
     const QString cr(QChar(13));
-    const auto riga = [&cr](const char* testo, const QStringList& nomi) {
-        return nomi.isEmpty() ? QString() : cr + testo + nomi.join(", ") + ".";
+    const auto riga = [](const char* testo, const QStringList& nomi) {
+        return nomi.isEmpty() ? QString() : QString(" ") + testo + nomi.join(", ") + ".";
     };
     if (completata)
-        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup" + cr +
-               "Cartella: " + nativo(cartella) + riga("Dal backup: ", del_backup) +
+        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup. "
+               "Cartella: " +
+               nel_testo(cartella) + "." + riga("Dal backup: ", del_backup) +
                riga("Tolti i file di prima: ", di_prima);
-    return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima" + cr +
-           "Cartella: " + nativo(cartella) + riga("Tolti i file del backup: ", del_backup) +
+    return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima. "
+           "Cartella: " +
+           nel_testo(cartella) + "." + riga("Tolti i file del backup: ", del_backup) +
            riga("Rimessi i file di prima: ", di_prima);
 }
 
@@ -693,9 +700,8 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
         if (v.tipo != 'R') nomi << nome_visibile(v.nome);
     const QString chi = per_nome(a.proprietario());
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
-           cr + "Non lo si può sistemare da qui: " + perche + "." + cr +
-           "Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore." +
-           cr +
+           ". Non lo si può sistemare da qui: " + perche +
+           ". Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. " +
            (nomi.isEmpty() ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
                            : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "BACK2.h"
+#include "MESSAGG.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
 #include "appoggio_ripristino.h"
@@ -53,6 +55,17 @@ QByteArray senza_identita(QByteArray dati) {
         dati.replace(68, 4, QByteArray(4, '\0'));
     }
     return dati;
+}
+
+// Whether the message box shows the whole of `testo`, as a start shows it: no line cut at its foot.
+bool sta_nel_riquadro(const QString& testo) {
+    messaggio_testo = testo;
+    messaggio_stile = 48;
+    messaggio_titolo = "Errore durante operazione sugli archivi";
+    const MESSAGG box;
+    const QLabel* l = box.findChild<QLabel*>("Label1");
+    // A line to spare: the fonts of a display may be a little wider than the test's.
+    return l && l->heightForWidth(l->width()) <= l->height() - l->fontMetrics().lineSpacing();
 }
 
 // Whether each message is what a start says when it undoes a restore left
@@ -637,13 +650,13 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     completa_ripristino_interrotto(cartella_dati);
     const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
     const QChar cr(13);
-    EXPECT_EQ(u.testi(),
-              (QStringList{
-                  "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
-                      "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
-                  "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
-                      "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
-                      "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+    EXPECT_EQ(
+        u.testi(),
+        (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                         "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                     "Il ripristino è stato interrotto a metà e va rifatto. "
+                     "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                     "tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
     // The backup's year, still carrying the identity of a restore not finished.
@@ -1984,15 +1997,14 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_EQ(
-            u.testi(),
-            (QStringList{
-                "Cartella di lavoro del ripristino messa da parte: " +
-                    QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
-                    "Motivo: " + c.motivo,
-                "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
-                    "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
-                    "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+        EXPECT_EQ(u.testi(),
+                  (QStringList{
+                      "Cartella di lavoro del ripristino messa da parte: " +
+                          QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                          "Motivo: " + c.motivo,
+                      "Il ripristino è stato interrotto a metà e va rifatto. "
+                      "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                      "tolti sono in .ripristino-scartato/vecchi."}));
         // Each file the journal names stands as the restore killed left it.
         const auto dopo = impronte_cartella(cartella_dati);
         for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
@@ -2302,16 +2314,17 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         EXPECT_EQ(altro, ::geteuid() == 0);
         const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
         const QStringList non_finito = {
-            "Ripristino degli archivi non terminato: va rifatto" + QString(cr) + "Cartella: " +
-                QDir::toNativeSeparators(cartella_dati) + cr + "Dal backup: 001.ISD, 00101.ISD." + cr +
-                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
-            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
-                "I file di prima tolti dalla cartella sono nella sua vecchi.",
+            "Ripristino degli archivi non terminato: va rifatto. Cartella: " +
+                QDir::toNativeSeparators(cartella_dati.chopped(1)) +
+                ". Dal backup: 001.ISD, 00101.ISD. Gli altri file possono essere quelli di prima, e qualcuno "
+                "mancare.",
+            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove +
+                "; i file di prima tolti dalla cartella sono nella sua vecchi.",
             // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
-            "Cartella di lavoro di un ripristino non terminato: " + dove + cr +
-                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD." + cr +
-                "Nella cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca." + cr +
-                "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino."};
+            "Cartella di lavoro di un ripristino non terminato: " + dove + ". " +
+                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD. Nella "
+                "cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca. Non va tolta: si "
+                "rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
@@ -2510,18 +2523,18 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
                 << u.testi()[0].toStdString();
             EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                                        scartata + "." + QChar(13) +
-                                        "I file di prima tolti dalla cartella sono nella sua vecchi.");
+                                        scartata +
+                                        "; i file di prima tolti dalla cartella sono nella sua vecchi.");
             // The user's only copy of the year is in the folder set aside: never called removable.
             EXPECT_EQ(u.testi()[2],
-                      "Cartella di lavoro di un ripristino non terminato: " + scartata + QChar(13) +
+                      "Cartella di lavoro di un ripristino non terminato: " + scartata + ". " +
                           "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
-                          "condo.ISD, gg.ISD, param.ISD." +
-                          QChar(13) +
-                          "Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, param.ISD sono del backup; "
-                          "00101.ISD è dell'utente nobody." +
-                          QChar(13) +
-                          "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.");
+                          "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
+                          "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
+                          "rimettano quei file al loro posto, o si rifaccia il ripristino.");
+            for (const QString& t : u.testi())
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
+            EXPECT_FALSE(sta_nel_riquadro("1\r2\r3\r4\r5\r6\r7")) << "the box shows five lines";
             togli(cartella_dati, ".ripristino-scartato");
         } else {
             EXPECT_EQ(r.avvisi, QStringList{});
@@ -2648,10 +2661,11 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     const QChar cr(13);
     EXPECT_EQ(u.testi(),
               QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
-                          "di prima" +
-                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                          "Tolti i file del backup: 00201.ISD, 00101.ISD." + cr +
-                          "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
+                          "di prima. Cartella: " +
+                          QDir::toNativeSeparators(cartella_dati.chopped(1)) +
+                          ". Tolti i file del backup: 00201.ISD, 00101.ISD. Rimessi i file di prima: "
+                          "00101.ISD, 00101BK.DAT."});
+    EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 
@@ -2670,9 +2684,10 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     const QString tutti = "00101.ISD, 00101BK.DAT, 001.ISD, gg.ISD, param.ISD, condo.ISD.";
     EXPECT_EQ(u.testi(),
               QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
-                          "backup" +
-                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                          "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
+                          "backup. Cartella: " +
+                          QDir::toNativeSeparators(cartella_dati.chopped(1)) + ". Dal backup: " + tutti +
+                          " Tolti i file di prima: " + tutti});
+    EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     for (const auto& [n, h] : impronte_nell_archivio(zip))
         EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
     riapri_contesto();
@@ -2793,6 +2808,8 @@ TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChi
                 return st;
             });
             const QString testi = letto_e_tolto(detto);
+            for (const QString& t : testi.split('|'))
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
             if (avvio.esito == Annullato) {
                 EXPECT_EQ(aperti, 0) << testi.toStdString();
                 EXPECT_TRUE(solo_annullamenti(testi.split('|'))) << testi.toStdString();
@@ -2806,10 +2823,11 @@ TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChi
             EXPECT_NE(aperti, 0);
             EXPECT_TRUE(testi.contains("Ripristino interrotto dell'utente " + QString(riga.ripristina.nome) +
                                        ": " + QDir::toNativeSeparators(cartella_dati + ".ripristino") +
-                                       QChar(13) + "Non lo si può sistemare da qui: " + avvio.perche + "." +
-                                       QChar(13) +
-                                       "Lo sistemerà il prossimo avvio del programma dell'utente " +
-                                       riga.ripristina.nome + ", o dell'amministratore."))
+                                       ". Non lo si può sistemare da qui: " + avvio.perche +
+                                       ". Lo sistemerà il prossimo avvio del programma dell'utente " +
+                                       riga.ripristina.nome +
+                                       ", o dell'amministratore. Fino ad allora non si "
+                                       "aprono"))
                 << testi.toStdString();
             EXPECT_FALSE(testi.contains("va rifatto")) << testi.toStdString();
             EXPECT_EQ(differenze_impronte(cartella_prima, impronte_cartella(cartella_dati)), "");
@@ -2881,6 +2899,13 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
                   }),
                   completo ? 128 + SIGKILL : 0);
         ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        // Made for the office, as its databases are: the group's, closed to everyone else.
+        for (const QString& f : {".ripristino", ".ripristino/vecchi", ".ripristino/nuovi"}) {
+            EXPECT_EQ(modo_di(cartella_dati + f).modo, mode_t(02770)) << f.toStdString();
+            EXPECT_EQ(modo_di(cartella_dati + f).gruppo, ANNA.gid) << f.toStdString();
+        }
+        for (const QString& f : {".ripristino/identita", ".ripristino/giornale"})
+            EXPECT_EQ(modo_di(cartella_dati + f).modo, mode_t(0660)) << f.toStdString();
         // Bruno starts, or his workstation already running opens the year.
         const bool avvio = k % 2 == 0;
         ASSERT_EQ(come_account(BRUNO, 002,
@@ -2911,7 +2936,8 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
                 EXPECT_TRUE(impronta(cartella_dati + n) == (completo ? dal_backup.at(n) : prima[n]))
                     << n.toStdString();
         EXPECT_EQ(nominativo_persona("001", "01", bruno), "BRUNO " + QString::number(k));
-        EXPECT_EQ(nominativo_persona("001", "01", cambio), completo ? QString() : "CAMBIO " + QString::number(k));
+        EXPECT_EQ(nominativo_persona("001", "01", cambio),
+                  completo ? QString() : "CAMBIO " + QString::number(k));
         EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
     }
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
@@ -3027,11 +3053,12 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
                            }),
               0);
     const QChar cr(13);
-    const QString sole = "Cartella di lavoro di un ripristino non terminato: " +
-                         QDir::toNativeSeparators(cartella_dati + "spostata") + cr +
-                         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD." + cr +
-                         "Nella cartella dei dati 00101.ISD manca." + cr +
-                         "Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+    const QString sole =
+        "Cartella di lavoro di un ripristino non terminato: " +
+        QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
+        "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
+        "dati 00101.ISD manca. Non va tolta: si rimettano quei file al loro posto, o si "
+        "rifaccia il ripristino.";
     const auto avvio = [&](const Account& chi) {
         EXPECT_EQ(come_account(chi, 002,
                                [&] {
@@ -3060,4 +3087,52 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
         cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
+}
+
+// A restore refused (a damaged archive, another account's link given as
+// the archive) leaves no copy of
+// the registry behind, and says of the link whose it is and where it leads;
+// a restore made keeps the copy, as before.
+TEST_F(Ripristino, UnRipristinoRifiutatoNonLasciaLaCopiaDelRegistro) {
+    const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
+    const Modo altrove_prima = modo_di(altrove.path());
+    QString collegamento;
+    if (::geteuid() == 0) {
+        cambia_modo(altrove.path(), 01777, altrove_prima.gruppo);
+        collegamento = altrove.path() + "/Backup di un altro.zip";
+        ASSERT_EQ(come_account(ESTRANEO, 022,
+                               [&] {
+                                   return ::symlink(QFile::encodeName(zip).constData(),
+                                                    QFile::encodeName(collegamento).constData());
+                               }),
+                  0);
+        riapri_contesto();
+    }
+    struct Caso {
+        QString archivio;
+        bool fatto;
+        QString detto; // what the window says of it, besides the outcome
+    };
+    std::vector<Caso> casi = {{danneggiato, false, "Archivi danneggiati nel file di backup: 00101.ISD"},
+                              {zip, true, {}}};
+    if (!collegamento.isEmpty())
+        casi.push_back({collegamento, false,
+                        "Errore durante il ripristino: " + collegamento + ": passa per il collegamento " +
+                            collegamento + " dell'utente daemon, che porta a " + zip});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.archivio.toStdString());
+        QFile::remove(cartella_dati + "tmpcondo.ISD");
+        u.messaggi.clear();
+        BACK2 w;
+        controllo<QLineEdit>(w, "text1")->setText(c.archivio);
+        controllo<QPushButton>(w, "Command2")->click();
+        const QString testi = u.testi().join("|");
+        EXPECT_TRUE(
+            testi.endsWith(c.fatto ? "Ripristino effettuato" : "Il ripristino non è stato effettuato"))
+            << testi.toStdString();
+        if (!c.detto.isEmpty()) EXPECT_TRUE(testi.startsWith(c.detto)) << testi.toStdString();
+        EXPECT_EQ(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"), c.fatto);
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
