@@ -1138,25 +1138,21 @@ std::int16_t prima_di_attaccare(const std::string& database) {
                 [attesa] { messaggio(attesa, 48, "Errore durante operazione sugli archivi"); });
         return vmx::VMX_IN_USO;
     };
-    switch (da_sistemare(dest, cartella, nome, &attesa)) {
-    case Sistemazione::Niente:
-        return vmx::VMX_OK;
-    case Sistemazione::InAttesa:
-        return aspetta();
-    case Sistemazione::DaFare:
-        break;
-    }
-    BloccoRipristino blocco(cartella);
-    if (blocco.prendi() != vmx::VMX_OK) {
+    // What the staging folder asks of this attach: nothing, a wait, or, for a swap to settle, `da_fare`.
+    const auto guarda = [&](std::optional<std::int16_t> da_fare) -> std::optional<std::int16_t> {
         switch (da_sistemare(dest, cartella, nome, &attesa)) {
         case Sistemazione::Niente:
             return vmx::VMX_OK;
         case Sistemazione::InAttesa:
             return aspetta();
         case Sistemazione::DaFare:
-            return vmx::VMX_OCCUPATO;
+            break;
         }
-    }
+        return da_fare;
+    };
+    if (const std::optional<std::int16_t> st = guarda(std::nullopt)) return *st;
+    BloccoRipristino blocco(cartella);
+    if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
     // Said once the work under way returns to the user.
     bool in_attesa = false;
     for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa))

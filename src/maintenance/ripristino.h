@@ -80,16 +80,21 @@ struct RisultatoRipristino {
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a);
 
 // Completes (when its last rename was done) or undoes a restore a crash
-// interrupted in `cartella`, and clears its staging folder. Run before the
-// data files are opened. A staging folder or journal that is not the
-// program's, or does not match the files it names, is left alone or set
-// aside, and said with a message naming it and what became of the files;
-// an undo names the files it took out and put back. Databases a restore
-// brought in and never finished (their staging folder gone or not the
-// program's) are named, with the restore to be made again, and so are the
-// staging folders earlier restores set aside. Another workstation settling
-// it meanwhile is waited for, as for a record; false, and nothing done,
-// while a restore runs at another workstation.
+// interrupted in `cartella`, and clears its staging folder, whichever
+// account of the office (vmx_ufficio.h) left it. Run before the data files
+// are opened. A staging folder or journal that is not the office's, or does
+// not match the files it names, is left alone or set aside, and said with a
+// message naming it and what became of the files; an undo names the files
+// it took out and put back. One this account cannot settle (it may not
+// write the office's files, or move another account's in a folder with the
+// sticky bit) is said, naming whose restore it is, and no file it names is
+// opened until that account's start settles it. Databases a restore of the
+// office brought in and never finished (their staging folder gone or not
+// the program's) are named, with the restore to be made again; the staging
+// folders earlier restores left are named too, as holding the only copies
+// of files of before where they do, otherwise as removable. Another
+// workstation settling it meanwhile is waited for, as for a record; false,
+// and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
 
 // The databases of `cartella` that a restore brought in and did not finish:

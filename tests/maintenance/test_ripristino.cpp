@@ -3136,3 +3136,41 @@ TEST_F(Ripristino, UnRipristinoRifiutatoNonLasciaLaCopiaDelRegistro) {
     }
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
+
+// In a folder open to all, another account renames the staging folder away
+// while the restore swaps the files in: the swap ends through the folders it
+// holds open, and the restore then says where the staging folder is now and
+// that the files of before are in its "vecchi", there, not at the name it had.
+TEST_F(Ripristino, UnaCartellaDiLavoroSpostataDuranteIlRipristinoSiNominaDoveSta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+    riapri_contesto();
+    dopo_rinomina_ripristino = [&](int n, const QString&) {
+        if (n != 2) return;
+        come_altro_utente([&] {
+            EXPECT_EQ(::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
+                               QFile::encodeName(cartella_dati + "spostata").constData()),
+                      0);
+        });
+    };
+    const RisultatoRipristino r = ripristina_qui(zip);
+    dopo_rinomina_ripristino = nullptr;
+    EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    const QString dove = QDir::toNativeSeparators(cartella_dati + "spostata");
+    ASSERT_EQ(r.avvisi.size(), 2) << r.avvisi.join("|").toStdString();
+    EXPECT_TRUE(r.avvisi[0].startsWith(
+        "Cartella di lavoro del ripristino spostata da un altro utente: ora è " + dove + QChar(13)))
+        << r.avvisi[0].toStdString();
+    EXPECT_EQ(r.avvisi[1], "Il ripristino era terminato: i file della cartella vengono dal backup." +
+                               QString(QChar(13)) + "I file di prima sono in " + dove + "/vecchi.");
+    EXPECT_TRUE(QFileInfo::exists(cartella_dati + "spostata/vecchi/00101.ISD"));
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+    chiudi_archivi_di_prova();
+    togli(cartella_dati, "spostata");
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
