@@ -690,14 +690,14 @@ QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
 }
 
 // What a start says of a restore another account of the office left and
-// this one cannot settle: whose it is, why, who settles it, and the files
-// no workstation opens meanwhile (each message fits the box).
+// this one cannot settle: whose it is, why, who settles it, and the
+// databases no workstation opens meanwhile (one paragraph, which fits the box).
 QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const QString& perche,
                      const std::vector<VoceGiornale>& voci) {
     const QString cr(QChar(13));
     QStringList nomi;
     for (const VoceGiornale& v : voci)
-        if (v.tipo != 'R') nomi << nome_visibile(v.nome);
+        if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
     const QString chi = per_nome(a.proprietario());
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
            ". Non lo si può sistemare da qui: " + perche +

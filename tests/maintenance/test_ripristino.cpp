@@ -2723,6 +2723,14 @@ void cartella_dell_ufficio(const QString& cartella, mode_t modo, uid_t proprieta
         cambia_modo(cartella + f, file, ANNA.gid, ANNA.uid);
 }
 
+// The data folder and its files given back to this account, with the mode the fixture gave them.
+void cartella_di_nuovo_propria(const QString& cartella, const Modo& prima) {
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella, prima.modo, prima.gruppo, ::geteuid());
+    for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella + f, 0644, prima.gruppo, ::geteuid());
+}
+
 } // namespace
 
 // A restore killed half-way, in a data folder as offices share it (0755 and
@@ -2835,9 +2843,7 @@ TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChi
         riapri_contesto();
     }
     chiudi_archivi_di_prova();
-    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
-    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
-        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
 }
@@ -2940,9 +2946,7 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
                   completo ? QString() : "CAMBIO " + QString::number(k));
         EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
     }
-    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
-    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
-        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
 }
@@ -3082,17 +3086,14 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     EXPECT_TRUE(testi.contains("si possono togliere quando non servono più")) << testi.toStdString();
     EXPECT_FALSE(testi.contains("sole copie")) << testi.toStdString();
     togli(cartella_dati, "spostata");
-    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo, ::geteuid());
-    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
-        cambia_modo(cartella_dati + f, 0644, dati_prima.gruppo, ::geteuid());
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
 }
 
 // A restore refused (a damaged archive, another account's link given as
-// the archive) leaves no copy of
-// the registry behind, and says of the link whose it is and where it leads;
-// a restore made keeps the copy, as before.
+// the archive) leaves no copy of the registry behind, and says of the link
+// whose it is and where it leads; a restore made keeps the copy, as before.
 TEST_F(Ripristino, UnRipristinoRifiutatoNonLasciaLaCopiaDelRegistro) {
     const QString zip = archivio_dell_anno();
     const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
