@@ -6,6 +6,7 @@
 #include "SCANN2.h"
 #include "archivi.h"
 #include "archivi_manutenzione.h"
+#include "file_programma.h"
 #include "finestra.h"
 #include "finestre.h"
 #include "finestre_manutenzione.h"
@@ -57,7 +58,8 @@ void BACK2::ripristino() {
     utente().clessidra(true);
     RisultatoRipristino r;
     // Without the registry copy nothing is extracted.
-    if (copia_registro(cartella_dati, &r.dettaglio)) {
+    struct stat copia {};
+    if (copia_registro(cartella_dati, &r.dettaglio, &copia)) {
         OpzioniRipristino o;
         o.archivio = ui->text1->text();
         o.cartella_dati = cartella_dati;
@@ -70,6 +72,8 @@ void BACK2::ripristino() {
                                         codice == 13 && sotto >= 2 && sotto <= 4);
         };
         r = ripristina(o, a);
+        // A restore that changed nothing leaves no copy of the registry behind.
+        if (!r.cambiato()) rimuovi_file_programma(cartella_dati + "tmpcondo.ISD", copia);
     }
     utente().clessidra(false);
     // What was set aside of an earlier restore a crash interrupted.

@@ -6,12 +6,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
 #include "file_utente.h"
+#include "vmx_ufficio.h"
 
 const QString AppoggioRipristino::NOME = QStringLiteral(".ripristino");
 const char* const AppoggioRipristino::VECCHI = "vecchi";
@@ -55,18 +57,21 @@ void passo(const QString& p) {
 }
 
 // Why an entry of the staging folder is not as the restore leaves it there
-// (a folder, or a file with one name, of this account, that no other
-// account can write); empty when it is. A file brought in carries the
-// permissions of the file it replaces (`permessi_del_file`): inside the
-// folder, which only this account can enter, they open it to nobody.
-QString non_del_ripristino(const struct stat& st, bool cartella, bool permessi_del_file = false) {
-    if (vmx::di_altri(st)) return QStringLiteral("è di un altro utente (n. %1)").arg(st.st_uid);
+// (a folder, or a file with one name, made by an account of the office `u`,
+// that no account outside it can write); empty when it is. A file brought
+// in carries the permissions of the file it replaces (`permessi_del_file`):
+// inside the folder, which only the office can enter, they open it to nobody else.
+QString non_del_ripristino(const vmx::Ufficio& u, const struct stat& st, bool cartella,
+                           bool permessi_del_file = false) {
+    if (!u.ha_fatto(st))
+        return "è dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+               ", che non può scrivere gli archivi della cartella";
     if (cartella && !S_ISDIR(st.st_mode))
         return QString("è ") + (S_ISREG(st.st_mode) ? "un file" : vmx::natura_voce(st)) +
                ", non una cartella";
     if (!cartella && !S_ISREG(st.st_mode)) return QString("è ") + vmx::natura_voce(st) + ", non un file";
-    if (!permessi_del_file && vmx::scrivibile_da_altri(st))
-        return QStringLiteral("può essere scritto da altri utenti");
+    if (!permessi_del_file && u.scrivibile_da_estranei(st))
+        return QStringLiteral("può essere scritto da utenti che non scrivono gli archivi della cartella");
     if (!cartella && st.st_nlink != 1) return QString("è ") + vmx::NATURA_PIU_NOMI;
     return {};
 }
@@ -80,16 +85,16 @@ bool nome_provvisorio(const std::string& n) {
 
 // Why the entry `n` of the staging folder is not one the restore leaves
 // there, naming it; empty when it is.
-QString voce_estranea(int fd, const std::string& n) {
+QString voce_estranea(const vmx::Ufficio& u, int fd, const std::string& n) {
     struct stat st {};
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return visibile(nome_q(n)) + " non si può esaminare: " + motivo_di_sistema(errno);
     QString perche;
     if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || nome_provvisorio(n))
-        perche = non_del_ripristino(st, false);
+        perche = non_del_ripristino(u, st, false);
     else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
              n == AppoggioRipristino::VOLUMI)
-        perche = non_del_ripristino(st, true);
+        perche = non_del_ripristino(u, st, true);
     else
         perche = QStringLiteral("non è un file che il ripristino vi lascia");
     return perche.isEmpty() ? QString() : visibile(nome_q(n)) + " " + perche;
@@ -236,17 +241,26 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
         return a;
     }
     a.stato_ = Stato::Estraneo;
-    // Another account's folder is never acted on, whatever it holds: what it
-    // would have the program do, its owner could not always do itself.
-    if (vmx::di_altri(st)) {
-        a.motivo_ =
-            QStringLiteral("è una cartella di un altro utente (n. %1), non di quello che usa il programma")
-                .arg(st.st_uid);
+    a.proprietario_ = st.st_uid;
+    a.ufficio_ = vmx::ufficio_della_cartella(dest.fd());
+    // A folder made by an account outside the office is never acted on,
+    // whatever it holds: what it would have the program do, its owner could
+    // not do itself.
+    if (!a.ufficio_.ha_fatto(st)) {
+        a.motivo_ = "è una cartella dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+                    ", che non può scrivere gli archivi della cartella";
         return a;
     }
     a.cartella_ = vmx::Cartella(dest, nome);
+    if (!a.cartella_.aperta() && (a.cartella_.errore() == EACCES || a.cartella_.errore() == EPERM)) {
+        // The office's, closed to this account: another account of the office settles it.
+        a.stato_ = Stato::Chiusa;
+        a.motivo_ = "è una cartella dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+                    " che questo utente non può aprire";
+        return a;
+    }
     if (!a.cartella_.aperta() || !vmx::stessa_voce(a.cartella_.identita(), st) ||
-        vmx::di_altri(a.cartella_.identita())) {
+        !a.ufficio_.ha_fatto(a.cartella_.identita())) {
         a.cartella_ = {};
         a.motivo_ = "non si può aprire come cartella del programma";
         return a;
@@ -256,7 +270,7 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
     const bool letta = vmx::voci_cartella(fd, voci);
     struct stat sid {};
     const bool identita_sua = vmx::tipo_voce(fd, IDENTITA, &sid) == vmx::TipoVoce::Regolare &&
-                              non_del_ripristino(sid, false).isEmpty();
+                              non_del_ripristino(a.ufficio_, sid, false).isEmpty();
     std::string testo;
     if (identita_sua && vmx::leggi_file_lavoro(fd, IDENTITA, 256, testo) == vmx::EsitoLettura::Letto &&
         testo.size() == INTESTAZIONE_IDENTITA.size() + 33 &&
@@ -264,12 +278,12 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
         a.identita_ = testo.substr(INTESTAZIONE_IDENTITA.size(), 32);
         // The restore's folder, but what it holds is the restore's only as the restore leaves it.
         QString dubbio;
-        if (vmx::scrivibile_da_altri(a.cartella_.identita()))
-            dubbio = QStringLiteral("altri utenti possono scrivere nella cartella");
+        if (a.ufficio_.scrivibile_da_estranei(a.cartella_.identita()))
+            dubbio = QStringLiteral("utenti che non scrivono gli archivi possono scrivere nella cartella");
         else if (!letta)
             dubbio = "la cartella non si può leggere: " + motivo_di_sistema(errno);
         for (std::size_t i = 0; dubbio.isEmpty() && i < voci.size(); ++i)
-            dubbio = voce_estranea(fd, voci[i]);
+            dubbio = voce_estranea(a.ufficio_, fd, voci[i]);
         a.stato_ = dubbio.isEmpty() ? Stato::DelProgramma : Stato::Dubbio;
         a.motivo_ = dubbio;
         return a;
@@ -297,11 +311,17 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
     const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
                                QRandomGenerator::system()->generate64()};
     a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
+    a.ufficio_ = vmx::ufficio_della_cartella(dest.fd());
+    a.proprietario_ = ::geteuid();
     // Proven its own before anything is written in it, and named only with
     // its identity in it: the folder at the name is the restore's whole.
+    // Opened to the office alone, as its databases are, so that the next
+    // workstation of the office settles what a crash leaves of it.
     a.cartella_ = vmx::crea_cartella_propria(dest.fd(), nome_c(NOME), [&a](const vmx::Cartella& c) {
+        if (const int e = vmx::dai_all_ufficio(c.fd(), a.ufficio_, a.ufficio_.modo_riservato(true))) return e;
         passo(IDENTITA);
-        const int e = vmx::scrivi_file_nuovo(c.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n");
+        const int e = vmx::scrivi_file_nuovo(c.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n",
+                                             a.all_ufficio());
         if (e == 0) passo(NOME);
         return e;
     });
@@ -315,7 +335,9 @@ AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& 
 
 vmx::Cartella AppoggioRipristino::crea_sottocartella(const char* nome, QString& errore) const {
     passo(nome);
-    vmx::Cartella c = vmx::crea_cartella_propria(cartella_.fd(), nome);
+    vmx::Cartella c = vmx::crea_cartella_propria(cartella_.fd(), nome, [this](const vmx::Cartella& fatta) {
+        return vmx::dai_all_ufficio(fatta.fd(), ufficio_, ufficio_.modo_riservato(true));
+    });
     if (!c.aperta()) errore = non_creata(NOME + "/" + nome, c.errore());
     return c;
 }
@@ -338,7 +360,7 @@ bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, 
             riga += "\tI" + QByteArray::number(*v.identita, 16).rightJustified(16, '0');
         testo += riga.toStdString() + '\n';
     }
-    if (const int e = vmx::scrivi_file_nuovo(cartella_.fd(), GIORNALE, testo)) {
+    if (const int e = vmx::scrivi_file_nuovo(cartella_.fd(), GIORNALE, testo, all_ufficio())) {
         errore = NOME + "/" + GIORNALE + ": " + motivo_di_sistema(e);
         return false;
     }
@@ -418,7 +440,7 @@ bool AppoggioRipristino::togli_giornale() const {
 }
 
 bool AppoggioRipristino::segna_completato() const {
-    return vmx::scrivi_file_nuovo(cartella_.fd(), COMPLETATO, "1") == 0;
+    return vmx::scrivi_file_nuovo(cartella_.fd(), COMPLETATO, "1", all_ufficio()) == 0;
 }
 
 bool AppoggioRipristino::completato() const {
@@ -576,6 +598,10 @@ bool AppoggioRipristino::annulla(const vmx::Cartella& dest, const QuadroSostituz
     return true;
 }
 
+std::function<int(int)> AppoggioRipristino::all_ufficio() const {
+    return [u = ufficio_](int fd) { return vmx::dai_all_ufficio(fd, u, u.modo_riservato()); };
+}
+
 bool AppoggioRipristino::ancora_qui(const vmx::Cartella& dest) const {
     struct stat st {};
     return cartella_.aperta() && vmx::tipo_voce(dest.fd(), nome_c(NOME), &st) == vmx::TipoVoce::Cartella &&
@@ -588,7 +614,7 @@ QString AppoggioRipristino::non_del_ripristino_dentro(
     std::vector<std::string> voci;
     if (!vmx::voci_cartella(fd, voci)) return "la cartella non si può leggere: " + motivo_di_sistema(errno);
     for (const std::string& v : voci)
-        if (const QString e = voce_estranea(fd, v); !e.isEmpty()) return e;
+        if (const QString e = voce_estranea(ufficio_, fd, v); !e.isEmpty()) return e;
     for (const char* sotto : {VECCHI, NUOVI, VOLUMI}) {
         const vmx::Cartella c = sottocartella(sotto);
         std::vector<std::string> dentro;
@@ -600,7 +626,7 @@ QString AppoggioRipristino::non_del_ripristino_dentro(
             if (::fstatat(c.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 perche = "non si può esaminare: " + motivo_di_sistema(errno);
             else if (sotto != VECCHI)
-                perche = non_del_ripristino(st, false, sotto == NUOVI);
+                perche = non_del_ripristino(ufficio_, st, false, sotto == NUOVI);
             // The replaced files are the installation's, whoever owns them.
             else if (!S_ISREG(st.st_mode))
                 perche = QString("è ") + vmx::natura_voce(st) + ", non un file";
@@ -669,18 +695,19 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest,
 }
 
 void AppoggioRipristino::togli_lasciate(const vmx::Cartella& dest) {
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         if (!vmx::nome_in_prova(v, nome_c(NOME))) continue;
-        // This account's, which no other can write, holding at most an identity: what the restore leaves
-        // there.
+        // The office's, which nobody else can write, holding at most an identity: what the restore
+        // leaves there.
         const vmx::Cartella c(dest, v);
         std::vector<std::string> dentro;
-        if (!c.aperta() || !non_del_ripristino(c.identita(), true).isEmpty() ||
+        if (!c.aperta() || !non_del_ripristino(u, c.identita(), true).isEmpty() ||
             !vmx::voci_cartella(c.fd(), dentro) ||
             !std::all_of(dentro.begin(), dentro.end(), [&](const std::string& n) {
-                return (n == IDENTITA || nome_provvisorio(n)) && voce_estranea(c.fd(), n).isEmpty();
+                return (n == IDENTITA || nome_provvisorio(n)) && voce_estranea(u, c.fd(), n).isEmpty();
             }))
             continue;
         bool tolte = true;
@@ -714,13 +741,14 @@ QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
 }
 
 QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     QStringList trovate;
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         struct stat st {};
         if (v == nome_c(NOME) || vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella ||
-            vmx::di_altri(st))
+            !u.ha_fatto(st))
             continue;
         if (vmx::cartella_di_appoggio(dest.fd(), v)) trovate << visibile(nome_q(v));
     }
@@ -730,6 +758,16 @@ QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
 
 std::string AppoggioRipristino::nome_volume(int d) {
     return "disco-" + std::to_string(d);
+}
+
+QString AppoggioRipristino::dove_si_trova() const {
+    if (!cartella_.aperta()) return {};
+    char buf[PATH_MAX];
+    const std::string proprio = "/proc/self/fd/" + std::to_string(cartella_.fd());
+    const ssize_t n = ::readlink(proprio.c_str(), buf, sizeof buf);
+    if (n <= 0 || std::size_t(n) >= sizeof buf) return {};
+    const QString p = QFile::decodeName(QByteArray(buf, int(n)));
+    return p.endsWith(QLatin1String(" (deleted)")) || !p.startsWith('/') ? QString() : p;
 }
 
 QStringList AppoggioRipristino::nomi_vecchi() const {

@@ -1,10 +1,12 @@
 #pragma once
 // The staging folder ".ripristino" a restore makes in the folder it restores
 // into, and the journal of its swap. That folder may be shared, or one the
-// user named, so the program does there only what the account running it
-// could have done by hand: what stands at the name is the restore's only
-// when it is a real folder of this account, which no other account can
-// write, carrying the identity the restore wrote into it, and holding
+// user named, so the program does there only what the office of that folder
+// (vmx_ufficio.h) could have done by hand: what stands at the name is the
+// restore's only when it is a real folder made by an account of the office,
+// which no account outside it can write (opened to the office, as its
+// databases are, so that any workstation of the office settles what a
+// crash left of it), carrying the identity the restore wrote into it, and holding
 // nothing the restore does not leave there; the journal only when it is a
 // file of that folder carrying the same identity, tied to this very folder
 // and to the folder restored into, and naming only bare names (no "/", "\",
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "vmx_file_lavoro.h"
+#include "vmx_ufficio.h"
 
 // What the journal records of a file it moves: enough to know it again.
 struct Impronta {
@@ -83,6 +86,7 @@ public:
         Assente,      // nothing at the name
         DelProgramma, // the restore's folder as it leaves it: cartella() is open
         Dubbio,       // the restore's folder (its identity) holding what it does not leave there: set aside
+        Chiusa,       // a folder of the office this account cannot open: another of the office settles it
         Estraneo,     // anything else (motivo() says what): never used, never touched
     };
     static const QString NOME;
@@ -98,7 +102,7 @@ public:
     // in its place as it was made).
     static AppoggioRipristino crea(const vmx::Cartella& dest, QString& errore);
     // Removes what a restore or a clearing killed before the folder had its
-    // name, or after it gave it up, left in `dest`: folders of this account
+    // name, or after it gave it up, left in `dest`: folders of the office
     // under the names it has meanwhile, holding at most its identity.
     // Anything else under such a name is left as it is.
     static void togli_lasciate(const vmx::Cartella& dest);
@@ -108,6 +112,9 @@ public:
     Stato stato() const { return stato_; }
     const QString& motivo() const { return motivo_; }
     const vmx::Cartella& cartella() const { return cartella_; }
+    // The account that made it (a folder found), and the office of the folder restored into.
+    uid_t proprietario() const { return proprietario_; }
+    const vmx::Ufficio& ufficio() const { return ufficio_; }
 
     // One of its folders, made new (`errore` filled when it cannot be), or
     // opened as the restore leaves it (not open when it is missing).
@@ -151,9 +158,12 @@ public:
     // Renames the folder aside, as it is, to ".ripristino-scartato" (or
     // "-2", "-3" …) in `dest`: the new name, or nothing when it could not be.
     QString metti_da_parte(const vmx::Cartella& dest) const;
+    // Where the folder stands now (moved away, it is still the folder held
+    // open): its path, empty when it is gone or cannot be told.
+    QString dove_si_trova() const;
     // The names in its "vecchi", for a message (nothing is read of them).
     QStringList nomi_vecchi() const;
-    // The folders of this account in `dest` that carry a staging folder's
+    // The folders of the office in `dest` that carry a staging folder's
     // identity under another name (moved there by another account, or
     // exchanged with one of the user's), by name.
     static QStringList altrove(const vmx::Cartella& dest);
@@ -163,6 +173,8 @@ public:
     static const char* const UNITO;
 
 private:
+    // Gives a file just made in the folder to the office, as its databases are.
+    std::function<int(int)> all_ufficio() const;
     // Whether ".ripristino" in `dest` is still this very folder.
     bool ancora_qui(const vmx::Cartella& dest) const;
     // Why something in the folder, or in its folders, is not what a restore
@@ -173,6 +185,8 @@ private:
     vmx::Cartella cartella_;
     std::string identita_;
     ino_t inode_destinazione_ = 0;
+    uid_t proprietario_ = 0;
+    vmx::Ufficio ufficio_;
 };
 
 // For tests: called before each step of settling or clearing a staging

@@ -1,4 +1,5 @@
 #include "archivio_zip.h"
+#include "segno_ripristino.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -71,6 +72,9 @@ struct SorgenteVoce {
                 fallisci(st == vmx::VMX_FILE_MANCANTE ? 2 : 3, ZIP_ER_READ, motivo_stato_archivio(st));
                 return false;
             }
+            // A backup never carries the mark of a restore not finished: restored,
+            // the database would be taken for one at every start.
+            togli_segno_di_ripristino(immagine.dati, std::size_t(immagine.dimensione));
             dati = reinterpret_cast<const char*>(immagine.dati);
             dimensione = immagine.dimensione;
         } else {

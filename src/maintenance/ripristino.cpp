@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -31,11 +32,13 @@
 #include "file_utente.h"
 #include "lavoro.h"
 #include "prima_riga.h"
+#include "segno_ripristino.h"
 #include "utente.h"
 #include "vmx.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
 #include "vmx_manutenzione.h"
+#include "vmx_ufficio.h"
 
 const QString TITOLO_UNZIP = QStringLiteral("Velmora 7");
 std::function<void(int, const QString&)> dopo_rinomina_ripristino;
@@ -141,6 +144,11 @@ QString nome_visibile(QString nome) {
     return nome;
 }
 
+// An account as the messages name it.
+QString per_nome(uid_t uid) {
+    return QString::fromStdString(vmx::nome_utente(uid));
+}
+
 bool nome_ostile(const QString& nome) {
     if (nome.isEmpty() || nome.startsWith('/') || nome.startsWith('\\')) return true;
     for (QChar c : nome)
@@ -168,8 +176,10 @@ bool stessa_cartella(const QString& a, const QString& b) {
     return ca.aperta() && cb.aperta() && vmx::stessa_voce(ca.identita(), cb.identita());
 }
 
-bool file_regolare(const QString& percorso) {
-    const int fd = apri_file_regolare(percorso);
+// Whether the archive named is a regular file that may be read; why not, in `motivo` (what
+// stands there; another account's link, with its owner and where it leads).
+bool file_regolare(const QString& percorso, QString& motivo) {
+    const int fd = apri_file_regolare(percorso, &motivo);
     if (fd >= 0) ::close(fd);
     return fd >= 0;
 }
@@ -310,6 +320,11 @@ QString nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
+// A folder inside a sentence: without its closing separator, before a full stop.
+QString nel_testo(const QString& cartella) {
+    return nativo(cartella.size() > 1 && cartella.endsWith('/') ? cartella.chopped(1) : cartella);
+}
+
 // Why the restore's lock of `cartella` could not be taken (`stato` from
 // BloccoRipristino::prendi, `e` the errno after it), naming the lock file.
 QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e) {
@@ -357,49 +372,32 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
                "I file di prima sono in " + in_vecchi + ".";
     if (q->dal_backup.isEmpty() && q->mancanti.isEmpty() && q->diversi.isEmpty())
         return "Non è stato applicato: i file della cartella sono rimasti come erano.";
-    QString t = "Il ripristino è stato interrotto a metà e va rifatto.";
-    if (!q->dal_backup.isEmpty()) t += cr + "Dal backup: " + q->dal_backup.join(", ") + ".";
-    if (!q->mancanti.isEmpty()) t += cr + "Mancano: " + q->mancanti.join(", ") + ".";
-    if (!q->diversi.isEmpty()) t += cr + "Né di prima né del backup: " + q->diversi.join(", ") + ".";
-    t += cr + "Gli altri sono quelli di prima" +
-         (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
-    return t;
+    // One paragraph: the box, which shows five lines, is the wider the
+    // longer its longest line, so a paragraph fits where lines would not.
+    QStringList parti;
+    if (!q->dal_backup.isEmpty()) parti << "Dal backup: " + q->dal_backup.join(", ") + ".";
+    if (!q->mancanti.isEmpty()) parti << "Mancano: " + q->mancanti.join(", ") + ".";
+    if (!q->diversi.isEmpty()) parti << "Né di prima né del backup: " + q->diversi.join(", ") + ".";
+    parti << "Gli altri sono quelli di prima" +
+                 (vecchi.isEmpty() ? QStringLiteral(".") : "; i file tolti sono in " + in_vecchi + ".");
+    return "Il ripristino è stato interrotto a metà e va rifatto. " + parti.join(" ");
 }
 
 // ------------------------------------------------------------ the databases of a restore not finished
 
 // Each database a restore brings in carries, from its extraction to the
-// restore's last step, an identity only a restore gives (the header's "user
-// version" drawn at random, its "application id" derived from it): a start
-// then finds the databases of a restore that never finished even when its
-// staging folder is gone (moved away by another account that can rename
-// entries of the folder, or exchanged with another folder). The identity
-// the database had in the archive goes back at the last step, so a
-// restored file is byte for byte the archive's. The program's own
-// databases carry two random numbers that look so once in four thousand
-// million.
-std::uint32_t derivato(std::uint32_t v) {
-    return (v * 0x9E3779B1u) ^ 0x5A17C3E5u;
-}
-
-struct IdentitaDatabase {
-    bool letta = false;
-    std::uint32_t user_version = 0, application_id = 0;
-    bool di_ripristino() const {
-        return letta && user_version != 0 && application_id == derivato(user_version);
-    }
-};
+// restore's last step, the mark of a restore not finished (segno_ripristino.h):
+// a start then finds the databases of a restore that never finished even
+// when its staging folder is gone (moved away by another account that can
+// rename entries of the folder, or exchanged with another folder). The
+// identity the database had in the archive goes back at the last step, so a
+// restored file is byte for byte the archive's.
 
 // The identity in the header of the database open at `fd`.
 IdentitaDatabase identita_in(int fd) {
-    IdentitaDatabase i;
     unsigned char t[72];
-    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t) || std::memcmp(t, "SQLite format 3", 16) != 0)
-        return i;
-    std::memcpy(&i.user_version, t + 60, 4);
-    std::memcpy(&i.application_id, t + 68, 4);
-    i.letta = true;
-    return i;
+    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t)) return {};
+    return identita_nell_intestazione(t, sizeof t);
 }
 
 // Writes an identity into the header of the database open at `fd`, forced to the disk: 0 or the errno.
@@ -411,35 +409,40 @@ int scrivi_identita(int fd, std::uint32_t user_version, std::uint32_t applicatio
 }
 
 // Gives the extracted database `nome` of the staging folder the identity of
-// a restore not finished; the identity it had, or nothing (with `errore`).
+// a restore not finished; the identity it gets back at the last step, or
+// nothing (with `errore`). That is the one it had in the archive, unless
+// the archive's database carried a mark itself (a backup of an older
+// program, of a restore that never finished): then one of its own, so that
+// no start takes the restored file for a restore not finished.
 std::optional<quint64> segna_non_finito(int cartella_fd, const QString& nome, QString& errore) {
     const int fd = vmx::apri_regolare(cartella_fd, percorso_std(nome), O_RDWR);
     const IdentitaDatabase prima = fd < 0 ? IdentitaDatabase{} : identita_in(fd);
-    std::uint32_t v = 0;
-    while (v == 0 || derivato(v) == 0)
-        v = QRandomGenerator::system()->generate();
-    const int e = fd < 0 ? errno : !prima.letta ? EIO : scrivi_identita(fd, v, derivato(v));
+    const IdentitaDatabase segno = nuovo_segno_di_ripristino();
+    const int e = fd < 0         ? errno
+                  : !prima.letta ? EIO
+                                 : scrivi_identita(fd, segno.user_version, segno.application_id);
     if (fd >= 0) ::close(fd);
     if (e != 0) {
         errore = nome + ": " + motivo_di_sistema(e);
         return std::nullopt;
     }
-    return (quint64(prima.user_version) << 32) | prima.application_id;
+    return senza_segno_di_ripristino(prima.numero());
 }
 
 // The last step of a restore for a database it brought into `dest`, while
-// it is the very file (`v.nuovo`): the identity it had in the archive back.
-// 0 also when another file stands at the name (it is not touched);
-// otherwise the errno.
+// it is the very file (`v.nuovo`): the identity it had in the archive back
+// (never a mark). 0 also when another file stands at the name (it is not
+// touched); otherwise the errno.
 int completa_file(const vmx::Cartella& dest, const VoceGiornale& v) {
     if (!v.identita) return 0;
     const int fd = vmx::apri_regolare(dest.fd(), percorso_std(v.nome), O_RDWR);
     if (fd < 0) return errno == ENOENT || errno == ELOOP || errno == EINVAL ? 0 : errno;
     struct stat st {};
     int e = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const quint64 identita = senza_segno_di_ripristino(*v.identita);
     if (e == 0 && quint64(st.st_dev) == v.nuovo.dispositivo && quint64(st.st_ino) == v.nuovo.inode &&
         identita_in(fd).di_ripristino())
-        e = scrivi_identita(fd, std::uint32_t(*v.identita >> 32), std::uint32_t(*v.identita));
+        e = scrivi_identita(fd, std::uint32_t(identita >> 32), std::uint32_t(identita));
     ::close(fd);
     return e;
 }
@@ -462,12 +465,17 @@ QStringList non_finiti(const vmx::Cartella& dest) {
     QStringList nomi;
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
+    // Only a restore of the office brings a mark: on a file anyone else made,
+    // or could write, it is anybody's word.
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     for (const std::string& v : voci) {
         const QString nome = QFile::decodeName(QByteArray::fromStdString(v));
         if (!e_database_restore(nome)) continue;
         const int fd = vmx::apri_regolare(dest.fd(), v);
         if (fd < 0) continue;
-        if (identita_in(fd).di_ripristino()) nomi << nome_visibile(nome);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && u.dell_ufficio(st) && identita_in(fd).di_ripristino())
+            nomi << nome_visibile(nome);
         ::close(fd);
     }
     nomi.sort();
@@ -477,34 +485,38 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 // What a start says of the databases of a restore not finished, when no
 // staging folder of its own accounts for them: the restore to be made
 // again and what came from the backup, then where its staging folder is
-// (each message fits the box's five lines).
+// (each one paragraph, which fits the box's five lines).
 QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
     const QString cr(QChar(13));
     const QStringList altrove = AppoggioRipristino::altrove(dest);
     return {
-        "Ripristino degli archivi non terminato: va rifatto" + cr + "Cartella: " + nativo(cartella) + cr +
-            "Dal backup: " + nomi.join(", ") + "." + cr +
-            "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
+        "Ripristino degli archivi non terminato: va rifatto. Cartella: " + nel_testo(cartella) +
+            ". Dal backup: " + nomi.join(", ") +
+            ". Gli altri file possono essere quelli di prima, e qualcuno mancare.",
         altrove.isEmpty()
             ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
               "nella cartella dei dati."
             : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                  nativo(cartella + altrove.first()) + "." + cr +
-                  "I file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
+                  nativo(cartella + altrove.first()) +
+                  "; i file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
 }
 
-// The staging folders earlier restores left in `dest`, by name: set aside
-// by the program, or moved under another name (by another account) and
-// still carrying their identity. Not one being made at this moment.
+// The staging folders earlier restores of the office left in `dest`, by
+// name: set aside by the program, or moved under another name (by another
+// account) and still carrying their identity. Not one being made at this moment.
 QStringList rimaste(const vmx::Cartella& dest) {
     static const QRegularExpression nome("^" + QRegularExpression::escape(AppoggioRipristino::NOME) +
                                          "-scartato(-[0-9]+)?$");
     QStringList trovate = AppoggioRipristino::altrove(dest);
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         const QString n = QFile::decodeName(QByteArray::fromStdString(v));
-        if (nome.match(n).hasMatch() && vmx::tipo_voce(dest.fd(), v) == vmx::TipoVoce::Cartella) trovate << n;
+        struct stat st {};
+        if (nome.match(n).hasMatch() && vmx::tipo_voce(dest.fd(), v, &st) == vmx::TipoVoce::Cartella &&
+            u.ha_fatto(st))
+            trovate << n;
     }
     trovate.removeIf([](const QString& n) {
         return vmx::nome_in_prova(QFile::encodeName(n).toStdString(),
@@ -517,14 +529,83 @@ QStringList rimaste(const vmx::Cartella& dest) {
     return trovate;
 }
 
+// What a staging folder left in `dest` (`nome`: set aside, or moved under
+// another name) holds that nothing else does: the files of before in its
+// "vecchi" that are missing from the data folder, stand replaced there by
+// what the office did not make, or by a file of a restore not finished.
+// Its message (a restore not finished, which files, what to do), or
+// nothing when the folder holds only copies.
+QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& cartella,
+                   const QString& nome) {
+    const vmx::Cartella c(dest, percorso_std(nome));
+    const vmx::Cartella vecchi(c, VECCHI);
+    std::vector<std::string> voci;
+    if (!vecchi.aperta() || !vmx::voci_cartella(vecchi.fd(), voci)) return {};
+    std::sort(voci.begin(), voci.end());
+    // Grouped by what stands in the data folder, so that the message stays short.
+    QStringList copie;
+    std::vector<std::pair<QString, QStringList>> stato; // (singular, plural) said of the names
+    const auto conta = [&](const QString& n, const QString& uno, const QString& piu) {
+        copie << n;
+        const QString chiave = uno + "|" + piu;
+        auto it = std::find_if(stato.begin(), stato.end(), [&](const auto& p) { return p.first == chiave; });
+        if (it == stato.end()) it = stato.insert(stato.end(), {chiave, {}});
+        it->second << n;
+    };
+    for (const std::string& v : voci) {
+        const QString n = nome_visibile(QFile::decodeName(QByteArray::fromStdString(v)));
+        if (n.endsWith(QLatin1String("-journal")) ||
+            vmx::tipo_voce(vecchi.fd(), v) != vmx::TipoVoce::Regolare)
+            continue;
+        struct stat st {};
+        const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), v, &st);
+        if (t == vmx::TipoVoce::Assente) {
+            conta(n, "manca", "mancano");
+        } else if (t != vmx::TipoVoce::Regolare) {
+            const QString cosa =
+                t == vmx::TipoVoce::Errore ? QStringLiteral("illeggibile") : vmx::natura_voce(st);
+            conta(n, "è " + cosa, "sono " + cosa);
+        } else if (!u.ha_fatto(st)) {
+            conta(n, "è dell'utente " + per_nome(st.st_uid), "sono dell'utente " + per_nome(st.st_uid));
+        } else if (e_database_restore(n)) {
+            const int fd = vmx::apri_regolare(dest.fd(), v);
+            if (fd >= 0 && identita_in(fd).di_ripristino()) conta(n, "è del backup", "sono del backup");
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    if (copie.isEmpty()) return {};
+    QStringList detto;
+    for (const auto& [chiave, nomi] : stato)
+        detto << nomi.join(", ") + " " +
+                     chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
+    const QString cr(QChar(13));
+    return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + ". Nella sua " +
+           VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") +
+           ". Nella cartella dei dati " + detto.join("; ") +
+           ". Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+}
+
 // Sets the staging folder aside, as it is, and says so in two messages: the
 // folder and why, then what is known of its files.
 QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a,
                            const QString& motivo, const QuadroSostituzione* q = nullptr,
                            bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
-    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     const QString cr(QChar(13));
+    if (dove.isEmpty()) {
+        // Moved away meanwhile (by an account that may rename entries of the
+        // folder): its files of before are where it is now, not at its name.
+        struct stat st {};
+        const bool al_suo_posto = vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) ==
+                                      vmx::TipoVoce::Cartella &&
+                                  a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
+        const QString ora = al_suo_posto ? QString() : a.dove_si_trova();
+        if (!ora.isEmpty())
+            return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
+                        cr + "Motivo: " + motivo,
+                    stato_dei_file(q, completata, ora, a.nomi_vecchi())};
+    }
+    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
@@ -553,17 +634,76 @@ QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bo
         if ((completata || p.fase >= 1) && p.voce->tipo != 'N') di_prima << nome_visibile(p.voce->nome);
     }
     if (del_backup.isEmpty() && di_prima.isEmpty()) return {};
+    // One paragraph, which fits the box.
     const QString cr(QChar(13));
-    const auto riga = [&cr](const char* testo, const QStringList& nomi) {
-        return nomi.isEmpty() ? QString() : cr + testo + nomi.join(", ") + ".";
+    const auto riga = [](const char* testo, const QStringList& nomi) {
+        return nomi.isEmpty() ? QString() : QString(" ") + testo + nomi.join(", ") + ".";
     };
     if (completata)
-        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup" + cr +
-               "Cartella: " + nativo(cartella) + riga("Dal backup: ", del_backup) +
+        return "Ripristino interrotto portato a termine: i file della cartella vengono dal backup. "
+               "Cartella: " +
+               nel_testo(cartella) + "." + riga("Dal backup: ", del_backup) +
                riga("Tolti i file di prima: ", di_prima);
-    return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima" + cr +
-           "Cartella: " + nativo(cartella) + riga("Tolti i file del backup: ", del_backup) +
+    return "Ripristino interrotto annullato: i file della cartella sono di nuovo quelli di prima. "
+           "Cartella: " +
+           nel_testo(cartella) + "." + riga("Tolti i file del backup: ", del_backup) +
            riga("Rimessi i file di prima: ", di_prima);
+}
+
+// Whether this account may change a file by the permissions its owner gave
+// (never by an administrator's privilege). Another account's file it may
+// not change is that account's to remove or replace, not the restore's.
+bool concesso_a_questo_utente(const struct stat& st) {
+    return vmx::concesso_dai_permessi(::geteuid(), st);
+}
+
+// Why this account cannot settle the office's staging folder `a` of `dest`
+// (another account of the office left it, where this one cannot write the
+// office's files, or cannot move that account's files or its folder: a
+// folder with the sticky bit), the swap `voci` (when known) undone or
+// completed; empty when it can. Judged by the mode bits before anything is
+// moved, so that a settling is never left half-way for want of a permission.
+QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
+                        const std::vector<VoceGiornale>& voci, bool completata) {
+    if (!a.ufficio().questo_account()) return "questo utente non può scrivere gli archivi della cartella";
+    if (a.stato() == AppoggioRipristino::Stato::Chiusa)
+        return "questo utente non può aprire la cartella di lavoro del ripristino";
+    const struct stat& d = dest.identita();
+    const auto sticky = [&d](const struct stat& voce) {
+        return !vmx::questo_puo_togliere(d, voce) ? "nella cartella, con lo sticky bit, solo " +
+                                                        per_nome(voce.st_uid) + " può spostare i suoi file"
+                                                  : QString();
+    };
+    if (const QString no = sticky(a.cartella().identita()); !no.isEmpty()) return no;
+    for (const VoceGiornale& v : voci) {
+        struct stat st {};
+        if (v.tipo == 'R' || vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare)
+            continue;
+        if (!completata) {
+            if (const QString no = sticky(st); !no.isEmpty()) return no;
+        } else if (::geteuid() != 0 && !concesso_a_questo_utente(st)) {
+            return nome_visibile(v.nome) + " è dell'utente " + per_nome(st.st_uid) +
+                   ", che non ha dato a questo utente il permesso di modificarlo";
+        }
+    }
+    return {};
+}
+
+// What a start says of a restore another account of the office left and
+// this one cannot settle: whose it is, why, who settles it, and the
+// databases no workstation opens meanwhile (one paragraph, which fits the box).
+QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const QString& perche,
+                     const std::vector<VoceGiornale>& voci) {
+    const QString cr(QChar(13));
+    QStringList nomi;
+    for (const VoceGiornale& v : voci)
+        if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
+    const QString chi = per_nome(a.proprietario());
+    return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
+           ". Non lo si può sistemare da qui: " + perche +
+           ". Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. " +
+           (nomi.isEmpty() ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+                           : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }
 
 // Settles what a crash left in the staging folder of `dest` (the caller holds
@@ -573,20 +713,32 @@ QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bo
 // where the journal's renames leave it; a journal that is not this
 // folder's, names what a restore does not bring, or does not match the
 // files, is set aside with its folder and nothing is done from it; anything
-// at the name that is not the program's folder is left alone. The messages
-// say what was set aside or left alone, and why, and which files an undo
-// took out and put back or a completion left and removed; `dal_backup` gets
-// the files a message on a folder set aside names as the backup's.
+// at the name that is not the office's folder is left alone. A folder any
+// account of the office left is settled as this account's own; one this
+// account cannot settle (`in_attesa`) is left for one that can, and said.
+// The messages say what was set aside, left alone or waited for, and why,
+// and which files an undo took out and put back or a completion left and
+// removed; `detti` gets the files a message names (so that no later message
+// of the start names them otherwise).
 QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella,
-                                          QStringList* dal_backup = nullptr) {
+                                          QStringList* detti = nullptr, bool* in_attesa = nullptr) {
     AppoggioRipristino::togli_lasciate(dest);
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
+    const auto attesa = [&](const QString& perche, const std::vector<VoceGiornale>& voci) -> QStringList {
+        if (in_attesa) *in_attesa = true;
+        for (const VoceGiornale& v : voci)
+            if (detti) *detti << nome_visibile(v.nome);
+        return {testo_attesa(cartella, a, perche, voci)};
+    };
     switch (a.stato()) {
     case AppoggioRipristino::Stato::Assente:
         return {};
     case AppoggioRipristino::Stato::Estraneo:
         return {avviso_estraneo(cartella, a)};
+    case AppoggioRipristino::Stato::Chiusa:
+        return attesa(non_sistemabile(dest, a, {}, false), {});
     case AppoggioRipristino::Stato::Dubbio:
+        if (const QString no = non_sistemabile(dest, a, {}, false); !no.isEmpty()) return attesa(no, {});
         return messo_da_parte(dest, cartella, a, a.motivo());
     case AppoggioRipristino::Stato::DelProgramma:
         break;
@@ -595,19 +747,22 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     QString motivo;
     // Once settled, the folder holds the backup's files (complete) or none (undone).
     static const QuadroSostituzione sistemata;
-    switch (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella))) {
+    const AppoggioRipristino::Giornale g = a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella));
+    if (g != AppoggioRipristino::Giornale::Valido) voci.clear();
+    const bool completata = a.completato();
+    if (const QString no = non_sistemabile(dest, a, voci, completata); !no.isEmpty()) return attesa(no, voci);
+    switch (g) {
     case AppoggioRipristino::Giornale::Assente:
         // The swap never began, or was settled (what it became, only its mark still tells).
-        return ripulita(dest, cartella, a, a.completato() ? &sistemata : nullptr, true);
+        return ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
         return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
         break;
     }
-    const bool completata = a.completato();
     const QuadroSostituzione q = a.esamina_sostituzione(dest, voci, completata);
     if (!q.coerente) {
-        if (dal_backup) *dal_backup += q.dal_backup;
+        if (detti) *detti += q.dal_backup + q.mancanti + q.diversi;
         return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
     }
     const bool fatto = completata ? completa_file_portati(dest, voci, motivo) : a.annulla(dest, q, motivo);
@@ -623,33 +778,55 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
 }
 
+// Without the folder's restore lock (a folder this account cannot write)
+// nothing is settled here: a staging folder of the office is waited for,
+// said as sistema_ripristino_interrotto says it.
+QStringList attesa_senza_blocco(const vmx::Cartella& dest, const QString& cartella, QStringList& detti,
+                                bool& in_attesa) {
+    const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
+    if (a.stato() == AppoggioRipristino::Stato::Assente || a.stato() == AppoggioRipristino::Stato::Estraneo)
+        return {};
+    std::vector<VoceGiornale> voci;
+    QString motivo;
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
+        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+            AppoggioRipristino::Giornale::Valido)
+        voci.clear();
+    QString perche = non_sistemabile(dest, a, voci,
+                                     a.stato() == AppoggioRipristino::Stato::DelProgramma && a.completato());
+    if (perche.isEmpty()) perche = "il file dei blocchi della cartella, vmx.lck, non si può usare";
+    in_attesa = true;
+    for (const VoceGiornale& v : voci)
+        detti << nome_visibile(v.nome);
+    return {testo_attesa(cartella, a, perche, voci)};
+}
+
 // A file the swap moves, as it was found: the entry each rename must move.
 struct Spostamento {
     struct stat vecchio {};
     struct stat nuovo {};
 };
 
-// Whether this account may change a file by the permissions its owner gave
-// (never by an administrator's privilege). Another account's file it may
-// not change is that account's to remove or replace, not the restore's.
-bool concesso_a_questo_utente(const struct stat& st) {
-    return vmx::concesso_dai_permessi(::geteuid(), st);
-}
-
 // Why the restore leaves the file `st` at `nome` of the folder `dest` as
-// it is: another account's file this account may not change, or may not
-// move (in a folder with the sticky bit only its owner or the folder's
-// may); empty when it may replace it.
-QString lasciato_al_proprietario(const vmx::Cartella& dest, const QString& nome, const struct stat& st) {
+// it is: a file made by an account outside the office (never used, moved
+// or removed), or an account's file this account may not change, or may
+// not move (in a folder with the sticky bit only its owner or the
+// folder's may); empty when it may replace it. Who can remove it is said
+// as the folder's mode allows.
+QString lasciato_al_proprietario(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& nome,
+                                 const struct stat& st) {
     QString perche;
-    if (!concesso_a_questo_utente(st))
+    if (!u.ha_fatto(st))
+        perche = ", che non può scrivere gli archivi della cartella";
+    else if (!concesso_a_questo_utente(st))
         perche = ", che non ha dato a questo utente il permesso di modificarlo";
     else if (vmx::di_altri(st) && (dest.identita().st_mode & S_ISVTX) && vmx::di_altri(dest.identita()))
         perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
     if (perche.isEmpty()) return {};
-    return nome_visibile(nome) + QStringLiteral(": è di un altro utente (n. %1)").arg(st.st_uid) + perche +
-           ": il ripristino lo lascia com'è e non lo sostituisce; lo tolga quell'utente, o "
-           "l'amministratore, e si rifaccia il ripristino";
+    return nome_visibile(nome) + ": è dell'utente " + per_nome(st.st_uid) + perche +
+           ": il ripristino lo lascia com'è e non lo sostituisce. " +
+           QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
+           " Tolto il file, si rifaccia il ripristino.";
 }
 
 // The journal of a swap: each file it moves recorded as it stands (the
@@ -661,6 +838,7 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
                       const QStringList& nomi, const std::map<QString, quint64>& identita,
                       std::vector<VoceGiornale>& voci, std::vector<Spostamento>& spostamenti,
                       QString& errore) {
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     for (const QString& n : nomi) {
         struct stat st {};
         const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(n), &st);
@@ -669,7 +847,7 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
                      ", non un file regolare della cartella: non si sostituisce";
             return false;
         }
-        if (t == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, n, st)).isEmpty())
+        if (t == vmx::TipoVoce::Regolare && !(errore = lasciato_al_proprietario(dest, u, n, st)).isEmpty())
             return false;
         // What a crashed writer left in a replaced database's journal is rolled
         // back first, as any reader would: moved away, the journal would leave
@@ -682,7 +860,7 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
         const QString giornale = n + "-journal";
         const vmx::TipoVoce tg = vmx::tipo_voce(dest.fd(), percorso_std(giornale), &st);
         if (tg == vmx::TipoVoce::Regolare &&
-            !(errore = lasciato_al_proprietario(dest, giornale, st)).isEmpty())
+            !(errore = lasciato_al_proprietario(dest, u, giornale, st)).isEmpty())
             return false;
         if (tg == vmx::TipoVoce::Regolare) {
             voci.push_back({'R', giornale});
@@ -718,7 +896,7 @@ bool prepara_giornale(const vmx::Cartella& dest, const QString& cartella, const 
                      impronta_di(dest.fd(), n, v.vecchio, spostamenti[i].vecchio) != Trovato::File)
                 errore = v.nome + ": non si può leggere";
             else if (v.tipo != 'N')
-                errore = lasciato_al_proprietario(dest, v.nome, spostamenti[i].vecchio);
+                errore = lasciato_al_proprietario(dest, u, v.nome, spostamenti[i].vecchio);
         }
     });
     return errore.isEmpty();
@@ -731,10 +909,8 @@ QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(nome), &st);
     if (t == vmx::TipoVoce::Assente) return QStringLiteral("non c'è più");
     if (vmx::di_altri(st))
-        return QStringLiteral(
-                   "al suo posto è stato messo un file di un altro utente (n. %1), che il ripristino "
-                   "lascia com'è")
-            .arg(st.st_uid);
+        return "al suo posto è stato messo un file dell'utente " + per_nome(st.st_uid) +
+               ", che il ripristino lascia com'è";
     return "al suo posto è stato messo " +
            (t == vmx::TipoVoce::Regolare ? QStringLiteral("un altro file") : QString(vmx::natura_voce(st)));
 }
@@ -835,8 +1011,8 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
                            const QString& cartella_appoggio, vmx::Cartella& volumi,
                            const AvanzamentoRipristino& a, bool& annullato, QString& errore) {
     std::vector<VoceZip> voci;
-    if (!file_regolare(archivio)) {
-        errore = archivio + ": non è un file";
+    if (QString motivo; !file_regolare(archivio, motivo)) {
+        errore = archivio + ": " + (motivo.isEmpty() ? QStringLiteral("non è un file") : motivo);
         return {};
     }
     QString motivo;
@@ -897,19 +1073,45 @@ QString archivio_leggibile(const QString& archivio, const AppoggioRipristino& ap
         QByteArray::fromStdString(vmx::percorso_per_fd(volumi.fd(), AppoggioRipristino::UNITO)));
 }
 
-// Whether the staging folder of `dest` holds a swap not settled (left
-// half-way, or complete without its last step) that names the file.
-bool da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome) {
+// The messages of a restore waited for, each said once in a process (by
+// the start or by the first file it keeps shut): true the first time.
+bool da_dire(const QString& testo) {
+    static QSet<QString> detti;
+    static std::mutex m;
+    const std::lock_guard<std::mutex> l(m);
+    if (detti.contains(testo)) return false;
+    detti.insert(testo);
+    return true;
+}
+
+// What the staging folder of `dest` holds for the database `nome`.
+enum class Sistemazione {
+    Niente,   // nothing to settle for it
+    DaFare,   // a swap not settled (left half-way, or complete without its last step) that names it
+    InAttesa, // one this account cannot settle (`attesa` says whose and why), or cannot read
+};
+Sistemazione da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome,
+                          QString* attesa = nullptr) {
     if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
-        return false;
+        return Sistemazione::Niente;
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
-    if (a.stato() != AppoggioRipristino::Stato::DelProgramma) return false;
     std::vector<VoceGiornale> voci;
     QString motivo;
-    if (a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
-        AppoggioRipristino::Giornale::Valido)
-        return false;
-    return std::any_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; });
+    if (a.stato() == AppoggioRipristino::Stato::Chiusa) {
+        // What it names is unknown here: every database of the folder waits.
+        if (attesa) *attesa = testo_attesa(cartella, a, non_sistemabile(dest, a, {}, false), {});
+        return Sistemazione::InAttesa;
+    }
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
+        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+            AppoggioRipristino::Giornale::Valido ||
+        std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; }))
+        return Sistemazione::Niente;
+    if (const QString no = non_sistemabile(dest, a, voci, a.completato()); !no.isEmpty()) {
+        if (attesa) *attesa = testo_attesa(cartella, a, no, voci);
+        return Sistemazione::InAttesa;
+    }
+    return Sistemazione::DaFare;
 }
 
 // A restore killed half-way leaves its marks gone with its process: a
@@ -917,8 +1119,10 @@ bool da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QStr
 // one missing between its two renames), write, and see its work undone by
 // the next start. So before any workstation attaches a database that such a
 // swap names, the swap is settled, or waited for while another workstation
-// settles it. A live restore holds its databases for exclusive use, so none
-// of them is ever attached under it.
+// settles it; one that another account of the office left where this one
+// cannot settle it keeps the file shut (said once) until that account does.
+// A live restore holds its databases for exclusive use, so none of them is
+// ever attached under it.
 std::int16_t prima_di_attaccare(const std::string& database) {
     if (ripristino_in_corso) return vmx::VMX_OK;
     const QString percorso = QFile::decodeName(QByteArray::fromStdString(database));
@@ -926,14 +1130,35 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     const QString cartella = barra < 0 ? QStringLiteral("./") : percorso.left(barra + 1);
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
     const QString nome = percorso.mid(barra + 1);
-    if (!dest.aperta() || !da_sistemare(dest, cartella, nome)) return vmx::VMX_OK;
+    if (!dest.aperta()) return vmx::VMX_OK;
+    QString attesa;
+    const auto aspetta = [&attesa] {
+        if (da_dire(attesa))
+            sul_thread_principale_poi(
+                [attesa] { messaggio(attesa, 48, "Errore durante operazione sugli archivi"); });
+        return vmx::VMX_IN_USO;
+    };
+    // What the staging folder asks of this attach: nothing, a wait, or, for a swap to settle, `da_fare`.
+    const auto guarda = [&](std::optional<std::int16_t> da_fare) -> std::optional<std::int16_t> {
+        switch (da_sistemare(dest, cartella, nome, &attesa)) {
+        case Sistemazione::Niente:
+            return vmx::VMX_OK;
+        case Sistemazione::InAttesa:
+            return aspetta();
+        case Sistemazione::DaFare:
+            break;
+        }
+        return da_fare;
+    };
+    if (const std::optional<std::int16_t> st = guarda(std::nullopt)) return *st;
     BloccoRipristino blocco(cartella);
-    if (blocco.prendi() != vmx::VMX_OK)
-        return da_sistemare(dest, cartella, nome) ? vmx::VMX_OCCUPATO : vmx::VMX_OK;
+    if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
     // Said once the work under way returns to the user.
-    for (const QString& t : sistema_ripristino_interrotto(dest, cartella))
-        sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
-    return vmx::VMX_OK;
+    bool in_attesa = false;
+    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa))
+        if (da_dire(t) || !in_attesa)
+            sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+    return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
 }
 
 // Every workstation of the program does so, whatever window opens the file.
@@ -977,7 +1202,7 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
-bool copia_registro(const QString& cartella_dati, QString* motivo) {
+bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* scritto) {
     vmx::Immagine immagine;
     if (const std::int16_t st = vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine)) {
         if (motivo) *motivo = "condo.ISD: non leggibile (errore n. " + QString::number(st) + ")";
@@ -987,7 +1212,7 @@ bool copia_registro(const QString& cartella_dati, QString* motivo) {
     if (scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
                               QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
                                                       qsizetype(immagine.dimensione)),
-                              &perche))
+                              &perche, scritto))
         return true;
     if (motivo) *motivo = "tmpcondo.ISD: " + perche;
     return false;
@@ -1219,7 +1444,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.dettaglio = nativo(cartella) + r.dettaglio;
         return r;
     }
-    bool lasciato = false;
+    bool& lasciato = r.lasciato;
     nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r, lasciato);
     // A swap that could not be undone stays for the next start; otherwise the
     // folder goes, or, holding what the restore does not make there, is set aside.
@@ -1238,6 +1463,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     // Said at the end, after what this start sets aside itself.
     const QStringList gia_rimaste = rimaste(dest);
     QStringList avvisi, detti;
+    bool in_attesa = false;
     QStringList segnati = non_finiti(dest);
     if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
         AppoggioRipristino::lasciate(dest) || !segnati.isEmpty()) {
@@ -1251,25 +1477,38 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         const std::int16_t st = blocco.prendi();
         if (st == vmx::VMX_IN_USO) return false;
         if (st == vmx::VMX_OK) {
-            avvisi = sistema_ripristino_interrotto(dest, cartella, &detti);
+            avvisi = sistema_ripristino_interrotto(dest, cartella, &detti, &in_attesa);
             segnati = non_finiti(dest);
+        } else {
+            avvisi = attesa_senza_blocco(dest, cartella, detti, in_attesa);
         }
         // Nothing waits for the user while the lock is held.
     }
+    // One account of the folder: a file a message has named is not named
+    // otherwise by another; the marks of a restore waited for are its own.
     for (const QString& n : detti)
         segnati.removeAll(n);
-    if (!segnati.isEmpty()) avvisi += testo_non_finiti(dest, cartella, segnati);
-    if (!gia_rimaste.isEmpty()) {
-        QStringList percorsi;
-        for (const QString& n : gia_rimaste)
+    if (!segnati.isEmpty() && !in_attesa) avvisi += testo_non_finiti(dest, cartella, segnati);
+    // A staging folder left that holds the only copies of files of before is
+    // named so, at every start; the others may go.
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
+    QStringList percorsi;
+    for (const QString& n : gia_rimaste) {
+        if (const QString t = sole_copie(dest, u, cartella, n); !t.isEmpty())
+            avvisi << t;
+        else
             percorsi << nativo(cartella + n);
+    }
+    if (!percorsi.isEmpty())
         avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
                       QString(QChar(13)) + percorsi.join(", ") + QChar(13) +
                       "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
                       "servono più.";
-    }
-    for (const QString& t : avvisi)
+    // Said at every start; the files kept shut meanwhile do not say it again.
+    for (const QString& t : avvisi) {
+        da_dire(t);
         messaggio(t, 48, "Errore durante operazione sugli archivi");
+    }
     return true;
 }
 

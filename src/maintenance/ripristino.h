@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Title of the messages of the unzip component, and their texts by code and
@@ -32,8 +33,9 @@ extern const QString TITOLO_UNZIP;
 QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
 
 // The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
-// of "condo.ISD". False when it could not be made, with the file and the reason.
-bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr);
+// of "condo.ISD". False when it could not be made, with the file and the
+// reason; `scritto` gets the copy made, to take it back when the restore changes nothing.
+bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr, struct stat* scritto = nullptr);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
@@ -67,6 +69,9 @@ struct RisultatoRipristino {
     QString cartella_archivio; // the folder the backup was made from, as this system names it
     QString dettaglio;         // why it was not done: the file and the reason, in Italian
     QStringList avvisi;        // what was set aside of an earlier restore a crash interrupted
+    bool lasciato = false;     // a swap begun that could not be undone whole (its folder kept)
+    // Whether the folder restored into may have changed (the registry copy then stays).
+    bool cambiato() const { return esito == EsitoRipristino::Effettuato || lasciato || !avvisi.isEmpty(); }
 };
 
 // Runs the whole restore on the calling (user-interface) thread, the long
@@ -75,16 +80,21 @@ struct RisultatoRipristino {
 RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipristino& a);
 
 // Completes (when its last rename was done) or undoes a restore a crash
-// interrupted in `cartella`, and clears its staging folder. Run before the
-// data files are opened. A staging folder or journal that is not the
-// program's, or does not match the files it names, is left alone or set
-// aside, and said with a message naming it and what became of the files;
-// an undo names the files it took out and put back. Databases a restore
-// brought in and never finished (their staging folder gone or not the
-// program's) are named, with the restore to be made again, and so are the
-// staging folders earlier restores set aside. Another workstation settling
-// it meanwhile is waited for, as for a record; false, and nothing done,
-// while a restore runs at another workstation.
+// interrupted in `cartella`, and clears its staging folder, whichever
+// account of the office (vmx_ufficio.h) left it. Run before the data files
+// are opened. A staging folder or journal that is not the office's, or does
+// not match the files it names, is left alone or set aside, and said with a
+// message naming it and what became of the files; an undo names the files
+// it took out and put back. One this account cannot settle (it may not
+// write the office's files, or move another account's in a folder with the
+// sticky bit) is said, naming whose restore it is, and no file it names is
+// opened until that account's start settles it. Databases a restore of the
+// office brought in and never finished (their staging folder gone or not
+// the program's) are named, with the restore to be made again; the staging
+// folders earlier restores left are named too, as holding the only copies
+// of files of before where they do, otherwise as removable. Another
+// workstation settling it meanwhile is waited for, as for a record; false,
+// and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
 
 // The databases of `cartella` that a restore brought in and did not finish:

@@ -350,7 +350,7 @@ namespace {
 // advance (one left by a crash is never reused), forced to the disk and only
 // then given its name: over what stands there, or never over anything.
 int scrivi_e_nomina(int cartella_fd, const std::string& nome, std::string_view dati, mode_t modo,
-                    bool sostituisce, struct stat* scritto) {
+                    bool sostituisce, struct stat* scritto, const std::function<int(int)>& prepara = {}) {
     if (!nome_semplice(nome)) return EINVAL;
     std::string provvisorio;
     int fd = -1;
@@ -362,7 +362,8 @@ int scrivi_e_nomina(int cartella_fd, const std::string& nome, std::string_view d
         }))
         return e;
     struct stat st {};
-    int e = ::fstat(fd, &st) == 0 ? scrivi_tutto(fd, dati) : errno;
+    int e = ::fstat(fd, &st) == 0 ? (prepara ? prepara(fd) : 0) : errno;
+    if (e == 0) e = scrivi_tutto(fd, dati);
     if (e == 0 && ::fsync(fd) != 0) e = errno;
     if (::close(fd) != 0 && e == 0) e = errno;
     if (e == 0 && sostituisce)
@@ -383,8 +384,9 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
     return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto);
 }
 
-int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati) {
-    return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr);
+int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
+                      const std::function<int(int)>& prepara) {
+    return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr, prepara);
 }
 
 // ------------------------------------------------------------ names the program picks for itself

@@ -139,7 +139,10 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
                        struct stat* scritto = nullptr);
 // The same for a file that does not exist yet, which only this account may
 // write (0644): given its name never over anything (EEXIST when taken).
-int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati);
+// `prepara`, when given, is called with the new file's descriptor before it
+// is written (to give it its group and mode): 0, or the errno that stops it.
+int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
+                      const std::function<int(int)>& prepara = {});
 
 // ------------------------------------------------------------ names the program picks for itself
 // Others who can make files in a folder (a shared data folder, a key) could

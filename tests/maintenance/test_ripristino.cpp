@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -17,15 +18,16 @@
 #include <unistd.h>
 
 #include "BACK2.h"
+#include "MESSAGG.h"
 #include "SCANN2.h"
 #include "albero_cartelle.h"
-#include "cartelle.h"
 #include "appoggio_ripristino.h"
 #include "archivi.h"
 #include "archivi_ostili.h"
 #include "archivio_zip.h"
 #include "backup.h"
 #include "cartella_contesa.h"
+#include "cartelle.h"
 #include "commit_interrotto.h"
 #include "contesto.h"
 #include "disco_pieno.h"
@@ -36,6 +38,7 @@
 #include "registro_condomini.h"
 #include "ripristino.h"
 #include "runtime_proprio.h"
+#include "segno_ripristino.h"
 #include "vmx_file_lavoro.h"
 
 namespace {
@@ -52,6 +55,17 @@ QByteArray senza_identita(QByteArray dati) {
         dati.replace(68, 4, QByteArray(4, '\0'));
     }
     return dati;
+}
+
+// Whether the message box shows the whole of `testo`, as a start shows it: no line cut at its foot.
+bool sta_nel_riquadro(const QString& testo) {
+    messaggio_testo = testo;
+    messaggio_stile = 48;
+    messaggio_titolo = "Errore durante operazione sugli archivi";
+    const MESSAGG box;
+    const QLabel* l = box.findChild<QLabel*>("Label1");
+    // A line to spare: the fonts of a display may be a little wider than the test's.
+    return l && l->heightForWidth(l->width()) <= l->height() - l->fontMetrics().lineSpacing();
 }
 
 // Whether each message is what a start says when it undoes a restore left
@@ -636,13 +650,13 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     completa_ripristino_interrotto(cartella_dati);
     const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
     const QChar cr(13);
-    EXPECT_EQ(u.testi(),
-              (QStringList{
-                  "Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
-                      "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
-                  "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
-                      "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
-                      "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+    EXPECT_EQ(
+        u.testi(),
+        (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                         "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                     "Il ripristino è stato interrotto a metà e va rifatto. "
+                     "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                     "tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
     // The backup's year, still carrying the identity of a restore not finished.
@@ -1983,15 +1997,14 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         u.messaggi.clear();
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_EQ(
-            u.testi(),
-            (QStringList{
-                "Cartella di lavoro del ripristino messa da parte: " +
-                    QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
-                    "Motivo: " + c.motivo,
-                "Il ripristino è stato interrotto a metà e va rifatto." + QString(cr) +
-                    "Dal backup: 00101.ISD." + cr + "Mancano: 00101BK.DAT." + cr +
-                    "Gli altri sono quelli di prima; i file tolti sono in .ripristino-scartato/vecchi."}));
+        EXPECT_EQ(u.testi(),
+                  (QStringList{
+                      "Cartella di lavoro del ripristino messa da parte: " +
+                          QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                          "Motivo: " + c.motivo,
+                      "Il ripristino è stato interrotto a metà e va rifatto. "
+                      "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                      "tolti sono in .ripristino-scartato/vecchi."}));
         // Each file the journal names stands as the restore killed left it.
         const auto dopo = impronte_cartella(cartella_dati);
         for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
@@ -2209,9 +2222,9 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
             EXPECT_TRUE(
-                dettaglio.startsWith("00101.ISD: è di un altro utente (n. 0) in una cartella con lo sticky "
-                                     "bit, dove solo quell'utente "
-                                     "può spostarlo: il ripristino lo lascia com'è e non lo sostituisce;"))
+                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2301,15 +2314,17 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         EXPECT_EQ(altro, ::geteuid() == 0);
         const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
         const QStringList non_finito = {
-            "Ripristino degli archivi non terminato: va rifatto" + QString(cr) + "Cartella: " +
-                QDir::toNativeSeparators(cartella_dati) + cr + "Dal backup: 001.ISD, 00101.ISD." + cr +
-                "Gli altri file possono essere quelli di prima, e qualcuno mancare.",
-            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove + "." + cr +
-                "I file di prima tolti dalla cartella sono nella sua vecchi.",
-            "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" + QString(cr) +
-                dove + cr +
-                "Contengono copie di file dei dati di quei ripristini: si possono togliere quando non "
-                "servono più."};
+            "Ripristino degli archivi non terminato: va rifatto. Cartella: " +
+                QDir::toNativeSeparators(cartella_dati.chopped(1)) +
+                ". Dal backup: 001.ISD, 00101.ISD. Gli altri file possono essere quelli di prima, e qualcuno "
+                "mancare.",
+            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove +
+                "; i file di prima tolti dalla cartella sono nella sua vecchi.",
+            // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
+            "Cartella di lavoro di un ripristino non terminato: " + dove + ". " +
+                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD. Nella "
+                "cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca. Non va tolta: si "
+                "rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
@@ -2326,7 +2341,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
             u.messaggi.clear();
             EXPECT_EQ(sottocartella_dati("Verbali"), QString());
             ASSERT_EQ(u.testi().size(), 1);
-            EXPECT_TRUE(u.testi()[0].startsWith("Cartella non usata" + QString(cr) + "Cartella: " + dove + cr +
+            EXPECT_TRUE(u.testi()[0].startsWith("Cartella non usata" + QString(cr) + "Cartella: " + dove +
+                                                cr +
                                                 "È la cartella di lavoro di un ripristino non terminato"))
                 << u.testi()[0].toStdString();
         }
@@ -2450,7 +2466,7 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             ::close(d);
         });
     };
-    const QString sua = "è di un altro utente (n. 65534)";
+
     struct Caso {
         const char* nome;
         QString file;
@@ -2459,19 +2475,17 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         bool messa_da_parte = false;
     };
     const Caso casi[] = {
+        // Named by name; in a folder open to all, the user may remove it, and is told so.
         {"prima del giornale", "00101.ISD", 0,
-         "00101.ISD: " + sua +
-             ", che non ha dato a questo utente il permesso di modificarlo: il ripristino lo lascia com'è e "
-             "non "
-             "lo sostituisce; lo tolga quell'utente, o l'amministratore, e si rifaccia il ripristino"},
+         "00101.ISD: è dell'utente nobody, che non può scrivere gli archivi della cartella: il ripristino lo "
+         "lascia com'è e non lo sostituisce. Può toglierlo chiunque usi la cartella, anche l'utente che usa "
+         "ora il programma. Tolto il file, si rifaccia il ripristino."},
         {"tra due rinomine", "001.ISD", 2,
-         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file di un "
-         "altro "
-         "utente (n. 65534), che il ripristino lascia com'è"},
+         "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file "
+         "dell'utente nobody, che il ripristino lascia com'è"},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
-         "00101.ISD: appena ripristinato, al suo posto è stato messo un file di un altro utente (n. 65534), "
-         "che "
-         "il ripristino lascia com'è; la sostituzione non si è potuta annullare",
+         "00101.ISD: appena ripristinato, al suo posto è stato messo un file dell'utente nobody, che il "
+         "ripristino lascia com'è; la sostituzione non si è potuta annullare",
          true},
     };
     for (const Caso& c : casi) {
@@ -2509,13 +2523,18 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
                 << u.testi()[0].toStdString();
             EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                                        scartata + "." + QChar(13) +
-                                        "I file di prima tolti dalla cartella sono nella sua vecchi.");
+                                        scartata +
+                                        "; i file di prima tolti dalla cartella sono nella sua vecchi.");
+            // The user's only copy of the year is in the folder set aside: never called removable.
             EXPECT_EQ(u.testi()[2],
-                      "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
-                          QString(QChar(13)) + scartata + QChar(13) +
-                          "Contengono copie di file dei dati di quei ripristini: si possono togliere "
-                          "quando non servono più.");
+                      "Cartella di lavoro di un ripristino non terminato: " + scartata + ". " +
+                          "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
+                          "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
+                          "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
+                          "rimettano quei file al loro posto, o si rifaccia il ripristino.");
+            for (const QString& t : u.testi())
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
+            EXPECT_FALSE(sta_nel_riquadro("1\r2\r3\r4\r5\r6\r7")) << "the box shows five lines";
             togli(cartella_dati, ".ripristino-scartato");
         } else {
             EXPECT_EQ(r.avvisi, QStringList{});
@@ -2642,10 +2661,11 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     const QChar cr(13);
     EXPECT_EQ(u.testi(),
               QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
-                          "di prima" +
-                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                          "Tolti i file del backup: 00201.ISD, 00101.ISD." + cr +
-                          "Rimessi i file di prima: 00101.ISD, 00101BK.DAT."});
+                          "di prima. Cartella: " +
+                          QDir::toNativeSeparators(cartella_dati.chopped(1)) +
+                          ". Tolti i file del backup: 00201.ISD, 00101.ISD. Rimessi i file di prima: "
+                          "00101.ISD, 00101BK.DAT."});
+    EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
 
@@ -2664,10 +2684,494 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     const QString tutti = "00101.ISD, 00101BK.DAT, 001.ISD, gg.ISD, param.ISD, condo.ISD.";
     EXPECT_EQ(u.testi(),
               QStringList{"Ripristino interrotto portato a termine: i file della cartella vengono dal "
-                          "backup" +
-                          QString(cr) + "Cartella: " + QDir::toNativeSeparators(cartella_dati) + cr +
-                          "Dal backup: " + tutti + cr + "Tolti i file di prima: " + tutti});
+                          "backup. Cartella: " +
+                          QDir::toNativeSeparators(cartella_dati.chopped(1)) + ". Dal backup: " + tutti +
+                          " Tolti i file di prima: " + tutti});
+    EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     for (const auto& [n, h] : impronte_nell_archivio(zip))
         EXPECT_TRUE(impronta(cartella_dati + n) == h) << n.toStdString();
+    riapri_contesto();
+}
+
+// ------------------------------------------------------------ the office that shares the folder
+
+namespace {
+
+// Accounts of the system's account database: two colleagues whose own group
+// is nogroup (the office of a group's folder), and one of another group.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+    const char* nome;
+};
+constexpr Account ANNA{65534, 65534, "nobody"}, BRUNO{42, 65534, "_apt"}, ESTRANEO{1, 1, "daemon"};
+
+// `lavoro` in a process of the account, under the mask given: its exit code (99: it could not become it).
+int come_account(const Account& a, mode_t maschera, const std::function<int()>& lavoro) {
+    return in_figlio_come(a.uid, a.gid, {a.gid}, [&] {
+        ::umask(maschera);
+        return lavoro();
+    });
+}
+
+// The data folder and its files as an office keeps them: the folder of
+// `proprietario` with `modo`, the files the office's (Anna's, of group
+// nogroup) with `file`.
+void cartella_dell_ufficio(const QString& cartella, mode_t modo, uid_t proprietario, mode_t file) {
+    cambia_modo(cartella, modo, ANNA.gid, proprietario);
+    for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella + f, file, ANNA.gid, ANNA.uid);
+}
+
+// The data folder and its files given back to this account, with the mode the fixture gave them.
+void cartella_di_nuovo_propria(const QString& cartella, const Modo& prima) {
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella, prima.modo, prima.gruppo, ::geteuid());
+    for (const QString& f : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        cambia_modo(cartella + f, 0644, prima.gruppo, ::geteuid());
+}
+
+} // namespace
+
+// A restore killed half-way, in a data folder as offices share it (0755 and
+// 0777 under the usual mask 022, where the office is the registry's owner
+// alone; 1777 of the administrator and 2775 of the group, mask 002, where
+// it is the group), and the next start of the registry's owner, of a
+// colleague of the group and of an account of another group. The
+// workstation of the office that can settle it undoes it whole, whoever of
+// the office left it; one that cannot (a reader, a stranger, a colleague
+// in a folder with the sticky bit, where only the restore's account moves
+// its files) changes nothing, says whose restore it is and why it waits,
+// and opens no file the swap names; the owner's next start then undoes it.
+TEST_F(Ripristino, UnRipristinoInterrottoLoSistemaLUfficioOLoAttendeDicendoDiChiE) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    enum Esito { Annullato, Attesa };
+    struct Avvio {
+        Account chi;
+        Esito esito;
+        const char* perche = ""; // why it waits
+    };
+    struct Riga {
+        mode_t modo;
+        uid_t proprietario; // of the folder
+        mode_t file, maschera;
+        Account ripristina;
+        std::vector<Avvio> avvii;
+    };
+    const char* lettore = "questo utente non può scrivere gli archivi della cartella";
+    const Riga righe[] = {
+        {0755,
+         ANNA.uid,
+         0644,
+         022,
+         ANNA,
+         {{BRUNO, Attesa, lettore}, {ESTRANEO, Attesa, lettore}, {ANNA, Annullato}}},
+        {0777,
+         ANNA.uid,
+         0644,
+         022,
+         ANNA,
+         {{ESTRANEO, Attesa, lettore}, {BRUNO, Attesa, lettore}, {ANNA, Annullato}}},
+        {01777,
+         0,
+         0664,
+         002,
+         ANNA,
+         {{ESTRANEO, Attesa, lettore},
+          {BRUNO, Attesa, "nella cartella, con lo sticky bit, solo nobody può spostare i suoi file"},
+          {ANNA, Annullato}}},
+        {02775, ANNA.uid, 0664, 002, ANNA, {{ESTRANEO, Attesa, lettore}, {BRUNO, Annullato}}},
+        {02775, ANNA.uid, 0664, 002, BRUNO, {{ANNA, Annullato}}},
+    };
+    int cambi = 0;
+    for (const Riga& riga : righe) {
+        SCOPED_TRACE(QString::number(riga.modo, 8).toStdString() + ", ripristino di " + riga.ripristina.nome);
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        cartella_dell_ufficio(cartella_dati, riga.modo, riga.proprietario, riga.file);
+        std::map<QString, QByteArray> prima;
+        for (const QString& n : nomi_anno)
+            prima[n] = impronta(cartella_dati + n);
+        ASSERT_EQ(come_account(riga.ripristina, riga.maschera,
+                               [&] {
+                                   ripristino_ucciso_dopo(zip, 3);
+                                   return 0;
+                               }),
+                  0);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        for (const Avvio& avvio : riga.avvii) {
+            SCOPED_TRACE(std::string("avvio di ") + avvio.chi.nome);
+            const auto cartella_prima = impronte_cartella(cartella_dati);
+            // A start: what stands settled, then the registry and the year opened.
+            const int aperti = come_account(avvio.chi, riga.maschera, [&] {
+                const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                vmx::Handle h = 0;
+                const int st = fatto ? VmxOpen(nome_file("001", "01", "pp"), 0, 3, h, password_archivi) : -1;
+                if (h) VmxClose(h);
+                scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                return st;
+            });
+            const QString testi = letto_e_tolto(detto);
+            for (const QString& t : testi.split('|'))
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
+            if (avvio.esito == Annullato) {
+                EXPECT_EQ(aperti, 0) << testi.toStdString();
+                EXPECT_TRUE(solo_annullamenti(testi.split('|'))) << testi.toStdString();
+                for (const QString& n : nomi_anno)
+                    EXPECT_TRUE(impronta(cartella_dati + n) == prima[n]) << n.toStdString();
+                EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                          QStringList{});
+                break;
+            }
+            // Waited for: said whose and why, nothing touched, no file of the swap opened.
+            EXPECT_NE(aperti, 0);
+            EXPECT_TRUE(testi.contains("Ripristino interrotto dell'utente " + QString(riga.ripristina.nome) +
+                                       ": " + QDir::toNativeSeparators(cartella_dati + ".ripristino") +
+                                       ". Non lo si può sistemare da qui: " + avvio.perche +
+                                       ". Lo sistemerà il prossimo avvio del programma dell'utente " +
+                                       riga.ripristina.nome +
+                                       ", o dell'amministratore. Fino ad allora non si "
+                                       "aprono"))
+                << testi.toStdString();
+            EXPECT_FALSE(testi.contains("va rifatto")) << testi.toStdString();
+            EXPECT_EQ(differenze_impronte(cartella_prima, impronte_cartella(cartella_dati)), "");
+        }
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+// An office's group folder (2775, mask 002): Anna's restore is killed at
+// each rename of its swap, and once complete before its last step; then
+// Bruno, a colleague, starts and registers a person in the year (every
+// other time without the start's settling first, as a workstation already
+// running that opens the year); then Anna starts. Bruno's workstation
+// settles the swap before it opens a file of it: undone, the set is whole
+// the old one, and his person lands in the old year; complete, whole the
+// new one, his person in the backup's year. Anna's start finds nothing
+// left, no file carries the mark of a restore not finished, and nothing of
+// the staging folder stays.
+TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScrivere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const auto dal_backup = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // How many renames a whole swap makes.
+    int rinomine = 0;
+    dopo_rinomina_ripristino = [&rinomine](int n, const QString&) { rinomine = n; };
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    dopo_rinomina_ripristino = nullptr;
+    ASSERT_GE(rinomine, 2 * int(nomi_anno.size()));
+    chiudi_archivi_di_prova();
+    cartella_dell_ufficio(cartella_dati, 02775, ANNA.uid, 0664);
+    const auto anna = [&](const std::function<int()>& lavoro) { return come_account(ANNA, 002, lavoro); };
+    for (int k = 1; k <= rinomine + 1; ++k) {
+        const bool completo = k > rinomine; // killed once the swap is complete, before its last step
+        SCOPED_TRACE(completo ? std::string("completo") : "ucciso dopo la rinomina " + std::to_string(k));
+        // Anna's own work since the backup.
+        ASSERT_EQ(anna([&] {
+                      riapri_contesto();
+                      scrivi_tutto(detto, cond.persona("CAMBIO " + QString::number(k)).toUtf8());
+                      return 0;
+                  }),
+                  0);
+        const QString cambio = letto_e_tolto(detto);
+        ASSERT_FALSE(cambio.isEmpty());
+        std::map<QString, QByteArray> prima;
+        for (const QString& n : nomi_anno)
+            prima[n] = impronta(cartella_dati + n);
+        ASSERT_EQ(anna([&] {
+                      if (!completo) {
+                          ripristino_ucciso_dopo(zip, k);
+                          return 0;
+                      }
+                      return in_figlio([&] {
+                          apri_condo();
+                          passo_ripristino = [](const QString& passo) {
+                              if (passo == "completato") ::kill(::getpid(), SIGKILL);
+                          };
+                          ripristina_qui(zip);
+                          return 0;
+                      });
+                  }),
+                  completo ? 128 + SIGKILL : 0);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        // Made for the office, as its databases are: the group's, closed to everyone else.
+        for (const QString& f : {".ripristino", ".ripristino/vecchi", ".ripristino/nuovi"}) {
+            EXPECT_EQ(modo_di(cartella_dati + f).modo, mode_t(02770)) << f.toStdString();
+            EXPECT_EQ(modo_di(cartella_dati + f).gruppo, ANNA.gid) << f.toStdString();
+        }
+        for (const QString& f : {".ripristino/identita", ".ripristino/giornale"})
+            EXPECT_EQ(modo_di(cartella_dati + f).modo, mode_t(0660)) << f.toStdString();
+        // Bruno starts, or his workstation already running opens the year.
+        const bool avvio = k % 2 == 0;
+        ASSERT_EQ(come_account(BRUNO, 002,
+                               [&] {
+                                   if (avvio && !completa_ripristino_interrotto(cartella_dati)) return 2;
+                                   riapri_contesto();
+                                   if (stato_archivi != 0) return 3;
+                                   scrivi_tutto(detto, cond.persona("BRUNO " + QString::number(k)).toUtf8());
+                                   return 0;
+                               }),
+                  0);
+        const QString bruno = letto_e_tolto(detto);
+        ASSERT_FALSE(bruno.isEmpty());
+        // Anna's next start: nothing left to settle or to say.
+        ASSERT_EQ(anna([&] {
+                      const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                      scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                      return fatto ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_EQ(letto_e_tolto(detto), "");
+        EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{});
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        // The whole old set, or the whole new one, with Bruno's person in its year.
+        for (const QString& n : nomi_anno)
+            if (n != "00101.ISD")
+                EXPECT_TRUE(impronta(cartella_dati + n) == (completo ? dal_backup.at(n) : prima[n]))
+                    << n.toStdString();
+        EXPECT_EQ(nominativo_persona("001", "01", bruno), "BRUNO " + QString::number(k));
+        EXPECT_EQ(nominativo_persona("001", "01", cambio),
+                  completo ? QString() : "CAMBIO " + QString::number(k));
+        EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
+    }
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+namespace {
+// A database's bytes with the mark of a restore not finished in its header.
+QByteArray con_segno(QByteArray dati) {
+    const IdentitaDatabase s = nuovo_segno_di_ripristino();
+    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
+    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
+    return dati;
+}
+bool segnato(const QByteArray& dati) {
+    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
+                                      std::size_t(dati.size()))
+        .di_ripristino();
+}
+} // namespace
+
+// The mark of a restore not finished counts only on a database the office
+// made. In a folder open to all with the sticky bit, a copy of the year
+// that another account marks (at a year's name, at a condominium's) is
+// never said to be a restore to make again, while the same file made by
+// the office is. An archive never brings the mark: a backup of a marked
+// year stores it with an identity of its own, and an archive made
+// elsewhere that carries one restores a year that no start takes for a
+// restore not finished, twice over.
+TEST_F(Ripristino, UnSegnoContaSoloSuiFileDellUfficioENessunArchivioLoPorta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    const QByteArray segnato_anno = con_segno(anno);
+    for (const QString& nome : {QStringLiteral("00102.ISD"), QStringLiteral("998.ISD")}) {
+        SCOPED_TRACE(nome.toStdString());
+        struct Caso {
+            const Account* chi; // nullptr: this account, the registry's owner
+            bool contato;
+        };
+        for (const Caso& c : {Caso{&ESTRANEO, false}, Caso{&BRUNO, false}, Caso{nullptr, true}}) {
+            SCOPED_TRACE(c.chi ? c.chi->nome : "ufficio");
+            const auto metti = [&] {
+                scrivi_tutto(cartella_dati + nome, segnato_anno);
+                return 0;
+            };
+            ASSERT_EQ(c.chi ? come_account(*c.chi, 022, metti) : metti(), 0);
+            u.messaggi.clear();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati),
+                      c.contato ? QStringList{nome} : QStringList{});
+            EXPECT_EQ(u.testi().join("|").contains("Dal backup: " + nome + "."), c.contato)
+                << u.testi().join("|").toStdString();
+            QFile::remove(cartella_dati + nome);
+        }
+    }
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+
+    // A backup of a marked year, and an archive made elsewhere whose year is marked.
+    scrivi_tutto(cartella_dati + "00101.ISD", segnato_anno);
+    riapri_contesto();
+    const QString zip = archivio_dell_anno();
+    EXPECT_FALSE(segnato(voce_unzip(zip, voce("00101.ISD"))));
+    EXPECT_EQ(senza_identita(voce_unzip(zip, voce("00101.ISD"))), senza_identita(anno));
+    const QString segnato_altrove = archivio_di("segnato.zip", {{voce("00101.ISD"), segnato_anno}});
+    for (const QString& archivio : {zip, segnato_altrove, segnato_altrove}) {
+        const RisultatoRipristino r = ripristina_qui(archivio);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        const QByteArray restaurato = leggi_tutto(cartella_dati + "00101.ISD");
+        EXPECT_FALSE(segnato(restaurato));
+        EXPECT_EQ(senza_identita(restaurato), senza_identita(anno));
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        u.messaggi.clear();
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        EXPECT_EQ(u.testi(), QStringList{});
+        riapri_contesto();
+    }
+}
+
+// A group's folder (2775, mask 002): Anna's restore is killed between the
+// two renames of the year (moved out, the backup's not yet in); then Bruno
+// renames the staging folder away. Every start, Anna's and Bruno's, names
+// that folder as the one that holds the only copy of the year, which the
+// data folder misses, and never calls it removable; the year put back from
+// it, the next start calls it removable.
+TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    chiudi_archivi_di_prova();
+    cartella_dell_ufficio(cartella_dati, 02775, ANNA.uid, 0664);
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
+    ASSERT_EQ(come_account(ANNA, 002,
+                           [&] {
+                               ripristino_ucciso_dopo(zip, 1);
+                               return 0;
+                           }),
+              0);
+    ASSERT_FALSE(QFileInfo::exists(cartella_dati + "00101.ISD"));
+    ASSERT_EQ(come_account(BRUNO, 002,
+                           [&] {
+                               return ::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
+                                               QFile::encodeName(cartella_dati + "spostata").constData());
+                           }),
+              0);
+    const QChar cr(13);
+    const QString sole =
+        "Cartella di lavoro di un ripristino non terminato: " +
+        QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
+        "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
+        "dati 00101.ISD manca. Non va tolta: si rimettano quei file al loro posto, o si "
+        "rifaccia il ripristino.";
+    const auto avvio = [&](const Account& chi) {
+        EXPECT_EQ(come_account(chi, 002,
+                               [&] {
+                                   const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                                   scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                                   return fatto ? 0 : 1;
+                               }),
+                  0);
+        return letto_e_tolto(detto);
+    };
+    for (const Account& chi : {ANNA, BRUNO, ANNA}) {
+        SCOPED_TRACE(chi.nome);
+        const QString testi = avvio(chi);
+        EXPECT_TRUE(testi.split('|').contains(sole)) << testi.toStdString();
+        EXPECT_FALSE(testi.contains("si possono togliere")) << testi.toStdString();
+    }
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "spostata/vecchi/00101.ISD") == anno);
+    ASSERT_TRUE(QFile::copy(cartella_dati + "spostata/vecchi/00101.ISD", cartella_dati + "00101.ISD"));
+    cambia_modo(cartella_dati + "00101.ISD", 0664, ANNA.gid, ANNA.uid);
+    const QString testi = avvio(ANNA);
+    EXPECT_TRUE(testi.contains("si possono togliere quando non servono più")) << testi.toStdString();
+    EXPECT_FALSE(testi.contains("sole copie")) << testi.toStdString();
+    togli(cartella_dati, "spostata");
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+// A restore refused (a damaged archive, another account's link given as
+// the archive) leaves no copy of the registry behind, and says of the link
+// whose it is and where it leads; a restore made keeps the copy, as before.
+TEST_F(Ripristino, UnRipristinoRifiutatoNonLasciaLaCopiaDelRegistro) {
+    const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
+    const Modo altrove_prima = modo_di(altrove.path());
+    QString collegamento;
+    if (::geteuid() == 0) {
+        cambia_modo(altrove.path(), 01777, altrove_prima.gruppo);
+        collegamento = altrove.path() + "/Backup di un altro.zip";
+        ASSERT_EQ(come_account(ESTRANEO, 022,
+                               [&] {
+                                   return ::symlink(QFile::encodeName(zip).constData(),
+                                                    QFile::encodeName(collegamento).constData());
+                               }),
+                  0);
+        riapri_contesto();
+    }
+    struct Caso {
+        QString archivio;
+        bool fatto;
+        QString detto; // what the window says of it, besides the outcome
+    };
+    std::vector<Caso> casi = {{danneggiato, false, "Archivi danneggiati nel file di backup: 00101.ISD"},
+                              {zip, true, {}}};
+    if (!collegamento.isEmpty())
+        casi.push_back({collegamento, false,
+                        "Errore durante il ripristino: " + collegamento + ": passa per il collegamento " +
+                            collegamento + " dell'utente daemon, che porta a " + zip});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.archivio.toStdString());
+        QFile::remove(cartella_dati + "tmpcondo.ISD");
+        u.messaggi.clear();
+        BACK2 w;
+        controllo<QLineEdit>(w, "text1")->setText(c.archivio);
+        controllo<QPushButton>(w, "Command2")->click();
+        const QString testi = u.testi().join("|");
+        EXPECT_TRUE(
+            testi.endsWith(c.fatto ? "Ripristino effettuato" : "Il ripristino non è stato effettuato"))
+            << testi.toStdString();
+        if (!c.detto.isEmpty()) EXPECT_TRUE(testi.startsWith(c.detto)) << testi.toStdString();
+        EXPECT_EQ(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"), c.fatto);
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+}
+
+// In a folder open to all, another account renames the staging folder away
+// while the restore swaps the files in: the swap ends through the folders it
+// holds open, and the restore then says where the staging folder is now and
+// that the files of before are in its "vecchi", there, not at the name it had.
+TEST_F(Ripristino, UnaCartellaDiLavoroSpostataDuranteIlRipristinoSiNominaDoveSta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+    riapri_contesto();
+    dopo_rinomina_ripristino = [&](int n, const QString&) {
+        if (n != 2) return;
+        come_altro_utente([&] {
+            EXPECT_EQ(::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
+                               QFile::encodeName(cartella_dati + "spostata").constData()),
+                      0);
+        });
+    };
+    const RisultatoRipristino r = ripristina_qui(zip);
+    dopo_rinomina_ripristino = nullptr;
+    EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+    const QString dove = QDir::toNativeSeparators(cartella_dati + "spostata");
+    ASSERT_EQ(r.avvisi.size(), 2) << r.avvisi.join("|").toStdString();
+    EXPECT_TRUE(r.avvisi[0].startsWith(
+        "Cartella di lavoro del ripristino spostata da un altro utente: ora è " + dove + QChar(13)))
+        << r.avvisi[0].toStdString();
+    EXPECT_EQ(r.avvisi[1], "Il ripristino era terminato: i file della cartella vengono dal backup." +
+                               QString(QChar(13)) + "I file di prima sono in " + dove + "/vecchi.");
+    EXPECT_TRUE(QFileInfo::exists(cartella_dati + "spostata/vecchi/00101.ISD"));
+    EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+    chiudi_archivi_di_prova();
+    togli(cartella_dati, "spostata");
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
     riapri_contesto();
 }
