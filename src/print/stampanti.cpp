@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "MESSAGG.h"
 #include "contesto.h"
 #include "date.h"
 #include "file_utente.h"
@@ -208,15 +209,27 @@ RaccoltaStampe::~RaccoltaStampe() {
     QStringList chiusi; // by name alone: the sentence before has named their folders
     for (const QString& f : scritti)
         if (!utente().apri_esterno(f)) chiusi << nome_leggibile(QFileInfo(f).fileName());
-    if (!scritti.isEmpty()) {
-        QString t = "I " + QString::number(scritti.size()) + " documenti sono stati scritti " +
-                    elenco_file(scritti) + ".";
+    // The files written, each by its name; in a run too long for the box,
+    // those of one folder by the first and the last written (the names of
+    // the PDF printer follow the order of the prints).
+    const auto detti_scritti = [&](bool per_estremi) {
+        if (scritti.isEmpty()) return QString();
+        QString elenco = elenco_file(scritti);
+        if (per_estremi) {
+            const auto nome = [](const QString& f) { return nome_leggibile(QFileInfo(f).fileName()); };
+            const QString cartella = nome_leggibile(QFileInfo(scritti[0]).absolutePath());
+            elenco = "nei file da " + nome(scritti.first()) + " a " + nome(scritti.last()) + " della cartella " +
+                     cartella;
+        }
+        QString t = "I " + QString::number(scritti.size()) + " documenti sono stati scritti " + elenco + ".";
         if (chiusi.size() == scritti.size())
             t += " Nessun programma del sistema ha potuto aprirli.";
-        else if (!chiusi.isEmpty())
+        else if (!chiusi.isEmpty() && !per_estremi)
             t += " Nessun programma del sistema ha potuto aprire " + chiusi.join(", ") + ".";
-        parti << t;
-    }
+        else if (!chiusi.isEmpty())
+            t += " Nessun programma del sistema ha potuto aprirne " + QString::number(chiusi.size()) + ".";
+        return t;
+    };
     // The failures by their reason, each reason once.
     int su_stampante = 0;
     QStringList motivi;
@@ -240,9 +253,15 @@ RaccoltaStampe::~RaccoltaStampe() {
                                    : "Impossibile stampare " + QString::number(file.size()) + " documenti ") +
                      elenco_file(nomi) + ": " + m + ".";
     }
-    if (parti.isEmpty()) return;
     const int stile = !falliti.empty() ? 16 : chiusi.isEmpty() ? 64 : 48;
-    messaggio(parti.join(' '), stile, "Stampa");
+    QString testo = (QStringList{detti_scritti(false)} + parti).join(' ').trimmed();
+    bool una_cartella = true;
+    for (const QString& f : scritti)
+        una_cartella = una_cartella && QFileInfo(f).absolutePath() == QFileInfo(scritti[0]).absolutePath();
+    if (una_cartella && scritti.size() > 2 && !MESSAGG::mostra_intero(testo, stile, "Stampa"))
+        testo = (QStringList{detti_scritti(true)} + parti).join(' ').trimmed();
+    if (testo.isEmpty()) return;
+    messaggio(testo, stile, "Stampa");
 }
 
 bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,

@@ -1,5 +1,7 @@
-#include "sfondo.h"
 #include "MESSAGG.h"
+#include "sfondo.h"
+
+#include <utility>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,6 +57,32 @@ MESSAGG::Misure MESSAGG::misure(int w) {
     return m;
 }
 
+namespace {
+// Set while a box is built only to measure a text: it neither beeps nor
+// touches the answer or the pointer.
+bool solo_misura = false;
+} // namespace
+
+bool MESSAGG::mostra_intero(const QString& testo, int stile, const QString& titolo) {
+    const QString t = std::exchange(messaggio_testo, testo);
+    const int s = std::exchange(messaggio_stile, stile);
+    const QString ti = std::exchange(messaggio_titolo, titolo);
+    solo_misura = true;
+    bool intero = false;
+    {
+        const MESSAGG box;
+        const QLabel* l = box.ui->Label1;
+        // Measured a tenth narrower: the fonts of a display may be a little
+        // wider than those measured here.
+        intero = l->heightForWidth(l->width() * 9 / 10) <= l->height();
+    }
+    solo_misura = false;
+    messaggio_testo = t;
+    messaggio_stile = s;
+    messaggio_titolo = ti;
+    return intero;
+}
+
 MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MESSAGG>()) {
     ui->setupUi(this);
     applica_sfondo(this);
@@ -70,12 +98,14 @@ MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MES
     connect(ui->Command2, &QPushButton::clicked, this, [this] { rispondi(6); });
     connect(ui->Command3, &QPushButton::clicked, this, [this] { rispondi(7); });
 
-    beep();
-    messaggio_risposta = 0;
+    if (!solo_misura) {
+        beep();
+        messaggio_risposta = 0;
+        // The caller's hourglass gives way to the normal pointer while the box is up.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
     esc_annulla_ = messaggio_esc_annulla;
-    // The caller's hourglass gives way to the normal pointer while the box is up.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 
     QString testo = messaggio_testo;
     testo.replace("\r\n", "\n").replace('\r', '\n');

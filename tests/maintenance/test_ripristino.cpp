@@ -59,13 +59,7 @@ QByteArray senza_identita(QByteArray dati) {
 
 // Whether the message box shows the whole of `testo`, as a start shows it: no line cut at its foot.
 bool sta_nel_riquadro(const QString& testo) {
-    messaggio_testo = testo;
-    messaggio_stile = 48;
-    messaggio_titolo = "Errore durante operazione sugli archivi";
-    const MESSAGG box;
-    const QLabel* l = box.findChild<QLabel*>("Label1");
-    // A line to spare: the fonts of a display may be a little wider than the test's.
-    return l && l->heightForWidth(l->width()) <= l->height() - l->fontMetrics().lineSpacing();
+    return MESSAGG::mostra_intero(testo, 48, "Errore durante operazione sugli archivi");
 }
 
 // Whether each message is what a start says when it undoes a restore left

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ANTEP.h"
+#include "MESSAGG.h"
 #include "VSPrinter.h"
 #include "carattere_adattato.h"
 #include "contesto.h"
@@ -399,6 +400,26 @@ TEST_F(Stampa, UnGiroDiStampeLoDiceUnaVolta) {
         EXPECT_EQ(v.messaggi[0].titolo, "Stampa");
         EXPECT_EQ(v.aperti_esterni, file);
     }
+
+    // A run too long for the box names its files by the first and the last,
+    // and the box shows it whole.
+    v.messaggi.clear();
+    v.apre = true;
+    QStringList lunga;
+    {
+        RaccoltaStampe giro;
+        lunga = stampa(60);
+    }
+    QStringList nomi;
+    for (const QString& f : lunga)
+        nomi << QFileInfo(f).fileName();
+    ASSERT_EQ(v.messaggi.size(), 1u);
+    EXPECT_EQ(v.messaggi[0].testo, "I 60 documenti sono stati scritti nei file da " + nomi.first() + " a " +
+                                       nomi.last() + " della cartella " + temp + ".");
+    EXPECT_FALSE(MESSAGG::mostra_intero("I 60 documenti sono stati scritti nei file " + nomi.join(", ") + ".",
+                                        64, "Stampa"));
+    EXPECT_TRUE(MESSAGG::mostra_intero(v.messaggi[0].testo, 64, "Stampa"));
+    EXPECT_EQ(v.aperti_esterni.mid(v.aperti_esterni.size() - 60), lunga);
 
     // Documents that could not be written: one word for them too, naming the file and why.
     OrologioDiProva orologio(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
