@@ -557,6 +557,8 @@ QTextDocument& VXWRITE::copia_per_stampa() {
     if (!copia_stampa_ || copia_di_ != doc || revisione_copia_ != doc->revision() ||
         !(pagina_copia_ == pagina)) {
         copia_stampa_.reset(doc->clone());
+        // Its pictures are kept under the names the document resolves.
+        copia_stampa_->setBaseUrl(doc->baseUrl());
         copia_stampa_->setUndoRedoEnabled(false);
         copia_stampa_->setPageSize(doc->pageSize());
         copia_stampa_->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());

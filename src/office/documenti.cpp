@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -358,6 +359,8 @@ FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool 
         const QStringConverter::Encoding e =
             QStringConverter::encodingForHtml(dati).value_or(QStringConverter::Utf8);
         QStringDecoder d(e);
+        // Pictures named by a relative path stand beside the page, as a browser finds them.
+        doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(percorso).absolutePath() + "/"));
         html_in_documento(d.decode(dati), doc, &r.pagina_file, avanzamento, letto);
         r.esito = EsitoFile::Fatto;
         return r;

@@ -430,9 +430,16 @@ QString motivo_illeggibile(const ImmagineDecodificata& d) {
                : "è un'immagine di " + punti(d.originale) + " che non si riesce a decodificare";
 }
 
+namespace {
+// A picture's name as the document finds its resource (against the page's own folder).
+QString chiave_segno(const QTextDocument& documento, const QString& nome) {
+    return documento.baseUrl().resolved(QUrl(nome)).toString();
+}
+} // namespace
+
 void segna_immagine_mancante(QTextDocument& documento, const QString& nome, const QString& illeggibile) {
     QVariantMap segni = documento.property(SEGNI).toMap();
-    segni.insert(QUrl(nome).toString(), illeggibile);
+    segni.insert(chiave_segno(documento, nome), illeggibile);
     documento.setProperty(SEGNI, segni);
 }
 
@@ -449,7 +456,7 @@ ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, i
             const QTextCharFormat f = fr.charFormat();
             const int quanti = std::min(fine, fr.position() + fr.length()) - std::max(inizio, fr.position());
             if (!f.isImageFormat() || quanti <= 0) continue;
-            const auto s = segni.constFind(QUrl(f.toImageFormat().name()).toString());
+            const auto s = segni.constFind(chiave_segno(documento, f.toImageFormat().name()));
             if (s == segni.cend()) continue;
             const QString quale = s->toString();
             if (quale.isEmpty()) {

@@ -326,9 +326,12 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
                              QByteArray(m.blip) + "\\picw" + QByteArray::number(m.originale.width()) +
                              "\\pich" + QByteArray::number(m.originale.height()) + "\n" + m.dati.toHex() +
                              "}\\par}");
-        const QString img = "<img src=\"" + QUrl::fromLocalFile(immagine).toString() + "\">";
-        scrivi_file(htm,
-                    ("<html><body><p>" + img + "</p><p>" + img + " " + img + "</p></body></html>").toUtf8());
+        // Named by its address, and by its name beside the page, as a saved page names it.
+        const QString img = "<img src=\"" + QUrl::fromLocalFile(immagine).toString() + "\">",
+                      accanto = "<img src=\"" + QFileInfo(immagine).fileName() + "\">";
+        scrivi_file(
+            htm,
+            ("<html><body><p>" + img + "</p><p>" + accanto + " " + accanto + "</p></body></html>").toUtf8());
         const bool leggibile = m.tenuta.isValid();
         const struct Documento {
             const char* nome;
