@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,16 +53,22 @@ QByteArray png(int n) {
     return dati;
 }
 
-// Made in a child process: its memory is no part of the figures.
-void scrivi_documento(const QString& f) {
+// A file made in a child process, so that its memory is no part of the figures.
+void scrivi_nel_figlio(const QString& f, const char* passo, const std::function<QByteArray()>& contenuto) {
     const pid_t figlio = ::fork();
     if (figlio < 0) bench::fallito("fork");
     if (figlio > 0) {
         int stato = 0;
         if (::waitpid(figlio, &stato, 0) != figlio || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-            bench::fallito("scrittura dell'RTF");
+            bench::fallito(passo);
         return;
     }
+    const QByteArray dati = contenuto();
+    QFile out(f);
+    ::_exit(out.open(QIODevice::WriteOnly) && out.write(dati) == dati.size() && out.flush() ? 0 : 1);
+}
+
+QByteArray rtf_immagini_grandi() {
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n";
     for (int n = 0; n < IMMAGINI; ++n) {
         rtf += "\\pard Foto " + QByteArray::number(n + 1) + ":\\par\n";
@@ -73,15 +80,14 @@ void scrivi_documento(const QString& f) {
         rtf += "}\\par\n";
     }
     rtf += "}\n";
-    QFile out(f);
-    ::_exit(out.open(QIODevice::WriteOnly) && out.write(rtf) == rtf.size() && out.flush() ? 0 : 1);
+    return rtf;
 }
 
 const QString& documento() {
     static QTemporaryDir dir;
     static const QString file = [] {
         const QString f = dir.filePath("foto.rtf");
-        scrivi_documento(f);
+        scrivi_nel_figlio(f, "scrittura dell'RTF", rtf_immagini_grandi);
         return f;
     }();
     return file;
@@ -112,16 +118,8 @@ constexpr int FOTO = 40;
 constexpr int FOTO_LARGHE = 3000;
 constexpr int FOTO_ALTE = 2600;
 
-// A letter of FOTO photos, each a JPEG of its own, made in a child process.
-void scrivi_lettera_foto(const QString& f, int serie) {
-    const pid_t figlio = ::fork();
-    if (figlio < 0) bench::fallito("fork");
-    if (figlio > 0) {
-        int stato = 0;
-        if (::waitpid(figlio, &stato, 0) != figlio || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-            bench::fallito("scrittura della lettera di foto");
-        return;
-    }
+// A letter of FOTO photos, each a JPEG of its own.
+QByteArray lettera_di_foto(int serie) {
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n";
     for (int n = 0; n < FOTO; ++n) {
         QImage i(FOTO_LARGHE, FOTO_ALTE, QImage::Format_RGB32);
@@ -143,8 +141,7 @@ void scrivi_lettera_foto(const QString& f, int serie) {
         rtf += "}\\par\n";
     }
     rtf += "}\n";
-    QFile out(f);
-    ::_exit(out.open(QIODevice::WriteOnly) && out.write(rtf) == rtf.size() && out.flush() ? 0 : 1);
+    return rtf;
 }
 
 const QString& lettera_foto(int serie) {
@@ -152,7 +149,7 @@ const QString& lettera_foto(int serie) {
     static QString file[2];
     if (file[serie].isEmpty()) {
         file[serie] = dir.filePath("foto" + QString::number(serie) + ".rtf");
-        scrivi_lettera_foto(file[serie], serie);
+        scrivi_nel_figlio(file[serie], "scrittura della lettera di foto", [serie] { return lettera_di_foto(serie); });
     }
     return file[serie];
 }

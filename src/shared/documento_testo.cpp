@@ -107,6 +107,29 @@ int nuovo_id_campo(const QTextDocument& doc) {
     return massimo + 1;
 }
 
+namespace documento_testo {
+// Character formats given to stretches of a document, in one step of the undo
+// history: joined to the step before, or a step of its own.
+struct CambioFormato {
+    int inizio, fine;
+    QTextCharFormat formato;
+};
+void applica_formati(QTextDocument& doc, const std::vector<CambioFormato>& cambi, bool col_passo_prima) {
+    if (cambi.empty()) return;
+    QTextCursor cur(&doc);
+    if (col_passo_prima)
+        cur.joinPreviousEditBlock();
+    else
+        cur.beginEditBlock();
+    for (const CambioFormato& c : cambi) {
+        cur.setPosition(c.inizio);
+        cur.setPosition(c.fine, QTextCursor::KeepAnchor);
+        cur.setCharFormat(c.formato);
+    }
+    cur.endEditBlock();
+}
+} // namespace documento_testo
+
 void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
     if (fine < 0) fine = doc.characterCount();
     const std::vector<CampoTesto> campi = campi_documento(doc);
@@ -114,11 +137,7 @@ void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
     for (const CampoTesto& c : campi)
         prossimo = std::max(prossimo, c.id + 1);
     const QColor colore_link = QGuiApplication::palette().link().color();
-    struct Pezzo {
-        int inizio, fine;
-        QTextCharFormat formato;
-    };
-    std::vector<Pezzo> da_cambiare;
+    std::vector<documento_testo::CambioFormato> da_cambiare;
     std::unordered_set<int> usati;
     for (const CampoTesto& c : campi) {
         const bool nel_tratto = c.inizio < fine && c.inizio + c.lunghezza > inizio;
@@ -143,16 +162,8 @@ void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
             if (cambia) da_cambiare.push_back({fr.position(), fr.position() + fr.length(), f});
         }
     }
-    if (da_cambiare.empty()) return;
     // One step with the edit that brought the fields in (a paste undoes whole).
-    QTextCursor cur(&doc);
-    cur.joinPreviousEditBlock();
-    for (const Pezzo& p : da_cambiare) {
-        cur.setPosition(p.inizio);
-        cur.setPosition(p.fine, QTextCursor::KeepAnchor);
-        cur.setCharFormat(p.formato);
-    }
-    cur.endEditBlock();
+    documento_testo::applica_formati(doc, da_cambiare, true);
 }
 
 QString senza_campi_vuoti(QString testo) {
@@ -249,11 +260,7 @@ QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f) {
 int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio, int fine) {
     if (!(spazio.width() > 0 && spazio.height() > 0)) return 0;
     if (fine < 0) fine = doc.characterCount();
-    struct Cambio {
-        int da, a;
-        QTextImageFormat formato;
-    };
-    std::vector<Cambio> cambi;
+    std::vector<documento_testo::CambioFormato> cambi;
     int adattate = 0;
     for (QTextBlock b = doc.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -270,14 +277,6 @@ int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio, int fi
             cambi.push_back({da, a, f});
             adattate += a - da;
         }
-    if (cambi.empty()) return 0;
-    QTextCursor c(&doc);
-    c.beginEditBlock();
-    for (const Cambio& k : cambi) {
-        c.setPosition(k.da);
-        c.setPosition(k.a, QTextCursor::KeepAnchor);
-        c.setCharFormat(k.formato);
-    }
-    c.endEditBlock();
+    documento_testo::applica_formati(doc, cambi, false);
     return adattate;
 }
