@@ -5,6 +5,13 @@
 // the file's size, the pictures the document holds, the millions of pixels
 // they keep and the peak memory of the whole process so far (the figure to
 // watch).
+//
+// Then two letters of 40 photos of 3,000 × 2,600 (JPEG), each as much as a
+// document holds (12 of them decoded, the rest shown as marks), opened with
+// "Apri" in the word processor's window: the first into the empty window, the
+// second over the first. The counters give the memory before the open and
+// its peak during it: the second open should peak where the first does, one
+// document's pictures at a time.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -14,12 +21,16 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TestoDocumento.h"
+#include "VXWRITE.h"
 #include "bench_comune.h"
 #include "documenti.h"
+#include "documento_testo.h"
 #include "porta_lettura.h"
 
 namespace {
@@ -42,16 +53,22 @@ QByteArray png(int n) {
     return dati;
 }
 
-// Made in a child process: its memory is no part of the figures.
-void scrivi_documento(const QString& f) {
+// A file made in a child process, so that its memory is no part of the figures.
+void scrivi_nel_figlio(const QString& f, const char* passo, const std::function<QByteArray()>& contenuto) {
     const pid_t figlio = ::fork();
     if (figlio < 0) bench::fallito("fork");
     if (figlio > 0) {
         int stato = 0;
         if (::waitpid(figlio, &stato, 0) != figlio || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-            bench::fallito("scrittura dell'RTF");
+            bench::fallito(passo);
         return;
     }
+    const QByteArray dati = contenuto();
+    QFile out(f);
+    ::_exit(out.open(QIODevice::WriteOnly) && out.write(dati) == dati.size() && out.flush() ? 0 : 1);
+}
+
+QByteArray rtf_immagini_grandi() {
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n";
     for (int n = 0; n < IMMAGINI; ++n) {
         rtf += "\\pard Foto " + QByteArray::number(n + 1) + ":\\par\n";
@@ -63,26 +80,17 @@ void scrivi_documento(const QString& f) {
         rtf += "}\\par\n";
     }
     rtf += "}\n";
-    QFile out(f);
-    ::_exit(out.open(QIODevice::WriteOnly) && out.write(rtf) == rtf.size() && out.flush() ? 0 : 1);
+    return rtf;
 }
 
 const QString& documento() {
     static QTemporaryDir dir;
     static const QString file = [] {
         const QString f = dir.filePath("foto.rtf");
-        scrivi_documento(f);
+        scrivi_nel_figlio(f, "scrittura dell'RTF", rtf_immagini_grandi);
         return f;
     }();
     return file;
-}
-
-int immagini_nel_documento(const QTextDocument& d) {
-    int n = 0;
-    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            n += it.fragment().charFormat().isImageFormat();
-    return n;
 }
 
 void BM_DocumentoConImmaginiGrandi(benchmark::State& s) {
@@ -93,7 +101,7 @@ void BM_DocumentoConImmaginiGrandi(benchmark::State& s) {
         DocumentoProtetto d;
         const FileLetto l = leggi_file_documento(f, FORMATO_RTF, false, d);
         if (l.esito != EsitoFile::Fatto) s.SkipWithError("lettura fallita");
-        immagini = immagini_nel_documento(d);
+        immagini = numero_immagini(d);
         pixel = pixel_immagini(d);
         benchmark::DoNotOptimize(d.pageCount());
     }
@@ -105,4 +113,108 @@ void BM_DocumentoConImmaginiGrandi(benchmark::State& s) {
     s.counters["MB_picco"] = double(uso.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_DocumentoConImmaginiGrandi)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int FOTO = 40;
+constexpr int FOTO_LARGHE = 3000;
+constexpr int FOTO_ALTE = 2600;
+
+// A letter of FOTO photos, each a JPEG of its own.
+QByteArray lettera_di_foto(int serie) {
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n";
+    for (int n = 0; n < FOTO; ++n) {
+        QImage i(FOTO_LARGHE, FOTO_ALTE, QImage::Format_RGB32);
+        i.fill(QColor::fromHsv((serie * 97 + n * 9) % 360, 120, 220));
+        QPainter p(&i);
+        p.setPen(QPen(Qt::darkGreen, 30));
+        p.drawEllipse(200 + n * 20, 200, FOTO_LARGHE - 400, FOTO_ALTE - 400);
+        p.end();
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        i.save(&b, "JPEG", 85);
+        rtf += "\\pard Foto " + QByteArray::number(n + 1) + ":\\par\n";
+        rtf += "{\\pict\\jpegblip\\picw" + QByteArray::number(FOTO_LARGHE) + "\\pich" +
+               QByteArray::number(FOTO_ALTE) + "\n";
+        const QByteArray hex = jpeg.toHex();
+        for (qsizetype k = 0; k < hex.size(); k += 128)
+            rtf += hex.mid(k, 128) + "\n";
+        rtf += "}\\par\n";
+    }
+    rtf += "}\n";
+    return rtf;
+}
+
+const QString& lettera_foto(int serie) {
+    static QTemporaryDir dir;
+    static QString file[2];
+    if (file[serie].isEmpty()) {
+        file[serie] = dir.filePath("foto" + QString::number(serie) + ".rtf");
+        scrivi_nel_figlio(file[serie], "scrittura della lettera di foto", [serie] { return lettera_di_foto(serie); });
+    }
+    return file[serie];
+}
+
+// The word processor needs a management whose persons fill its box.
+void installazione_piccola() {
+    static UtenteScriptato silenzioso; // the marks are said, and nobody waits
+    static std::unique_ptr<InstallazioneProva> inst;
+    if (inst) return;
+    imposta_utente(&silenzioso);
+    inst = std::make_unique<InstallazioneProva>(false);
+    if (!genera_grande_installazione(bench::opzioni_un_condominio(10, 5))) bench::fallito("installazione");
+    imposta_utente(&silenzioso);
+    if (!scegli_condominio("001")) bench::fallito("scelta del condominio");
+    bench::alla_fine([] { inst.reset(); });
+}
+
+// The process's resident memory now, and its peak since the last azzera_picco(), in MB.
+double memoria_mb(const char* voce) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(qstrlen(voce)).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+void azzera_picco() {
+    QFile f("/proc/self/clear_refs");
+    if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1)
+        bench::fallito("azzeramento del picco di memoria");
+}
+
+void apri_foto(benchmark::State& s, bool sopra_un_altro) {
+    installazione_piccola();
+    const QString a = lettera_foto(0), b = lettera_foto(1);
+    for (auto _ : s) {
+        s.PauseTiming();
+        auto w = std::make_unique<VXWRITE>();
+        if (sopra_un_altro) {
+            QString primo = a;
+            w->apri_documento(primo);
+        }
+        const double prima = memoria_mb("VmRSS:");
+        azzera_picco();
+        s.ResumeTiming();
+        QString secondo = b;
+        w->apri_documento(secondo);
+        s.PauseTiming();
+        s.counters["MB_prima"] = prima;
+        s.counters["MB_picco"] = memoria_mb("VmHWM:");
+        s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+        s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
+        s.counters["Mpixel_tenuti"] = double(pixel_immagini(*w->VisualWriter1()->documento())) / 1e6;
+        w.reset();
+        s.ResumeTiming();
+    }
+}
+
+void BM_ApreUnaLetteraDiFoto(benchmark::State& s) {
+    apri_foto(s, false);
+}
+BENCHMARK(BM_ApreUnaLetteraDiFoto)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ApreUnaLetteraDiFotoSopraUnAltra(benchmark::State& s) {
+    apri_foto(s, true);
+}
+BENCHMARK(BM_ApreUnaLetteraDiFotoSopraUnAltra)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "EditorNota.h"
 #include "VSPrinter.h"
 #include "agenda.h"
 #include "archivi.h"
@@ -109,8 +110,6 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
     for (const auto& p : pulsanti)
         p.b->setText(QString::fromUtf8(p.testo));
     ui->XPButton206->setIcon(icona_strumento(4));
-    // A page pasted into a note may name pictures by their paths: read through the door.
-    ui->RichTextBox1->setDocument(new DocumentoProtetto(ui->RichTextBox1));
 
     c->setSelectedDate(QDate::currentDate());
     apri_gg();
@@ -145,8 +144,13 @@ AGENDA::~AGENDA() {
 void AGENDA::carica(const QString& rtf) {
     caricamento_ = true;
     ui->RichTextBox1->setReadOnly(false);
-    if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), *ui->RichTextBox1->document()))
+    QTextDocument& nota = *ui->RichTextBox1->document();
+    if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), nota)) {
         ui->RichTextBox1->clear();
+        // The pictures went with the text.
+        imposta_pixel_immagini(nota, 0);
+    }
+    ui->RichTextBox1->adatta_immagini_nota();
     caricamento_ = false;
     modificata_ = false;
 }
@@ -244,7 +248,7 @@ void AGENDA::stampa() {
     p.scrivi("Data: " + ui->CSCalendar1->selectedDate().toString("dd/MM/yyyy"));
     p.scrivi(QString());
     p.imposta_grassetto(false);
-    if (!ui->RichTextBox1->toPlainText().isEmpty()) p.scrivi_testo_ricco(ui->RichTextBox1->toHtml());
+    if (!ui->RichTextBox1->document()->isEmpty()) p.scrivi_testo_ricco(*ui->RichTextBox1->document());
     p.fine_documento();
 }
 

@@ -46,17 +46,6 @@ QTextCharFormat formato_in(const QTextDocument& doc, int pos) {
     return {};
 }
 
-void copia_immagini(const QTextDocument& da, QTextDocument& a) {
-    for (QTextBlock b = da.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat()) continue;
-            const QString n = f.toImageFormat().name();
-            const QImage i = immagine_documento(da, n);
-            if (!i.isNull()) a.addResource(QTextDocument::ImageResource, QUrl(n), i);
-        }
-}
-
 } // namespace testo_documento
 
 // The document on its sheets. Its extent is the whole document, every page.
@@ -155,8 +144,9 @@ protected:
         QGraphicsTextItem::dropEvent(e);
         // Fields dragged as HTML come back as links: fields again.
         normalizza_campi(*document());
-        // Pictures dropped by their paths kept in the document, for its copies too.
+        // Pictures dropped by their paths kept in the document, for its copies too, within the page.
         testo_->documento()->carica_immagini_locali();
+        testo_->adatta_alla_pagina();
     }
 
 private:
@@ -297,7 +287,19 @@ void TestoDocumento::imposta_pagina(const PaginaDocumento& p) {
     f.setBottomMargin(twip_in_unita(std::max(0, p.margine_inferiore)));
     doc_->rootFrame()->setFrameFormat(f);
     doc_->setPageSize(QSizeF(w, h));
+    adatta_alla_pagina();
     aggiorna_scena();
+}
+
+QSizeF TestoDocumento::area_testo() const {
+    const QTextFrameFormat f = doc_->rootFrame()->frameFormat();
+    const QSizeF ps = doc_->pageSize();
+    return QSizeF(ps.width() - f.leftMargin() - f.rightMargin(),
+                  ps.height() - f.topMargin() - f.bottomMargin());
+}
+
+void TestoDocumento::adatta_alla_pagina(int inizio, int fine) {
+    adatta_immagini(*doc_, area_testo(), inizio, fine);
 }
 
 int TestoDocumento::numero_pagine() const {
@@ -407,7 +409,7 @@ void TestoDocumento::copia_selezione() {
     QTextDocument copia;
     copia.setDefaultFont(doc_->defaultFont());
     QTextCursor(&copia).insertFragment(c.selection());
-    testo_documento::copia_immagini(*doc_, copia);
+    copia_immagini(*doc_, copia);
     auto* m = new QMimeData;
     QString testo = senza_campi_vuoti(c.selection().toPlainText());
     testo.remove(QChar::ObjectReplacementCharacter);
@@ -435,9 +437,10 @@ void TestoDocumento::incolla() {
         ricco = true;
     }
     if (ricco) {
-        testo_documento::copia_immagini(copia, *doc_);
+        copia_immagini(copia, *doc_);
         imposta_pixel_immagini(*doc_, pixel_immagini(copia));
         c.insertFragment(QTextDocumentFragment(&copia));
+        adatta_alla_pagina(inizio, c.position());
     } else if (m->hasText()) {
         QTextCharFormat f = c.charFormat();
         togli_campo(f);
@@ -446,7 +449,8 @@ void TestoDocumento::incolla() {
     c.endEditBlock();
     normalizza_campi(*doc_, inizio, c.position());
     imposta_cursore(c);
-    if (const int n = immagini_tralasciate(copia)) messaggio(testo_immagini_tralasciate({}, n), 48, "");
+    if (const ImmaginiMancanti mancanti = immagini_mancanti(copia); !mancanti.vuoto())
+        messaggio(testo_immagini_mancanti({}, mancanti), 48, "");
 }
 
 void TestoDocumento::appunti(int comando) {
@@ -570,18 +574,27 @@ bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
     f.setHeight(img.dotsPerMeterY() > 0 ? img.height() * dpi_documento() / (img.dotsPerMeterY() * 0.0254)
                                         : propria.height());
     QTextCursor c = cursore();
+    c.beginEditBlock();
     c.insertImage(f);
+    adatta_alla_pagina(c.position() - 1, c.position());
+    c.endEditBlock();
     imposta_cursore(c);
     return true;
 }
 
 bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo,
-                                    const std::function<void(int)>& avanzamento) {
+                                    const std::function<void(int)>& avanzamento, ImmaginiMancanti* mancanti) {
     QByteArray dati;
     if (!leggi_file(file, GenereFile::Documento, dati, motivo)) return false;
     QTextCursor c = cursore();
     if (rtf) {
-        if (!inserisci_rtf(c, dati, nullptr, avanzamento)) return false;
+        const int inizio = c.selectionStart();
+        c.beginEditBlock();
+        const bool letto = inserisci_rtf(c, dati, nullptr, avanzamento);
+        if (letto) adatta_alla_pagina(inizio, c.position());
+        c.endEditBlock();
+        if (!letto) return false;
+        if (mancanti) *mancanti = immagini_mancanti(*doc_, inizio, c.position());
     } else {
         QTextCharFormat formato = c.charFormat();
         togli_campo(formato);

@@ -31,8 +31,12 @@ public:
     static DocumentoProtetto* nuovo_documento(QObject* padre = nullptr);
 
     // The page in twips (the paper-size position is not the control's: 0).
+    // A page whose text area is smaller than a picture shows the picture
+    // fitted to it.
     PaginaDocumento pagina() const;
     void imposta_pagina(const PaginaDocumento& p);
+    // The page's text area, inside its margins, in the document's units.
+    QSizeF area_testo() const;
     int numero_pagine() const;
 
     int zoom() const { return zoom_; }
@@ -75,19 +79,22 @@ public:
 
     // A new merge field with this text at the caret; typing then goes on as plain text.
     void inserisci_campo(const QString& testo);
-    // A picture file as a character at the caret, at its own size (one larger
-    // than a picture may keep is scaled down, showing at that size still);
-    // false when it cannot be read (`motivo` says why when the file itself
-    // was refused: a FIFO, a device, a folder, a file too large, a picture
-    // past what the document's pictures may still take; empty for bytes
+    // A picture file as a character at the caret, at its own size, or fitted
+    // to the page's text area when it is larger (one with more pixels than a
+    // picture may keep is scaled down too); false when it cannot be read
+    // (`motivo` says why when the file itself was refused: a FIFO, a device,
+    // a folder, a file too large, a picture past what the document's pictures
+    // may still take, one whose points cannot be decoded; empty for bytes
     // that are no picture).
     bool inserisci_immagine(const QString& file, QString* motivo = nullptr);
     // A file's contents at the caret, read as RTF or as plain text; false when
     // it cannot (`motivo` as above, empty for a file that is no RTF). Its
-    // pictures count against the document's (porta_lettura.h); `avanzamento`
-    // hears the per cent of them decoded.
+    // pictures count against the document's (porta_lettura.h) and are fitted
+    // to the page; `avanzamento` hears the per cent of them decoded;
+    // `mancanti` gets the pictures it shows as marks.
     bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr,
-                        const std::function<void(int)>& avanzamento = {});
+                        const std::function<void(int)>& avanzamento = {},
+                        ImmaginiMancanti* mancanti = nullptr);
     void inserisci_tabella(int righe, int colonne);
     // Shows or hides the borders of the table at the caret.
     void bordi_tabella();
@@ -119,6 +126,8 @@ private:
     friend class ElementoTesto;
     void collega_documento();
     void aggiorna_scena();
+    // The pictures from `inizio` to `fine` fitted to the page's text area.
+    void adatta_alla_pagina(int inizio = 0, int fine = -1);
     void copia_selezione();
     void incolla();
     std::vector<int> tabulazioni() const;

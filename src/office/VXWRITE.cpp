@@ -292,10 +292,20 @@ void VXWRITE::apri_documento(QString& percorso) {
 
 void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
+    // Once the file is known to be whole the document on screen goes, with
+    // its pictures, before the new one's are decoded: one document's pictures
+    // at a time, never two.
+    const auto libera = [this] {
+        copia_stampa_.reset();
+        copia_di_ = nullptr;
+        ui->VisualWriter1->sostituisci_documento(TestoDocumento::nuovo_documento(),
+                                                 ui->VisualWriter1->pagina());
+    };
     FileLetto letto;
     {
         const LetturaLunga lettura(percorso);
-        letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento());
+        letto =
+            leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento(), libera);
     }
     const QString errore = letto.esito == EsitoFile::NonApribile  ? "Impossibile aprire il file: "
                            : letto.esito == EsitoFile::TipoErrato ? "Tipo di file errato: "
@@ -326,8 +336,7 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     // The document on screen is the file: nothing to save yet.
     testo_variato = 0;
     imposta_titolo();
-    if (letto.immagini_tralasciate > 0)
-        messaggio(testo_immagini_tralasciate(percorso, letto.immagini_tralasciate), 48, "");
+    if (!letto.mancanti.vuoto()) messaggio(testo_immagini_mancanti(percorso, letto.mancanti), 48, "");
     dai_fuoco();
 }
 
@@ -380,12 +389,15 @@ bool VXWRITE::salva() {
         percorso = nel_verbali;
     }
     if (!file_scrivibile(percorso)) return false;
-    utente().clessidra(true);
     QString motivo;
-    const EsitoFile esito =
-        scrivi_file_documento(percorso, formato_salvataggio(percorso), *ui->VisualWriter1->documento(),
-                              ui->VisualWriter1->pagina(), &motivo);
-    utente().clessidra(false);
+    EsitoFile esito;
+    {
+        // Large pictures take a while to encode: the work is shown as a read is.
+        const LetturaLunga salvataggio(percorso, QStringLiteral("Salvataggio"));
+        esito =
+            scrivi_file_documento(percorso, formato_salvataggio(percorso), *ui->VisualWriter1->documento(),
+                                  ui->VisualWriter1->pagina(), &motivo, salvataggio.avanzamento());
+    }
     // The messages name the file and say why.
     if (esito == EsitoFile::NonApribile && formato_salvataggio(percorso) == FORMATO_DOCUMENTO) {
         messaggio("Impossibile aprire il file: " + nome_leggibile(percorso) + " (" + motivo + ")", 48, "");
@@ -438,19 +450,19 @@ void VXWRITE::Inserisci_testo() {
     if (file.isEmpty()) return;
     ultimo_nome_dialogo_ = file;
     QString motivo;
-    const int tralasciate = immagini_tralasciate(*ui->VisualWriter1->documento());
+    ImmaginiMancanti mancanti;
     bool inserito;
     {
         const LetturaLunga lettura(file);
         inserito = ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo,
-                                                     lettura.avanzamento());
+                                                     lettura.avanzamento(), &mancanti);
     }
     if (!inserito)
         messaggio("Non è possibile inserire il file: " + file +
                       (motivo.isEmpty() ? QString() : " (" + motivo + ")"),
                   48, "");
-    else if (const int n = immagini_tralasciate(*ui->VisualWriter1->documento()) - tralasciate)
-        messaggio(testo_immagini_tralasciate(file, n), 48, "");
+    else if (!mancanti.vuoto())
+        messaggio(testo_immagini_mancanti(file, mancanti), 48, "");
 }
 
 void VXWRITE::vxwrite_dialog1() {
@@ -545,6 +557,8 @@ QTextDocument& VXWRITE::copia_per_stampa() {
     if (!copia_stampa_ || copia_di_ != doc || revisione_copia_ != doc->revision() ||
         !(pagina_copia_ == pagina)) {
         copia_stampa_.reset(doc->clone());
+        // Its pictures are kept under the names the document resolves.
+        copia_stampa_->setBaseUrl(doc->baseUrl());
         copia_stampa_->setUndoRedoEnabled(false);
         copia_stampa_->setPageSize(doc->pageSize());
         copia_stampa_->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());

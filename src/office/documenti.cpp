@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -182,7 +183,7 @@ std::int16_t formato_salvataggio(const QString& percorso) {
     return FORMATO_DOCUMENTO;
 }
 
-QByteArray contenitore_documento(const QTextDocument& doc) {
+QByteArray contenitore_documento(const QTextDocument& doc, const std::function<void(int)>& avanzamento) {
     QByteArray dati;
     QDataStream s(&dati, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
@@ -190,13 +191,15 @@ QByteArray contenitore_documento(const QTextDocument& doc) {
     s << documenti::VERSIONE << documenti::html_qt(doc);
     const QStringList nomi = documenti::nomi_immagini(doc);
     s << quint32(nomi.size());
-    for (const QString& n : nomi)
-        s << n << documenti::png(immagine_documento(doc, n));
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
+        s << nomi[i] << documenti::png(immagine_documento(doc, nomi[i]));
+    }
     return dati;
 }
 
 bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
-                       const std::function<void(int)>& avanzamento) {
+                       const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
     QDataStream s(dati.mid(documenti::MAGIA.size()));
     s.setVersion(QDataStream::Qt_6_0);
@@ -215,15 +218,20 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
         if (s.status() != QDataStream::Ok) return false;
         immagini.emplace_back(nome, std::move(b));
     }
+    if (letto) letto();
     for (size_t i = 0; i < immagini.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / immagini.size()));
         auto& [nome, b] = immagini[i];
         const ImmagineDecodificata d = decodifica_immagine(b, &doc, "PNG");
         b = {};
+        // One left out, or that cannot be read, keeps its place as the mark of a missing picture.
         if (d.tralasciata)
-            doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
-        else
-            doc.addResource(QTextDocument::ImageResource, QUrl(nome), d.immagine);
+            segna_immagine_mancante(doc, nome);
+        else if (d.immagine.isNull())
+            segna_immagine_mancante(
+                doc, nome, "l'immagine n. " + QString::number(i + 1) + " (" + motivo_illeggibile(d) + ")");
+        doc.addResource(QTextDocument::ImageResource, QUrl(nome),
+                        d.immagine.isNull() ? immagine_mancante() : d.immagine);
     }
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
@@ -231,7 +239,8 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
     return true;
 }
 
-QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p) {
+QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p,
+                       const std::function<void(int)>& avanzamento) {
     using documenti::intero;
     QByteArray dati = intero(INTESTAZIONE_CON_PAGINA);
     for (std::int32_t v : {p.margine_sinistro, p.margine_superiore, p.margine_destro, p.margine_inferiore,
@@ -239,14 +248,18 @@ QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p) {
         dati += intero(v);
     // The paper-size index is written as 0.
     dati += QByteArray(2, '\0');
-    dati += contenitore_documento(doc);
+    dati += contenitore_documento(doc, avanzamento);
     return dati;
 }
 
-QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina) {
+QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
+                          const std::function<void(int)>& avanzamento) {
     QString html = documenti::html_qt(doc);
     // Pictures travel inside the file.
-    for (const QString& n : documenti::nomi_immagini(doc)) {
+    const QStringList nomi = documenti::nomi_immagini(doc);
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
+        const QString& n = nomi[i];
         if (n.startsWith("data:")) continue;
         const QImage img = immagine_documento(doc, n);
         if (img.isNull()) continue;
@@ -269,11 +282,12 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
 }
 
 void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
-                       const std::function<void(int)>& avanzamento) {
+                       const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (pagina) {
         *pagina = {};
         documenti::leggi_pagina_css(html, *pagina);
     }
+    if (letto) letto();
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc))
         protetto->carica_immagini_locali(avanzamento);
@@ -300,7 +314,7 @@ QString testo_da_file(const QByteArray& dati) {
 namespace documenti {
 
 FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc,
-                            const std::function<void(int)>& avanzamento) {
+                            const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     FileLetto r;
     QByteArray dati;
     if (!leggi_file(percorso, GenereFile::Documento, dati, &r.motivo)) {
@@ -333,23 +347,26 @@ FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool 
             r.esito = EsitoFile::TipoErrato;
             return r;
         }
-        r.esito = leggi_contenitore(dati.mid(inizio), doc, avanzamento) ? EsitoFile::Fatto
-                                                                        : EsitoFile::NonCaricabile;
+        r.esito = leggi_contenitore(dati.mid(inizio), doc, avanzamento, letto) ? EsitoFile::Fatto
+                                                                               : EsitoFile::NonCaricabile;
         return r;
     }
     case FORMATO_RTF:
-        r.esito = rtf_in_documento(dati, doc, &r.pagina_file, avanzamento) ? EsitoFile::Fatto
-                                                                           : EsitoFile::NonCaricabile;
+        r.esito = rtf_in_documento(dati, doc, &r.pagina_file, avanzamento, letto) ? EsitoFile::Fatto
+                                                                                  : EsitoFile::NonCaricabile;
         return r;
     case FORMATO_HTML: {
         const QStringConverter::Encoding e =
             QStringConverter::encodingForHtml(dati).value_or(QStringConverter::Utf8);
         QStringDecoder d(e);
-        html_in_documento(d.decode(dati), doc, &r.pagina_file, avanzamento);
+        // Pictures named by a relative path stand beside the page, as a browser finds them.
+        doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(percorso).absolutePath() + "/"));
+        html_in_documento(d.decode(dati), doc, &r.pagina_file, avanzamento, letto);
         r.esito = EsitoFile::Fatto;
         return r;
     }
     default:
+        if (letto) letto();
         doc.setPlainText(testo_da_file(dati));
         r.esito = EsitoFile::Fatto;
         return r;
@@ -359,26 +376,27 @@ FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool 
 } // namespace documenti
 
 FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale,
-                               QTextDocument& doc, const std::function<void(int)>& avanzamento) {
-    const int prima = immagini_tralasciate(doc);
-    FileLetto r = documenti::leggi_nel_formato(percorso, formato, verbale, doc, avanzamento);
-    r.immagini_tralasciate = immagini_tralasciate(doc) - prima;
+                               QTextDocument& doc, const std::function<void(int)>& avanzamento,
+                               const std::function<void()>& letto) {
+    FileLetto r = documenti::leggi_nel_formato(percorso, formato, verbale, doc, avanzamento, letto);
+    if (r.esito == EsitoFile::Fatto) r.mancanti = immagini_mancanti(doc);
     return r;
 }
 
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
-                                const PaginaDocumento& pagina, QString* motivo) {
-    const PaginaRtf p{pagina.larghezza,        pagina.altezza,         pagina.margine_sinistro,
+                                const PaginaDocumento& pagina, QString* motivo,
+                                const std::function<void(int)>& avanzamento) {
+    const PaginaRtf p{pagina.larghezza,         pagina.altezza,        pagina.margine_sinistro,
                       pagina.margine_superiore, pagina.margine_destro, pagina.margine_inferiore};
     switch (formato) {
     case FORMATO_TESTO:
         return documenti::scrivi(percorso, documento_in_testo(doc), motivo);
     case FORMATO_RTF:
-        return documenti::scrivi(percorso, documento_in_rtf(doc, p), motivo);
+        return documenti::scrivi(percorso, documento_in_rtf(doc, p, avanzamento), motivo);
     case FORMATO_HTML:
-        return documenti::scrivi(percorso, documento_in_html(doc, &pagina).toUtf8(), motivo);
+        return documenti::scrivi(percorso, documento_in_html(doc, &pagina, avanzamento).toUtf8(), motivo);
     default:
-        return documenti::scrivi(percorso, file_nativo(doc, pagina), motivo);
+        return documenti::scrivi(percorso, file_nativo(doc, pagina, avanzamento), motivo);
     }
 }
 

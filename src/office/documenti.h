@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "porta_lettura.h"
 #include "rtf.h"
 
 class QTextDocument;
@@ -58,23 +59,33 @@ constexpr std::int32_t INTESTAZIONE_SENZA_PAGINA = 20;
 std::int16_t formato_apertura(const QString& percorso);
 std::int16_t formato_salvataggio(const QString& percorso);
 
+// Every writer below tells the per cent of the pictures written to
+// `avanzamento` (a large picture takes a while to encode); every reader tells
+// the per cent of those decoded, and calls `letto` once the file is known to
+// be whole, before any picture is decoded (the caller lets go of what it no
+// longer needs).
+
 // The document's own format: what a native file holds from offset 30.
-QByteArray contenitore_documento(const QTextDocument& doc);
+QByteArray contenitore_documento(const QTextDocument& doc, const std::function<void(int)>& avanzamento = {});
 // False, with the document untouched, when the data is not such a container.
 // Its pictures are decoded one at a time within the document's bounds
-// (porta_lettura.h), one left out showing as the mark of a missing picture;
-// `avanzamento` hears the per cent of them done.
+// (porta_lettura.h), one left out or that cannot be read showing as the mark
+// of a missing picture.
 bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
-                       const std::function<void(int)>& avanzamento = {});
+                       const std::function<void(int)>& avanzamento = {},
+                       const std::function<void()>& letto = {});
 
 // A whole native file of the document with its page (header 23).
-QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& pagina);
+QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& pagina,
+                       const std::function<void(int)>& avanzamento = {});
 
 // HTML: Qt's writer, fields as anchors, pictures inside the file, and the page
 // (when given) as a CSS @page rule; the reader takes the rule back.
-QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina);
+QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
+                          const std::function<void(int)>& avanzamento = {});
 void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
-                       const std::function<void(int)>& avanzamento = {});
+                       const std::function<void(int)>& avanzamento = {},
+                       const std::function<void()>& letto = {});
 
 // Plain text: written as UTF-8; read as UTF-8 when it is valid, else as
 // Windows code page 1252.
@@ -98,16 +109,17 @@ struct FileLetto {
     std::int32_t intestazione = 0;
     PaginaDocumento pagina;
     PaginaRtf pagina_file;
-    QString motivo; // why the file was not read (NonApribile, NonCaricabile), in Italian
-    int immagini_tralasciate = 0; // pictures left out past the document's bound (porta_lettura.h)
+    QString motivo;            // why the file was not read (NonApribile, NonCaricabile), in Italian
+    ImmaginiMancanti mancanti; // pictures shown as marks: left out, or that cannot be read (porta_lettura.h)
 };
 
 // Reads a file in a format into `doc` (left untouched unless the result is
-// Fatto). `verbale`: a minute opened from the minutes window, whose page
-// record is read whatever its header says. `avanzamento` hears the per cent
-// of the pictures decoded.
+// Fatto; once `letto` is called the result is Fatto). `verbale`: a minute
+// opened from the minutes window, whose page record is read whatever its
+// header says.
 FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bool verbale,
-                               QTextDocument& doc, const std::function<void(int)>& avanzamento = {});
+                               QTextDocument& doc, const std::function<void(int)>& avanzamento = {},
+                               const std::function<void()>& letto = {});
 
 // Writes the document in a format: native with its page record, RTF and HTML
 // with the page, text as text. Anything but Fatto leaves the old file as it
@@ -115,7 +127,8 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 // giudica_file says, or its folder not be written into; NonScrivibile: the
 // writing failed, a full disk for one).
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
-                                const PaginaDocumento& pagina, QString* motivo = nullptr);
+                                const PaginaDocumento& pagina, QString* motivo = nullptr,
+                                const std::function<void(int)>& avanzamento = {});
 
 // The minutes folder (the data folder's "Verbali", whatever its case), ending with "/".
 QString cartella_minute();

@@ -14,11 +14,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "documento_testo.h"
 #include "file_utente.h"
 #include "porta_lettura.h"
 #include "stampanti.h"
@@ -127,17 +129,6 @@ std::shared_ptr<QTextDocument> nuovo_testo_ricco(const QFont& carattere, double 
     doc->setDocumentMargin(0);
     doc->setTextWidth(larghezza);
     return doc;
-}
-
-// The paragraphs from `primo` to `ultimo`, as a document of their own.
-std::shared_ptr<QTextDocument> estrai_blocchi(const QTextBlock& primo, const QTextBlock& ultimo,
-                                              const QFont& carattere, double larghezza) {
-    QTextCursor c(primo);
-    c.setPosition(ultimo.position() + ultimo.length() - 1, QTextCursor::KeepAnchor);
-    auto parte = nuovo_testo_ricco(carattere, larghezza);
-    parte->setHtml(c.selection().toHtml());
-    parte->setTextWidth(larghezza);
-    return parte;
 }
 
 bool leggi_mm(const QString& testo, double& mm) {
@@ -353,77 +344,116 @@ bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi)
     return true;
 }
 
-void VSPrinter::scrivi_testo_ricco(const QString& html) {
-    if (!aperto_) inizia_documento();
-    RigaStampa base;
-    base.carattere = carattere_;
-    base.dimensione = dimensione_;
-    base.grassetto = grassetto_;
-    base.x = mm_in_punti(margine_sinistro_);
-    const double larghezza = formato_pagina().width() - base.x - mm_in_punti(MARGINE_DESTRO_MM);
-    const QFont carattere = carattere_di(base);
-    const double larghezza_unita = std::max(1.0, larghezza) * UNITA_PER_PUNTO;
+QSizeF VSPrinter::spazio_immagini() const {
+    // Rich text laid out on a device of its own takes a picture's size as pixels at 96 dpi.
+    const double altezza =
+        formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
+    return QSizeF(std::max(1.0, larghezza_riga()), std::max(1.0, altezza)) * (96.0 / 72.0);
+}
 
-    auto doc = nuovo_testo_ricco(carattere, larghezza_unita);
+void VSPrinter::scrivi_testo_ricco(const QString& html) {
+    const RigaStampa base = nuova_riga();
+    auto doc = nuovo_testo_ricco(carattere_di(base), 1);
     if (Qt::mightBeRichText(html))
         doc->setHtml(html);
     else
         doc->setPlainText(html);
-    doc->setTextWidth(larghezza_unita);
+    impagina_testo_ricco(std::move(doc), base);
+}
 
-    std::vector<QTextBlock> blocchi;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        blocchi.push_back(b);
-    auto area = [&](size_t i) { return doc->documentLayout()->blockBoundingRect(blocchi[i]); };
-    auto metti = [&](std::shared_ptr<QTextDocument> parte, double inizio, double altezza) {
+void VSPrinter::scrivi_testo_ricco(const QTextDocument& testo) {
+    const RigaStampa base = nuova_riga();
+    // The text whole, so that its first paragraph keeps its own format too,
+    // with its pictures and the font it shows in.
+    auto doc = nuovo_testo_ricco(QFont(testo.defaultFont(), &dispositivo_impaginazione()), 1);
+    copia_immagini(testo, *doc);
+    QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(&testo));
+    impagina_testo_ricco(std::move(doc), base);
+}
+
+void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const RigaStampa& base) {
+    const double larghezza = formato_pagina().width() - base.x - mm_in_punti(MARGINE_DESTRO_MM);
+    const double larghezza_unita = std::max(1.0, larghezza) * UNITA_PER_PUNTO;
+    doc->setTextWidth(larghezza_unita);
+    // A picture larger than a page is fitted to it, with room for its line below it.
+    const double riga = QFontMetricsF(doc->defaultFont(), &dispositivo_impaginazione()).lineSpacing();
+    adatta_immagini(*doc, spazio_immagini() - QSizeF(0, riga / UNITA_PER_PUNTO * 96.0 / 72.0));
+
+    // What goes on the pages: each paragraph and each table of the text, with
+    // where it may be cut when it is taller than a page (between its lines).
+    struct Pezzo {
+        double alto = 0, basso = 0; // layout units
+        std::vector<double> tagli;
+    };
+    const QAbstractTextDocumentLayout* impaginazione = doc->documentLayout();
+    const auto linee = [&](const QTextBlock& b, std::vector<double>& tagli) {
+        const QRectF posto = impaginazione->blockBoundingRect(b);
+        for (int k = 0; b.layout() && k < b.layout()->lineCount(); ++k)
+            tagli.push_back(posto.top() + b.layout()->lineAt(k).rect().bottom());
+    };
+    std::vector<Pezzo> pezzi;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        Pezzo p;
+        if (QTextFrame* f = it.currentFrame()) {
+            const QRectF r = impaginazione->frameBoundingRect(f);
+            p.alto = r.top();
+            p.basso = r.bottom();
+            for (QTextBlock b = f->firstCursorPosition().block();
+                 b.isValid() && b.position() < f->lastPosition(); b = b.next())
+                linee(b, p.tagli);
+            std::sort(p.tagli.begin(), p.tagli.end());
+        } else {
+            const QRectF r = impaginazione->blockBoundingRect(it.currentBlock());
+            p.alto = r.top();
+            p.basso = r.bottom();
+            linee(it.currentBlock(), p.tagli);
+        }
+        pezzi.push_back(std::move(p));
+    }
+    const auto metti = [&](double inizio, double altezza) {
         RigaStampa r = base;
-        r.ricco = std::move(parte);
-        r.inizio_ricco = inizio;
-        r.altezza = altezza;
+        r.ricco = doc;
+        r.inizio_ricco = inizio / UNITA_PER_PUNTO;
+        r.altezza = altezza / UNITA_PER_PUNTO;
         r.y = y_;
-        y_ += altezza;
-        pagine_.back().righe.push_back(r);
+        y_ += r.altezza;
+        pagine_.back().righe.push_back(std::move(r));
     };
 
-    // Each page gets the whole paragraphs that fit on it, as a document of their
-    // own, so no paragraph is drawn (even clipped) on two pages.
+    // Each page shows the whole paragraphs that fit on it (the document drawn
+    // from the first one's top, cut at the last one's bottom), so no paragraph
+    // is drawn, even cut, on two pages.
     size_t i = 0;
-    while (i < blocchi.size()) {
+    while (i < pezzi.size()) {
         const double spazio = spazio_restante() * UNITA_PER_PUNTO;
         size_t j = i;
-        while (j + 1 < blocchi.size() && area(j + 1).bottom() - area(i).top() <= spazio)
+        while (j + 1 < pezzi.size() && pezzi[j + 1].basso - pezzi[i].alto <= spazio)
             ++j;
-        if (area(j).bottom() - area(i).top() <= spazio) {
-            auto parte = estrai_blocchi(blocchi[i], blocchi[j], carattere, larghezza_unita);
-            metti(parte, 0, parte->size().height() / UNITA_PER_PUNTO);
+        if (pezzi[j].basso - pezzi[i].alto <= spazio) {
+            metti(pezzi[i].alto, pezzi[j].basso - pezzi[i].alto);
             i = j + 1;
-            if (i < blocchi.size()) apri_pagina();
+            if (i < pezzi.size()) apri_pagina();
             continue;
         }
         if (!pagine_.back().righe.empty()) {
             apri_pagina();
             continue;
         }
-        // A paragraph taller than a page goes on in slices cut between its lines.
-        auto parte = estrai_blocchi(blocchi[i], blocchi[i], carattere, larghezza_unita);
-        std::vector<double> fondi;
-        const QTextBlock unico = parte->begin();
-        const QRectF posto = parte->documentLayout()->blockBoundingRect(unico);
-        for (int k = 0; unico.layout() && k < unico.layout()->lineCount(); ++k)
-            fondi.push_back((posto.top() + unico.layout()->lineAt(k).rect().bottom()) / UNITA_PER_PUNTO);
-        const double totale = parte->size().height() / UNITA_PER_PUNTO;
-        fondi.push_back(totale);
-        double inizio = 0;
-        while (inizio < totale - 0.001) {
-            const double resta = spazio_restante();
+        // One taller than a page goes on in slices cut between its lines.
+        const Pezzo& p = pezzi[i];
+        const double margine = 0.001 * UNITA_PER_PUNTO;
+        double inizio = p.alto;
+        while (inizio < p.basso - margine) {
+            const double resta = spazio_restante() * UNITA_PER_PUNTO;
             double fine = inizio;
-            for (double f : fondi)
-                if (f > inizio + 0.001 && f - inizio <= resta) fine = f;
+            for (double t : p.tagli)
+                if (t > inizio + margine && t - inizio <= resta) fine = std::max(fine, t);
             if (fine <= inizio)
-                fine = std::min(totale, inizio + std::max(resta, 1.0)); // a line taller than a page
-            metti(parte, inizio, fine - inizio);
+                fine =
+                    std::min(p.basso, inizio + std::max(resta, UNITA_PER_PUNTO)); // a line taller than a page
+            metti(inizio, fine - inizio);
             inizio = fine;
-            if (inizio < totale - 0.001) apri_pagina();
+            if (inizio < p.basso - margine) apri_pagina();
         }
         ++i;
     }

@@ -17,7 +17,7 @@ class QPrinter;
 class QTextDocument;
 class QWidget;
 
-// One written paragraph (or a page's share of a rich-text block), placed on its page.
+// One written paragraph (or a page's share of a rich text), placed on its page.
 struct RigaStampa {
     QString testo;          // as written; empty for rich text
     QString carattere;      // font name
@@ -27,8 +27,8 @@ struct RigaStampa {
     double y = 0;                         // top edge, points from the paper's top edge
     double altezza = 0;                   // points; more than one line when the paragraph wraps
     bool una_riga = false;                // never wraps: cut at the paper's right edge
-    std::shared_ptr<QTextDocument> ricco; // rich text: the whole block ...
-    double inizio_ricco = 0;              // ... of which this page shows the part from here (points)
+    std::shared_ptr<QTextDocument> ricco; // rich text: the whole text ...
+    double inizio_ricco = 0;              // ... of which this line shows `altezza` from here (points)
 };
 
 // One cell of a table, placed on its page: a label of a label sheet.
@@ -130,8 +130,16 @@ public:
     // empty. Refused (false, nothing written) without rows or columns, with an
     // alignment outside 0 to 8 or with more texts than cells.
     bool scrivi_tabella(const TabellaStampa& tabella, const QStringList& testi);
-    // A block of rich text (Qt's HTML subset) with its own fonts, colours and alignment.
+    // A block of rich text (Qt's HTML subset) with its own fonts, colours and
+    // alignment, every paragraph's own; a picture larger than a page is
+    // printed fitted to it (spazio_immagini), its proportions kept.
     void scrivi_testo_ricco(const QString& html);
+    // The same of a rich-text document, its pictures with it.
+    void scrivi_testo_ricco(const QTextDocument& testo);
+    // The room a picture of rich text has on a page of the current document:
+    // a line's width by a page's height below the top margin, as rich text
+    // takes a picture's size (pixels at 96 dpi).
+    QSizeF spazio_immagini() const;
     // The width in points of a text in the current font, measured as lines are
     // laid out, and the width a line has on the current page.
     double larghezza_testo(const QString& testo) const;
@@ -176,6 +184,7 @@ private:
     void apri_pagina();
     // A line in the current font at the left margin, a document opened for it.
     RigaStampa nuova_riga();
+    void impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const RigaStampa& base);
     // Places a line of known height under the last one, on a new page when it does not fit.
     void metti_riga(RigaStampa&& r);
     double spazio_restante() const;

@@ -3,14 +3,18 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QUrl>
-#include <QVariant>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
+#include <QTextFragment>
+#include <QUrl>
+#include <QVariant>
+#include <cmath>
 #include <unordered_set>
 
 #include "porta_lettura.h"
@@ -103,6 +107,29 @@ int nuovo_id_campo(const QTextDocument& doc) {
     return massimo + 1;
 }
 
+namespace documento_testo {
+// Character formats given to stretches of a document, in one step of the undo
+// history: joined to the step before, or a step of its own.
+struct CambioFormato {
+    int inizio, fine;
+    QTextCharFormat formato;
+};
+void applica_formati(QTextDocument& doc, const std::vector<CambioFormato>& cambi, bool col_passo_prima) {
+    if (cambi.empty()) return;
+    QTextCursor cur(&doc);
+    if (col_passo_prima)
+        cur.joinPreviousEditBlock();
+    else
+        cur.beginEditBlock();
+    for (const CambioFormato& c : cambi) {
+        cur.setPosition(c.inizio);
+        cur.setPosition(c.fine, QTextCursor::KeepAnchor);
+        cur.setCharFormat(c.formato);
+    }
+    cur.endEditBlock();
+}
+} // namespace documento_testo
+
 void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
     if (fine < 0) fine = doc.characterCount();
     const std::vector<CampoTesto> campi = campi_documento(doc);
@@ -110,11 +137,7 @@ void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
     for (const CampoTesto& c : campi)
         prossimo = std::max(prossimo, c.id + 1);
     const QColor colore_link = QGuiApplication::palette().link().color();
-    struct Pezzo {
-        int inizio, fine;
-        QTextCharFormat formato;
-    };
-    std::vector<Pezzo> da_cambiare;
+    std::vector<documento_testo::CambioFormato> da_cambiare;
     std::unordered_set<int> usati;
     for (const CampoTesto& c : campi) {
         const bool nel_tratto = c.inizio < fine && c.inizio + c.lunghezza > inizio;
@@ -139,16 +162,8 @@ void normalizza_campi(QTextDocument& doc, int inizio, int fine) {
             if (cambia) da_cambiare.push_back({fr.position(), fr.position() + fr.length(), f});
         }
     }
-    if (da_cambiare.empty()) return;
     // One step with the edit that brought the fields in (a paste undoes whole).
-    QTextCursor cur(&doc);
-    cur.joinPreviousEditBlock();
-    for (const Pezzo& p : da_cambiare) {
-        cur.setPosition(p.inizio);
-        cur.setPosition(p.fine, QTextCursor::KeepAnchor);
-        cur.setCharFormat(p.formato);
-    }
-    cur.endEditBlock();
+    documento_testo::applica_formati(doc, da_cambiare, true);
 }
 
 QString senza_campi_vuoti(QString testo) {
@@ -173,9 +188,18 @@ QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
     return nome;
 }
 
-QString aggiungi_immagine_mancante(QTextDocument& doc) {
-    const QString nome = QStringLiteral("immagine-mancante.png");
+QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile) {
+    // One name for every picture left out; one for each that cannot be read, to be named.
+    const QString nome =
+        illeggibile.isEmpty()
+            ? QStringLiteral("immagine-mancante.png")
+            : "immagine-illeggibile-" +
+                  QString::fromLatin1(QCryptographicHash::hash(illeggibile.toUtf8(), QCryptographicHash::Sha1)
+                                          .toHex()
+                                          .left(16)) +
+                  ".png";
     doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
+    segna_immagine_mancante(doc, nome, illeggibile);
     return nome;
 }
 
@@ -202,4 +226,57 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
     const QUrl u(nome);
     const QString file = u.isLocalFile() ? u.toLocalFile() : nome;
     return leggi_immagine(file);
+}
+
+void copia_immagini(const QTextDocument& da, QTextDocument& a) {
+    for (QTextBlock b = da.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QString n = f.toImageFormat().name();
+            const QImage i = immagine_documento(da, n);
+            if (!i.isNull()) a.addResource(QTextDocument::ImageResource, QUrl(n), i);
+        }
+}
+
+int numero_immagini(const QTextDocument& doc) {
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) n += it.fragment().length();
+    return n;
+}
+
+QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f) {
+    const bool larga = f.hasProperty(QTextFormat::ImageWidth), alta = f.hasProperty(QTextFormat::ImageHeight);
+    if (larga && alta) return QSizeF(f.width(), f.height());
+    const QSizeF propria = immagine_documento(doc, f.name()).deviceIndependentSize();
+    if (propria.isEmpty()) return QSizeF(larga ? f.width() : 0, alta ? f.height() : 0);
+    if (larga) return QSizeF(f.width(), f.width() * propria.height() / propria.width());
+    if (alta) return QSizeF(f.height() * propria.width() / propria.height(), f.height());
+    return propria;
+}
+
+int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio, int fine) {
+    if (!(spazio.width() > 0 && spazio.height() > 0)) return 0;
+    if (fine < 0) fine = doc.characterCount();
+    std::vector<documento_testo::CambioFormato> cambi;
+    int adattate = 0;
+    for (QTextBlock b = doc.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int da = std::max(inizio, fr.position()), a = std::min(fine, fr.position() + fr.length());
+            if (!fr.charFormat().isImageFormat() || a <= da) continue;
+            QTextImageFormat f = fr.charFormat().toImageFormat();
+            const QSizeF m = misura_mostrata(doc, f);
+            if (m.isEmpty() || (m.width() <= spazio.width() && m.height() <= spazio.height())) continue;
+            // Whole units below the room: Qt lays a picture out at its size rounded.
+            const double s = std::min(spazio.width() / m.width(), spazio.height() / m.height());
+            f.setWidth(std::max(1.0, std::floor(m.width() * s)));
+            f.setHeight(std::max(1.0, std::floor(m.height() * s)));
+            cambi.push_back({da, a, f});
+            adattate += a - da;
+        }
+    documento_testo::applica_formati(doc, cambi, false);
+    return adattate;
 }

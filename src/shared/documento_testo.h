@@ -66,9 +66,29 @@ class QImage;
 // content (the same picture twice is stored once) and returns the name, which
 // an image format of the document uses.
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine);
-// The mark of a missing picture as a resource of the document, for a picture
-// left out; its name.
-QString aggiungi_immagine_mancante(QTextDocument& doc);
+// The mark of a missing picture as a resource of the document, noted as
+// standing for a picture left out past the document's bound, or, given what
+// it was and why, for one that cannot be read (porta_lettura.h); its name.
+QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile = {});
 // The picture a document's image format names: its resource, or a file or
 // data address the document can still load. A null image when there is none.
 QImage immagine_documento(const QTextDocument& doc, const QString& nome);
+
+// The pictures `da` shows given to `a` as its resources, under the same names.
+void copia_immagini(const QTextDocument& da, QTextDocument& a);
+// How many pictures the document shows (a picture shown twice counts twice).
+int numero_immagini(const QTextDocument& doc);
+
+class QSizeF;
+class QTextImageFormat;
+// The size a picture shows at: its format's width and height, one that is
+// missing taken in proportion from its picture, both from the picture when
+// neither is given. In the document's units, as Qt lays it out where the
+// layout has no device of its own (with one, Qt takes them as pixels at
+// 96 dpi and scales them to the device).
+QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f);
+// Every picture from `inizio` to `fine` (the end when negative) wider or
+// taller than `spazio`, in those units, shown scaled down to fit it, its
+// proportions kept; its pixels stay as they are. One step of the undo
+// history. Returns how many pictures were fitted.
+int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio = 0, int fine = -1);

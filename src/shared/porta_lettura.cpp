@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
@@ -14,9 +15,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csetjmp>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "file_utente.h"
 #include "vmx_file_lavoro.h"
@@ -204,15 +210,157 @@ LimitiImmagini limiti_immagini;
 namespace {
 // Kept on the document itself, so every way a picture comes in counts against one bound.
 const char* const PIXEL_PRESI = "velmora_pixel_immagini";
-const char* const TRALASCIATE = "velmora_immagini_tralasciate";
+// The marks a document shows for pictures it could not take: their resource
+// names, each with what it stands for (empty: left out past the bound).
+const char* const SEGNI = "velmora_segni_immagini";
+
+QString punti(QSize s) {
+    const QLocale it(QLocale::Italian);
+    return it.toString(s.width()) + " × " + it.toString(s.height()) + " punti";
+}
+
+// ------------------------------------------------ a PNG scaled a row at a time
+// Qt decodes a grey or palette PNG whole before scaling it down, and refuses
+// one whose whole would pass what it lets one picture take (a 25,000 × 25,000
+// one of a few hundred kilobytes): such a PNG is read here a row at a time,
+// each point of the picture kept the average of the file's points it stands for.
+
+struct SorgentePng {
+    const uchar* dati = nullptr;
+    size_t resto = 0;
+};
+
+void leggi_da_memoria(png_structp png, png_bytep uscita, size_t n) {
+    auto* s = static_cast<SorgentePng*>(png_get_io_ptr(png));
+    if (n > s->resto) png_error(png, "dati finiti");
+    std::memcpy(uscita, s->dati, n);
+    s->dati += n;
+    s->resto -= n;
+}
+
+[[noreturn]] void errore_png(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void avviso_png(png_structp, png_const_charp) {}
+
+// All the reading keeps, on the heap: libpng's jump back on an error leaves nothing to destroy.
+struct RiduzionePng {
+    SorgentePng sorgente;
+    bool alfa = false;                // RGBA rows, colours weighted by alpha; else RGB
+    std::vector<png_byte> riga;       // one row of the file
+    std::vector<quint32> per_colonna; // how many columns of the file each column averages, left to right
+    std::vector<quint64> somme;       // per column: red, green, blue (weighted by alpha), alpha
+    QImage risultato;
+};
+
+// One row of the file added into the sums of the row being made.
+void somma_riga(RiduzionePng& r) {
+    const png_byte* p = r.riga.data();
+    quint64* s = r.somme.data();
+    for (const quint32 n : r.per_colonna) {
+        quint64 rosso = 0, verde = 0, blu = 0, alfa = 0;
+        if (r.alfa) {
+            for (quint32 k = 0; k < n; ++k, p += 4) {
+                rosso += quint32(p[0]) * p[3];
+                verde += quint32(p[1]) * p[3];
+                blu += quint32(p[2]) * p[3];
+                alfa += p[3];
+            }
+        } else {
+            for (quint32 k = 0; k < n; ++k, p += 3) {
+                rosso += p[0];
+                verde += p[1];
+                blu += p[2];
+            }
+        }
+        s[0] += rosso;
+        s[1] += verde;
+        s[2] += blu;
+        s[3] += alfa;
+        s += 4;
+    }
+}
+
+void scrivi_banda(RiduzionePng& r, int y, quint32 righe) {
+    auto* uscita = reinterpret_cast<QRgb*>(r.risultato.scanLine(y));
+    for (int x = 0; x < r.risultato.width(); ++x) {
+        quint64* s = &r.somme[size_t(x) * 4];
+        const quint64 n = quint64(r.per_colonna[size_t(x)]) * righe;
+        // Premultiplied: each colour the mean of colour × alpha.
+        const quint64 pesi = r.alfa ? n * 255 : n;
+        uscita[x] = qRgba(int((s[0] + pesi / 2) / pesi), int((s[1] + pesi / 2) / pesi),
+                          int((s[2] + pesi / 2) / pesi), r.alfa ? int((s[3] + n / 2) / n) : 255);
+        s[0] = s[1] = s[2] = s[3] = 0;
+    }
+}
+
+// The PNG's rows averaged into r.risultato, of `misura` (not larger than the
+// PNG); false for an interlaced PNG, whose rows are whole only once every pass
+// is read. libpng jumps out of here on an error: nothing here has a destructor.
+bool riduci_righe(png_structp png, png_infop info, RiduzionePng& r, QSize misura) {
+    png_set_read_fn(png, &r.sorgente, leggi_da_memoria);
+    png_read_info(png, info);
+    png_uint_32 larghezza = 0, altezza = 0;
+    int profondita = 0, tipo = 0, interlacciata = 0;
+    png_get_IHDR(png, info, &larghezza, &altezza, &profondita, &tipo, &interlacciata, nullptr, nullptr);
+    const int ow = misura.width(), oh = misura.height();
+    if (interlacciata != PNG_INTERLACE_NONE || ow < 1 || oh < 1 || png_uint_32(ow) > larghezza ||
+        png_uint_32(oh) > altezza)
+        return false;
+    r.alfa = (tipo & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    const size_t canali = r.alfa ? 4 : 3;
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(larghezza) * canali) return false;
+    r.risultato = QImage(ow, oh, r.alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (r.risultato.isNull()) return false;
+    r.riga.resize(size_t(larghezza) * canali);
+    r.per_colonna.assign(size_t(ow), 0);
+    for (png_uint_32 x = 0; x < larghezza; ++x)
+        ++r.per_colonna[size_t(quint64(x) * quint64(ow) / larghezza)];
+    r.somme.assign(size_t(ow) * 4, 0);
+    int banda = 0;     // the picture's row being made
+    quint32 righe = 0; // the file's rows it has taken so far
+    for (png_uint_32 y = 0; y < altezza; ++y) {
+        png_read_row(png, r.riga.data(), nullptr);
+        const int oy = int(quint64(y) * quint64(oh) / altezza);
+        if (oy != banda) {
+            scrivi_banda(r, banda, righe);
+            banda = oy;
+            righe = 0;
+        }
+        somma_riga(r);
+        ++righe;
+    }
+    scrivi_banda(r, banda, righe);
+    // Its resolution scaled with it, as Qt's own reader does.
+    png_uint_32 xm = 0, ym = 0;
+    int unita = 0;
+    if (png_get_pHYs(png, info, &xm, &ym, &unita) && unita == PNG_RESOLUTION_METER && xm > 0 && ym > 0) {
+        r.risultato.setDotsPerMeterX(int(quint64(xm) * quint64(ow) / larghezza));
+        r.risultato.setDotsPerMeterY(int(quint64(ym) * quint64(oh) / altezza));
+    }
+    return true;
+}
+
+QImage png_ridotta(const QByteArray& dati, QSize misura) {
+    auto r = std::make_unique<RiduzionePng>();
+    r->sorgente = {reinterpret_cast<const uchar*>(dati.constData()), size_t(dati.size())};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errore_png, avviso_png);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    volatile bool fatto = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) fatto = riduci_righe(png, info, *r, misura);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return fatto ? std::move(r->risultato) : QImage();
+}
+
 } // namespace
 
 qint64 pixel_immagini(const QTextDocument& documento) {
     return documento.property(PIXEL_PRESI).toLongLong();
-}
-
-int immagini_tralasciate(const QTextDocument& documento) {
-    return documento.property(TRALASCIATE).toInt();
 }
 
 void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel) {
@@ -229,7 +377,6 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
     QImageReader lettore(&b, formato ? QByteArray(formato) : QByteArray());
     const auto tralascia = [&] {
         r.tralasciata = true;
-        if (documento) documento->setProperty(TRALASCIATE, immagini_tralasciate(*documento) + 1);
         return r;
     };
     const auto pixel = [](QSize s) { return qint64(s.width()) * s.height(); };
@@ -244,18 +391,18 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
     }
     const qint64 gia = documento ? pixel_immagini(*documento) : 0;
     if (!tenuta.isEmpty() && gia + pixel(tenuta) > per_documento) return tralascia();
-    const QByteArray genere = lettore.format(); // told no more once read
+    const QByteArray genere = lettore.format().toLower(); // told no more once read
     QImage img = lettore.read();
+    // Whole, it would have needed more than Qt lets one picture take.
+    if (img.isNull() && genere == "png" && !r.originale.isEmpty()) img = png_ridotta(dati, tenuta);
     if (img.isNull()) {
-        // Whole it would have needed more than Qt lets one picture take:
-        // a picture, too large to decode, not bytes that are none.
-        const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
-        if (!r.originale.isEmpty() && limite > 0 && pixel(r.originale) * 4 > limite) return tralascia();
+        // A picture by its header whose points cannot be decoded; else bytes that are none.
+        r.illeggibile = !r.originale.isEmpty();
         return r;
     }
     if (img.size() != r.originale && !r.originale.isEmpty() && genere != "png") {
         // Scaled down, its pixels stand for as much of the page as before
-        // (Qt's PNG reader says so itself, the others keep the file's resolution).
+        // (the PNG readers say so themselves, the others keep the file's resolution).
         img.setDotsPerMeterX(qRound(img.dotsPerMeterX() * double(img.width()) / r.originale.width()));
         img.setDotsPerMeterY(qRound(img.dotsPerMeterY() * double(img.height()) / r.originale.height()));
     }
@@ -277,9 +424,67 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
     return r;
 }
 
+QString motivo_illeggibile(const ImmagineDecodificata& d) {
+    return d.originale.isEmpty()
+               ? QStringLiteral("i suoi dati non sono un'immagine")
+               : "è un'immagine di " + punti(d.originale) + " che non si riesce a decodificare";
+}
+
+namespace {
+// A picture's name as the document finds its resource (against the page's own folder).
+QString chiave_segno(const QTextDocument& documento, const QString& nome) {
+    return documento.baseUrl().resolved(QUrl(nome)).toString();
+}
+} // namespace
+
+void segna_immagine_mancante(QTextDocument& documento, const QString& nome, const QString& illeggibile) {
+    QVariantMap segni = documento.property(SEGNI).toMap();
+    segni.insert(chiave_segno(documento, nome), illeggibile);
+    documento.setProperty(SEGNI, segni);
+}
+
+ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, int fine) {
+    ImmaginiMancanti m;
+    const QVariantMap segni = documento.property(SEGNI).toMap();
+    if (segni.isEmpty()) return m;
+    if (fine < 0) fine = documento.characterCount();
+    QStringList ordine;
+    QHash<QString, int> volte;
+    for (QTextBlock b = documento.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            const int quanti = std::min(fine, fr.position() + fr.length()) - std::max(inizio, fr.position());
+            if (!f.isImageFormat() || quanti <= 0) continue;
+            const auto s = segni.constFind(chiave_segno(documento, f.toImageFormat().name()));
+            if (s == segni.cend()) continue;
+            const QString quale = s->toString();
+            if (quale.isEmpty()) {
+                m.tralasciate += quanti;
+                continue;
+            }
+            m.non_lette += quanti;
+            if (!volte.contains(quale)) ordine << quale;
+            volte[quale] += quanti;
+        }
+    for (const QString& q : std::as_const(ordine))
+        m.illeggibili << (volte[q] > 1 ? q + ", " + QString::number(volte[q]) + " volte" : q);
+    return m;
+}
+
+int immagini_tralasciate(const QTextDocument& documento) {
+    return immagini_mancanti(documento).tralasciate;
+}
+
 namespace {
 QString milioni_di_punti(qint64 pixel) {
     return QLocale(QLocale::Italian).toString(double(pixel) / 1e6, 'g', 4) + " milioni di punti";
+}
+
+QString perse_salvando(bool una) {
+    return una ? QStringLiteral(" Salvando il documento con lo stesso nome, quell'immagine andrebbe persa.")
+               : QStringLiteral(
+                     " Salvando il documento con lo stesso nome, quelle immagini andrebbero perse.");
 }
 } // namespace
 
@@ -292,20 +497,48 @@ QString testo_immagini_tralasciate(const QString& percorso, int quante) {
                 (una ? QStringLiteral("un'immagine non è stata caricata e al suo posto")
                      : QString::number(quante) + " immagini non sono state caricate e al loro posto") +
                 " compare il segno di un'immagine mancante.";
-    if (!percorso.isEmpty())
-        t += una ? " Salvando il documento con lo stesso nome, quell'immagine andrebbe persa."
-                 : " Salvando il documento con lo stesso nome, quelle immagini andrebbero perse.";
+    if (!percorso.isEmpty()) t += perse_salvando(una);
     return t;
 }
 
-QImage leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento, QSize* originale) {
+QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti& m) {
+    QStringList parti;
+    if (m.tralasciate > 0) parti << testo_immagini_tralasciate(percorso, m.tralasciate);
+    if (m.non_lette > 0) {
+        const bool una = m.non_lette == 1;
+        QString t =
+            (percorso.isEmpty() ? QStringLiteral("In ciò che è stato incollato")
+                                : "Nel documento " + QDir::toNativeSeparators(percorso)) +
+            (una ? QStringLiteral(" un'immagine non si può leggere e al suo posto")
+                 : " " + QString::number(m.non_lette) + " immagini non si possono leggere e al loro posto") +
+            " compare il segno di un'immagine mancante: " + m.illeggibili.join("; ") + ".";
+        if (!percorso.isEmpty()) t += perse_salvando(una);
+        parti << t;
+    }
+    return parti.join('\n');
+}
+
+namespace {
+// A picture file read through the door and decoded; `rifiuto` says why the door refused it.
+ImmagineDecodificata immagine_da_file(const QString& percorso, QString* rifiuto, QTextDocument* documento) {
     QByteArray dati;
-    if (!leggi_file(percorso, GenereFile::Immagine, dati, motivo)) return {};
-    ImmagineDecodificata d = decodifica_immagine(dati, documento);
+    if (!leggi_file(percorso, GenereFile::Immagine, dati, rifiuto)) return {};
+    return decodifica_immagine(dati, documento);
+}
+} // namespace
+
+QImage leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento, QSize* originale) {
+    QString rifiuto;
+    ImmagineDecodificata d = immagine_da_file(percorso, &rifiuto, documento);
     if (originale) *originale = d.originale;
-    if (d.tralasciata && motivo)
-        *motivo = "è un'immagine più grande di quanto il documento può ancora tenere (" +
-                  milioni_di_punti(limiti_immagini.documento) + " per tutte le sue immagini)";
+    if (motivo) {
+        *motivo = rifiuto;
+        if (d.tralasciata)
+            *motivo = "è un'immagine più grande di quanto il documento può ancora tenere (" +
+                      milioni_di_punti(limiti_immagini.documento) + " per tutte le sue immagini)";
+        else if (d.illeggibile)
+            *motivo = motivo_illeggibile(d);
+    }
     return std::move(d.immagine);
 }
 
@@ -365,9 +598,20 @@ bool immagine_nulla(const QVariant& r) {
 
 QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     QVariant r;
+    // What a picture that comes to nothing was, for the note on its mark.
+    const auto nota = [&](const ImmagineDecodificata& d, const QString& quale, const QString& rifiuto) {
+        if (d.tralasciata)
+            segna_immagine_mancante(*this, nome.toString());
+        else if (d.immagine.isNull())
+            segna_immagine_mancante(*this, nome.toString(),
+                                    quale + " (" + (rifiuto.isEmpty() ? motivo_illeggibile(d) : rifiuto) +
+                                        ")");
+        return d.immagine;
+    };
     if (tipo == QTextDocument::ImageResource && nome.scheme().compare("data", Qt::CaseInsensitive) == 0) {
         // The picture inside the address: decoded within the document's bounds, never by Qt whole.
-        r = decodifica_immagine(dati_dell_indirizzo(nome), this).immagine;
+        r = nota(decodifica_immagine(dati_dell_indirizzo(nome), this),
+                 QStringLiteral("un'immagine nel testo"), {});
     } else if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
         // Qt reads no file for these; its own resources live inside the program.
         r = QTextDocument::loadResource(tipo, nome);
@@ -376,7 +620,9 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
         leggi_file(file, GenereFile::Documento, dati);
         r = QString::fromUtf8(dati);
     } else if (tipo == QTextDocument::ImageResource) {
-        r = leggi_immagine(file, nullptr, this);
+        QString rifiuto;
+        r = nota(immagine_da_file(file, &rifiuto, this), "il file " + QDir::toNativeSeparators(file),
+                 rifiuto);
     } else {
         r = QString();
     }

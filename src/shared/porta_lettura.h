@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <QImage>
 #include <QTextDocument>
@@ -110,28 +111,52 @@ struct ImmagineDecodificata {
     // the page as the picture in the file.
     QImage immagine;
     QSize originale;          // its own size, as its header gives it
-    bool tralasciata = false; // a picture, left out: past the document's bound, or too large to decode
+    bool tralasciata = false; // a picture, left out past the document's bound
+    bool illeggibile = false; // a picture by its header whose points cannot be decoded
 };
 
 // Decodes a picture's bytes (told by their content, or by `formato`) within
 // those bounds. With a document, the pixels kept count against what its
-// pictures may take, and a picture left out is counted too (see below).
+// pictures may take. A picture larger than one may keep is decoded scaled
+// down whatever its kind, a row at a time where Qt would decode it whole.
 ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento = nullptr,
                                          const char* formato = nullptr);
-// The pixels a document's pictures have taken so far, and how many pictures
-// were left out of it, as decodifica_immagine counted them. A document that
-// takes in another's pictures (a paste) takes its count with them.
+// The pixels a document's pictures have taken so far. A document that takes
+// in another's pictures (a paste) takes its count with them.
 qint64 pixel_immagini(const QTextDocument& documento);
-int immagini_tralasciate(const QTextDocument& documento);
 void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel);
-// What is said once a read left pictures out: the file (or what was read),
-// how many, and that saving over the file would lose them.
+
+// A picture a document could not take shows as the mark of a missing
+// picture. Its resource `nome` is noted on the document with what it stands
+// for: an empty `illeggibile` for a picture left out past the bound, else
+// what the picture was ("il file …", "l'immagine 3 del documento …") and why
+// it cannot be read. The marks are counted where they are shown: one picture
+// named three times is three marks.
+void segna_immagine_mancante(QTextDocument& documento, const QString& nome, const QString& illeggibile = {});
+// Why a picture neither left out nor decoded cannot be read: "è un'immagine
+// di 9.000 × 8.000 punti che non si riesce a decodificare", or that its bytes
+// are no picture.
+QString motivo_illeggibile(const ImmagineDecodificata& d);
+
+struct ImmaginiMancanti {
+    int tralasciate = 0;     // marks of pictures left out past the bound
+    int non_lette = 0;       // marks of pictures that could not be read
+    QStringList illeggibili; // each of those, once, with its marks when more than one
+    bool vuoto() const { return tralasciate == 0 && non_lette == 0; }
+};
+// The marks a document shows from position `inizio` to `fine` (the end when negative).
+ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio = 0, int fine = -1);
+int immagini_tralasciate(const QTextDocument& documento);
+// What is said once a read left pictures out or could not read them: the
+// file (or what was pasted), how many and which, and that saving over the
+// file would lose them; empty when nothing is missing.
+QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti& mancanti);
 QString testo_immagini_tralasciate(const QString& percorso, int quante);
 
 // A picture read through the door and decoded from its bytes, within the
 // bounds above (against `documento`'s when given); a null image with
-// `motivo` when the file is refused or the picture left out, with an empty
-// `motivo` when it is read but is no picture Qt can decode.
+// `motivo` when the file is refused, the picture left out or its points
+// cannot be decoded, with an empty `motivo` when it is read but is no picture.
 // `originale` gets its own size (what a picture scaled down shows at).
 QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr, QTextDocument* documento = nullptr,
                       QSize* originale = nullptr);

@@ -56,7 +56,9 @@ using namespace rtf_codifica;
 
 class ScrittoreRtf {
 public:
-    explicit ScrittoreRtf(const QTextDocument& d) : doc_(d), base_(d.defaultFont()) {
+    ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento)
+        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento),
+          immagini_(avanzamento ? numero_immagini(d) : 0) {
         if (base_.pointSizeF() <= 0) base_.setPointSizeF(12);
         font_ << base_.family();
     }
@@ -154,18 +156,26 @@ private:
     }
 
     void immagine(const QTextImageFormat& f) {
-        const QImage img = immagine_documento(doc_, f.name());
-        if (img.isNull()) return;
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-        const double larga = f.width() > 0 ? f.width() : img.width();
-        const double alta = f.height() > 0 ? f.height() : img.height();
-        corpo_ += "{\\pict\\pngblip\\picw" + QByteArray::number(img.width()) + "\\pich" +
-                  QByteArray::number(img.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
+        // A large picture takes a while to encode: the work is told picture by picture.
+        if (avanzamento_ && immagini_ > 0) avanzamento_(scritte_ * 100 / immagini_);
+        ++scritte_;
+        auto it = scritte_png_.find(f.name());
+        if (it == scritte_png_.end()) {
+            const QImage img = immagine_documento(doc_, f.name());
+            if (img.isNull()) return;
+            QByteArray png;
+            QBuffer b(&png);
+            b.open(QIODevice::WriteOnly);
+            img.save(&b, "PNG");
+            // The same picture twice is encoded once.
+            it = scritte_png_.insert(f.name(), {img.size(), png.toHex()});
+        }
+        const auto& [misura, hex] = *it;
+        const double larga = f.width() > 0 ? f.width() : misura.width();
+        const double alta = f.height() > 0 ? f.height() : misura.height();
+        corpo_ += "{\\pict\\pngblip\\picw" + QByteArray::number(misura.width()) + "\\pich" +
+                  QByteArray::number(misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
-        const QByteArray hex = png.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 128)
             corpo_ += hex.mid(i, 128) + "\n";
         corpo_ += "}";
@@ -340,6 +350,10 @@ private:
     QStringList font_;
     std::vector<QColor> colori_;
     QByteArray corpo_;
+    const std::function<void(int)>& avanzamento_;
+    const int immagini_;
+    int scritte_ = 0;
+    QHash<QString, std::pair<QSize, QByteArray>> scritte_png_; // name → size and PNG in hex
 };
 
 // ================================================================== reader
@@ -876,11 +890,14 @@ void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s)
         letta = *it;
     } else {
         const ImmagineDecodificata d = decodifica_immagine(im.dati, cur.document(), im.tipo.constData());
-        // One left out keeps its place, as the mark of a missing picture; bytes that are none are skipped.
+        // One left out, or that cannot be read, keeps its place as the mark of a missing picture.
         if (d.tralasciata) {
             letta = {aggiungi_immagine_mancante(*cur.document()), d.originale};
+        } else if (d.immagine.isNull()) {
+            const QString quale =
+                "l'immagine n. " + QString::number(s.fatte) + " (" + motivo_illeggibile(d) + ")";
+            letta = {aggiungi_immagine_mancante(*cur.document(), quale), d.originale};
         } else {
-            if (d.immagine.isNull()) return;
             letta = {aggiungi_immagine(*cur.document(), d.immagine), d.originale};
             s.lette.insert(im.dati, letta);
         }
@@ -891,8 +908,11 @@ void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s)
     double h = im.goalh > 0 ? twip_in_unita(im.goalh) : propria.height();
     QTextImageFormat f;
     f.setName(letta.first);
-    f.setWidth(w * im.scalax / 100.0);
-    f.setHeight(h * im.scalay / 100.0);
+    // Bytes that are no picture give no size: their mark shows at its own.
+    if (w > 0 && h > 0) {
+        f.setWidth(w * im.scalax / 100.0);
+        f.setHeight(h * im.scalay / 100.0);
+    }
     cur.insertImage(f);
 }
 
@@ -965,8 +985,9 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
 
 } // namespace
 
-QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina) {
-    return ScrittoreRtf(doc).scrivi(pagina);
+QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
+                            const std::function<void(int)>& avanzamento) {
+    return ScrittoreRtf(doc, avanzamento).scrivi(pagina);
 }
 
 bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina,
@@ -985,10 +1006,11 @@ bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagin
 }
 
 bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina,
-                      const std::function<void(int)>& avanzamento) {
+                      const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     LettoreRtf l(rtf, 1);
     if (!l.leggi()) return false;
     if (pagina) *pagina = l.pagina;
+    if (letto) letto();
     // Its pictures go with the old text: the new ones count from nothing.
     doc.clear();
     imposta_pixel_immagini(doc, 0);

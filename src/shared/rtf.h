@@ -26,20 +26,24 @@ struct PaginaRtf {
 };
 
 // The document as RTF (plain 7-bit text), with the page when it is given
-// (values of 0 are left out).
-QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina = {});
+// (values of 0 are left out); `avanzamento` hears the per cent of its
+// pictures written.
+QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina = {},
+                            const std::function<void(int)>& avanzamento = {});
 
 // Reads RTF into the document at the cursor, which ends after what was read;
 // the page found goes to `pagina`. False, with nothing inserted, when the data
 // is no RTF. Pictures are decoded one at a time within the document's bounds
-// (porta_lettura.h: those left out are counted on the document), and
+// (porta_lettura.h: one left out, or that cannot be read, shows as a mark), and
 // `avanzamento` hears the per cent of them done.
 bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina = nullptr,
                    const std::function<void(int)>& avanzamento = {});
 // Replaces the whole document with the RTF; false, with the document left as
-// it was, when the data is no RTF.
+// it was, when the data is no RTF. `letto` is called once the RTF is read
+// whole, before any of its pictures is decoded.
 bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina = nullptr,
-                      const std::function<void(int)>& avanzamento = {});
+                      const std::function<void(int)>& avanzamento = {},
+                      const std::function<void()>& letto = {});
 
 // Text in Windows code page 1252, as RTF and older text files carry it.
 QString testo_1252(const QByteArray& dati);

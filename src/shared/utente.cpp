@@ -157,8 +157,8 @@ bool UtenteReale::apri_esterno(const QString& url) {
     return aperto;
 }
 
-LetturaLunga::LetturaLunga(const QString& percorso)
-    : testo_("Lettura di " + QFileInfo(percorso).fileName() + " in corso…") {
+LetturaLunga::LetturaLunga(const QString& percorso, const QString& lavoro)
+    : testo_(lavoro + " di " + QFileInfo(percorso).fileName() + " in corso…") {
     utente().clessidra(true);
 }
 

@@ -56,10 +56,11 @@ void beep();
 
 // A read of a file that may take long, for as long as the object lives: the
 // hourglass, and, through avanzamento(), "Lettura di <name> in corso…" with
-// the per cent done once it has lasted more than a moment.
+// the per cent done once it has lasted more than a moment. A save says
+// "Salvataggio di <name> in corso…" (`lavoro` "Salvataggio").
 class LetturaLunga {
 public:
-    explicit LetturaLunga(const QString& percorso);
+    explicit LetturaLunga(const QString& percorso, const QString& lavoro = QStringLiteral("Lettura"));
     ~LetturaLunga();
     LetturaLunga(const LetturaLunga&) = delete;
     LetturaLunga& operator=(const LetturaLunga&) = delete;

@@ -132,7 +132,12 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
              QFile::remove(salvato);
              return esito(u, testo_di(w).left(12));
          },
-         nullptr},
+         // Shown as the mark of a missing picture, and said, naming it.
+         [&](const QString& file, const QString& motivo) {
+             return testo_immagini_mancanti(
+                 appoggio.filePath("pagina.htm"),
+                 {0, 1, {"il file " + QDir::toNativeSeparators(file) + " (" + motivo + ")"}});
+         }},
         {"il verbale scelto dai verbali", ".ver", documento_nativo("Verbale buono"), "Verbale buono",
          GenereFile::Documento,
          [&](const QString&) {

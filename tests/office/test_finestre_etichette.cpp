@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -192,6 +193,62 @@ TEST_F(FinestraAgenda, StampaLaData) {
     c<QToolButton>(w, "XPButton206")->click();
     ASSERT_EQ(u.pdf().size(), 1);
     EXPECT_TRUE(testo_pdf(u.pdf().front()).contains("Data: 05/03/2007"));
+}
+
+// The note prints with every paragraph's own alignment, font and colour, the
+// first as the others: a centred line stands in the middle of the page's text
+// (from 10 mm to 5 mm from the paper's edges), a right-aligned one at its right.
+TEST_F(FinestraAgenda, OgniParagrafoSiStampaConIlSuoAllineamento) {
+    const double centro = (10 + 205) / 2.0 * 72 / 25.4, destra = 205 * 72 / 25.4;
+    // Where a line's words stand on the printed page: their left and right edges, in points.
+    const auto riga = [](const QString& bbox, const QString& prima, const QString& ultima) {
+        const QRegularExpression parola(
+            R"re(xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<)re");
+        double sinistra = -1, fine = -1;
+        for (auto it = parola.globalMatch(bbox); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(3) == prima && sinistra < 0) sinistra = m.captured(1).toDouble();
+            if (m.captured(3) == ultima && sinistra >= 0 && fine < 0) fine = m.captured(2).toDouble();
+        }
+        return std::make_pair(sinistra, fine);
+    };
+    const struct Caso {
+        const char* nome;
+        QString html;
+    } casi[] = {
+        {"un paragrafo centrato", "<p align=\"center\">Assemblea condominiale</p>"},
+        {"due paragrafi centrati",
+         "<p align=\"center\">Assemblea condominiale</p><p align=\"center\">Seconda convocazione</p>"},
+        {"il primo con carattere e colore suoi",
+         "<p align=\"center\"><span style=\"font-size:20pt; color:#ff0000\">Assemblea condominiale</span></p>"
+         "<p align=\"right\">Seconda convocazione</p>"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        u.aperti_esterni.clear();
+        AGENDA w;
+        c<QCalendarWidget>(w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+        c<QTextEdit>(w, "RichTextBox1")->setHtml(caso.html);
+        c<QToolButton>(w, "XPButton206")->click();
+        ASSERT_EQ(u.pdf().size(), 1);
+        const QString bbox = testo_pdf(u.pdf().front(), 1, true);
+        const auto [sinistra, fine] = riga(bbox, "Assemblea", "condominiale");
+        ASSERT_GT(sinistra, 0) << bbox.toStdString();
+        EXPECT_NEAR((sinistra + fine) / 2, centro, 2);
+        if (!caso.html.contains("Seconda")) continue;
+        const auto [s2, f2] = riga(bbox, "Seconda", "convocazione");
+        if (caso.html.contains("right"))
+            EXPECT_NEAR(f2, destra, 2);
+        else
+            EXPECT_NEAR((s2 + f2) / 2, centro, 2);
+    }
+    // The first paragraph's own size and colour: its words in red, taller than the second's.
+    const QImage pagina = immagine_pdf(u.pdf().front(), 1, 72);
+    int rossi = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            rossi += pagina.pixelColor(x, y).red() > 200 && pagina.pixelColor(x, y).green() < 80;
+    EXPECT_GT(rossi, 100);
 }
 
 // A note found before the calendar's first day (day part 0) is shown read-only

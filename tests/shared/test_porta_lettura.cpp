@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 #include "etichette.h"
 #include "foglio_xlsx.h"
 #include "nomi_riservati_prova.h"
+#include "png_a_righe.h"
 #include "porta_lettura.h"
 #include "senza_attesa.h"
 
@@ -129,8 +131,8 @@ TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
 
 // A picture is bound by the pixels it takes once decoded, its size read from
 // its header before anything is decoded: a large one scaled down (proportions
-// kept), one past what the document's pictures may still take left out and
-// counted, bytes that are no picture none of these.
+// kept), one past what the document's pictures may still take left out, one
+// whose points cannot be decoded told from bytes that are no picture.
 TEST(PortaLettura, UnImmagineSiDecodificaNeiSuoiLimiti) {
     const QByteArray grande = immagine_di_prova("PNG", 4000, 2500); // 10 million pixels
     const QByteArray piccola = immagine_di_prova("PNG", 20, 20);
@@ -143,14 +145,14 @@ TEST(PortaLettura, UnImmagineSiDecodificaNeiSuoiLimiti) {
         QByteArray dati;
         qint64 gia; // pixels the document's pictures take before
         QSize originale, tenuta;
-        bool tralasciata;
+        bool tralasciata, illeggibile;
     } casi[] = {
-        {"piccola", piccola, 0, {20, 20}, {20, 20}, false},
-        {"più grande di un'immagine", grande, 0, {4000, 2500}, {3577, 2236}, false},
-        {"oltre il documento", piccola, quasi_pieno, {20, 20}, {}, true},
-        {"misura letta prima di decodificare", solo_testa, quasi_pieno, {200, 200}, {}, true},
-        {"testa senza immagine", solo_testa, 0, {200, 200}, {}, false},
-        {"nessuna immagine", "abc", 0, {}, {}, false},
+        {"piccola", piccola, 0, {20, 20}, {20, 20}, false, false},
+        {"più grande di un'immagine", grande, 0, {4000, 2500}, {3577, 2236}, false, false},
+        {"oltre il documento", piccola, quasi_pieno, {20, 20}, {}, true, false},
+        {"misura letta prima di decodificare", solo_testa, quasi_pieno, {200, 200}, {}, true, false},
+        {"testa senza immagine", solo_testa, 0, {200, 200}, {}, false, true},
+        {"nessuna immagine", "abc", 0, {}, {}, false, false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -160,10 +162,52 @@ TEST(PortaLettura, UnImmagineSiDecodificaNeiSuoiLimiti) {
         EXPECT_EQ(r.originale, c.originale);
         EXPECT_EQ(r.immagine.isNull() ? QSize() : r.immagine.size(), c.tenuta);
         EXPECT_EQ(r.tralasciata, c.tralasciata);
-        EXPECT_EQ(immagini_tralasciate(d), c.tralasciata ? 1 : 0);
+        EXPECT_EQ(r.illeggibile, c.illeggibile);
         EXPECT_EQ(pixel_immagini(d),
                   c.gia + (c.tenuta.isValid() ? qint64(c.tenuta.width()) * c.tenuta.height() : 0));
         EXPECT_LE(pixel_immagini(d), MASSIMO_PIXEL_DOCUMENTO);
+    }
+    EXPECT_EQ(motivo_illeggibile(decodifica_immagine(solo_testa)).toStdString(),
+              "è un'immagine di 200 × 200 punti che non si riesce a decodificare");
+    EXPECT_EQ(motivo_illeggibile(decodifica_immagine("abc")).toStdString(),
+              "i suoi dati non sono un'immagine");
+}
+
+// A PNG whose whole Qt would not allocate (Qt decodes a palette or grey PNG
+// whole before scaling it) is decoded scaled like any large picture, a row at
+// a time, each point the mean of those it stands for: the 25,000 × 25,000
+// palette PNG of 600 KB image programs make, and, with Qt's bound lowered,
+// a grey one; an RGB one Qt scales itself.
+TEST(PortaLettura, UnPngCheQtNonAllocaInteroSiRiduce) {
+    const int limite_qt = QImageReader::allocationLimit();
+    const auto grigio = [](QColor c) { return QColor(qGray(c.rgb()), qGray(c.rgb()), qGray(c.rgb())); };
+    const struct Caso {
+        const char* nome;
+        int larghezza, altezza;
+        TipoPng tipo;
+        int limite_qt; // MB; 0 for Qt's own
+        QSize tenuta;
+        QColor sinistra, destra;
+    } casi[] = {
+        {"tavolozza 25.000 × 25.000", 25000, 25000, TipoPng::Tavolozza, 0, {2828, 2828}, Qt::red, Qt::blue},
+        {"grigi", 6000, 4000, TipoPng::Grigi, 1, {3464, 2309}, grigio(Qt::red), grigio(Qt::blue)},
+        {"colori", 6000, 4000, TipoPng::Colori, 0, {3464, 2309}, Qt::red, Qt::blue},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray dati = png_a_righe(c.larghezza, c.altezza, c.tipo);
+        ASSERT_FALSE(dati.isEmpty());
+        if (c.limite_qt > 0) QImageReader::setAllocationLimit(c.limite_qt);
+        QTextDocument d;
+        const ImmagineDecodificata r = decodifica_immagine(dati, &d);
+        QImageReader::setAllocationLimit(limite_qt);
+        EXPECT_FALSE(r.tralasciata);
+        EXPECT_FALSE(r.illeggibile);
+        EXPECT_EQ(r.originale, QSize(c.larghezza, c.altezza));
+        ASSERT_EQ(r.immagine.size(), c.tenuta);
+        EXPECT_EQ(r.immagine.pixelColor(c.tenuta.width() / 4, c.tenuta.height() / 2).rgb(), c.sinistra.rgb());
+        EXPECT_EQ(r.immagine.pixelColor(c.tenuta.width() * 3 / 4, 0).rgb(), c.destra.rgb());
+        EXPECT_EQ(pixel_immagini(d), qint64(c.tenuta.width()) * c.tenuta.height());
     }
 }
 
