@@ -11,7 +11,7 @@
 // BENCH_FINESTRE_DATI=<folder> keeps each size's generated folder under
 // <folder>/<units> and reuses it on the next run, so that the windows can be
 // profiled without generating the folder under the profiler:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='ProvaFinestre::prova*'
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='ProvaFinestre::prova(*'
 //   bench_finestre --benchmark_filter=...
 // writes one profile per window (its openings only), named by the window.
 #include <benchmark/benchmark.h>
