@@ -225,6 +225,11 @@ void segnala_file_messi_da_parte();
 // The box for one file of the data folder the program did not use because of
 // what it is (`natura`: "una FIFO", "un collegamento" …), naming it.
 void segnala_file_non_usato(const QString& file, const QString& natura);
+// Who holds a lock of the library as the messages name it, after "in uso"
+// or "tenuto": "dall'utente anna (processo 1234)", "dal processo 1234", or
+// "da un'altra postazione" when the system does not tell (a workstation
+// across the network).
+QString tenuto_da(const vmx::Detentore& d);
 // The largest number a record may keep (the currency's range): one beyond it
 // makes its record unreadable.
 double massimo_numero_registrabile();
