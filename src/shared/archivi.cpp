@@ -145,8 +145,10 @@ bool database_presente(const QString& percorso) {
 // ------------------------------------------------------------------ library calls
 
 namespace {
-// The database of the last open that failed, to name it in its report.
+// The database of the last open that failed, to name it in its report; and
+// whether the report in hand names it.
 QString apertura_fallita;
+bool nomina_apertura = false;
 } // namespace
 
 std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
@@ -505,8 +507,7 @@ QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
     if (s.database.empty())
         return "Archivi in sola lettura: " + dove + cr + motivo +
                " Il programma legge e stampa; ogni registrazione sarà rifiutata.";
-    return "Archivio in sola lettura: " + dove + cr + motivo +
-           " Si legge e si stampa; ogni registrazione in questo archivio sarà rifiutata.";
+    return "Archivio in sola lettura: " + dove + cr + motivo;
 }
 
 // One box for each file the library did not use, met since they were last
@@ -623,9 +624,11 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
                      "Errore durante operazione sugli archivi"});
         return v;
     }
-    // An open that found no file, or no database of the program, names the file.
+    // An open that found no file, or no database of the program, names the
+    // file when the caller asks (errore_apertura_nominando).
     QString file;
-    if (operazione == 2 && (stato == vmx::VMX_FILE_MANCANTE || stato == vmx::VMX_FILE_DANNEGGIATO) &&
+    if (nomina_apertura && operazione == 2 &&
+        (stato == vmx::VMX_FILE_MANCANTE || stato == vmx::VMX_FILE_DANNEGGIATO) &&
         !apertura_fallita.isEmpty()) {
         file = QDir::toNativeSeparators(apertura_fallita);
         // A file already named in a box of its own ("File non usato") is not described again.
@@ -794,6 +797,12 @@ void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
     }
     if (!sospesi.empty() || azione_segnalata) mostra_errori_archivi_sospesi();
     mostra(v);
+}
+
+void errore_apertura_nominando(std::int16_t archivio, std::int16_t posizione) {
+    nomina_apertura = true;
+    errore_archivi(2, archivio, posizione);
+    nomina_apertura = false;
 }
 
 void rifiuto_archivi(const QString& testo, const QString& titolo) {

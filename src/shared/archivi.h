@@ -183,6 +183,10 @@ void copia_rec_sf();
 // an atomic action it first cancels the action and keeps the boxes until the
 // action ends (only the first report of an action is kept).
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
+// The report of an open (operation 2) that also names the file and says
+// what is wrong with it when it is missing or no database of the program:
+// for a file the start reads before anything else (the parameters).
+void errore_apertura_nominando(std::int16_t archivio, std::int16_t posizione);
 // The same report for a read whose record may legitimately be gone (a link to
 // a movement cancelled meanwhile): inside an action it is kept for the end of
 // the action without cancelling it.

@@ -105,7 +105,8 @@ QString sottocartella_dati(const QString& nome_cercato) {
             struct stat c {};
             ::fstat(dati->fd(), &c);
             QString chi = QString::fromStdString(vmx::chi_puo_togliere(c, st));
-            chi.replace(QLatin1String("toglierlo"), QLatin1String("toglierla"));
+            chi.replace(QLatin1String("toglierlo"), QLatin1String("toglierla"))
+                .replace(QStringLiteral("(di cui è il file)"), QStringLiteral("(che l'ha fatta)"));
             messaggio("Cartella non usata: " + QDir::toNativeSeparators(base + trovata) + QChar(13) +
                           "È dell'utente " + QString::fromLocal8Bit(vmx::nome_utente(st.st_uid)) +
                           ", che non è tra chi scrive gli archivi di questa cartella (" +
@@ -133,7 +134,23 @@ QString sottocartella_dati(const QString& nome_cercato) {
 }
 
 QString cartella_temp() {
-    return sottocartella_dati("Temp");
+    const QString temp = sottocartella_dati("Temp");
+    if (temp.isEmpty()) return temp;
+    // Made by sottocartella_dati for the office; missing for one that reads
+    // only, and then so is a data folder that is not there at all.
+    const QByteArray t = QFile::encodeName(temp);
+    struct stat st {};
+    if (::stat(t.constData(), &st) == 0
+            ? ::access(t.constData(), W_OK) == 0
+            : errno != ENOENT || ::stat(QFile::encodeName(cartella_dati).constData(), &st) != 0)
+        return temp;
+    // A workstation that only reads the data folder (or cannot write its
+    // Temp) prints and exports into a folder of its own account.
+    const QString propria = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/Temp";
+    return vmx::crea_percorso(QFile::encodeName(propria).toStdString()) == 0 &&
+                   ::access(QFile::encodeName(propria).constData(), W_OK) == 0
+               ? propria + "/"
+               : temp;
 }
 
 namespace {

@@ -575,10 +575,11 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, bool crea, std::
 std::string fuori_ufficio(const Ufficio& u, const std::string& cartella) {
     struct stat r {};
     tipo_voce(cartella + "/condo.ISD", &r);
-    std::string chi = chi_scrive(u);
-    chi[0] = char(std::toupper(static_cast<unsigned char>(chi[0])));
-    return chi + " scrive gli archivi di questa cartella (il registro condo.ISD è " + di_chi_e(r) + "); " +
-           questo_utente() + " li legge soltanto.";
+    return std::string("Gli archivi di questa cartella ") +
+           (u.gruppo_scrive ? "li scrivono " : "li scrive solo ") + chi_scrive(u) +
+           " (il registro condo.ISD, dell'utente " + nome_utente(r.st_uid) + " e del gruppo " +
+           nome_gruppo(r.st_gid) + ", ha i permessi " + permessi(r.st_mode) + "); " + questo_utente() +
+           " li legge soltanto.";
 }
 
 // Why the folder itself cannot be written (errno `e`).
@@ -984,8 +985,8 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         tipo_voce(cartella, &c);
         segnala_non_usato(percorso, percorso,
                           "un archivio dell'utente " + nome_utente(trovato.st_uid) +
-                              ", che non è tra chi scrive gli archivi di questa cartella (" +
-                              chi_scrive(valutata.ufficio) + ")",
+                              ", mentre gli archivi di questa cartella li scrive " +
+                              chi_scrive(valutata.ufficio),
                           trovato, "Il programma non lo apre. " + chi_puo_togliere(c, trovato));
         return VMX_FILE_DANNEGGIATO;
     }
@@ -1072,12 +1073,11 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (valutata.sola_lettura.empty() && sqlite3_db_readonly(s.db, alias.c_str()) == 1) {
         struct stat d {};
         stat_percorso(percorso.c_str(), &d, false);
-        db->sola_lettura = d.st_uid == ::geteuid()
-                               ? "Ha i permessi " + permessi(d.st_mode) +
-                                     ", che non lasciano scriverlo all'utente " + nome_utente(::geteuid()) +
-                                     ", di cui è e che usa ora il programma."
-                               : "È " + di_chi_e(d) + ", e l'utente " + nome_utente(::geteuid()) +
-                                     ", che usa ora il programma, non può scriverlo.";
+        const std::string io = "l'utente " + nome_utente(::geteuid()) + ", che usa ora il programma,";
+        db->sola_lettura =
+            (d.st_uid == ::geteuid() ? "È suo, ma con i permessi " + permessi(d.st_mode) + ": " + io
+                                     : "È " + di_chi_e(d) + ": " + io) +
+            " lo legge e lo stampa, ma non vi registra nulla.";
         segnala_sola_lettura(percorso, cartella, db->sola_lettura);
     }
     out = db.get();

@@ -297,8 +297,15 @@ std::string natura_altrui(const struct stat& st, const std::string& database, bo
     if (st.st_uid == ::geteuid()) return {};
     struct stat db {};
     const bool c_e = stat_percorso(database.c_str(), &db, false) == 0;
-    if (c_e && potrebbe_scrivere(st.st_uid, db)) return {};
     const std::string cosa = S_ISREG(st.st_mode) ? std::string("un file") : std::string(natura_voce(st));
+    if (c_e && potrebbe_scrivere(st.st_uid, db)) {
+        // Whoever the database's bits let write it, only the office's files
+        // speak for it where the folder's registry says who the office is.
+        const Ufficio u = ufficio_della_cartella(cartella_di(database));
+        if (!u.dal_registro || u.comprende(st.st_uid)) return {};
+        return cosa + " " + di_utente(st.st_uid) +
+               ", che non è tra chi scrive gli archivi di questa cartella";
+    }
     return cosa + " " + di_utente(st.st_uid) +
            (c_e ? ", che non può scrivere " + std::string(nome_di(database)) : std::string());
 }
@@ -841,13 +848,13 @@ const sqlite3_io_methods metodi_database = {3,
 // Whom the user is told can roll back the journal `g`: its owner at the
 // next start, or an account that may write it, or the administrator.
 std::string chi_puo_annullare(const struct stat& g) {
-    std::string t = "Lo annulla il prossimo avvio del programma dell'utente " + nome_utente(g.st_uid) +
-                    ", o di un altro utente che scriva gli archivi e possa scrivere il giornale (";
+    std::string t = "Lo annulla il prossimo avvio dell'utente " + nome_utente(g.st_uid) +
+                    " o di chi può scrivere il giornale (";
     if (g.st_mode & S_IWOTH)
         t += "ogni utente, ";
     else if (g.st_mode & S_IWGRP)
-        t += "chi è nel gruppo " + nome_gruppo(g.st_gid) + ", ";
-    return t + "l'amministratore del sistema).";
+        t += "gruppo " + nome_gruppo(g.st_gid) + ", ";
+    return t + "l'amministratore).";
 }
 
 // At SQLite's look for a hot journal of `database`: when this process may
@@ -905,16 +912,12 @@ bool leggi_come_prima(const std::string& giornale, const std::string& database) 
     const struct stat& g = v->giornale;
     const bool giornale_scrivibile = accedi_percorso(giornale.c_str(), W_OK) == 0;
     v->motivo =
-        "Un'operazione su questo archivio dell'utente " + nome_utente(g.st_uid) +
-        " è stata interrotta a metà, e " +
-        (giornale_scrivibile
-             ? "l'utente " + nome_utente(::geteuid()) + ", che usa ora il programma, non può annullarla"
-             : "il suo giornale " + std::string(nome_di(giornale)) + ", con i permessi " +
-                   permessi(g.st_mode) + " del gruppo " + nome_gruppo(g.st_gid) +
-                   ", non si può scrivere dall'utente " + nome_utente(::geteuid()) +
-                   ", che usa ora il programma") +
-        ": l'archivio si legge com'era prima di quell'operazione e non accetta registrazioni finché il "
-        "giornale resta lì. " +
+        "L'utente " + nome_utente(g.st_uid) + " ha lasciato a metà un'operazione su questo archivio e " +
+        "l'utente " + nome_utente(::geteuid()) +
+        (giornale_scrivibile ? std::string(" non può annullarla")
+                             : " non può scriverne il giornale " + std::string(nome_di(giornale)) + " (" +
+                                   permessi(g.st_mode) + ", gruppo " + nome_gruppo(g.st_gid) + ")") +
+        ": l'archivio si legge com'era prima e non accetta registrazioni finché il giornale resta. " +
         chi_puo_annullare(g);
     elenca_sola_lettura(database, cartella_di(database), v->motivo);
     std::lock_guard<std::mutex> l(mutex_sovrapposte);

@@ -199,11 +199,8 @@ TEST(ApriChiudi, OgniProceduraRiportaArchivioEPosizione) {
             EXPECT_EQ(stato_archivi, 13);
             ASSERT_EQ(u.messaggi.size(), 2u);
             EXPECT_EQ(u.messaggi[0].testo, "ERRORE DOS");
-            // The report names the file that is not there.
-            EXPECT_TRUE(u.messaggi[1].testo.startsWith(
-                rapporto(" 13", "apertura file", p.archivio, " " + QString::number(p.posizione_apri)) + CR +
-                "File: " + dir.path() + "/"));
-            EXPECT_TRUE(u.messaggi[1].testo.endsWith(".ISD: il file non c'è."));
+            EXPECT_EQ(u.messaggi[1].testo,
+                      rapporto(" 13", "apertura file", p.archivio, " " + QString::number(p.posizione_apri)));
         }
         if (p.chiudi) {
             UtenteDiProva u;
@@ -429,11 +426,11 @@ TEST(ApriArchivio, FileDiAltriCondominiEAnni) {
         {"sd", "007", "02", 0, "00702sd"},
         {"pr", "007", "02", 0, "00702pr"},
         {"tab", "012", "", 0, "012tab"},
-        {"tab", "012", "77", 0, "012tab"}, // the year is not the condominium's
+        {"tab", "012", "77", 0, "012tab"},     // the year is not the condominium's
         {"condo", "", "", 0, "condo"},
-        {"condo", "999", "99", 0, "condo"}, // nor are the codes the installation's
-        {"sd", "007", "04", 13, nullptr},   // a year not made
-        {"ff", "007", "02", 13, nullptr},   // a file the year lacks
+        {"condo", "999", "99", 0, "condo"},    // nor are the codes the installation's
+        {"sd", "007", "04", 13, nullptr},      // a year not made
+        {"ff", "007", "02", 13, nullptr},      // a file the year lacks
         {"sd", "008", "02", 13, nullptr},
         {"tab", "007", "", 13, nullptr},
         {"sd", "07", "02", vmx::VMX_ARGOMENTO_NON_VALIDO, nullptr},
@@ -467,9 +464,7 @@ TEST(ApriArchivio, FileDiAltriCondominiEAnni) {
     vmx::Handle h = 0;
     EXPECT_EQ(apri_archivio("sd", "007", "05", h, 4711), 13);
     ASSERT_EQ(u.messaggi.size(), 2u);
-    EXPECT_EQ(u.messaggi[1].testo, rapporto(" 13", "apertura file", "scadenze", " 4711") + CR +
-                                       "File: " + QDir::toNativeSeparators(cartella_dati) +
-                                       "00705.ISD: il file non c'è.");
+    EXPECT_EQ(u.messaggi[1].testo, rapporto(" 13", "apertura file", "scadenze", " 4711"));
     EXPECT_EQ(numero_archivio("mfo"), 20);
     EXPECT_EQ(numero_archivio("boh"), 0);
     chiudi_archivi_di_prova();
@@ -562,12 +557,8 @@ TEST_F(DueArchivi, FileDanneggiatoSegnalatoEConservato) {
     EXPECT_EQ(stato_archivi, vmx::VMX_FILE_DANNEGGIATO);
     EXPECT_EQ(h_sd, 0);
     ASSERT_FALSE(u.messaggi.empty());
-    // Named, and what it is said.
-    EXPECT_EQ(u.messaggi.back().testo,
-              "Errore:  23" + QString(QChar(13)) + "Operazione: apertura file" + QChar(13) +
-                  "Archivio: scadenze" + QChar(13) + "Posizione:  1318" + QChar(13) +
-                  "File: " + QDir::toNativeSeparators(db) +
-                  ": è danneggiato, o non è un archivio del programma; è lasciato com'è.");
+    EXPECT_EQ(u.messaggi.back().testo, "Errore:  23" + QString(QChar(13)) + "Operazione: apertura file" +
+                                           QChar(13) + "Archivio: scadenze" + QChar(13) + "Posizione:  1318");
     chiudi_archivi_di_prova();
     ASSERT_TRUE(QFile::exists(db));
     EXPECT_TRUE(contenuto() == prima);

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 
 #include <csignal>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "MDIForm1.h"
+#include "MESSAGG.h"
 #include "agenda.h"
 #include "ambiente.h"
 #include "cartelle.h"
@@ -52,6 +55,23 @@ void allestisci(const QString& dati, mode_t modo, uid_t proprietario, gid_t grup
 int detto(bool buono, const QStringList& testi) {
     if (!buono) std::fprintf(stderr, "detto: %s\n", qPrintable(testi.join(" | ")));
     return buono ? 0 : 1;
+}
+// Whether each text is shown whole in the message box, whose height never changes.
+bool nel_riquadro(const QStringList& testi) {
+    bool tutti = true;
+    for (const QString& t : testi) {
+        messaggio_testo = t;
+        messaggio_stile = 48;
+        messaggio_titolo = "Errore durante operazione sugli archivi";
+        MESSAGG box;
+        box.show();
+        auto* testo = box.findChild<QLabel*>("Label1");
+        if (testo->heightForWidth(testo->width()) > testo->height()) {
+            std::fprintf(stderr, "non sta nel riquadro: %s\n", qPrintable(t));
+            tutti = false;
+        }
+    }
+    return tutti;
 }
 bool senza_errori(const QStringList& testi) {
     return testi.filter("Errore").isEmpty() && testi.filter("ERRORE").isEmpty() &&
@@ -95,7 +115,8 @@ TEST_F(AmbienteShell, UnLettoreSiAvviaELegge) {
             if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
             const QStringList avvio = u.testi();
             if (detto(avvio.size() == 1 && avvio[0].startsWith("Archivi in sola lettura: ") &&
-                          avvio[0].contains("li legge soltanto") && senza_errori(avvio),
+                          avvio[0].contains("li legge soltanto") && senza_errori(avvio) &&
+                          nel_riquadro(avvio),
                       avvio))
                 return 2;
             u.messaggi.clear();
@@ -103,7 +124,8 @@ TEST_F(AmbienteShell, UnLettoreSiAvviaELegge) {
             if (scrivi_parametri(1, 2)) return 3;
             const QStringList scrittura = u.testi();
             return detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
-                             scrittura[0].contains("li legge soltanto") && senza_errori(scrittura),
+                             scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
+                             nel_riquadro(scrittura),
                          scrittura);
         });
         EXPECT_EQ(esito, 0);
@@ -130,7 +152,7 @@ TEST_F(AmbienteShell, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
         const char* chi_toglie;
     } casi[] = {
         {"cartella 1777, un estraneo", 01777, 0, 0644, false,
-         "Può toglierla solo l'utente nobody (di cui è il file) o l'amministratore del sistema."},
+         "Può toglierla solo l'utente nobody (che l'ha fatta) o l'amministratore del sistema."},
         {"cartella 0777, un estraneo", 0777, 0, 0644, false,
          "Può toglierla chiunque usi la cartella, anche l'utente che usa ora il programma."},
         {"cartella 2775 del gruppo, un collega", 02775, NOGROUP, 0664, true, ""},
@@ -172,6 +194,7 @@ TEST_F(AmbienteShell, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
                                        c.chi_toglie;
                 male += detto(avvio.count(atteso) == 1, avvio);
             }
+            male += nel_riquadro(avvio) ? 0 : 1;
             u.messaggi.clear();
             const QString minute = sottocartella_dati("Verbali");
             male += detto(minute.isEmpty() && u.testi().size() == 1 &&
@@ -273,7 +296,7 @@ TEST_F(AmbienteShell, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
                 "le registrazioni che prendono un numero e la manutenzione degli archivi attendono; può "
                 "terminarlo quell'utente o l'amministratore del sistema.")
                 .arg(chi);
-        return detto(u.testi() == QStringList{atteso}, u.testi());
+        return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
     });
     EXPECT_EQ(esito, 0);
     struct stat l {};
@@ -293,13 +316,10 @@ TEST_F(AmbienteShell, UnArchivioCheNonSiScriveSiNomina) {
         u.messaggi.clear();
         apri_gg();
         const QChar cr(13);
-        const QString perche =
-            "Ha i permessi r--r--r--, che non lasciano scriverlo all'utente n. 54321, di cui è e "
-            "che usa ora il programma.";
+        const QString perche = "È suo, ma con i permessi r--r--r--: l'utente n. 54321, che usa ora il "
+                               "programma, lo legge e lo stampa, ma non vi registra nulla.";
         int male =
-            detto(u.testi() == QStringList{"Archivio in sola lettura: " + dati + "gg.ISD" + cr + perche +
-                                           " Si legge e si stampa; ogni registrazione in questo archivio "
-                                           "sarà rifiutata."},
+            detto(u.testi() == QStringList{"Archivio in sola lettura: " + dati + "gg.ISD" + cr + perche},
                   u.testi());
         for (int volta = 0; volta < 2; ++volta) {
             u.messaggi.clear();
@@ -314,6 +334,80 @@ TEST_F(AmbienteShell, UnArchivioCheNonSiScriveSiNomina) {
         return male;
     });
     EXPECT_EQ(esito, 0);
+}
+
+// A colleague's interrupted write of the parameters left their journal,
+// which a folder open to all gave the colleague's own group: another
+// colleague of the office may read it but not write it. Its start reads the
+// parameters as they stood before that write, says once which journal,
+// whose it is and who can roll it back, and its write of the parameters is
+// refused with that; the owner's next start rolls it back.
+TEST_F(AmbienteShell, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraPrima) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
+    constexpr unsigned ALTRO_GRUPPO = 54399;
+    scrivi_file(dati + "www", "Primo condominio\r\n");
+    rec_param_w = rec_param;
+    rec_param_w.giorni_backup = 7;
+    ASSERT_TRUE(scrivi_parametri());
+    chiudi_archivi_di_prova();
+    const fs::path param = (dati + "param.ISD").toStdString();
+    const std::string voluto = file_della_cartella(param.parent_path()).at("param.ISD");
+    rec_param_w = rec_param;
+    rec_param_w.giorni_backup = 9;
+    ASSERT_TRUE(scrivi_parametri());
+    chiudi_archivi_di_prova();
+    const std::string ora = file_della_cartella(param.parent_path()).at("param.ISD");
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    allestisci(dati, 01777, 0, 0, 0664);
+    // The owner's, of the owner's own group (not the database's).
+    const fs::path giornale = param.string() + "-journal";
+    ASSERT_EQ(in_figlio_come(TITOLARE, ALTRO_GRUPPO, {ALTRO_GRUPPO},
+                             [&] {
+                                 std::ofstream(giornale, std::ios::binary) << giornale_falso(ora, voluto);
+                                 return ::chmod(giornale.c_str(), 0664);
+                             }),
+              0);
+    const auto prima = file_della_cartella(param.parent_path());
+    const int esito = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {
+        ::alarm(60);
+        u.messaggi.clear();
+        MDIForm1 f;
+        f.termina = [] {};
+        if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
+        const QChar cr(13);
+        const QString perche =
+            "L'utente n. 54321 ha lasciato a metà un'operazione su questo archivio e l'utente nobody non può "
+            "scriverne il giornale param.ISD-journal (rw-rw-r--, gruppo n. 54399): l'archivio si legge "
+            "com'era "
+            "prima e non accetta registrazioni finché il giornale resta. Lo annulla il prossimo avvio "
+            "dell'utente "
+            "n. 54321 o di chi può scrivere il giornale (gruppo n. 54399, l'amministratore).";
+        const QStringList avvio = u.testi();
+        int male =
+            detto(avvio == QStringList{"Archivio in sola lettura: " + dati + "param.ISD" + cr + perche} &&
+                      nel_riquadro(avvio),
+                  avvio);
+        male += rec_param.giorni_backup == 7 ? 0 : 1;
+        u.messaggi.clear();
+        rec_param_w = rec_param;
+        male += scrivi_parametri() ? 1 : 0;
+        male += detto(u.testi() == QStringList{"Registrazione rifiutata: " + dati + "param.ISD" + cr +
+                                               perche + " Nulla è stato registrato."} &&
+                          nel_riquadro(u.testi()),
+                      u.testi());
+        return male;
+    });
+    EXPECT_EQ(esito, 0);
+    EXPECT_TRUE(file_della_cartella(param.parent_path()) == prima) << "nulla è stato toccato";
+    // The owner's start rolls it back.
+    EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
+                             [&] {
+                                 leggi_parametri(1, 2, 3);
+                                 return rec_param.giorni_backup == 7 ? 0 : 1;
+                             }),
+              0);
+    EXPECT_FALSE(fs::exists(giornale));
+    EXPECT_EQ(file_della_cartella(param.parent_path()).at("param.ISD").substr(100), voluto.substr(100));
 }
 
 } // namespace test_avvio_ufficio_cpp
