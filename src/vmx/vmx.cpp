@@ -1082,7 +1082,10 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     }
     out = db.get();
     s.database[percorso] = std::move(db);
-    if (!danneggiato && out->sola_lettura.empty() && valutata.sola_lettura.empty()) dai_identita(out, crea);
+    // Nothing is written into a database this account reads only.
+    if (!danneggiato && out->sola_lettura.empty() && valutata.sola_lettura.empty() &&
+        giornale_in_lettura(percorso).empty())
+        dai_identita(out, crea);
     return VMX_OK;
 }
 

@@ -56,37 +56,30 @@ int detto(bool buono, const QStringList& testi) {
     if (!buono) std::fprintf(stderr, "detto: %s\n", qPrintable(testi.join(" | ")));
     return buono ? 0 : 1;
 }
-// Whether each text is shown whole in the message box, whose height never changes.
-bool nel_riquadro(const QStringList& testi) {
-    bool tutti = true;
-    for (const QString& t : testi) {
-        messaggio_testo = t;
-        messaggio_stile = 48;
-        messaggio_titolo = "Errore durante operazione sugli archivi";
-        MESSAGG box;
-        box.show();
-        auto* testo = box.findChild<QLabel*>("Label1");
-        if (testo->heightForWidth(testo->width()) > testo->height()) {
-            std::fprintf(stderr, "non sta nel riquadro: %s\n", qPrintable(t));
-            tutti = false;
-        }
-    }
-    return tutti;
-}
 bool senza_errori(const QStringList& testi) {
     return testi.filter("Errore").isEmpty() && testi.filter("ERRORE").isEmpty() &&
            testi.filter("SOLA LETTURA").isEmpty();
 }
 
+// The start as accounts of the office and as accounts outside it: the data
+// folder's own folder passed through by every account, "www" naming the
+// first condominium.
+class AvvioUfficio : public AmbienteShell {
+protected:
+    void SetUp() override {
+        AmbienteShell::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
+        scrivi_file(dati + "www", "Primo condominio\r\n");
+        chiudi_archivi_di_prova();
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    }
+};
+
 // A reader (a colleague under the usual mask, whose registry is another's
 // 0644; a stranger who may read the files) starts, reaches the choice and
 // reads, told once that it reads only and why; a write is refused saying
 // so, not as a folder or a disk failing; nothing is made in the folder.
-TEST_F(AmbienteShell, UnLettoreSiAvviaELegge) {
-    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
-    scrivi_file(dati + "www", "Primo condominio\r\n");
-    chiudi_archivi_di_prova();
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const struct Caso {
         const char* nome;
         mode_t modo;
@@ -105,14 +98,8 @@ TEST_F(AmbienteShell, UnLettoreSiAvviaELegge) {
         const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
             ::alarm(60);
             ::umask(022);
-            u.messaggi.clear();
-            u.su_modale = [](QDialog& d) {
-                if (auto* ok = d.findChild<QPushButton*>("command1")) ok->click();
-                return d.result();
-            };
             MDIForm1 f;
-            f.termina = [] {};
-            if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QStringList avvio = u.testi();
             if (detto(avvio.size() == 1 && avvio[0].startsWith("Archivi in sola lettura: ") &&
                           avvio[0].contains("li legge soltanto") && senza_errori(avvio) &&
@@ -138,11 +125,7 @@ TEST_F(AmbienteShell, UnLettoreSiAvviaELegge) {
 // its owner and who can remove it, and not used (a minute is never saved
 // among a stranger's); what needs one says so again. A colleague's, made
 // where the folder passes its group on, is the office's and used.
-TEST_F(AmbienteShell, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
-    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
-    scrivi_file(dati + "www", "Primo condominio\r\n");
-    chiudi_archivi_di_prova();
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+TEST_F(AvvioUfficio, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
     const struct Caso {
         const char* nome;
         mode_t modo;
@@ -177,10 +160,8 @@ TEST_F(AmbienteShell, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
         ASSERT_EQ(::stat(QFile::encodeName(dati + "Verbali").constData(), &verbali), 0);
         const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
             ::alarm(60);
-            u.messaggi.clear();
             MDIForm1 f;
-            f.termina = [] {};
-            if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QStringList avvio = u.testi();
             if (c.usate)
                 return detto(avvio.isEmpty() && sottocartella_dati("Verbali") == dati + "Verbali/", avvio);
@@ -257,11 +238,7 @@ TEST_F(AmbienteShell, UnFileDeiParametriGuastoOMancanteSiNomina) {
 // A lock file of before, open to others: a stranger took a read lock on the
 // whole of it. The start names who holds it, never calls it a restore, and
 // goes on; the owner keeps the file to the office from now on.
-TEST_F(AmbienteShell, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the tests to run as root";
-    scrivi_file(dati + "www", "Primo condominio\r\n");
-    chiudi_archivi_di_prova();
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
     ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
     const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
     ASSERT_EQ(::chmod(lck.constData(), 0644), 0);
@@ -285,10 +262,8 @@ TEST_F(AmbienteShell, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
     ::close(tubo[1]);
     const int esito = in_figlio([&] {
         ::alarm(60);
-        u.messaggi.clear();
         MDIForm1 f;
-        f.termina = [] {};
-        if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
+        if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
         const QString atteso =
             QStringLiteral(
                 "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato dall'utente "
@@ -306,10 +281,7 @@ TEST_F(AmbienteShell, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
 
 // Only the agenda's file cannot be written (its bits): each note saved says
 // which file and why, not that the folder is read only.
-TEST_F(AmbienteShell, UnArchivioCheNonSiScriveSiNomina) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another account needs the tests to run as root";
-    chiudi_archivi_di_prova();
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
     allestisci(dati, 0755, TITOLARE, NOGROUP, 0644);
     ASSERT_EQ(::chmod(QFile::encodeName(dati + "gg.ISD").constData(), 0444), 0);
     const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
@@ -342,10 +314,8 @@ TEST_F(AmbienteShell, UnArchivioCheNonSiScriveSiNomina) {
 // parameters as they stood before that write, says once which journal,
 // whose it is and who can roll it back, and its write of the parameters is
 // refused with that; the owner's next start rolls it back.
-TEST_F(AmbienteShell, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraPrima) {
-    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
+TEST_F(AvvioUfficio, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraPrima) {
     constexpr unsigned ALTRO_GRUPPO = 54399;
-    scrivi_file(dati + "www", "Primo condominio\r\n");
     rec_param_w = rec_param;
     rec_param_w.giorni_backup = 7;
     ASSERT_TRUE(scrivi_parametri());
@@ -357,7 +327,6 @@ TEST_F(AmbienteShell, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEra
     ASSERT_TRUE(scrivi_parametri());
     chiudi_archivi_di_prova();
     const std::string ora = file_della_cartella(param.parent_path()).at("param.ISD");
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
     allestisci(dati, 01777, 0, 0, 0664);
     // The owner's, of the owner's own group (not the database's).
     const fs::path giornale = param.string() + "-journal";
@@ -370,10 +339,8 @@ TEST_F(AmbienteShell, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEra
     const auto prima = file_della_cartella(param.parent_path());
     const int esito = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {
         ::alarm(60);
-        u.messaggi.clear();
         MDIForm1 f;
-        f.termina = [] {};
-        if (!f.avvia(nullptr, dati) || codice_condominio != "001") return detto(false, u.testi()) + 10;
+        if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
         const QChar cr(13);
         const QString perche =
             "L'utente n. 54321 ha lasciato a metà un'operazione su questo archivio e l'utente nobody non può "
@@ -398,7 +365,10 @@ TEST_F(AmbienteShell, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEra
         return male;
     });
     EXPECT_EQ(esito, 0);
-    EXPECT_TRUE(file_della_cartella(param.parent_path()) == prima) << "nulla è stato toccato";
+    // The parameters and their journal as they were (the year, the colleague writes).
+    const auto dopo = file_della_cartella(param.parent_path());
+    for (const char* n : {"param.ISD", "param.ISD-journal"})
+        EXPECT_TRUE(dopo.count(n) && dopo.at(n) == prima.at(n)) << n << " toccato";
     // The owner's start rolls it back.
     EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
                              [&] {

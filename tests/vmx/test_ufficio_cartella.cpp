@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "archivi_vmx_prova.h"
+#include "cartella_condivisa.h"
 #include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
@@ -58,39 +59,20 @@ const CartellaProva cartelle[] = {
     {"2775 del gruppo", 02775, 0, NOGROUP},
 };
 
-bool contiene(const std::string& t, const std::string& parte) {
-    return t.find(parte) != std::string::npos;
-}
-
-class UfficioCartella : public ::testing::Test {
+class UfficioCartella : public CartellaCondivisa {
 protected:
-    fs::path radice, dir;
     std::map<std::string, std::string> iniziali;
 
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
-        VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_per_gruppi);
-        char t[] = "/tmp/ufficiocartellaXXXXXX";
-        radice = mkdtemp(t);
-        ::chmod(radice.c_str(), 0755); // every account passes through it
-        dir = radice / "dati";
-        fs::create_directory(dir);
+        CartellaCondivisa::SetUp();
+        if (IsSkipped()) return;
         crea_file_prova_vmx(nome("condo_sd"), 3); // the registry: its owner and bits say who the office is
         crea_file_prova_vmx(nome("A_sd"), 20);
         VmxChiudiTutto();
         fs::remove(dir / "vmx.lck");
         fs::remove(dir / "vmx.db");
         iniziali = file_della_cartella(dir);
-        VmxFileMessiDaParte();
-        VmxSoleLetture();
     }
-    void TearDown() override {
-        VmxChiudiTutto();
-        VmxImpostaRisolutore(nullptr);
-        if (!radice.empty()) fs::remove_all(radice);
-    }
-    std::string nome(const std::string& n) const { return (dir / n).string(); }
 
     // The folder as an office sets it up, every file in it the owner's, of the group "nogroup".
     void allestisci(const CartellaProva& c, mode_t archivi) {
@@ -103,34 +85,14 @@ protected:
         }
     }
 
-    // Runs `lavoro` as `chi`, with the usual mask: 0 when it found nothing
-    // wrong, or how many things it found wrong (each said on stderr by `male`).
-    static int come(const Chi& chi,
-                    const std::function<void(const std::function<void(const std::string&)>& male)>& lavoro) {
-        return in_figlio_come(chi.uid, chi.gid, chi.gruppi, [&] {
-            ::umask(022);
-            VmxImpostaRisolutore(risolutore_per_gruppi);
-            int errori = 0;
-            lavoro([&](const std::string& cosa) {
-                std::fprintf(stderr, "%s\n", cosa.c_str());
-                ++errori;
-            });
-            VmxChiudiTutto();
-            return std::min(errori, 90);
-        });
+    // Runs `lavoro` as `chi` (CartellaCondivisa::come).
+    static int come(const Chi& chi, const std::function<void(const Male& male)>& lavoro) {
+        return CartellaCondivisa::come(chi.uid, chi.gid, chi.gruppi, lavoro);
     }
 
-    // Makes `nome` in the folder as `chi`: `byte`, mode `modo`. False when that account cannot.
+    // Makes `nome` in the folder as `chi` (fai_come).
     bool fai_come(const Chi& chi, const std::string& nome, const std::string& byte, mode_t modo) {
-        const fs::path p = dir / nome;
-        return in_figlio_come(chi.uid, chi.gid, chi.gruppi, [&] {
-                   const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, modo);
-                   if (fd < 0) return 1;
-                   const bool ok = ::fchmod(fd, modo) == 0 &&
-                                   ::write(fd, byte.data(), byte.size()) == ssize_t(byte.size());
-                   ::close(fd);
-                   return ok ? 0 : 2;
-               }) == 0;
+        return ::fai_come(chi.uid, chi.gid, dir / nome, byte, modo);
     }
 };
 
