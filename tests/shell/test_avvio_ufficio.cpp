@@ -78,7 +78,8 @@ protected:
 // A reader (a colleague under the usual mask, whose registry is another's
 // 0644; a stranger who may read the files) starts, reaches the choice and
 // reads, told once that it reads only and why; a write is refused saying
-// so, not as a folder or a disk failing; nothing is made in the folder.
+// so, not as a folder or a disk failing; nothing is made in the folder, and
+// its prints go into a Temp folder of its own.
 TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const struct Caso {
         const char* nome;
@@ -91,6 +92,10 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
         {"cartella 1777, un collega", 01777, 0, NOBODY, NOGROUP},
         {"cartella 1777, un estraneo", 01777, 0, ESTRANEO, ESTRANEO},
     };
+    // Each account's own folders for the program's data, in the test's folder.
+    const QString dati_propri = tmp.path() + "/propri";
+    ASSERT_TRUE(QDir().mkpath(dati_propri));
+    ASSERT_EQ(::chmod(QFile::encodeName(dati_propri).constData(), 01777), 0);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         allestisci(dati, c.modo, c.proprietario, 0, 0644);
@@ -98,6 +103,8 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
         const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
             ::alarm(60);
             ::umask(022);
+            const QString propri = dati_propri + "/" + QString::number(c.chi);
+            qputenv("XDG_DATA_HOME", QFile::encodeName(propri));
             MDIForm1 f;
             if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QStringList avvio = u.testi();
@@ -110,10 +117,16 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             rec_param_w = rec_param;
             if (scrivi_parametri(1, 2)) return 3;
             const QStringList scrittura = u.testi();
-            return detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
-                             scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
-                             nel_riquadro(scrittura),
-                         scrittura);
+            if (detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
+                          scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
+                          nel_riquadro(scrittura),
+                      scrittura))
+                return 4;
+            // It prints into a Temp folder of its own account.
+            const QString temp = cartella_temp();
+            return detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
+                         {temp}) *
+                   5;
         });
         EXPECT_EQ(esito, 0);
         EXPECT_TRUE(file_della_cartella(dati.chopped(1).toStdString()) == prima) << "nulla fatto né cambiato";

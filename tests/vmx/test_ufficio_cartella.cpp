@@ -386,6 +386,26 @@ TEST_F(UfficioCartella, UnGiornaleCaldoCheSiPuoSoloLeggere) {
                    }),
               0);
     EXPECT_TRUE(resti_del_commit(dir).empty()) << "annullato dal collega";
+
+    // A journal that ended (emptied where only its owner removes it), which
+    // the colleague may not write: a write could not make its own, and is
+    // refused saying which file stands there and who can remove it.
+    allestisci(aperta, 0664);
+    ASSERT_TRUE(fai_come(titolare_altro_gruppo, "B.ISD-journal", std::string(512, '\0'), 0664));
+    EXPECT_EQ(come(collega,
+                   [&](const auto& male) {
+                       Handle h = 0;
+                       if (VmxOpen(nome("B_sd"), 0, 3, h, "") != VMX_OK) return male("non aperto");
+                       if (VmxPut(h, "99999999", record_prova_vmx("20250101", "00051", 1), 1) !=
+                           VMX_SOLA_LETTURA)
+                           male("scritto");
+                       const std::string& m = VmxScritturaNegata().motivo;
+                       if (!contiene(m, "il giornale B.ISD-journal dell'utente n. 54321") ||
+                           !contiene(m, "Può toglierlo solo l'utente n. 54321"))
+                           male("perché: " + m);
+                   }),
+              0);
+    EXPECT_TRUE(file_della_cartella(dir).at("B.ISD") == iniziali.at("B.ISD"));
 }
 
 } // namespace test_ufficio_cartella_cpp
