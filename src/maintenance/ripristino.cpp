@@ -1522,6 +1522,7 @@ std::function<void()> attesa_blocco_ripristino;
 BloccoRipristino::BloccoRipristino(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
+    cartella_ = cartella;
     // In any folder restored into, not only a data folder: two workstations
     // restoring into one other folder would each take the other's staging
     // folder for a crash's leftover.
@@ -1536,6 +1537,15 @@ BloccoRipristino::~BloccoRipristino() {
 std::int16_t BloccoRipristino::prendi() {
     if (preso_) return vmx::VMX_OK;
     altrove_ = false;
+    detentore_.clear();
+    // The program takes these marks only for writing, and only the office's
+    // workstations can: a read lock there, or a lock of an account outside
+    // the office, is no start, settling or restore of the program's. (A
+    // folder without a registry, one restored into, knows no office.)
+    const vmx::Ufficio ufficio = vmx::ufficio_della_cartella(percorso_std(cartella_));
+    const auto del_programma = [&](const vmx::Detentore& d) {
+        return d.scrittura && (!d.utente_noto || !ufficio.dal_registro || ufficio.comprende(d.utente));
+    };
     QElapsedTimer attesa;
     attesa.start();
     for (;;) {
@@ -1544,14 +1554,23 @@ std::int16_t BloccoRipristino::prendi() {
             preso_ = true;
             return st;
         }
-        if (st != vmx::VMX_IN_USO || attesa.elapsed() >= vmx::VmxAttesa()) return st;
+        if (st != vmx::VMX_IN_USO) return st;
         // A restore is said at once; only the short work of a start is waited for.
-        const std::int16_t corso = vmx::VmxEsclusivo(in_corso_);
-        if (corso != vmx::VMX_OK) {
-            altrove_ = corso == vmx::VMX_IN_USO;
-            return corso;
+        const vmx::Detentore corso = vmx::VmxDetentoreEsclusivo(in_corso_);
+        if (corso.trovato && del_programma(corso)) {
+            altrove_ = true;
+            detentore_ = tenuto_da(corso);
+            return vmx::VMX_IN_USO;
         }
-        vmx::VmxRilasciaEsclusivo(in_corso_);
+        const vmx::Detentore chi = vmx::VmxDetentoreEsclusivo(blocco_);
+        if ((chi.trovato && !del_programma(chi)) || (corso.trovato && !del_programma(corso))) {
+            detentore_ = tenuto_da(chi.trovato && !del_programma(chi) ? chi : corso);
+            return vmx::VMX_RECORD_BLOCCATO;
+        }
+        if (attesa.elapsed() >= vmx::VmxAttesa()) {
+            detentore_ = tenuto_da(chi);
+            return vmx::VMX_IN_USO;
+        }
         if (attesa_blocco_ripristino) attesa_blocco_ripristino();
         QThread::msleep(20);
     }

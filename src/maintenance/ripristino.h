@@ -115,17 +115,25 @@ public:
     // Takes it. While another workstation holds it to settle what a crash
     // left, or to read its first files (short work that asks nobody
     // anything), it waits as for a record. VMX_OK; VMX_IN_USO while a restore
-    // runs there (marked, so said at once) or past the wait; another status
-    // when the lock cannot be taken at all (a folder that cannot be written).
+    // runs there (marked, so said at once) or past the wait;
+    // VMX_RECORD_BLOCCATO when a process no workstation of the office runs
+    // holds it (a lock the program never takes there, or of an account
+    // outside the office: nothing of the program's is under way); another
+    // status when the lock cannot be taken at all (a folder that cannot be
+    // written, or this account reads it only).
     std::int16_t prendi();
     // Marks a restore running there, until the lock goes; false when it cannot.
     bool segna_ripristino();
     void rilascia();
     // After prendi() failed: whether it was a restore running there.
     bool ripristino_altrove() const { return altrove_; }
+    // After prendi() failed with the lock held: who holds it, as the
+    // messages name it ("dall'utente anna (processo 1234)", tenuto_da).
+    const QString& detentore() const { return detentore_; }
 
 private:
     std::string blocco_, in_corso_;
+    QString cartella_, detentore_;
     bool preso_ = false, segnato_ = false, altrove_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "utente.h"
 #include "valuta.h"
 #include "vmx_file_lavoro.h"
+#include "vmx_ufficio.h"
 
 const QString password_archivi = QStringLiteral("QX75RAPODLE5027046K");
 std::int16_t stato_archivi = 0;
@@ -103,9 +104,10 @@ void inizializza_archivi() {
     vmx::VmxImpostaLimiteNumeri(massimo_numero_registrabile());
     risolutore_installato = true;
     // Once for the window thread's event loop; none yet when there is no application.
-    QAbstractEventDispatcher* d = QCoreApplication::instance()
-                                      ? QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())
-                                      : nullptr;
+    QAbstractEventDispatcher* d =
+        QCoreApplication::instance()
+            ? QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())
+            : nullptr;
     if (d && d != attesa_collegata) {
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { attesa_utente_archivi(); });
         attesa_collegata = d;
@@ -142,10 +144,22 @@ bool database_presente(const QString& percorso) {
 
 // ------------------------------------------------------------------ library calls
 
+namespace {
+// The database of the last open that failed, to name it in its report; and
+// whether the report in hand names it.
+QString apertura_fallita;
+bool nomina_apertura = false;
+} // namespace
+
 std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
     assicura_risolutore();
     stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
     const std::int16_t st = stato_archivi;
+    if (st == vmx::VMX_OK) {
+        apertura_fallita.clear();
+    } else {
+        apertura_fallita = QString::fromStdString(posizione_archivio(nome.toStdString()).database);
+    }
     segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
@@ -391,10 +405,12 @@ std::int16_t apri_archivio(const QString& base, const QString& condominio, const
     const auto* v = voce_catalogo(base);
     const bool di_condominio = v && v->ambito != records::Ambito::Installazione;
     const bool di_gestione = v && v->ambito == records::Ambito::Gestione;
-    if (!v || (di_condominio && !codice_valido(condominio, 3)) || (di_gestione && !codice_valido(gestione, 2)))
+    if (!v || (di_condominio && !codice_valido(condominio, 3)) ||
+        (di_gestione && !codice_valido(gestione, 2)))
         return stato_archivi = vmx::VMX_ARGOMENTO_NON_VALIDO;
-    return VmxOpen(nome_file(di_condominio ? condominio : QString(), di_gestione ? gestione : QString(), base), 0,
-                   3, h, password_archivi);
+    return VmxOpen(
+        nome_file(di_condominio ? condominio : QString(), di_gestione ? gestione : QString(), base), 0, 3, h,
+        password_archivi);
 }
 
 std::int16_t apri_archivio(const QString& base, const QString& condominio, const QString& gestione,
@@ -479,10 +495,28 @@ QString testo_file_non_usato(const QString& file, const QString& natura, const Q
     return "File non usato: " + QDir::toNativeSeparators(file) + cr + perche + " " + seguito;
 }
 
-// One box for each file the library did not use, met since they were last shown.
+// What the user is told of a folder or a database this account does not
+// write: once when it is found, and at each write refused (`rifiuto`). The
+// file or folder on the first line, one paragraph for the rest.
+QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
+    const QChar cr(13);
+    const QString dove =
+        QDir::toNativeSeparators(QString::fromStdString(s.database.empty() ? s.cartella : s.database));
+    const QString motivo = QString::fromStdString(s.motivo);
+    if (rifiuto) return "Registrazione rifiutata: " + dove + cr + motivo + " Nulla è stato registrato.";
+    if (s.database.empty())
+        return "Archivi in sola lettura: " + dove + cr + motivo +
+               " Il programma legge e stampa; ogni registrazione sarà rifiutata.";
+    return "Archivio in sola lettura: " + dove + cr + motivo;
+}
+
+// One box for each file the library did not use, met since they were last
+// shown, and for each folder or database found read only.
 std::vector<Avviso> avvisi_file_messi_da_parte() {
     const QChar cr(13);
     std::vector<Avviso> v;
+    for (const auto& s : vmx::VmxSoleLetture())
+        v.push_back({false, testo_sola_lettura(s, false), 48, "Errore durante operazione sugli archivi"});
     for (const auto& g : vmx::VmxFileMessiDaParte()) {
         const QString file = QString::fromStdString(g.file);
         if (!g.natura.empty()) {
@@ -582,6 +616,32 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // (a journal of another account at its journal's name) is said by it.
     std::vector<Avviso> v = avvisi_file_messi_da_parte();
     v.insert(v.begin(), Avviso{true, {}, 0, {}});
+    // A write refused because this account may not write the database (or
+    // the folder): said as that, naming it and why, not as a folder or a
+    // disk failing.
+    if (stato == vmx::VMX_SOLA_LETTURA && !vmx::VmxScritturaNegata().motivo.empty()) {
+        v.push_back({false, testo_sola_lettura(vmx::VmxScritturaNegata(), true), 48,
+                     "Errore durante operazione sugli archivi"});
+        return v;
+    }
+    // An open that found no file, or no database of the program, names the
+    // file when the caller asks (errore_apertura_nominando).
+    QString file;
+    if (nomina_apertura && operazione == 2 &&
+        (stato == vmx::VMX_FILE_MANCANTE || stato == vmx::VMX_FILE_DANNEGGIATO) &&
+        !apertura_fallita.isEmpty()) {
+        file = QDir::toNativeSeparators(apertura_fallita);
+        // A file already named in a box of its own ("File non usato") is not described again.
+        bool detto = false;
+        for (const Avviso& a : v)
+            detto = detto || a.testo.contains(file);
+        if (detto)
+            file.clear();
+        else if (stato == vmx::VMX_FILE_MANCANTE)
+            file += ": il file non c'è.";
+        else
+            file += ": è danneggiato, o non è un archivio del programma; è lasciato com'è.";
+    }
     switch (stato) {
     case 12:
         v.push_back({false, "OUT OF MEMORY", 16, QString()});
@@ -614,10 +674,10 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     if (archivio == 0 && operazione == 4)
         for (const std::string& d : vmx::VmxCommitFallito())
             scritti << QFileInfo(QString::fromStdString(d)).fileName();
-    const QString testo = "Errore: " + con_segno(stato) + cr + "Operazione: " + nome_operazione(operazione) +
-                          cr +
-                          "Archivio: " + (scritti.isEmpty() ? nome_archivio(archivio) : scritti.join(", ")) +
-                          cr + "Posizione: " + con_segno(posizione);
+    QString testo = "Errore: " + con_segno(stato) + cr + "Operazione: " + nome_operazione(operazione) + cr +
+                    "Archivio: " + (scritti.isEmpty() ? nome_archivio(archivio) : scritti.join(", ")) + cr +
+                    "Posizione: " + con_segno(posizione);
+    if (!file.isEmpty()) testo += cr + QString("File: ") + file;
     v.push_back({false, testo, 48, "Errore durante operazione sugli archivi"});
     return v;
 }
@@ -707,6 +767,13 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
     in_segnalazione = false;
 }
 
+QString tenuto_da(const vmx::Detentore& d) {
+    if (!d.processo) return QStringLiteral("da un'altra postazione");
+    const QString processo = QStringLiteral("processo %1").arg(d.processo);
+    if (!d.utente_noto) return "dal " + processo;
+    return "dall'utente " + QString::fromLocal8Bit(vmx::nome_utente(d.utente)) + " (" + processo + ")";
+}
+
 void segnala_file_non_usato(const QString& file, const QString& natura) {
     messaggio(testo_file_non_usato(file, natura), 48, "Errore durante operazione sugli archivi");
 }
@@ -730,6 +797,12 @@ void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t
     }
     if (!sospesi.empty() || azione_segnalata) mostra_errori_archivi_sospesi();
     mostra(v);
+}
+
+void errore_apertura_nominando(std::int16_t archivio, std::int16_t posizione) {
+    nomina_apertura = true;
+    errore_archivi(2, archivio, posizione);
+    nomina_apertura = false;
 }
 
 void rifiuto_archivi(const QString& testo, const QString& titolo) {

@@ -183,6 +183,10 @@ void copia_rec_sf();
 // an atomic action it first cancels the action and keeps the boxes until the
 // action ends (only the first report of an action is kept).
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione);
+// The report of an open (operation 2) that also names the file and says
+// what is wrong with it when it is missing or no database of the program:
+// for a file the start reads before anything else (the parameters).
+void errore_apertura_nominando(std::int16_t archivio, std::int16_t posizione);
 // The same report for a read whose record may legitimately be gone (a link to
 // a movement cancelled meanwhile): inside an action it is kept for the end of
 // the action without cancelling it.
@@ -225,6 +229,11 @@ void segnala_file_messi_da_parte();
 // The box for one file of the data folder the program did not use because of
 // what it is (`natura`: "una FIFO", "un collegamento" …), naming it.
 void segnala_file_non_usato(const QString& file, const QString& natura);
+// Who holds a lock of the library as the messages name it, after "in uso"
+// or "tenuto": "dall'utente anna (processo 1234)", "dal processo 1234", or
+// "da un'altra postazione" when the system does not tell (a workstation
+// across the network).
+QString tenuto_da(const vmx::Detentore& d);
 // The largest number a record may keep (the currency's range): one beyond it
 // makes its record unreadable.
 double massimo_numero_registrabile();

@@ -21,6 +21,7 @@
 #include "file_utente.h"
 #include "utente.h"
 #include "vmx_cartelle_tenute.h"
+#include "vmx_ufficio.h"
 
 QString cartella_programma;
 QString cartella_impostazioni;
@@ -61,8 +62,15 @@ QString sottocartella_dati(const QString& nome_cercato) {
     // Made inside the held folder; a link or anything else at the name is
     // never followed, nor replaced.
     // Every workstation writes these folders: made as the system's mask allows.
-    if (tipo == vmx::TipoVoce::Assente && vmx::crea_cartella(dati->fd(), nome, 0777) == 0)
+    // Only the office makes them: one made by an account that reads only
+    // would be a folder of another's for the office.
+    const vmx::Ufficio ufficio = vmx::ufficio_della_cartella(dati->fd());
+    bool fatta = false;
+    if (tipo == vmx::TipoVoce::Assente && (!ufficio.dal_registro || ufficio.questo_account()) &&
+        vmx::crea_cartella(dati->fd(), nome, 0777) == 0) {
         tipo = vmx::tipo_voce(dati->fd(), nome, &st);
+        fatta = true;
+    }
     const QString trovata = QFile::decodeName(nome.c_str());
     if (tipo == vmx::TipoVoce::Link || tipo == vmx::TipoVoce::Regolare || tipo == vmx::TipoVoce::Altro) {
         segnala_file_non_usato(base + trovata, S_ISREG(st.st_mode)
@@ -74,12 +82,45 @@ QString sottocartella_dati(const QString& nome_cercato) {
     // can rename entries): it holds the files of before, never the user's letters.
     if (tipo == vmx::TipoVoce::Cartella && vmx::cartella_di_appoggio(dati->fd(), nome)) {
         const QChar cr(13);
-        messaggio("Cartella non usata" + QString(cr) + "Cartella: " + QDir::toNativeSeparators(base + trovata) +
-                      cr + "È la cartella di lavoro di un ripristino non terminato, con i file di prima: il "
-                      "programma non la usa come " + nome_cercato + ". Va lasciata com'è finché il ripristino "
+        messaggio("Cartella non usata" + QString(cr) +
+                      "Cartella: " + QDir::toNativeSeparators(base + trovata) + cr +
+                      "È la cartella di lavoro di un ripristino non terminato, con i file di prima: il "
+                      "programma non la usa come " +
+                      nome_cercato +
+                      ". Va lasciata com'è finché il ripristino "
                       "non è stato rifatto.",
                   48, "Errore durante operazione sugli archivi");
         return {};
+    }
+    // The office's folder: one another account made first (one that could
+    // make folders in the data folder before the office's first start, or
+    // in the place of one removed) would hold the user's letters and
+    // minutes where that account reads and removes them. Named, and not
+    // used; what needs it is refused until it is taken away. A folder the
+    // program made is the office's whatever bit it took from its folder,
+    // and is given the office's group, which a folder open to all does not
+    // pass on.
+    if (tipo == vmx::TipoVoce::Cartella) {
+        if (ufficio.dal_registro && !ufficio.ha_fatto(st)) {
+            struct stat c {};
+            ::fstat(dati->fd(), &c);
+            QString chi = QString::fromStdString(vmx::chi_puo_togliere(c, st));
+            chi.replace(QLatin1String("toglierlo"), QLatin1String("toglierla"))
+                .replace(QStringLiteral("(di cui è il file)"), QStringLiteral("(che l'ha fatta)"));
+            messaggio("Cartella non usata: " + QDir::toNativeSeparators(base + trovata) + QChar(13) +
+                          "È dell'utente " + QString::fromLocal8Bit(vmx::nome_utente(st.st_uid)) +
+                          ", che non è tra chi scrive gli archivi di questa cartella (" +
+                          QString::fromStdString(vmx::chi_scrive(ufficio)) +
+                          "): il programma non la usa come " + nome_cercato +
+                          ", e ciò che la richiede non si fa finché resta lì. " + chi,
+                      48, "Errore durante operazione sugli archivi");
+            return {};
+        }
+        if (fatta && (ufficio.gruppo_scrive || ufficio.tutti_scrivono) && st.st_gid != ufficio.gruppo) {
+            const vmx::Cartella fatta_ora(*dati, nome);
+            if (fatta_ora.aperta() && vmx::stessa_voce(fatta_ora.identita(), st))
+                (void)::fchown(fatta_ora.fd(), uid_t(-1), ufficio.gruppo);
+        }
     }
     // The folder's path as written while it still leads there; otherwise
     // where the held folder now is.
@@ -93,7 +134,23 @@ QString sottocartella_dati(const QString& nome_cercato) {
 }
 
 QString cartella_temp() {
-    return sottocartella_dati("Temp");
+    const QString temp = sottocartella_dati("Temp");
+    if (temp.isEmpty()) return temp;
+    // Made by sottocartella_dati for the office; missing for one that reads
+    // only, and then so is a data folder that is not there at all.
+    const QByteArray t = QFile::encodeName(temp);
+    struct stat st {};
+    if (::stat(t.constData(), &st) == 0
+            ? ::access(t.constData(), W_OK) == 0
+            : errno != ENOENT || ::stat(QFile::encodeName(cartella_dati).constData(), &st) != 0)
+        return temp;
+    // A workstation that only reads the data folder (or cannot write its
+    // Temp) prints and exports into a folder of its own account.
+    const QString propria = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/Temp";
+    return vmx::crea_percorso(QFile::encodeName(propria).toStdString()) == 0 &&
+                   ::access(QFile::encodeName(propria).constData(), W_OK) == 0
+               ? propria + "/"
+               : temp;
 }
 
 namespace {

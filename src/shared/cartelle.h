@@ -18,7 +18,10 @@ extern QString cartella_impostazioni;
 // FIFO …: left as it is) or the data folder has been deleted.
 QString sottocartella_dati(const QString& nome);
 
-// The data folder's Temp folder.
+// The data folder's Temp folder; for a workstation that cannot write it
+// (one that only reads the data folder), a Temp folder of its account's own
+// (the platform's folder for the program's data), where its prints and
+// exports go.
 QString cartella_temp();
 
 // A file the user names, as a write would reach it: the name as given, the

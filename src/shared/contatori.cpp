@@ -152,11 +152,13 @@ bool blocca_progressivo(vmx::Handle h, const QString& contatore, std::int16_t po
             return false;
         }
         if (attesa.elapsed() >= attesa_ms) {
+            // Who holds it, where the system tells.
+            const vmx::Detentore chi = vmx::VmxDetentoreRecord(h, contatore.toStdString());
             const int risposta = messaggio(
                 QStringLiteral(
-                    "Il progressivo \"%1\" è in uso da un'altra postazione. Continuare ad attendere? "
+                    "Il progressivo \"%1\" è in uso %2. Continuare ad attendere? "
                     "Rispondendo No l'operazione viene annullata e non viene registrato nulla.")
-                    .arg(contatore),
+                    .arg(contatore, tenuto_da(chi)),
                 36, QString());
             if (risposta != 6) {
                 vmx::VmxAnnullaAzione();

@@ -504,7 +504,7 @@ QString non_riservata(const QByteArray& percorso) {
     }
     if (!S_ISDIR(st.st_mode)) return nome + " non è una cartella";
     if (st.st_uid != ::geteuid())
-        return nome + QStringLiteral(" è di un altro utente (n. %1)").arg(st.st_uid);
+        return nome + " è di un altro utente (" + QString::fromLocal8Bit(vmx::nome_utente(st.st_uid)) + ")";
     if (st.st_mode & 077)
         return nome + QStringLiteral(" può essere aperta da altri utenti (permessi %1)")
                           .arg(st.st_mode & 07777, 4, 8, QChar('0'));

@@ -5,7 +5,9 @@
 
 void leggi_parametri(int pos_apertura, int pos_lettura, int pos_chiusura) {
     VmxOpen(nome_file_installazione("param"), 0, 3, h_param, password_archivi);
-    errore_archivi(2, 22, std::int16_t(pos_apertura));
+    errore_apertura_nominando(22, std::int16_t(pos_apertura));
+    // A file that did not open, said: its read and its close have nothing more to say.
+    if (h_param == 0) return;
     QString chiave_indice, chiave_primaria;
     VmxGet(h_param, 0, 1, "1", chiave_indice, chiave_primaria, rec_param);
     errore_archivi(5, 22, std::int16_t(pos_lettura));

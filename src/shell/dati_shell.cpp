@@ -22,7 +22,29 @@ EsitoRegistro apri_registro() {
     // Until the registry and the parameters are read, no restore begins: it
     // would take them for its own use under the start.
     BloccoRipristino blocco(cartella_dati);
-    if (blocco.prendi() == vmx::VMX_IN_USO) return ripristino_altrove();
+    switch (blocco.prendi()) {
+    case vmx::VMX_IN_USO:
+        if (blocco.ripristino_altrove()) return ripristino_altrove();
+        // Another workstation's start or settling, longer than a record is waited for.
+        messaggio(
+            "La cartella dei dati è in uso " + blocco.detentore() +
+                ", che vi sta avviando il programma o sistemando un ripristino interrotto: il programma si "
+                "potrà avviare quando avrà terminato.",
+            48, "");
+        return EsitoRegistro::RipristinoAltrove;
+    case vmx::VMX_RECORD_BLOCCATO:
+        // No start or restore of the office's: the start goes on (no restore
+        // can begin while that lock stands either), and says who holds it.
+        messaggio(
+            "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato " + blocco.detentore() +
+                ": non è un avvio né un ripristino del programma. Finché lo tiene, le registrazioni che "
+                "prendono un numero e la manutenzione degli archivi attendono; può terminarlo quell'utente o "
+                "l'amministratore del sistema.",
+            48, "Errore durante operazione sugli archivi");
+        break;
+    default:
+        break;
+    }
     apri_condo();
     if (stato_archivi != 0) return EsitoRegistro::NonAperto;
     if (dopo_apertura_registro) dopo_apertura_registro();

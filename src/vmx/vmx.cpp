@@ -3,23 +3,24 @@
 #include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
+#include "vmx_ufficio.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-
 
 namespace vmx {
 
@@ -29,18 +30,31 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
     campi.clear();
     auto tipo_da = [](char c, Tipo& t) {
         switch (c) {
-        case '$': t = Tipo::Testo; return true;
-        case '%': t = Tipo::Int16; return true;
-        case '&': t = Tipo::Int32; return true;
-        case '#': t = Tipo::Double; return true;
-        default: return false;
+        case '$':
+            t = Tipo::Testo;
+            return true;
+        case '%':
+            t = Tipo::Int16;
+            return true;
+        case '&':
+            t = Tipo::Int32;
+            return true;
+        case '#':
+            t = Tipo::Double;
+            return true;
+        default:
+            return false;
         }
     };
-    if (tmpl.find(',') == std::string_view::npos && !tmpl.empty() && tmpl.find_first_of("AxX") == std::string_view::npos) {
+    if (tmpl.find(',') == std::string_view::npos && !tmpl.empty() &&
+        tmpl.find_first_of("AxX") == std::string_view::npos) {
         // The comma-less form: each character is one field.
         for (char c : tmpl) {
             Campo f;
-            if (!tipo_da(c, f.tipo)) { campi.clear(); return false; }
+            if (!tipo_da(c, f.tipo)) {
+                campi.clear();
+                return false;
+            }
             campi.push_back(f);
         }
         return true;
@@ -59,7 +73,10 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
             int n = 0;
             while (k < item.size() && item[k] >= '0' && item[k] <= '9') {
                 n = n * 10 + (item[k] - '0');
-                if (n > 100000) { campi.clear(); return false; }
+                if (n > 100000) {
+                    campi.clear();
+                    return false;
+                }
                 ++k;
             }
             if (k == 1 || k + 1 != item.size() || n <= 0 || !tipo_da(item[k], f.tipo)) {
@@ -69,12 +86,18 @@ bool analizza_template(std::string_view tmpl, std::vector<Campo>& campi) {
             if (c0 == 'A') {
                 f.elementi = n;
             } else {
-                if (f.tipo != Tipo::Testo) { campi.clear(); return false; }
+                if (f.tipo != Tipo::Testo) {
+                    campi.clear();
+                    return false;
+                }
                 f.larghezza_indice = n;
                 f.indice_unico = c0 == 'X';
             }
         } else {
-            if (item.size() != 1 || !tipo_da(c0, f.tipo)) { campi.clear(); return false; }
+            if (item.size() != 1 || !tipo_da(c0, f.tipo)) {
+                campi.clear();
+                return false;
+            }
         }
         campi.push_back(f);
         if (j == tmpl.size()) break;
@@ -143,9 +166,15 @@ void Record::testo(std::string_view s) {
     dati_.push_back(char(n));
     dati_.append(s.data(), s.size());
 }
-void Record::int16(std::int16_t v) { dati_.append(reinterpret_cast<const char*>(&v), 2); }
-void Record::int32(std::int32_t v) { dati_.append(reinterpret_cast<const char*>(&v), 4); }
-void Record::dbl(double v) { dati_.append(reinterpret_cast<const char*>(&v), 8); }
+void Record::int16(std::int16_t v) {
+    dati_.append(reinterpret_cast<const char*>(&v), 2);
+}
+void Record::int32(std::int32_t v) {
+    dati_.append(reinterpret_cast<const char*>(&v), 4);
+}
+void Record::dbl(double v) {
+    dati_.append(reinterpret_cast<const char*>(&v), 8);
+}
 
 namespace {
 
@@ -192,9 +221,15 @@ bool chiavi_indice(const std::vector<Campo>& campi, const Record& r, std::vector
                 if (f.larghezza_indice) chiavi.push_back(primi(t, size_t(f.larghezza_indice)));
                 break;
             }
-            case Tipo::Int16: l.int16(); break;
-            case Tipo::Int32: l.int32(); break;
-            case Tipo::Double: l.dbl(); break;
+            case Tipo::Int16:
+                l.int16();
+                break;
+            case Tipo::Int32:
+                l.int32();
+                break;
+            case Tipo::Double:
+                l.dbl();
+                break;
             }
         }
         if (!l.ok()) return false;
@@ -231,10 +266,17 @@ std::string uri_di(const std::string& percorso, const char* modo) {
     std::string u = "file:";
     for (char c : percorso) {
         switch (c) {
-        case '%': u += "%25"; break;
-        case '?': u += "%3f"; break;
-        case '#': u += "%23"; break;
-        default: u += c;
+        case '%':
+            u += "%25";
+            break;
+        case '?':
+            u += "%3f";
+            break;
+        case '#':
+            u += "%23";
+            break;
+        default:
+            u += c;
         }
     }
     u += "?mode=";
@@ -256,9 +298,12 @@ std::int16_t da_sqlite(int rc) {
     switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_DONE:
-    case SQLITE_ROW: return VMX_OK;
-    case SQLITE_FULL: return VMX_DISCO_PIENO;
-    case SQLITE_NOMEM: return VMX_MEMORIA;
+    case SQLITE_ROW:
+        return VMX_OK;
+    case SQLITE_FULL:
+        return VMX_DISCO_PIENO;
+    case SQLITE_NOMEM:
+        return VMX_MEMORIA;
     // A journal that cannot be made because a file not the library's stands
     // at its name, or beside the database: reported, and not a file missing.
     case SQLITE_CANTOPEN:
@@ -267,12 +312,17 @@ std::int16_t da_sqlite(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
-    case SQLITE_ERROR: return VMX_FILE_DANNEGGIATO;
+    case SQLITE_ERROR:
+        return VMX_FILE_DANNEGGIATO;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return VMX_OCCUPATO;
-    case SQLITE_CONSTRAINT: return VMX_CHIAVE_ESISTENTE;
-    case SQLITE_READONLY: return VMX_SOLA_LETTURA;
-    default: return VMX_ERRORE_DISCO;
+    case SQLITE_LOCKED:
+        return VMX_OCCUPATO;
+    case SQLITE_CONSTRAINT:
+        return VMX_CHIAVE_ESISTENTE;
+    case SQLITE_READONLY:
+        return VMX_SOLA_LETTURA;
+    default:
+        return VMX_ERRORE_DISCO;
     }
 }
 
@@ -290,18 +340,20 @@ struct Stmt {
     Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    ~Stmt() { if (s) sqlite3_finalize(s); }
+    ~Stmt() {
+        if (s) sqlite3_finalize(s);
+    }
 };
 
 struct Database;
 
 struct Tabella {
     Database* db = nullptr;
-    std::string nome;           // table name
-    std::string q;              // "alias"."table"
+    std::string nome; // table name
+    std::string q;    // "alias"."table"
     int lunghezza_chiave = 0;
     std::vector<Campo> campi;
-    int indici = 0;             // number of secondary indexes
+    int indici = 0;                // number of secondary indexes
     std::uint64_t generazione = 0; // bumped by every write, to invalidate open cursors
     std::map<std::string, std::unique_ptr<Stmt>> stmt;
 };
@@ -309,7 +361,7 @@ struct Tabella {
 struct Database {
     std::string percorso;
     std::string alias;
-    int riferimenti = 0;  // handles and preparations holding it attached
+    int riferimenti = 0; // handles and preparations holding it attached
     // Whether this process may remove the file once it is left without data
     // files: it created the file itself (a creation that rolled back leaves it
     // empty), or VmxKill dropped its last data file. Any other database is
@@ -323,6 +375,13 @@ struct Database {
     // action in which it was last looked at (a write looks once an action).
     std::int64_t versione_schema = -1;
     std::uint64_t azione_schema = 0;
+    // Why this account cannot write it (its mode, as SQLite opened it read
+    // only); empty when it may.
+    std::string sola_lettura;
+    // A journal left beside it that this account may not write, looked for
+    // once an action: a write would fail at making its own.
+    std::uint64_t azione_giornale = 0;
+    std::string giornale_negato;
     std::map<std::string, std::unique_ptr<Tabella>> tabelle;
 };
 
@@ -368,19 +427,19 @@ bool identita_di(const std::string& percorso, IdentitaFile& id) {
 struct Stato {
     sqlite3* db = nullptr;
     std::string cartella_principale;
-    std::map<std::string, std::unique_ptr<Database>> database; // by path
+    std::map<std::string, std::unique_ptr<Database>> database;   // by path
     std::vector<HandleInfo> handle = std::vector<HandleInfo>(1); // handle 0 is never valid
     int prossimo_alias = 0;
-    int profondita = 0;     // action nesting
+    int profondita = 0;       // action nesting
     std::uint64_t azioni = 0; // outermost actions begun
     bool fallita = false;
     std::uint64_t reset_globale = 1;
     Risolutore risolutore;
     int attesa_ms = 10000;
-    std::map<std::string, int> fd_blocchi;              // directory -> lock file
-    std::map<std::string, Blocco> blocchi;              // (db|table|key) -> owner
+    std::map<std::string, int> fd_blocchi;                      // directory -> lock file
+    std::map<std::string, Blocco> blocchi;                      // (db|table|key) -> owner
     std::map<std::pair<int, std::uint64_t>, int> byte_bloccati; // (fd, offset) -> refcount
-    std::set<std::string> esclusivi;                    // databases this process holds exclusively
+    std::set<std::string> esclusivi;                            // databases this process holds exclusively
     // Database files as they stood when this process found them whole, or
     // damaged: a file is checked once, and again only after it has changed.
     std::set<IdentitaFile> verificati;
@@ -388,7 +447,7 @@ struct Stato {
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
-    bool senza_attesa = false; // the busy handler gives up at once
+    bool senza_attesa = false;   // the busy handler gives up at once
     bool cursori_aperti = false; // some scan cursor may hold a read open
     // A run of reads (SerieLetture) under way, and whether its read
     // transaction is open: begun at its first read, ended before any write,
@@ -397,6 +456,17 @@ struct Stato {
     bool lettura_aperta = false;
     // The databases the last outermost commit that failed was writing.
     std::vector<std::string> commit_fallito;
+    // Each folder worked in, as this connection found it: its office, and
+    // why this account does not write its databases (empty when it does).
+    struct Valutata {
+        bool fatta = false;
+        Ufficio ufficio;
+        std::string sola_lettura;
+        std::int16_t stato = VMX_OK; // the folder's lock file not the library's: VMX_FILE_DANNEGGIATO
+    };
+    std::map<std::string, Valutata> valutate;
+    // Why the last write refused with VMX_SOLA_LETTURA was refused.
+    SolaLettura negata;
 };
 
 Stato& S() {
@@ -411,64 +481,201 @@ Posizione risolvi(const std::string& nome) {
 
 // ------------------------------------------------------- OS advisory locks
 
+bool errore_di_permesso(int e) {
+    return e == EACCES || e == EROFS || e == EPERM;
+}
+
+// A file as the read-only messages name it: whose it is and its bits.
+std::string di_chi_e(const struct stat& st) {
+    return "dell'utente " + nome_utente(st.st_uid) + " con i permessi " + permessi(st.st_mode);
+}
+std::string questo_utente() {
+    return "l'utente " + nome_utente(::geteuid()) + ", che usa ora il programma,";
+}
+
 // The folder's lock file. Its locks stand for the data files, so it is only
-// ever the library's own: a regular file of the folder with no other name.
-// A link there (to a year's file, to another installation's lock file), a
-// second name of another file, a FIFO or a folder would put the locks on
-// another file (and closing it would drop SQLite's locks on a database of
-// this process): it is listed (VmxFileMessiDaParte) and left alone, and the
-// answer is -1 with errno EINVAL.
-int fd_blocchi(const std::string& cartella) {
-    auto& m = S().fd_blocchi;
-    auto it = m.find(cartella);
-    if (it != m.end()) return it->second;
-    std::string p = cartella + "/vmx.lck";
+// ever the library's own: a regular file of the folder with no other name,
+// made by the office and open to it alone (vmx_ufficio.h), so that nobody
+// outside the office can hold a lock the office needs (an account that may
+// only read the file could hold a read lock on the whole of it). A link
+// there (to a year's file, to another installation's lock file), a second
+// name of another file, a FIFO or a folder would put the locks on another
+// file (and closing it would drop SQLite's locks on a database of this
+// process): it is listed (VmxFileMessiDaParte) and left alone, and the
+// answer is -1 with errno EINVAL. One made by an account outside the
+// office, or one this account may not write, is not used either: -1 with
+// errno EPERM and `motivo` saying why; the folder is then read only here.
+// Made only when `crea` (this account writes the folder's databases).
+int apri_blocchi(const std::string& cartella, const Ufficio& u, bool crea, std::string& motivo) {
+    const std::string p = cartella + "/vmx.lck";
     if (file_regolare(p, true) != VMX_OK) {
         errno = EINVAL;
         return -1;
     }
-    int fd = apri_percorso(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    constexpr int modi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = apri_percorso(p.c_str(), modi);
+    if (fd < 0 && errno == ENOENT && crea) {
+        const mode_t modo = u.modo_riservato();
+        fd = apri_percorso(p.c_str(), modi | O_CREAT | O_EXCL, modo);
+        if (fd >= 0) {
+            // Made by the administrator, it is the registry's owner's, as SQLite gives a journal.
+            if (::geteuid() == 0 && u.titolare != 0) (void)::fchown(fd, u.titolare, gid_t(-1));
+            dai_all_ufficio(fd, u, modo);
+        } else if (errno == EEXIST) {
+            fd = apri_percorso(p.c_str(), modi); // another workstation made it meanwhile
+        }
+    }
+    struct stat st {};
     if (fd < 0) {
-        if (errno == ELOOP || errno == EISDIR) {
+        const int e = errno;
+        if (e == ELOOP || e == EISDIR) {
             file_regolare(p, true); // put there since the look above
             errno = EINVAL;
+            return -1;
         }
+        if (errore_di_permesso(e) && tipo_voce(p, &st) == TipoVoce::Regolare) {
+            motivo = "Il file dei blocchi vmx.lck, " + di_chi_e(st) + ", non si può scrivere dall'utente " +
+                     nome_utente(::geteuid()) +
+                     ", che usa ora il programma: non può quindi registrare nulla.";
+            if (u.ha_fatto(st) && st.st_uid != ::geteuid())
+                motivo += " Lo rimette a posto il prossimo avvio del programma dell'utente " +
+                          nome_utente(st.st_uid) + ".";
+        }
+        errno = e;
         return -1;
     }
     // Put there since the look above: judged by the open descriptor.
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         segnala_non_usato(p, {}, S_ISREG(st.st_mode) ? NATURA_PIU_NOMI : natura_voce(st), st);
         ::close(fd);
         errno = EINVAL;
         return -1;
     }
+    if (u.dal_registro && !u.ha_fatto(st)) {
+        struct stat c {};
+        tipo_voce(cartella, &c);
+        motivo = "Il file dei blocchi vmx.lck è dell'utente " + nome_utente(st.st_uid) +
+                 ", che non è tra chi scrive gli archivi di questa cartella (" + chi_scrive(u) +
+                 "): il programma non lo usa, e finché resta lì non registra nulla. " +
+                 chi_puo_togliere(c, st);
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    // The office's own, made before it was kept to the office: its owner
+    // (or the administrator) gives it the office's group and bits.
+    if (u.dal_registro && (st.st_mode & 0777) != u.modo_riservato() &&
+        (st.st_uid == ::geteuid() || ::geteuid() == 0))
+        dai_all_ufficio(fd, u, u.modo_riservato());
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m[cartella] = fd; // kept open for the process's life: closing would drop every lock on it
     return fd;
 }
 
-// Whether the data folder can be worked in: its lock file open, the folder
-// writable (every write makes a journal beside its database). A folder that
-// cannot be written (a read-only share, no write permission) answers
-// VMX_SOLA_LETTURA, said as such, rather than as a disk error or a file
-// missing at the first write; the folder held open and deleted since,
-// VMX_CARTELLA_SPARITA.
+// Why the account is not of the office that writes the folder's databases.
+std::string fuori_ufficio(const Ufficio& u, const std::string& cartella) {
+    struct stat r {};
+    tipo_voce(cartella + "/condo.ISD", &r);
+    return std::string("Gli archivi di questa cartella ") +
+           (u.gruppo_scrive ? "li scrivono " : "li scrive solo ") + chi_scrive(u) +
+           " (il registro condo.ISD, dell'utente " + nome_utente(r.st_uid) + " e del gruppo " +
+           nome_gruppo(r.st_gid) + ", ha i permessi " + permessi(r.st_mode) + "); " + questo_utente() +
+           " li legge soltanto.";
+}
+
+// Why the folder itself cannot be written (errno `e`).
+std::string cartella_non_scrivibile(const std::string& cartella, int e) {
+    if (e == EROFS) return "La cartella dei dati è su un disco in sola lettura.";
+    struct stat c {};
+    tipo_voce(cartella, &c);
+    std::string t = questo_utente();
+    t[0] = 'L';
+    return t + " non può scrivere nella cartella dei dati, " + di_chi_e(c) + ".";
+}
+
+// The folder as this connection works in it: its office, its lock file
+// (opened, and made when this account writes the folder's databases), and
+// why this account reads it only. An evaluation that found the lock file
+// not the library's, or could not tell, is made again the next time.
+Stato::Valutata& valuta(const std::string& cartella) {
+    auto& s = S();
+    auto& v = s.valutate[cartella];
+    if (v.fatta) return v;
+    v = {};
+    v.ufficio = ufficio_della_cartella(cartella);
+    const Ufficio& u = v.ufficio;
+    std::string motivo;
+    if (u.dal_registro && !u.questo_account())
+        motivo = fuori_ufficio(u, cartella);
+    else if (accedi_percorso(cartella.c_str(), W_OK) != 0 && errore_di_permesso(errno))
+        motivo = cartella_non_scrivibile(cartella, errno);
+    // One who reads only takes no lock at all: none is needed to read.
+    if (motivo.empty() && !s.fd_blocchi.count(cartella)) {
+        const int fd = apri_blocchi(cartella, u, true, motivo);
+        if (fd >= 0) {
+            s.fd_blocchi[cartella] =
+                fd; // kept open for the process's life: closing would drop every lock on it
+        } else if (errno == EINVAL) {
+            v.stato = VMX_FILE_DANNEGGIATO; // not the library's lock file: listed, left alone
+            return v;
+        } else if (motivo.empty()) {
+            if (!errore_di_permesso(errno)) {
+                v.stato = VMX_ERRORE_DISCO;
+                return v;
+            }
+            motivo =
+                "Il file dei blocchi vmx.lck non si può usare (" + std::string(std::strerror(errno)) + ").";
+        }
+    }
+    v.sola_lettura = motivo;
+    v.fatta = true;
+    if (!motivo.empty()) segnala_sola_lettura({}, cartella, motivo);
+    return v;
+}
+
+// The lock file of the folder, or -1: errno EINVAL when what stands there is
+// not the library's, EPERM when this account reads the folder only.
+int fd_blocchi(const std::string& cartella) {
+    auto& m = S().fd_blocchi;
+    if (const auto it = m.find(cartella); it != m.end()) return it->second;
+    const auto& v = valuta(cartella);
+    if (const auto it = m.find(cartella); it != m.end()) return it->second;
+    errno = v.stato == VMX_FILE_DANNEGGIATO ? EINVAL : v.fatta ? EPERM : EIO;
+    return -1;
+}
+
+// Why this account does not write the databases of the folder (valuta);
+// empty when it does.
+const std::string& sola_lettura_cartella(const std::string& cartella) {
+    static const std::string nessuno;
+    const auto it = S().valutate.find(cartella);
+    return it == S().valutate.end() ? nessuno : it->second.sola_lettura;
+}
+
+// Refuses a write: VMX_SOLA_LETTURA, why kept for VmxScritturaNegata.
+std::int16_t nega(const std::string& database, const std::string& cartella, const std::string& motivo) {
+    S().negata = {database, cartella, motivo};
+    return VMX_SOLA_LETTURA;
+}
+
+// Whether the data folder can be worked in: its lock file the library's
+// (otherwise VMX_FILE_DANNEGGIATO, listed), nothing failing that cannot be
+// told (VMX_ERRORE_DISCO); the folder held open, deleted since,
+// VMX_CARTELLA_SPARITA. A folder this account cannot write (a read-only
+// share, no write permission, another's office) is read: valuta says why,
+// and each write answers VMX_SOLA_LETTURA with it, rather than a disk error
+// or a file missing at the first write.
 std::int16_t cartella_utilizzabile(const std::string& cartella) {
     // The folder held open, deleted meanwhile: nothing is made anywhere else.
     std::string resto;
     if (const CartellaTenuta t = cartella_di_percorso(cartella, resto);
         t && resto == "." && cartella_sparita(*t))
         return VMX_CARTELLA_SPARITA;
-    const auto sola_lettura = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
-    if (accedi_percorso(cartella.c_str(), W_OK) != 0 && sola_lettura()) return VMX_SOLA_LETTURA;
-    if (fd_blocchi(cartella) >= 0) return VMX_OK;
-    if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the library's lock file: listed, left alone
-    return sola_lettura() ? VMX_SOLA_LETTURA : VMX_ERRORE_DISCO;
+    const auto& v = valuta(cartella);
+    return v.fatta ? VMX_OK : v.stato;
 }
 
 bool blocca_byte(int fd, std::uint64_t off, short tipo) {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(off);
@@ -477,7 +684,9 @@ bool blocca_byte(int fd, std::uint64_t off, short tipo) {
 }
 
 // Offsets: in-use marks below 2^31, record locks from 2^32 on.
-std::uint64_t offset_uso(const std::string& percorso) { return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull); }
+std::uint64_t offset_uso(const std::string& percorso) {
+    return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull);
+}
 std::uint64_t offset_record(const std::string& percorso, const std::string& t, const std::string& k) {
     return 0x100000000ull + (hash64(nome_di(percorso), t, k) % 0x3fffffff00000000ull);
 }
@@ -489,7 +698,9 @@ int gestore_occupato(void*, int n) {
     // open cursors (which may be what the writer waits for) and try again.
     static auto inizio = std::chrono::steady_clock::now();
     if (n == 0) inizio = std::chrono::steady_clock::now();
-    auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+    auto passati =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+            .count();
     if (S().senza_attesa) return 0;
     int limite = S().in_lettura ? 50 : S().attesa_ms;
     if (passati >= limite) return 0;
@@ -530,8 +741,50 @@ std::int16_t connetti(const std::string& cartella) {
     if (const std::int16_t st = cartella_utilizzabile(cartella)) return st;
     // The anchor is the library's own, as its lock file is.
     if (const std::int16_t st = file_regolare(anchor, true)) return st;
-    int rc = sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto& v = valuta(cartella);
+    if (v.sola_lettura.empty()) {
+        // The office's own: one of another account, or one this account may
+        // not write, leaves the folder to read only; one others may write
+        // (they could hold its write lock) is kept to the office by its owner.
+        struct stat a {};
+        if (tipo_voce(anchor, &a) == TipoVoce::Regolare) {
+            struct stat c {};
+            tipo_voce(cartella, &c);
+            if (v.ufficio.dal_registro && !v.ufficio.ha_fatto(a)) {
+                v.sola_lettura =
+                    "Il file vmx.db della libreria degli archivi è dell'utente " + nome_utente(a.st_uid) +
+                    ", che non è tra chi scrive gli archivi di questa cartella (" + chi_scrive(v.ufficio) +
+                    "): il programma non lo usa, e finché resta lì non registra nulla. " +
+                    chi_puo_togliere(c, a);
+            } else if (accedi_percorso(anchor.c_str(), W_OK) != 0 && errore_di_permesso(errno)) {
+                v.sola_lettura = "Il file vmx.db della libreria degli archivi, " + di_chi_e(a) +
+                                 ", non si può scrivere dall'utente " + nome_utente(::geteuid()) +
+                                 ", che usa ora il programma: non può quindi registrare nulla.";
+            } else if (v.ufficio.dal_registro && v.ufficio.scrivibile_da_estranei(a) &&
+                       (a.st_uid == ::geteuid() || ::geteuid() == 0)) {
+                const mode_t estranei =
+                    S_IWOTH | (v.ufficio.gruppo_scrive && a.st_gid == v.ufficio.gruppo ? 0 : S_IWGRP);
+                if (const int fd =
+                        apri_percorso(anchor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                    fd >= 0) {
+                    struct stat f {};
+                    if (::fstat(fd, &f) == 0 && stessa_voce(f, a))
+                        (void)::fchmod(fd, (f.st_mode & 07777) & ~estranei);
+                    ::close(fd);
+                }
+            }
+            if (!v.sola_lettura.empty()) segnala_sola_lettura({}, cartella, v.sola_lettura);
+        }
+    }
+    // One who reads only writes nothing: not even the anchor is opened (nor
+    // made), and its connection's main database is its own, in memory.
+    const bool in_lettura = !v.sola_lettura.empty();
+    int rc = in_lettura
+                 ? sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                 : sqlite3_open_v2(uri_di(anchor, "rwc").c_str(), &s.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                                       SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         if (s.db) sqlite3_close(s.db);
         s.db = nullptr;
@@ -546,6 +799,8 @@ std::int16_t connetti(const std::string& cartella) {
                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cell_size_check=ON; "
                  "PRAGMA cache_spill=OFF;",
                  nullptr, nullptr, nullptr);
+    cartella_in_lettura(cartella, in_lettura);
+    if (in_lettura) return VMX_OK;
     // An anchor that is no database (random bytes, a damaged file) would stop
     // every file of the folder with the first file's error: it is named, as
     // what it is, and left as it is.
@@ -584,6 +839,10 @@ void forse_disconnetti() {
     sqlite3_close(s.db);
     s.db = nullptr;
     s.lettura_aperta = false;
+    // The next connection looks at the folders again.
+    for (const auto& [cartella, v] : s.valutate)
+        cartella_in_lettura(cartella, false);
+    s.valutate.clear();
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -613,14 +872,16 @@ std::int64_t valore_pragma(const std::string& pragma, std::int64_t se_manca = 0)
 // opening gives it one.
 void dai_identita(Database* db, bool crea) {
     auto& s = S();
-    if (valore_pragma(db->alias + ".user_version") != 0 || valore_pragma(db->alias + ".application_id") != 0) return;
+    if (valore_pragma(db->alias + ".user_version") != 0 || valore_pragma(db->alias + ".application_id") != 0)
+        return;
     if (!crea) {
         sqlite3_stmt* q = nullptr;
         bool nostro = false;
-        if (sqlite3_prepare_v2(s.db,
-                               ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = 'vmx_file'")
-                                   .c_str(),
-                               -1, &q, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                s.db,
+                ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE type = 'table' AND name = 'vmx_file'")
+                    .c_str(),
+                -1, &q, nullptr) == SQLITE_OK)
             nostro = sqlite3_step(q) == SQLITE_ROW;
         sqlite3_finalize(q);
         if (!nostro) return;
@@ -631,7 +892,8 @@ void dai_identita(Database* db, bool crea) {
     s.senza_attesa = false;
     if (st != VMX_OK) return;
     esegui("PRAGMA " + db->alias + ".user_version = " + std::to_string(std::int32_t(identita.user_version)) +
-           "; PRAGMA " + db->alias + ".application_id = " + std::to_string(std::int32_t(identita.application_id)));
+           "; PRAGMA " + db->alias +
+           ".application_id = " + std::to_string(std::int32_t(identita.application_id)));
     VmxFineAzione();
 }
 
@@ -686,8 +948,9 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     }
     // Anything at the name counts, a link leading nowhere too: it is named
     // below as what it is, never taken for a file missing.
+    struct stat trovato {};
     const auto presente = [&] {
-        const TipoVoce t = tipo_voce(percorso);
+        const TipoVoce t = tipo_voce(percorso, &trovato);
         return t != TipoVoce::Assente && t != TipoVoce::Errore;
     };
     bool esisteva = presente();
@@ -707,20 +970,42 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (int(s.database.size()) >= sqlite3_limit(s.db, SQLITE_LIMIT_ATTACHED, -1)) return VMX_TROPPI_FILE;
     chiudi_lettura(); // SQLite attaches only outside a transaction
     if (const std::int16_t c = cartella_utilizzabile(cartella)) return c;
+    const auto& valutata = valuta(cartella);
+    // Nothing is made in a folder this account reads only.
+    if (!esisteva && !valutata.sola_lettura.empty()) return nega(percorso, cartella, valutata.sola_lettura);
     // A data file that is a link (to another installation's file, to a year
     // of this one), a FIFO or a folder is not one of ours: listed, left alone.
     if (const std::int16_t r = file_regolare(percorso, false)) return r;
+    // A database at a data name is the condominium's only when the office
+    // made it: another account's (one that could make files in the folder,
+    // before the office's own or in its place) is named and never opened.
+    if (esisteva && S_ISREG(trovato.st_mode) && valutata.ufficio.dal_registro &&
+        !valutata.ufficio.ha_fatto(trovato)) {
+        struct stat c {};
+        tipo_voce(cartella, &c);
+        segnala_non_usato(percorso, percorso,
+                          "un archivio dell'utente " + nome_utente(trovato.st_uid) +
+                              ", mentre gli archivi di questa cartella li scrive " +
+                              chi_scrive(valutata.ufficio),
+                          trovato, "Il programma non lo apre. " + chi_puo_togliere(c, trovato));
+        return VMX_FILE_DANNEGGIATO;
+    }
     // A WAL beside the database, or a database in WAL mode, is another
     // program's doing: opened, SQLite would take the WAL's pages for the
     // database's and fold them into it. Reported, all left as it is; one
     // no writer of the database made is not the database's (vmx_giornali.h).
     if (esisteva && compagni_di_altri(percorso) == Compagni::wal) return VMX_FILE_DANNEGGIATO;
-    // Mark the database in use, so maintenance elsewhere cannot take it away.
-    int fd = fd_blocchi(cartella);
-    std::uint64_t off = offset_uso(percorso);
-    if (!blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
+    // Mark the database in use, so maintenance elsewhere cannot take it away
+    // (one who reads only takes no lock: the office's maintenance is not
+    // held back by accounts outside it).
+    const int fd = valutata.sola_lettura.empty() ? fd_blocchi(cartella) : -1;
+    const std::uint64_t off = offset_uso(percorso);
+    const auto libera = [&] {
+        if (fd >= 0) blocca_byte(fd, off, F_UNLCK);
+    };
+    if (fd >= 0 && !blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
     if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) {
-        blocca_byte(fd, off, F_UNLCK);
+        libera();
         return prima;
     }
     std::string alias = "d" + std::to_string(++s.prossimo_alias);
@@ -731,12 +1016,13 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     int rc = sqlite3_step(st_att);
     sqlite3_finalize(st_att);
     if (rc != SQLITE_DONE) {
-        blocca_byte(fd, off, F_UNLCK);
+        libera();
         return rc == SQLITE_CANTOPEN ? VMX_FILE_MANCANTE : da_sqlite(rc);
     }
     // A file that is not a database of ours answers here, not later.
     sqlite3_stmt* chk = nullptr;
-    rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk, nullptr);
+    rc = sqlite3_prepare_v2(s.db, ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &chk,
+                            nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(chk);
     sqlite3_finalize(chk);
     std::int16_t esito = rc == SQLITE_ROW                                             ? VMX_OK
@@ -751,18 +1037,21 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         danneggiato = s.danneggiati.count(id) > 0;
         if (!danneggiato) {
             switch (verifica_all_apertura(alias, esito)) {
-            case Verifica::integro: s.verificati.insert(id); break;
+            case Verifica::integro:
+                s.verificati.insert(id);
+                break;
             case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
                 break;
-            case Verifica::errore: break;
+            case Verifica::errore:
+                break;
             }
         }
     }
     if (esito) {
         esegui("DETACH DATABASE " + alias);
-        blocca_byte(fd, off, F_UNLCK);
+        libera();
         return esito;
     }
     // A window's lists read a whole file (a year's dues, thousands of 9 KB
@@ -771,25 +1060,40 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     // A management of 5,000 units is about 100 MB: with a cache smaller than
     // what one list reads, each pass pushes out the pages it will need next time.
     // The memory is taken only as pages are read.
-    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " + alias +
-           ".cache_size=-262144;");
+    esegui("PRAGMA " + alias + ".journal_mode=DELETE; PRAGMA " + alias + ".synchronous=FULL; PRAGMA " +
+           alias + ".cache_size=-262144;");
     auto db = std::make_unique<Database>();
     db->percorso = percorso;
     db->alias = alias;
     db->riferimenti = 1;
     db->creato = !esisteva;
     db->danneggiato = danneggiato;
+    // A database this account may not write (its mode) opens as it reads;
+    // said once, and again at each write refused.
+    if (valutata.sola_lettura.empty() && sqlite3_db_readonly(s.db, alias.c_str()) == 1) {
+        struct stat d {};
+        stat_percorso(percorso.c_str(), &d, false);
+        const std::string io = "l'utente " + nome_utente(::geteuid()) + ", che usa ora il programma,";
+        db->sola_lettura =
+            (d.st_uid == ::geteuid() ? "È suo, ma con i permessi " + permessi(d.st_mode) + ": " + io
+                                     : "È " + di_chi_e(d) + ": " + io) +
+            " lo legge e lo stampa, ma non vi registra nulla.";
+        segnala_sola_lettura(percorso, cartella, db->sola_lettura);
+    }
     out = db.get();
     s.database[percorso] = std::move(db);
-    if (!danneggiato) dai_identita(out, crea);
+    // Nothing is written into a database this account reads only.
+    if (!danneggiato && out->sola_lettura.empty() && valutata.sola_lettura.empty() &&
+        giornale_in_lettura(percorso).empty())
+        dai_identita(out, crea);
     return VMX_OK;
 }
 
 // What a database holds, read from its schema.
 enum class Contenuto {
-    vuoto,       // nothing at all: new, or a creation rolled back
-    nostro,      // our catalogue
-    estraneo,    // another program's database, or a schema damaged past reading
+    vuoto,    // nothing at all: new, or a creation rolled back
+    nostro,   // our catalogue
+    estraneo, // another program's database, or a schema damaged past reading
 };
 
 Contenuto contenuto(Database* db) {
@@ -806,10 +1110,11 @@ Contenuto contenuto(Database* db) {
 bool database_vuoto(Database* db) {
     sqlite3_stmt* st = nullptr;
     bool vuoto = false;
-    if (sqlite3_prepare_v2(S().db,
-                           ("SELECT count(*) FROM " + db->alias + ".sqlite_master WHERE type='table' AND name<>'vmx_file'")
-                               .c_str(),
-                           -1, &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(
+            S().db,
+            ("SELECT count(*) FROM " + db->alias + ".sqlite_master WHERE type='table' AND name<>'vmx_file'")
+                .c_str(),
+            -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         vuoto = sqlite3_column_int(st, 0) == 0;
     sqlite3_finalize(st);
@@ -862,7 +1167,8 @@ sqlite3_stmt* prepara(Tabella* t, const std::string& chiave, const std::string& 
     auto& slot = t->stmt[chiave];
     if (!slot) {
         slot = std::make_unique<Stmt>();
-        if (sqlite3_prepare_v3(S().db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot->s, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(S().db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot->s, nullptr) !=
+            SQLITE_OK) {
             slot.reset();
             t->stmt.erase(chiave);
             return nullptr;
@@ -884,7 +1190,29 @@ template <class F> sqlite3_stmt* prepara_pigro(Tabella* t, const std::string& ch
     return it->second->s;
 }
 
-std::string colonna_indice(int i) { return i == 0 ? "k" : "i" + std::to_string(i); }
+std::string colonna_indice(int i) {
+    return i == 0 ? "k" : "i" + std::to_string(i);
+}
+
+// Whether this account may write the database now: VMX_OK, or
+// VMX_SOLA_LETTURA with why (VmxScritturaNegata): the folder read only here,
+// the database's mode, a journal of an interrupted commit this account may
+// not roll back (read as the database stood before it), or one left beside
+// it that a write could not replace (looked for once an action).
+std::int16_t scrittura_negata(Database* db) {
+    auto& s = S();
+    const std::string cartella = cartella_di(db->percorso);
+    if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+    if (!db->sola_lettura.empty()) return nega(db->percorso, cartella, db->sola_lettura);
+    if (const std::string m = giornale_in_lettura(db->percorso); !m.empty())
+        return nega(db->percorso, cartella, m);
+    if (db->azione_giornale != s.azioni) {
+        db->azione_giornale = s.azioni;
+        db->giornale_negato = giornale_non_scrivibile(db->percorso);
+    }
+    if (!db->giornale_negato.empty()) return nega(db->percorso, cartella, db->giornale_negato);
+    return VMX_OK;
+}
 
 // Before an action's first write into a database: its schema, when it has
 // changed since it was last looked at (another program may add a trigger
@@ -924,11 +1252,14 @@ int nota_danno(Database* db, int rc) {
 // Loads a table's description from its database; nullptr with a status.
 Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st) {
     auto it = db->tabelle.find(nome);
-    if (it != db->tabelle.end()) { st = VMX_OK; return it->second.get(); }
+    if (it != db->tabelle.end()) {
+        st = VMX_OK;
+        return it->second.get();
+    }
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(S().db,
-                                ("SELECT chiave, tmpl FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(
+        S().db, ("SELECT chiave, tmpl FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
+        nullptr);
     if (rc != SQLITE_OK) {
         // No catalogue: either an empty new database, or not one of ours.
         sqlite3_finalize(q);
@@ -948,10 +1279,12 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
     t->q = db->alias + "." + quota(nome);
     const bool chiave_intera = sqlite3_column_type(q, 0) == SQLITE_INTEGER;
     const sqlite3_int64 chiave = sqlite3_column_int64(q, 0);
-    std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1) : (const unsigned char*)"");
+    std::string tmpl = reinterpret_cast<const char*>(sqlite3_column_text(q, 1) ? sqlite3_column_text(q, 1)
+                                                                               : (const unsigned char*)"");
     sqlite3_finalize(q);
     // A catalogue row no creation could have written is damage, not a file to use.
-    if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA || !analizza_template(tmpl, t->campi)) {
+    if (!chiave_intera || chiave <= 0 || chiave > LUNGHEZZA_CHIAVE_MASSIMA ||
+        !analizza_template(tmpl, t->campi)) {
         st = VMX_FILE_DANNEGGIATO;
         return nullptr;
     }
@@ -979,7 +1312,8 @@ Tabella* carica_tabella(Database* db, const std::string& nome, std::int16_t& st)
 
 HandleInfo* handle_valido(Handle h) {
     auto& s = S();
-    if (h <= 0 || size_t(h) >= s.handle.size() || !s.handle[size_t(h)].valido || !s.handle[size_t(h)].t) return nullptr;
+    if (h <= 0 || size_t(h) >= s.handle.size() || !s.handle[size_t(h)].valido || !s.handle[size_t(h)].t)
+        return nullptr;
     return &s.handle[size_t(h)];
 }
 
@@ -993,7 +1327,8 @@ void chiudi_cursori(HandleInfo& hi) {
 void rilascia_letture_interno() {
     auto& s = S();
     s.cursori_aperti = false;
-    for (auto& h : s.handle) chiudi_cursori(h);
+    for (auto& h : s.handle)
+        chiudi_cursori(h);
     for (auto& [p, db] : s.database)
         for (auto& [n, t] : db->tabelle)
             for (auto& [k, st] : t->stmt)
@@ -1019,7 +1354,8 @@ void chiudi_lettura() {
 // first read.
 void apri_lettura() {
     auto& s = S();
-    if (s.serie_letture == 0 || s.lettura_aperta || s.profondita > 0 || !s.db || !sqlite3_get_autocommit(s.db))
+    if (s.serie_letture == 0 || s.lettura_aperta || s.profondita > 0 || !s.db ||
+        !sqlite3_get_autocommit(s.db))
         return;
     if (sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) s.lettura_aperta = true;
 }
@@ -1083,7 +1419,9 @@ template <class Ribind> int passo_lettura(sqlite3_stmt* st, const Ribind& ribind
         if ((rc & 0xff) != SQLITE_BUSY) return rc;
         if (!prima_attesa) prima_attesa = std::chrono::steady_clock::now();
         const auto inizio = *prima_attesa;
-        auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+        auto passati =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                .count();
         if (passati >= s.attesa_ms) return rc;
         // A writer may be waiting for this process's own read to end.
         if (s.profondita == 0) {
@@ -1098,7 +1436,8 @@ template <class Ribind> int passo_lettura(sqlite3_stmt* st, const Ribind& ribind
 
 std::string testo_colonna(sqlite3_stmt* st, int c) {
     auto p = sqlite3_column_text(st, c);
-    return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c))) : std::string();
+    return p ? std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(st, c)))
+             : std::string();
 }
 
 void leggi_riga(sqlite3_stmt* st, int indice, std::string& ik, std::string& pk, Record& rec) {
@@ -1130,7 +1469,8 @@ std::int16_t VmxOpen(const std::string& nome, int, int, Handle& h, const std::st
     }
     auto& s = S();
     size_t i = 1;
-    while (i < s.handle.size() && s.handle[i].valido) ++i;
+    while (i < s.handle.size() && s.handle[i].valido)
+        ++i;
     if (i == s.handle.size()) s.handle.emplace_back();
     s.handle[i] = HandleInfo{};
     s.handle[i].valido = true;
@@ -1168,9 +1508,11 @@ std::int16_t VmxClose(Handle& h) {
     return VMX_OK;
 }
 
-std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int, const std::string& tmpl) {
+std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo, int, int,
+                       const std::string& tmpl) {
     std::vector<Campo> campi;
-    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0 || lunghezza_chiave > LUNGHEZZA_CHIAVE_MASSIMA)
+    if (!analizza_template(tmpl, campi) || lunghezza_chiave <= 0 ||
+        lunghezza_chiave > LUNGHEZZA_CHIAVE_MASSIMA)
         return VMX_ARGOMENTO_NON_VALIDO;
     Posizione pos = risolvi(nome);
     Database* db = nullptr;
@@ -1189,10 +1531,16 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
             stacca(db);
             return w.stato;
         }
+        if (const std::int16_t negata = scrittura_negata(db)) {
+            w.concludi(negata);
+            stacca(db);
+            return negata;
+        }
         st = c == Contenuto::vuoto ? esegui(sql_catalogo(db->alias + ".")) : VMX_OK;
         if (!st) {
             sqlite3_stmt* q = nullptr;
-            sqlite3_prepare_v2(S().db, ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
+            sqlite3_prepare_v2(S().db,
+                               ("SELECT 1 FROM " + db->alias + ".sqlite_master WHERE name = ?").c_str(), -1,
                                &q, nullptr);
             sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
             int rc = sqlite3_step(q);
@@ -1206,9 +1554,11 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
                 st = esegui(sql_indice(db->alias + ".", pos.tabella, i));
             if (!st) {
                 sqlite3_stmt* q = nullptr;
-                sqlite3_prepare_v2(S().db,
-                                   ("INSERT INTO " + db->alias + ".vmx_file(nome, chiave, terzo, tmpl) VALUES(?,?,?,?)").c_str(),
-                                   -1, &q, nullptr);
+                sqlite3_prepare_v2(
+                    S().db,
+                    ("INSERT INTO " + db->alias + ".vmx_file(nome, chiave, terzo, tmpl) VALUES(?,?,?,?)")
+                        .c_str(),
+                    -1, &q, nullptr);
                 sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(q, 2, lunghezza_chiave);
                 sqlite3_bind_int(q, 3, terzo);
@@ -1219,7 +1569,9 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
         }
         if (st == VMX_FILE_ESISTENTE) {
             // Nothing to undo, but the action must not be marked failed by this refusal.
-            if (w.propria) { w.concludi(VMX_OK); }
+            if (w.propria) {
+                w.concludi(VMX_OK);
+            }
         } else {
             st = w.concludi(st);
         }
@@ -1241,7 +1593,9 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
     apri_lettura();
     // The statements' texts, made only when one is prepared.
     const auto col = [&] { return colonna_indice(indice); };
-    const auto sel = [&] { return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q; };
+    const auto sel = [&] {
+        return "SELECT k, r" + std::string(indice ? ", " + col() : "") + " FROM " + t->q;
+    };
     const auto ord = [&] { return indice ? " ORDER BY " + col() + ", k" : std::string(" ORDER BY k"); };
     const auto ord_desc = [&] {
         return indice ? " ORDER BY " + col() + " DESC, k DESC" : std::string(" ORDER BY k DESC");
@@ -1291,8 +1645,10 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
                         c.reset_globale == s.reset_globale && c.ultima_ik == ik && c.ultima_pk == pk;
         if (!c.stmt) {
             c.stmt = std::make_unique<Stmt>();
-            std::string sql = indice ? sel() + " WHERE (" + col() + ", k) > (?1, ?2)" + ord() : sel() + " WHERE k > ?2" + ord();
-            if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) != SQLITE_OK) {
+            std::string sql = indice ? sel() + " WHERE (" + col() + ", k) > (?1, ?2)" + ord()
+                                     : sel() + " WHERE k > ?2" + ord();
+            if (sqlite3_prepare_v3(s.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &c.stmt->s, nullptr) !=
+                SQLITE_OK) {
                 c.stmt.reset();
                 return VMX_FILE_DANNEGGIATO;
             }
@@ -1310,9 +1666,9 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
         }
         c.indice = indice;
         int rc = nota_danno(t->db, passo_lettura(st, [&] {
-            // Contention dropped the cursor: seek again after the same keys.
-            bind();
-        }));
+                                // Contention dropped the cursor: seek again after the same keys.
+                                bind();
+                            }));
         if (rc == SQLITE_ROW) {
             leggi_riga(st, indice, ik, pk, rec);
             hi->ultima_pk = pk;
@@ -1331,12 +1687,13 @@ std::int16_t leggi(Handle h, int indice, int operazione, const std::string& valo
 
     if (operazione == 4) {
         bool dalla_fine = ik.empty() && pk.empty();
-        sqlite3_stmt* st =
-            dalla_fine ? prepara_pigro(t, "last" + std::to_string(indice), [&] { return sel() + ord_desc() + " LIMIT 1"; })
-                       : prepara_pigro(t, "prev" + std::to_string(indice), [&] {
-                             return indice ? sel() + " WHERE (" + col() + ", k) < (?1, ?2)" + ord_desc() + " LIMIT 1"
-                                           : sel() + " WHERE k < ?2" + ord_desc() + " LIMIT 1";
-                         });
+        sqlite3_stmt* st = dalla_fine ? prepara_pigro(t, "last" + std::to_string(indice),
+                                                      [&] { return sel() + ord_desc() + " LIMIT 1"; })
+                                      : prepara_pigro(t, "prev" + std::to_string(indice), [&] {
+                                            return indice ? sel() + " WHERE (" + col() + ", k) < (?1, ?2)" +
+                                                                ord_desc() + " LIMIT 1"
+                                                          : sel() + " WHERE k < ?2" + ord_desc() + " LIMIT 1";
+                                        });
         if (!st) return VMX_FILE_DANNEGGIATO;
         std::string bik = ik, bpk = pk;
         auto bind = [&] {
@@ -1430,7 +1787,8 @@ template <class Consegna> std::int16_t scorri(Handle h, int indice, Consegna&& c
         };
         colonna(0, pk);
         const void* b = sqlite3_column_blob(st, 1);
-        const std::string_view record(b ? static_cast<const char*>(b) : "", size_t(sqlite3_column_bytes(st, 1)));
+        const std::string_view record(b ? static_cast<const char*>(b) : "",
+                                      size_t(sqlite3_column_bytes(st, 1)));
         if (indice) colonna(2, ik);
         hi->ultima_pk = pk;
         reset = s.reset_globale;
@@ -1460,9 +1818,10 @@ std::int16_t VmxScorri(Handle h, int indice,
     });
 }
 
-std::int16_t VmxScorriInPosto(Handle h, int indice,
-                              const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
-                                                       std::string_view record)>& visita) {
+std::int16_t
+VmxScorriInPosto(Handle h, int indice,
+                 const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                          std::string_view record)>& visita) {
     return scorri(h, indice, visita);
 }
 
@@ -1501,6 +1860,7 @@ std::int16_t VmxPut(Handle h, const std::string& chiave_arg, const Record& recor
 
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (const std::int16_t negata = scrittura_negata(t->db)) return w.concludi(negata);
     if (t->db->danneggiato || !schema_in_ordine(t->db)) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
@@ -1542,6 +1902,7 @@ std::int16_t VmxDelete(Handle h, const std::string& chiave) {
     if (chiave.empty() || caratteri(chiave) > size_t(t->lunghezza_chiave)) return VMX_CHIAVE_NON_VALIDA;
     ScritturaSingola w;
     if (w.stato) return w.stato;
+    if (const std::int16_t negata = scrittura_negata(t->db)) return w.concludi(negata);
     if (t->db->danneggiato || !schema_in_ordine(t->db)) return w.concludi(VMX_FILE_DANNEGGIATO);
     std::int16_t guasto;
     if (scrittura_guasta(guasto)) return w.concludi(guasto);
@@ -1584,8 +1945,10 @@ std::int16_t VmxLock(Handle h, const std::string& chiave) {
         it->second.livelli++;
         return VMX_OK;
     }
+    // A record is locked only to be written: one who reads only is told why not.
+    if (const std::int16_t negata = scrittura_negata(hi->t->db)) return negata;
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
-    if (fd < 0) return VMX_ERRORE_DISCO;
+    if (fd < 0) return errno == EINVAL ? VMX_FILE_DANNEGGIATO : VMX_ERRORE_DISCO;
     std::uint64_t off = offset_record(hi->t->db->percorso, hi->t->nome, chiave);
     auto key = std::make_pair(fd, off);
     if (s.byte_bloccati[key] == 0 && !blocca_byte(fd, off, F_WRLCK)) {
@@ -1649,12 +2012,17 @@ std::int16_t VmxKill(const std::string& nome) {
             stacca(db);
             return w.stato;
         }
+        if (const std::int16_t negata = scrittura_negata(db)) {
+            w.concludi(negata);
+            stacca(db);
+            return negata;
+        }
         esito = schema_in_ordine(db) ? esegui("DROP TABLE " + db->alias + "." + quota(pos.tabella))
                                      : VMX_FILE_DANNEGGIATO;
         if (!esito) {
             sqlite3_stmt* q = nullptr;
-            sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1, &q,
-                               nullptr);
+            sqlite3_prepare_v2(S().db, ("DELETE FROM " + db->alias + ".vmx_file WHERE nome = ?").c_str(), -1,
+                               &q, nullptr);
             sqlite3_bind_text(q, 1, pos.tabella.c_str(), -1, SQLITE_TRANSIENT);
             esito = da_sqlite(sqlite3_step(q));
             sqlite3_finalize(q);
@@ -1736,7 +2104,8 @@ void VmxAnnullaAzione() {
                     if (h.valido && h.t == t.get()) usata = true;
                 if (!usata) via.push_back(n);
             }
-            for (auto& n : via) db->tabelle.erase(n);
+            for (auto& n : via)
+                db->tabelle.erase(n);
         }
     }
 }
@@ -1783,11 +2152,15 @@ std::int16_t VmxFineAzione() {
     return esito;
 }
 
-bool VmxInAzione() { return S().profondita > 0; }
+bool VmxInAzione() {
+    return S().profondita > 0;
+}
 const std::vector<std::string>& VmxCommitFallito() {
     return S().commit_fallito;
 }
-bool VmxAzioneFallita() { return S().profondita > 0 && S().fallita; }
+bool VmxAzioneFallita() {
+    return S().profondita > 0 && S().fallita;
+}
 
 // ------------------------------------------------------------ preparation
 
@@ -1818,8 +2191,14 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     auto& s = S();
     if (s.database.count(p)) return VMX_IN_USO;
     if (s.esclusivi.count(p)) return VMX_OK;
-    int fd = fd_blocchi(cartella_di(p));
-    if (fd < 0) return errno == EINVAL ? VMX_FILE_DANNEGGIATO : VMX_ERRORE_DISCO; // EINVAL: not the lock file
+    const std::string cartella = cartella_di(p);
+    int fd = fd_blocchi(cartella);
+    if (fd < 0) {
+        if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the lock file
+        // Exclusive use is for the office's maintenance: one who reads only is told why not.
+        if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+        return VMX_ERRORE_DISCO;
+    }
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
     s.esclusivi.insert(p);
     return VMX_OK;
@@ -1844,7 +2223,9 @@ void VmxRilasciaLetture() {
     if (S().cursori_aperti) rilascia_letture_interno();
 }
 
-void VmxInizioLetture() { S().serie_letture++; }
+void VmxInizioLetture() {
+    S().serie_letture++;
+}
 
 void VmxFineLetture() {
     auto& s = S();
@@ -1852,10 +2233,16 @@ void VmxFineLetture() {
     if (--s.serie_letture == 0) chiudi_lettura();
 }
 
-bool VmxInLettura() { return S().lettura_aperta; }
+bool VmxInLettura() {
+    return S().lettura_aperta;
+}
 
-void VmxImpostaRisolutore(Risolutore r) { S().risolutore = std::move(r); }
-void VmxImpostaAttesa(int ms) { S().attesa_ms = ms > 0 ? ms : 1; }
+void VmxImpostaRisolutore(Risolutore r) {
+    S().risolutore = std::move(r);
+}
+void VmxImpostaAttesa(int ms) {
+    S().attesa_ms = ms > 0 ? ms : 1;
+}
 
 void VmxChiudiTutto() {
     auto& s = S();
@@ -1870,7 +2257,8 @@ void VmxChiudiTutto() {
             Handle h = Handle(i);
             VmxClose(h);
         }
-    for (auto& p : std::vector<std::string>(s.esclusivi.begin(), s.esclusivi.end())) VmxRilasciaEsclusivo(p);
+    for (auto& p : std::vector<std::string>(s.esclusivi.begin(), s.esclusivi.end()))
+        VmxRilasciaEsclusivo(p);
     while (!s.database.empty()) {
         auto* db = s.database.begin()->second.get();
         db->riferimenti = 1;
@@ -1880,11 +2268,67 @@ void VmxChiudiTutto() {
         sqlite3_close(s.db);
         s.db = nullptr;
     }
-    for (auto& [d, fd] : s.fd_blocchi) ::close(fd);
+    for (auto& [d, fd] : s.fd_blocchi)
+        ::close(fd);
     s.fd_blocchi.clear();
+    for (const auto& [cartella, v] : s.valutate)
+        cartella_in_lettura(cartella, false);
+    s.valutate.clear();
+    s.negata = {};
+    dimentica_sole_letture();
     s.blocchi.clear();
     s.byte_bloccati.clear();
     s.guasto_n = 0;
+}
+
+const SolaLettura& VmxScritturaNegata() {
+    return S().negata;
+}
+
+namespace {
+// Who holds a lock on the byte `off` of the lock file `fd` that a write lock
+// of this process would meet (F_GETLK): the process, and its account from
+// the system's record of it, where the process is of this machine.
+Detentore detentore(int fd, std::uint64_t off) {
+    Detentore d;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(off);
+    fl.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return d;
+    d.trovato = true;
+    d.scrittura = fl.l_type == F_WRLCK;
+    d.processo = fl.l_pid > 0 ? long(fl.l_pid) : 0;
+    std::string testo;
+    if (d.processo && leggi_file_lavoro("/proc/" + std::to_string(d.processo) + "/status", 64 * 1024,
+                                        testo) == EsitoLettura::Letto) {
+        // "Uid:" then the real and the effective account: the effective one acts.
+        if (const auto i = testo.find("\nUid:"); i != std::string::npos) {
+            char* fine = nullptr;
+            std::strtoul(testo.c_str() + i + 5, &fine, 10);
+            const unsigned long effettivo = std::strtoul(fine, nullptr, 10);
+            d.utente_noto = true;
+            d.utente = unsigned(effettivo);
+        }
+    }
+    return d;
+}
+} // namespace
+
+Detentore VmxDetentoreEsclusivo(const std::string& nome_o_database) {
+    const std::string p = database_di(nome_o_database);
+    const auto it = S().fd_blocchi.find(cartella_di(p));
+    return it == S().fd_blocchi.end() ? Detentore{} : detentore(it->second, offset_uso(p));
+}
+
+Detentore VmxDetentoreRecord(Handle h, const std::string& chiave) {
+    HandleInfo* hi = handle_valido(h);
+    if (!hi) return {};
+    const auto it = S().fd_blocchi.find(cartella_di(hi->t->db->percorso));
+    return it == S().fd_blocchi.end()
+               ? Detentore{}
+               : detentore(it->second, offset_record(hi->t->db->percorso, hi->t->nome, chiave));
 }
 
 void VmxGuastoScrittura(int n, std::int16_t st) {
@@ -1905,8 +2349,12 @@ bool VmxChiaviRecord(const std::vector<Campo>& campi, const Record& r, std::vect
     return ok;
 }
 
-std::int16_t VmxStatoSqlite(int rc) { return da_sqlite(rc); }
+std::int16_t VmxStatoSqlite(int rc) {
+    return da_sqlite(rc);
+}
 
-int VmxAttesa() { return S().attesa_ms; }
+int VmxAttesa() {
+    return S().attesa_ms;
+}
 
 } // namespace vmx

@@ -20,24 +20,26 @@ using Handle = std::int32_t;
 // Statuses. 0, 1, 2, 13 and 11, 12, 14, 18 are the ones callers distinguish;
 // the rest name the library's own refusals so that bad input never crashes.
 inline constexpr std::int16_t VMX_OK = 0;
-inline constexpr std::int16_t VMX_NON_TROVATO = 1; // not found; end of an index during a scan
-inline constexpr std::int16_t VMX_CHIAVE_ESISTENTE = 2; // add refused: the key exists, nothing written
-inline constexpr std::int16_t VMX_DISCO_PIENO = 11; // disk full
-inline constexpr std::int16_t VMX_MEMORIA = 12; // out of memory
-inline constexpr std::int16_t VMX_FILE_MANCANTE = 13; // file missing on open
-inline constexpr std::int16_t VMX_ERRORE_DISCO = 14; // input/output error
-inline constexpr std::int16_t VMX_TROPPI_FILE = 18; // too many databases attached at once
-inline constexpr std::int16_t VMX_HANDLE_NON_VALIDO = 20; // closed, unknown or invalid handle
-inline constexpr std::int16_t VMX_CHIAVE_NON_VALIDA = 21; // empty key, or longer than the key length
+inline constexpr std::int16_t VMX_NON_TROVATO = 1;           // not found; end of an index during a scan
+inline constexpr std::int16_t VMX_CHIAVE_ESISTENTE = 2;      // add refused: the key exists, nothing written
+inline constexpr std::int16_t VMX_DISCO_PIENO = 11;          // disk full
+inline constexpr std::int16_t VMX_MEMORIA = 12;              // out of memory
+inline constexpr std::int16_t VMX_FILE_MANCANTE = 13;        // file missing on open
+inline constexpr std::int16_t VMX_ERRORE_DISCO = 14;         // input/output error
+inline constexpr std::int16_t VMX_TROPPI_FILE = 18;          // too many databases attached at once
+inline constexpr std::int16_t VMX_HANDLE_NON_VALIDO = 20;    // closed, unknown or invalid handle
+inline constexpr std::int16_t VMX_CHIAVE_NON_VALIDA = 21;    // empty key, or longer than the key length
 inline constexpr std::int16_t VMX_ARGOMENTO_NON_VALIDO = 22; // unknown index, operation or mode; bad template
-inline constexpr std::int16_t VMX_FILE_DANNEGGIATO = 23; // not one of our data files, or damaged
-inline constexpr std::int16_t VMX_RECORD_BLOCCATO = 24; // record locked by another process (or handle)
-inline constexpr std::int16_t VMX_FILE_ESISTENTE = 25; // create: a data file of that name exists
+inline constexpr std::int16_t VMX_FILE_DANNEGGIATO = 23;     // not one of our data files, or damaged
+inline constexpr std::int16_t VMX_RECORD_BLOCCATO = 24;      // record locked by another process (or handle)
+inline constexpr std::int16_t VMX_FILE_ESISTENTE = 25;       // create: a data file of that name exists
 inline constexpr std::int16_t VMX_OCCUPATO = 26; // another workstation held the database past the wait bound
 inline constexpr std::int16_t VMX_RECORD_NON_VALIDO = 28; // the record does not match the file's template
-inline constexpr std::int16_t VMX_IN_USO = 29; // the database is in use by another process (exclusive use refused)
+inline constexpr std::int16_t VMX_IN_USO =
+    29; // the database is in use by another process (exclusive use refused)
 inline constexpr std::int16_t VMX_AZIONE_IN_CORSO = 30; // needs a database not attached while an action runs
-inline constexpr std::int16_t VMX_AZIONE_FALLITA = 31; // commit of an action that had a failed write: rolled back
+inline constexpr std::int16_t VMX_AZIONE_FALLITA =
+    31; // commit of an action that had a failed write: rolled back
 inline constexpr std::int16_t VMX_SOLA_LETTURA = 32; // the data folder, or the database, cannot be written
 inline constexpr std::int16_t VMX_CARTELLA_SPARITA = 33; // the data folder held open was deleted while in use
 
@@ -46,8 +48,8 @@ enum class Tipo : std::uint8_t { Testo, Int16, Int32, Double };
 
 struct Campo {
     Tipo tipo = Tipo::Testo;
-    int elementi = 0;        // 0 for a scalar, n for "A" n
-    int larghezza_indice = 0; // n of "x" n / "X" n; 0 when not indexed
+    int elementi = 0;          // 0 for a scalar, n for "A" n
+    int larghezza_indice = 0;  // n of "x" n / "X" n; 0 when not indexed
     bool indice_unico = false; // "X": kept for information, duplicates are accepted
 };
 
@@ -195,45 +197,74 @@ inline std::string_view Record::Lettore::testo() {
         if (b < 0x80 && std::size_t(fine_ - p_ - 1) >= b) {
             const std::string_view s(p_ + 1, b);
             p_ += 1 + b;
-            if (!testo_ammesso(s)) { ok_ = false; return {}; }
+            if (!testo_ammesso(s)) {
+                ok_ = false;
+                return {};
+            }
             return s;
         }
     }
     std::uint64_t n = 0;
     int shift = 0;
     while (true) {
-        if (p_ >= fine_ || shift > 56) { ok_ = false; p_ = fine_; return {}; }
+        if (p_ >= fine_ || shift > 56) {
+            ok_ = false;
+            p_ = fine_;
+            return {};
+        }
         unsigned char b = static_cast<unsigned char>(*p_++);
         n |= std::uint64_t(b & 0x7f) << shift;
         if (!(b & 0x80)) break;
         shift += 7;
     }
-    if (n > std::uint64_t(fine_ - p_)) { ok_ = false; p_ = fine_; return {}; }
+    if (n > std::uint64_t(fine_ - p_)) {
+        ok_ = false;
+        p_ = fine_;
+        return {};
+    }
     std::string_view s(p_, size_t(n));
     p_ += n;
-    if (!testo_ammesso(s)) { ok_ = false; return {}; }
+    if (!testo_ammesso(s)) {
+        ok_ = false;
+        return {};
+    }
     return s;
 }
 inline std::int16_t Record::Lettore::int16() {
     std::int16_t v = 0;
-    if (fine_ - p_ < 2) { ok_ = false; p_ = fine_; return 0; }
+    if (fine_ - p_ < 2) {
+        ok_ = false;
+        p_ = fine_;
+        return 0;
+    }
     std::memcpy(&v, p_, 2);
     p_ += 2;
     return v;
 }
 inline std::int32_t Record::Lettore::int32() {
     std::int32_t v = 0;
-    if (fine_ - p_ < 4) { ok_ = false; p_ = fine_; return 0; }
+    if (fine_ - p_ < 4) {
+        ok_ = false;
+        p_ = fine_;
+        return 0;
+    }
     std::memcpy(&v, p_, 4);
     p_ += 4;
     return v;
 }
 inline double Record::Lettore::dbl() {
     double v = 0;
-    if (fine_ - p_ < 8) { ok_ = false; p_ = fine_; return 0; }
+    if (fine_ - p_ < 8) {
+        ok_ = false;
+        p_ = fine_;
+        return 0;
+    }
     std::memcpy(&v, p_, 8);
     p_ += 8;
-    if (!numero_ammesso(v)) { ok_ = false; return 0; }
+    if (!numero_ammesso(v)) {
+        ok_ = false;
+        return 0;
+    }
     return v;
 }
 
@@ -248,8 +279,8 @@ std::int16_t VmxCreate(const std::string& nome, int lunghezza_chiave, int terzo,
 // index 0 = primary key, 1.. = secondary indexes; operations 0 (first >= value),
 // 1 (equal; a value shorter than the key matches the first key beginning with it),
 // 2 (next after indexKey/primaryKey; both empty = first), 4 (previous; both empty = last).
-std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore, std::string& chiave_indice,
-                    std::string& chiave_primaria, Record& record);
+std::int16_t VmxGet(Handle h, int indice, int operazione, const std::string& valore,
+                    std::string& chiave_indice, std::string& chiave_primaria, Record& record);
 // Reads the record whose key in index `indice` is exactly `valore`: for a
 // secondary index, its first characters up to the index's width, as the index
 // keeps them (the first such record in primary-key order). Unlike operation 1,
@@ -271,9 +302,10 @@ std::int16_t VmxScorri(Handle h, int indice,
 // them, copied nowhere: valid until `visita` returns or lets the program's
 // reads go (a message to the user), whichever comes first. For a pass that
 // reads a few fields of every record in place.
-std::int16_t VmxScorriInPosto(Handle h, int indice,
-                              const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
-                                                       std::string_view record)>& visita);
+std::int16_t
+VmxScorriInPosto(Handle h, int indice,
+                 const std::function<bool(const std::string& chiave_indice, const std::string& chiave,
+                                          std::string_view record)>& visita);
 // modes 0 (write, creating or replacing), 1 (add; 2 when the key exists), 2 (rewrite existing).
 // Replacing, rewriting or deleting a stored record that does not match the
 // file's template is refused with VMX_FILE_DANNEGGIATO, nothing written.
@@ -316,9 +348,15 @@ const std::vector<std::string>& VmxCommitFallito();
 // concluded with fine().
 class Azione {
 public:
-    Azione() { stato_ = VmxInizioAzione(); attiva_ = stato_ == VMX_OK; }
+    Azione() {
+        stato_ = VmxInizioAzione();
+        attiva_ = stato_ == VMX_OK;
+    }
     ~Azione() {
-        if (attiva_) { VmxAnnullaAzione(); VmxFineAzione(); }
+        if (attiva_) {
+            VmxAnnullaAzione();
+            VmxFineAzione();
+        }
     }
     Azione(const Azione&) = delete;
     Azione& operator=(const Azione&) = delete;
@@ -437,6 +475,41 @@ struct FileMessoDaParte {
     std::string seguito;  // what becomes of the database meanwhile, who can remove the file; may be empty
 };
 std::vector<FileMessoDaParte> VmxFileMessiDaParte();
+
+// ------------------------------------------------------------ read only
+// A workstation that cannot write what it opens still reads it: an account
+// outside the office of the data folder (vmx_ufficio.h), a folder it cannot
+// write (a read-only share), a lock file or an anchor it may not use, a
+// database whose mode refuses it, or a journal of an interrupted commit it
+// may not roll back (vmx_giornali.h). Its databases are opened as they read
+// and each write of one of them is refused with VMX_SOLA_LETTURA before
+// anything is written; why is listed once (for the whole folder, or for
+// each database), and given again with each write refused.
+struct SolaLettura {
+    std::string database; // the database; empty when it is the whole folder
+    std::string cartella; // the data folder
+    std::string motivo;   // why, as the user is told it
+};
+// Those found since the last call, each once.
+std::vector<SolaLettura> VmxSoleLetture();
+// Why the last write refused with VMX_SOLA_LETTURA was refused; empty
+// motivo when none was (a folder or disk the system itself refuses).
+const SolaLettura& VmxScritturaNegata();
+
+// Who holds a lock of the library that this process was refused, as the
+// system tells it (the process, and its account where the process is of
+// this machine); `trovato` false when nobody holds it now.
+struct Detentore {
+    bool trovato = false;
+    bool scrittura = false; // a lock for writing (an exclusive use, a record lock)
+    long processo = 0;      // 0 when not known (a workstation across the network)
+    bool utente_noto = false;
+    unsigned utente = 0;
+};
+// Of the exclusive use of a database or name (VmxEsclusivo).
+Detentore VmxDetentoreEsclusivo(const std::string& nome_o_database);
+// Of a record lock (VmxLock).
+Detentore VmxDetentoreRecord(Handle h, const std::string& chiave);
 
 // Fault injection for tests: the n-th write from now fails with status s
 // (n = 1 is the next write). 0 disables.

@@ -6,13 +6,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +64,21 @@ thread_local Aperto ultimo_aperto;
 // take its mode, as SQLite gives them.
 thread_local bool crea_database = false;
 
+// A journal this account has just made takes the group of its database
+// when the database's group may write it and this account is of it: in a
+// folder that passes no group on (one open to all with the sticky bit) it
+// would take the account's own, and a colleague who writes the database
+// could not roll it back.
+void giornale_al_gruppo(int fd, const char* z, struct stat& st) {
+    const std::string_view g(z);
+    if (!g.ends_with("-journal") || st.st_size != 0 || st.st_uid != ::geteuid() || ::geteuid() == 0) return;
+    struct stat d {};
+    if (stat_percorso(std::string(g.substr(0, g.size() - 8)).c_str(), &d, false) != 0 ||
+        d.st_gid == st.st_gid || !(d.st_mode & S_IWGRP) || !nel_gruppo(::geteuid(), d.st_gid))
+        return;
+    if (::fchown(fd, uid_t(-1), d.st_gid) == 0) ::fstat(fd, &st);
+}
+
 int apri_senza_attesa(const char* z, int flags, int modo) {
     if (crea_database && (flags & O_CREAT)) modo = 0666;
     const int fd = apri_percorso(z, flags | O_NONBLOCK, mode_t(modo));
@@ -72,6 +90,7 @@ int apri_senza_attesa(const char* z, int flags, int modo) {
     }
     ultimo_aperto.fatto = true;
     if (::fstat(fd, &ultimo_aperto.st) != 0) ultimo_aperto.st.st_mode = 0; // judged as no file
+    if ((flags & O_CREAT) && S_ISREG(ultimo_aperto.st.st_mode)) giornale_al_gruppo(fd, z, ultimo_aperto.st);
     // A file or a folder is then used as SQLite asked for it.
     if ((S_ISREG(ultimo_aperto.st.st_mode) || S_ISDIR(ultimo_aperto.st.st_mode)) && !(flags & O_NONBLOCK))
         if (const int stato = ::fcntl(fd, F_GETFL); stato >= 0) ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK);
@@ -278,8 +297,15 @@ std::string natura_altrui(const struct stat& st, const std::string& database, bo
     if (st.st_uid == ::geteuid()) return {};
     struct stat db {};
     const bool c_e = stat_percorso(database.c_str(), &db, false) == 0;
-    if (c_e && potrebbe_scrivere(st.st_uid, db)) return {};
     const std::string cosa = S_ISREG(st.st_mode) ? std::string("un file") : std::string(natura_voce(st));
+    if (c_e && potrebbe_scrivere(st.st_uid, db)) {
+        // Whoever the database's bits let write it, only the office's files
+        // speak for it where the folder's registry says who the office is.
+        const Ufficio u = ufficio_della_cartella(cartella_di(database));
+        if (!u.dal_registro || u.comprende(st.st_uid)) return {};
+        return cosa + " " + di_utente(st.st_uid) +
+               ", che non è tra chi scrive gli archivi di questa cartella";
+    }
     return cosa + " " + di_utente(st.st_uid) +
            (c_e ? ", che non può scrivere " + std::string(nome_di(database)) : std::string());
 }
@@ -467,6 +493,64 @@ bool senza_identita(const Testata& t) {
     return std::memcmp(t.identita, zero, 8) == 0;
 }
 
+// A rollback journal's header, as SQLite's playback reads it.
+struct TestaGiornale {
+    std::uint32_t pagina = 0, settore = 0, pagine_iniziali = 0;
+};
+
+// Walks the records SQLite's playback would play from a journal of `dim`
+// bytes that `leggi` reads: its segments, each a header, then records of a
+// page number, the page as it was before the commit and a checksum; the
+// playback stops at the first record that does not check. Each record of a
+// page within the database's original size is handed to `visita` with the
+// page's bytes and where they lie in the journal. False when the journal
+// does not begin as one.
+bool scorri_giornale(const LettoreGiornale& leggi, sqlite3_int64 dim, TestaGiornale& testa,
+                     const std::function<void(std::uint32_t pg, const std::vector<unsigned char>& dati,
+                                              sqlite3_int64 da)>& visita) {
+    unsigned char h[28];
+    if (dim < 28 || !leggi(h, 28, 0) || std::memcmp(h, MAGIA_GIORNALE, 8) != 0) return false;
+    const std::uint32_t pagina = big_endian(h + 24), settore = big_endian(h + 20);
+    testa = {pagina, settore, big_endian(h + 16)};
+    if (!potenza_di_due(pagina, 512, 65536) || !potenza_di_due(settore, 32, 65536)) return false;
+    const std::uint32_t pagina_blocco =
+        0x40000000u / pagina + 1; // never journaled: SQLite's lock byte lives there
+    std::vector<unsigned char> dati(pagina);
+    sqlite3_int64 off = 0;
+    bool primo = true, fine = false;
+    while (!fine) {
+        unsigned char t[28];
+        if (off + settore > dim || !leggi(t, 28, off) || std::memcmp(t, MAGIA_GIORNALE, 8) != 0) break;
+        std::uint32_t n = big_endian(t + 8);
+        const std::uint32_t seme = big_endian(t + 12);
+        if (!primo && (big_endian(t + 24) != pagina || big_endian(t + 20) != settore)) break;
+        if (n == 0xffffffffu && primo) n = std::uint32_t((dim - settore) / (pagina + 8));
+        off += settore;
+        for (std::uint32_t u = 0; u < n; ++u, off += pagina + 8) {
+            unsigned char numero[4], somma[4];
+            if (!leggi(numero, 4, off) || !leggi(dati.data(), int(pagina), off + 4) ||
+                !leggi(somma, 4, off + 4 + pagina)) {
+                fine = true;
+                break;
+            }
+            const std::uint32_t pg = big_endian(numero);
+            std::uint32_t calcolata = seme;
+            for (int i = int(pagina) - 200; i > 0; i -= 200)
+                calcolata += dati[std::size_t(i)];
+            if (pg == 0 || pg == pagina_blocco || calcolata != big_endian(somma)) {
+                fine = true;
+                break;
+            }
+            if (pg > testa.pagine_iniziali) continue; // past the original size: not played
+            visita(pg, dati, off + 4);
+        }
+        // The next segment begins at the next sector boundary.
+        off = (off + settore - 1) / settore * settore;
+        primo = false;
+    }
+    return true;
+}
+
 // Whether the hot journal `g` may be played into `database` (above): false
 // for one that is not the database's own. A journal or a database that
 // cannot be read is left to SQLite, which reports it.
@@ -481,61 +565,27 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
     const Testata db = testata_di(testa_d);
     const sqlite3_int64 pagine_db = db.pagina ? dim_d / db.pagina : 0;
 
-    // The journal's segments as SQLite's playback reads them: each a header,
-    // then records of a page number, the page as it was and a checksum; the
-    // playback stops at the first record that does not check.
-    unsigned char h[28];
-    if (dim_g < 28 || !leggi_tutto(g, h, 28, 0) || std::memcmp(h, MAGIA_GIORNALE, 8) != 0) return false;
-    const std::uint32_t pagina = big_endian(h + 24), settore = big_endian(h + 20);
-    const std::uint32_t pagine_iniziali = big_endian(h + 16);
-    if (!potenza_di_due(pagina, 512, 65536) || !potenza_di_due(settore, 32, 65536)) return false;
-    const std::uint32_t pagina_blocco =
-        0x40000000u / pagina + 1; // never journaled: SQLite's lock byte lives there
-    std::vector<unsigned char> dati(pagina), dati_db(pagina);
-    std::vector<unsigned char> prima_pagina;
-    bool solo_prima_pagina = true;
-    bool uguali = pagine_iniziali == pagine_db && pagina == db.pagina;
-    sqlite3_int64 off = 0;
-    bool primo = true, fine = false;
-    while (!fine) {
-        unsigned char t[28];
-        if (off + settore > dim_g || !leggi_tutto(g, t, 28, off) || std::memcmp(t, MAGIA_GIORNALE, 8) != 0)
-            break;
-        std::uint32_t n = big_endian(t + 8);
-        const std::uint32_t seme = big_endian(t + 12);
-        if (!primo && (big_endian(t + 24) != pagina || big_endian(t + 20) != settore)) break;
-        if (n == 0xffffffffu && primo) n = std::uint32_t((dim_g - settore) / (pagina + 8));
-        off += settore;
-        for (std::uint32_t u = 0; u < n; ++u, off += pagina + 8) {
-            unsigned char numero[4], somma[4];
-            if (!leggi_tutto(g, numero, 4, off) || !leggi_tutto(g, dati.data(), int(pagina), off + 4) ||
-                !leggi_tutto(g, somma, 4, off + 4 + pagina)) {
-                fine = true;
-                break;
-            }
-            const std::uint32_t pg = big_endian(numero);
-            std::uint32_t calcolata = seme;
-            for (int i = int(pagina) - 200; i > 0; i -= 200)
-                calcolata += dati[std::size_t(i)];
-            if (pg == 0 || pg == pagina_blocco || calcolata != big_endian(somma)) {
-                fine = true;
-                break;
-            }
-            if (pg > pagine_iniziali) continue; // past the original size: not played
-            if (pg == 1 && prima_pagina.empty()) prima_pagina = dati;
-            solo_prima_pagina = solo_prima_pagina && pg == 1;
-            if (uguali &&
-                (sqlite3_int64(pg) > pagine_db ||
-                 !leggi_tutto(d.file(), dati_db.data(), int(pagina), sqlite3_int64(pg - 1) * pagina) ||
-                 dati_db != dati))
-                uguali = false;
-        }
-        // The next segment begins at the next sector boundary.
-        off = (off + settore - 1) / settore * settore;
-        primo = false;
-    }
-    if (uguali) return true;                         // playing it changes nothing
-    if (pagine_iniziali == 0) return pagine_db <= 1; // a new database, still without data files
+    TestaGiornale h;
+    std::vector<unsigned char> dati_db, prima_pagina;
+    bool solo_prima_pagina = true, uguali = true;
+    if (!scorri_giornale([g](void* b, int n, sqlite3_int64 da) { return leggi_tutto(g, b, n, da); }, dim_g, h,
+                         [&](std::uint32_t pg, const std::vector<unsigned char>& dati, sqlite3_int64) {
+                             if (pg == 1 && prima_pagina.empty()) prima_pagina = dati;
+                             solo_prima_pagina = solo_prima_pagina && pg == 1;
+                             dati_db.resize(dati.size());
+                             if (uguali &&
+                                 (h.pagine_iniziali != pagine_db || h.pagina != db.pagina ||
+                                  sqlite3_int64(pg) > pagine_db ||
+                                  !leggi_tutto(d.file(), dati_db.data(), int(dati.size()),
+                                               sqlite3_int64(pg - 1) * sqlite3_int64(dati.size())) ||
+                                  dati_db != dati))
+                                 uguali = false;
+                         }))
+        return false;
+    const std::uint32_t pagina = h.pagina;
+    uguali = uguali && h.pagine_iniziali == pagine_db && pagina == db.pagina;
+    if (uguali) return true;                           // playing it changes nothing
+    if (h.pagine_iniziali == 0) return pagine_db <= 1; // a new database, still without data files
     if (prima_pagina.size() < 100) return false;
     const Testata prima = testata_di(prima_pagina.data());
     if (prima.pagina != pagina || db.pagina != pagina) return false;
@@ -543,12 +593,13 @@ bool giornale_del_database(sqlite3_file* g, const std::string& database) {
         if (db.contatore == prima.contatore + 1) return true;
         // Page 1 not written yet, other pages written before it: another
         // program's writer whose cache spilled. Page 1 is as the journal has it.
+        dati_db.resize(pagina);
         return db.contatore == prima.contatore && leggi_tutto(d.file(), dati_db.data(), int(pagina), 0) &&
                dati_db == prima_pagina;
     }
     // The commit that gave the database its identity wrote page 1 alone.
     return senza_identita(prima) && db.contatore == prima.contatore + 1 && solo_prima_pagina &&
-           pagine_iniziali == pagine_db;
+           h.pagine_iniziali == pagine_db;
 }
 
 // Files moved aside or left alone, for VmxFileMessiDaParte; those left
@@ -578,6 +629,301 @@ std::string metti_da_parte(const std::string& giornale) {
         return a;
     }
     return {};
+}
+
+// ------------------------------------------------ what this process reads only
+//
+// Why this account writes no database of a folder, or one database, listed
+// once for VmxSoleLetture.
+std::mutex mutex_sole_letture;
+std::vector<SolaLettura> sole_letture;
+std::set<std::pair<std::string, std::string>> sole_letture_dette;
+// The folders this process reads only (an account outside the office, a
+// folder it cannot write): a hot journal there is never played by it.
+std::set<std::string> cartelle_lette; // as percorso_normalizzato writes them
+
+bool cartella_letta(const std::string& cartella) {
+    std::lock_guard<std::mutex> l(mutex_sole_letture);
+    return !cartelle_lette.empty() && cartelle_lette.count(percorso_normalizzato(cartella)) > 0;
+}
+
+void elenca_sola_lettura(const std::string& database, const std::string& cartella,
+                         const std::string& motivo) {
+    std::lock_guard<std::mutex> l(mutex_sole_letture);
+    if (sole_letture_dette.insert({database.empty() ? cartella : database, motivo}).second)
+        sole_letture.push_back({database, cartella, motivo});
+}
+
+// A hot journal this process may not roll back: the database is read as it
+// stood before the interrupted commit, each page the commit changed taken
+// from the journal, the database's size the one before it. A process that
+// could roll it back (its owner's next start, an account that may write it)
+// does so, and the database is read as it is again.
+struct Sovrapposizione {
+    struct stat giornale {}; // the journal as it was read (device, inode, size, time)
+    struct stat database {}; // the database it is of
+    int fd = -1;             // held for reading: the pages are read from it
+    std::uint32_t pagina = 0;
+    sqlite3_int64 dimensione = 0;                  // the database's size before the commit
+    std::map<std::uint32_t, sqlite3_int64> pagine; // page number: where its bytes lie in the journal
+    std::string motivo;
+    Sovrapposizione() = default;
+    Sovrapposizione(const Sovrapposizione&) = delete;
+    Sovrapposizione& operator=(const Sovrapposizione&) = delete;
+    ~Sovrapposizione() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+std::mutex mutex_sovrapposte;
+std::map<std::string, std::shared_ptr<const Sovrapposizione>> sovrapposte; // by database, as SQLite names it
+std::atomic<int> quante_sovrapposte{0};
+
+bool stesso_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The one for `database` while its journal stands as it was read; one
+// whose journal has gone or changed is dropped.
+std::shared_ptr<const Sovrapposizione> sovrapposta(const std::string& database) {
+    if (quante_sovrapposte.load() == 0) return {};
+    std::lock_guard<std::mutex> l(mutex_sovrapposte);
+    const auto it = sovrapposte.find(database);
+    if (it == sovrapposte.end()) return {};
+    struct stat g {};
+    if (tipo_voce(database + "-journal", &g) == TipoVoce::Regolare && stesso_file(g, it->second->giornale))
+        return it->second;
+    sovrapposte.erase(it);
+    quante_sovrapposte = int(sovrapposte.size());
+    return {};
+}
+
+// The database file as SQLite opened it, with what the layer keeps of it
+// after the layer below's own record: every database is read through it,
+// and while it holds a lock of SQLite's its view stays the one found at
+// its first read (no journal changes while a lock is held).
+struct Avvolto {
+    const sqlite3_io_methods* sotto = nullptr;
+    std::string database;
+    int livello = SQLITE_LOCK_NONE;
+    bool guardata = false;
+    std::shared_ptr<const Sovrapposizione> vista;
+};
+std::size_t scarto_avvolto = 0;
+Avvolto* avvolto(sqlite3_file* f) {
+    return reinterpret_cast<Avvolto*>(reinterpret_cast<char*>(f) + scarto_avvolto);
+}
+const Sovrapposizione* vista_di(sqlite3_file* f) {
+    Avvolto* a = avvolto(f);
+    if (!a->guardata && a->livello >= SQLITE_LOCK_SHARED) {
+        a->guardata = true;
+        a->vista = sovrapposta(a->database);
+    }
+    return a->vista.get();
+}
+
+int avv_chiudi(sqlite3_file* f) {
+    Avvolto* a = avvolto(f);
+    const int rc = a->sotto->xClose(f);
+    a->~Avvolto();
+    return rc;
+}
+int avv_leggi(sqlite3_file* f, void* buf, int n, sqlite3_int64 da) {
+    const Sovrapposizione* v = vista_di(f);
+    if (!v) return avvolto(f)->sotto->xRead(f, buf, n, da);
+    auto* out = static_cast<unsigned char*>(buf);
+    for (int fatto = 0; fatto < n;) {
+        const sqlite3_int64 o = da + fatto;
+        if (o >= v->dimensione) {
+            std::memset(out + fatto, 0, std::size_t(n - fatto));
+            return SQLITE_IOERR_SHORT_READ;
+        }
+        const std::uint32_t pg = std::uint32_t(o / v->pagina) + 1;
+        const sqlite3_int64 dentro = o % v->pagina;
+        const int k =
+            int(std::min({sqlite3_int64(n - fatto), sqlite3_int64(v->pagina) - dentro, v->dimensione - o}));
+        if (const auto it = v->pagine.find(pg); it != v->pagine.end()) {
+            if (::pread(v->fd, out + fatto, std::size_t(k), off_t(it->second + dentro)) != k)
+                return SQLITE_IOERR_READ;
+        } else if (const int rc = avvolto(f)->sotto->xRead(f, out + fatto, k, o);
+                   rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+            return rc;
+        }
+        fatto += k;
+    }
+    return SQLITE_OK;
+}
+int avv_scrivi(sqlite3_file* f, const void* buf, int n, sqlite3_int64 da) {
+    if (vista_di(f)) return SQLITE_READONLY; // never reached: its writes are refused first
+    return avvolto(f)->sotto->xWrite(f, buf, n, da);
+}
+int avv_tronca(sqlite3_file* f, sqlite3_int64 n) {
+    if (vista_di(f)) return SQLITE_READONLY;
+    return avvolto(f)->sotto->xTruncate(f, n);
+}
+int avv_sincronizza(sqlite3_file* f, int modo) {
+    return avvolto(f)->sotto->xSync(f, modo);
+}
+int avv_dimensione(sqlite3_file* f, sqlite3_int64* n) {
+    if (const Sovrapposizione* v = vista_di(f)) {
+        *n = v->dimensione;
+        return SQLITE_OK;
+    }
+    return avvolto(f)->sotto->xFileSize(f, n);
+}
+int avv_blocca(sqlite3_file* f, int livello) {
+    const int rc = avvolto(f)->sotto->xLock(f, livello);
+    if (rc == SQLITE_OK) avvolto(f)->livello = livello;
+    return rc;
+}
+int avv_sblocca(sqlite3_file* f, int livello) {
+    const int rc = avvolto(f)->sotto->xUnlock(f, livello);
+    Avvolto* a = avvolto(f);
+    a->livello = livello;
+    if (livello == SQLITE_LOCK_NONE) {
+        a->guardata = false;
+        a->vista.reset();
+    }
+    return rc;
+}
+int avv_riservato(sqlite3_file* f, int* r) {
+    return avvolto(f)->sotto->xCheckReservedLock(f, r);
+}
+int avv_controllo(sqlite3_file* f, int op, void* arg) {
+    return avvolto(f)->sotto->xFileControl(f, op, arg);
+}
+int avv_settore(sqlite3_file* f) {
+    return avvolto(f)->sotto->xSectorSize(f);
+}
+int avv_caratteristiche(sqlite3_file* f) {
+    return avvolto(f)->sotto->xDeviceCharacteristics(f);
+}
+int avv_shm_mappa(sqlite3_file* f, int i, int n, int estendi, void volatile** p) {
+    const auto* m = avvolto(f)->sotto;
+    return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(f, i, n, estendi, p) : SQLITE_IOERR_SHMMAP;
+}
+int avv_shm_blocca(sqlite3_file* f, int da, int n, int modo) {
+    const auto* m = avvolto(f)->sotto;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(f, da, n, modo) : SQLITE_IOERR_SHMLOCK;
+}
+void avv_shm_barriera(sqlite3_file* f) {
+    const auto* m = avvolto(f)->sotto;
+    if (m->iVersion >= 2 && m->xShmBarrier) m->xShmBarrier(f);
+}
+int avv_shm_togli(sqlite3_file* f, int elimina) {
+    const auto* m = avvolto(f)->sotto;
+    return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(f, elimina) : SQLITE_OK;
+}
+int avv_prendi(sqlite3_file* f, sqlite3_int64 da, int n, void** p) {
+    const auto* m = avvolto(f)->sotto;
+    *p = nullptr;
+    // A view read through the journal is never mapped: read page by page.
+    if (vista_di(f) || m->iVersion < 3 || !m->xFetch) return SQLITE_OK;
+    return m->xFetch(f, da, n, p);
+}
+int avv_rendi(sqlite3_file* f, sqlite3_int64 da, void* p) {
+    const auto* m = avvolto(f)->sotto;
+    return m->iVersion >= 3 && m->xUnfetch ? m->xUnfetch(f, da, p) : SQLITE_OK;
+}
+const sqlite3_io_methods metodi_database = {3,
+                                            avv_chiudi,
+                                            avv_leggi,
+                                            avv_scrivi,
+                                            avv_tronca,
+                                            avv_sincronizza,
+                                            avv_dimensione,
+                                            avv_blocca,
+                                            avv_sblocca,
+                                            avv_riservato,
+                                            avv_controllo,
+                                            avv_settore,
+                                            avv_caratteristiche,
+                                            avv_shm_mappa,
+                                            avv_shm_blocca,
+                                            avv_shm_barriera,
+                                            avv_shm_togli,
+                                            avv_prendi,
+                                            avv_rendi};
+
+// Whom the user is told can roll back the journal `g`: its owner at the
+// next start, or an account that may write it, or the administrator.
+std::string chi_puo_annullare(const struct stat& g) {
+    std::string t = "Lo annulla il prossimo avvio dell'utente " + nome_utente(g.st_uid) +
+                    " o di chi può scrivere il giornale (";
+    if (g.st_mode & S_IWOTH)
+        t += "ogni utente, ";
+    else if (g.st_mode & S_IWGRP)
+        t += "gruppo " + nome_gruppo(g.st_gid) + ", ";
+    return t + "l'amministratore).";
+}
+
+// At SQLite's look for a hot journal of `database`: when this process may
+// not roll it back (it may not write the journal or the database, or reads
+// the folder only), and it is the database's own journal of a commit that
+// did not end, the database is read as it stood before that commit (above)
+// and SQLite is told there is no journal. True when so. A journal that is
+// not the library's, or not the database's own, is left to the opening,
+// which reports it.
+bool leggi_come_prima(const std::string& giornale, const std::string& database) {
+    if (!cartella_letta(cartella_di(database)) && accedi_percorso(giornale.c_str(), W_OK) == 0 &&
+        accedi_percorso(database.c_str(), W_OK) == 0)
+        return false; // this process plays it, as SQLite does
+    if (sovrapposta(database)) return true;
+    const int fd = apri_percorso(giornale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    auto v = std::make_shared<Sovrapposizione>();
+    v->fd = fd;
+    unsigned char primo = 0;
+    if (::fstat(fd, &v->giornale) != 0 || !S_ISREG(v->giornale.st_mode) || v->giornale.st_nlink != 1 ||
+        v->giornale.st_size == 0 || ::pread(fd, &primo, 1, 0) != 1 || primo == 0 ||
+        !natura_altrui(v->giornale, database).empty())
+        return false; // not hot, or not the library's
+    // A commit still at work holds the database's reserved lock.
+    {
+        FileLetto d(database.c_str(), SQLITE_OPEN_MAIN_DB);
+        int riservato = 0;
+        if (!d.file() || d.file()->pMethods->xCheckReservedLock(d.file(), &riservato) != SQLITE_OK ||
+            riservato)
+            return false;
+    }
+    const LettoreGiornale leggi_g = [fd](void* b, int n, sqlite3_int64 da) {
+        return ::pread(fd, b, std::size_t(n), off_t(da)) == n;
+    };
+    // A commit over several databases whose master is gone has ended: the
+    // database as it stands is the one to read (its writes stay refused
+    // while the journal stands, giornale_non_scrivibile).
+    if (const std::string m = master_in_coda(leggi_g, v->giornale.st_size); !m.empty()) {
+        const std::string qui = accanto(giornale, m);
+        if (tipo_voce(qui) == TipoVoce::Assente && tipo_voce(m) == TipoVoce::Assente) return true;
+    }
+    {
+        FileLetto g(giornale.c_str(), SQLITE_OPEN_MAIN_JOURNAL);
+        if (!g.file() || !giornale_del_database(g.file(), database)) return false;
+    }
+    TestaGiornale h;
+    if (!scorri_giornale(leggi_g, v->giornale.st_size, h,
+                         [&](std::uint32_t pg, const std::vector<unsigned char>&, sqlite3_int64 da) {
+                             v->pagine.emplace(pg, da); // the first record of a page is the page as it was
+                         }))
+        return false;
+    v->pagina = h.pagina;
+    v->dimensione = sqlite3_int64(h.pagine_iniziali) * h.pagina;
+    if (stat_percorso(database.c_str(), &v->database, false) != 0) return false;
+    const struct stat& g = v->giornale;
+    const bool giornale_scrivibile = accedi_percorso(giornale.c_str(), W_OK) == 0;
+    v->motivo =
+        "L'utente " + nome_utente(g.st_uid) + " ha lasciato a metà un'operazione su questo archivio e " +
+        "l'utente " + nome_utente(::geteuid()) +
+        (giornale_scrivibile ? std::string(" non può annullarla")
+                             : " non può scriverne il giornale " + std::string(nome_di(giornale)) + " (" +
+                                   permessi(g.st_mode) + ", gruppo " + nome_gruppo(g.st_gid) + ")") +
+        ": l'archivio si legge com'era prima e non accetta registrazioni finché il giornale resta. " +
+        chi_puo_annullare(g);
+    elenca_sola_lettura(database, cartella_di(database), v->motivo);
+    std::lock_guard<std::mutex> l(mutex_sovrapposte);
+    sovrapposte[database] = std::move(v);
+    quante_sovrapposte = int(sovrapposte.size());
+    return true;
 }
 
 // The database a journal, a master or a database file belongs to, for the
@@ -626,6 +972,12 @@ std::string non_usabile(const char* nome, int rc, int flags, sqlite3_file* f,
             return {};
     }
     if (!natura.empty()) {
+        // At a journal's or a master's name: whose it is, and who can take it away.
+        if (giornale || master) {
+            elenca(nome, database, natura + " " + di_utente(st.st_uid), st,
+                   seguito_altrui(nome, st, database), nuovo && giornale);
+            return natura;
+        }
         elenca(nome, database_del_file(nome, flags), natura, st, {}, nuovo && giornale);
         return natura;
     }
@@ -692,6 +1044,14 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         lasciato = nome;
         return SQLITE_OK;
     }
+    // Every database is read through the layer (Avvolto).
+    if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_DB)) {
+        Avvolto* a = new (avvolto(f)) Avvolto;
+        a->sotto = f->pMethods;
+        a->database = z;
+        f->pMethods = &metodi_database;
+        return rc;
+    }
     if (rc == SQLITE_OK && z && f->pMethods && (flags & SQLITE_OPEN_MAIN_JOURNAL) && !nuovo &&
         (flags & SQLITE_OPEN_READWRITE) && std::string_view(z).ends_with("-journal")) {
         // The recovery opens a hot journal to play it, holding the database's
@@ -711,6 +1071,9 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
                        seguito_altrui(giornale, st, database), false);
                 lasciato = giornale;
                 f->pMethods = &metodi_vuoto;
+                // Opened for reading only (this account may not write it):
+                // played as empty all the same, not refused for that.
+                if (esito) *esito = flags;
                 return SQLITE_OK;
             }
             {
@@ -770,7 +1133,16 @@ int accedi(sqlite3_vfs*, const char* z, int flags, int* esito) {
             return SQLITE_OK;
         }
     }
-    return sotto->xAccess(sotto, z, flags, esito);
+    const int rc = sotto->xAccess(sotto, z, flags, esito);
+    // A hot journal this process may not roll back: the database reads as
+    // it stood before the interrupted commit.
+    if (rc == SQLITE_OK && *esito && flags == SQLITE_ACCESS_EXISTS && z &&
+        std::string_view(z).ends_with("-journal")) {
+        const std::string_view g(z);
+        const std::string database(g.substr(0, g.size() - 8));
+        if (database.ends_with(".ISD") && leggi_come_prima(z, database)) *esito = 0;
+    }
+    return rc;
 }
 
 int cancella(sqlite3_vfs*, const char* z, int sincronizza) {
@@ -978,6 +1350,77 @@ std::vector<FileMessoDaParte> VmxFileMessiDaParte() {
     return v;
 }
 
+std::vector<SolaLettura> VmxSoleLetture() {
+    std::lock_guard<std::mutex> l(vmx_giornali_impl::mutex_sole_letture);
+    std::vector<SolaLettura> v;
+    v.swap(vmx_giornali_impl::sole_letture);
+    return v;
+}
+
+void segnala_sola_lettura(const std::string& database, const std::string& cartella,
+                          const std::string& motivo) {
+    vmx_giornali_impl::elenca_sola_lettura(database, cartella, motivo);
+}
+
+void dimentica_sole_letture() {
+    namespace g = vmx_giornali_impl;
+    {
+        std::lock_guard<std::mutex> l(g::mutex_sole_letture);
+        g::sole_letture.clear();
+        g::sole_letture_dette.clear();
+    }
+    std::lock_guard<std::mutex> l(g::mutex_sovrapposte);
+    g::sovrapposte.clear();
+    g::quante_sovrapposte = 0;
+}
+
+void cartella_in_lettura(const std::string& cartella, bool in_lettura) {
+    namespace g = vmx_giornali_impl;
+    std::lock_guard<std::mutex> l(g::mutex_sole_letture);
+    if (in_lettura)
+        g::cartelle_lette.insert(percorso_normalizzato(cartella));
+    else
+        g::cartelle_lette.erase(percorso_normalizzato(cartella));
+}
+
+std::string giornale_in_lettura(const std::string& database) {
+    namespace g = vmx_giornali_impl;
+    if (g::quante_sovrapposte.load() == 0) return {};
+    struct stat d {};
+    if (stat_percorso(database.c_str(), &d, false) != 0) return {};
+    std::string nome;
+    {
+        std::lock_guard<std::mutex> l(g::mutex_sovrapposte);
+        for (const auto& [n, v] : g::sovrapposte)
+            if (v->database.st_dev == d.st_dev && v->database.st_ino == d.st_ino) nome = n;
+    }
+    // Still standing as it was read: otherwise it is dropped, and the database written.
+    const auto v = nome.empty() ? nullptr : g::sovrapposta(nome);
+    return v ? v->motivo : std::string();
+}
+
+std::string giornale_non_scrivibile(const std::string& database) {
+    const std::string giornale = database + "-journal";
+    if (accedi_percorso(giornale.c_str(), F_OK) != 0 || accedi_percorso(giornale.c_str(), W_OK) == 0)
+        return {};
+    struct stat g {};
+    // Not a file, or not the library's: reported by the opening, as such.
+    if (tipo_voce(giornale, &g) != TipoVoce::Regolare ||
+        !vmx_giornali_impl::natura_altrui(g, database).empty())
+        return {};
+    struct stat c {};
+    stat_percorso(vmx_giornali_impl::cartella_di(giornale).c_str(), &c, true);
+    // A journal SQLite would play is read as the database stood before it
+    // (giornale_in_lettura): this one holds nothing to play.
+    return "Accanto all'archivio è rimasto il giornale " + std::string(vmx_giornali_impl::nome_di(giornale)) +
+           " dell'utente " + nome_utente(g.st_uid) + ", con i permessi " + permessi(g.st_mode) +
+           " del gruppo " + nome_gruppo(g.st_gid) + ", che l'utente " + nome_utente(::geteuid()) +
+           ", che usa ora il programma, non può scrivere: l'archivio non accetta registrazioni finché quel "
+           "file "
+           "resta lì. " +
+           chi_puo_togliere(c, g);
+}
+
 void segnala_non_usato(const std::string& file, const std::string& database, const std::string& natura,
                        const struct stat& st, const std::string& seguito) {
     vmx_giornali_impl::elenca(file, database, natura, st, seguito, false);
@@ -1026,9 +1469,12 @@ void sistema_giornali_lasciati(const std::string& cartella) {
         if (letto == EsitoLettura::NonRegolare || letto == EsitoLettura::TroppoGrande) {
             struct stat st {};
             tipo_voce(dati.fd(), m, &st);
-            segnala_non_usato(cartella + "/" + m, {},
-                              letto == EsitoLettura::TroppoGrande ? NATURA_TROPPO_GRANDE : natura_voce(st),
-                              st);
+            const std::string p = cartella + "/" + m;
+            if (letto == EsitoLettura::TroppoGrande)
+                segnala_non_usato(p, {}, NATURA_TROPPO_GRANDE, st);
+            else // whose it is, and who can take it away
+                segnala_non_usato(p, {}, natura_voce(st) + (" " + g::di_utente(st.st_uid)), st,
+                                  g::seguito_altrui(p, st, {}));
             continue;
         }
         if (letto != EsitoLettura::Letto || letto_st.st_ino == 0) continue;
@@ -1088,7 +1534,10 @@ void assicura_giornali_nella_cartella() {
         if (!g::sotto) return false;
         sqlite3_vfs& v = g::strato;
         v.iVersion = g::sotto->iVersion;
-        v.szOsFile = g::sotto->szOsFile;
+        // Each file SQLite opens holds the layer below's record and, after it, the layer's own (Avvolto).
+        g::scarto_avvolto = (std::size_t(g::sotto->szOsFile) + alignof(g::Avvolto) - 1) /
+                            alignof(g::Avvolto) * alignof(g::Avvolto);
+        v.szOsFile = int(g::scarto_avvolto + sizeof(g::Avvolto));
         v.mxPathname = g::sotto->mxPathname;
         v.zName = "vmx";
         v.xOpen = g::apri;

@@ -116,4 +116,27 @@ enum class Compagni {
 };
 Compagni compagni_di_altri(const std::string& database);
 
+// ------------------------------------------------------------ read only
+// Lists why this account writes no database of the folder `cartella`
+// (`database` empty) or one database, once for VmxSoleLetture.
+void segnala_sola_lettura(const std::string& database, const std::string& cartella,
+                          const std::string& motivo);
+// Forgets what was listed and read as it stood (the library closed).
+void dimentica_sole_letture();
+// This process reads the folder only (an account outside its office, a
+// folder it cannot write): a hot journal there is never played by it.
+void cartella_in_lettura(const std::string& cartella, bool in_lettura);
+// A journal of a commit that did not end, the database's own, that this
+// process may not roll back (it may not write the journal or the database,
+// or reads the folder only): the layer reads the database as it stood
+// before that commit (each page the commit changed from the journal), and
+// it takes no write while the journal stands as it was. Why, as the user is
+// told it; empty when it is not so. A process that may roll the journal
+// back plays it, as SQLite does.
+std::string giornale_in_lettura(const std::string& database);
+// A journal left beside the database that this account may not write, and
+// that is not read so (a commit that ended, one that is not the
+// database's): a write could not make its own. Why; empty when none.
+std::string giornale_non_scrivibile(const std::string& database);
+
 } // namespace vmx

@@ -200,4 +200,18 @@ std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voc
     return t;
 }
 
+std::string chi_scrive(const Ufficio& u) {
+    if (u.tutti_scrivono) return "ogni utente";
+    std::string t = "l'utente " + nome_utente(u.titolare);
+    if (u.gruppo_scrive) t += " e chi è nel gruppo " + nome_gruppo(u.gruppo);
+    return t;
+}
+
+std::string permessi(mode_t modo) {
+    std::string t = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        if (!(modo & (0400 >> i))) t[std::size_t(i)] = '-';
+    return t;
+}
+
 } // namespace vmx

@@ -73,4 +73,10 @@ std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voc
 // its folder `cartella`, as the folder's mode allows.
 bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce);
 
+// The accounts of the office as the messages name them: "l'utente anna",
+// "l'utente anna e chi è nel gruppo ufficio", "ogni utente".
+std::string chi_scrive(const Ufficio& u);
+// Permission bits as a listing shows them: "rw-r--r--".
+std::string permessi(mode_t modo);
+
 } // namespace vmx

@@ -16,6 +16,7 @@
 #include "cartella_contesa.h"
 #include "file_utente.h"
 #include "foglio_xlsx.h"
+#include "vmx_ufficio.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST(CartellaPrivata, UnaCartellaDiRuntimePresaDaUnAltroUtente) {
     const CartellaPrivata rifiutata;
     EXPECT_FALSE(rifiutata.pronta());
     EXPECT_EQ(rifiutata.motivo().toStdString(),
-              ("manca una cartella riservata a questo utente: " + runtime + " è di un altro utente (n. " +
-               QString::number(altro) + "); " + propria + " è di un altro utente (n. " +
-               QString::number(altro) + ")")
+              ("manca una cartella riservata a questo utente: " + runtime + " è di un altro utente (" +
+               QString::fromLocal8Bit(vmx::nome_utente(altro)) + "); " + propria + " è di un altro utente (" +
+               QString::fromLocal8Bit(vmx::nome_utente(altro)) + ")")
                   .toStdString());
     EXPECT_EQ(proprietario_e_modo(propria), sua);
 }

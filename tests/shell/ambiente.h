@@ -3,16 +3,21 @@
 // the scripted user seam installed.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+#include "MESSAGG.h"
 #include "avvio.h"
 #include "contesto.h"
-#include "dati_shell.h"
 #include "data_backup.h"
+#include "dati_shell.h"
 #include "finestre.h"
 #include "installazione.h"
 #include "installazione_prova.h"
@@ -29,6 +34,24 @@ inline QString leggi_file(const QString& percorso) {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly)) return "<mancante>";
     return QString::fromUtf8(f.readAll());
+}
+
+// Whether each text is shown whole in the message box, whose height never changes.
+inline bool nel_riquadro(const QStringList& testi) {
+    bool tutti = true;
+    for (const QString& t : testi) {
+        messaggio_testo = t;
+        messaggio_stile = 48;
+        messaggio_titolo = "Errore durante operazione sugli archivi";
+        MESSAGG box;
+        box.show();
+        auto* testo = box.findChild<QLabel*>("Label1");
+        if (testo->heightForWidth(testo->width()) > testo->height()) {
+            std::fprintf(stderr, "non sta nel riquadro: %s\n", qPrintable(t));
+            tutti = false;
+        }
+    }
+    return tutti;
 }
 
 // Replaces a key's window in the register for one test, then restores it.
@@ -71,6 +94,18 @@ protected:
             if (w->isVisible()) w->close();
         codice_condominio.clear();
         codice_gestione.clear();
+    }
+    // The start of the program on the data folder, in this process, the
+    // choice's "OK" pressed as it opens: true once the first condominium is
+    // chosen. What it said is in `u`.
+    template <class Finestra> bool avvia_e_scegli(Finestra& f) {
+        u.messaggi.clear();
+        u.su_modale = [](QDialog& d) {
+            if (auto* ok = d.findChild<QPushButton*>("command1")) ok->click();
+            return d.result();
+        };
+        f.termina = [] {};
+        return f.avvia(nullptr, dati) && codice_condominio == "001";
     }
     QTemporaryDir tmp;
     QString dati;

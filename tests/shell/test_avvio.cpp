@@ -1,13 +1,13 @@
 #include <QDialog>
 #include <QFileIconProvider>
 #include <QGroupBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -17,11 +17,11 @@
 #include "MDIForm1.h"
 #include "Parges.h"
 #include "ambiente.h"
-#include "postazione_prova.h"
 #include "componi_numero.h"
 #include "date.h"
 #include "dispatcher.h"
 #include "finestra.h"
+#include "postazione_prova.h"
 #include <QCheckBox>
 #include <filesystem>
 #include <unistd.h>
@@ -212,27 +212,29 @@ TEST_F(Avvio, UnRegistroMancanteTerminaIlProgrammaConIlMessaggio) {
     }
 }
 
-// A data folder the program cannot write (a read-only share) is said to be
-// so, before the start-up's own message; the program ends.
-TEST_F(Avvio, UnaCartellaDatiInSolaLetturaLoDice) {
+// A data folder the program cannot write (a read-only share) is read: the
+// start reaches the choice and says once that the folder is read only and
+// why, not as a disk error or a missing registry.
+TEST_F(Avvio, UnaCartellaDatiInSolaLetturaSiLegge) {
     ASSERT_TRUE(scrivi_rr(dati));
+    scrivi_file(dati + "www", "Primo condominio\r\n");
     namespace fs = std::filesystem;
     const auto lettura = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(tmp.path().toStdString(), lettura | fs::perms::owner_write);
     fs::permissions(dati.toStdString(), lettura);
-    const QChar cr(13);
-    const QStringList attesi = {"CARTELLA DATI IN SOLA LETTURA",
-                                "Errore:  32" + QString(cr) + "Operazione: apertura file" + cr +
-                                    "Archivio: condominio" + cr + "Posizione:  1310",
-                                messaggio_registro};
     const int esito = in_figlio([&] {
         // The superuser writes anywhere: the program runs as another user.
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
         u.messaggi.clear();
         MDIForm1 f;
-        if (f.avvia()) return 2;
-        return u.testi() == attesi ? 0 : 1;
+        if (!f.avvia() || codice_condominio != "001") return 2;
+        const QStringList t = u.testi();
+        if (t.size() != 1 || !t[0].startsWith("Archivi in sola lettura: " + dati.chopped(1) + QChar(13))) {
+            std::fprintf(stderr, "%s\n", qPrintable(t.join(" | ")));
+            return 1;
+        }
+        return 0;
     });
     fs::permissions(dati.toStdString(), fs::perms::owner_all);
     EXPECT_EQ(esito, 0);
@@ -468,10 +470,9 @@ TEST_F(Principale, SenzaLaFinestraDiBackupIlSiLoDiceELUscitaProsegue) {
 }
 
 TEST_F(Principale, IPulsantiSeguonoLeLoroVociDiMenu) {
-    const std::pair<const char*, const char*> pulsanti[] = {{"Button2", "a1"},  {"Button5", "v1"},
-                                                            {"Button6", "aj2"}, {"Button3", "cj2"},
-                                                            {"Button20", "h3"}, {"Button7", "h11"},
-                                                            {"Button9", "v11"}};
+    const std::pair<const char*, const char*> pulsanti[] = {
+        {"Button2", "a1"},  {"Button5", "v1"},  {"Button6", "aj2"}, {"Button3", "cj2"},
+        {"Button20", "h3"}, {"Button7", "h11"}, {"Button9", "v11"}};
     for (auto [pulsante, chiave] : pulsanti) {
         auto* b = f->findChild<QToolButton*>(pulsante);
         ASSERT_NE(b, nullptr) << pulsante;

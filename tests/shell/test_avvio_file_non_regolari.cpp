@@ -31,7 +31,9 @@ TEST_F(AmbienteShell, FileDiLavoroCheNonSonoFileNonFermanoLAvvio) {
     chiudi_archivi_di_prova();
     const auto fuori_prima = file_della_cartella(fuori);
     const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
-    const auto link_a = [](const fs::path& b) { return [b](const fs::path& p) { fs::create_symlink(b, p); }; };
+    const auto link_a = [](const fs::path& b) {
+        return [b](const fs::path& p) { fs::create_symlink(b, p); };
+    };
     const struct Caso {
         const char* nome;
         std::function<void(const fs::path&)> fai;
@@ -52,9 +54,22 @@ TEST_F(AmbienteShell, FileDiLavoroCheNonSonoFileNonFermanoLAvvio) {
         fs::remove(p, e);
         c.fai(p);
         const QChar cr(13);
-        const QString atteso = "File non usato" + QString(cr) + "File: " + dati + c.nome + cr +
-                               "Non è un file che il programma abbia scritto (" + c.natura +
-                               "): non è stato letto né modificato.";
+        // At a journal's or a master's name it is said whose it is, and who can remove it.
+        const bool giornale = QString(c.nome).endsWith("-journal");
+        const QString atteso =
+            QString(c.nome) == "www"
+                ? "File non usato" + QString(cr) + "File: " + dati + c.nome + cr +
+                      "Non è un file che il programma abbia scritto (" + c.natura +
+                      "): non è stato letto né modificato."
+                : "File non usato: " + dati + c.nome + cr + "Non è un file che il programma abbia scritto (" +
+                      c.natura + " dell'utente root): non è stato letto né modificato. " +
+                      (giornale
+                           ? "L'archivio 00101.ISD si legge com'è e non accetta registrazioni finché quel "
+                             "file resta lì. "
+                           : "") +
+                      "Può toglierlo l'amministratore del sistema. Anche l'utente che usa ora il programma "
+                      "può "
+                      "toglierlo.";
         const int esito = in_figlio([&] {
             ::alarm(30); // a start that waits is ended, and said so below
             u.messaggi.clear();

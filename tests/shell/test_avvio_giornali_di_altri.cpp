@@ -75,14 +75,8 @@ TEST_F(AmbienteShell, UnGiornaleDiUnAltroNonSiGiocaEDiceDiChiE) {
             "del sistema. Anche l'utente che usa ora il programma può toglierlo.";
         const int esito = in_figlio([&] {
             ::alarm(30); // a start that waits is ended, and said so below
-            u.messaggi.clear();
-            u.su_modale = [](QDialog& d) {
-                if (auto* ok = d.findChild<QPushButton*>("command1")) ok->click();
-                return d.result();
-            };
             MDIForm1 f;
-            f.termina = [] {};
-            const bool avviato = f.avvia(nullptr, dati);
+            const bool avviato = avvia_e_scegli(f);
             const QStringList all_avvio = u.testi();
             const bool detto = all_avvio.count(atteso) == 1 && all_avvio.filter("Errore").isEmpty() &&
                                all_avvio.filter("ERRORE").isEmpty();
@@ -100,17 +94,7 @@ TEST_F(AmbienteShell, UnGiornaleDiUnAltroNonSiGiocaEDiceDiChiE) {
             return avviato && codice_condominio == "001" && detto && rifiutato ? 0 : 1;
         });
         EXPECT_EQ(esito, 0) << (esito == 128 + SIGALRM ? "l'avvio è rimasto in attesa" : "");
-        // Shown whole in the message box, whose height never changes.
-        messaggio_testo = atteso;
-        messaggio_stile = 48;
-        messaggio_titolo = "Errore durante operazione sugli archivi";
-        {
-            MESSAGG box;
-            box.show();
-            auto* testo = box.findChild<QLabel*>("Label1");
-            EXPECT_LE(testo->heightForWidth(testo->width()), testo->height())
-                << "il testo non sta nel riquadro";
-        }
+        EXPECT_TRUE(nel_riquadro({atteso}));
         struct stat dopo {};
         EXPECT_EQ(::lstat(p.c_str(), &dopo), 0);
         EXPECT_EQ(dopo.st_ino, prima.st_ino) << "lasciato dov'era";

@@ -41,7 +41,8 @@ void scrivi_file_integra(const fs::path& p, const std::string& byte) {
 void sql_esterno(const fs::path& db, const std::string& sql) {
     sqlite3* c = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(c);
+    EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(c);
     sqlite3_close(c);
 }
 
@@ -113,8 +114,8 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
     ASSERT_EQ(in_figlio([&] {
                   sqlite3* c = nullptr;
                   sqlite3_open_v2((altrove / "B.ISD").c_str(), &c, SQLITE_OPEN_READWRITE, "unix");
-                  sqlite3_exec(c, "PRAGMA cache_size=10; BEGIN; DELETE FROM sd WHERE k > '00000020';", nullptr,
-                               nullptr, nullptr);
+                  sqlite3_exec(c, "PRAGMA cache_size=10; BEGIN; DELETE FROM sd WHERE k > '00000020';",
+                               nullptr, nullptr, nullptr);
                   kill(getpid(), SIGKILL);
                   return 0;
               }),
@@ -128,11 +129,12 @@ TEST_F(VmxIntegrita, GiornaliEstraneiMessiDaParte) {
                   sqlite3* c = nullptr;
                   sqlite3_open_v2((altrove / "N.ISD").c_str(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                   "unix");
-                  sqlite3_exec(c,
-                               "PRAGMA cache_size=10; BEGIN; CREATE TABLE t(x); "
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                               "INSERT INTO t SELECT randomblob(200) FROM n;",
-                               nullptr, nullptr, nullptr);
+                  sqlite3_exec(
+                      c,
+                      "PRAGMA cache_size=10; BEGIN; CREATE TABLE t(x); "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                      "INSERT INTO t SELECT randomblob(200) FROM n;",
+                      nullptr, nullptr, nullptr);
                   kill(getpid(), SIGKILL);
                   return 0;
               }),
@@ -332,28 +334,31 @@ TEST_F(VmxIntegrita, CampiCheNessunRecordPuoTenere) {
     struct Ripristino {
         ~Ripristino() { VmxImpostaLimiteNumeri(0); }
     } ripristino;
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     const struct Caso {
         const char* nome;
         std::string descrizione;
         double importo;
-    } cattivi[] = {
-        {"importo non numerico", "x", nan},
-        {"importo infinito", "x", -inf},
-        {"importo oltre la valuta", "x", 1e300},
-        {"importo appena oltre", "x", 9.1e14},
-        {"testo non UTF-8", "RO\xffSI MARIO", 1},
-        {"testo con un byte di controllo", "RO\x01SI MARIO", 1},
-        {"testo con un NUL", std::string("RO\0SI", 5), 1},
-        {"UTF-8 in forma lunga", "\xc0\x80", 1},
-        {"un surrogato", "\xed\xa0\x80", 1},
-        {"oltre U+10FFFF", "\xf4\x90\x80\x80", 1},
-        {"sequenza troncata", "ROSS\xc3", 1},
-    }, buoni[] = {
-        {"righe, tabulazioni e DEL", "riga uno\r\nriga\tdue\x7f", 1},
-        {"lettere accentate e simboli", "Società «Però» € 😀", -899999999999999.0},
-        {"zero negativo", "x", -0.0},
-    };
+    } cattivi[] =
+        {
+            {"importo non numerico", "x", nan},
+            {"importo infinito", "x", -inf},
+            {"importo oltre la valuta", "x", 1e300},
+            {"importo appena oltre", "x", 9.1e14},
+            {"testo non UTF-8", "RO\xffSI MARIO", 1},
+            {"testo con un byte di controllo", "RO\x01SI MARIO", 1},
+            {"testo con un NUL", std::string("RO\0SI", 5), 1},
+            {"UTF-8 in forma lunga", "\xc0\x80", 1},
+            {"un surrogato", "\xed\xa0\x80", 1},
+            {"oltre U+10FFFF", "\xf4\x90\x80\x80", 1},
+            {"sequenza troncata", "ROSS\xc3", 1},
+        },
+      buoni[] = {
+          {"righe, tabulazioni e DEL", "riga uno\r\nriga\tdue\x7f", 1},
+          {"lettere accentate e simboli", "Società «Però» € 😀", -899999999999999.0},
+          {"zero negativo", "x", -0.0},
+      };
     crea("A_sd", 3);
     for (const auto& c : buoni) {
         SCOPED_TRACE(c.nome);
@@ -432,8 +437,10 @@ TEST_F(VmxIntegrita, IndiceETabellaFuoriPasso) {
     EXPECT_TRUE(leggi_file_integra(dir / "A.ISD") == byte);
 }
 
-// A data folder that cannot be written is said to be so, whatever of it
-// exists: the lock file, the anchor.
+// A data folder that cannot be written (a read-only share, a folder without
+// write permission) is read, whatever of it exists (the lock file, the
+// anchor): said once to be read only, and why; each write refused with
+// that, and nothing made or changed in it.
 TEST_F(VmxIntegrita, CartellaInSolaLettura) {
     crea("A_sd", 3);
     const auto prova = [&] {
@@ -442,21 +449,36 @@ TEST_F(VmxIntegrita, CartellaInSolaLettura) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
             VmxImpostaRisolutore(risolutore_per_gruppi);
             Handle h = 0;
-            return int(VmxOpen(nome("A_sd"), 0, 3, h, ""));
+            if (VmxOpen(nome("A_sd"), 0, 3, h, "") != VMX_OK) return 1;
+            std::int64_t n = 0;
+            if (VmxConta(h, n) != VMX_OK || n != 3) return 2;
+            const auto dette = VmxSoleLetture();
+            if (dette.size() != 1 || !dette[0].database.empty() ||
+                dette[0].motivo.find("non può scrivere nella cartella dei dati") == std::string::npos)
+                return 3;
+            if (VmxPut(h, "99999999", record_prova_vmx("20240101", "00051", 1), 1) != VMX_SOLA_LETTURA)
+                return 4;
+            if (VmxScritturaNegata().motivo != dette[0].motivo) return 5;
+            // Nothing new is made there either.
+            if (VmxCreate(nome("C_sd"), 8, 0, 0, 0, "x8$,$") != VMX_SOLA_LETTURA) return 6;
+            if (!VmxSoleLetture().empty()) return 7; // said once
+            return 0;
         });
     };
     const auto sola_lettura = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     const auto prima = file_della_cartella(dir);
     fs::permissions(dir, sola_lettura);
-    EXPECT_EQ(prova(), VMX_SOLA_LETTURA);
+    EXPECT_EQ(prova(), 0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(file_della_cartella(dir) == prima);
     fs::remove(dir / "vmx.lck");
     fs::remove(dir / "vmx.db");
+    const auto senza = file_della_cartella(dir);
     fs::permissions(dir, sola_lettura);
-    EXPECT_EQ(prova(), VMX_SOLA_LETTURA) << "senza i file della libreria";
+    EXPECT_EQ(prova(), 0) << "senza i file della libreria";
     fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(file_della_cartella(dir) == senza);
 }
 
 namespace test_cartella_integra_cpp {
@@ -581,8 +603,14 @@ TEST_F(VmxIntegrita, FileDellaCartellaCheNonSonoDelProgramma) {
             // The maintenance's exclusive use takes its lock on the same file.
             if (c.nome == "vmx.lck" && VmxEsclusivo((dir / "A.ISD").string()) != VMX_FILE_DANNEGGIATO)
                 male("uso esclusivo concesso");
+            // A journal's or a master's name: what stands there is said with its owner.
+            const bool di_chi =
+                (c.nome.ends_with("-journal") || c.nome == master) &&
+                (c.natura == "una FIFO" || c.natura == "un collegamento" || c.natura == "una cartella");
+            const std::string natura = di_chi ? c.natura + " dell'utente root" : c.natura;
             const auto messi = VmxFileMessiDaParte();
-            if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != c.natura)
+            if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != natura ||
+                (di_chi && messi[0].seguito.find("l'amministratore del sistema") == std::string::npos))
                 male("detto: " +
                      (messi.empty() ? std::string("nulla") : messi[0].file + " " + messi[0].natura) + " (" +
                      std::to_string(messi.size()) + ")");
@@ -677,8 +705,10 @@ TEST_F(VmxIntegrita, IlMasterDiUnCommitInterrottoCheNonEUnFile) {
                 std::fprintf(stderr, "%s: il commit interrotto non è stato annullato\n", c.natura);
                 ++errori;
             }
+            // Said with its owner.
             const auto messi = VmxFileMessiDaParte();
-            if (messi.size() != 1 || messi[0].file != p.string() || messi[0].natura != c.natura) {
+            if (messi.size() != 1 || messi[0].file != p.string() ||
+                messi[0].natura != std::string(c.natura) + " dell'utente root") {
                 std::fprintf(stderr, "%s: detto %zu\n", c.natura, messi.size());
                 ++errori;
             }

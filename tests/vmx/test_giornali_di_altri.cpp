@@ -27,6 +27,7 @@
 #include <map>
 
 #include "archivi_vmx_prova.h"
+#include "cartella_condivisa.h"
 #include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
@@ -79,32 +80,10 @@ void rimetti(const fs::path& cartella, const Foto& f) {
     }
 }
 
-// Makes `percorso` as the account `uid` (of the group `gid`) would: a new
-// file of mode `modo` holding `byte`. False when that account cannot.
-bool fai_come(unsigned uid, unsigned gid, const fs::path& percorso, const std::string& byte, mode_t modo) {
-    return in_figlio_come(uid, gid, {gid}, [&] {
-               const int fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, modo);
-               if (fd < 0) return 1;
-               const bool ok =
-                   ::fchmod(fd, modo) == 0 && ::write(fd, byte.data(), byte.size()) == ssize_t(byte.size());
-               ::close(fd);
-               return ok ? 0 : 2;
-           }) == 0;
-}
-
 // Runs `lavoro` as the user: 0 when it found nothing wrong, or how many
 // things it found wrong (each said on stderr by `male`).
-int come_utente(const std::function<void(const std::function<void(const std::string&)>& male)>& lavoro) {
-    return in_figlio_come(UTENTE, NOGROUP, {NOGROUP}, [&] {
-        VmxImpostaRisolutore(risolutore_per_gruppi);
-        int errori = 0;
-        lavoro([&](const std::string& cosa) {
-            std::fprintf(stderr, "%s\n", cosa.c_str());
-            ++errori;
-        });
-        VmxChiudiTutto();
-        return std::min(errori, 90);
-    });
+int come_utente(const std::function<void(const CartellaCondivisa::Male& male)>& lavoro) {
+    return CartellaCondivisa::come(UTENTE, NOGROUP, {NOGROUP}, lavoro);
 }
 
 // What the library listed as not used, said in one line for a failure.
@@ -114,30 +93,9 @@ std::string detto(const std::vector<FileMessoDaParte>& v) {
         t += " [" + m.file + " | " + m.natura + " | " + m.seguito + "]";
     return t;
 }
-bool contiene(const std::string& t, const std::string& parte) {
-    return t.find(parte) != std::string::npos;
-}
 
-class GiornaliDiAltri : public ::testing::Test {
+class GiornaliDiAltri : public CartellaCondivisa {
 protected:
-    fs::path radice, dir;
-    void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "another account needs the tests to run as root";
-        VmxChiudiTutto();
-        VmxImpostaRisolutore(risolutore_per_gruppi);
-        char t[] = "/tmp/giornaliXXXXXX";
-        radice = mkdtemp(t);
-        ::chmod(radice.c_str(), 0755); // every account passes through it
-        dir = radice / "dati";
-        fs::create_directory(dir);
-        VmxFileMessiDaParte();
-    }
-    void TearDown() override {
-        VmxChiudiTutto();
-        VmxImpostaRisolutore(nullptr);
-        if (!radice.empty()) fs::remove_all(radice);
-    }
-    std::string nome(const std::string& n) const { return (dir / n).string(); }
     // The data folder as an office sets it up, every file in it the user's.
     void allestisci(mode_t modo, uid_t proprietario, gid_t gruppo, mode_t archivi, gid_t gruppo_archivi) {
         VmxChiudiTutto();

@@ -1,0 +1,396 @@
+// The start on a data folder an office shares, as the accounts of the office
+// and as accounts outside it. The registry's owner is 54321 (of "nogroup"),
+// a colleague and a reader are "nobody" (65534, of "nogroup" in the account
+// database), a stranger is 54322 or "nobody" outside the office. A reader
+// starts, reads and is told once why it does not write, and each write of
+// its says the same; folders of the program another account made are named
+// and not used; a parameters file that is missing or no database is named;
+// a lock a stranger holds is named, and the start goes on; a database its
+// owner cannot write refuses each write naming it and why.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "MDIForm1.h"
+#include "MESSAGG.h"
+#include "agenda.h"
+#include "ambiente.h"
+#include "cartelle.h"
+#include "commit_interrotto.h"
+#include "parametri.h"
+#include "postazione_prova.h"
+
+namespace fs = std::filesystem;
+
+namespace test_avvio_ufficio_cpp {
+constexpr unsigned TITOLARE = 54321, NOBODY = 65534, NOGROUP = 65534, ESTRANEO = 54322;
+
+// Gives the data folder to the registry's owner: every file in it (and in
+// its folders) of TITOLARE and "nogroup", with `archivi` bits; the data
+// folder itself `modo`, of `proprietario` and `gruppo`.
+void allestisci(const QString& dati, mode_t modo, uid_t proprietario, gid_t gruppo, mode_t archivi) {
+    const fs::path d = dati.chopped(1).toStdString();
+    for (const auto& e : fs::recursive_directory_iterator(d)) {
+        ASSERT_EQ(::lchown(e.path().c_str(), TITOLARE, NOGROUP), 0);
+        if (!e.is_symlink())
+            ASSERT_EQ(
+                ::chmod(e.path().c_str(), e.is_directory() ? (archivi | ((archivi & 0444) >> 2)) : archivi),
+                0);
+    }
+    ASSERT_EQ(::chown(d.c_str(), proprietario, gruppo), 0);
+    ASSERT_EQ(::chmod(d.c_str(), modo), 0);
+}
+
+// What a child's start said, for a failure.
+int detto(bool buono, const QStringList& testi) {
+    if (!buono) std::fprintf(stderr, "detto: %s\n", qPrintable(testi.join(" | ")));
+    return buono ? 0 : 1;
+}
+bool senza_errori(const QStringList& testi) {
+    return testi.filter("Errore").isEmpty() && testi.filter("ERRORE").isEmpty() &&
+           testi.filter("SOLA LETTURA").isEmpty();
+}
+
+// The start as accounts of the office and as accounts outside it: the data
+// folder's own folder passed through by every account, "www" naming the
+// first condominium.
+class AvvioUfficio : public AmbienteShell {
+protected:
+    void SetUp() override {
+        AmbienteShell::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "other accounts need the tests to run as root";
+        scrivi_file(dati + "www", "Primo condominio\r\n");
+        chiudi_archivi_di_prova();
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    }
+};
+
+// A reader (a colleague under the usual mask, whose registry is another's
+// 0644; a stranger who may read the files) starts, reaches the choice and
+// reads, told once that it reads only and why; a write is refused saying
+// so, not as a folder or a disk failing; nothing is made in the folder, and
+// its prints go into a Temp folder of its own.
+TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
+    const struct Caso {
+        const char* nome;
+        mode_t modo;
+        uid_t proprietario;
+        unsigned chi, gruppo;
+    } casi[] = {
+        {"cartella 0755 del titolare, un collega", 0755, TITOLARE, NOBODY, NOGROUP},
+        {"cartella 0755 del titolare, un estraneo", 0755, TITOLARE, ESTRANEO, ESTRANEO},
+        {"cartella 1777, un collega", 01777, 0, NOBODY, NOGROUP},
+        {"cartella 1777, un estraneo", 01777, 0, ESTRANEO, ESTRANEO},
+    };
+    // Each account's own folders for the program's data, in the test's folder.
+    const QString dati_propri = tmp.path() + "/propri";
+    ASSERT_TRUE(QDir().mkpath(dati_propri));
+    ASSERT_EQ(::chmod(QFile::encodeName(dati_propri).constData(), 01777), 0);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        allestisci(dati, c.modo, c.proprietario, 0, 0644);
+        const auto prima = file_della_cartella(dati.chopped(1).toStdString());
+        const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
+            ::alarm(60);
+            ::umask(022);
+            const QString propri = dati_propri + "/" + QString::number(c.chi);
+            qputenv("XDG_DATA_HOME", QFile::encodeName(propri));
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            const QStringList avvio = u.testi();
+            if (detto(avvio.size() == 1 && avvio[0].startsWith("Archivi in sola lettura: ") &&
+                          avvio[0].contains("li legge soltanto") && senza_errori(avvio) &&
+                          nel_riquadro(avvio),
+                      avvio))
+                return 2;
+            u.messaggi.clear();
+            rec_param_w = rec_param;
+            if (scrivi_parametri(1, 2)) return 3;
+            const QStringList scrittura = u.testi();
+            if (detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
+                          scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
+                          nel_riquadro(scrittura),
+                      scrittura))
+                return 4;
+            // It prints into a Temp folder of its own account.
+            const QString temp = cartella_temp();
+            return detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
+                         {temp}) *
+                   5;
+        });
+        EXPECT_EQ(esito, 0);
+        EXPECT_TRUE(file_della_cartella(dati.chopped(1).toStdString()) == prima) << "nulla fatto né cambiato";
+    }
+}
+
+// Temp, Immagini and Verbali made by another account before the office's
+// first start, where any account may make folders: each named once, with
+// its owner and who can remove it, and not used (a minute is never saved
+// among a stranger's); what needs one says so again. A colleague's, made
+// where the folder passes its group on, is the office's and used.
+TEST_F(AvvioUfficio, LeCartelleDelProgrammaDiUnAltroNonSiUsano) {
+    const struct Caso {
+        const char* nome;
+        mode_t modo;
+        gid_t gruppo;
+        mode_t archivi;
+        bool usate; // a colleague's: the office's
+        const char* chi_toglie;
+    } casi[] = {
+        {"cartella 1777, un estraneo", 01777, 0, 0644, false,
+         "Può toglierla solo l'utente nobody (che l'ha fatta) o l'amministratore del sistema."},
+        {"cartella 0777, un estraneo", 0777, 0, 0644, false,
+         "Può toglierla chiunque usi la cartella, anche l'utente che usa ora il programma."},
+        {"cartella 2775 del gruppo, un collega", 02775, NOGROUP, 0664, true, ""},
+    };
+    const QStringList nomi = {"Temp", "Immagini", "Verbali"};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& n : nomi)
+            fs::remove_all((dati + n).toStdString());
+        allestisci(dati, c.modo, 0, c.gruppo, c.archivi);
+        ASSERT_EQ(in_figlio_come(NOBODY, NOGROUP, {NOGROUP},
+                                 [&] {
+                                     ::umask(002);
+                                     for (const QString& n : nomi)
+                                         if (::mkdir(QFile::encodeName(dati + n).constData(), 0777) != 0)
+                                             return 1;
+                                     std::ofstream((dati + "Verbali/Suo.ver").toStdString()) << "suo";
+                                     return 0;
+                                 }),
+                  0);
+        struct stat verbali {};
+        ASSERT_EQ(::stat(QFile::encodeName(dati + "Verbali").constData(), &verbali), 0);
+        const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+            ::alarm(60);
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            const QStringList avvio = u.testi();
+            if (c.usate)
+                return detto(avvio.isEmpty() && sottocartella_dati("Verbali") == dati + "Verbali/", avvio);
+            const QChar cr(13);
+            int male = 0;
+            for (const QString& n : nomi) {
+                const QString atteso = "Cartella non usata: " + dati + n + cr +
+                                       "È dell'utente nobody, che non è tra chi scrive gli archivi di questa "
+                                       "cartella (l'utente n. 54321): il programma non la usa come " +
+                                       n + ", e ciò che la richiede non si fa finché resta lì. " +
+                                       c.chi_toglie;
+                male += detto(avvio.count(atteso) == 1, avvio);
+            }
+            male += nel_riquadro(avvio) ? 0 : 1;
+            u.messaggi.clear();
+            const QString minute = sottocartella_dati("Verbali");
+            male += detto(minute.isEmpty() && u.testi().size() == 1 &&
+                              u.testi()[0].startsWith("Cartella non usata"),
+                          u.testi());
+            return male;
+        });
+        EXPECT_EQ(esito, 0);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(QFile::encodeName(dati + "Verbali").constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino, verbali.st_ino);
+        EXPECT_EQ(dopo.st_uid, NOBODY);
+        EXPECT_EQ(leggi_file(dati + "Verbali/Suo.ver"), "suo");
+    }
+}
+
+// The parameters file missing, or random bytes at its name: the start's
+// report names the file and says what is wrong with it, once, and the start
+// goes on with empty settings; the read and the close of a file not opened
+// say nothing more.
+TEST_F(AmbienteShell, UnFileDeiParametriGuastoOMancanteSiNomina) {
+    scrivi_file(dati + "www", "Primo condominio\r\n");
+    chiudi_archivi_di_prova();
+    const QString param = dati + "param.ISD";
+    const QString originale = dati + "param.originale";
+    ASSERT_TRUE(QFile::rename(param, originale));
+    const struct Caso {
+        const char* nome;
+        std::function<void()> fai;
+        const char* errore;
+        const char* perche;
+    } casi[] = {
+        {"mancante", [] {}, "13", "il file non c'è."},
+        {"byte a caso", [&] { scrivi_file(param, QString(4096, QChar('x'))); }, "23",
+         "è danneggiato, o non è un archivio del programma; è lasciato com'è."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(param);
+        c.fai();
+        u.messaggi.clear();
+        {
+            MDIForm1 f;
+            f.termina = [] {};
+            EXPECT_TRUE(f.avvia(nullptr, dati));
+        }
+        const QChar cr(13);
+        EXPECT_EQ(u.testi().join(" | ").toStdString(),
+                  (QString(c.errore) == "13" ? "ERRORE DOS | " : "") +
+                      ("Errore:  " + QString(c.errore) + cr + "Operazione: apertura file" + cr +
+                       "Archivio: parametri" + cr + "Posizione:  109" + cr + "File: " + param + ": " +
+                       c.perche)
+                          .toStdString());
+        chiudi_archivi_di_prova();
+    }
+    QFile::remove(param);
+    ASSERT_TRUE(QFile::rename(originale, param));
+}
+
+// A lock file of before, open to others: a stranger took a read lock on the
+// whole of it. The start names who holds it, never calls it a restore, and
+// goes on; the owner keeps the file to the office from now on.
+TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
+    const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
+    ASSERT_EQ(::chmod(lck.constData(), 0644), 0);
+    pid_t chi = 0;
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    AltraPostazione tiene([&] {
+        const gid_t g = NOGROUP;
+        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+            return false;
+        const int fd = ::open(lck.constData(), O_RDONLY);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        const pid_t io = ::getpid();
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 && ::write(tubo[1], &io, sizeof io) == sizeof io;
+    });
+    ASSERT_TRUE(tiene.pronta());
+    ASSERT_EQ(::read(tubo[0], &chi, sizeof chi), ssize_t(sizeof chi));
+    ::close(tubo[0]);
+    ::close(tubo[1]);
+    const int esito = in_figlio([&] {
+        ::alarm(60);
+        MDIForm1 f;
+        if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+        const QString atteso =
+            QStringLiteral(
+                "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato dall'utente "
+                "nobody (processo %1): non è un avvio né un ripristino del programma. Finché lo tiene, "
+                "le registrazioni che prendono un numero e la manutenzione degli archivi attendono; può "
+                "terminarlo quell'utente o l'amministratore del sistema.")
+                .arg(chi);
+        return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
+    });
+    EXPECT_EQ(esito, 0);
+    struct stat l {};
+    ASSERT_EQ(::stat(lck.constData(), &l), 0);
+    EXPECT_EQ(l.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
+}
+
+// Only the agenda's file cannot be written (its bits): each note saved says
+// which file and why, not that the folder is read only.
+TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
+    allestisci(dati, 0755, TITOLARE, NOGROUP, 0644);
+    ASSERT_EQ(::chmod(QFile::encodeName(dati + "gg.ISD").constData(), 0444), 0);
+    const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+        u.messaggi.clear();
+        apri_gg();
+        const QChar cr(13);
+        const QString perche = "È suo, ma con i permessi r--r--r--: l'utente n. 54321, che usa ora il "
+                               "programma, lo legge e lo stampa, ma non vi registra nulla.";
+        int male =
+            detto(u.testi() == QStringList{"Archivio in sola lettura: " + dati + "gg.ISD" + cr + perche},
+                  u.testi());
+        for (int volta = 0; volta < 2; ++volta) {
+            u.messaggi.clear();
+            NotaAgenda nota;
+            nota.testo = "Assemblea";
+            male += scrivi_nota(46000, "amministratore", nota) == vmx::VMX_SOLA_LETTURA ? 0 : 1;
+            male += detto(u.testi() == QStringList{"Registrazione rifiutata: " + dati + "gg.ISD" + cr +
+                                                   perche + " Nulla è stato registrato."},
+                          u.testi());
+        }
+        chiudi_gg();
+        return male;
+    });
+    EXPECT_EQ(esito, 0);
+}
+
+// A colleague's interrupted write of the parameters left their journal,
+// which a folder open to all gave the colleague's own group: another
+// colleague of the office may read it but not write it. Its start reads the
+// parameters as they stood before that write, says once which journal,
+// whose it is and who can roll it back, and its write of the parameters is
+// refused with that; the owner's next start rolls it back.
+TEST_F(AvvioUfficio, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraPrima) {
+    constexpr unsigned ALTRO_GRUPPO = 54399;
+    rec_param_w = rec_param;
+    rec_param_w.giorni_backup = 7;
+    ASSERT_TRUE(scrivi_parametri());
+    chiudi_archivi_di_prova();
+    const fs::path param = (dati + "param.ISD").toStdString();
+    const std::string voluto = file_della_cartella(param.parent_path()).at("param.ISD");
+    rec_param_w = rec_param;
+    rec_param_w.giorni_backup = 9;
+    ASSERT_TRUE(scrivi_parametri());
+    chiudi_archivi_di_prova();
+    const std::string ora = file_della_cartella(param.parent_path()).at("param.ISD");
+    allestisci(dati, 01777, 0, 0, 0664);
+    // The owner's, of the owner's own group (not the database's).
+    const fs::path giornale = param.string() + "-journal";
+    ASSERT_EQ(in_figlio_come(TITOLARE, ALTRO_GRUPPO, {ALTRO_GRUPPO},
+                             [&] {
+                                 std::ofstream(giornale, std::ios::binary) << giornale_falso(ora, voluto);
+                                 return ::chmod(giornale.c_str(), 0664);
+                             }),
+              0);
+    const auto prima = file_della_cartella(param.parent_path());
+    const int esito = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {
+        ::alarm(60);
+        MDIForm1 f;
+        if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+        const QChar cr(13);
+        const QString perche =
+            "L'utente n. 54321 ha lasciato a metà un'operazione su questo archivio e l'utente nobody non può "
+            "scriverne il giornale param.ISD-journal (rw-rw-r--, gruppo n. 54399): l'archivio si legge "
+            "com'era "
+            "prima e non accetta registrazioni finché il giornale resta. Lo annulla il prossimo avvio "
+            "dell'utente "
+            "n. 54321 o di chi può scrivere il giornale (gruppo n. 54399, l'amministratore).";
+        const QStringList avvio = u.testi();
+        int male =
+            detto(avvio == QStringList{"Archivio in sola lettura: " + dati + "param.ISD" + cr + perche} &&
+                      nel_riquadro(avvio),
+                  avvio);
+        male += rec_param.giorni_backup == 7 ? 0 : 1;
+        u.messaggi.clear();
+        rec_param_w = rec_param;
+        male += scrivi_parametri() ? 1 : 0;
+        male += detto(u.testi() == QStringList{"Registrazione rifiutata: " + dati + "param.ISD" + cr +
+                                               perche + " Nulla è stato registrato."} &&
+                          nel_riquadro(u.testi()),
+                      u.testi());
+        return male;
+    });
+    EXPECT_EQ(esito, 0);
+    // The parameters and their journal as they were (the year, the colleague writes).
+    const auto dopo = file_della_cartella(param.parent_path());
+    for (const char* n : {"param.ISD", "param.ISD-journal"})
+        EXPECT_TRUE(dopo.count(n) && dopo.at(n) == prima.at(n)) << n << " toccato";
+    // The owner's start rolls it back.
+    EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
+                             [&] {
+                                 leggi_parametri(1, 2, 3);
+                                 return rec_param.giorni_backup == 7 ? 0 : 1;
+                             }),
+              0);
+    EXPECT_FALSE(fs::exists(giornale));
+    EXPECT_EQ(file_della_cartella(param.parent_path()).at("param.ISD").substr(100), voluto.substr(100));
+}
+
+} // namespace test_avvio_ufficio_cpp
