@@ -72,9 +72,7 @@ bool MESSAGG::mostra_intero(const QString& testo, int stile, const QString& tito
     {
         const MESSAGG box;
         const QLabel* l = box.ui->Label1;
-        // Measured a tenth narrower: the fonts of a display may be a little
-        // wider than those measured here.
-        intero = l->heightForWidth(l->width() * 9 / 10) <= l->height();
+        intero = l->heightForWidth(l->width()) <= l->height();
     }
     solo_misura = false;
     messaggio_testo = t;

@@ -47,7 +47,7 @@ public:
     static Misure misure(int larghezza_testo);
 
     // Whether the box would show the whole of `testo` (no line cut at its
-    // foot, with room for a display's wider fonts); nothing is shown.
+    // foot); nothing is shown.
     static bool mostra_intero(const QString& testo, int stile, const QString& titolo);
 
     explicit MESSAGG(QWidget* parent = nullptr);

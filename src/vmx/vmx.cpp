@@ -575,10 +575,9 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, bool crea, std::
 std::string fuori_ufficio(const Ufficio& u, const std::string& cartella) {
     struct stat r {};
     tipo_voce(cartella + "/condo.ISD", &r);
-    return std::string("Gli archivi di questa cartella ") +
-           (u.gruppo_scrive ? "li scrivono " : "li scrive solo ") + chi_scrive(u) +
-           " (il registro condo.ISD, dell'utente " + nome_utente(r.st_uid) + " e del gruppo " +
-           nome_gruppo(r.st_gid) + ", ha i permessi " + permessi(r.st_mode) + "); " + questo_utente() +
+    return std::string("Gli archivi ") + (u.gruppo_scrive ? "li scrivono " : "li scrive solo ") +
+           chi_scrive(u) + " (condo.ISD: utente " + nome_utente(r.st_uid) + ", gruppo " +
+           nome_gruppo(r.st_gid) + ", permessi " + permessi(r.st_mode) + "); " + questo_utente() +
            " li legge soltanto.";
 }
 

@@ -911,14 +911,12 @@ bool leggi_come_prima(const std::string& giornale, const std::string& database) 
     if (stat_percorso(database.c_str(), &v->database, false) != 0) return false;
     const struct stat& g = v->giornale;
     const bool giornale_scrivibile = accedi_percorso(giornale.c_str(), W_OK) == 0;
-    v->motivo =
-        "L'utente " + nome_utente(g.st_uid) + " ha lasciato a metà un'operazione su questo archivio e " +
-        "l'utente " + nome_utente(::geteuid()) +
-        (giornale_scrivibile ? std::string(" non può annullarla")
-                             : " non può scriverne il giornale " + std::string(nome_di(giornale)) + " (" +
-                                   permessi(g.st_mode) + ", gruppo " + nome_gruppo(g.st_gid) + ")") +
-        ": l'archivio si legge com'era prima e non accetta registrazioni finché il giornale resta. " +
-        chi_puo_annullare(g);
+    v->motivo = "L'utente " + nome_utente(g.st_uid) + " ha lasciato a metà un'operazione e l'utente " +
+                nome_utente(::geteuid()) +
+                (giornale_scrivibile ? std::string(" non può annullarla")
+                                     : " non può scriverne il giornale " + std::string(nome_di(giornale))) +
+                ": l'archivio si legge com'era prima, senza registrazioni finché il giornale resta. " +
+                chi_puo_annullare(g);
     elenca_sola_lettura(database, cartella_di(database), v->motivo);
     std::lock_guard<std::mutex> l(mutex_sovrapposte);
     sovrapposte[database] = std::move(v);

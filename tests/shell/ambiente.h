@@ -39,18 +39,11 @@ inline QString leggi_file(const QString& percorso) {
 // Whether each text is shown whole in the message box, whose height never changes.
 inline bool nel_riquadro(const QStringList& testi) {
     bool tutti = true;
-    for (const QString& t : testi) {
-        messaggio_testo = t;
-        messaggio_stile = 48;
-        messaggio_titolo = "Errore durante operazione sugli archivi";
-        MESSAGG box;
-        box.show();
-        auto* testo = box.findChild<QLabel*>("Label1");
-        if (testo->heightForWidth(testo->width()) > testo->height()) {
+    for (const QString& t : testi)
+        if (!MESSAGG::mostra_intero(t, 48, "Errore durante operazione sugli archivi")) {
             std::fprintf(stderr, "non sta nel riquadro: %s\n", qPrintable(t));
             tutti = false;
         }
-    }
     return tutti;
 }
 

@@ -355,13 +355,12 @@ TEST_F(AvvioUfficio, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraP
         MDIForm1 f;
         if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
         const QChar cr(13);
-        const QString perche =
-            "L'utente n. 54321 ha lasciato a metà un'operazione su questo archivio e l'utente nobody non può "
-            "scriverne il giornale param.ISD-journal (rw-rw-r--, gruppo n. 54399): l'archivio si legge "
-            "com'era "
-            "prima e non accetta registrazioni finché il giornale resta. Lo annulla il prossimo avvio "
-            "dell'utente "
-            "n. 54321 o di chi può scrivere il giornale (gruppo n. 54399, l'amministratore).";
+        const QString perche = "L'utente n. 54321 ha lasciato a metà un'operazione e l'utente nobody non può "
+                               "scriverne il giornale "
+                               "param.ISD-journal: l'archivio si legge com'era prima, senza "
+                               "registrazioni finché il giornale resta. Lo annulla il prossimo avvio "
+                               "dell'utente n. 54321 o di chi "
+                               "può scrivere il giornale (gruppo n. 54399, l'amministratore).";
         const QStringList avvio = u.testi();
         int male =
             detto(avvio == QStringList{"Archivio in sola lettura: " + dati + "param.ISD" + cr + perche} &&

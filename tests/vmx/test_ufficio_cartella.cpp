@@ -341,25 +341,24 @@ TEST_F(UfficioCartella, UnGiornaleCaldoCheSiPuoSoloLeggere) {
         if (record_del_file_vmx(nome("B_sd")) != b_prima || record_del_file_vmx(nome("C_sd")) != c_prima)
             male("non si legge com'era prima del commit");
     };
-    EXPECT_EQ(
-        come(collega,
-             [&](const auto& male) {
-                 legge_com_era(male);
-                 Handle h = 0;
-                 if (VmxOpen(nome("B_sd"), 0, 3, h, "") != VMX_OK) return male("B non aperto");
-                 if (VmxPut(h, "99999999", record_prova_vmx("20250101", "00051", 1), 1) != VMX_SOLA_LETTURA)
-                     male("scritto in B");
-                 const std::string& m = VmxScritturaNegata().motivo;
-                 if (!contiene(m, "l'utente nobody non può scriverne il giornale B.ISD-journal (rw-rw-r--, "
-                                  "gruppo n. 54399)") ||
-                     !contiene(m, "si legge com'era prima") ||
-                     !contiene(m, "Lo annulla il prossimo avvio dell'utente n. 54321"))
-                     male("perché: " + m);
-                 const auto dette = VmxSoleLetture();
-                 if (dette.size() != 2 || dette[0].database == dette[1].database)
-                     male("detti " + std::to_string(dette.size()));
-             }),
-        0);
+    EXPECT_EQ(come(collega,
+                   [&](const auto& male) {
+                       legge_com_era(male);
+                       Handle h = 0;
+                       if (VmxOpen(nome("B_sd"), 0, 3, h, "") != VMX_OK) return male("B non aperto");
+                       if (VmxPut(h, "99999999", record_prova_vmx("20250101", "00051", 1), 1) !=
+                           VMX_SOLA_LETTURA)
+                           male("scritto in B");
+                       const std::string& m = VmxScritturaNegata().motivo;
+                       if (!contiene(m, "l'utente nobody non può scriverne il giornale B.ISD-journal:") ||
+                           !contiene(m, "si legge com'era prima") ||
+                           !contiene(m, "Lo annulla il prossimo avvio dell'utente n. 54321"))
+                           male("perché: " + m);
+                       const auto dette = VmxSoleLetture();
+                       if (dette.size() != 2 || dette[0].database == dette[1].database)
+                           male("detti " + std::to_string(dette.size()));
+                   }),
+              0);
     EXPECT_TRUE(file_della_cartella(dir) == ucciso) << "nulla è stato toccato";
     // The owner's next start rolls it back; the colleague writes again.
     EXPECT_EQ(come(titolare, legge_com_era), 0);
