@@ -51,13 +51,19 @@ QString database_gestione(const QString& condominio, const QString& gestione) {
 
 bool UsoEsclusivo::prendi(const QStringList& database) {
     in_uso_.clear();
+    negato_.clear();
     QStringList presi;
     for (const QString& d : database) {
         if (presi_.contains(d)) continue;
-        if (vmx::VmxEsclusivo(QFile::encodeName(d).toStdString()) == vmx::VMX_OK)
+        const std::int16_t st = vmx::VmxEsclusivo(QFile::encodeName(d).toStdString());
+        if (st == vmx::VMX_OK) {
             presi << d;
-        else
-            in_uso_ << QFileInfo(d).fileName();
+            continue;
+        }
+        // A reader is not kept out by another workstation: it may not write at all.
+        if (st == vmx::VMX_SOLA_LETTURA && negato_.isEmpty() && !vmx::VmxScritturaNegata().motivo.empty())
+            negato_ = testo_sola_lettura(vmx::VmxScritturaNegata(), true);
+        in_uso_ << QFileInfo(d).fileName();
     }
     presi_ << presi;
     if (in_uso_.isEmpty()) return true;
@@ -74,11 +80,13 @@ void UsoEsclusivo::rilascia() {
     presi_.clear();
 }
 
-bool liberi(const QStringList& database, QStringList* in_uso) {
-    UsoEsclusivo uso;
-    const bool ok = uso.prendi(database);
-    if (in_uso) *in_uso = uso.in_uso();
-    return ok;
+void UsoEsclusivo::dillo() const {
+    if (!negato_.isEmpty()) {
+        beep();
+        messaggio(negato_, 48, "Errore durante operazione sugli archivi");
+        return;
+    }
+    messaggio_archivi_in_uso(in_uso_);
 }
 
 void messaggio_archivi_in_uso(const QStringList& nomi) {

@@ -38,14 +38,16 @@ public:
     void rilascia();
     // The databases found in use (file names), after a refusal.
     const QStringList& in_uso() const { return in_uso_; }
+    // After a refusal because this account only reads the folder or a
+    // database: that refusal as the user is told it; empty otherwise.
+    const QString& negato() const { return negato_; }
+    // The refusal said: this account's read-only reason, or the databases in use.
+    void dillo() const;
 
 private:
     QStringList presi_, in_uso_;
+    QString negato_;
 };
-
-// Whether none of the databases is attached by another process now (taken
-// and released at once).
-bool liberi(const QStringList& database, QStringList* in_uso = nullptr);
 
 // "Archivi in uso su un'altra postazione: …" with the file names, and what the user can do.
 void messaggio_archivi_in_uso(const QStringList& nomi);

@@ -60,9 +60,9 @@ EsitoCancellazione cancella_gestione(const QString& condominio, const QString& g
     const bool ultima = ultima_gestione(condominio, gestione);
     QStringList database{database_gestione(condominio, gestione)};
     if (ultima) database << database_condominio(condominio);
-    QStringList in_uso;
-    if (!liberi(database, &in_uso)) {
-        messaggio_archivi_in_uso(in_uso);
+    // Taken and released at once: nobody has them attached now.
+    if (UsoEsclusivo uso; !uso.prendi(database)) {
+        uso.dillo();
         return EsitoCancellazione::InUso;
     }
 

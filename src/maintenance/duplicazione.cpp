@@ -143,8 +143,13 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
         Copia copia_condominio{percorso_dup(QFileInfo(dest_condominio).fileName())};
         Copia copia_gestione{percorso_dup(QFileInfo(dest_gestione).fileName())};
         UsoEsclusivo uso;
-        if (!uso.prendi({dest_condominio, dest_gestione}) ||
-            vmx::tipo_voce(cartella.fd(), copia_condominio.nome) != vmx::TipoVoce::Assente ||
+        const bool presi = uso.prendi({dest_condominio, dest_gestione});
+        // This account may not write the folder: waiting does not change that.
+        if (!uso.negato().isEmpty()) {
+            uso.dillo();
+            return EsitoDuplicazione::Fallito;
+        }
+        if (!presi || vmx::tipo_voce(cartella.fd(), copia_condominio.nome) != vmx::TipoVoce::Assente ||
             vmx::tipo_voce(cartella.fd(), copia_gestione.nome) != vmx::TipoVoce::Assente) {
             uso.rilascia();
             if (attesa.elapsed() > vmx::VmxAttesa()) {

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "appoggio_ripristino.h"
+#include "archivi.h"
 #include "archivi_manutenzione.h"
 #include "archivio_zip.h"
 #include "backup.h"
@@ -326,13 +327,23 @@ QString nel_testo(const QString& cartella) {
 }
 
 // Why the restore's lock of `cartella` could not be taken (`stato` from
-// BloccoRipristino::prendi, `e` the errno after it), naming the lock file.
-QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e) {
+// BloccoRipristino::prendi, `e` the errno after it, `chi` who holds it as
+// the messages name him), naming the lock file.
+QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e,
+                         const QString& chi) {
     if (stato == vmx::VMX_IN_USO)
-        return nativo(cartella) +
-               ": un'altra postazione vi sta sistemando un ripristino interrotto o avviando il programma; "
-               "riprovare tra qualche istante";
+        return nativo(cartella) + ": " +
+               (chi.isEmpty() ? QStringLiteral("un'altra postazione") : "è in uso " + chi) +
+               (chi.isEmpty() ? " vi sta" : ", che vi sta") +
+               " sistemando un ripristino interrotto o avviando il programma; riprovare tra qualche istante";
     const QString file = nativo(cartella + "vmx.lck");
+    if (stato == vmx::VMX_RECORD_BLOCCATO)
+        return file + ": è tenuto bloccato " + chi +
+               ", non da un avvio né da un ripristino del programma; finché lo tiene non si ripristina. "
+               "Può terminarlo quell'utente o l'amministratore del sistema";
+    // This account reads the folder only: said as every write refused is.
+    if (stato == vmx::VMX_SOLA_LETTURA && !vmx::VmxScritturaNegata().motivo.empty())
+        return testo_sola_lettura(vmx::VmxScritturaNegata(), true);
     struct stat st {};
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), "vmx.lck", &st);
     if (stato == vmx::VMX_FILE_DANNEGGIATO && t != vmx::TipoVoce::Assente)
@@ -1343,6 +1354,10 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         if (e_database_restore(n)) database << cartella + n;
     UsoEsclusivo esclusivi;
     if (con_blocchi && !esclusivi.prendi(database)) {
+        if (!esclusivi.negato().isEmpty()) {
+            r.dettaglio = esclusivi.negato();
+            return;
+        }
         r.esito = EsitoRipristino::InUso;
         r.file = esclusivi.in_uso();
         return;
@@ -1427,7 +1442,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         if (blocco.ripristino_altrove()) r.esito = EsitoRipristino::AltroRipristino;
         r.dettaglio = blocco.ripristino_altrove()
                           ? nativo(cartella.size() > 1 ? cartella.chopped(1) : cartella)
-                          : blocco_non_preso(dest, cartella, st, e);
+                          : blocco_non_preso(dest, cartella, st, e, blocco.detentore());
         return r;
     }
     // What stands at the staging folder's name and is not the program's is

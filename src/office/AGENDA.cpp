@@ -143,7 +143,7 @@ AGENDA::~AGENDA() {
 
 void AGENDA::carica(const QString& rtf) {
     caricamento_ = true;
-    ui->RichTextBox1->setReadOnly(false);
+    ui->RichTextBox1->setReadOnly(sola_lettura_);
     QTextDocument& nota = *ui->RichTextBox1->document();
     if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), nota)) {
         ui->RichTextBox1->clear();
@@ -165,9 +165,23 @@ void AGENDA::registragg() {
     n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
     // A failed write keeps the change pending, so the next change writes again.
     scrivendo_ = true;
-    const bool scritta = scrivi_nota(giorno_corrente_, nome_utente, n) == vmx::VMX_OK;
+    const std::int16_t esito = scrivi_nota(giorno_corrente_, nome_utente, n);
     scrivendo_ = false;
-    if (scritta) modificata_ = false;
+    if (esito == vmx::VMX_OK) modificata_ = false;
+    // Every key would be refused again, each with its box: the refusal said
+    // once, the note goes back to what is stored and is read from now on.
+    // (After the editor is done with the key that changed it.)
+    if (esito == vmx::VMX_SOLA_LETTURA && !sola_lettura_) {
+        sola_lettura_ = true;
+        ui->RichTextBox1->setReadOnly(true);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                NotaAgenda salvata;
+                carica(leggi_nota(giorno_corrente_, nome_utente, salvata) ? salvata.testo_rtf : QString());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void AGENDA::cambio_giorno() {
@@ -187,6 +201,10 @@ void AGENDA::allinea(Qt::Alignment allineamento) {
 }
 
 void AGENDA::formatta(const std::function<void()>& cambio) {
+    if (ui->RichTextBox1->isReadOnly()) {
+        beep();
+        return;
+    }
     // The editor reports a format as a change of its text: it is none, and
     // is written once, after it.
     caricamento_ = true;
@@ -197,6 +215,10 @@ void AGENDA::formatta(const std::function<void()>& cambio) {
 }
 
 void AGENDA::font_e_colore() {
+    if (ui->RichTextBox1->isReadOnly()) {
+        beep();
+        return;
+    }
     QTextEdit* e = ui->RichTextBox1;
     const QTextCharFormat f = e->currentCharFormat();
     DialogoFontColore d(f.font(), f.foreground().color(), this);
@@ -229,7 +251,7 @@ void AGENDA::cerca(bool avanti) {
     carica(e.nota.testo_rtf);
     // A note without a day cannot be shown on the calendar: it is shown but never written under the day
     // shown.
-    ui->RichTextBox1->setReadOnly(senza_giorno);
+    ui->RichTextBox1->setReadOnly(senza_giorno || sola_lettura_);
     QTextCursor c(ui->RichTextBox1->document());
     c.setPosition(e.inizio);
     c.setPosition(std::min(e.inizio + int(testo.size()), ui->RichTextBox1->document()->characterCount() - 1),

@@ -47,4 +47,7 @@ private:
     bool modificata_ = false;  // changed by the user since it was loaded or written
     bool chiusa_ = false;
     bool scrivendo_ = false; // a write, with its error boxes, is under way
+    // This account may not write the agenda's file: said at the first write
+    // refused, and from then on the notes are only read.
+    bool sola_lettura_ = false;
 };

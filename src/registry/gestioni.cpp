@@ -13,6 +13,7 @@
 #include "principale.h"
 #include "registro_condomini.h"
 #include "utente.h"
+#include "vmx_ufficio.h"
 
 namespace {
 
@@ -29,8 +30,14 @@ bool leggi_gestione(vmx::Handle h, Gestione& rec) {
 // What a database that does not open is, for the message that names it.
 QString cosa_e_il_database(const QString& database) {
     struct stat st {};
-    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare)
+    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare) {
+        // Another account's file, which the library named already: said as it was, not as damaged.
+        const vmx::Ufficio u = vmx::ufficio_della_cartella(QFile::encodeName(cartella_dati).toStdString());
+        if (u.dal_registro && !u.ha_fatto(st))
+            return "è un archivio dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+                   ", che non scrive gli archivi di questa cartella: il programma non lo apre";
         return QStringLiteral("è danneggiato o non è un archivio del programma");
+    }
     return "non è un archivio ma " + QString::fromUtf8(vmx::natura_voce(st)) + ", che il programma non usa";
 }
 

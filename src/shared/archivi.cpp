@@ -474,6 +474,21 @@ void copia_rec_param() {
 
 // ------------------------------------------------------------------ error report
 
+// What the user is told of a folder or a database this account does not
+// write: once when it is found, and at each write refused (`rifiuto`). The
+// file or folder on the first line, one paragraph for the rest.
+QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
+    const QChar cr(13);
+    const QString dove =
+        QDir::toNativeSeparators(QString::fromStdString(s.database.empty() ? s.cartella : s.database));
+    const QString motivo = QString::fromStdString(s.motivo);
+    if (rifiuto) return "Registrazione rifiutata: " + dove + cr + motivo + " Nulla è stato registrato.";
+    if (s.database.empty())
+        return "Archivi in sola lettura: " + dove + cr + motivo +
+               " Il programma legge e stampa; ogni registrazione sarà rifiutata.";
+    return "Archivio in sola lettura: " + dove + cr + motivo;
+}
+
 namespace {
 struct Avviso {
     bool beep = false;
@@ -493,21 +508,6 @@ QString testo_file_non_usato(const QString& file, const QString& natura, const Q
     // The box keeps its height: the file on the first line, and one paragraph,
     // which widens the box, for the rest.
     return "File non usato: " + QDir::toNativeSeparators(file) + cr + perche + " " + seguito;
-}
-
-// What the user is told of a folder or a database this account does not
-// write: once when it is found, and at each write refused (`rifiuto`). The
-// file or folder on the first line, one paragraph for the rest.
-QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
-    const QChar cr(13);
-    const QString dove =
-        QDir::toNativeSeparators(QString::fromStdString(s.database.empty() ? s.cartella : s.database));
-    const QString motivo = QString::fromStdString(s.motivo);
-    if (rifiuto) return "Registrazione rifiutata: " + dove + cr + motivo + " Nulla è stato registrato.";
-    if (s.database.empty())
-        return "Archivi in sola lettura: " + dove + cr + motivo +
-               " Il programma legge e stampa; ogni registrazione sarà rifiutata.";
-    return "Archivio in sola lettura: " + dove + cr + motivo;
 }
 
 // One box for each file the library did not use, met since they were last

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 
 #include <csignal>
 #include <fcntl.h>
@@ -21,14 +23,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AGENDA.h"
 #include "MDIForm1.h"
 #include "MESSAGG.h"
 #include "agenda.h"
 #include "ambiente.h"
 #include "cartelle.h"
 #include "commit_interrotto.h"
+#include "duplicazione.h"
 #include "parametri.h"
 #include "postazione_prova.h"
+#include "ripristino.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +127,24 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                           nel_riquadro(scrittura),
                       scrittura))
                 return 4;
+            // The office's maintenance is refused for the same reason, never
+            // as databases in use elsewhere or a lock file that fails.
+            u.messaggi.clear();
+            if (duplica_condominio("Copia") != EsitoDuplicazione::Fallito) return 6;
+            const QStringList duplicazione = u.testi();
+            if (detto(duplicazione.size() == 1 && duplicazione[0].startsWith("Registrazione rifiutata: ") &&
+                          duplicazione[0].contains("li legge soltanto"),
+                      duplicazione))
+                return 7;
+            OpzioniRipristino o;
+            o.archivio = propri + "/nessuno.zip";
+            o.cartella_dati = dati;
+            const RisultatoRipristino r = ripristina(o, {});
+            if (detto(r.esito == EsitoRipristino::NonEffettuato &&
+                          r.dettaglio.startsWith("Registrazione rifiutata: ") &&
+                          r.dettaglio.contains("li legge soltanto"),
+                      {r.dettaglio}))
+                return 8;
             // It prints into a Temp folder of its own account.
             const QString temp = cartella_temp();
             return detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
@@ -284,12 +307,51 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
                 "le registrazioni che prendono un numero e la manutenzione degli archivi attendono; può "
                 "terminarlo quell'utente o l'amministratore del sistema.")
                 .arg(chi);
-        return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
+        if (detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi())) return 1;
+        // A restore is refused while it holds it, saying who, not as a lock file that fails.
+        OpzioniRipristino o;
+        o.archivio = dati + "nessuno.zip";
+        o.cartella_dati = dati;
+        const RisultatoRipristino r = ripristina(o, {});
+        return detto(r.esito == EsitoRipristino::NonEffettuato &&
+                         r.dettaglio == QStringLiteral("%1vmx.lck: è tenuto bloccato dall'utente nobody "
+                                                       "(processo %2), non da un avvio né da un ripristino "
+                                                       "del programma; finché lo tiene non si ripristina. "
+                                                       "Può terminarlo quell'utente o l'amministratore del "
+                                                       "sistema")
+                                            .arg(dati)
+                                            .arg(chi),
+                     {r.dettaglio}) *
+               2;
     });
     EXPECT_EQ(esito, 0);
     struct stat l {};
     ASSERT_EQ(::stat(lck.constData(), &l), 0);
     EXPECT_EQ(l.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
+}
+
+// A stranger's database at the year's name (put there, in a folder open to
+// all, in place of the office's): named with whose it is and who can
+// remove it, and the choice that cannot open it says the same, never that
+// it is damaged.
+TEST_F(AvvioUfficio, UnAnnoDiUnEstraneoSiNominaUnaVolta) {
+    allestisci(dati, 01777, 0, 0, 0644);
+    const QByteArray anno = QFile::encodeName(dati + "00101.ISD");
+    ASSERT_EQ(::chown(anno.constData(), ESTRANEO, ESTRANEO), 0);
+    const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+        ::alarm(60);
+        MDIForm1 f;
+        avvia_e_scegli(f);
+        const QStringList t = u.testi();
+        const QStringList anno = t.filter("00101.ISD");
+        return detto(
+            anno.size() == 2 && anno[0].startsWith("File non usato") &&
+                anno[1].endsWith("00101.ISD è un archivio dell'utente n. 54322, che non scrive gli archivi "
+                                 "di questa cartella: il programma non lo apre") &&
+                t.filter("danneggiato").isEmpty(),
+            t);
+    });
+    EXPECT_EQ(esito, 0);
 }
 
 // Only the agenda's file cannot be written (its bits): each note saved says
@@ -316,6 +378,21 @@ TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
                           u.testi());
         }
         chiudi_gg();
+        // Typed into the agenda's note: refused once, the note is then only
+        // read; no box for every key, and nothing typed stays shown.
+        u.messaggi.clear();
+        {
+            AGENDA agenda;
+            agenda.show();
+            auto* nota = agenda.findChild<QTextEdit*>("RichTextBox1");
+            nota->setFocus();
+            QTest::keyClicks(nota, "Assemblea");
+            QCoreApplication::processEvents();
+            const QStringList t = u.testi();
+            male += detto(t.size() == 1 && t[0].startsWith("Registrazione rifiutata: " + dati + "gg.ISD"), t);
+            male += nota->isReadOnly() && nota->toPlainText().isEmpty() ? 0 : 1;
+            agenda.close();
+        }
         return male;
     });
     EXPECT_EQ(esito, 0);
