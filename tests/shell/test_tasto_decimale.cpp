@@ -64,7 +64,8 @@ std::optional<double> lettura_comune(QLineEdit* campo) {
     return valore_campo_numero(campo);
 }
 
-// Size fields that take any text and read the number it begins with.
+// Size fields that filter their keys themselves (no pattern the test can ask)
+// and read the number with a reader of their own.
 const std::map<QString, Lettore> misure_senza_schema = {
     {"frmPageDlg",
      [](QLineEdit* c) -> std::optional<double> {
@@ -86,7 +87,7 @@ struct Esito {
 };
 
 // The checks on one field, a grid's cell editor too; `leggi` for a size field
-// that takes any text (none: the field's pattern tells).
+// that reads its number itself (none: the field's pattern tells).
 void prova_campo(const QString& nome, QLineEdit* campo, const Lettore& leggi, UtenteDiProva& u,
                  Esito& esito) {
     SCOPED_TRACE(nome.toStdString());
