@@ -104,11 +104,9 @@ QString sottocartella_dati(const QString& nome_cercato) {
         if (ufficio.dal_registro && !ufficio.ha_fatto(st)) {
             struct stat c {};
             ::fstat(dati->fd(), &c);
-            QString chi = QString::fromStdString(vmx::chi_puo_togliere(c, st));
-            chi.replace(QLatin1String("toglierlo"), QLatin1String("toglierla"))
-                .replace(QStringLiteral("(di cui è il file)"), QStringLiteral("(che l'ha fatta)"));
+            const QString chi = QString::fromStdString(vmx::chi_puo_togliere(c, st, true));
             messaggio("Cartella non usata: " + QDir::toNativeSeparators(base + trovata) + QChar(13) +
-                          "È dell'utente " + QString::fromLocal8Bit(vmx::nome_utente(st.st_uid)) +
+                          "È dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
                           ", che non è tra chi scrive gli archivi di questa cartella (" +
                           QString::fromStdString(vmx::chi_scrive(ufficio)) +
                           "): il programma non la usa come " + nome_cercato +

@@ -170,7 +170,8 @@ bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce) {
     return !(cartella.st_mode & S_ISVTX) || io == voce.st_uid || io == cartella.st_uid;
 }
 
-std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce) {
+std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce, bool una_cartella) {
+    const std::string togliere = una_cartella ? "toglierla" : "toglierlo";
     // The administrator always can; the accounts below only when they are another.
     std::vector<std::string> chi;
     const auto conta = [&](uid_t uid, const char* perche) {
@@ -179,24 +180,26 @@ std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voc
     std::string t;
     if (cartella.st_mode & S_ISVTX) {
         if (voce.st_uid == cartella.st_uid) {
-            conta(voce.st_uid, "di cui sono il file e la cartella");
+            conta(voce.st_uid, una_cartella ? "che ha fatto questa cartella e quella che la contiene"
+                                            : "di cui sono il file e la cartella");
         } else {
-            conta(voce.st_uid, "di cui è il file");
+            conta(voce.st_uid, una_cartella ? "che l'ha fatta" : "di cui è il file");
             conta(cartella.st_uid, "di cui è la cartella");
         }
-        t = "Può toglierlo solo ";
+        t = "Può " + togliere + " solo ";
     } else if (cartella.st_mode & S_IWOTH) {
-        return "Può toglierlo chiunque usi la cartella, anche l'utente che usa ora il programma.";
+        return "Può " + togliere + " chiunque usi la cartella, anche l'utente che usa ora il programma.";
     } else {
         conta(cartella.st_uid, "di cui è la cartella");
         if (cartella.st_mode & S_IWGRP) chi.push_back("chi è nel gruppo " + nome_gruppo(cartella.st_gid));
-        t = "Può toglierlo ";
+        t = "Può " + togliere + " ";
     }
     for (const auto& c : chi)
         t += c + ", ";
     if (!chi.empty()) t.replace(t.size() - 2, 2, " o ");
     t += "l'amministratore del sistema.";
-    if (questo_puo_togliere(cartella, voce)) t += " Anche l'utente che usa ora il programma può toglierlo.";
+    if (questo_puo_togliere(cartella, voce))
+        t += " Anche l'utente che usa ora il programma può " + togliere + ".";
     return t;
 }
 

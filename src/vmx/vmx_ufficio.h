@@ -67,8 +67,10 @@ std::string nome_utente(uid_t uid);
 // A group as the messages name it: its name, or "n. " and its number.
 std::string nome_gruppo(gid_t gid);
 // Who can remove the entry `voce` from its folder `cartella`, as a sentence
-// for the user ("Può toglierlo …"): as the folder's mode allows.
-std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce);
+// for the user ("Può toglierlo …"; of a folder of the program's that
+// another account made, `una_cartella`: "Può toglierla … (che l'ha
+// fatta)"): as the folder's mode allows.
+std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce, bool una_cartella = false);
 // Whether the account running the program may remove the entry `voce` from
 // its folder `cartella`, as the folder's mode allows.
 bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce);
