@@ -505,8 +505,8 @@ std::string questo_utente() {
 // answer is -1 with errno EINVAL. One made by an account outside the
 // office, or one this account may not write, is not used either: -1 with
 // errno EPERM and `motivo` saying why; the folder is then read only here.
-// Made only when `crea` (this account writes the folder's databases).
-int apri_blocchi(const std::string& cartella, const Ufficio& u, bool crea, std::string& motivo) {
+// Made when missing (only an account that writes the folder's databases asks).
+int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& motivo) {
     const std::string p = cartella + "/vmx.lck";
     if (file_regolare(p, true) != VMX_OK) {
         errno = EINVAL;
@@ -514,7 +514,7 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, bool crea, std::
     }
     constexpr int modi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = apri_percorso(p.c_str(), modi);
-    if (fd < 0 && errno == ENOENT && crea) {
+    if (fd < 0 && errno == ENOENT) {
         const mode_t modo = u.modo_riservato();
         fd = apri_percorso(p.c_str(), modi | O_CREAT | O_EXCL, modo);
         if (fd >= 0) {
@@ -591,6 +591,15 @@ std::string cartella_non_scrivibile(const std::string& cartella, int e) {
     return t + " non può scrivere nella cartella dei dati, " + di_chi_e(c) + ".";
 }
 
+// Forgets every folder looked at (the journals' layer too): the next
+// connection looks at them again.
+void dimentica_valutate() {
+    auto& s = S();
+    for (const auto& [cartella, v] : s.valutate)
+        cartella_in_lettura(cartella, false);
+    s.valutate.clear();
+}
+
 // The folder as this connection works in it: its office, its lock file
 // (opened, and made when this account writes the folder's databases), and
 // why this account reads it only. An evaluation that found the lock file
@@ -609,7 +618,7 @@ Stato::Valutata& valuta(const std::string& cartella) {
         motivo = cartella_non_scrivibile(cartella, errno);
     // One who reads only takes no lock at all: none is needed to read.
     if (motivo.empty() && !s.fd_blocchi.count(cartella)) {
-        const int fd = apri_blocchi(cartella, u, true, motivo);
+        const int fd = apri_blocchi(cartella, u, motivo);
         if (fd >= 0) {
             s.fd_blocchi[cartella] =
                 fd; // kept open for the process's life: closing would drop every lock on it
@@ -761,8 +770,7 @@ std::int16_t connetti(const std::string& cartella) {
                                  ", che usa ora il programma: non può quindi registrare nulla.";
             } else if (v.ufficio.dal_registro && v.ufficio.scrivibile_da_estranei(a) &&
                        (a.st_uid == ::geteuid() || ::geteuid() == 0)) {
-                const mode_t estranei =
-                    S_IWOTH | (v.ufficio.gruppo_scrive && a.st_gid == v.ufficio.gruppo ? 0 : S_IWGRP);
+                const mode_t estranei = v.ufficio.scrittura_di_estranei(a);
                 if (const int fd =
                         apri_percorso(anchor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
                     fd >= 0) {
@@ -839,9 +847,7 @@ void forse_disconnetti() {
     s.db = nullptr;
     s.lettura_aperta = false;
     // The next connection looks at the folders again.
-    for (const auto& [cartella, v] : s.valutate)
-        cartella_in_lettura(cartella, false);
-    s.valutate.clear();
+    dimentica_valutate();
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -1072,7 +1078,7 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (valutata.sola_lettura.empty() && sqlite3_db_readonly(s.db, alias.c_str()) == 1) {
         struct stat d {};
         stat_percorso(percorso.c_str(), &d, false);
-        const std::string io = "l'utente " + nome_utente(::geteuid()) + ", che usa ora il programma,";
+        const std::string io = questo_utente();
         db->sola_lettura =
             (d.st_uid == ::geteuid() ? "È suo, ma con i permessi " + permessi(d.st_mode) + ": " + io
                                      : "È " + di_chi_e(d) + ": " + io) +
@@ -2270,9 +2276,7 @@ void VmxChiudiTutto() {
     for (auto& [d, fd] : s.fd_blocchi)
         ::close(fd);
     s.fd_blocchi.clear();
-    for (const auto& [cartella, v] : s.valutate)
-        cartella_in_lettura(cartella, false);
-    s.valutate.clear();
+    dimentica_valutate();
     s.negata = {};
     dimentica_sole_letture();
     s.blocchi.clear();

@@ -869,6 +869,16 @@ bool leggi_come_prima(const std::string& giornale, const std::string& database) 
         accedi_percorso(database.c_str(), W_OK) == 0)
         return false; // this process plays it, as SQLite does
     if (sovrapposta(database)) return true;
+    // A commit still at work holds the database's reserved lock: SQLite
+    // waits for it as ever. Asked first, it spares the journal's reading at
+    // every read while a colleague writes.
+    {
+        FileLetto d(database.c_str(), SQLITE_OPEN_MAIN_DB);
+        int riservato = 0;
+        if (!d.file() || d.file()->pMethods->xCheckReservedLock(d.file(), &riservato) != SQLITE_OK ||
+            riservato)
+            return false;
+    }
     const int fd = apri_percorso(giornale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     auto v = std::make_shared<Sovrapposizione>();
@@ -878,14 +888,6 @@ bool leggi_come_prima(const std::string& giornale, const std::string& database) 
         v->giornale.st_size == 0 || ::pread(fd, &primo, 1, 0) != 1 || primo == 0 ||
         !natura_altrui(v->giornale, database).empty())
         return false; // not hot, or not the library's
-    // A commit still at work holds the database's reserved lock.
-    {
-        FileLetto d(database.c_str(), SQLITE_OPEN_MAIN_DB);
-        int riservato = 0;
-        if (!d.file() || d.file()->pMethods->xCheckReservedLock(d.file(), &riservato) != SQLITE_OK ||
-            riservato)
-            return false;
-    }
     const LettoreGiornale leggi_g = [fd](void* b, int n, sqlite3_int64 da) {
         return ::pread(fd, b, std::size_t(n), off_t(da)) == n;
     };
@@ -1414,8 +1416,7 @@ std::string giornale_non_scrivibile(const std::string& database) {
            " dell'utente " + nome_utente(g.st_uid) + ", con i permessi " + permessi(g.st_mode) +
            " del gruppo " + nome_gruppo(g.st_gid) + ", che l'utente " + nome_utente(::geteuid()) +
            ", che usa ora il programma, non può scrivere: l'archivio non accetta registrazioni finché quel "
-           "file "
-           "resta lì. " +
+           "file resta lì. " +
            chi_puo_togliere(c, g);
 }
 
@@ -1430,12 +1431,6 @@ bool scrittura_rifiutata() {
 
 bool potrebbe_scrivere(uid_t uid, const struct stat& st) {
     return uid == 0 || concesso_dai_permessi(uid, st);
-}
-
-bool concesso_dai_permessi(uid_t uid, const struct stat& st) {
-    if (uid == st.st_uid) return true;
-    if (nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-    return (st.st_mode & S_IWOTH) != 0;
 }
 
 void sistema_giornali_lasciati(const std::string& cartella) {

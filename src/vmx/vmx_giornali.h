@@ -68,9 +68,6 @@ void segnala_non_usato(const std::string& file, const std::string& database, con
 // or the class of the file's mode bits that account falls in (the group's
 // when it is a member of the file's group, everyone else's otherwise).
 bool potrebbe_scrivere(uid_t uid, const struct stat& st);
-// The same without the administrator's privilege: what the file's mode bits
-// give the account (its owner always).
-bool concesso_dai_permessi(uid_t uid, const struct stat& st);
 
 // The settling of a start, while no writer of the library can be at work
 // (the caller holds the anchor's write lock): a journal of a database of the

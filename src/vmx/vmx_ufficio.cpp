@@ -37,18 +37,18 @@ bool Ufficio::comprende(uid_t uid) const {
     return uid == 0 || uid == titolare || tutti_scrivono || (gruppo_scrive && nel_gruppo(uid, gruppo));
 }
 
-bool Ufficio::scrivibile_da_estranei(const struct stat& st) const {
-    if (tutti_scrivono) return false; // nobody is outside
-    if (st.st_mode & S_IWOTH) return true;
+mode_t Ufficio::scrittura_di_estranei(const struct stat& st) const {
+    if (tutti_scrivono) return 0; // nobody is outside
     // A group's write bit gives it to the office only when the group is the office's.
-    if (st.st_mode & S_IWGRP) return !(gruppo_scrive && st.st_gid == gruppo);
-    return false;
+    return S_IWOTH | (gruppo_scrive && st.st_gid == gruppo ? 0 : S_IWGRP);
+}
+
+bool Ufficio::scrivibile_da_estranei(const struct stat& st) const {
+    return (st.st_mode & scrittura_di_estranei(st)) != 0;
 }
 
 bool Ufficio::questo_account() const {
-    const uid_t io = ::geteuid();
-    if (io == 0 || io == titolare || tutti_scrivono) return true;
-    return gruppo_scrive && nel_gruppo(io, gruppo);
+    return comprende(::geteuid());
 }
 
 mode_t Ufficio::modo_riservato(bool cartella) const {
@@ -153,19 +153,16 @@ std::string nome_gruppo(gid_t gid) {
     return "n. " + std::to_string(gid);
 }
 
-namespace {
-// What the folder's mode bits give `uid`: its owner always.
-bool scrive_la_cartella(uid_t uid, const struct stat& c) {
-    if (uid == c.st_uid) return true;
-    if (nel_gruppo(uid, c.st_gid)) return (c.st_mode & S_IWGRP) != 0;
-    return (c.st_mode & S_IWOTH) != 0;
+bool concesso_dai_permessi(uid_t uid, const struct stat& st) {
+    if (uid == st.st_uid) return true;
+    if (nel_gruppo(uid, st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
 }
-} // namespace
 
 bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce) {
     const uid_t io = ::geteuid();
     if (io == 0) return true;
-    if (!scrive_la_cartella(io, cartella)) return false;
+    if (!concesso_dai_permessi(io, cartella)) return false;
     // Only the entry's owner and the folder's remove from a folder with the sticky bit.
     return !(cartella.st_mode & S_ISVTX) || io == voce.st_uid || io == cartella.st_uid;
 }

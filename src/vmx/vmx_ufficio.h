@@ -37,6 +37,8 @@ struct Ufficio {
     // Whether an account outside the office may write the entry (for a
     // folder: add to it or take from it), by its mode bits.
     bool scrivibile_da_estranei(const struct stat& st) const;
+    // The write bits of the entry's mode that would give it to accounts outside the office.
+    mode_t scrittura_di_estranei(const struct stat& st) const;
     // The office's own: made by the office, and nobody else may write it.
     bool dell_ufficio(const struct stat& st) const { return ha_fatto(st) && !scrivibile_da_estranei(st); }
     // Whether the account running the program is of the office.
@@ -71,6 +73,10 @@ std::string nome_gruppo(gid_t gid);
 // another account made, `una_cartella`: "Può toglierla … (che l'ha
 // fatta)"): as the folder's mode allows.
 std::string chi_puo_togliere(const struct stat& cartella, const struct stat& voce, bool una_cartella = false);
+// What the mode bits of the file or folder `st` give the account `uid` to
+// write (never the administrator's privilege): its owner always, the
+// group's bit to a member of its group, everyone else's bit otherwise.
+bool concesso_dai_permessi(uid_t uid, const struct stat& st);
 // Whether the account running the program may remove the entry `voce` from
 // its folder `cartella`, as the folder's mode allows.
 bool questo_puo_togliere(const struct stat& cartella, const struct stat& voce);
