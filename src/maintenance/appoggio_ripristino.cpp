@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "file_utente.h"
+#include "vmx_cartelle_tenute.h"
 #include "vmx_ufficio.h"
 
 const QString AppoggioRipristino::NOME = QStringLiteral(".ripristino");
@@ -761,13 +762,7 @@ std::string AppoggioRipristino::nome_volume(int d) {
 }
 
 QString AppoggioRipristino::dove_si_trova() const {
-    if (!cartella_.aperta()) return {};
-    char buf[PATH_MAX];
-    const std::string proprio = "/proc/self/fd/" + std::to_string(cartella_.fd());
-    const ssize_t n = ::readlink(proprio.c_str(), buf, sizeof buf);
-    if (n <= 0 || std::size_t(n) >= sizeof buf) return {};
-    const QString p = QFile::decodeName(QByteArray(buf, int(n)));
-    return p.endsWith(QLatin1String(" (deleted)")) || !p.startsWith('/') ? QString() : p;
+    return cartella_.aperta() ? QFile::decodeName(vmx::percorso_attuale(cartella_).c_str()) : QString();
 }
 
 QStringList AppoggioRipristino::nomi_vecchi() const {

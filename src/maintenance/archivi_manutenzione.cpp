@@ -61,8 +61,7 @@ bool UsoEsclusivo::prendi(const QStringList& database) {
             continue;
         }
         // A reader is not kept out by another workstation: it may not write at all.
-        if (st == vmx::VMX_SOLA_LETTURA && negato_.isEmpty() && !vmx::VmxScritturaNegata().motivo.empty())
-            negato_ = testo_sola_lettura(vmx::VmxScritturaNegata(), true);
+        if (negato_.isEmpty()) negato_ = rifiuto_sola_lettura(st);
         in_uso_ << QFileInfo(d).fileName();
     }
     presi_ << presi;

@@ -328,22 +328,21 @@ QString nel_testo(const QString& cartella) {
 
 // Why the restore's lock of `cartella` could not be taken (`stato` from
 // BloccoRipristino::prendi, `e` the errno after it, `chi` who holds it as
-// the messages name him), naming the lock file.
+// the messages name him, BloccoRipristino::detentore), naming the lock file.
 QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std::int16_t stato, int e,
                          const QString& chi) {
     if (stato == vmx::VMX_IN_USO)
-        return nativo(cartella) + ": " +
-               (chi.isEmpty() ? QStringLiteral("un'altra postazione") : "è in uso " + chi) +
-               (chi.isEmpty() ? " vi sta" : ", che vi sta") +
-               " sistemando un ripristino interrotto o avviando il programma; riprovare tra qualche istante";
+        return nativo(cartella) + ": è in uso " + chi +
+               ", che vi sta sistemando un ripristino interrotto o avviando il programma; riprovare tra "
+               "qualche "
+               "istante";
     const QString file = nativo(cartella + "vmx.lck");
     if (stato == vmx::VMX_RECORD_BLOCCATO)
         return file + ": è tenuto bloccato " + chi +
                ", non da un avvio né da un ripristino del programma; finché lo tiene non si ripristina. "
                "Può terminarlo quell'utente o l'amministratore del sistema";
     // This account reads the folder only: said as every write refused is.
-    if (stato == vmx::VMX_SOLA_LETTURA && !vmx::VmxScritturaNegata().motivo.empty())
-        return testo_sola_lettura(vmx::VmxScritturaNegata(), true);
+    if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) return rifiuto;
     struct stat st {};
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), "vmx.lck", &st);
     if (stato == vmx::VMX_FILE_DANNEGGIATO && t != vmx::TipoVoce::Assente)
@@ -498,7 +497,6 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 // again and what came from the backup, then where its staging folder is
 // (each one paragraph, which fits the box's five lines).
 QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
-    const QString cr(QChar(13));
     const QStringList altrove = AppoggioRipristino::altrove(dest);
     return {
         "Ripristino degli archivi non terminato: va rifatto. Cartella: " + nel_testo(cartella) +
@@ -589,7 +587,6 @@ QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QStri
     for (const auto& [chiave, nomi] : stato)
         detto << nomi.join(", ") + " " +
                      chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
-    const QString cr(QChar(13));
     return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + ". Nella sua " +
            VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") +
            ". Nella cartella dei dati " + detto.join("; ") +
@@ -646,7 +643,6 @@ QString testo_sistemato(const QString& cartella, const QuadroSostituzione& q, bo
     }
     if (del_backup.isEmpty() && di_prima.isEmpty()) return {};
     // One paragraph, which fits the box.
-    const QString cr(QChar(13));
     const auto riga = [](const char* testo, const QStringList& nomi) {
         return nomi.isEmpty() ? QString() : QString(" ") + testo + nomi.join(", ") + ".";
     };
@@ -705,7 +701,6 @@ QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
 // databases no workstation opens meanwhile (one paragraph, which fits the box).
 QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const QString& perche,
                      const std::vector<VoceGiornale>& voci) {
-    const QString cr(QChar(13));
     QStringList nomi;
     for (const VoceGiornale& v : voci)
         if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
@@ -1232,10 +1227,10 @@ bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* 
 namespace {
 
 // The restore's work in its staging folder `appoggio`, from the extraction to
-// the swap; `lasciato` when a failed swap could not be undone.
+// the swap; `r.lasciato` when a failed swap could not be undone.
 void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, const vmx::Cartella& dest,
                    const QString& cartella, bool sul_posto, bool con_blocchi,
-                   const AppoggioRipristino& appoggio, RisultatoRipristino& r, bool& lasciato) {
+                   const AppoggioRipristino& appoggio, RisultatoRipristino& r) {
     const QString percorso_appoggio = cartella + AppoggioRipristino::NOME;
     const vmx::Cartella nuovi = appoggio.crea_sottocartella(NUOVI, r.dettaglio);
     if (!nuovi.aperta()) {
@@ -1407,7 +1402,7 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         }
         identita[n] = *prima;
     }
-    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, lasciato, r.avvisi))
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, r.lasciato, r.avvisi))
         return;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
@@ -1459,11 +1454,10 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.dettaglio = nativo(cartella) + r.dettaglio;
         return r;
     }
-    bool& lasciato = r.lasciato;
-    nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r, lasciato);
+    nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
     // A swap that could not be undone stays for the next start; otherwise the
     // folder goes, or, holding what the restore does not make there, is set aside.
-    if (!lasciato) {
+    if (!r.lasciato) {
         static const QuadroSostituzione niente;
         r.avvisi += ripulita(dest, cartella, appoggio, &niente, r.esito == EsitoRipristino::Effettuato);
     }
@@ -1557,9 +1551,12 @@ std::int16_t BloccoRipristino::prendi() {
     // workstations can: a read lock there, or a lock of an account outside
     // the office, is no start, settling or restore of the program's. (A
     // folder without a registry, one restored into, knows no office.)
-    const vmx::Ufficio ufficio = vmx::ufficio_della_cartella(percorso_std(cartella_));
+    // Looked up only when the lock is held: a free one, the usual case, needs no office.
+    std::optional<vmx::Ufficio> ufficio;
     const auto del_programma = [&](const vmx::Detentore& d) {
-        return d.scrittura && (!d.utente_noto || !ufficio.dal_registro || ufficio.comprende(d.utente));
+        if (!d.scrittura || !d.utente_noto) return d.scrittura;
+        if (!ufficio) ufficio = vmx::ufficio_della_cartella(percorso_std(cartella_));
+        return !ufficio->dal_registro || ufficio->comprende(d.utente);
     };
     QElapsedTimer attesa;
     attesa.start();
@@ -1578,7 +1575,8 @@ std::int16_t BloccoRipristino::prendi() {
             return vmx::VMX_IN_USO;
         }
         const vmx::Detentore chi = vmx::VmxDetentoreEsclusivo(blocco_);
-        if ((chi.trovato && !del_programma(chi)) || (corso.trovato && !del_programma(corso))) {
+        // (A restore's mark held here is no restore of the office's: see above.)
+        if ((chi.trovato && !del_programma(chi)) || corso.trovato) {
             detentore_ = tenuto_da(chi.trovato && !del_programma(chi) ? chi : corso);
             return vmx::VMX_RECORD_BLOCCATO;
         }

@@ -474,6 +474,7 @@ void copia_rec_param() {
 
 // ------------------------------------------------------------------ error report
 
+namespace {
 // What the user is told of a folder or a database this account does not
 // write: once when it is found, and at each write refused (`rifiuto`). The
 // file or folder on the first line, one paragraph for the rest.
@@ -487,6 +488,12 @@ QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
         return "Archivi in sola lettura: " + dove + cr + motivo +
                " Il programma legge e stampa; ogni registrazione sarà rifiutata.";
     return "Archivio in sola lettura: " + dove + cr + motivo;
+}
+} // namespace
+
+QString rifiuto_sola_lettura(std::int16_t stato) {
+    if (stato != vmx::VMX_SOLA_LETTURA || vmx::VmxScritturaNegata().motivo.empty()) return {};
+    return testo_sola_lettura(vmx::VmxScritturaNegata(), true);
 }
 
 namespace {
@@ -619,9 +626,8 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // A write refused because this account may not write the database (or
     // the folder): said as that, naming it and why, not as a folder or a
     // disk failing.
-    if (stato == vmx::VMX_SOLA_LETTURA && !vmx::VmxScritturaNegata().motivo.empty()) {
-        v.push_back({false, testo_sola_lettura(vmx::VmxScritturaNegata(), true), 48,
-                     "Errore durante operazione sugli archivi"});
+    if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) {
+        v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
         return v;
     }
     // An open that found no file, or no database of the program, names the

@@ -28,9 +28,10 @@ void inizializza_archivi();
 // "<dir>00703.ISD" table "sd". Any other name keeps the library's default.
 vmx::Posizione posizione_archivio(const std::string& nome);
 
-// What the user is told of a folder or a database this account does not
-// write: once when it is found, and at each write refused (`rifiuto`).
-QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto);
+// After a library call that answered `stato`: the refusal of a write this
+// account may not make (the folder or the database read only here), as
+// the user is told it, naming the file and why; empty for any other answer.
+QString rifiuto_sola_lettura(std::int16_t stato);
 
 // Passed on every open.
 extern const QString password_archivi;
