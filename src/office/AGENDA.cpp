@@ -148,7 +148,7 @@ void AGENDA::carica(const QString& rtf) {
     if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), nota)) {
         ui->RichTextBox1->clear();
         // The pictures went with the text.
-        imposta_pixel_immagini(nota, 0);
+        azzera_immagini(nota);
     }
     ui->RichTextBox1->adatta_immagini_nota();
     caricamento_ = false;

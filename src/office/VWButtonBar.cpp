@@ -14,6 +14,7 @@
 #include "TestoDocumento.h"
 #include "VWRuler.h"
 #include "campo_numero.h"
+#include "fuoco_rifiuti.h"
 #include "utente.h"
 
 namespace barra_pulsanti {
@@ -158,7 +159,7 @@ void VWButtonBar::rifiuta(QComboBox* box, const QString& motivo) {
     beep();
     messaggio(motivo, 48, "VelmoraWrite");
     aggiorna();
-    box->setFocus(Qt::OtherFocusReason);
+    fuoco_dopo_rifiuto(window(), motivo, box);
     box->lineEdit()->selectAll();
 }
 

@@ -1,6 +1,5 @@
 #include "documenti.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,14 +47,6 @@ QStringList nomi_immagini(const QTextDocument& doc) {
     return nomi;
 }
 
-QByteArray png(const QImage& i) {
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    i.save(&b, "PNG");
-    return dati;
-}
-
 // Qt's HTML of the document, its fields as anchors that keep their own look:
 // each field names its colour, and the anchor takes no underline of its own.
 QString html_qt(const QTextDocument& doc) {
@@ -100,7 +91,8 @@ int lunghezza_css(const QString& valore, const QString& unita) {
 }
 
 void leggi_pagina_css(const QString& html, PaginaRtf& p) {
-    static const QRegularExpression regola(R"(@page\s*\{([^}]*)\})", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression regola(R"(@page\s*\{([^}]*)\})",
+                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = regola.match(html);
     if (!m.hasMatch()) return;
     const QString corpo = m.captured(1);
@@ -193,7 +185,7 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
     s << quint32(nomi.size());
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
-        s << nomi[i] << documenti::png(immagine_documento(doc, nomi[i]));
+        s << nomi[i] << png_immagine(immagine_documento(doc, nomi[i]));
     }
     return dati;
 }
@@ -263,15 +255,15 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
         if (n.startsWith("data:")) continue;
         const QImage img = immagine_documento(doc, n);
         if (img.isNull()) continue;
-        const QString dati = "data:image/png;base64," + QString::fromLatin1(documenti::png(img).toBase64());
+        const QString dati = "data:image/png;base64," + QString::fromLatin1(png_immagine(img).toBase64());
         html.replace("src=\"" + n.toHtmlEscaped() + "\"", "src=\"" + dati + "\"");
     }
     if (pagina) {
         using documenti::pt;
         const QString regola = "@page { size: " + pt(pagina->larghezza) + " " + pt(pagina->altezza) +
-                               "; margin: " + pt(pagina->margine_superiore) + " " + pt(pagina->margine_destro) +
-                               " " + pt(pagina->margine_inferiore) + " " + pt(pagina->margine_sinistro) +
-                               "; }\n";
+                               "; margin: " + pt(pagina->margine_superiore) + " " +
+                               pt(pagina->margine_destro) + " " + pt(pagina->margine_inferiore) + " " +
+                               pt(pagina->margine_sinistro) + "; }\n";
         const int stile = int(html.indexOf("<style type=\"text/css\">"));
         if (stile >= 0)
             html.insert(stile + 23, "\n" + regola);

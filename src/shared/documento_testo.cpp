@@ -1,8 +1,11 @@
 #include "documento_testo.h"
 
+#include <QBuffer>
+#include <QCache>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMutex>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -201,6 +204,20 @@ QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibil
     doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
     segna_immagine_mancante(doc, nome, illeggibile);
     return nome;
+}
+
+QByteArray png_immagine(const QImage& immagine) {
+    // By the image's own key: a picture changed since is another key.
+    static QMutex custodia;
+    static QCache<qint64, QByteArray> codificate(64 * 1024); // cost in KB
+    const QMutexLocker chiuso(&custodia);
+    if (const QByteArray* c = codificate.object(immagine.cacheKey())) return *c;
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    immagine.save(&b, "PNG");
+    codificate.insert(immagine.cacheKey(), new QByteArray(dati), int(dati.size() / 1024) + 1);
+    return dati;
 }
 
 QImage immagine_documento(const QTextDocument& doc, const QString& nome) {

@@ -36,7 +36,9 @@ struct CampoTesto {
 
 // The field id of a character format, 0 when it is no field.
 int id_campo(const QTextCharFormat& f);
-inline bool e_campo(const QTextCharFormat& f) { return id_campo(f) > 0; }
+inline bool e_campo(const QTextCharFormat& f) {
+    return id_campo(f) > 0;
+}
 // Makes a format a field's, or plain text again.
 void segna_campo(QTextCharFormat& f, int id);
 void togli_campo(QTextCharFormat& f);
@@ -73,6 +75,11 @@ QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibil
 // The picture a document's image format names: its resource, or a file or
 // data address the document can still load. A null image when there is none.
 QImage immagine_documento(const QTextDocument& doc, const QString& nome);
+
+// A picture as PNG, as every writer of documents stores it. The last
+// pictures encoded are kept (up to 64 MB of PNG), so that a note saved at
+// every change (the agenda's) encodes its pictures once, not at every key.
+QByteArray png_immagine(const QImage& immagine);
 
 // The pictures `da` shows given to `a` as its resources, under the same names.
 void copia_immagini(const QTextDocument& da, QTextDocument& a);

@@ -367,6 +367,11 @@ void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel) {
     documento.setProperty(PIXEL_PRESI, pixel);
 }
 
+void azzera_immagini(QTextDocument& documento) {
+    documento.setProperty(PIXEL_PRESI, QVariant());
+    documento.setProperty(SEGNI, QVariant());
+}
+
 ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento,
                                          const char* formato) {
     ImmagineDecodificata r;
@@ -470,10 +475,6 @@ ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, i
     for (const QString& q : std::as_const(ordine))
         m.illeggibili << (volte[q] > 1 ? q + ", " + QString::number(volte[q]) + " volte" : q);
     return m;
-}
-
-int immagini_tralasciate(const QTextDocument& documento) {
-    return immagini_mancanti(documento).tralasciate;
 }
 
 namespace {

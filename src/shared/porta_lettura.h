@@ -125,6 +125,8 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
 // in another's pictures (a paste) takes its count with them.
 qint64 pixel_immagini(const QTextDocument& documento);
 void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel);
+// A document emptied for another text: no pixels taken, no picture marked missing.
+void azzera_immagini(QTextDocument& documento);
 
 // A picture a document could not take shows as the mark of a missing
 // picture. Its resource `nome` is noted on the document with what it stands
@@ -146,7 +148,6 @@ struct ImmaginiMancanti {
 };
 // The marks a document shows from position `inizio` to `fine` (the end when negative).
 ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio = 0, int fine = -1);
-int immagini_tralasciate(const QTextDocument& documento);
 // What is said once a read left pictures out or could not read them: the
 // file (or what was pasted), how many and which, and that saving over the
 // file would lose them; empty when nothing is missing.

@@ -1,6 +1,5 @@
 #include "rtf.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -73,8 +72,8 @@ public:
         }
         r += "}\n{\\colortbl;";
         for (const QColor& c : colori_)
-            r += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-                 QByteArray::number(c.blue()) + ";";
+            r += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                 "\\blue" + QByteArray::number(c.blue()) + ";";
         r += "}\n";
         const std::pair<const char*, int> pagina[] = {{"\\paperw", p.larghezza}, {"\\paperh", p.altezza},
                                                       {"\\margl", p.sinistro},   {"\\margr", p.destro},
@@ -163,12 +162,8 @@ private:
         if (it == scritte_png_.end()) {
             const QImage img = immagine_documento(doc_, f.name());
             if (img.isNull()) return;
-            QByteArray png;
-            QBuffer b(&png);
-            b.open(QIODevice::WriteOnly);
-            img.save(&b, "PNG");
-            // The same picture twice is encoded once.
-            it = scritte_png_.insert(f.name(), {img.size(), png.toHex()});
+            // The same picture twice is written out once.
+            it = scritte_png_.insert(f.name(), {img.size(), png_immagine(img).toHex()});
         }
         const auto& [misura, hex] = *it;
         const double larga = f.width() > 0 ? f.width() : misura.width();
@@ -250,8 +245,8 @@ private:
                 ++it;
             }
             std::swap(risultato, corpo_);
-            const QString istruzione = id ? "MERGEFIELD \"" + senza_campi_vuoti(testo) + "\""
-                                          : "HYPERLINK \"" + link + "\"";
+            const QString istruzione =
+                id ? "MERGEFIELD \"" + senza_campi_vuoti(testo) + "\"" : "HYPERLINK \"" + link + "\"";
             corpo_ += "{\\field{\\*\\fldinst " + testo_rtf(istruzione) + "}{\\fldrslt " + risultato + "}}";
         }
         // The paragraph mark takes the block's character format (the height of an empty line).
@@ -294,7 +289,8 @@ private:
             }
         }
         for (int c = 0; c < colonne; ++c)
-            if (larghezze[c] <= 0) larghezze[c] = std::max(1.0, (disponibile - fissa) / std::max(1, variabili));
+            if (larghezze[c] <= 0)
+                larghezze[c] = std::max(1.0, (disponibile - fissa) / std::max(1, variabili));
         const bool bordo = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
         for (int r = 0; r < t->rows(); ++r) {
             corpo_ += "\\trowd\\trgaph" + QByteArray::number(twip(tf.cellPadding()));
@@ -402,16 +398,16 @@ struct Gruppo {
     QTextOption::TabType tipo_tab = QTextOption::LeftTab;
     int uc = 1;
     bool in_tabella = false;
-    int campo = -1;          // the field whose group this is, or whose part lies inside it
-    bool risultato = false;  // inside the field's result
-    bool asterisco = false;  // "\*" seen: an unknown destination is skipped
+    int campo = -1;         // the field whose group this is, or whose part lies inside it
+    bool risultato = false; // inside the field's result
+    bool asterisco = false; // "\*" seen: an unknown destination is skipped
 };
 
 struct Campo {
     QString istruzione;
     int profondita = 0;
-    int id = 0;       // a merge field's id in the document
-    QString link;     // a hyperlink's address
+    int id = 0;   // a merge field's id in the document
+    QString link; // a hyperlink's address
     bool testo = false;
 };
 
@@ -468,8 +464,8 @@ private:
         salta_ = 0;
         if (pila_.empty()) return;
         Gruppo vecchio = pila_.back();
-        if (vecchio.dest == Destinazione::Immagine && (pila_.size() < 2 || pila_[pila_.size() - 2].dest !=
-                                                                              Destinazione::Immagine))
+        if (vecchio.dest == Destinazione::Immagine &&
+            (pila_.size() < 2 || pila_[pila_.size() - 2].dest != Destinazione::Immagine))
             fine_immagine();
         pila_.pop_back();
         --profondita_;
@@ -587,7 +583,8 @@ private:
             gr.risultato = false;
             return;
         }
-        if (p == "fldinst") return void(gr.dest = gr.campo >= 0 ? Destinazione::Istruzione : Destinazione::Salta);
+        if (p == "fldinst")
+            return void(gr.dest = gr.campo >= 0 ? Destinazione::Istruzione : Destinazione::Salta);
         if (p == "fldrslt") {
             if (gr.campo < 0 || gr.campo >= int(campi_.size())) return;
             Campo& c = campi_[gr.campo];
@@ -616,11 +613,12 @@ private:
             return;
         }
         static const char* const saltate[] = {
-            "stylesheet", "info",      "header",      "headerl",    "headerr",    "headerf",     "footer",
-            "footerl",    "footerr",   "footerf",     "footnote",   "pntext",     "pntxta",      "pntxtb",
-            "nonshppict", "object",    "listtable",   "listoverridetable",        "revtbl",      "rsidtbl",
-            "filetbl",    "xmlnstbl",  "themedata",   "colorschememapping",       "latentstyles", "datastore",
-            "annotation", "atnid",     "atnauthor",   "txe",        "xe",         "tc",          "private"};
+            "stylesheet",   "info",      "header",     "headerl",  "headerr",   "headerf",
+            "footer",       "footerl",   "footerr",    "footerf",  "footnote",  "pntext",
+            "pntxta",       "pntxtb",    "nonshppict", "object",   "listtable", "listoverridetable",
+            "revtbl",       "rsidtbl",   "filetbl",    "xmlnstbl", "themedata", "colorschememapping",
+            "latentstyles", "datastore", "annotation", "atnid",    "atnauthor", "txe",
+            "xe",           "tc",        "private"};
         for (const char* s : saltate)
             if (p == s) return void(gr.dest = Destinazione::Salta);
         if (gr.asterisco && gr.dest != Destinazione::Salta) {
@@ -772,7 +770,8 @@ private:
             return;
         case Destinazione::Colori:
             if (c == ';') {
-                colori_.push_back(rosso_ < 0 ? QColor() : QColor(rosso_, std::max(0, verde_), std::max(0, blu_)));
+                colori_.push_back(rosso_ < 0 ? QColor()
+                                             : QColor(rosso_, std::max(0, verde_), std::max(0, blu_)));
                 rosso_ = verde_ = blu_ = -1;
             }
             return;
@@ -1013,7 +1012,7 @@ bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagi
     if (letto) letto();
     // Its pictures go with the old text: the new ones count from nothing.
     doc.clear();
-    imposta_pixel_immagini(doc, 0);
+    azzera_immagini(doc);
     ScritturaImmagini s{l.immagini, 0, &avanzamento, {}};
     QTextCursor cur(&doc);
     scrivi_elementi(cur, l.elementi, true, s);
