@@ -204,7 +204,7 @@ int larghezza_testi(const QAbstractItemView* v, int colonna, int da, int a) {
     if (massimo == 0) return 0;
     // The delegate's margin either side, the grid line, and a pixel for the
     // text's own rounding when drawn.
-    return massimo + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 2;
+    return massimo + margini_testo_cella(v) + 2;
 }
 
 // Widens the grid's columns to their texts over rows da..a (all with a = -1).
@@ -526,6 +526,10 @@ private:
 constexpr int voci_di_una_scelta_lunga = 200;
 
 } // namespace
+
+int margini_testo_cella(const QAbstractItemView* vista) {
+    return 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+}
 
 void misura_scelte_lunghe(QWidget* finestra) {
     for (QComboBox* c : finestra->findChildren<QComboBox*>()) {

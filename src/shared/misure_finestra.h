@@ -40,6 +40,9 @@ void misura_scelte_lunghe(QWidget* finestra);
 // The width a title bar needs to show a title whole, for a window like `w`.
 int larghezza_titolo(const QWidget* w, const QString& titolo);
 
+// The room a cell's delegate leaves either side of its text, together.
+int margini_testo_cella(const QAbstractItemView* vista);
+
 // Fits the columns of a grid to their widest text (header and cells), never
 // narrower than they are, and again whenever the grid's rows change; the
 // window holding it widens when its columns no longer fit.

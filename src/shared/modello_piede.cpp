@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <cmath>
 
+#include "misure_finestra.h"
+
 ModelloPiede::ModelloPiede(ModelloConPiede* griglia, QObject* padre)
     : QAbstractTableModel(padre), griglia_(griglia) {
     connect(griglia_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
@@ -31,19 +33,18 @@ QVariant ModelloPiede::data(const QModelIndex& i, int ruolo) const {
     return {};
 }
 
+namespace {
+// The width a column needs in `piede` to show its total whole (0 when it has none).
 int larghezza_piede(const QTableView* piede, int colonna) {
     const QAbstractItemModel* m = piede->model();
     if (!m || colonna < 0 || colonna >= m->columnCount()) return 0;
     const QString testo = m->index(0, colonna).data().toString();
     if (testo.isEmpty()) return 0;
-    // As the cell lays its text out: the style's margin on either side, and
-    // the grid's line.
-    const int margine = piede->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, piede) + 1;
+    // As the grid's cells lay their texts out, and the grid's line.
     const int testo_px = int(std::ceil(QFontMetricsF(piede->font()).horizontalAdvance(testo)));
-    return testo_px + 2 * margine + (piede->showGrid() ? 1 : 0) + 1;
+    return testo_px + margini_testo_cella(piede) + (piede->showGrid() ? 1 : 0) + 1;
 }
 
-namespace {
 // Widens the grid's column to its total, where the total needs it.
 void adatta_colonna(QTableView* griglia, QTableView* piede, int colonna) {
     if (griglia->isColumnHidden(colonna)) return;
@@ -51,7 +52,7 @@ void adatta_colonna(QTableView* griglia, QTableView* piede, int colonna) {
     if (serve > griglia->columnWidth(colonna)) griglia->setColumnWidth(colonna, serve);
 }
 
-void adatta_colonne(QTableView* griglia, QTableView* piede, int prima, int ultima) {
+void adatta_ai_totali(QTableView* griglia, QTableView* piede, int prima, int ultima) {
     for (int c = std::max(prima, 0); c <= ultima && c < piede->model()->columnCount(); ++c)
         adatta_colonna(griglia, piede, c);
 }
@@ -91,7 +92,7 @@ void lega_piede(QTableView* griglia, QTableView* piede) {
     if (!m) return;
     QObject::connect(m, &QAbstractItemModel::dataChanged, piede,
                      [griglia, piede](const QModelIndex& da, const QModelIndex& a) {
-                         adatta_colonne(griglia, piede, da.column(), a.column());
+                         adatta_ai_totali(griglia, piede, da.column(), a.column());
                      });
     QObject::connect(m, &QAbstractItemModel::modelReset, piede,
                      [griglia, piede] { segui_griglia(griglia, piede); });

@@ -44,6 +44,3 @@ private:
 // narrowed). The windows size and hide the grid's columns; the footer's
 // hidden columns are theirs to set alike.
 void lega_piede(QTableView* griglia, QTableView* piede);
-
-// The width a column needs in `piede` to show its total whole (0 when it has none).
-int larghezza_piede(const QTableView* piede, int colonna);
