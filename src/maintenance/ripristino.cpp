@@ -712,6 +712,28 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
                            : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }
 
+// A staging folder of the office this account cannot settle, waited for:
+// said (testo_attesa), its files noted in `detti` as named.
+QStringList attendi(const QString& cartella, const AppoggioRipristino& a, const QString& perche,
+                    const std::vector<VoceGiornale>& voci, QStringList* detti, bool* in_attesa) {
+    if (in_attesa) *in_attesa = true;
+    for (const VoceGiornale& v : voci)
+        if (detti) *detti << nome_visibile(v.nome);
+    return {testo_attesa(cartella, a, perche, voci)};
+}
+
+// The entries of the staging folder's journal, when the folder is the
+// program's and its journal one to act on; none otherwise.
+std::vector<VoceGiornale> voci_valide(const AppoggioRipristino& a, const QString& cartella) {
+    std::vector<VoceGiornale> voci;
+    QString motivo;
+    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
+        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
+            AppoggioRipristino::Giornale::Valido)
+        voci.clear();
+    return voci;
+}
+
 // Settles what a crash left in the staging folder of `dest` (the caller holds
 // the folder's restore lock): a swap marked complete stays (its files given
 // their last step), one left half-way is undone, and the folder goes. Each
@@ -730,11 +752,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
                                           QStringList* detti = nullptr, bool* in_attesa = nullptr) {
     AppoggioRipristino::togli_lasciate(dest);
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
-    const auto attesa = [&](const QString& perche, const std::vector<VoceGiornale>& voci) -> QStringList {
-        if (in_attesa) *in_attesa = true;
-        for (const VoceGiornale& v : voci)
-            if (detti) *detti << nome_visibile(v.nome);
-        return {testo_attesa(cartella, a, perche, voci)};
+    const auto attesa = [&](const QString& perche, const std::vector<VoceGiornale>& voci) {
+        return attendi(cartella, a, perche, voci, detti, in_attesa);
     };
     switch (a.stato()) {
     case AppoggioRipristino::Stato::Assente:
@@ -792,19 +811,11 @@ QStringList attesa_senza_blocco(const vmx::Cartella& dest, const QString& cartel
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     if (a.stato() == AppoggioRipristino::Stato::Assente || a.stato() == AppoggioRipristino::Stato::Estraneo)
         return {};
-    std::vector<VoceGiornale> voci;
-    QString motivo;
-    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
-        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
-            AppoggioRipristino::Giornale::Valido)
-        voci.clear();
+    const std::vector<VoceGiornale> voci = voci_valide(a, cartella);
     QString perche = non_sistemabile(dest, a, voci,
                                      a.stato() == AppoggioRipristino::Stato::DelProgramma && a.completato());
     if (perche.isEmpty()) perche = "il file dei blocchi della cartella, vmx.lck, non si può usare";
-    in_attesa = true;
-    for (const VoceGiornale& v : voci)
-        detti << nome_visibile(v.nome);
-    return {testo_attesa(cartella, a, perche, voci)};
+    return attendi(cartella, a, perche, voci, &detti, &in_attesa);
 }
 
 // A file the swap moves, as it was found: the entry each rename must move.
@@ -1101,17 +1112,13 @@ Sistemazione da_sistemare(const vmx::Cartella& dest, const QString& cartella, co
     if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
         return Sistemazione::Niente;
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
-    std::vector<VoceGiornale> voci;
-    QString motivo;
     if (a.stato() == AppoggioRipristino::Stato::Chiusa) {
         // What it names is unknown here: every database of the folder waits.
         if (attesa) *attesa = testo_attesa(cartella, a, non_sistemabile(dest, a, {}, false), {});
         return Sistemazione::InAttesa;
     }
-    if (a.stato() != AppoggioRipristino::Stato::DelProgramma ||
-        a.leggi_giornale(voci, motivo, ammessa_nel_giornale(cartella)) !=
-            AppoggioRipristino::Giornale::Valido ||
-        std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; }))
+    const std::vector<VoceGiornale> voci = voci_valide(a, cartella);
+    if (std::none_of(voci.begin(), voci.end(), [&](const VoceGiornale& v) { return v.nome == nome; }))
         return Sistemazione::Niente;
     if (const QString no = non_sistemabile(dest, a, voci, a.completato()); !no.isEmpty()) {
         if (attesa) *attesa = testo_attesa(cartella, a, no, voci);
