@@ -360,6 +360,7 @@ TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
     allestisci(dati, 0755, TITOLARE, NOGROUP, 0644);
     ASSERT_EQ(::chmod(QFile::encodeName(dati + "gg.ISD").constData(), 0444), 0);
     const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+        ::alarm(60);
         u.messaggi.clear();
         apri_gg();
         const QChar cr(13);
@@ -382,10 +383,10 @@ TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
         // read; no box for every key, and nothing typed stays shown.
         u.messaggi.clear();
         {
+            // Never shown: painting in a forked child would wait for the
+            // parent's drawing threads, which the child does not have.
             AGENDA agenda;
-            agenda.show();
             auto* nota = agenda.findChild<QTextEdit*>("RichTextBox1");
-            nota->setFocus();
             QTest::keyClicks(nota, "Assemblea");
             QCoreApplication::processEvents();
             const QStringList t = u.testi();
