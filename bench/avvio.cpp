@@ -22,10 +22,8 @@
 // (the benchmark "UnAvvio" is then the only one), e.g. to time the whole
 // process from outside.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +39,7 @@
 #include <vector>
 
 #include "bench_comune.h"
+#include "commit_interrotto.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "prova_finestre.h"
@@ -50,134 +49,14 @@ namespace {
 
 // ------------------------------------------------------------ one start (the child)
 
-// What SQLite read of each file, through a layer under the library's own.
-struct Letture {
-    long chiamate = 0;
-    long long byte = 0;
-};
-std::map<std::string, Letture>& letture() {
-    static std::map<std::string, Letture> l;
-    return l;
-}
-
-namespace conta {
-sqlite3_vfs* sotto = nullptr;
-sqlite3_vfs strato{};
-
-struct File {
-    sqlite3_file base;
-    sqlite3_file* vero;
-    Letture* letture;
-};
-sqlite3_file* vero(sqlite3_file* f) {
-    return reinterpret_cast<File*>(f)->vero;
-}
-int chiudi(sqlite3_file* f) {
-    return vero(f)->pMethods->xClose(vero(f));
-}
-int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    Letture* l = reinterpret_cast<File*>(f)->letture;
-    l->chiamate++;
-    l->byte += n;
-    return vero(f)->pMethods->xRead(vero(f), b, n, o);
-}
-int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    return vero(f)->pMethods->xWrite(vero(f), b, n, o);
-}
-int tronca(sqlite3_file* f, sqlite3_int64 n) {
-    return vero(f)->pMethods->xTruncate(vero(f), n);
-}
-int sincronizza(sqlite3_file* f, int flags) {
-    return vero(f)->pMethods->xSync(vero(f), flags);
-}
-int dimensione(sqlite3_file* f, sqlite3_int64* n) {
-    return vero(f)->pMethods->xFileSize(vero(f), n);
-}
-int blocca(sqlite3_file* f, int l) {
-    return vero(f)->pMethods->xLock(vero(f), l);
-}
-int sblocca(sqlite3_file* f, int l) {
-    return vero(f)->pMethods->xUnlock(vero(f), l);
-}
-int riservato(sqlite3_file* f, int* r) {
-    return vero(f)->pMethods->xCheckReservedLock(vero(f), r);
-}
-int controllo(sqlite3_file* f, int op, void* a) {
-    return vero(f)->pMethods->xFileControl(vero(f), op, a);
-}
-int settore(sqlite3_file* f) {
-    return vero(f)->pMethods->xSectorSize(vero(f));
-}
-int caratteristiche(sqlite3_file* f) {
-    return vero(f)->pMethods->xDeviceCharacteristics(vero(f));
-}
-// Version 1: the rollback journal maps no memory and shares none.
-const sqlite3_io_methods metodi = {1,           chiudi,     leggi,           scrivi,  tronca,
-                                   sincronizza, dimensione, blocca,          sblocca, riservato,
-                                   controllo,   settore,    caratteristiche, nullptr, nullptr,
-                                   nullptr,     nullptr,    nullptr,         nullptr};
-
-int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
-    auto* p = reinterpret_cast<File*>(f);
-    p->vero = reinterpret_cast<sqlite3_file*>(p + 1);
-    p->letture = &letture()[z ? std::string(z) : std::string("(temporaneo)")];
-    const int rc = sotto->xOpen(sotto, z, p->vero, flags, esito);
-    p->base.pMethods = p->vero->pMethods ? &metodi : nullptr;
-    return rc;
-}
-int cancella(sqlite3_vfs*, const char* z, int s) {
-    return sotto->xDelete(sotto, z, s);
-}
-int accedi(sqlite3_vfs*, const char* z, int f, int* r) {
-    return sotto->xAccess(sotto, z, f, r);
-}
-int percorso(sqlite3_vfs*, const char* z, int n, char* o) {
-    return sotto->xFullPathname(sotto, z, n, o);
-}
-int casuale(sqlite3_vfs*, int n, char* o) {
-    return sotto->xRandomness(sotto, n, o);
-}
-int dormi(sqlite3_vfs*, int us) {
-    return sotto->xSleep(sotto, us);
-}
-int ora(sqlite3_vfs*, double* t) {
-    return sotto->xCurrentTime(sotto, t);
-}
-int ora64(sqlite3_vfs*, sqlite3_int64* t) {
-    return sotto->xCurrentTimeInt64(sotto, t);
-}
-int ultimo_errore(sqlite3_vfs*, int n, char* o) {
-    return sotto->xGetLastError(sotto, n, o);
-}
-
-// Made SQLite's default before the library opens anything: the library's
-// layer goes over it, so what is counted is what reaches the files.
-void installa() {
-    sotto = sqlite3_vfs_find(nullptr);
-    sqlite3_vfs& v = strato;
-    v.iVersion = 2;
-    v.szOsFile = int(sizeof(File)) + sotto->szOsFile;
-    v.mxPathname = sotto->mxPathname;
-    v.zName = "conta_letture";
-    v.xOpen = apri;
-    v.xDelete = cancella;
-    v.xAccess = accedi;
-    v.xFullPathname = percorso;
-    v.xRandomness = casuale;
-    v.xSleep = dormi;
-    v.xCurrentTime = ora;
-    v.xCurrentTimeInt64 = ora64;
-    v.xGetLastError = ultimo_errore;
-    sqlite3_vfs_register(&v, 1);
-}
-} // namespace conta
-
 // One start on BENCH_AVVIO_CARTELLA, with the memory the program keeps in
 // BENCH_AVVIO_MEMORIA (none when unset), as the program's main sets it. It
 // prints "avvio <ms>" and, for each database file, "letture <calls> <bytes> <path>".
 void BM_UnAvvio(benchmark::State& s) {
     const QString cartella = qEnvironmentVariable("BENCH_AVVIO_CARTELLA");
-    conta::installa();
+    // Under the library's own layer, which goes over SQLite's default when
+    // it first opens a file: what is counted is what reaches the files.
+    conta_letture_sqlite();
     vmx::VmxImpostaMemoriaVerifiche(
         QFile::encodeName(qEnvironmentVariable("BENCH_AVVIO_MEMORIA")).toStdString());
     for (auto _ : s) {
@@ -192,7 +71,7 @@ void BM_UnAvvio(benchmark::State& s) {
         std::printf("avvio %.3f\n", double(t.nsecsElapsed()) / 1e6);
         // As the program's event loop does once it waits for the user.
         vmx::VmxRilasciaLetture();
-        for (const auto& [file, l] : letture())
+        for (const auto& [file, l] : letture_sqlite())
             if (file.ends_with(".ISD"))
                 std::printf("letture %ld %lld %s\n", l.chiamate, l.byte, file.c_str());
         std::fflush(stdout);
@@ -206,17 +85,6 @@ const bool un_avvio = !qEnvironmentVariableIsEmpty("BENCH_AVVIO_CARTELLA") &&
 
 constexpr int UNITA = 3000;
 constexpr int COPPIE = 9;
-
-// The files of a data folder copied into another.
-bool copia_file(const QString& da, const QString& a) {
-    QDir().mkpath(a);
-    for (const QFileInfo& f : QDir(da).entryInfoList(QDir::Files)) {
-        const QString dest = a + "/" + f.fileName();
-        QFile::remove(dest);
-        if (!QFile::copy(f.absoluteFilePath(), dest)) return false;
-    }
-    return true;
-}
 
 struct Cartelle {
     QTemporaryDir temporanea;
@@ -236,12 +104,12 @@ struct Cartelle {
             {
                 InstallazioneProva prova(true);
                 chiudi_archivi_di_prova();
-                pronte = copia_file(prova.cartella(), piccola);
+                pronte = bench::copia_file_cartella(prova.cartella(), piccola);
             }
             InstallazioneProva i(false);
             pronte = pronte && genera_grande_installazione(o);
             chiudi_archivi_di_prova();
-            pronte = pronte && copia_file(i.cartella(), grande);
+            pronte = pronte && bench::copia_file_cartella(i.cartella(), grande);
             // The choice at the start offers the condominium last used.
             QFile www(grande + "www");
             pronte = pronte && www.open(QIODevice::WriteOnly) &&
@@ -264,7 +132,7 @@ Cartelle& cartelle() {
 struct Esito {
     bool riuscito = false;
     double ms_processo = 0, ms_avvio = 0;
-    Letture anno; // of the year's database
+    LettureSqlite anno; // of the year's database
 };
 
 Esito avvia(const QString& cartella, const QString& memoria, const QString& anno) {
@@ -311,7 +179,7 @@ void BM_Avvio(benchmark::State& s, bool con_memoria) {
         return;
     }
     std::vector<double> grande_p, piccola_p, grande_a, piccola_a, rapporti_p, rapporti_a;
-    Letture anno;
+    LettureSqlite anno;
     for (auto _ : s) {
         for (int i = 0; i < COPPIE; ++i) {
             const Esito g = avvia(c.grande, memoria, c.anno);
