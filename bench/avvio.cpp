@@ -17,7 +17,7 @@
 // databases: read calls and bytes, counted by a layer under SQLite's.
 //
 // BENCH_AVVIO_DATI=<folder> keeps the two folders there and reuses them on
-// the next run (the large one takes minutes to make). Each start alone:
+// the next run, instead of generating them again. Each start alone:
 //   BENCH_AVVIO_CARTELLA=<folder> [BENCH_AVVIO_MEMORIA=<file>] bench_avvio
 // (the benchmark "UnAvvio" is then the only one), e.g. to time the whole
 // process from outside.

@@ -88,6 +88,7 @@ bool leggi_testo(const std::string& t, Elenco& voci) {
     if (t.compare(fine, std::string::npos, attesa) != 0) return false;
     for (std::size_t i = std::string_view(INTESTAZIONE).size(); i < fine;) {
         const std::size_t a_capo = t.find('\n', i);
+        if (a_capo >= fine) return false;
         const std::string riga = t.substr(i, a_capo - i);
         i = a_capo + 1;
         Voce v;
@@ -190,6 +191,13 @@ void ricorda_integro(const std::string& percorso, const IdentitaFile& id, std::u
 void dimentica_integro(const std::string& percorso) {
     std::lock_guard l(vi::mutex);
     if (vi::file_memoria.empty()) return;
+    // Written only when there is something to forget: damage may be met by
+    // many reads in a row.
+    bool noto = vi::da_scrivere.count(percorso) > 0;
+    if (!noto)
+        for (const auto& v : vi::leggi())
+            noto = noto || v.first == percorso;
+    if (!noto) return;
     vi::da_scrivere[percorso] = std::nullopt;
     vi::salva_bloccato();
 }
