@@ -404,7 +404,9 @@ inline constexpr const char* VMX_FILE_PARCHEGGIATI = ".ripristino/vecchi";
 // so that no read lock is held while the program waits for the user and
 // another workstation can write. A scan goes on after it from where it was:
 // the next read seeks past the keys it is given. Nothing to do, and no cost,
-// when no cursor is open; call it whenever the program goes idle.
+// when no cursor is open; call it whenever the program goes idle. It also
+// writes what the process has learnt of the files it found whole
+// (VmxImpostaMemoriaVerifiche).
 void VmxRilasciaLetture();
 
 // A run of reads (a window filling its lists, a report gathering its rows):
@@ -441,6 +443,14 @@ void VmxImpostaRisolutore(Risolutore r);
 
 // Bound on waiting for another workstation's lock on a database, in ms.
 void VmxImpostaAttesa(int millisecondi);
+
+// Every database is checked whole (each page, its schema, each index against
+// its table) before anything of it is used, and again after it has changed.
+// `file`, this account's own, keeps the files found whole from one run to
+// the next, so that a file no one has changed since is not walked again (a
+// year of thousands of units is read whole by the check). Empty: none, each
+// run walks every file it opens (the default).
+void VmxImpostaMemoriaVerifiche(const std::string& file);
 
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();
