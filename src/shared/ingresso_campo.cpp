@@ -83,7 +83,7 @@ bool prepara_data_all_ingresso(QLineEdit* campo, bool anno) {
 }
 
 void prepara_data_alla_scrittura(QLineEdit* campo) {
-    if (!data(campo)) return;
+    if (!data(campo) || campo->isReadOnly()) return;
     const QString t = campo->displayText();
     const bool tutta =
         campo->hasSelectedText() && campo->selectionStart() == 0 && campo->selectionLength() >= t.size();
