@@ -94,8 +94,13 @@ protected:
 // A reader (a colleague under the usual mask, whose registry is another's
 // 0644; a stranger who may read the files) starts, reaches the choice and
 // reads, told once that it reads only and why; a write is refused saying
-// so, not as a folder or a disk failing; nothing is made in the folder, and
-// its prints go into a Temp folder of its own.
+// so, naming the database it was for, not as a folder or a disk failing;
+// nothing is made in the folder, and its prints go into a Temp folder of
+// its own. What it would keep beside the databases it keeps nowhere, each
+// in one box before anything happens: the water tariff (no param2.ISD:
+// opening reads, the tariff shows as never saved), the index rebuild, a
+// minute, the backup's date, the last condominium at the exit; the exit
+// asks no backup (its date could never be kept).
 TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const struct Caso {
         const char* nome;
@@ -112,12 +117,13 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const QString dati_propri = tmp.path() + "/propri";
     ASSERT_TRUE(QDir().mkpath(dati_propri));
     ASSERT_EQ(::chmod(QFile::encodeName(dati_propri).constData(), 01777), 0);
+    ASSERT_FALSE(QFileInfo::exists(dati + "param2.ISD"));
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         allestisci(dati, c.modo, c.proprietario, 0, 0644);
         const auto prima = file_della_cartella(dati.chopped(1).toStdString());
         const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
-            ::alarm(60);
+            ::alarm(120);
             ::umask(022);
             const QString propri = dati_propri + "/" + QString::number(c.chi);
             qputenv("XDG_DATA_HOME", QFile::encodeName(propri));
@@ -129,15 +135,22 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                           nel_riquadro(avvio),
                       avvio))
                 return 2;
+            // Each refusal: one box, naming the file the write was for.
+            const auto rifiutato = [&](const QString& file) {
+                const QStringList t = u.testi();
+                u.messaggi.clear();
+                return detto(t.size() == 1 && t[0].startsWith("Registrazione rifiutata: " + file + QChar(13)) &&
+                                 t[0].contains("li legge soltanto") && nel_riquadro(t),
+                             t);
+            };
             u.messaggi.clear();
             rec_param_w = rec_param;
             if (scrivi_parametri(1, 2)) return 3;
-            const QStringList scrittura = u.testi();
-            if (detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
-                          scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
-                          nel_riquadro(scrittura),
-                      scrittura))
-                return 4;
+            if (rifiutato(dati + "param.ISD")) return 4;
+            Persona persona;
+            persona.nominativo = "ROSSI MARIO";
+            if (registra_persona(persona) == EsitoPersona::Fatto) return 11;
+            if (rifiutato(dati + "00101.ISD")) return 12;
             // The office's maintenance is refused for the same reason, never
             // as databases in use elsewhere or a lock file that fails.
             u.messaggi.clear();
@@ -158,106 +171,48 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                 return 8;
             // It prints into a Temp folder of its own account.
             const QString temp = cartella_temp();
-            return detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
-                         {temp}) *
-                   5;
-        });
-        EXPECT_EQ(esito, 0);
-        EXPECT_TRUE(file_della_cartella(dati.chopped(1).toStdString()) == prima) << "nulla fatto né cambiato";
-    }
-}
-
-// What a reader would keep in the office's folder beside the databases it
-// keeps nowhere, and each thing it may not do is refused in one box before
-// anything happens, naming the file: the water tariff (no param2.ISD in
-// the folder: opening reads, the tariff shows as never saved), the index
-// rebuild, a minute, the backup's date, the last condominium at the exit;
-// the exit asks no backup (its date could never be kept), and a refused
-// write names the database it was for.
-TEST_F(AvvioUfficio, UnLettoreNonTieneNullaNellaCartellaEDiceUnaVoltaPerche) {
-    const struct Caso {
-        const char* nome;
-        mode_t modo;
-        uid_t proprietario;
-        unsigned chi, gruppo;
-    } casi[] = {
-        {"cartella 0755 del titolare, un collega", 0755, TITOLARE, NOBODY, NOGROUP},
-        {"cartella 1777, un estraneo", 01777, 0, ESTRANEO, ESTRANEO},
-    };
-    const QString propri = tmp.path() + "/propri";
-    ASSERT_TRUE(QDir().mkpath(propri));
-    ASSERT_EQ(::chmod(QFile::encodeName(propri).constData(), 01777), 0);
-    ASSERT_FALSE(QFileInfo::exists(dati + "param2.ISD"));
-    const QChar cr(13);
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        allestisci(dati, c.modo, c.proprietario, 0, 0644);
-        const auto prima = file_della_cartella(dati.chopped(1).toStdString());
-        const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
-            ::alarm(120);
-            ::umask(022);
-            const QString mia = propri + "/" + QString::number(c.chi);
-            qputenv("XDG_DATA_HOME", QFile::encodeName(mia));
-            if (!QDir().mkpath(mia)) return 30;
-            MDIForm1 f;
-            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
-            const auto rifiutato = [&](const QString& file) {
-                const QStringList t = u.testi();
-                u.messaggi.clear();
-                return detto(t.size() == 1 && t[0].startsWith("Registrazione rifiutata: " + file + cr) &&
-                                 t[0].contains("li legge soltanto") && nel_riquadro(t),
-                             t);
-            };
-            int male = 0;
-            u.messaggi.clear();
-            // A write names its own database, not the folder or the registry.
-            rec_param_w = rec_param;
-            male += scrivi_parametri(1, 2) ? 1 : 0;
-            male += rifiutato(dati + "param.ISD");
-            Persona persona;
-            persona.nominativo = "ROSSI MARIO";
-            male += registra_persona(persona) == EsitoPersona::Fatto ? 1 : 0;
-            male += rifiutato(dati + "00101.ISD");
+            if (detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(), {temp}))
+                return 5;
             // The water window opens as on a tariff never saved, without a word.
+            u.messaggi.clear();
             {
                 REGCONT5 acqua;
-                male += detto(u.testi().isEmpty() && !carica_parametri_acqua() &&
-                                  acqua.findChild<QLineEdit*>("text101")->text().isEmpty(),
-                              u.testi());
+                if (detto(u.testi().isEmpty() && !carica_parametri_acqua() &&
+                              acqua.findChild<QLineEdit*>("text101")->text().isEmpty(),
+                          u.testi()))
+                    return 13;
             }
             SpesaContatore spesa;
-            OpzioniRegistrazioneContatore o{true, [] { salva_parametri_acqua(ParametriAcqua{}); }};
-            const EsitoSpesa registrata = registra_spesa_contatore(spesa, {}, o);
-            male += registrata.registrata ? 1 : 0;
-            male += rifiutato(dati + "param2.ISD");
+            const OpzioniRegistrazioneContatore o_acqua{true, [] { salva_parametri_acqua(ParametriAcqua{}); }};
+            if (registra_spesa_contatore(spesa, {}, o_acqua).registrata) return 14;
+            if (rifiutato(dati + "param2.ISD")) return 15;
             // The rebuild, refused before it closes or walks anything.
-            const EsitoRicostruzione ricostruzione = ricostruisci_indici();
-            male += ricostruzione.righe.isEmpty() ? 0 : 1;
-            male += rifiutato(dati);
+            if (!ricostruisci_indici().righe.isEmpty()) return 16;
+            if (rifiutato(dati)) return 17;
             // A minute, before the word that it goes among the minutes.
             {
                 VXWRITE w;
-                u.file_scelti = {mia + "/assemblea.ver"};
+                u.file_scelti = {propri + "/assemblea.ver"};
                 w.findChild<QToolButton*>("CSCmdBtn3")->click();
-                male += rifiutato(dati + "Verbali/assemblea.ver");
+                if (rifiutato(dati + "Verbali/assemblea.ver")) return 18;
             }
             // A backup of its own is made, and said as made: no date is kept.
             {
                 BACK1 w;
-                if (!w.cartelle->imposta_percorso(mia)) return 20;
+                if (!w.cartelle->imposta_percorso(propri)) return 19;
                 w.findChild<QLineEdit*>("text1")->setText("Copia");
                 w.findChild<QPushButton*>("command1")->click();
-                male += detto(u.testi() == QStringList{"Operazione effettuata"} &&
-                                  QFileInfo::exists(mia + "/Copia.zip"),
-                              u.testi());
+                if (detto(u.testi() == QStringList{"Operazione effettuata"} &&
+                              QFileInfo::exists(propri + "/Copia.zip"),
+                          u.testi()))
+                    return 20;
                 u.messaggi.clear();
             }
             // The exit asks nothing and writes nothing.
             int terminato = 0;
             f.termina = [&] { ++terminato; };
             f.esci();
-            male += detto(terminato == 1 && u.testi().isEmpty(), u.testi());
-            return male;
+            return detto(terminato == 1 && u.testi().isEmpty(), u.testi()) * 21;
         });
         EXPECT_EQ(esito, 0);
         EXPECT_TRUE(file_della_cartella(dati.chopped(1).toStdString()) == prima) << "nulla fatto né cambiato";
