@@ -370,7 +370,8 @@ bool VXWRITE::salva() {
     if (percorso.isEmpty()) return false;
     if (percorso.right(3).toUpper() == "VER") {
         // One who reads only keeps no minute in the office's folder: refused before anything else.
-        if (const QString rifiuto = rifiuto_file_dei_dati(cartella_dati + "Verbali/" + QFileInfo(percorso).fileName());
+        if (const QString rifiuto =
+                rifiuto_file_dei_dati(cartella_dati + "Verbali/" + QFileInfo(percorso).fileName());
             !rifiuto.isEmpty()) {
             rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
             return false;

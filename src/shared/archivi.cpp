@@ -522,8 +522,8 @@ QString rifiuto_file_dei_dati(const QString& file) {
     const std::string cartella = QFile::encodeName(cartella_dati).toStdString();
     const std::string motivo = vmx::VmxSolaLetturaCartella(cartella);
     if (motivo.empty()) return {};
-    return testo_sola_lettura({file.isEmpty() ? std::string() : QFile::encodeName(file).toStdString(), cartella, motivo},
-                              true);
+    return testo_sola_lettura(
+        {file.isEmpty() ? std::string() : QFile::encodeName(file).toStdString(), cartella, motivo}, true);
 }
 
 namespace {
@@ -689,7 +689,8 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
         const auto it = database_non_usati.find(apertura_fallita);
         struct stat st {};
         if (it != database_non_usati.end() &&
-            vmx::tipo_voce(QFile::encodeName(apertura_fallita).toStdString(), &st) == vmx::TipoVoce::Regolare &&
+            vmx::tipo_voce(QFile::encodeName(apertura_fallita).toStdString(), &st) ==
+                vmx::TipoVoce::Regolare &&
             st.st_dev == it->second.dispositivo && st.st_ino == it->second.inode) {
             v.push_back({false, it->second.testo, 48, "Errore durante operazione sugli archivi"});
             return v;

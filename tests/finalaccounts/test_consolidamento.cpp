@@ -895,8 +895,8 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
 TEST_F(Consolidamento, UnCommitFallitoNominaGliArchivi) {
     const auto prima_sd = chiavi_record(nuovo("sd"));
     const QString d = cartella_dati + codice_condominio;
-    const QString atteso = "Non è possibile scrivere i file " + d + ".ISD, " + d + codice_gestione + ".ISD, " +
-                           d + successiva + ".ISD: il disco è pieno. Nulla è stato registrato.";
+    const QString atteso = "Non è possibile scrivere i file " + d + ".ISD, " + d + codice_gestione +
+                           ".ISD, " + d + successiva + ".ISD: il disco è pieno. Nulla è stato registrato.";
     const int esito = in_figlio([&] {
         riempi_nel_commit(1);
         if (consolida_gestione(opzioni())) return 1;

@@ -26,13 +26,13 @@
 
 #include "AGENDA.h"
 #include "BACK1.h"
-#include "albero_cartelle.h"
 #include "MDIForm1.h"
 #include "MESSAGG.h"
 #include "REGCONT5.h"
 #include "SCELTA.h"
 #include "VXWRITE.h"
 #include "agenda.h"
+#include "albero_cartelle.h"
 #include "ambiente.h"
 #include "cartelle.h"
 #include "commit_interrotto.h"
@@ -139,7 +139,8 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             const auto rifiutato = [&](const QString& file) {
                 const QStringList t = u.testi();
                 u.messaggi.clear();
-                return detto(t.size() == 1 && t[0].startsWith("Registrazione rifiutata: " + file + QChar(13)) &&
+                return detto(t.size() == 1 &&
+                                 t[0].startsWith("Registrazione rifiutata: " + file + QChar(13)) &&
                                  t[0].contains("li legge soltanto") && nel_riquadro(t),
                              t);
             };
@@ -171,7 +172,8 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                 return 8;
             // It prints into a Temp folder of its own account.
             const QString temp = cartella_temp();
-            if (detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(), {temp}))
+            if (detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
+                      {temp}))
                 return 5;
             // The water window opens as on a tariff never saved, without a word.
             u.messaggi.clear();
@@ -183,7 +185,8 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                     return 13;
             }
             SpesaContatore spesa;
-            const OpzioniRegistrazioneContatore o_acqua{true, [] { salva_parametri_acqua(ParametriAcqua{}); }};
+            const OpzioniRegistrazioneContatore o_acqua{true,
+                                                        [] { salva_parametri_acqua(ParametriAcqua{}); }};
             if (registra_spesa_contatore(spesa, {}, o_acqua).registrata) return 14;
             if (rifiutato(dati + "param2.ISD")) return 15;
             // The rebuild, refused before it closes or walks anything.
@@ -437,7 +440,8 @@ TEST_F(AvvioUfficio, IFileDiUnEstraneoSiDiconoInUnaCasellaCiascuno) {
     for (const char* nome : {"www", "param2.ISD", "00102.ISD"})
         ASSERT_EQ(::lchown(QFile::encodeName(dati + nome).constData(), ESTRANEO, ESTRANEO), 0) << nome;
     const QChar cr(13);
-    const QString chi = "Può toglierlo solo l'utente n. 54322 (di cui è il file) o l'amministratore del sistema.";
+    const QString chi =
+        "Può toglierlo solo l'utente n. 54322 (di cui è il file) o l'amministratore del sistema.";
     const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
         ::alarm(60);
         int male = 0;
@@ -471,9 +475,10 @@ TEST_F(AvvioUfficio, IFileDiUnEstraneoSiDiconoInUnaCasellaCiascuno) {
         u.messaggi.clear();
         male += carica_parametri_acqua() ? 1 : 0;
         const QStringList apertura = u.testi();
-        male += detto(apertura.size() == 1 && apertura[0].startsWith("File non usato: " + dati + "param2.ISD") &&
-                          apertura[0].contains("dell'utente n. 54322"),
-                      apertura);
+        male +=
+            detto(apertura.size() == 1 && apertura[0].startsWith("File non usato: " + dati + "param2.ISD") &&
+                      apertura[0].contains("dell'utente n. 54322"),
+                  apertura);
         u.messaggi.clear();
         male += salva_parametri_acqua(ParametriAcqua{}) ? 1 : 0;
         male += detto(u.testi() == apertura, u.testi());

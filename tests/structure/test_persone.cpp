@@ -113,11 +113,13 @@ TEST_F(Persone, AFailedAddLeavesTheCounterAsItWas) {
 // why, nothing lands, and the counter is as it was.
 TEST_F(Persone, AFullDiskIsSaidInOneBoxNamingTheFile) {
     imposta_contatore("conto", 41);
-    const QString anno = QDir::toNativeSeparators(cartella_dati + codice_condominio + codice_gestione + ".ISD");
+    const QString anno =
+        QDir::toNativeSeparators(cartella_dati + codice_condominio + codice_gestione + ".ISD");
     const QStringList testi =
         con_disco_pieno(u, [&] { EXPECT_EQ(registra_persona(dati("ROSSI MARIO")), EsitoPersona::Fallito); });
-    EXPECT_EQ(testi, QStringList{"Non è possibile scrivere il file " + anno +
-                                 ": il file supera la dimensione massima consentita. Nulla è stato registrato."});
+    EXPECT_EQ(testi,
+              QStringList{"Non è possibile scrivere il file " + anno +
+                          ": il file supera la dimensione massima consentita. Nulla è stato registrato."});
     EXPECT_EQ(valore_contatore("conto"), 41);
     EXPECT_TRUE(cond.codici_persone().isEmpty());
 }
