@@ -440,6 +440,8 @@ struct Stato {
     bool lettura_aperta = false;
     // The databases the last outermost commit that failed was writing.
     std::vector<std::string> commit_fallito;
+    // The last write the disk refused (VmxGuastoDisco).
+    GuastoDisco guasto_disco;
     // Each folder worked in, as this connection found it: its office, and
     // why this account does not write its databases (empty when it does).
     struct Valutata {
@@ -1214,7 +1216,9 @@ std::string colonna_indice(int i) {
 std::int16_t scrittura_negata(Database* db) {
     auto& s = S();
     const std::string cartella = cartella_di(db->percorso);
-    if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+    // Named by the database the write was for, whatever keeps the whole folder from this account.
+    if (const std::string& m = sola_lettura_cartella(cartella); !m.empty())
+        return nega(db->percorso, cartella, m);
     if (!db->sola_lettura.empty()) return nega(db->percorso, cartella, db->sola_lettura);
     if (const std::string m = giornale_in_lettura(db->percorso); !m.empty())
         return nega(db->percorso, cartella, m);
@@ -1250,6 +1254,10 @@ bool schema_in_ordine(Database* db) {
 // stays as it is now, and passes the result on. An action that met damage
 // lands nothing: what it read may be wrong.
 int nota_danno(Database* db, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+        S().guasto_disco = {{db->percorso}, sqlite3_system_errno(S().db)};
+        return rc;
+    }
     if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return rc;
     db->danneggiato = true;
     IdentitaFile id;
@@ -2083,6 +2091,7 @@ std::int16_t VmxInizioAzione() {
         return VMX_OK;
     }
     s.commit_fallito.clear();
+    s.guasto_disco = {};
     if (!s.db) {
         // Nothing attached: an action with no files is trivially empty, but keep
         // the nesting so that writes inside it are still refused cleanly.
@@ -2148,6 +2157,8 @@ std::int16_t VmxFineAzione() {
             if (sqlite3_txn_state(s.db, db->alias.c_str()) == SQLITE_TXN_WRITE) scritti.push_back(percorso);
         int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
+                s.guasto_disco = {scritti, sqlite3_system_errno(s.db)};
             s.commit_fallito = std::move(scritti);
             esito = da_sqlite(rc);
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
@@ -2173,6 +2184,9 @@ bool VmxInAzione() {
 }
 const std::vector<std::string>& VmxCommitFallito() {
     return S().commit_fallito;
+}
+const GuastoDisco& VmxGuastoDisco() {
+    return S().guasto_disco;
 }
 bool VmxAzioneFallita() {
     return S().profondita > 0 && S().fallita;
@@ -2212,7 +2226,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (fd < 0) {
         if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the lock file
         // Exclusive use is for the office's maintenance: one who reads only is told why not.
-        if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+        if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega(p, cartella, m);
         return VMX_ERRORE_DISCO;
     }
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
@@ -2305,6 +2319,14 @@ void VmxChiudiTutto() {
 
 const SolaLettura& VmxScritturaNegata() {
     return S().negata;
+}
+
+std::string VmxSolaLetturaCartella(const std::string& cartella) {
+    if (cartella.empty()) return {};
+    std::string c = cartella;
+    while (c.size() > 1 && c.back() == '/')
+        c.pop_back();
+    return valuta(c).sola_lettura;
 }
 
 namespace {

@@ -343,6 +343,14 @@ bool VmxAzioneFallita();
 // The database files the outermost action's commit was writing when it
 // failed (the last such commit since an action began); empty otherwise.
 const std::vector<std::string>& VmxCommitFallito();
+// The last write the disk refused (full, a file past the size allowed, an
+// input/output error): the databases it was writing and the system's error
+// number (0 when not known). Emptied when an action begins.
+struct GuastoDisco {
+    std::vector<std::string> database;
+    int errore = 0;
+};
+const GuastoDisco& VmxGuastoDisco();
 
 // Scoped action: begins on construction, rolls back on destruction unless
 // concluded with fine().
@@ -505,6 +513,12 @@ std::vector<SolaLettura> VmxSoleLetture();
 // Why the last write refused with VMX_SOLA_LETTURA was refused; empty
 // motivo when none was (a folder or disk the system itself refuses).
 const SolaLettura& VmxScritturaNegata();
+// Why this account writes none of the databases of the data folder
+// `cartella` (outside its office, or a folder it cannot write), as the user
+// is told it; empty when it writes them. What this account would keep in
+// the folder beside them (the last condominium used, a backup's date, a
+// minute) it keeps only when this is empty.
+std::string VmxSolaLetturaCartella(const std::string& cartella);
 
 // Who holds a lock of the library that this process was refused, as the
 // system tells it (the process, and its account where the process is of
