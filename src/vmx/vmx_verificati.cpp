@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -257,11 +258,13 @@ void salva_memoria_verifiche(const std::string& cartella, const Ufficio& u, bool
     vi::da_scrivere.erase(it);
     const vi::Letta letta = vi::leggi(c, cartella, u);
     if (letta.sostituibile) {
+        // Oldest first: a line learnt anew goes last, one learnt again stays.
         vi::Elenco tenute;
         for (const auto& v : letta.voci)
-            if (!nuove.count(v.first)) tenute.push_back(v);
+            if (const auto n = nuove.find(v.first); n == nuove.end() || n->second == v.second) tenute.push_back(v);
         for (const auto& [nome, v] : nuove)
-            if (v) tenute.emplace_back(nome, *v);
+            if (v && std::find(tenute.begin(), tenute.end(), std::pair(nome, *v)) == tenute.end())
+                tenute.emplace_back(nome, *v);
         // A file gone from the folder is forgotten with it.
         std::erase_if(tenute, [&](const auto& v) { return tipo_voce(c.fd(), v.first) == TipoVoce::Assente; });
         if (tenute.size() > vi::VOCI_MASSIME) tenute.erase(tenute.begin(), tenute.end() - vi::VOCI_MASSIME);

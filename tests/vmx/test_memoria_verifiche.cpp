@@ -21,6 +21,7 @@
 #include "commit_interrotto.h"
 #include "postazione_prova.h"
 #include "vmx.h"
+#include "vmx_file_lavoro.h"
 #include "vmx_verificati.h"
 
 using namespace vmx;
@@ -48,16 +49,20 @@ void scrittura_esterna(const fs::path& db) {
 enum Apertura { PERCORSO = 10, RICORDATO = 11, DANNEGGIATO = 20, ALTRO = 30 };
 
 // A start, in the process it runs in (a child of the test): the memory on,
-// every file closed after.
+// the registry opened first, as the program's start does; every file closed
+// after.
 int apertura(const std::string& file, std::int64_t misura) {
     VmxImpostaRisolutore(risolutore_per_gruppi);
     conta_letture_sqlite();
     VmxImpostaMemoriaVerifiche(true);
     Handle h = 0;
+    std::string cartella, nome;
+    dividi_percorso(file, cartella, nome);
+    if (VmxOpen(cartella + "/condo_sd", 0, 3, h, "") != VMX_OK) return ALTRO;
     const std::int16_t st = VmxOpen(file, 0, 3, h, "");
     std::int64_t letti = 0;
     for (const auto& [f, l] : letture_sqlite())
-        if (f.ends_with(".ISD")) letti += l.byte;
+        if (f.ends_with("/" + nome.substr(0, nome.find('_')) + ".ISD")) letti += l.byte;
     VmxChiudiTutto();
     return st == VMX_FILE_DANNEGGIATO ? DANNEGGIATO
            : st != VMX_OK             ? ALTRO
@@ -275,13 +280,17 @@ TEST_F(MemoriaUfficio, LaRegistrazioneDiUnCollegaNonSiRilegge) {
         SCOPED_TRACE(c.nome);
         allestisci(c.modo, c.gruppo, 0664);
         EXPECT_EQ(avvio(anna), PERCORSO);
+        struct stat prima {}, st {};
+        ASSERT_EQ(::stat((dir / "vmx.ver").c_str(), &prima), 0);
         EXPECT_EQ(avvio(bruno), RICORDATO);
+        ASSERT_EQ(::stat((dir / "vmx.ver").c_str(), &st), 0);
+        EXPECT_TRUE(st.st_ino == prima.st_ino && st.st_mtim.tv_nsec == prima.st_mtim.tv_nsec)
+            << "a start that learnt nothing new writes nothing";
         ASSERT_EQ(registra(anna, "00000097"), 0);
         EXPECT_EQ(avvio(bruno), RICORDATO) << "anna's posting";
         ASSERT_EQ(registra(bruno, "00000098"), 0);
         EXPECT_EQ(avvio(anna), RICORDATO) << "bruno's posting";
         EXPECT_EQ(avvio(bruno), RICORDATO);
-        struct stat st {};
         ASSERT_EQ(::stat((dir / "vmx.ver").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0664u);
         EXPECT_EQ(st.st_gid, NOGROUP);
