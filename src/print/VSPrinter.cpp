@@ -617,9 +617,13 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
     QPrinter& stampante = stampante_corrente();
     stampante.setPageOrientation(orientamento_documento_ == 1 ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
+    // The PDF printer's own file is proposed as a print made now names it,
+    // not as it was named when the printer was first used or last printed.
+    if (pdf_automatico_) configura_stampante(stampante, STAMPANTE_PDF, false);
     const QString file_prima = stampante.outputFileName();
     if (!dialogo_stampa(stampante, padre)) return false;
-    // A file the user named in the dialog is kept; the PDF printer's own file is renewed per print.
+    // A file the user named in the dialog is kept; the PDF printer's own file
+    // is renewed per print, this one's being the name the dialog showed.
     if (stampante.outputFormat() != QPrinter::PdfFormat) {
         pdf_automatico_ = false;
     } else if (stampante.outputFileName().isEmpty()) {
@@ -627,6 +631,8 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
         pdf_automatico_ = true;
     } else if (stampante.outputFileName() != file_prima) {
         pdf_automatico_ = false;
+    } else if (pdf_automatico_) {
+        stampante.setOutputFileName(file_pdf_proposto(file_prima));
     }
     return true;
 }
