@@ -197,9 +197,9 @@ TEST_F(FinestraAgenda, StampaLaData) {
 
 // The note prints with every paragraph's own alignment, font and colour, the
 // first as the others: a centred line stands in the middle of the page's text
-// (from 10 mm to 5 mm from the paper's edges), a right-aligned one at its right.
+// (10 mm from the paper's edges on either side), a right-aligned one at its right.
 TEST_F(FinestraAgenda, OgniParagrafoSiStampaConIlSuoAllineamento) {
-    const double centro = (10 + 205) / 2.0 * 72 / 25.4, destra = 205 * 72 / 25.4;
+    const double centro = (10 + 200) / 2.0 * 72 / 25.4, destra = 200 * 72 / 25.4;
     // Where a line's words stand on the printed page: their left and right edges, in points.
     const auto riga = [](const QString& bbox, const QString& prima, const QString& ultima) {
         const QRegularExpression parola(
@@ -249,6 +249,40 @@ TEST_F(FinestraAgenda, OgniParagrafoSiStampaConIlSuoAllineamento) {
         for (int x = 0; x < pagina.width(); ++x)
             rossi += pagina.pixelColor(x, y).red() > 200 && pagina.pixelColor(x, y).green() < 80;
     EXPECT_GT(rossi, 100);
+}
+
+// A note of many lines, as it comes back from the file, prints each line once
+// over as many pages as the lines fill, from the first page on, whether its
+// lines are paragraphs or line breaks of one paragraph: none drawn again at a
+// page's top or bottom.
+TEST_F(FinestraAgenda, UnaNotaLungaStampaOgniRigaUnaVolta) {
+    const auto riga = [](int i) { return QString("Riga %1 della nota").arg(i, 3, 10, QChar('0')); };
+    QStringList righe;
+    for (int i = 1; i <= 180; ++i)
+        righe << riga(i);
+    std::vector<int> pagine;
+    for (const QChar a_capo : {QChar('\n'), QChar(QChar::LineSeparator)}) {
+        SCOPED_TRACE(int(a_capo.unicode()));
+        u.aperti_esterni.clear();
+        AGENDA w;
+        auto* cal = c<QCalendarWidget>(w, "CSCalendar1");
+        auto* nota = c<QTextEdit>(w, "RichTextBox1");
+        cal->setSelectedDate(QDate(2007, 3, 5));
+        nota->setPlainText(righe.join(a_capo));
+        cal->setSelectedDate(QDate(2007, 3, 6));
+        cal->setSelectedDate(QDate(2007, 3, 5));
+        ASSERT_EQ(nota->document()->blockCount(), a_capo == '\n' ? 180 : 1);
+        c<QToolButton>(w, "XPButton206")->click();
+        ASSERT_EQ(u.pdf().size(), 1);
+        const QString pdf = u.pdf().front();
+        const QString testo = testo_pdf(pdf);
+        for (int i = 1; i <= 180; ++i)
+            EXPECT_EQ(testo.count(riga(i)), 1) << riga(i).toStdString();
+        EXPECT_TRUE(testo_pdf(pdf, 1).contains(riga(1)));
+        pagine.push_back(QRegularExpression("Pages: +(\\d+)").match(info_pdf(pdf)).captured(1).toInt());
+    }
+    EXPECT_EQ(pagine[0], pagine[1]);
+    EXPECT_GE(pagine[0], 2);
 }
 
 // A note found before the calendar's first day (day part 0) is shown read-only
