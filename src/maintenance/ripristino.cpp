@@ -135,7 +135,7 @@ QString testo_non_valido(const QString& nome, int cartella_fd) {
 // Files a restore never writes: the library's own, journals, hidden names.
 bool escluso_dal_ripristino(const QString& nome) {
     const QString n = nome.toLower();
-    return n == "vmx.db" || n == "vmx.lck" || n.endsWith("-journal") || n.startsWith('.');
+    return n == "vmx.db" || n == "vmx.lck" || n == "vmx.ver" || n.endsWith("-journal") || n.startsWith('.');
 }
 
 // A name as a message can show it: control characters as "?".

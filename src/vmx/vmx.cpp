@@ -426,7 +426,7 @@ struct Stato {
     std::set<std::string> esclusivi;                            // databases this process holds exclusively
     // Database files as they stood when this process found them whole, or
     // damaged: a file is checked once, and again only after it has changed.
-    std::set<IdentitaFile> verificati;
+    std::set<StatoFile> verificati;
     std::set<IdentitaFile> danneggiati;
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
@@ -668,6 +668,28 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
     return v.fatta ? VMX_OK : v.stato;
 }
 
+// The byte of the lock file that gives the turn to write the memory of the
+// files found whole: between the in-use marks and the record locks.
+constexpr off_t TURNO_MEMORIA = 0x80000000;
+
+// Writes what the process has learnt of the files found whole into the
+// memory of each folder (vmx_verificati.h), as this account may: nothing
+// where it reads only. Not inside an action, which holds the folder's
+// writers. A folder not looked at since the connection closed keeps what
+// it learnt for the next one, unless `ultima`.
+void salva_memorie(bool ultima) {
+    auto& s = S();
+    if (s.profondita > 0) return;
+    for (const std::string& cartella : memorie_da_salvare()) {
+        const auto v = s.valutate.find(cartella);
+        if (v == s.valutate.end() && !ultima) continue;
+        const bool scrive = v != s.valutate.end() && v->second.fatta && v->second.sola_lettura.empty();
+        const auto f = s.fd_blocchi.find(cartella);
+        salva_memoria_verifiche(cartella, scrive ? v->second.ufficio : Ufficio{}, scrive,
+                                f == s.fd_blocchi.end() ? -1 : f->second, TURNO_MEMORIA, ultima);
+    }
+}
+
 bool blocca_byte(int fd, std::uint64_t off, short tipo) {
     struct flock fl {};
     fl.l_type = tipo;
@@ -832,9 +854,9 @@ void forse_disconnetti() {
     sqlite3_close(s.db);
     s.db = nullptr;
     s.lettura_aperta = false;
+    salva_memorie(false);
     // The next connection looks at the folders again.
     dimentica_valutate();
-    salva_memoria_verifiche();
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -907,11 +929,14 @@ std::optional<std::uint32_t> contatore_modifiche(const std::string& alias) {
 // check, which walks every page; the schema, which must hold only what the
 // library makes; every index against its table (a record whose key no
 // longer matches its index is found by no lookup, and the quick check does
-// not see it). A file a run of this account found whole, unchanged since
-// (`ricordato`), has its schema looked at alone. On an error that is no
-// damage (another workstation holding the file past the wait bound, a disk
-// error) `esito` tells it.
-Verifica verifica_all_apertura(const std::string& alias, bool ricordato, std::int16_t& esito) {
+// not see it). A file the office's memory holds found whole as it stands
+// (`ricordato`) has its schema looked at alone. `stato`: the state checked,
+// read while the check holds the file for reading (no commit is half-way
+// in it then); none when its change counter cannot be read. On an error
+// that is no damage (another workstation holding the file past the wait
+// bound, a disk error) `esito` tells it.
+Verifica verifica_all_apertura(const std::string& percorso, const std::string& alias, const Ufficio& u,
+                               std::optional<StatoFile>& stato, bool& ricordato, std::int16_t& esito) {
     auto& s = S();
     // One read transaction: a table and its indexes read as one state of the
     // file, whatever another workstation commits meanwhile.
@@ -922,18 +947,36 @@ Verifica verifica_all_apertura(const std::string& alias, bool ricordato, std::in
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     } fine{s.db};
-    if (!ricordato) {
+    const auto errore_di = [&](int rc) {
+        if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+        esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+        return Verifica::errore;
+    };
+    const auto passo = [&](const std::string& sql, bool& ok) {
         sqlite3_stmt* q = nullptr;
-        int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
+        int rc = sqlite3_prepare_v2(s.db, sql.c_str(), -1, &q, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q);
         const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
-        const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
+        ok = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
         sqlite3_finalize(q);
-        if (!integro) {
-            if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
-            esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
-            return Verifica::errore;
-        }
+        return rc;
+    };
+    bool ok = false;
+    // The first read takes the file for the transaction.
+    if (const int rc = passo("SELECT 'ok' FROM " + alias + ".sqlite_master LIMIT 1", ok);
+        rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return errore_di(rc);
+    StatoFile letto;
+    const auto contatore = contatore_modifiche(alias);
+    stato.reset();
+    if (contatore && identita_di(percorso, letto.id)) {
+        letto.contatore = *contatore;
+        stato = letto;
+    }
+    ricordato = stato && ricordato_integro(percorso, *stato, u);
+    if (!ricordato) {
+        const int rc = passo("PRAGMA " + alias + ".quick_check(1)", ok);
+        if (!ok) return errore_di(rc);
     }
     std::string testo;
     std::int16_t st = verifica_schema(s.db, alias, testo);
@@ -1041,22 +1084,27 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     // anything of it is used, and again only after it has changed.
     bool danneggiato = false;
     IdentitaFile id;
-    if (!esito && esisteva && identita_di(percorso, id) && !s.verificati.count(id)) {
+    const auto contatore = contatore_modifiche(alias);
+    if (!esito && esisteva && identita_di(percorso, id) &&
+        !(contatore && s.verificati.count(StatoFile{id, *contatore}))) {
         danneggiato = s.danneggiati.count(id) > 0;
-        const auto contatore = contatore_modifiche(alias);
         if (!danneggiato) {
-            const bool ricordato = contatore && ricordato_integro(percorso, id, *contatore);
-            switch (verifica_all_apertura(alias, ricordato, esito)) {
+            std::optional<StatoFile> stato;
+            bool ricordato = false;
+            switch (verifica_all_apertura(percorso, alias, valutata.ufficio, stato, ricordato, esito)) {
             case Verifica::integro:
-                s.verificati.insert(id);
-                if (contatore) ricorda_integro(percorso, id, *contatore);
+                if (stato) {
+                    s.verificati.insert(*stato);
+                    ricorda_integro(percorso, *stato);
+                }
                 // A walk costs far more than the writing of what it found.
-                if (!ricordato) salva_memoria_verifiche();
+                if (!ricordato) salva_memorie(false);
                 break;
             case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
                 dimentica_integro(percorso);
+                salva_memorie(false);
                 break;
             case Verifica::errore:
                 break;
@@ -1263,8 +1311,9 @@ int nota_danno(Database* db, int rc) {
     IdentitaFile id;
     if (identita_di(db->percorso, id)) {
         S().danneggiati.insert(id);
-        S().verificati.erase(id);
+        std::erase_if(S().verificati, [&](const StatoFile& v) { return v.id == id; });
     }
+    // The memory forgets it at the next pause.
     dimentica_integro(db->percorso);
     if (S().profondita > 0) VmxAnnullaAzione();
     return rc;
@@ -2144,12 +2193,18 @@ std::int16_t VmxFineAzione() {
         rilascia_letture_interno();
         // A file found whole and changed since only by this commit is whole
         // as it is left: its next opening need not walk it again (a year of
-        // thousands of units takes a third of a second).
-        std::vector<std::pair<Database*, IdentitaFile>> verificati_prima;
+        // thousands of units takes a third of a second). Its state is read
+        // now, while the commit holds it for writing (nobody else can commit
+        // into it) and SQLite has written nothing of it yet.
+        std::vector<std::pair<Database*, StatoFile>> verificati_prima;
         for (const auto& [percorso, db] : s.database) {
-            IdentitaFile id;
-            if (!db->danneggiato && identita_di(percorso, id) && s.verificati.count(id))
-                verificati_prima.emplace_back(db.get(), id);
+            StatoFile prima;
+            const auto contatore = contatore_modifiche(db->alias);
+            if (db->danneggiato || sqlite3_txn_state(s.db, db->alias.c_str()) != SQLITE_TXN_WRITE ||
+                !contatore || !identita_di(percorso, prima.id))
+                continue;
+            prima.contatore = *contatore;
+            if (s.verificati.count(prima)) verificati_prima.emplace_back(db.get(), prima);
         }
         // Which databases it writes, to name them if it fails.
         std::vector<std::string> scritti;
@@ -2164,12 +2219,19 @@ std::int16_t VmxFineAzione() {
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
+            if (dopo_il_commit) dopo_il_commit();
+            // The state after it is this commit's alone only when the counter
+            // moved by one: another workstation's commit since moves it again
+            // (its first page is written first). Read after the file's
+            // identity, so that such a commit between the two is seen.
             for (const auto& [db, prima] : verificati_prima) {
-                IdentitaFile dopo;
-                if (!identita_di(db->percorso, dopo) || dopo == prima) continue;
+                StatoFile dopo;
+                if (!identita_di(db->percorso, dopo.id)) continue;
+                const auto contatore = contatore_modifiche(db->alias);
+                if (!contatore || *contatore != prima.contatore + 1) continue;
+                dopo.contatore = *contatore;
                 s.verificati.insert(dopo);
-                if (const auto contatore = contatore_modifiche(db->alias))
-                    ricorda_integro(db->percorso, dopo, *contatore);
+                ricorda_integro(db->percorso, dopo);
             }
         }
     }
@@ -2251,7 +2313,7 @@ void VmxRilasciaLetture() {
     // calls; every other read is reset at once.
     chiudi_lettura();
     if (S().cursori_aperti) rilascia_letture_interno();
-    salva_memoria_verifiche();
+    salva_memorie(false);
 }
 
 void VmxInizioLetture() {
@@ -2272,9 +2334,9 @@ void VmxImpostaRisolutore(Risolutore r) {
     S().risolutore = std::move(r);
 }
 
-void VmxImpostaMemoriaVerifiche(const std::string& file) {
-    salva_memoria_verifiche();
-    imposta_memoria_verifiche(file);
+void VmxImpostaMemoriaVerifiche(bool attiva) {
+    salva_memorie(true);
+    attiva_memoria_verifiche(attiva);
 }
 
 void VmxImpostaAttesa(int ms) {
@@ -2289,6 +2351,7 @@ void VmxChiudiTutto() {
         s.profondita = 1;
         VmxFineAzione();
     }
+    salva_memorie(true);
     for (size_t i = 1; i < s.handle.size(); ++i)
         if (s.handle[i].valido) {
             Handle h = Handle(i);
@@ -2314,7 +2377,6 @@ void VmxChiudiTutto() {
     s.blocchi.clear();
     s.byte_bloccati.clear();
     s.guasto_n = 0;
-    salva_memoria_verifiche();
 }
 
 const SolaLettura& VmxScritturaNegata() {

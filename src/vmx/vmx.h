@@ -454,11 +454,13 @@ void VmxImpostaAttesa(int millisecondi);
 
 // Every database is checked whole (each page, its schema, each index against
 // its table) before anything of it is used, and again after it has changed.
-// `file`, this account's own, keeps the files found whole from one run to
-// the next, so that a file no one has changed since is not walked again (a
-// year of thousands of units is read whole by the check). Empty: none, each
-// run walks every file it opens (the default).
-void VmxImpostaMemoriaVerifiche(const std::string& file);
+// On, the data folder's `vmx.ver` keeps the files found whole from one start
+// to the next, for every workstation of the office, so that a file no one
+// has changed since is not walked again (a year of thousands of units is
+// read whole by the check), nor one changed only by the office's own
+// commits (vmx_verificati.h). Off (the default): each run walks every file
+// it opens, and writes no such file.
+void VmxImpostaMemoriaVerifiche(bool attiva);
 
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();

@@ -384,6 +384,20 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
     return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto, prepara);
 }
 
+int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                         const struct stat& atteso) {
+    if (!nome_semplice(nome)) return EINVAL;
+    const int fd = apri_regolare(cartella_fd, nome, O_RDWR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = ::fstat(fd, &st) != 0 ? errno : !stessa_voce(st, atteso) || st.st_nlink != 1 ? ESTALE : 0;
+    if (e == 0 && ::ftruncate(fd, 0) != 0) e = errno;
+    if (e == 0) e = scrivi_tutto(fd, dati);
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    return e;
+}
+
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
                       const std::function<int(int)>& prepara) {
     return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr, prepara);

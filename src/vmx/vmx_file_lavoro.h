@@ -138,6 +138,13 @@ bool sincronizza_cartella(int cartella_fd);
 // `prepara` is as for scrivi_file_nuovo.
 int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
                        struct stat* scritto = nullptr, const std::function<int(int)>& prepara = {});
+// Rewrites the working file `nome` where it stands, only while it is the
+// file `atteso` (device and inode) with one name: where another's file may
+// not be replaced (a folder with the sticky bit) and a reader meanwhile can
+// tell a file half written (its own sum). 0, or the errno (ESTALE when
+// another file stands there).
+int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                         const struct stat& atteso);
 // The same for a file that does not exist yet, which only this account may
 // write (0644): given its name never over anything (EEXIST when taken).
 // `prepara`, when given, is called with the new file's descriptor before it
