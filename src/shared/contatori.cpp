@@ -365,7 +365,16 @@ bool scrivi_progressivi_nuova_gestione(vmx::Handle h_corrente, vmx::Handle h_nuo
 }
 
 void scrivi_versione(vmx::Handle h) {
+    const QString versione = QStringLiteral("7.0.14");
+    // Nothing reads it back: written only where it says otherwise, and
+    // never waited for (a reader holding the year open would hold the choice).
+    Progressivo letto;
+    QString ik, pk;
+    if (VmxGetEsatto(h, 0, QStringLiteral("versione"), ik, pk, letto) == vmx::VMX_OK && letto.testo == versione &&
+        letto.valore == 0)
+        return;
     rec_pr_w.valore = 0;
-    rec_pr_w.testo = QStringLiteral("7.0.14");
+    rec_pr_w.testo = versione;
+    const vmx::SenzaAttesa senza_attesa;
     VmxPut(h, QStringLiteral("versione"), rec_pr_w, 0);
 }

@@ -5,8 +5,10 @@
 // starts, reads and is told once why it does not write, and each write of
 // its says the same; folders of the program another account made are named
 // and not used; a parameters file that is missing or no database is named;
-// a lock a stranger holds is named, and the start goes on; a database its
-// owner cannot write refuses each write naming it and why.
+// a lock a stranger holds in an older lock file is named, the lock file made
+// anew, and the start goes on; a reader holding the year open holds up no
+// choice, and the posting it holds up names it; a database its owner cannot
+// write refuses each write naming it and why.
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +36,7 @@
 #include "duplicazione.h"
 #include "parametri.h"
 #include "postazione_prova.h"
+#include "persone.h"
 #include "ripristino.h"
 
 namespace fs = std::filesystem;
@@ -271,63 +275,106 @@ TEST_F(AmbienteShell, UnFileDeiParametriGuastoOMancanteSiNomina) {
     ASSERT_TRUE(QFile::rename(originale, param));
 }
 
-// A lock file of before, open to others: a stranger took a read lock on the
-// whole of it. The start names who holds it, never calls it a restore, and
-// goes on; the owner keeps the file to the office from now on.
-TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
+// A lock file of before, open to all: an account outside the office took a
+// lock on the whole of it, a process's or an open file description's (whose
+// holder the system shows as no process), shared or exclusive. The start
+// goes on, never calls it a restore and shows no data-file box nor the
+// network hint: one box names who held it and that the lock file was made
+// anew, the office's alone, which the old lock no longer holds.
+TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
+    const struct Caso {
+        const char* nome;
+        bool ofd;
+        short tipo;
+    } casi[] = {{"esclusivo", false, F_WRLCK}, {"esclusivo, della descrizione del file", true, F_WRLCK},
+                {"condiviso", false, F_RDLCK}};
     ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
     const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
-    ASSERT_EQ(::chmod(lck.constData(), 0644), 0);
-    pid_t chi = 0;
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    AltraPostazione tiene([&] {
-        const gid_t g = NOGROUP;
-        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+        struct stat prima {};
+        ASSERT_EQ(::stat(lck.constData(), &prima), 0);
+        AltraPostazione tiene([&] {
+            const gid_t g = NOGROUP;
+            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+                return false;
+            const int fd = ::open(lck.constData(), c.tipo == F_WRLCK ? O_RDWR : O_RDONLY);
+            struct flock fl {};
+            fl.l_type = c.tipo;
+            fl.l_whence = SEEK_SET;
+            return fd >= 0 && ::fcntl(fd, c.ofd ? F_OFD_SETLK : F_SETLK, &fl) == 0;
+        });
+        ASSERT_TRUE(tiene.pronta());
+        const int esito = in_figlio([&] {
+            ::alarm(60);
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            const QString atteso =
+                QStringLiteral("Il file dei blocchi %1vmx.lck era tenuto bloccato dall'utente nobody (processo "
+                               "%2), che non scrive gli archivi di questa cartella: non era un avvio né un "
+                               "ripristino del programma. Il programma ne ha fatto uno nuovo, riservato a chi "
+                               "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
+                    .arg(dati)
+                    .arg(tiene.pid());
+            return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
+        });
+        EXPECT_EQ(esito, 0);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(lck.constData(), &dopo), 0);
+        EXPECT_NE(dopo.st_ino, prima.st_ino);
+        EXPECT_EQ(dopo.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
+    }
+}
+
+// A reader outside the office holds a read transaction open on the year
+// (its database 0644). The choice takes the year at the first "OK", with no
+// box and no wait. A posting waits, saying for which database and whom,
+// for the bound; then one box names the database and the account holding
+// it open, nothing is written, and no data-file box follows.
+TEST_F(AvvioUfficio, UnLettoreCheTieneApertoLAnnoSiNomina) {
+    const QByteArray anno = QFile::encodeName(dati + "00101.ISD");
+    ASSERT_EQ(::chmod(anno.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
+    AltraPostazione lettore([&] {
+        const gid_t g = ESTRANEO;
+        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
+            ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
             return false;
-        const int fd = ::open(lck.constData(), O_RDONLY);
-        struct flock fl {};
-        fl.l_type = F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        const pid_t io = ::getpid();
-        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 && ::write(tubo[1], &io, sizeof io) == sizeof io;
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(anno.constData(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
     });
-    ASSERT_TRUE(tiene.pronta());
-    ASSERT_EQ(::read(tubo[0], &chi, sizeof chi), ssize_t(sizeof chi));
-    ::close(tubo[0]);
-    ::close(tubo[1]);
+    ASSERT_TRUE(lettore.pronta());
     const int esito = in_figlio([&] {
         ::alarm(60);
+        vmx::VmxImpostaAttesa(600);
         MDIForm1 f;
         if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
-        const QString atteso =
-            QStringLiteral(
-                "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato dall'utente "
-                "nobody (processo %1): non è un avvio né un ripristino del programma. Finché lo tiene, "
-                "le registrazioni che prendono un numero e la manutenzione degli archivi attendono; può "
-                "terminarlo quell'utente o l'amministratore del sistema.")
-                .arg(chi);
-        if (detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi())) return 1;
-        // A restore is refused while it holds it, saying who, not as a lock file that fails.
-        OpzioniRipristino o;
-        o.archivio = dati + "nessuno.zip";
-        o.cartella_dati = dati;
-        const RisultatoRipristino r = ripristina(o, {});
-        return detto(r.esito == EsitoRipristino::NonEffettuato &&
-                         r.dettaglio == QStringLiteral("%1vmx.lck: è tenuto bloccato dall'utente nobody "
-                                                       "(processo %2), non da un avvio né da un ripristino "
-                                                       "del programma; finché lo tiene non si ripristina. "
-                                                       "Può terminarlo quell'utente o l'amministratore del "
-                                                       "sistema")
-                                            .arg(dati)
-                                            .arg(chi),
-                     {r.dettaglio}) *
-               2;
+        if (detto(u.testi().isEmpty() && u.avanzamenti.empty(), u.testi())) return 1;
+        Persona p;
+        p.nominativo = "ROSSI MARIO";
+        if (registra_persona(p) != EsitoPersona::Fallito) return 2;
+        const QString chi = QStringLiteral("dall'utente n. 54322 (processo %1)").arg(lettore.pid());
+        const QStringList detti = u.testi();
+        if (detto(detti.size() == 1 && detti[0].startsWith("Archivio in uso: " + dati + "00101.ISD\r") &&
+                      detti[0].contains("È tenuto aperto " + chi + ": finché resta aperto") &&
+                      detti[0].contains("Nulla è stato registrato") &&
+                      detti[0].contains("L'utente n. 54322 non scrive gli archivi") &&
+                      nel_riquadro(detti),
+                  detti))
+            return 3;
+        // The wait said what it waited for, and was closed.
+        const bool attesa = !u.avanzamenti.empty() &&
+                            u.avanzamenti.front().first ==
+                                "In attesa dell'archivio 00101.ISD, tenuto aperto " + chi + "…" &&
+                            u.avanzamenti.back().second < 0;
+        if (detto(attesa, {u.avanzamenti.empty() ? QString() : u.avanzamenti.front().first})) return 4;
+        Persona letta;
+        return leggi_persona("ROSSI MARIO", letta) ? 5 : 0;
     });
     EXPECT_EQ(esito, 0);
-    struct stat l {};
-    ASSERT_EQ(::stat(lck.constData(), &l), 0);
-    EXPECT_EQ(l.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
 }
 
 // A stranger's database at the year's name (put there, in a folder open to

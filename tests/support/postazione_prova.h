@@ -38,6 +38,8 @@ public:
 
     // Whether `prepara` succeeded and the child now holds what it took.
     bool pronta() const { return pronta_; }
+    // The child's process number (the system names it as a lock's holder).
+    pid_t pid() const { return pid_; }
     // Kills the child, as a crash would, and waits for it to be gone.
     void termina();
 
