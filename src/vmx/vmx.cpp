@@ -594,8 +594,8 @@ std::string estranei_detti(const std::vector<Detentore>& v, const Ufficio& u) {
     bool fuori = !v.empty();
     for (const Detentore& d : v)
         fuori = fuori && d.utente_noto && !u.comprende(d.utente);
-    if (fuori) t += v.size() > 1 ? ", che non scrivono" : ", che non scrive";
-    return fuori ? t + " gli archivi di questa cartella" : t;
+    if (fuori) t += v.size() > 1 ? ", che non scrivono gli archivi" : ", che non scrive gli archivi";
+    return t;
 }
 
 // Registers this workstation in the folder's lock file `fd` (vmx_blocchi.h),
@@ -624,10 +624,8 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
                                        "fatto uno nuovo, riservato a chi scrive gli archivi (" +
                                        chi_scrive(u) + "): quel blocco non trattiene più nulla."
                                  : "Il file dei blocchi " + file + " è tenuto bloccato " + chi +
-                                       ": non è un avvio né un ripristino del programma. Finché lo tiene, le "
-                                       "registrazioni che prendono un numero e la manutenzione degli archivi "
-                                       "possono restare in attesa; può terminarlo quell'utente o "
-                                       "l'amministratore del sistema. " +
+                                       ": non è un avvio né un ripristino del programma. Ciò che tiene attende "
+                                       "finché non lo lascia (può terminarlo quell'utente o l'amministratore). " +
                                        r.perche_no;
             S().blocchi_estranei.push_back(std::move(b));
             return r.fd;
@@ -639,7 +637,7 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
             motivo = "Il file dei blocchi vmx.lck " +
                      (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
                                          : "è tenuto bloccato " + estranei_detti(r.estranei, u)) +
-                     ", e questa postazione non vi può tenere i suoi blocchi. " + r.perche_no;
+                     ": questa postazione non vi può tenere i suoi blocchi. " + r.perche_no;
             errno = EPERM;
             return -1;
         }

@@ -148,8 +148,8 @@ Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& 
         (!S_ISREG(cs.st_mode) || cs.st_nlink != 1 || !u.ha_fatto(cs) || blocchi_aperti_a_estranei(cs, u))) {
         struct stat cartella {};
         ::fstat(cartella_fd, &cartella);
-        perche_no = "Non se ne può fare uno nuovo: al nome " + nome + ", che gli serve, c'è un file dell'utente " +
-                    nome_utente(cs.st_uid) + ", che il programma non usa. " + chi_puo_togliere(cartella, cs);
+        perche_no = "Non se ne può fare uno nuovo: " + nome + " è un file dell'utente " + nome_utente(cs.st_uid) +
+                    ", che il programma non usa. " + chi_puo_togliere(cartella, cs);
         ::close(c);
         return Rifacimento::NonFatto;
     }
@@ -161,9 +161,8 @@ Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& 
     // not give it the office's group (not a member) leaves it to one who can.
     if ((cs.st_mode & 0777) != u.modo_riservato() ||
         ((u.gruppo_scrive && !u.tutti_scrivono) && cs.st_gid != u.gruppo)) {
-        perche_no = "Non se ne può fare uno nuovo da qui: l'utente " + nome_utente(::geteuid()) +
-                    ", che usa ora il programma, non è nel gruppo " + nome_gruppo(u.gruppo) +
-                    " di chi scrive gli archivi; lo farà il prossimo avvio del programma di chi vi appartiene.";
+        perche_no = "Può rifarlo solo chi è nel gruppo " + nome_gruppo(u.gruppo) +
+                    ": lo farà il prossimo avvio del programma di uno di loro.";
         lascia();
         return Rifacimento::NonFatto;
     }
@@ -185,9 +184,9 @@ Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& 
     if (e == ESTALE) return Rifacimento::Riprova;
     if (e == EPERM || e == EACCES) {
         // A folder with the sticky bit: only the file's owner, or the folder's, may replace it.
-        perche_no = "Non se ne può fare uno nuovo da qui: il file è dell'utente " + nome_utente(f.st_uid) +
-                    ", e in questa cartella solo lui, il proprietario della cartella o l'amministratore del "
-                    "sistema lo possono sostituire; lo farà il prossimo avvio del programma dell'utente " +
+        perche_no = "Può rifarlo solo l'utente " + nome_utente(f.st_uid) +
+                    ", di cui è il file, o l'amministratore: lo farà il prossimo avvio del programma "
+                    "dell'utente " +
                     nome_utente(f.st_uid) + ".";
         return Rifacimento::NonFatto;
     }
@@ -246,9 +245,9 @@ Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio
     if (!r.al_lavoro.empty() || !sigilla(fd, f, u, INIZIO_POSTI, FINE_POSTI, chi, passi)) {
         togli_sigillo(fd, posto);
         if (r.al_lavoro.empty() && chi.trovato) r.al_lavoro.push_back(chi);
-        r.perche_no = "Non se ne può fare uno nuovo finché è in uso anche " + descrivi_detentori(r.al_lavoro) +
-                      ", dell'ufficio: lo farà il primo avvio del programma quando nessuna postazione "
-                      "dell'ufficio sarà in funzione.";
+        r.perche_no = "Ne farà uno nuovo il primo avvio senza altre postazioni dell'ufficio al lavoro: ora è "
+                      "in uso anche " +
+                      descrivi_detentori(r.al_lavoro) + ".";
         if (posto < 0) return lascia(Iscrizione::Riprova);
         r.esito = Iscrizione::Iscritta;
         return r;

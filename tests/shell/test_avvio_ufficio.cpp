@@ -20,6 +20,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <grp.h>
 #include <sqlite3.h>
@@ -312,7 +313,7 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
             if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QString atteso =
                 QStringLiteral("Il file dei blocchi %1vmx.lck era tenuto bloccato dall'utente nobody (processo "
-                               "%2), che non scrive gli archivi di questa cartella: non era un avvio né un "
+                               "%2), che non scrive gli archivi: non era un avvio né un "
                                "ripristino del programma. Il programma ne ha fatto uno nuovo, riservato a chi "
                                "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
                     .arg(dati)
@@ -325,6 +326,95 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
         EXPECT_NE(dopo.st_ino, prima.st_ino);
         EXPECT_EQ(dopo.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
     }
+}
+
+// Where the lock file cannot be made anew, the start still goes on, in one
+// box: with a colleague at work in it (who could not replace the owner's
+// file in a folder with the sticky bit), the owner's start names the lock
+// and the colleague; a colleague that cannot even hold its place there
+// (another account holds the whole file) reads only, saying who holds it
+// and who will make the file anew, and no data-file box or network hint
+// follows.
+TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
+    allestisci(dati, 01777, 0, 0, 0664);
+    const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
+    const auto estraneo_blocca = [&](bool ofd, short tipo, off_t da, off_t n) {
+        return std::make_unique<AltraPostazione>([&, ofd, tipo, da, n] {
+            const gid_t g = ESTRANEO;
+            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
+                ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
+                return false;
+            const int fd = ::open(lck.constData(), tipo == F_WRLCK ? O_RDWR : O_RDONLY);
+            struct flock fl {};
+            fl.l_type = tipo;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = da;
+            fl.l_len = n;
+            return fd >= 0 && ::fcntl(fd, ofd ? F_OFD_SETLK : F_SETLK, &fl) == 0;
+        });
+    };
+    const QString propri = tmp.path() + "/propri";
+    ASSERT_TRUE(QDir().mkpath(propri));
+    ASSERT_EQ(::chmod(QFile::encodeName(propri).constData(), 01777), 0);
+    const auto avvio_come = [&](unsigned chi, const std::function<int(const QStringList&)>& esame) {
+        return in_figlio_come(chi, NOGROUP, {NOGROUP}, [&] {
+            ::alarm(60);
+            ::umask(002);
+            qputenv("XDG_DATA_HOME", QFile::encodeName(propri + "/" + QString::number(chi)));
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            return esame(u.testi());
+        });
+    };
+    {
+        ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+        AltraPostazione collega([&] {
+            const gid_t g = NOGROUP;
+            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+                return false;
+            ::umask(002);
+            apri_condo();
+            return stato_archivi == 0;
+        });
+        ASSERT_TRUE(collega.pronta());
+        const auto estraneo = estraneo_blocca(true, F_RDLCK, 1, 0x7ffffffe);
+        ASSERT_TRUE(estraneo->pronta());
+        EXPECT_EQ(avvio_come(TITOLARE,
+                             [&](const QStringList& avvio) {
+                                 return detto(avvio.size() == 1 &&
+                                                  avvio[0].startsWith("Il file dei blocchi " + dati +
+                                                                      "vmx.lck è tenuto bloccato da un altro "
+                                                                      "utente: non è un avvio né un ripristino") &&
+                                                  avvio[0].endsWith(QStringLiteral("ora è in uso anche "
+                                                                                   "dall'utente nobody "
+                                                                                   "(processo %1).")
+                                                                        .arg(collega.pid())) &&
+                                                  nel_riquadro(avvio),
+                                              avvio);
+                             }),
+                  0);
+    }
+    ASSERT_EQ(::unlink(lck.constData()), 0);
+    { std::ofstream(lck.toStdString()); }
+    ASSERT_EQ(::chown(lck.constData(), TITOLARE, NOGROUP), 0);
+    ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+    const auto estraneo = estraneo_blocca(false, F_WRLCK, 0, 0);
+    ASSERT_TRUE(estraneo->pronta());
+    EXPECT_EQ(avvio_come(NOBODY,
+                         [&](const QStringList& avvio) {
+                             const QString chi =
+                                 QStringLiteral("dall'utente n. 54322 (processo %1)").arg(estraneo->pid());
+                             return detto(avvio.size() == 1 &&
+                                              avvio[0].startsWith("Archivi in sola lettura: " + dati.chopped(1)) &&
+                                              avvio[0].contains("Il file dei blocchi vmx.lck è tenuto bloccato " +
+                                                                chi + ", che non scrive gli archivi: questa "
+                                                                      "postazione non vi può tenere i suoi "
+                                                                      "blocchi. Può rifarlo solo l'utente n. "
+                                                                      "54321") &&
+                                              senza_errori(avvio) && nel_riquadro(avvio),
+                                          avvio);
+                         }),
+              0);
 }
 
 // A reader outside the office holds a read transaction open on the year

@@ -194,8 +194,7 @@ TEST_F(BlocchiEstranei, UnBloccoDiUnEstraneoNonFermaLUfficio) {
                                b.ofd ? d.ofd && !d.processo && contiene(m, "tenuto bloccato da un altro utente:")
                                      : d.utente_noto && d.utente == ESTRANEO &&
                                            d.processo == estraneo->pid() &&
-                                           contiene(m, "dall'utente n. 54322 " + processo +
-                                                           ", che non scrive gli archivi di questa cartella");
+                                           contiene(m, "dall'utente n. 54322 " + processo + ", che non scrive gli archivi:");
                            if (!nominato || !contiene(m, "non era un avvio né un ripristino") ||
                                !contiene(m, "ne ha fatto uno nuovo") || !VmxSoleLetture().empty())
                                male("detto: " + m);
@@ -257,7 +256,7 @@ TEST_F(BlocchiEstranei, ConUnaPostazioneDellUfficioAlLavoroSiNominaEPoiSiRifa) {
                        if (detti.size() != 1 || detti[0].rifatto ||
                            !contiene(detti[0].motivo, "è tenuto bloccato da un altro utente:") ||
                            !contiene(detti[0].motivo,
-                                     "finché è in uso anche dall'utente nobody (processo " + collega_pid + ")"))
+                                     "ora è in uso anche dall'utente nobody (processo " + collega_pid + ")"))
                            male("detto: " + (detti.empty() ? std::string() : detti[0].motivo));
                    }),
               0);
