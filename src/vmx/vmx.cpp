@@ -789,7 +789,7 @@ int gestore_occupato(void*, int n) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
             .count();
     if (S().senza_attesa || S().senza_attesa_chiesta) return 0;
-    int limite = S().in_lettura ? 50 : S().a_passi ? 100 : S().attesa_ms;
+    int limite = S().in_lettura ? 50 : S().a_passi ? std::min(100, S().attesa_ms) : S().attesa_ms;
     if (passati >= limite) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(n < 10 ? 1 : 5));
     return 1;

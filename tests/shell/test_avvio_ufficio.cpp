@@ -297,9 +297,7 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
         struct stat prima {};
         ASSERT_EQ(::stat(lck.constData(), &prima), 0);
         AltraPostazione tiene([&] {
-            const gid_t g = NOGROUP;
-            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
-                return false;
+            if (!diventa_account(NOBODY, NOGROUP, {NOGROUP})) return false;
             const int fd = ::open(lck.constData(), c.tipo == F_WRLCK ? O_RDWR : O_RDONLY);
             struct flock fl {};
             fl.l_type = c.tipo;
@@ -340,10 +338,7 @@ TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
     const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
     const auto estraneo_blocca = [&](bool ofd, short tipo, off_t da, off_t n) {
         return std::make_unique<AltraPostazione>([&, ofd, tipo, da, n] {
-            const gid_t g = ESTRANEO;
-            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
-                ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
-                return false;
+            if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
             const int fd = ::open(lck.constData(), tipo == F_WRLCK ? O_RDWR : O_RDONLY);
             struct flock fl {};
             fl.l_type = tipo;
@@ -369,9 +364,7 @@ TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
     {
         ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
         AltraPostazione collega([&] {
-            const gid_t g = NOGROUP;
-            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
-                return false;
+            if (!diventa_account(NOBODY, NOGROUP, {NOGROUP})) return false;
             ::umask(002);
             apri_condo();
             return stato_archivi == 0;
@@ -427,10 +420,7 @@ TEST_F(AvvioUfficio, UnLettoreCheTieneApertoLAnnoSiNomina) {
     ASSERT_EQ(::chmod(anno.constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
     AltraPostazione lettore([&] {
-        const gid_t g = ESTRANEO;
-        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
-            ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
-            return false;
+        if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
         sqlite3* db = nullptr;
         return sqlite3_open_v2(anno.constData(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
                sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==

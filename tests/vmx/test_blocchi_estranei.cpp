@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -108,10 +107,7 @@ protected:
     std::unique_ptr<AltraPostazione> tiene(const Blocco& b) {
         const std::string lck = (dir / "vmx.lck").string();
         return std::make_unique<AltraPostazione>([lck, b] {
-            const gid_t g = ESTRANEO;
-            if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
-                ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
-                return false;
+            if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
             const int fd = ::open(lck.c_str(), b.tipo == F_WRLCK ? O_RDWR : O_RDONLY);
             struct flock fl {};
             fl.l_type = b.tipo;
@@ -126,10 +122,7 @@ protected:
     std::unique_ptr<AltraPostazione> al_lavoro(const Chi& chi) {
         const std::string a = nome("A_sd");
         return std::make_unique<AltraPostazione>([a, chi] {
-            const std::vector<gid_t> g(chi.gruppi.begin(), chi.gruppi.end());
-            if (::setgroups(g.size(), g.data()) != 0 || ::setresgid(chi.gid, chi.gid, chi.gid) != 0 ||
-                ::setresuid(chi.uid, chi.uid, chi.uid) != 0)
-                return false;
+            if (!diventa_account(chi.uid, chi.gid, chi.gruppi)) return false;
             ::umask(002);
             VmxImpostaRisolutore(risolutore_per_gruppi);
             Handle h = 0;
@@ -332,10 +325,7 @@ TEST_F(BlocchiEstranei, PostazioniCheAvvianoInsiemeStannoInUnSoloFile) {
             figli.push_back(avvia_figlio([&, chi, i] {
                 ::close(via[1]);
                 ::close(pronte[0]);
-                const std::vector<gid_t> g(chi.gruppi.begin(), chi.gruppi.end());
-                if (::setgroups(g.size(), g.data()) != 0 || ::setresgid(chi.gid, chi.gid, chi.gid) != 0 ||
-                    ::setresuid(chi.uid, chi.uid, chi.uid) != 0)
-                    return 2;
+                if (!diventa_account(chi.uid, chi.gid, chi.gruppi)) return 2;
                 ::umask(002);
                 ::alarm(60);
                 char c;
@@ -415,10 +405,7 @@ TEST_F(BlocchiEstranei, UnArchivioTenutoApertoSiAttendeDicendoloESiNomina) {
         std::unique_ptr<AltraPostazione> tiene;
         if (c.lettore) {
             tiene = std::make_unique<AltraPostazione>([a] {
-                const gid_t g = ESTRANEO;
-                if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
-                    ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
-                    return false;
+                if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
                 sqlite3* db = nullptr;
                 return sqlite3_open_v2(a.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
                        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
@@ -426,9 +413,7 @@ TEST_F(BlocchiEstranei, UnArchivioTenutoApertoSiAttendeDicendoloESiNomina) {
             });
         } else {
             tiene = std::make_unique<AltraPostazione>([a_sd] {
-                const gid_t g = NOGROUP;
-                if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
-                    return false;
+                if (!diventa_account(NOBODY, NOGROUP, {NOGROUP})) return false;
                 VmxImpostaRisolutore(risolutore_per_gruppi);
                 Handle h = 0;
                 return VmxOpen(a_sd, 0, 3, h, "") == VMX_OK && VmxInizioAzione() == VMX_OK &&
