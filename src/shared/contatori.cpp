@@ -365,16 +365,17 @@ bool scrivi_progressivi_nuova_gestione(vmx::Handle h_corrente, vmx::Handle h_nuo
 }
 
 void scrivi_versione(vmx::Handle h) {
+    // Left as it is when it holds them already: rewritten at every choice, it
+    // would change the year's file at every start, and every other
+    // workstation would then check the whole file again at its next one.
     const QString versione = QStringLiteral("7.0.14");
-    // Nothing reads it back: written only where it says otherwise, and
-    // never waited for (a reader holding the year open would hold the choice).
     Progressivo letto;
-    QString ik, pk;
-    if (VmxGetEsatto(h, 0, QStringLiteral("versione"), ik, pk, letto) == vmx::VMX_OK && letto.testo == versione &&
-        letto.valore == 0)
+    if (VmxGetEsatto(h, 0, QStringLiteral("versione"), letto) == vmx::VMX_OK && letto.valore == 0 &&
+        letto.testo == versione)
         return;
     rec_pr_w.valore = 0;
     rec_pr_w.testo = versione;
+    // Nothing reads it back: never waited for (a reader holding the year open would hold the choice).
     const vmx::SenzaAttesa senza_attesa;
     VmxPut(h, QStringLiteral("versione"), rec_pr_w, 0);
 }
