@@ -214,6 +214,7 @@ Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio
     if (::fstat(fd, &f) != 0) {
         r.perche_no = std::strerror(errno);
         ::close(fd);
+        r.fd = -1;
         return r;
     }
     // Who holds locks in it, as the system's table shows them.
