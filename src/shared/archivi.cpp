@@ -714,11 +714,15 @@ QString testo_archivio_occupato(std::int16_t operazione) {
     const QString chi = QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori));
     const bool scrittura = operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7;
     const int secondi = (o.attesa_ms + 500) / 1000;
-    QString t = "Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) + cr +
-                "È tenuto aperto " + chi + ": finché resta aperto non vi si registra nulla (atteso " +
-                (secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi") + "). ";
-    if (scrittura) t += "Nulla è stato registrato. ";
-    t += "Può chiuderlo chi lo tiene aperto, o l'amministratore.";
+    const QString atteso = secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi";
+    QString t = "Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) + cr;
+    // A write waits for whoever has it open (a reader too); a read, only for a writer.
+    if (scrittura)
+        t += "È tenuto aperto " + chi + ": finché resta aperto non vi si registra nulla (atteso " + atteso +
+             "). Nulla è stato registrato. Può chiuderlo chi lo tiene aperto, o l'amministratore.";
+    else
+        t += "È tenuto in uso " + chi + ": finché lo tiene non si legge (atteso " + atteso +
+             "). Può lasciarlo chi lo tiene, o l'amministratore.";
     // Another account's open read holds the office: with its files closed to it, it cannot.
     const std::string cartella = o.database.substr(0, o.database.find_last_of('/'));
     const vmx::Ufficio u = vmx::ufficio_della_cartella(cartella);

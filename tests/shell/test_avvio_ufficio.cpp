@@ -523,6 +523,38 @@ TEST_F(AvvioUfficio, UnLettoreCheTieneApertoLAnnoSiNomina) {
     EXPECT_EQ(esito, 0);
 }
 
+// The registry held by another process past the wait (a write lock on it,
+// which keeps any read out): the start ends with one box naming the
+// registry and who holds it, and not with the network hint.
+TEST_F(AvvioUfficio, UnRegistroTenutoSiNominaSenzaIlSuggerimentoDiRete) {
+    const QByteArray registro = QFile::encodeName(dati + "condo.ISD");
+    AltraPostazione tiene([&] {
+        const int fd = ::open(registro.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0x40000000; // the byte every reader of a database locks first
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(tiene.pronta());
+    const int esito = in_figlio([&] {
+        ::alarm(60);
+        vmx::VmxImpostaAttesa(300);
+        MDIForm1 f;
+        f.termina = [] {};
+        if (f.avvia(nullptr, dati)) return 1;
+        const QStringList detti = u.testi();
+        return detto(detti.size() == 1 && detti[0].startsWith("Archivio in uso: " + dati + "condo.ISD\r") &&
+                         detti[0].contains(QStringLiteral("È tenuto in uso dall'utente root (processo %1)")
+                                               .arg(tiene.pid())) &&
+                         nel_riquadro(detti),
+                     detti) *
+               2;
+    });
+    EXPECT_EQ(esito, 0);
+}
+
 // A stranger's database at the year's name (put there, in a folder open to
 // all, in place of the office's): named with whose it is and who can
 // remove it, and the choice that cannot open it says the same, never that
