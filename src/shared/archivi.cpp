@@ -714,7 +714,8 @@ QString testo_archivio_occupato(std::int16_t operazione) {
     const QString chi = QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori));
     const bool scrittura = operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7;
     const int secondi = (o.attesa_ms + 500) / 1000;
-    const QString atteso = secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi";
+    const QString atteso =
+        secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi";
     QString t = "Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) + cr;
     // A write waits for whoever has it open (a reader too); a read, only for a writer.
     if (scrittura)

@@ -438,9 +438,9 @@ struct Stato {
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
-    bool senza_attesa = false;   // the busy handler gives up at once
+    bool senza_attesa = false;    // the busy handler gives up at once
     int senza_attesa_chiesta = 0; // SenzaAttesa objects alive
-    bool a_passi = false;        // a write's step waited for in short steps (esegui_in_attesa)
+    bool a_passi = false;         // a write's step waited for in short steps (esegui_in_attesa)
     AttesaArchivio attesa_archivio;
     Occupato occupato;           // the last database held past the bound
     bool cursori_aperti = false; // some scan cursor may hold a read open
@@ -605,20 +605,21 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
             if (r.estranei.empty()) return r.fd;
             BloccoEstraneo b{cartella, r.estranei, r.rifatto, {}};
             const std::string chi = estranei_detti(r.estranei, u);
-            b.motivo = r.rifatto ? "Il file dei blocchi " + file + " era tenuto bloccato " + chi +
-                                       ": non era un avvio né un ripristino del programma. Il programma ne ha "
-                                       "fatto uno nuovo, riservato a chi scrive gli archivi (" +
-                                       chi_scrive(u) + "): quel blocco non trattiene più nulla."
-                                 : "Il file dei blocchi " + file + " è tenuto bloccato " + chi +
-                                       ": non è un avvio né un ripristino del programma. Ciò che tiene attende "
-                                       "finché non lo lascia (può terminarlo quell'utente o l'amministratore). " +
-                                       r.perche_no;
+            b.motivo = r.rifatto
+                           ? "Il file dei blocchi " + file + " era tenuto bloccato " + chi +
+                                 ": non era un avvio né un ripristino del programma. Il programma ne ha "
+                                 "fatto uno nuovo, riservato a chi scrive gli archivi (" +
+                                 chi_scrive(u) + "): quel blocco non trattiene più nulla."
+                           : "Il file dei blocchi " + file + " è tenuto bloccato " + chi +
+                                 ": non è un avvio né un ripristino del programma. Ciò che tiene attende "
+                                 "finché non lo lascia (può terminarlo quell'utente o l'amministratore). " +
+                                 r.perche_no;
             S().blocchi_estranei.push_back(std::move(b));
             return r.fd;
         }
-        const auto passati = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - inizio)
-                                 .count();
+        const auto passati =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                .count();
         if (r.esito == Iscrizione::NonIscritta || passati >= S().attesa_ms) {
             motivo = "Il file dei blocchi vmx.lck " +
                      (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
@@ -802,9 +803,9 @@ int esegui_in_attesa(const char* sql) {
         s.a_passi = true;
         const int rc = sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr);
         s.a_passi = false;
-        const int passati = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - inizio)
-                                    .count());
+        const int passati = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                .count());
         if ((rc & 0xff) != SQLITE_BUSY || passati >= s.attesa_ms) {
             if ((rc & 0xff) == SQLITE_BUSY) s.occupato.attesa_ms = passati;
             if (!detta.empty() && s.attesa_archivio) s.attesa_archivio(detta, -1, s.attesa_ms);

@@ -526,7 +526,7 @@ std::string VmxSolaLetturaCartella(const std::string& cartella);
 struct Detentore {
     bool trovato = false;
     bool scrittura = false; // a lock for writing (an exclusive use, a record lock)
-    long processo = 0;      // 0 when not known (a workstation across the network, an OFD lock's hidden holder)
+    long processo = 0; // 0 when not known (a workstation across the network, an OFD lock's hidden holder)
     bool utente_noto = false;
     unsigned utente = 0;
     // A lock on an open file description (F_OFD_SETLK): never one of the

@@ -76,8 +76,8 @@ std::int64_t prendi_posto(int fd) {
 // that nobody can register in this file any more. False, with `chi`, when
 // a workstation of the office holds a place (or may: a process whose
 // account cannot be told): the file is in use.
-bool sigilla(int fd, const struct stat& f, const Ufficio& u, std::uint64_t da, std::uint64_t a, Detentore& chi,
-             int& passi) {
+bool sigilla(int fd, const struct stat& f, const Ufficio& u, std::uint64_t da, std::uint64_t a,
+             Detentore& chi, int& passi) {
     while (da < a) {
         if (++passi > 10000) return false; // places changing hands without end: in use
         struct flock fl;
@@ -91,7 +91,8 @@ bool sigilla(int fd, const struct stat& f, const Ufficio& u, std::uint64_t da, s
             return false;
         }
         const std::uint64_t s = std::max<std::uint64_t>(da, std::uint64_t(fl.l_start));
-        const std::uint64_t e = fl.l_len == 0 ? a : std::min<std::uint64_t>(a, std::uint64_t(fl.l_start + fl.l_len));
+        const std::uint64_t e =
+            fl.l_len == 0 ? a : std::min<std::uint64_t>(a, std::uint64_t(fl.l_start + fl.l_len));
         if (!sigilla(fd, f, u, da, s, chi, passi)) return false;
         da = std::max(e, da + 1);
     }
@@ -128,7 +129,8 @@ enum class Rifacimento { Fatto, NonFatto, Riprova };
 // Makes the lock file `f` (open at `fd`, sealed by this process) anew: a
 // file of the office's put at vmx.lck in its place. Fatto: `nuovo` open,
 // held whole for writing by this process.
-Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& nuovo, std::string& perche_no) {
+Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& nuovo,
+                  std::string& perche_no) {
     const std::string nome = nome_del_nuovo(f);
     constexpr int modi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int c = ::openat(cartella_fd, nome.c_str(), modi | O_CREAT | O_EXCL, u.modo_riservato());
@@ -148,8 +150,8 @@ Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& 
         (!S_ISREG(cs.st_mode) || cs.st_nlink != 1 || !u.ha_fatto(cs) || blocchi_aperti_a_estranei(cs, u))) {
         struct stat cartella {};
         ::fstat(cartella_fd, &cartella);
-        perche_no = "Non se ne può fare uno nuovo: " + nome + " è un file dell'utente " + nome_utente(cs.st_uid) +
-                    ", che il programma non usa. " + chi_puo_togliere(cartella, cs);
+        perche_no = "Non se ne può fare uno nuovo: " + nome + " è un file dell'utente " +
+                    nome_utente(cs.st_uid) + ", che il programma non usa. " + chi_puo_togliere(cartella, cs);
         ::close(c);
         return Rifacimento::NonFatto;
     }

@@ -30,7 +30,8 @@ std::string nome_nella_tabella(const struct stat& st) {
 bool leggi_riga(std::string_view riga, const std::string& file, BloccoDiSistema& b) {
     std::vector<std::string_view> campi;
     for (std::size_t i = 0; i < riga.size();) {
-        while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
+        while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t'))
+            ++i;
         const std::size_t j = riga.find_first_of(" \t", i);
         const std::size_t fine = j == std::string_view::npos ? riga.size() : j;
         if (fine > i) campi.push_back(riga.substr(i, fine - i));
@@ -68,14 +69,14 @@ long processo_ofd(const std::string& file, const BloccoDiSistema& b) {
         for (const std::string& a : aperti) {
             std::string testo;
             if (leggi_file_lavoro(cartella + "/" + a, 64 * 1024, testo) != EsitoLettura::Letto) continue;
-            for (std::size_t i = testo.find("lock:"); i != std::string::npos; i = testo.find("lock:", i + 5)) {
+            for (std::size_t i = testo.find("lock:"); i != std::string::npos;
+                 i = testo.find("lock:", i + 5)) {
                 const std::size_t a_capo = testo.find('\n', i);
                 BloccoDiSistema t;
-                const std::string_view riga =
-                    std::string_view(testo).substr(i + 5, a_capo == std::string::npos ? std::string::npos
-                                                                                       : a_capo - i - 5);
-                if (leggi_riga(riga, file, t) && t.ofd && t.scrittura == b.scrittura && t.inizio == b.inizio &&
-                    t.fine == b.fine)
+                const std::string_view riga = std::string_view(testo).substr(
+                    i + 5, a_capo == std::string::npos ? std::string::npos : a_capo - i - 5);
+                if (leggi_riga(riga, file, t) && t.ofd && t.scrittura == b.scrittura &&
+                    t.inizio == b.inizio && t.fine == b.fine)
                     return std::strtol(p.c_str(), nullptr, 10);
             }
         }
@@ -104,9 +105,8 @@ std::vector<BloccoDiSistema> blocchi_del_file(const struct stat& st) {
 
 bool utente_del_processo(long processo, uid_t& utente) {
     std::string testo;
-    if (processo <= 0 ||
-        leggi_file_lavoro("/proc/" + std::to_string(processo) + "/status", 64 * 1024, testo) !=
-            EsitoLettura::Letto)
+    if (processo <= 0 || leggi_file_lavoro("/proc/" + std::to_string(processo) + "/status", 64 * 1024,
+                                           testo) != EsitoLettura::Letto)
         return false;
     // "Uid:" then the real and the effective account: the effective one acts.
     const auto i = testo.find("\nUid:");

@@ -19,9 +19,9 @@ namespace vmx {
 
 // A lock of the system's table, on one file.
 struct BloccoDiSistema {
-    bool ofd = false;       // on an open file description: no process shown
-    bool scrittura = false; // a write lock
-    long processo = 0;      // the process that holds it; 0 for an OFD lock
+    bool ofd = false;                   // on an open file description: no process shown
+    bool scrittura = false;             // a write lock
+    long processo = 0;                  // the process that holds it; 0 for an OFD lock
     std::uint64_t inizio = 0, fine = 0; // first and last byte (fine UINT64_MAX: to the end)
 };
 

@@ -21,9 +21,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <grp.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -353,7 +353,8 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
         const char* nome;
         bool ofd;
         short tipo;
-    } casi[] = {{"esclusivo", false, F_WRLCK}, {"esclusivo, della descrizione del file", true, F_WRLCK},
+    } casi[] = {{"esclusivo", false, F_WRLCK},
+                {"esclusivo, della descrizione del file", true, F_WRLCK},
                 {"condiviso", false, F_RDLCK}};
     ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
     const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
@@ -376,10 +377,11 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
             MDIForm1 f;
             if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QString atteso =
-                QStringLiteral("Il file dei blocchi %1vmx.lck era tenuto bloccato dall'utente nobody (processo "
-                               "%2), che non scrive gli archivi: non era un avvio né un "
-                               "ripristino del programma. Il programma ne ha fatto uno nuovo, riservato a chi "
-                               "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
+                QStringLiteral(
+                    "Il file dei blocchi %1vmx.lck era tenuto bloccato dall'utente nobody (processo "
+                    "%2), che non scrive gli archivi: non era un avvio né un "
+                    "ripristino del programma. Il programma ne ha fatto uno nuovo, riservato a chi "
+                    "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
                     .arg(dati)
                     .arg(tiene.pid());
             return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
@@ -440,16 +442,17 @@ TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
         ASSERT_TRUE(estraneo->pronta());
         EXPECT_EQ(avvio_come(TITOLARE,
                              [&](const QStringList& avvio) {
-                                 return detto(avvio.size() == 1 &&
-                                                  avvio[0].startsWith("Il file dei blocchi " + dati +
-                                                                      "vmx.lck è tenuto bloccato da un altro "
-                                                                      "utente: non è un avvio né un ripristino") &&
-                                                  avvio[0].endsWith(QStringLiteral("ora è in uso anche "
-                                                                                   "dall'utente nobody "
-                                                                                   "(processo %1).")
-                                                                        .arg(collega.pid())) &&
-                                                  nel_riquadro(avvio),
-                                              avvio);
+                                 return detto(
+                                     avvio.size() == 1 &&
+                                         avvio[0].startsWith("Il file dei blocchi " + dati +
+                                                             "vmx.lck è tenuto bloccato da un altro "
+                                                             "utente: non è un avvio né un ripristino") &&
+                                         avvio[0].endsWith(QStringLiteral("ora è in uso anche "
+                                                                          "dall'utente nobody "
+                                                                          "(processo %1).")
+                                                               .arg(collega.pid())) &&
+                                         nel_riquadro(avvio),
+                                     avvio);
                              }),
                   0);
     }
@@ -459,21 +462,22 @@ TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
     ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
     const auto estraneo = estraneo_blocca(false, F_WRLCK, 0, 0);
     ASSERT_TRUE(estraneo->pronta());
-    EXPECT_EQ(avvio_come(NOBODY,
-                         [&](const QStringList& avvio) {
-                             const QString chi =
-                                 QStringLiteral("dall'utente n. 54322 (processo %1)").arg(estraneo->pid());
-                             return detto(avvio.size() == 1 &&
-                                              avvio[0].startsWith("Archivi in sola lettura: " + dati.chopped(1)) &&
-                                              avvio[0].contains("Il file dei blocchi vmx.lck è tenuto bloccato " +
-                                                                chi + ", che non scrive gli archivi: questa "
-                                                                      "postazione non vi può tenere i suoi "
-                                                                      "blocchi. Può rifarlo solo l'utente n. "
-                                                                      "54321") &&
-                                              senza_errori(avvio) && nel_riquadro(avvio),
-                                          avvio);
-                         }),
-              0);
+    EXPECT_EQ(
+        avvio_come(
+            NOBODY,
+            [&](const QStringList& avvio) {
+                const QString chi = QStringLiteral("dall'utente n. 54322 (processo %1)").arg(estraneo->pid());
+                return detto(avvio.size() == 1 &&
+                                 avvio[0].startsWith("Archivi in sola lettura: " + dati.chopped(1)) &&
+                                 avvio[0].contains("Il file dei blocchi vmx.lck è tenuto bloccato " + chi +
+                                                   ", che non scrive gli archivi: questa "
+                                                   "postazione non vi può tenere i suoi "
+                                                   "blocchi. Può rifarlo solo l'utente n. "
+                                                   "54321") &&
+                                 senza_errori(avvio) && nel_riquadro(avvio),
+                             avvio);
+            }),
+        0);
 }
 
 // A reader outside the office holds a read transaction open on the year
@@ -507,15 +511,14 @@ TEST_F(AvvioUfficio, UnLettoreCheTieneApertoLAnnoSiNomina) {
         if (detto(detti.size() == 1 && detti[0].startsWith("Archivio in uso: " + dati + "00101.ISD\r") &&
                       detti[0].contains("È tenuto aperto " + chi + ": finché resta aperto") &&
                       detti[0].contains("Nulla è stato registrato") &&
-                      detti[0].contains("L'utente n. 54322 non scrive gli archivi") &&
-                      nel_riquadro(detti),
+                      detti[0].contains("L'utente n. 54322 non scrive gli archivi") && nel_riquadro(detti),
                   detti))
             return 3;
         // The wait said what it waited for, and was closed.
-        const bool attesa = !u.avanzamenti.empty() &&
-                            u.avanzamenti.front().first ==
-                                "In attesa dell'archivio 00101.ISD, tenuto aperto " + chi + "…" &&
-                            u.avanzamenti.back().second < 0;
+        const bool attesa =
+            !u.avanzamenti.empty() &&
+            u.avanzamenti.front().first == "In attesa dell'archivio 00101.ISD, tenuto aperto " + chi + "…" &&
+            u.avanzamenti.back().second < 0;
         if (detto(attesa, {u.avanzamenti.empty() ? QString() : u.avanzamenti.front().first})) return 4;
         Persona letta;
         return leggi_persona("ROSSI MARIO", letta) ? 5 : 0;

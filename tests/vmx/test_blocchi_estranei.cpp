@@ -183,11 +183,13 @@ TEST_F(BlocchiEstranei, UnBloccoDiUnEstraneoNonFermaLUfficio) {
                                return male("detti " + std::to_string(detti.size()));
                            const Detentore& d = detti[0].detentori[0];
                            const std::string& m = detti[0].motivo;
-                           const bool nominato =
-                               b.ofd ? d.ofd && !d.processo && contiene(m, "tenuto bloccato da un altro utente:")
-                                     : d.utente_noto && d.utente == ESTRANEO &&
-                                           d.processo == estraneo->pid() &&
-                                           contiene(m, "dall'utente n. 54322 " + processo + ", che non scrive gli archivi:");
+                           const bool nominato = b.ofd
+                                                     ? d.ofd && !d.processo &&
+                                                           contiene(m, "tenuto bloccato da un altro utente:")
+                                                     : d.utente_noto && d.utente == ESTRANEO &&
+                                                           d.processo == estraneo->pid() &&
+                                                           contiene(m, "dall'utente n. 54322 " + processo +
+                                                                           ", che non scrive gli archivi:");
                            if (!nominato || !contiene(m, "non era un avvio né un ripristino") ||
                                !contiene(m, "ne ha fatto uno nuovo") || !VmxSoleLetture().empty())
                                male("detto: " + m);
@@ -277,22 +279,22 @@ TEST_F(BlocchiEstranei, UnCollegaCheNonPuoRifarloLegge) {
     const auto estraneo = tiene(blocchi[1]);
     ASSERT_TRUE(estraneo->pronta());
     const struct stat prima = lck();
-    EXPECT_EQ(come(collega,
-                   [&](const Male& male) {
-                       Handle h = 0;
-                       if (VmxOpen(nome("A_sd"), 0, 3, h, "") != VMX_OK) return male("non aperto");
-                       if (VmxPut(h, "99999999", record_prova_vmx("20250101", "00051", 1), 0) !=
-                           VMX_SOLA_LETTURA)
-                           male("scritto");
-                       const auto sole = VmxSoleLetture();
-                       const std::string m = sole.empty() ? std::string() : sole[0].motivo;
-                       if (sole.size() != 1 || !contiene(m, "è tenuto bloccato dall'utente n. 54322 (processo") ||
-                           !contiene(m, "questa postazione non vi può tenere i suoi blocchi") ||
-                           !contiene(m, "lo farà il prossimo avvio del programma dell'utente n. 54321"))
-                           male("detto: " + m);
-                       if (!VmxBlocchiEstranei().empty()) male("detto due volte");
-                   }),
-              0);
+    EXPECT_EQ(
+        come(collega,
+             [&](const Male& male) {
+                 Handle h = 0;
+                 if (VmxOpen(nome("A_sd"), 0, 3, h, "") != VMX_OK) return male("non aperto");
+                 if (VmxPut(h, "99999999", record_prova_vmx("20250101", "00051", 1), 0) != VMX_SOLA_LETTURA)
+                     male("scritto");
+                 const auto sole = VmxSoleLetture();
+                 const std::string m = sole.empty() ? std::string() : sole[0].motivo;
+                 if (sole.size() != 1 || !contiene(m, "è tenuto bloccato dall'utente n. 54322 (processo") ||
+                     !contiene(m, "questa postazione non vi può tenere i suoi blocchi") ||
+                     !contiene(m, "lo farà il prossimo avvio del programma dell'utente n. 54321"))
+                     male("detto: " + m);
+                 if (!VmxBlocchiEstranei().empty()) male("detto due volte");
+             }),
+        0);
     EXPECT_EQ(lck().st_ino, prima.st_ino);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().filename().string().starts_with(".vmx")) << e.path();
@@ -347,7 +349,9 @@ TEST_F(BlocchiEstranei, PostazioniCheAvvianoInsiemeStannoInUnSoloFile) {
         ::close(via[1]); // all at once
         int pronti = 0;
         for (char c; pronti < 4;) {
-            struct pollfd p {pronte[0], POLLIN, 0};
+            struct pollfd p {
+                pronte[0], POLLIN, 0
+            };
             if (::poll(&p, 1, 30000) != 1 || ::read(pronte[0], &c, 1) != 1) break;
             ++pronti;
         }
@@ -424,27 +428,27 @@ TEST_F(BlocchiEstranei, UnArchivioTenutoApertoSiAttendeDicendoloESiNomina) {
         const auto prima = record_del_file_vmx(a_sd);
         const unsigned chi = c.lettore ? ESTRANEO : NOBODY;
         const std::string tenuto = nome(c.tenuto);
-        EXPECT_EQ(come(titolare,
-                       [&](const Male& male) {
-                           std::vector<std::pair<std::string, int>> attese;
-                           VmxImpostaAttesa(400);
-                           VmxImpostaAttesaArchivio([&](const std::string& d, int passati, int) {
-                               attese.emplace_back(d, passati);
-                           });
-                           Handle h = 0;
-                           if (VmxOpen(a_sd, 0, 3, h, "") != VMX_OK) return male("non aperto");
-                           if (VmxPut(h, "99999998", record_prova_vmx("20250101", "00051", 1), 0) !=
-                               VMX_OCCUPATO)
-                               male("non atteso");
-                           if (attese.size() < 2 || attese.front().first != tenuto || attese.back().second != -1)
-                               male("attesa non detta: " + std::to_string(attese.size()));
-                           const Occupato o = VmxUltimoOccupato();
-                           bool nominato = o.database == tenuto && o.attesa_ms >= 400;
-                           for (const Detentore& d : o.detentori)
-                               nominato = nominato && d.utente_noto && d.utente == chi && d.processo == tiene->pid();
-                           if (!nominato || o.detentori.empty()) male("detentore non nominato: " + o.database);
-                       }),
-                  0);
+        EXPECT_EQ(
+            come(titolare,
+                 [&](const Male& male) {
+                     std::vector<std::pair<std::string, int>> attese;
+                     VmxImpostaAttesa(400);
+                     VmxImpostaAttesaArchivio(
+                         [&](const std::string& d, int passati, int) { attese.emplace_back(d, passati); });
+                     Handle h = 0;
+                     if (VmxOpen(a_sd, 0, 3, h, "") != VMX_OK) return male("non aperto");
+                     if (VmxPut(h, "99999998", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OCCUPATO)
+                         male("non atteso");
+                     if (attese.size() < 2 || attese.front().first != tenuto || attese.back().second != -1)
+                         male("attesa non detta: " + std::to_string(attese.size()));
+                     const Occupato o = VmxUltimoOccupato();
+                     bool nominato = o.database == tenuto && o.attesa_ms >= 400;
+                     for (const Detentore& d : o.detentori)
+                         nominato =
+                             nominato && d.utente_noto && d.utente == chi && d.processo == tiene->pid();
+                     if (!nominato || o.detentori.empty()) male("detentore non nominato: " + o.database);
+                 }),
+            0);
         tiene.reset();
         EXPECT_EQ(record_del_file_vmx(a_sd), prima) << "nulla registrato";
     }
