@@ -1561,6 +1561,7 @@ std::int16_t BloccoRipristino::prendi() {
     // Looked up only when the lock is held: a free one, the usual case, needs no office.
     std::optional<vmx::Ufficio> ufficio;
     const auto del_programma = [&](const vmx::Detentore& d) {
+        if (d.ofd) return false; // a lock of another program: the program takes process locks only
         if (!d.scrittura || !d.utente_noto) return d.scrittura;
         if (!ufficio) ufficio = vmx::ufficio_della_cartella(percorso_std(cartella_));
         return !ufficio->dal_registro || ufficio->comprende(d.utente);

@@ -528,14 +528,59 @@ std::string VmxSolaLetturaCartella(const std::string& cartella);
 struct Detentore {
     bool trovato = false;
     bool scrittura = false; // a lock for writing (an exclusive use, a record lock)
-    long processo = 0;      // 0 when not known (a workstation across the network)
+    long processo = 0; // 0 when not known (a workstation across the network, an OFD lock's hidden holder)
     bool utente_noto = false;
     unsigned utente = 0;
+    // A lock on an open file description (F_OFD_SETLK): never one of the
+    // program's, which takes only process locks.
+    bool ofd = false;
 };
 // Of the exclusive use of a database or name (VmxEsclusivo).
 Detentore VmxDetentoreEsclusivo(const std::string& nome_o_database);
 // Of a record lock (VmxLock).
 Detentore VmxDetentoreRecord(Handle h, const std::string& chiave);
+
+// A folder's lock file (vmx.lck) found, when this process first opened it,
+// holding locks of processes that are no workstation of the office (another
+// account's, taken through an older lock file open to it). Where no
+// workstation of the office was at work, the lock file was made anew, and
+// those locks hold nothing any more; otherwise the workstation goes on,
+// and where it cannot hold its place in the file it reads only
+// (VmxSoleLetture says so, and this list does not).
+struct BloccoEstraneo {
+    std::string cartella;
+    std::vector<Detentore> detentori;
+    bool rifatto = false;
+    std::string motivo; // what the user is told, whole
+};
+// Those found since the last call, each once.
+std::vector<BloccoEstraneo> VmxBlocchiEstranei();
+
+// A database another process held past the wait bound (VMX_OCCUPATO): a
+// reader's open read transaction keeps a commit from ending, a writer's
+// lock keeps another writer from beginning. The wait says what it waits
+// for: `attesa` is called while it lasts (with the time waited so far and
+// the bound, in ms), and once with `passati` -1 when it ends.
+using AttesaArchivio = std::function<void(const std::string& database, int passati, int limite)>;
+void VmxImpostaAttesaArchivio(AttesaArchivio attesa);
+struct Occupato {
+    std::string database;             // its path; empty when not known
+    std::vector<Detentore> detentori; // who holds it, as the system's table shows them
+    int attesa_ms = 0;                // how long it was waited for
+};
+// Of the last VMX_OCCUPATO this process met.
+Occupato VmxUltimoOccupato();
+
+// While it lives, a write that finds its database held by another process
+// gives up at once (VMX_OCCUPATO), waiting for nobody: for a record nothing
+// reads back, which must not hold the user.
+class SenzaAttesa {
+public:
+    SenzaAttesa();
+    ~SenzaAttesa();
+    SenzaAttesa(const SenzaAttesa&) = delete;
+    SenzaAttesa& operator=(const SenzaAttesa&) = delete;
+};
 
 // Fault injection for tests: the n-th write from now fails with status s
 // (n = 1 is the next write). 0 disables.

@@ -687,6 +687,25 @@ int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a
     return ESTALE;
 }
 
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio) {
+    if (!nome_semplice(nuovo) || !nome_semplice(nome)) return EINVAL;
+    if (!e_la_voce(cartella_fd, nuovo, nuovo_atteso)) return ESTALE;
+    if (::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE) == 0) {
+        // What stood at the name is now at the new one's: the old file, removed; anything else goes back.
+        if (e_la_voce(cartella_fd, nuovo, vecchio)) {
+            togli_file(cartella_fd, nuovo, vecchio);
+            return 0;
+        }
+        ::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE);
+        return ESTALE;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // A disk that cannot exchange (a network share): the name looked at right before.
+    if (!e_la_voce(cartella_fd, nome, vecchio)) return ESTALE;
+    return ::renameat(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str()) == 0 ? 0 : errno;
+}
+
 int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {
     if (!nome_semplice(nome)) return EINVAL;
     struct stat st {};

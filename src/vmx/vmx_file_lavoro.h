@@ -266,6 +266,14 @@ int copia_dati(int da, int a, bool* in_lettura = nullptr);
 // not `attesa`, EEXIST when `a` is taken.
 int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa);
 
+// Puts the file `nuovo` of the folder (only while it is `nuovo_atteso`) at
+// `nome` in place of the file `vecchio`, in one step: the two exchanged, and
+// the old one then removed; anything else found at `nome` is put back as it
+// was. Where the disk cannot exchange (a network share), renamed over it
+// after looking. 0, or the errno (ESTALE when either is not the file expected).
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio);
+
 // Removes the file `nome` of the folder only when it is the file `atteso`
 // (device and inode, as the caller found it through its descriptor) and
 // not a folder. 0 (also when nothing is there), or the errno (ESTALE when
