@@ -748,10 +748,6 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
     return v.fatta ? VMX_OK : v.stato;
 }
 
-// The byte of the lock file that gives the turn to write the memory of the
-// files found whole: between the in-use marks and the record locks.
-constexpr off_t TURNO_MEMORIA = 0x80000000;
-
 // Writes what the process has learnt of the files found whole into the
 // memory of each folder (vmx_verificati.h), as this account may: nothing
 // where it reads only. Not inside an action, which holds the folder's
@@ -766,7 +762,7 @@ void salva_memorie(bool ultima) {
         const bool scrive = v != s.valutate.end() && v->second.fatta && v->second.sola_lettura.empty();
         const auto f = s.fd_blocchi.find(cartella);
         salva_memoria_verifiche(cartella, scrive ? v->second.ufficio : Ufficio{}, scrive,
-                                f == s.fd_blocchi.end() ? -1 : f->second, TURNO_MEMORIA, ultima);
+                                f == s.fd_blocchi.end() ? -1 : f->second, off_t(TURNO_MEMORIA), ultima);
     }
 }
 

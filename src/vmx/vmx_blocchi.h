@@ -24,6 +24,10 @@ namespace vmx {
 // The places: far from the "in use" marks (below 2^31) and the record locks (from 2^32 on).
 inline constexpr std::uint64_t INIZIO_POSTI = 0x80000000ull;
 inline constexpr std::uint64_t NUMERO_POSTI = 4096;
+// The turn to write the memory of the files found whole: the byte after the
+// places. Never one of them: letting go of the turn would let go of a place
+// its workstation holds on the same byte.
+inline constexpr std::uint64_t TURNO_MEMORIA = INIZIO_POSTI + NUMERO_POSTI;
 
 struct Iscrizione {
     enum Esito { Iscritta, Riprova, NonIscritta } esito = NonIscritta;

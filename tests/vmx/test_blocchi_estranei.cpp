@@ -125,6 +125,9 @@ protected:
             if (!diventa_account(chi.uid, chi.gid, chi.gruppi)) return false;
             ::umask(002);
             VmxImpostaRisolutore(risolutore_per_gruppi);
+            // As the program runs: the file found whole is written into the
+            // memory, under its own turn in the lock file, not over its place.
+            VmxImpostaMemoriaVerifiche(true);
             Handle h = 0;
             return VmxOpen(a, 0, 3, h, "") == VMX_OK;
         });
@@ -267,6 +270,48 @@ TEST_F(BlocchiEstranei, ConUnaPostazioneDellUfficioAlLavoroSiNominaEPoiSiRifa) {
     EXPECT_NE(lck().st_ino, prima.st_ino);
     EXPECT_EQ(lck().st_mode & 0777, 0660u);
     EXPECT_EQ(lck().st_gid, NOGROUP);
+}
+
+// The turn to write the memory of files found whole is a byte of its own:
+// a workstation whose place is the first one keeps it after writing the
+// memory (taking and letting go of a byte it also held as its place would
+// let go of the place, and the next start would take the lock file for one
+// nobody works in).
+TEST_F(BlocchiEstranei, ScrivereLaMemoriaNonLasciaIlPosto) {
+    allestisci(02775, TITOLARE, NOGROUP, 0664);
+    EXPECT_EQ(come(titolare,
+                   [&](const Male& male) {
+                       ::umask(002);
+                       lavora(nome("A_sd"), nome("B.ISD"), male);
+                   }),
+              0);
+    const std::string lck = (dir / "vmx.lck").string();
+    // Every place but the first held by another workstation of the office.
+    const auto occupante = std::make_unique<AltraPostazione>([lck] {
+        if (!diventa_account(TITOLARE, NOGROUP, {NOGROUP})) return false;
+        const int fd = ::open(lck.c_str(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(INIZIO_POSTI + 1);
+        fl.l_len = off_t(NUMERO_POSTI - 1);
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(occupante->pronta());
+    const auto collega_al_lavoro = al_lavoro(collega); // walks A, writes the memory
+    ASSERT_TRUE(collega_al_lavoro->pronta());
+    ASSERT_TRUE(fs::exists(dir / "vmx.ver"));
+    const int fd = ::open(lck.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(INIZIO_POSTI);
+    fl.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_GETLK, &fl), 0);
+    ::close(fd);
+    EXPECT_EQ(fl.l_type, F_WRLCK) << "il primo posto non è più tenuto";
+    EXPECT_EQ(fl.l_pid, collega_al_lavoro->pid());
 }
 
 // A colleague that can neither hold its place in the lock file (another
