@@ -151,6 +151,8 @@ void AGENDA::carica(const QString& rtf) {
         azzera_immagini(nota);
     }
     ui->RichTextBox1->adatta_immagini_nota();
+    // Each day's note starts afresh: nothing of the day left (a picture's format, bold) carries over.
+    ui->RichTextBox1->cursore_all_inizio();
     caricamento_ = false;
     modificata_ = false;
 }
@@ -161,8 +163,12 @@ void AGENDA::registragg() {
     // neither a change nor a leave, and must not write (and fail) again.
     if (!modificata_ || scrivendo_ || ui->RichTextBox1->isReadOnly()) return;
     NotaAgenda n;
-    n.testo = ui->RichTextBox1->toPlainText();
-    n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
+    // A note the memory cannot hold as RTF stays pending, said once.
+    if (!entro_la_memoria(QStringLiteral("Memoria insufficiente: la nota non è stata registrata."), [&] {
+            n.testo = ui->RichTextBox1->toPlainText();
+            n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
+        }))
+        return;
     // A failed write keeps the change pending, so the next change writes again.
     scrivendo_ = true;
     const std::int16_t esito = scrivi_nota(giorno_corrente_, nome_utente, n);

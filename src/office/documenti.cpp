@@ -37,20 +37,19 @@ QString estensione(const QString& percorso, int n) {
 QStringList nomi_immagini(const QTextDocument& doc) {
     QStringList nomi;
     std::set<QString> visti;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat()) continue;
-            const QString n = f.toImageFormat().name();
-            if (visti.insert(n).second) nomi << n;
-        }
+    per_ogni_immagine(doc, [&](int, const QTextImageFormat& f) {
+        if (visti.insert(f.name()).second) nomi << f.name();
+    });
     return nomi;
 }
 
 // Qt's HTML of the document, its fields as anchors that keep their own look:
 // each field names its colour, and the anchor takes no underline of its own.
+// Text in a picture's format is written as text: Qt would write it as copies
+// of the picture.
 QString html_qt(const QTextDocument& doc) {
     std::unique_ptr<QTextDocument> copia(doc.clone());
+    ripara_testo_immagini(*copia);
     QTextCursor cur(copia.get());
     for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
         std::vector<std::pair<QTextFragment, QTextCharFormat>> da_cambiare;
@@ -143,6 +142,14 @@ QByteArray intero(std::int32_t v) {
 }
 
 EsitoFile scrivi(const QString& percorso, const QByteArray& dati, QString* motivo) {
+    // What the program saves it opens again: a file past a document's read
+    // bound is not written, and the file of that name stays as it was.
+    if (dati.size() > MISURA_MASSIMA_DOCUMENTO) {
+        if (motivo)
+            *motivo = "il file sarebbe di " + misura_leggibile(dati.size()) + ", più dei " +
+                      misura_leggibile(MISURA_MASSIMA_DOCUMENTO) + " che il programma riapre";
+        return EsitoFile::NonScrivibile;
+    }
     // Never over a file the program keeps, whoever asks; written beside the
     // file and put in its place whole.
     ScritturaFile f(percorso);
@@ -185,7 +192,8 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
     s << quint32(nomi.size());
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
-        s << nomi[i] << png_immagine(immagine_documento(doc, nomi[i]));
+        // A photo as its own JPEG: the reader tells a picture's kind by its bytes.
+        s << nomi[i] << codifica_immagine(doc, nomi[i]).dati;
     }
     return dati;
 }
@@ -214,7 +222,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
     for (size_t i = 0; i < immagini.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / immagini.size()));
         auto& [nome, b] = immagini[i];
-        const ImmagineDecodificata d = decodifica_immagine(b, &doc, "PNG");
+        const ImmagineDecodificata d = decodifica_immagine(b, &doc);
         b = {};
         // One left out, or that cannot be read, keeps its place as the mark of a missing picture.
         if (d.tralasciata)
@@ -224,6 +232,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                 doc, nome, "l'immagine n. " + QString::number(i + 1) + " (" + motivo_illeggibile(d) + ")");
         doc.addResource(QTextDocument::ImageResource, QUrl(nome),
                         d.immagine.isNull() ? immagine_mancante() : d.immagine);
+        tieni_codifica(doc, nome, d);
     }
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
@@ -253,9 +262,10 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
         if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
         const QString& n = nomi[i];
         if (n.startsWith("data:")) continue;
-        const QImage img = immagine_documento(doc, n);
-        if (img.isNull()) continue;
-        const QString dati = "data:image/png;base64," + QString::fromLatin1(png_immagine(img).toBase64());
+        const CodificaImmagine c = codifica_immagine(doc, n);
+        if (c.dati.isEmpty()) continue;
+        const QString dati = "data:image/" + QString::fromLatin1(c.genere) + ";base64," +
+                             QString::fromLatin1(c.dati.toBase64());
         html.replace("src=\"" + n.toHtmlEscaped() + "\"", "src=\"" + dati + "\"");
     }
     if (pagina) {
