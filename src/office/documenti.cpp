@@ -1,7 +1,9 @@
 #include "documenti.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -16,6 +18,7 @@
 #include "documento_testo.h"
 #include "file_utente.h"
 #include "porta_lettura.h"
+#include "utente.h"
 
 QString percorso_documento;
 PaginaDocumento pagina_documento;
@@ -230,8 +233,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
         else if (d.immagine.isNull())
             segna_immagine_mancante(
                 doc, nome, "l'immagine n. " + QString::number(i + 1) + " (" + motivo_illeggibile(d) + ")");
-        doc.addResource(QTextDocument::ImageResource, QUrl(nome),
-                        d.immagine.isNull() ? immagine_mancante() : d.immagine);
+        aggiungi_risorsa_immagine(doc, nome, d.immagine.isNull() ? immagine_mancante() : d.immagine);
         tieni_codifica(doc, nome, d);
     }
     doc.setHtml(html);
@@ -253,23 +255,14 @@ QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p,
     return dati;
 }
 
-QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
-                          const std::function<void(int)>& avanzamento) {
-    QString html = documenti::html_qt(doc);
-    // Pictures travel inside the file.
-    const QStringList nomi = documenti::nomi_immagini(doc);
-    for (qsizetype i = 0; i < nomi.size(); ++i) {
-        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
-        const QString& n = nomi[i];
-        if (n.startsWith("data:")) continue;
-        const CodificaImmagine c = codifica_immagine(doc, n);
-        if (c.dati.isEmpty()) continue;
-        const QString dati = "data:image/" + QString::fromLatin1(c.genere) + ";base64," +
-                             QString::fromLatin1(c.dati.toBase64());
-        html.replace("src=\"" + n.toHtmlEscaped() + "\"", "src=\"" + dati + "\"");
-    }
+namespace documenti {
+
+// The document's HTML in UTF-8, its pictures inside it, written in one pass:
+// a letter of photos is tens of megabytes.
+QByteArray html_utf8(const QTextDocument& doc, const PaginaDocumento* pagina,
+                     const std::function<void(int)>& avanzamento) {
+    QString html = html_qt(doc);
     if (pagina) {
-        using documenti::pt;
         const QString regola = "@page { size: " + pt(pagina->larghezza) + " " + pt(pagina->altezza) +
                                "; margin: " + pt(pagina->margine_superiore) + " " +
                                pt(pagina->margine_destro) + " " + pt(pagina->margine_inferiore) + " " +
@@ -280,7 +273,92 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
         else
             html.replace("</head>", "<style type=\"text/css\">\n" + regola + "</style></head>");
     }
-    return html;
+    // Each picture's address, as Qt wrote it, and what takes its place: its own bytes.
+    QHash<QString, QByteArray> dentro;
+    const QStringList nomi = nomi_immagini(doc);
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
+        const QString& n = nomi[i];
+        if (n.startsWith("data:")) continue;
+        const CodificaImmagine c = codifica_immagine(doc, n);
+        if (c.dati.isEmpty()) continue;
+        dentro.insert("src=\"" + n.toHtmlEscaped() + "\"",
+                      "src=\"data:image/" + c.genere + ";base64," + c.dati.toBase64() + "\"");
+    }
+    QByteArray r;
+    qsizetype da = 0;
+    const QString attributo = QStringLiteral("src=\"");
+    for (qsizetype i = html.indexOf(attributo); i >= 0; i = html.indexOf(attributo, da)) {
+        const qsizetype fine = html.indexOf('"', i + attributo.size());
+        if (fine < 0) break;
+        const auto it = dentro.constFind(html.mid(i, fine + 1 - i));
+        if (it == dentro.cend()) {
+            r += QStringView(html).mid(da, fine + 1 - da).toUtf8();
+        } else {
+            r += QStringView(html).mid(da, i - da).toUtf8();
+            r += *it;
+        }
+        da = fine + 1;
+        lavoro_in_corso();
+    }
+    r += QStringView(html).mid(da).toUtf8();
+    return r;
+}
+
+// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
+QByteArray dati_incorporati(QStringView indirizzo) {
+    const qsizetype virgola = indirizzo.indexOf(',');
+    if (virgola < 0) return {};
+    const QByteArray corpo = indirizzo.mid(virgola + 1).toLatin1();
+    return indirizzo.left(virgola).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+               ? QByteArray::fromBase64(corpo)
+               : QByteArray::fromPercentEncoding(corpo);
+}
+
+// The pictures a page carries inside it ("data:" addresses) decoded now,
+// within the document's bounds, and named in the page by short names of the
+// document's resources: left inside, each would be named by all its bytes
+// in every format of the document, its memory taken several times over.
+QString immagini_incorporate(const QString& html, QTextDocument& doc,
+                             const std::function<void(int)>& avanzamento) {
+    static const QRegularExpression indirizzo(R"(\bsrc\s*=\s*(["'])(data:[^"']*)\1)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    std::vector<QRegularExpressionMatch> trovati;
+    for (auto it = indirizzo.globalMatch(html); it.hasNext();)
+        trovati.push_back(it.next());
+    if (trovati.empty()) return html;
+    QHash<QByteArray, QString> nomi; // the address's fingerprint → its resource
+    QString r;
+    qsizetype da = 0;
+    for (size_t i = 0; i < trovati.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / trovati.size()));
+        const QRegularExpressionMatch& m = trovati[i];
+        const QStringView dati = m.capturedView(2);
+        const QByteArray impronta = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(dati.utf16()), dati.size() * 2), QCryptographicHash::Sha1);
+        auto nome = nomi.constFind(impronta);
+        if (nome == nomi.cend()) {
+            const ImmagineDecodificata d = decodifica_immagine(dati_incorporati(dati), &doc);
+            nome = nomi.insert(impronta, d.immagine.isNull()
+                                         ? aggiungi_immagine_mancante(
+                                               doc, d.tralasciata ? QString()
+                                                                  : "un'immagine nel testo (" +
+                                                                        motivo_illeggibile(d) + ")")
+                                         : aggiungi_immagine(doc, d));
+        }
+        r += QStringView(html).mid(da, m.capturedStart(2) - da);
+        r += *nome;
+        da = m.capturedEnd(2);
+    }
+    r += QStringView(html).mid(da);
+    return r;
+}
+
+} // namespace documenti
+
+QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
+                          const std::function<void(int)>& avanzamento) {
+    return QString::fromUtf8(documenti::html_utf8(doc, pagina, avanzamento));
 }
 
 void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
@@ -290,7 +368,7 @@ void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagin
         documenti::leggi_pagina_css(html, *pagina);
     }
     if (letto) letto();
-    doc.setHtml(html);
+    doc.setHtml(documenti::immagini_incorporate(html, doc, avanzamento));
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc))
         protetto->carica_immagini_locali(avanzamento);
     normalizza_campi(doc);
@@ -396,7 +474,7 @@ EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, c
     case FORMATO_RTF:
         return documenti::scrivi(percorso, documento_in_rtf(doc, p, avanzamento), motivo);
     case FORMATO_HTML:
-        return documenti::scrivi(percorso, documento_in_html(doc, &pagina, avanzamento).toUtf8(), motivo);
+        return documenti::scrivi(percorso, documenti::html_utf8(doc, &pagina, avanzamento), motivo);
     default:
         return documenti::scrivi(percorso, file_nativo(doc, pagina, avanzamento), motivo);
     }

@@ -188,8 +188,12 @@ QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
     for (const QRgb c : immagine.colorTable())
         h.addData(QByteArray::number(c));
     const QString nome = "immagine-" + QString::fromLatin1(h.result().toHex()) + ".png";
-    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine);
+    aggiungi_risorsa_immagine(doc, nome, immagine);
     return nome;
+}
+
+void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QImage& immagine) {
+    doc.addResource(QTextDocument::ImageResource, doc.baseUrl().resolved(QUrl(nome)), immagine);
 }
 
 QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d) {
@@ -219,7 +223,7 @@ QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibil
                                           .toHex()
                                           .left(16)) +
                   ".png";
-    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
+    aggiungi_risorsa_immagine(doc, nome, immagine_mancante());
     segna_immagine_mancante(doc, nome, illeggibile);
     return nome;
 }
@@ -295,7 +299,7 @@ void copia_immagini(const QTextDocument& da, QTextDocument& a) {
         const QString n = f.name();
         const QImage i = immagine_documento(da, n);
         if (i.isNull()) return;
-        a.addResource(QTextDocument::ImageResource, QUrl(n), i);
+        aggiungi_risorsa_immagine(a, n, i);
         copia_codifica(da, a, n);
     });
 }

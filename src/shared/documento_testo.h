@@ -90,6 +90,10 @@ struct ImmagineDecodificata;
 // kept beside it (porta_lettura.h).
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine);
 QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d);
+// A picture given to the document under the name its formats use, where the
+// document looks for it: against its base address when it has one (a page
+// opened from a folder), or the document would read a file of that name.
+void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QImage& immagine);
 // A decoded picture added to the document, and the format that shows it at
 // its own size: by its resolution (scaled with what was kept of it), or,
 // when it gives none, its own pixels at the screen's.

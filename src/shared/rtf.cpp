@@ -173,10 +173,17 @@ private:
         corpo_ += "{\\pict" + s.blip + "\\picw" + QByteArray::number(s.misura.width()) + "\\pich" +
                   QByteArray::number(s.misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
-        // In hexadecimal, 128 digits a line.
-        for (qsizetype i = 0; i < s.dati.size(); i += 64) {
+        // In hexadecimal, 128 digits a line, written in place: a photo is megabytes.
+        static const char cifre[] = "0123456789abcdef";
+        const qsizetype n = s.dati.size(), da = corpo_.size();
+        corpo_.resize(da + 2 * n + (n + 63) / 64);
+        char* out = corpo_.data() + da;
+        const auto* in = reinterpret_cast<const uchar*>(s.dati.constData());
+        for (qsizetype i = 0; i < n; ++i) {
             if (i % (qsizetype(1) << 20) == 0) lavoro_in_corso();
-            corpo_ += s.dati.mid(i, 64).toHex() + "\n";
+            *out++ = cifre[in[i] >> 4];
+            *out++ = cifre[in[i] & 15];
+            if (i % 64 == 63 || i + 1 == n) *out++ = '\n';
         }
         corpo_ += "}";
     }
@@ -459,6 +466,8 @@ public:
                 controllo();
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
+            } else if (!pila_.empty() && g().dest == Destinazione::Immagine && salta_ == 0) {
+                cifre_immagine();
             } else {
                 ++pos_;
                 carattere(da_1252(static_cast<unsigned char>(c)));
@@ -530,6 +539,23 @@ private:
         // Entry 0 is usually the "auto" colour, which an empty entry gives.
         if (n < 0 || n >= int(colori_.size())) return {};
         return colori_[n];
+    }
+
+    // A picture's hexadecimal up to the next group or control word, a run of
+    // digits at a time: a photo is millions of them.
+    void cifre_immagine() {
+        const char* d = dati_.constData();
+        const int fine = int(dati_.size());
+        while (pos_ < fine && d[pos_] != '{' && d[pos_] != '}' && d[pos_] != '\\') {
+            const int inizio = pos_;
+            while (pos_ < fine && isxdigit(uchar(d[pos_])))
+                ++pos_;
+            immagine_.dati.append(d + inizio, pos_ - inizio);
+            // What is no digit (line ends, blanks) is passed over.
+            while (pos_ < fine && !isxdigit(uchar(d[pos_])) && d[pos_] != '{' && d[pos_] != '}' &&
+                   d[pos_] != '\\')
+                ++pos_;
+        }
     }
 
     void controllo() {

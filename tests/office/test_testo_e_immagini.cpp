@@ -384,6 +384,31 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
     }
 }
 
+// A letter opened from a page finds its pictures beside the page; a picture
+// inserted or pasted into it afterwards is the document's own, not a file
+// of that name beside the page.
+TEST_F(TestoEImmagini, UnaPaginaApertaTieneLeImmaginiCheLeSiAggiungono) {
+    const QString pagina = cartella_dati + "pagina.htm";
+    scrivi(pagina, "<html><body><p>Lettera</p></body></html>");
+    QImage rossa(30, 20, QImage::Format_RGB32);
+    rossa.fill(Qt::red);
+    const QString foto = cartella_dati + "foto.png";
+    ASSERT_TRUE(rossa.save(foto, "PNG"));
+    QImage blu(40, 10, QImage::Format_RGB32);
+    blu.fill(Qt::blue);
+    Scrittore s;
+    QString f = pagina;
+    s.w.apri_documento(f);
+    QTextCursor c = s.w.VisualWriter1()->cursore();
+    c.movePosition(QTextCursor::End);
+    s.w.VisualWriter1()->imposta_cursore(c);
+    u.file_scelti = {foto};
+    s.w.vxwrite_inserisci_immagine();
+    s.incolla(solo_immagine(codificata(blu, "PNG")));
+    EXPECT_EQ(in_chiaro(s.documento()), "Lettera[30×20][40×10]");
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+}
+
 // A file refused on opening leaves the document shown where it was: its
 // window's title, and the name "Salva" proposes.
 TEST_F(TestoEImmagini, UnFileRifiutatoLasciaIlDocumentoMostrato) {
