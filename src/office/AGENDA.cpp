@@ -152,7 +152,7 @@ void AGENDA::carica(const QString& rtf) {
     }
     ui->RichTextBox1->adatta_immagini_nota();
     // Each day's note starts afresh: nothing of the day left (a picture's format, bold) carries over.
-    ui->RichTextBox1->cursore_all_inizio();
+    ui->RichTextBox1->cursore_alla_fine();
     caricamento_ = false;
     modificata_ = false;
 }

@@ -19,9 +19,10 @@ void EditorNota::adatta_immagini_nota(int inizio, int fine) {
     adatta_immagini(*document(), VSPrinter().spazio_immagini(), inizio, fine);
 }
 
-void EditorNota::cursore_all_inizio() {
+void EditorNota::cursore_alla_fine() {
     // A fresh cursor: the editor's own would keep the format it last had.
     QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
     if (formato_di_immagine(c.charFormat())) c.setCharFormat(formato_testo(c.charFormat()));
     setTextCursor(c);
 }

@@ -315,6 +315,12 @@ TEST_F(TestoEImmagini, UnNuovoGiornoEUnNuovoTestoPartonoDalFormatoPredefinito) {
     const EsitoRicercaAgenda trovata =
         cerca_agenda(giorno_seriale(QDate(2007, 3, 1)), nome_utente, "abcd", true);
     EXPECT_EQ(trovata.giorno, giorno_seriale(QDate(2007, 3, 6)));
+    // The day of the photo shown again: what is pasted at its end is text too.
+    a.w.findChild<QCalendarWidget*>("CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    a.incolla(solo_testo("fine"));
+    EXPECT_EQ(in_chiaro(a.documento()), "Sopralluogo [300×200]fine");
+    ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
+    EXPECT_EQ(n.testo_rtf.count("\\pict"), 1);
 
     Scrittore s;
     s.incolla(pagina_con_immagine(foto));
