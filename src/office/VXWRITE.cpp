@@ -383,6 +383,13 @@ bool VXWRITE::salva() {
     QString percorso = scegli_file_salvataggio();
     if (percorso.isEmpty()) return false;
     if (percorso.right(3).toUpper() == "VER") {
+        // One who reads only keeps no minute in the office's folder: refused before anything else.
+        if (const QString rifiuto =
+                rifiuto_file_dei_dati(cartella_dati + "Verbali/" + QFileInfo(percorso).fileName());
+            !rifiuto.isEmpty()) {
+            rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
+            return false;
+        }
         const QString cartella = cartella_minute();
         if (cartella.isEmpty()) return false;
         const bool dentro = percorso.toUpper().startsWith(cartella.toUpper());
