@@ -29,10 +29,10 @@
 #include <QTextDocument>
 #include <functional>
 #include <random>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "TestoDocumento.h"
 #include "VXWRITE.h"
@@ -190,30 +190,40 @@ void azzera_picco() {
         bench::fallito("azzeramento del picco di memoria");
 }
 
-void apri_foto(benchmark::State& s, bool sopra_un_altro) {
-    installazione_piccola();
-    const QString a = lettera_foto(0), b = lettera_foto(1);
+// The peak of the process's memory since azzera_picco(), and how far it rose over `prima`.
+void conta_picco(benchmark::State& s, double prima) {
+    s.counters["MB_prima"] = prima;
+    s.counters["MB_picco"] = memoria_mb("VmHWM:");
+    s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+}
+
+// `file` opened with "Apri" in a word processor of its own (that opened
+// `sotto` first, when given), the open alone timed.
+void apri_misurando(benchmark::State& s, const QString& sotto, const QString& file) {
     for (auto _ : s) {
         s.PauseTiming();
         auto w = std::make_unique<VXWRITE>();
-        if (sopra_un_altro) {
-            QString primo = a;
+        if (!sotto.isEmpty()) {
+            QString primo = sotto;
             w->apri_documento(primo);
         }
         const double prima = memoria_mb("VmRSS:");
         azzera_picco();
         s.ResumeTiming();
-        QString secondo = b;
-        w->apri_documento(secondo);
+        QString percorso = file;
+        w->apri_documento(percorso);
         s.PauseTiming();
-        s.counters["MB_prima"] = prima;
-        s.counters["MB_picco"] = memoria_mb("VmHWM:");
-        s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+        conta_picco(s, prima);
         s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
         s.counters["Mpixel_tenuti"] = double(pixel_immagini(*w->VisualWriter1()->documento())) / 1e6;
         w.reset();
         s.ResumeTiming();
     }
+}
+
+void apri_foto(benchmark::State& s, bool sopra_un_altro) {
+    installazione_piccola();
+    apri_misurando(s, sopra_un_altro ? lettera_foto(0) : QString(), lettera_foto(1));
 }
 
 void BM_ApreUnaLetteraDiFoto(benchmark::State& s) {
@@ -241,7 +251,8 @@ QByteArray foto_camera(int larghezza, int altezza, int n) {
         auto* riga = reinterpret_cast<QRgb*>(i.scanLine(y));
         for (int x = 0; x < larghezza; ++x) {
             const quint32 v = grana[size_t(y % 512) * 512 + size_t(x % 512)];
-            const int t = int((qint64(x) * altezza + qint64(y) * larghezza) * 255 / (2 * qint64(larghezza) * altezza));
+            const int t =
+                int((qint64(x) * altezza + qint64(y) * larghezza) * 255 / (2 * qint64(larghezza) * altezza));
             const auto luce = [&](int c0, int c1) { return (c0 * (255 - t) + c1 * t) / 255; };
             const auto misto = [](int grano, int luce) { return (grano * 165 + luce * 90) / 255; };
             riga[x] = qRgb(misto(112 + int(v & 31), luce(qRed(da), qRed(a))),
@@ -299,8 +310,7 @@ void BM_SalvaDieciFoto(benchmark::State& s) {
         s.PauseTiming();
         if (e != EsitoFile::Fatto) s.SkipWithError("salvataggio fallito");
         s.counters["MB_file"] = double(QFile(f).size()) / (1 << 20);
-        s.counters["MB_picco"] = memoria_mb("VmHWM:");
-        s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+        conta_picco(s, prima);
         s.ResumeTiming();
     }
 }
@@ -310,24 +320,11 @@ void BM_ApreDieciFoto(benchmark::State& s) {
     VXWRITE& scritta = lettera_dieci_foto();
     const QString f = file_dieci_foto(int(s.range(0)));
     s.SetLabel(FORMATI[s.range(0)]);
-    if (!QFile::exists(f) && scrivi_file_documento(f, formato_salvataggio(f), *scritta.VisualWriter1()->documento(),
-                                                   scritta.VisualWriter1()->pagina()) != EsitoFile::Fatto)
+    if (!QFile::exists(f) &&
+        scrivi_file_documento(f, formato_salvataggio(f), *scritta.VisualWriter1()->documento(),
+                              scritta.VisualWriter1()->pagina()) != EsitoFile::Fatto)
         bench::fallito("salvataggio della lettera");
-    for (auto _ : s) {
-        s.PauseTiming();
-        auto w = std::make_unique<VXWRITE>();
-        const double prima = memoria_mb("VmRSS:");
-        azzera_picco();
-        s.ResumeTiming();
-        QString percorso = f;
-        w->apri_documento(percorso);
-        s.PauseTiming();
-        s.counters["MB_picco"] = memoria_mb("VmHWM:");
-        s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
-        s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
-        w.reset();
-        s.ResumeTiming();
-    }
+    apri_misurando(s, {}, f);
 }
 BENCHMARK(BM_ApreDieciFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

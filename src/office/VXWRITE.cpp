@@ -306,8 +306,8 @@ bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
         liberato = true;
     };
     FileLetto letto;
-    const bool in_memoria = entro_la_memoria(
-        "Memoria insufficiente: il file " + percorso + " non è stato aperto.", [&] {
+    const bool in_memoria =
+        entro_la_memoria("Memoria insufficiente: il file " + percorso + " non è stato aperto.", [&] {
             LetturaLunga lettura(percorso, QStringLiteral("Apertura"));
             letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento(),
                                          libera);
@@ -413,15 +413,14 @@ bool VXWRITE::salva() {
     QString motivo;
     EsitoFile esito = EsitoFile::NonScrivibile;
     // Nothing is written unless it is written whole: the file of that name stays as it was.
-    if (!entro_la_memoria("Memoria insufficiente: il file " + nome_leggibile(percorso) + " non è stato salvato.",
-                          [&] {
-                              // Large pictures take a while to encode: the work is shown as a read is.
-                              LetturaLunga salvataggio(percorso, QStringLiteral("Salvataggio"));
-                              esito = scrivi_file_documento(percorso, formato_salvataggio(percorso),
-                                                            *ui->VisualWriter1->documento(),
-                                                            ui->VisualWriter1->pagina(), &motivo,
-                                                            salvataggio.avanzamento());
-                          }))
+    if (!entro_la_memoria(
+            "Memoria insufficiente: il file " + nome_leggibile(percorso) + " non è stato salvato.", [&] {
+                // Large pictures take a while to encode: the work is shown as a read is.
+                LetturaLunga salvataggio(percorso, QStringLiteral("Salvataggio"));
+                esito = scrivi_file_documento(percorso, formato_salvataggio(percorso),
+                                              *ui->VisualWriter1->documento(), ui->VisualWriter1->pagina(),
+                                              &motivo, salvataggio.avanzamento());
+            }))
         return false;
     // The messages name the file and say why.
     if (esito == EsitoFile::NonApribile && formato_salvataggio(percorso) == FORMATO_DOCUMENTO) {

@@ -103,7 +103,8 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
         LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Incollamento in corso…"));
         const auto avanzamento = lavoro.avanzamento();
         incollato = entro_la_memoria(
-            QStringLiteral("Memoria insufficiente: ciò che è negli appunti non è stato incollato per intero."),
+            QStringLiteral(
+                "Memoria insufficiente: ciò che è negli appunti non è stato incollato per intero."),
             [&] {
                 // Read into a document of its own first: the one on screen
                 // takes it whole, its pictures decoded within its bound.
@@ -144,6 +145,7 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
 }
 
 void modifica_entro_la_memoria(const std::function<void()>& modifica) {
-    entro_la_memoria(QStringLiteral("Memoria insufficiente: la modifica del testo non è stata fatta per intero."),
-                     modifica);
+    entro_la_memoria(
+        QStringLiteral("Memoria insufficiente: la modifica del testo non è stata fatta per intero."),
+        modifica);
 }

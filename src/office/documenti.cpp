@@ -335,16 +335,17 @@ QString immagini_incorporate(const QString& html, QTextDocument& doc,
         const QRegularExpressionMatch& m = trovati[i];
         const QStringView dati = m.capturedView(2);
         const QByteArray impronta = QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char*>(dati.utf16()), dati.size() * 2), QCryptographicHash::Sha1);
+            QByteArrayView(reinterpret_cast<const char*>(dati.utf16()), dati.size() * 2),
+            QCryptographicHash::Sha1);
         auto nome = nomi.constFind(impronta);
         if (nome == nomi.cend()) {
             const ImmagineDecodificata d = decodifica_immagine(dati_incorporati(dati), &doc);
             nome = nomi.insert(impronta, d.immagine.isNull()
-                                         ? aggiungi_immagine_mancante(
-                                               doc, d.tralasciata ? QString()
-                                                                  : "un'immagine nel testo (" +
-                                                                        motivo_illeggibile(d) + ")")
-                                         : aggiungi_immagine(doc, d));
+                                             ? aggiungi_immagine_mancante(
+                                                   doc, d.tralasciata ? QString()
+                                                                      : "un'immagine nel testo (" +
+                                                                            motivo_illeggibile(d) + ")")
+                                             : aggiungi_immagine(doc, d));
         }
         r += QStringView(html).mid(da, m.capturedStart(2) - da);
         r += *nome;

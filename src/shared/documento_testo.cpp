@@ -5,9 +5,9 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
-#include <QRecursiveMutex>
 #include <QPalette>
 #include <QPixmap>
+#include <QRecursiveMutex>
 #include <QScreen>
 #include <QSizeF>
 #include <QTextBlock>

@@ -463,8 +463,9 @@ void segna_immagine_mancante(QTextDocument& documento, const QString& nome, cons
 void tieni_codifica(QTextDocument& documento, const QString& nome, const ImmagineDecodificata& d) {
     if (d.immagine.isNull() || d.genere.isEmpty()) return;
     QVariantMap codifiche = documento.property(CODIFICHE).toMap();
-    codifiche.insert(chiave_segno(documento, nome),
-                     QVariantList{d.codificata, d.genere, d.codificata.isEmpty() ? d.immagine.size() : d.originale});
+    codifiche.insert(
+        chiave_segno(documento, nome),
+        QVariantList{d.codificata, d.genere, d.codificata.isEmpty() ? d.immagine.size() : d.originale});
     documento.setProperty(CODIFICHE, codifiche);
 }
 

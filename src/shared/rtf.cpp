@@ -376,7 +376,7 @@ private:
     const int immagini_;
     int scritte_ = 0;
     struct Scritta {
-        QSize misura;   // the pixels its bytes hold
+        QSize misura;    // the pixels its bytes hold
         QByteArray blip; // its kind as RTF names it
         QByteArray dati;
     };

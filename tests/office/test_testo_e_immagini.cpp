@@ -491,8 +491,9 @@ TEST_F(TestoEImmagini, LaMemoriaCheFinisceNonChiudeIlProgramma) {
                   QApplication::clipboard()->setMimeData(solo_testo(riga.repeated(200'000)));
                   nega_oltre(8 << 20);
                   w.VisualWriter1()->appunti(3);
-                  return u.testi() == QStringList{"Memoria insufficiente: ciò che è negli appunti non è stato "
-                                                  "incollato per intero."}
+                  return u.testi() ==
+                                 QStringList{"Memoria insufficiente: ciò che è negli appunti non è stato "
+                                             "incollato per intero."}
                              ? 0
                              : 3;
               }),
