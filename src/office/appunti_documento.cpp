@@ -1,6 +1,7 @@
 #include "appunti_documento.h"
 
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,11 +27,29 @@ QString tipo_immagine(const QMimeData& m) {
     return {};
 }
 
+// A page that is no more than its pictures: a browser copies a picture so,
+// naming it by an address on the net, beside the picture's own bytes.
+bool pagina_di_sole_immagini(const QString& html) {
+    static const QRegularExpression marcatori(QStringLiteral("<[^>]*>|&nbsp;|\\s"));
+    static const QRegularExpression intestazione(QStringLiteral("<head.*</head>"),
+                                                 QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+    return QString(html).remove(intestazione).remove(marcatori).isEmpty();
+}
+
+// The picture alone on the clipboard ("image/png" …), or with a page that is only that picture.
+QString tipo_immagine_sola(const QMimeData& m) {
+    const QString t = tipo_immagine(m);
+    return t.isEmpty() || m.hasFormat(MIME_DOCUMENTO) || (m.hasHtml() && !pagina_di_sole_immagini(m.html()))
+               ? QString()
+               : t;
+}
+
 // What the paste would take, in bytes, before any of it is read into a document.
 qint64 misura_appunti(const QMimeData& m) {
+    if (const QString t = tipo_immagine_sola(m); !t.isEmpty()) return m.data(t).size();
     if (m.hasFormat(MIME_DOCUMENTO)) return m.data(MIME_DOCUMENTO).size();
     if (m.hasHtml()) return m.html().size() * qint64(sizeof(QChar));
-    if (const QString t = tipo_immagine(m); !t.isEmpty()) return m.data(t).size();
     return m.text().size() * qint64(sizeof(QChar));
 }
 
@@ -111,14 +130,15 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 DocumentoProtetto copia;
                 copia.setDefaultFont(doc.defaultFont());
                 imposta_pixel_immagini(copia, pixel_immagini(doc));
-                bool ricco = m->hasFormat(MIME_DOCUMENTO) &&
-                             leggi_contenitore(m->data(MIME_DOCUMENTO), copia, avanzamento);
-                if (!ricco && m->hasHtml()) {
-                    html_in_documento(m->html(), copia, nullptr, avanzamento);
+                bool ricco = false;
+                if (const QString tipo = tipo_immagine_sola(*m); !tipo.isEmpty()) {
+                    immagine_sola(copia, m->data(tipo));
                     ricco = true;
                 }
-                if (const QString tipo = tipo_immagine(*m); !ricco && !tipo.isEmpty()) {
-                    immagine_sola(copia, m->data(tipo));
+                if (!ricco && m->hasFormat(MIME_DOCUMENTO))
+                    ricco = leggi_contenitore(m->data(MIME_DOCUMENTO), copia, avanzamento);
+                if (!ricco && m->hasHtml()) {
+                    html_in_documento(m->html(), copia, nullptr, avanzamento);
                     ricco = true;
                 }
                 const PassoUnico passo(c);

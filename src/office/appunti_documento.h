@@ -4,12 +4,13 @@
 //
 // A copy carries the program's own document (fields and pictures whole, a
 // photo as its JPEG), its HTML with the pictures inside, and its plain text.
-// A paste takes, first found first: the program's own document; a page of
-// another program (HTML, its pictures read through the door); a picture alone
-// (as image viewers and screenshots copy one); plain text. Its pictures count
-// against the document's bound (porta_lettura.h) and are fitted to the page;
-// text never takes the format of a picture beside it; it is one step of the
-// undo history; and what it left out, or could not take, is said once.
+// A paste takes, first found first: a picture alone (as image viewers and
+// screenshots copy one, or a browser with a page of that picture alone);
+// the program's own document; a page of another program (HTML, its pictures
+// read through the door); plain text. Its pictures count against the
+// document's bound (porta_lettura.h) and are fitted to the page; text never
+// takes the format of a picture beside it; it is one step of the undo
+// history; and what it left out, or could not take, is said once.
 
 #include <QString>
 #include <functional>

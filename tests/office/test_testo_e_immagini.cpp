@@ -390,6 +390,36 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
     }
 }
 
+// A picture on the clipboard as programs put it there: alone (an image
+// viewer, a screenshot), or beside a page that is only that picture named
+// on the net (a browser): the picture is pasted; beside a page with text,
+// the page is.
+TEST_F(TestoEImmagini, UnaFotoDagliAppuntiComeLaMettonoIProgrammi) {
+    QImage blu(40, 10, QImage::Format_RGB32);
+    blu.fill(Qt::blue);
+    const QByteArray png = codificata(blu, "PNG");
+    const struct Caso {
+        const char* nome;
+        const char* pagina; // beside the picture; none when it is alone
+        QString atteso;
+    } casi[] = {
+        {"sola", nullptr, "[40×10]"},
+        {"dal browser",
+         "<html><head><meta charset=\"utf-8\"><title>x</title></head><body>"
+         "<img src=\"https://esempio.invalid/foto.png\" alt=\"foto\"></body></html>",
+         "[40×10]"},
+        {"in una pagina con testo", "<p>Vedi <b>sotto</b></p>", "Vedi sotto"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Scrittore s;
+        QMimeData* m = solo_immagine(png);
+        if (c.pagina) m->setHtml(c.pagina);
+        s.incolla(m);
+        EXPECT_EQ(in_chiaro(s.documento()), c.atteso);
+    }
+}
+
 // A letter opened from a page finds its pictures beside the page; a picture
 // inserted or pasted into it afterwards is the document's own, not a file
 // of that name beside the page.
