@@ -145,7 +145,15 @@ void AGENDA::carica(const QString& rtf) {
     caricamento_ = true;
     ui->RichTextBox1->setReadOnly(sola_lettura_);
     QTextDocument& nota = *ui->RichTextBox1->document();
-    if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), nota)) {
+    bool letta = false;
+    if (rtf.contains(QLatin1String("\\pict"))) {
+        // A note of photos takes a while to read: the wait says what it is.
+        LetturaLunga lettura = LetturaLunga::in_corso(QStringLiteral("Lettura della nota in corso…"));
+        letta = rtf_in_documento(rtf.toLatin1(), nota, nullptr, lettura.avanzamento());
+    } else {
+        letta = !rtf.isEmpty() && rtf_in_documento(rtf.toLatin1(), nota);
+    }
+    if (!letta) {
         ui->RichTextBox1->clear();
         // The pictures went with the text.
         azzera_immagini(nota);

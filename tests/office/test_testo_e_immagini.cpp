@@ -315,8 +315,13 @@ TEST_F(TestoEImmagini, UnNuovoGiornoEUnNuovoTestoPartonoDalFormatoPredefinito) {
     const EsitoRicercaAgenda trovata =
         cerca_agenda(giorno_seriale(QDate(2007, 3, 1)), nome_utente, "abcd", true);
     EXPECT_EQ(trovata.giorno, giorno_seriale(QDate(2007, 3, 6)));
-    // The day of the photo shown again: what is pasted at its end is text too.
+    // The day of the photo shown again, saying so while its photo is read:
+    // what is pasted at its end is text too.
+    u.avanzamenti.clear();
     a.w.findChild<QCalendarWidget*>("CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    ASSERT_FALSE(u.avanzamenti.empty());
+    EXPECT_EQ(u.avanzamenti.front(), std::make_pair(QString("Lettura della nota in corso…"), 0));
+    EXPECT_EQ(u.avanzamenti.back().second, -1);
     a.incolla(solo_testo("fine"));
     EXPECT_EQ(in_chiaro(a.documento()), "Sopralluogo [300×200]fine");
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
