@@ -1,5 +1,6 @@
 #include "documenti.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
@@ -204,7 +205,12 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
 bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                        const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
-    QDataStream s(dati.mid(documenti::MAGIA.size()));
+    // Read where it lies: a letter of photos is tens of megabytes, not copied again.
+    QBuffer origine;
+    origine.setData(dati);
+    origine.open(QIODevice::ReadOnly);
+    origine.seek(documenti::MAGIA.size());
+    QDataStream s(&origine);
     s.setVersion(QDataStream::Qt_6_0);
     quint16 versione = 0;
     QString html;
@@ -428,8 +434,10 @@ FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool 
             r.esito = EsitoFile::TipoErrato;
             return r;
         }
-        r.esito = leggi_contenitore(dati.mid(inizio), doc, avanzamento, letto) ? EsitoFile::Fatto
-                                                                               : EsitoFile::NonCaricabile;
+        // The document where it lies in the file's bytes, not copied (a file too short holds none).
+        const qsizetype da = std::min<qsizetype>(inizio, dati.size());
+        const QByteArray documento = QByteArray::fromRawData(dati.constData() + da, dati.size() - da);
+        r.esito = leggi_contenitore(documento, doc, avanzamento, letto) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
         return r;
     }
     case FORMATO_RTF:
