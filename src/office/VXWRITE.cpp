@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -345,6 +346,10 @@ bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
         if (f.inferiore > 0) pagina.margine_inferiore = f.inferiore;
     }
     ui->VisualWriter1->sostituisci_documento(nuovo.release(), pagina);
+    // A document opened shows its first page, where its caret is, whatever
+    // place the one before was scrolled to.
+    for (QScrollBar* barra : {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
+        barra->setValue(barra->minimum());
     percorso_documento = percorso;
     // The document on screen is the file: nothing to save yet.
     testo_variato = 0;

@@ -14,7 +14,9 @@
 // failure already reported: a data-file error, or a restore under way at
 // another workstation (which holds the files until it ends). No restore
 // begins at another workstation until both are read.
-enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove };
+// Occupato: another process held the registry past the wait, said in one
+// box naming it and who holds it.
+enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove, Occupato };
 EsitoRegistro apri_registro();
 // For tests: called once the registry is open, before the parameters are read.
 extern std::function<void()> dopo_apertura_registro;

@@ -384,6 +384,20 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
     return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto, prepara);
 }
 
+int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                         const struct stat& atteso) {
+    if (!nome_semplice(nome)) return EINVAL;
+    const int fd = apri_regolare(cartella_fd, nome, O_RDWR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = ::fstat(fd, &st) != 0 ? errno : !stessa_voce(st, atteso) || st.st_nlink != 1 ? ESTALE : 0;
+    if (e == 0 && ::ftruncate(fd, 0) != 0) e = errno;
+    if (e == 0) e = scrivi_tutto(fd, dati);
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    return e;
+}
+
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
                       const std::function<int(int)>& prepara) {
     return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr, prepara);
@@ -671,6 +685,25 @@ int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a
     // Swapped between the look and the move: the other entry goes back where it was.
     rinomina_senza_sostituire(a_fd, a.c_str(), da_fd, da.c_str());
     return ESTALE;
+}
+
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio) {
+    if (!nome_semplice(nuovo) || !nome_semplice(nome)) return EINVAL;
+    if (!e_la_voce(cartella_fd, nuovo, nuovo_atteso)) return ESTALE;
+    if (::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE) == 0) {
+        // What stood at the name is now at the new one's: the old file, removed; anything else goes back.
+        if (e_la_voce(cartella_fd, nuovo, vecchio)) {
+            togli_file(cartella_fd, nuovo, vecchio);
+            return 0;
+        }
+        ::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE);
+        return ESTALE;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // A disk that cannot exchange (a network share): the name looked at right before.
+    if (!e_la_voce(cartella_fd, nome, vecchio)) return ESTALE;
+    return ::renameat(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str()) == 0 ? 0 : errno;
 }
 
 int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {
