@@ -12,6 +12,12 @@
 // second over the first. The counters give the memory before the open and
 // its peak during it: the second open should peak where the first does, one
 // document's pictures at a time.
+//
+// Last, a letter of ten camera photos (4,000 × 3,000 and 3,000 × 4,000 JPEGs
+// of about 4 MB each) in the word processor, saved in each format it writes
+// and opened again from it: the time, the file's size, and the process's
+// peak memory during the work over what it held before. A minute (".ver") is
+// the same native file as ".kdz".
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -22,9 +28,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "TestoDocumento.h"
 #include "VXWRITE.h"
@@ -182,30 +190,40 @@ void azzera_picco() {
         bench::fallito("azzeramento del picco di memoria");
 }
 
-void apri_foto(benchmark::State& s, bool sopra_un_altro) {
-    installazione_piccola();
-    const QString a = lettera_foto(0), b = lettera_foto(1);
+// The peak of the process's memory since azzera_picco(), and how far it rose over `prima`.
+void conta_picco(benchmark::State& s, double prima) {
+    s.counters["MB_prima"] = prima;
+    s.counters["MB_picco"] = memoria_mb("VmHWM:");
+    s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+}
+
+// `file` opened with "Apri" in a word processor of its own (that opened
+// `sotto` first, when given), the open alone timed.
+void apri_misurando(benchmark::State& s, const QString& sotto, const QString& file) {
     for (auto _ : s) {
         s.PauseTiming();
         auto w = std::make_unique<VXWRITE>();
-        if (sopra_un_altro) {
-            QString primo = a;
+        if (!sotto.isEmpty()) {
+            QString primo = sotto;
             w->apri_documento(primo);
         }
         const double prima = memoria_mb("VmRSS:");
         azzera_picco();
         s.ResumeTiming();
-        QString secondo = b;
-        w->apri_documento(secondo);
+        QString percorso = file;
+        w->apri_documento(percorso);
         s.PauseTiming();
-        s.counters["MB_prima"] = prima;
-        s.counters["MB_picco"] = memoria_mb("VmHWM:");
-        s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
+        conta_picco(s, prima);
         s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
         s.counters["Mpixel_tenuti"] = double(pixel_immagini(*w->VisualWriter1()->documento())) / 1e6;
         w.reset();
         s.ResumeTiming();
     }
+}
+
+void apri_foto(benchmark::State& s, bool sopra_un_altro) {
+    installazione_piccola();
+    apri_misurando(s, sopra_un_altro ? lettera_foto(0) : QString(), lettera_foto(1));
 }
 
 void BM_ApreUnaLetteraDiFoto(benchmark::State& s) {
@@ -217,4 +235,96 @@ void BM_ApreUnaLetteraDiFotoSopraUnAltra(benchmark::State& s) {
     apri_foto(s, true);
 }
 BENCHMARK(BM_ApreUnaLetteraDiFotoSopraUnAltra)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A camera's photo: a grain JPEG keeps (about 4 MB at 4,000 × 3,000) under a
+// light of its own. Made point by point: a child process that has forked
+// from the application may not paint.
+QByteArray foto_camera(int larghezza, int altezza, int n) {
+    std::vector<quint32> grana(512 * 512);
+    std::mt19937 caso(7);
+    for (quint32& g : grana)
+        g = caso();
+    const QRgb da = QColor::fromHsv(n * 36 % 360, 255, 255).rgb(),
+               a = QColor::fromHsv((n * 36 + 180) % 360, 255, 80).rgb();
+    QImage i(larghezza, altezza, QImage::Format_RGB32);
+    for (int y = 0; y < altezza; ++y) {
+        auto* riga = reinterpret_cast<QRgb*>(i.scanLine(y));
+        for (int x = 0; x < larghezza; ++x) {
+            const quint32 v = grana[size_t(y % 512) * 512 + size_t(x % 512)];
+            const int t =
+                int((qint64(x) * altezza + qint64(y) * larghezza) * 255 / (2 * qint64(larghezza) * altezza));
+            const auto luce = [&](int c0, int c1) { return (c0 * (255 - t) + c1 * t) / 255; };
+            const auto misto = [](int grano, int luce) { return (grano * 165 + luce * 90) / 255; };
+            riga[x] = qRgb(misto(112 + int(v & 31), luce(qRed(da), qRed(a))),
+                           misto(112 + int((v >> 5) & 31), luce(qGreen(da), qGreen(a))),
+                           misto(112 + int((v >> 10) & 31), luce(qBlue(da), qBlue(a))));
+        }
+    }
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "JPEG", 95);
+    return dati;
+}
+
+// The word processor holding the ten photos, each after a line of text, as "Inserisci immagine" puts them.
+VXWRITE& lettera_dieci_foto() {
+    static std::unique_ptr<VXWRITE> w;
+    static QTemporaryDir dir;
+    if (w) return *w;
+    installazione_piccola();
+    w = std::make_unique<VXWRITE>();
+    TestoDocumento* t = w->VisualWriter1();
+    for (int n = 0; n < 10; ++n) {
+        const QString f = dir.filePath("foto" + QString::number(n) + ".jpg");
+        scrivi_nel_figlio(f, "scrittura di una foto",
+                          [n] { return n % 2 ? foto_camera(3000, 4000, n) : foto_camera(4000, 3000, n); });
+        QTextCursor c = t->cursore();
+        c.insertText("Foto " + QString::number(n + 1) + ":\n", formato_testo(c.charFormat()));
+        t->imposta_cursore(c);
+        if (!t->inserisci_immagine(f)) bench::fallito("inserimento di una foto");
+        c = t->cursore();
+        c.insertBlock();
+        t->imposta_cursore(c);
+    }
+    bench::alla_fine([] { w.reset(); });
+    return *w;
+}
+
+const char* const FORMATI[] = {"dieci.kdz", "dieci.rtf", "dieci.htm"};
+
+QString file_dieci_foto(int formato) {
+    static QTemporaryDir dir;
+    return dir.filePath(FORMATI[formato]);
+}
+
+void BM_SalvaDieciFoto(benchmark::State& s) {
+    VXWRITE& w = lettera_dieci_foto();
+    const QString f = file_dieci_foto(int(s.range(0)));
+    s.SetLabel(FORMATI[s.range(0)]);
+    for (auto _ : s) {
+        const double prima = memoria_mb("VmRSS:");
+        azzera_picco();
+        const EsitoFile e = scrivi_file_documento(f, formato_salvataggio(f), *w.VisualWriter1()->documento(),
+                                                  w.VisualWriter1()->pagina());
+        s.PauseTiming();
+        if (e != EsitoFile::Fatto) s.SkipWithError("salvataggio fallito");
+        s.counters["MB_file"] = double(QFile(f).size()) / (1 << 20);
+        conta_picco(s, prima);
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SalvaDieciFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ApreDieciFoto(benchmark::State& s) {
+    VXWRITE& scritta = lettera_dieci_foto();
+    const QString f = file_dieci_foto(int(s.range(0)));
+    s.SetLabel(FORMATI[s.range(0)]);
+    if (!QFile::exists(f) &&
+        scrivi_file_documento(f, formato_salvataggio(f), *scritta.VisualWriter1()->documento(),
+                              scritta.VisualWriter1()->pagina()) != EsitoFile::Fatto)
+        bench::fallito("salvataggio della lettera");
+    apri_misurando(s, {}, f);
+}
+BENCHMARK(BM_ApreDieciFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -219,12 +219,22 @@ void AGENDA::carica(const QString& rtf) {
     caricamento_ = true;
     ui->RichTextBox1->setReadOnly(sola_lettura_);
     QTextDocument& nota = *ui->RichTextBox1->document();
-    if (rtf.isEmpty() || !rtf_in_documento(rtf.toLatin1(), nota)) {
+    bool letta = false;
+    if (rtf.contains(QLatin1String("\\pict"))) {
+        // A note of photos takes a while to read: the wait says what it is.
+        LetturaLunga lettura = LetturaLunga::in_corso(QStringLiteral("Lettura della nota in corso…"));
+        letta = rtf_in_documento(rtf.toLatin1(), nota, nullptr, lettura.avanzamento());
+    } else {
+        letta = !rtf.isEmpty() && rtf_in_documento(rtf.toLatin1(), nota);
+    }
+    if (!letta) {
         ui->RichTextBox1->clear();
         // The pictures went with the text.
         azzera_immagini(nota);
     }
     ui->RichTextBox1->adatta_immagini_nota();
+    // Each day's note starts afresh: nothing of the day left (a picture's format, bold) carries over.
+    ui->RichTextBox1->cursore_alla_fine();
     caricamento_ = false;
     modificata_ = false;
 }
@@ -235,8 +245,12 @@ void AGENDA::registragg() {
     // neither a change nor a leave, and must not write (and fail) again.
     if (!modificata_ || scrivendo_ || ui->RichTextBox1->isReadOnly()) return;
     NotaAgenda n;
-    n.testo = ui->RichTextBox1->toPlainText();
-    n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
+    // A note the memory cannot hold as RTF stays pending, said once.
+    if (!entro_la_memoria(QStringLiteral("Memoria insufficiente: la nota non è stata registrata."), [&] {
+            n.testo = ui->RichTextBox1->toPlainText();
+            n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
+        }))
+        return;
     // A failed write keeps the change pending, so the next change writes again.
     scrivendo_ = true;
     const std::int16_t esito = scrivi_nota(giorno_corrente_, nome_utente, n);

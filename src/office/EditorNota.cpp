@@ -1,11 +1,13 @@
 #include "EditorNota.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextCursor>
 
 #include "VSPrinter.h"
+#include "appunti_documento.h"
 #include "documento_testo.h"
 #include "porta_lettura.h"
-#include "utente.h"
 
 EditorNota::EditorNota(QWidget* padre) : QTextEdit(padre) {
     // A page pasted into a note may name pictures by their paths: read through the door.
@@ -17,16 +19,32 @@ void EditorNota::adatta_immagini_nota(int inizio, int fine) {
     adatta_immagini(*document(), VSPrinter().spazio_immagini(), inizio, fine);
 }
 
+void EditorNota::cursore_alla_fine() {
+    // A fresh cursor: the editor's own would keep the format it last had.
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    if (formato_di_immagine(c.charFormat())) c.setCharFormat(formato_testo(c.charFormat()));
+    setTextCursor(c);
+}
+
+bool EditorNota::canInsertFromMimeData(const QMimeData* sorgente) const {
+    return appunti_incollabili(sorgente);
+}
+
+QMimeData* EditorNota::createMimeDataFromSelection() const {
+    // The note's pictures go with it, to another note or a letter.
+    QMimeData* m = dati_da_copiare(textCursor());
+    return m ? m : QTextEdit::createMimeDataFromSelection();
+}
+
 void EditorNota::insertFromMimeData(const QMimeData* sorgente) {
     QTextCursor c = textCursor();
-    const int inizio = c.selectionStart();
-    // One change of the text: the note is written once, with its pictures fitted.
-    c.beginEditBlock();
-    QTextEdit::insertFromMimeData(sorgente);
-    const int fine = textCursor().position();
-    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(document())) protetto->carica_immagini_locali();
-    adatta_immagini_nota(inizio, fine);
-    c.endEditBlock();
-    if (const ImmaginiMancanti mancanti = immagini_mancanti(*document(), inizio, fine); !mancanti.vuoto())
-        messaggio(testo_immagini_mancanti({}, mancanti), 48, "");
+    if (incolla_in_documento(sorgente, c, VSPrinter().spazio_immagini())) setTextCursor(c);
+}
+
+void EditorNota::keyPressEvent(QKeyEvent* e) {
+    // What is typed beside a picture is text.
+    if (!textCursor().hasSelection() && formato_di_immagine(currentCharFormat()))
+        setCurrentCharFormat(formato_testo(currentCharFormat()));
+    modifica_entro_la_memoria([&] { QTextEdit::keyPressEvent(e); });
 }

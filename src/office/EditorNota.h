@@ -1,7 +1,9 @@
 #pragma once
 // The agenda's note editor: rich text whose pictures are read through the
-// door (porta_lettura.h) and fitted to the printed page, and whose paste (or
-// drop) says what it left out, as the word processor's does.
+// door (porta_lettura.h) and fitted to the printed page, with the word
+// processor's clipboard (appunti_documento.h): a paste says what it left
+// out, a picture alone on the clipboard is pasted as one, and text typed or
+// pasted beside a picture is text.
 
 #include <QTextEdit>
 
@@ -12,7 +14,14 @@ public:
 
     // The note's pictures from `inizio` to `fine` fitted to the page the note prints on.
     void adatta_immagini_nota(int inizio = 0, int fine = -1);
+    // The caret at the end of the note, where writing goes on, in the format
+    // of what stands there (a note emptied: the default format), never a
+    // picture's.
+    void cursore_alla_fine();
 
 protected:
+    bool canInsertFromMimeData(const QMimeData* sorgente) const override;
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* sorgente) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "appunti_documento.h"
 #include "documento_testo.h"
 #include "porta_lettura.h"
 #include "rtf.h"
@@ -31,7 +32,6 @@
 
 namespace testo_documento {
 
-const QString MIME_DOCUMENTO = QStringLiteral("application/x-velmora-documento");
 constexpr int TABULAZIONI = 14;
 constexpr double BORDO_SCENA = 24;
 
@@ -105,7 +105,7 @@ protected:
             return;
         }
         if (!e->text().isEmpty() && e->text()[0].isPrint()) prepara_inserimento();
-        QGraphicsTextItem::keyPressEvent(e);
+        modifica_entro_la_memoria([&] { QGraphicsTextItem::keyPressEvent(e); });
         testo_->notifica_stato();
     }
 
@@ -142,7 +142,8 @@ protected:
 
     void dropEvent(QGraphicsSceneDragDropEvent* e) override {
         QGraphicsTextItem::dropEvent(e);
-        // Fields dragged as HTML come back as links: fields again.
+        // Text dropped beside a picture is text; fields dragged as HTML come back as links: fields again.
+        ripara_testo_immagini(*document());
         normalizza_campi(*document());
         // Pictures dropped by their paths kept in the document, for its copies too, within the page.
         testo_->documento()->carica_immagini_locali();
@@ -190,7 +191,8 @@ private:
     }
 
     // Text typed beside a field never joins it; typed inside it, it does.
-    // In overwrite mode the typing replaces the next character.
+    // Text typed beside a picture is text. In overwrite mode the typing
+    // replaces the next character.
     void prepara_inserimento() {
         QTextCursor c = textCursor();
         if (!c.hasSelection()) {
@@ -199,9 +201,10 @@ private:
             const QTextBlock b = c.block();
             const int prima = pos > b.position() ? id_campo(testo_documento::formato_in(d, pos - 1)) : 0;
             const int dopo = pos < b.position() + b.length() - 1 ? id_campo(testo_documento::formato_in(d, pos)) : 0;
-            if ((prima || dopo) && !(prima && prima == dopo)) {
-                QTextCharFormat f = c.charFormat();
-                togli_campo(f);
+            const bool fuori_dal_campo = (prima || dopo) && !(prima && prima == dopo);
+            if (fuori_dal_campo || formato_di_immagine(c.charFormat())) {
+                QTextCharFormat f = formato_testo(c.charFormat());
+                if (fuori_dal_campo) togli_campo(f);
                 c.setCharFormat(f);
             }
             if (testo_->sovrascrittura() && !c.atBlockEnd()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
@@ -404,56 +407,21 @@ void TestoDocumento::imposta_cursore(const QTextCursor& c) {
 }
 
 void TestoDocumento::copia_selezione() {
-    const QTextCursor c = cursore();
-    if (!c.hasSelection()) return;
-    QTextDocument copia;
-    copia.setDefaultFont(doc_->defaultFont());
-    QTextCursor(&copia).insertFragment(c.selection());
-    copia_immagini(*doc_, copia);
-    auto* m = new QMimeData;
-    QString testo = senza_campi_vuoti(c.selection().toPlainText());
-    testo.remove(QChar::ObjectReplacementCharacter);
-    m->setText(testo);
-    m->setHtml(documento_in_html(copia, nullptr));
-    m->setData(testo_documento::MIME_DOCUMENTO, contenitore_documento(copia));
-    QApplication::clipboard()->setMimeData(m);
+    if (QMimeData* m = dati_da_copiare(cursore())) QApplication::clipboard()->setMimeData(m);
 }
 
 void TestoDocumento::incolla() {
-    const QMimeData* m = QApplication::clipboard()->mimeData();
-    if (!m) return;
     QTextCursor c = cursore();
-    const int inizio = c.selectionStart();
-    c.beginEditBlock();
-    DocumentoProtetto copia;
-    copia.setDefaultFont(doc_->defaultFont());
-    // What is pasted counts against the document's pictures.
-    imposta_pixel_immagini(copia, pixel_immagini(*doc_));
-    bool ricco = false;
-    if (m->hasFormat(testo_documento::MIME_DOCUMENTO))
-        ricco = leggi_contenitore(m->data(testo_documento::MIME_DOCUMENTO), copia);
-    if (!ricco && m->hasHtml()) {
-        html_in_documento(m->html(), copia, nullptr);
-        ricco = true;
-    }
-    if (ricco) {
-        copia_immagini(copia, *doc_);
-        imposta_pixel_immagini(*doc_, pixel_immagini(copia));
-        c.insertFragment(QTextDocumentFragment(&copia));
-        adatta_alla_pagina(inizio, c.position());
-    } else if (m->hasText()) {
-        QTextCharFormat f = c.charFormat();
-        togli_campo(f);
-        c.insertText(QString(m->text()).remove('\r'), f);
-    }
-    c.endEditBlock();
-    normalizza_campi(*doc_, inizio, c.position());
-    imposta_cursore(c);
-    if (const ImmaginiMancanti mancanti = immagini_mancanti(copia); !mancanti.vuoto())
-        messaggio(testo_immagini_mancanti({}, mancanti), 48, "");
+    if (incolla_in_documento(QApplication::clipboard()->mimeData(), c, area_testo())) imposta_cursore(c);
 }
 
 void TestoDocumento::appunti(int comando) {
+    // A paste says itself what memory stopped.
+    if (comando == 3) return incolla();
+    modifica_entro_la_memoria([&] { appunti_taglia_copia(comando); });
+}
+
+void TestoDocumento::appunti_taglia_copia(int comando) {
     if (comando == 1) {
         copia_selezione();
         QTextCursor c = cursore();
@@ -461,8 +429,6 @@ void TestoDocumento::appunti(int comando) {
         imposta_cursore(c);
     } else if (comando == 2) {
         copia_selezione();
-    } else if (comando == 3) {
-        incolla();
     }
 }
 
@@ -551,7 +517,7 @@ void TestoDocumento::seleziona(int inizio, int lunghezza) {
 
 void TestoDocumento::inserisci_campo(const QString& testo) {
     QTextCursor c = cursore();
-    QTextCharFormat f = c.charFormat();
+    QTextCharFormat f = formato_testo(c.charFormat());
     togli_campo(f);
     QTextCharFormat campo = f;
     segna_campo(campo, nuovo_id_campo(*doc_));
@@ -562,20 +528,11 @@ void TestoDocumento::inserisci_campo(const QString& testo) {
 
 bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
     // Within what the document's pictures may still take; a large one scaled down.
-    QSize propria;
-    const QImage img = leggi_immagine(file, motivo, doc_, &propria);
-    if (img.isNull()) return false;
-    // At its own size: by its resolution (scaled with what was kept of it), or,
-    // when it gives none, its own pixels at the screen's.
-    QTextImageFormat f;
-    f.setName(aggiungi_immagine(*doc_, img));
-    f.setWidth(img.dotsPerMeterX() > 0 ? img.width() * dpi_documento() / (img.dotsPerMeterX() * 0.0254)
-                                       : propria.width());
-    f.setHeight(img.dotsPerMeterY() > 0 ? img.height() * dpi_documento() / (img.dotsPerMeterY() * 0.0254)
-                                        : propria.height());
+    const ImmagineDecodificata d = leggi_immagine(file, motivo, doc_);
+    if (d.immagine.isNull()) return false;
     QTextCursor c = cursore();
     c.beginEditBlock();
-    c.insertImage(f);
+    c.insertImage(immagine_a_misura_propria(*doc_, d));
     adatta_alla_pagina(c.position() - 1, c.position());
     c.endEditBlock();
     imposta_cursore(c);
@@ -596,7 +553,7 @@ bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* moti
         if (!letto) return false;
         if (mancanti) *mancanti = immagini_mancanti(*doc_, inizio, c.position());
     } else {
-        QTextCharFormat formato = c.charFormat();
+        QTextCharFormat formato = formato_testo(c.charFormat());
         togli_campo(formato);
         c.insertText(testo_da_file(dati).remove('\r'), formato);
     }

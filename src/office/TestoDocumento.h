@@ -128,6 +128,7 @@ private:
     void aggiorna_scena();
     // The pictures from `inizio` to `fine` fitted to the page's text area.
     void adatta_alla_pagina(int inizio = 0, int fine = -1);
+    void appunti_taglia_copia(int comando);
     void copia_selezione();
     void incolla();
     std::vector<int> tabulazioni() const;

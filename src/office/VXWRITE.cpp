@@ -280,6 +280,7 @@ void VXWRITE::CSCmdBtn2_Click() {
 }
 
 void VXWRITE::apri_documento(QString& percorso) {
+    const QString nome_prima = ultimo_nome_dialogo_;
     if (percorso.isEmpty()) {
         const QString scelto = utente().file_da_aprire(this, "Apri", cartella_dati, vxwrite::FILTRO_APRI);
         if (scelto.isEmpty()) return;
@@ -288,25 +289,38 @@ void VXWRITE::apri_documento(QString& percorso) {
     }
     if (percorso.size() >= 2 && percorso.startsWith('"') && percorso.endsWith('"'))
         percorso = percorso.mid(1, percorso.size() - 2);
-    carica_documento(percorso, formato_apertura(percorso));
+    // A file refused leaves "Salva" proposing what it proposed for the document shown.
+    if (!carica_documento(percorso, formato_apertura(percorso))) ultimo_nome_dialogo_ = nome_prima;
 }
 
-void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
-    DocumentoProtetto* nuovo = TestoDocumento::nuovo_documento();
+bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
+    std::unique_ptr<DocumentoProtetto> nuovo(TestoDocumento::nuovo_documento());
     // Once the file is known to be whole the document on screen goes, with
     // its pictures, before the new one's are decoded: one document's pictures
     // at a time, never two.
-    const auto libera = [this] {
+    bool liberato = false;
+    const auto libera = [this, &liberato] {
         copia_stampa_.reset();
         copia_di_ = nullptr;
         ui->VisualWriter1->sostituisci_documento(TestoDocumento::nuovo_documento(),
                                                  ui->VisualWriter1->pagina());
+        liberato = true;
     };
     FileLetto letto;
-    {
-        const LetturaLunga lettura(percorso);
-        letto =
-            leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento(), libera);
+    const bool in_memoria =
+        entro_la_memoria("Memoria insufficiente: il file " + percorso + " non è stato aperto.", [&] {
+            LetturaLunga lettura(percorso, QStringLiteral("Apertura"));
+            letto = leggi_file_documento(percorso, formato, flag_verbale == 1, *nuovo, lettura.avanzamento(),
+                                         libera);
+        });
+    if (!in_memoria) {
+        // The document shown went for the new one: the window no longer shows that file.
+        if (liberato) {
+            percorso_documento.clear();
+            testo_variato = 0;
+            imposta_titolo();
+        }
+        return false;
     }
     const QString errore = letto.esito == EsitoFile::NonApribile  ? "Impossibile aprire il file: "
                            : letto.esito == EsitoFile::TipoErrato ? "Tipo di file errato: "
@@ -314,10 +328,9 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
                                                                   : "Impossibile caricare il file: ";
     if (!errore.isEmpty()) {
         // The document on screen, its path and page stay as they were.
-        delete nuovo;
         messaggio(errore + percorso + (letto.motivo.isEmpty() ? QString() : " (" + letto.motivo + ")"), 48,
                   "");
-        return;
+        return false;
     }
     PaginaDocumento pagina = ui->VisualWriter1->pagina();
     if (formato == FORMATO_DOCUMENTO) {
@@ -332,7 +345,7 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
         if (f.destro > 0) pagina.margine_destro = f.destro;
         if (f.inferiore > 0) pagina.margine_inferiore = f.inferiore;
     }
-    ui->VisualWriter1->sostituisci_documento(nuovo, pagina);
+    ui->VisualWriter1->sostituisci_documento(nuovo.release(), pagina);
     // A document opened shows its first page, where its caret is, whatever
     // place the one before was scrolled to.
     for (QScrollBar* barra : {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
@@ -343,6 +356,7 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     imposta_titolo();
     if (!letto.mancanti.vuoto()) messaggio(testo_immagini_mancanti(percorso, letto.mancanti), 48, "");
     dai_fuoco();
+    return true;
 }
 
 QString VXWRITE::scegli_file_salvataggio() {
@@ -402,14 +416,17 @@ bool VXWRITE::salva() {
     }
     if (!file_scrivibile(percorso)) return false;
     QString motivo;
-    EsitoFile esito;
-    {
-        // Large pictures take a while to encode: the work is shown as a read is.
-        const LetturaLunga salvataggio(percorso, QStringLiteral("Salvataggio"));
-        esito =
-            scrivi_file_documento(percorso, formato_salvataggio(percorso), *ui->VisualWriter1->documento(),
-                                  ui->VisualWriter1->pagina(), &motivo, salvataggio.avanzamento());
-    }
+    EsitoFile esito = EsitoFile::NonScrivibile;
+    // Nothing is written unless it is written whole: the file of that name stays as it was.
+    if (!entro_la_memoria(
+            "Memoria insufficiente: il file " + nome_leggibile(percorso) + " non è stato salvato.", [&] {
+                // Large pictures take a while to encode: the work is shown as a read is.
+                LetturaLunga salvataggio(percorso, QStringLiteral("Salvataggio"));
+                esito = scrivi_file_documento(percorso, formato_salvataggio(percorso),
+                                              *ui->VisualWriter1->documento(), ui->VisualWriter1->pagina(),
+                                              &motivo, salvataggio.avanzamento());
+            }))
+        return false;
     // The messages name the file and say why.
     if (esito == EsitoFile::NonApribile && formato_salvataggio(percorso) == FORMATO_DOCUMENTO) {
         messaggio("Impossibile aprire il file: " + nome_leggibile(percorso) + " (" + motivo + ")", 48, "");
@@ -449,7 +466,7 @@ void VXWRITE::vxwrite_inserisci_immagine() {
     bool inserita;
     {
         // A large picture takes a moment to decode.
-        const LetturaLunga lettura(file);
+        LetturaLunga lettura(file);
         inserita = ui->VisualWriter1->inserisci_immagine(file, &motivo);
     }
     if (!inserita && !motivo.isEmpty())
@@ -465,7 +482,7 @@ void VXWRITE::Inserisci_testo() {
     ImmaginiMancanti mancanti;
     bool inserito;
     {
-        const LetturaLunga lettura(file);
+        LetturaLunga lettura(file);
         inserito = ui->VisualWriter1->inserisci_file(file, file.right(3).toUpper() == "RTF", &motivo,
                                                      lettura.avanzamento(), &mancanti);
     }

@@ -51,7 +51,8 @@ public:
     // The document's files.
     void apri_documento(QString& percorso);
     QString scegli_file_salvataggio();
-    void carica_documento(const QString& percorso, std::int16_t formato);
+    // False when the file was refused: the document shown stays.
+    bool carica_documento(const QString& percorso, std::int16_t formato);
     // "Salva": false when the save was cancelled or failed.
     bool salva();
 

@@ -1,7 +1,10 @@
 #include "documenti.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -16,6 +19,7 @@
 #include "documento_testo.h"
 #include "file_utente.h"
 #include "porta_lettura.h"
+#include "utente.h"
 
 QString percorso_documento;
 PaginaDocumento pagina_documento;
@@ -37,20 +41,19 @@ QString estensione(const QString& percorso, int n) {
 QStringList nomi_immagini(const QTextDocument& doc) {
     QStringList nomi;
     std::set<QString> visti;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat()) continue;
-            const QString n = f.toImageFormat().name();
-            if (visti.insert(n).second) nomi << n;
-        }
+    per_ogni_immagine(doc, [&](int, const QTextImageFormat& f) {
+        if (visti.insert(f.name()).second) nomi << f.name();
+    });
     return nomi;
 }
 
 // Qt's HTML of the document, its fields as anchors that keep their own look:
 // each field names its colour, and the anchor takes no underline of its own.
+// Text in a picture's format is written as text: Qt would write it as copies
+// of the picture.
 QString html_qt(const QTextDocument& doc) {
     std::unique_ptr<QTextDocument> copia(doc.clone());
+    ripara_testo_immagini(*copia);
     QTextCursor cur(copia.get());
     for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
         std::vector<std::pair<QTextFragment, QTextCharFormat>> da_cambiare;
@@ -143,6 +146,14 @@ QByteArray intero(std::int32_t v) {
 }
 
 EsitoFile scrivi(const QString& percorso, const QByteArray& dati, QString* motivo) {
+    // What the program saves it opens again: a file past a document's read
+    // bound is not written, and the file of that name stays as it was.
+    if (dati.size() > MISURA_MASSIMA_DOCUMENTO) {
+        if (motivo)
+            *motivo = "il file sarebbe di " + misura_leggibile(dati.size()) + ", più dei " +
+                      misura_leggibile(MISURA_MASSIMA_DOCUMENTO) + " che il programma riapre";
+        return EsitoFile::NonScrivibile;
+    }
     // Never over a file the program keeps, whoever asks; written beside the
     // file and put in its place whole.
     ScritturaFile f(percorso);
@@ -185,7 +196,8 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
     s << quint32(nomi.size());
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
-        s << nomi[i] << png_immagine(immagine_documento(doc, nomi[i]));
+        // A photo as its own JPEG: the reader tells a picture's kind by its bytes.
+        s << nomi[i] << codifica_immagine(doc, nomi[i]).dati;
     }
     return dati;
 }
@@ -193,7 +205,12 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
 bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                        const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
-    QDataStream s(dati.mid(documenti::MAGIA.size()));
+    // Read where it lies: a letter of photos is tens of megabytes, not copied again.
+    QBuffer origine;
+    origine.setData(dati);
+    origine.open(QIODevice::ReadOnly);
+    origine.seek(documenti::MAGIA.size());
+    QDataStream s(&origine);
     s.setVersion(QDataStream::Qt_6_0);
     quint16 versione = 0;
     QString html;
@@ -214,7 +231,7 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
     for (size_t i = 0; i < immagini.size(); ++i) {
         if (avanzamento) avanzamento(int(i * 100 / immagini.size()));
         auto& [nome, b] = immagini[i];
-        const ImmagineDecodificata d = decodifica_immagine(b, &doc, "PNG");
+        const ImmagineDecodificata d = decodifica_immagine(b, &doc);
         b = {};
         // One left out, or that cannot be read, keeps its place as the mark of a missing picture.
         if (d.tralasciata)
@@ -222,8 +239,8 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
         else if (d.immagine.isNull())
             segna_immagine_mancante(
                 doc, nome, "l'immagine n. " + QString::number(i + 1) + " (" + motivo_illeggibile(d) + ")");
-        doc.addResource(QTextDocument::ImageResource, QUrl(nome),
-                        d.immagine.isNull() ? immagine_mancante() : d.immagine);
+        aggiungi_risorsa_immagine(doc, nome, d.immagine.isNull() ? immagine_mancante() : d.immagine);
+        tieni_codifica(doc, nome, d);
     }
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali();
@@ -244,22 +261,14 @@ QByteArray file_nativo(const QTextDocument& doc, const PaginaDocumento& p,
     return dati;
 }
 
-QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
-                          const std::function<void(int)>& avanzamento) {
-    QString html = documenti::html_qt(doc);
-    // Pictures travel inside the file.
-    const QStringList nomi = documenti::nomi_immagini(doc);
-    for (qsizetype i = 0; i < nomi.size(); ++i) {
-        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
-        const QString& n = nomi[i];
-        if (n.startsWith("data:")) continue;
-        const QImage img = immagine_documento(doc, n);
-        if (img.isNull()) continue;
-        const QString dati = "data:image/png;base64," + QString::fromLatin1(png_immagine(img).toBase64());
-        html.replace("src=\"" + n.toHtmlEscaped() + "\"", "src=\"" + dati + "\"");
-    }
+namespace documenti {
+
+// The document's HTML in UTF-8, its pictures inside it, written in one pass:
+// a letter of photos is tens of megabytes.
+QByteArray html_utf8(const QTextDocument& doc, const PaginaDocumento* pagina,
+                     const std::function<void(int)>& avanzamento) {
+    QString html = html_qt(doc);
     if (pagina) {
-        using documenti::pt;
         const QString regola = "@page { size: " + pt(pagina->larghezza) + " " + pt(pagina->altezza) +
                                "; margin: " + pt(pagina->margine_superiore) + " " +
                                pt(pagina->margine_destro) + " " + pt(pagina->margine_inferiore) + " " +
@@ -270,7 +279,93 @@ QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagin
         else
             html.replace("</head>", "<style type=\"text/css\">\n" + regola + "</style></head>");
     }
-    return html;
+    // Each picture's address, as Qt wrote it, and what takes its place: its own bytes.
+    QHash<QString, QByteArray> dentro;
+    const QStringList nomi = nomi_immagini(doc);
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / nomi.size()));
+        const QString& n = nomi[i];
+        if (n.startsWith("data:")) continue;
+        const CodificaImmagine c = codifica_immagine(doc, n);
+        if (c.dati.isEmpty()) continue;
+        dentro.insert("src=\"" + n.toHtmlEscaped() + "\"",
+                      "src=\"data:image/" + c.genere + ";base64," + c.dati.toBase64() + "\"");
+    }
+    QByteArray r;
+    qsizetype da = 0;
+    const QString attributo = QStringLiteral("src=\"");
+    for (qsizetype i = html.indexOf(attributo); i >= 0; i = html.indexOf(attributo, da)) {
+        const qsizetype fine = html.indexOf('"', i + attributo.size());
+        if (fine < 0) break;
+        const auto it = dentro.constFind(html.mid(i, fine + 1 - i));
+        if (it == dentro.cend()) {
+            r += QStringView(html).mid(da, fine + 1 - da).toUtf8();
+        } else {
+            r += QStringView(html).mid(da, i - da).toUtf8();
+            r += *it;
+        }
+        da = fine + 1;
+        lavoro_in_corso();
+    }
+    r += QStringView(html).mid(da).toUtf8();
+    return r;
+}
+
+// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
+QByteArray dati_incorporati(QStringView indirizzo) {
+    const qsizetype virgola = indirizzo.indexOf(',');
+    if (virgola < 0) return {};
+    const QByteArray corpo = indirizzo.mid(virgola + 1).toLatin1();
+    return indirizzo.left(virgola).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+               ? QByteArray::fromBase64(corpo)
+               : QByteArray::fromPercentEncoding(corpo);
+}
+
+// The pictures a page carries inside it ("data:" addresses) decoded now,
+// within the document's bounds, and named in the page by short names of the
+// document's resources: left inside, each would be named by all its bytes
+// in every format of the document, its memory taken several times over.
+QString immagini_incorporate(const QString& html, QTextDocument& doc,
+                             const std::function<void(int)>& avanzamento) {
+    static const QRegularExpression indirizzo(R"(\bsrc\s*=\s*(["'])(data:[^"']*)\1)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    std::vector<QRegularExpressionMatch> trovati;
+    for (auto it = indirizzo.globalMatch(html); it.hasNext();)
+        trovati.push_back(it.next());
+    if (trovati.empty()) return html;
+    QHash<QByteArray, QString> nomi; // the address's fingerprint → its resource
+    QString r;
+    qsizetype da = 0;
+    for (size_t i = 0; i < trovati.size(); ++i) {
+        if (avanzamento) avanzamento(int(i * 100 / trovati.size()));
+        const QRegularExpressionMatch& m = trovati[i];
+        const QStringView dati = m.capturedView(2);
+        const QByteArray impronta = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(dati.utf16()), dati.size() * 2),
+            QCryptographicHash::Sha1);
+        auto nome = nomi.constFind(impronta);
+        if (nome == nomi.cend()) {
+            const ImmagineDecodificata d = decodifica_immagine(dati_incorporati(dati), &doc);
+            nome = nomi.insert(impronta, d.immagine.isNull()
+                                             ? aggiungi_immagine_mancante(
+                                                   doc, d.tralasciata ? QString()
+                                                                      : "un'immagine nel testo (" +
+                                                                            motivo_illeggibile(d) + ")")
+                                             : aggiungi_immagine(doc, d));
+        }
+        r += QStringView(html).mid(da, m.capturedStart(2) - da);
+        r += *nome;
+        da = m.capturedEnd(2);
+    }
+    r += QStringView(html).mid(da);
+    return r;
+}
+
+} // namespace documenti
+
+QString documento_in_html(const QTextDocument& doc, const PaginaDocumento* pagina,
+                          const std::function<void(int)>& avanzamento) {
+    return QString::fromUtf8(documenti::html_utf8(doc, pagina, avanzamento));
 }
 
 void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagina,
@@ -280,7 +375,7 @@ void html_in_documento(const QString& html, QTextDocument& doc, PaginaRtf* pagin
         documenti::leggi_pagina_css(html, *pagina);
     }
     if (letto) letto();
-    doc.setHtml(html);
+    doc.setHtml(documenti::immagini_incorporate(html, doc, avanzamento));
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc))
         protetto->carica_immagini_locali(avanzamento);
     normalizza_campi(doc);
@@ -339,8 +434,10 @@ FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool 
             r.esito = EsitoFile::TipoErrato;
             return r;
         }
-        r.esito = leggi_contenitore(dati.mid(inizio), doc, avanzamento, letto) ? EsitoFile::Fatto
-                                                                               : EsitoFile::NonCaricabile;
+        // The document where it lies in the file's bytes, not copied (a file too short holds none).
+        const qsizetype da = std::min<qsizetype>(inizio, dati.size());
+        const QByteArray documento = QByteArray::fromRawData(dati.constData() + da, dati.size() - da);
+        r.esito = leggi_contenitore(documento, doc, avanzamento, letto) ? EsitoFile::Fatto : EsitoFile::NonCaricabile;
         return r;
     }
     case FORMATO_RTF:
@@ -386,7 +483,7 @@ EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, c
     case FORMATO_RTF:
         return documenti::scrivi(percorso, documento_in_rtf(doc, p, avanzamento), motivo);
     case FORMATO_HTML:
-        return documenti::scrivi(percorso, documento_in_html(doc, &pagina, avanzamento).toUtf8(), motivo);
+        return documenti::scrivi(percorso, documenti::html_utf8(doc, &pagina, avanzamento), motivo);
     default:
         return documenti::scrivi(percorso, file_nativo(doc, pagina, avanzamento), motivo);
     }

@@ -125,7 +125,9 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 // with the page, text as text. Anything but Fatto leaves the old file as it
 // was, and `motivo` says why (NonApribile: the file may not be written, as
 // giudica_file says, or its folder not be written into; NonScrivibile: the
-// writing failed, a full disk for one).
+// writing failed, a full disk for one, or the file would pass what a
+// document's read bound lets the program open again). Pictures are written
+// as their own bytes where the document keeps them (a photo as its JPEG).
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
                                 const PaginaDocumento& pagina, QString* motivo = nullptr,
                                 const std::function<void(int)>& avanzamento = {});

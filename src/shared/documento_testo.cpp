@@ -5,9 +5,9 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMutex>
 #include <QPalette>
 #include <QPixmap>
+#include <QRecursiveMutex>
 #include <QScreen>
 #include <QSizeF>
 #include <QTextBlock>
@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "porta_lettura.h"
+#include "utente.h"
 
 namespace documento_testo {
 const QString PREFISSO = QStringLiteral("campo:");
@@ -187,8 +188,29 @@ QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
     for (const QRgb c : immagine.colorTable())
         h.addData(QByteArray::number(c));
     const QString nome = "immagine-" + QString::fromLatin1(h.result().toHex()) + ".png";
-    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine);
+    aggiungi_risorsa_immagine(doc, nome, immagine);
     return nome;
+}
+
+void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QImage& immagine) {
+    doc.addResource(QTextDocument::ImageResource, doc.baseUrl().resolved(QUrl(nome)), immagine);
+}
+
+QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d) {
+    const QString nome = aggiungi_immagine(doc, d.immagine);
+    tieni_codifica(doc, nome, d);
+    return nome;
+}
+
+QTextImageFormat immagine_a_misura_propria(QTextDocument& doc, const ImmagineDecodificata& d) {
+    const QImage& img = d.immagine;
+    QTextImageFormat f;
+    f.setName(aggiungi_immagine(doc, d));
+    f.setWidth(img.dotsPerMeterX() > 0 ? img.width() * dpi_documento() / (img.dotsPerMeterX() * 0.0254)
+                                       : d.originale.width());
+    f.setHeight(img.dotsPerMeterY() > 0 ? img.height() * dpi_documento() / (img.dotsPerMeterY() * 0.0254)
+                                        : d.originale.height());
+    return f;
 }
 
 QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile) {
@@ -201,23 +223,50 @@ QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibil
                                           .toHex()
                                           .left(16)) +
                   ".png";
-    doc.addResource(QTextDocument::ImageResource, QUrl(nome), immagine_mancante());
+    aggiungi_risorsa_immagine(doc, nome, immagine_mancante());
     segna_immagine_mancante(doc, nome, illeggibile);
     return nome;
 }
 
-QByteArray png_immagine(const QImage& immagine) {
-    // By the image's own key: a picture changed since is another key.
-    static QMutex custodia;
-    static QCache<qint64, QByteArray> codificate(64 * 1024); // cost in KB
+namespace documento_testo {
+// An encoding that tells the work under way it goes on: a large picture takes seconds.
+class CodificaInCorso : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 writeData(const char* dati, qint64 n) override {
+        lavoro_in_corso();
+        return QBuffer::writeData(dati, n);
+    }
+};
+
+// A picture's pixels as JPEG (a photo's) or PNG, by the image's own key: a
+// picture changed since is another key.
+QByteArray codifica_pixel(const QImage& immagine, bool jpeg) {
+    // The work's message may run events that come back here.
+    static QRecursiveMutex custodia;
+    static QCache<std::pair<qint64, bool>, QByteArray> codificate(64 * 1024); // cost in KB
     const QMutexLocker chiuso(&custodia);
-    if (const QByteArray* c = codificate.object(immagine.cacheKey())) return *c;
+    const std::pair<qint64, bool> chiave{immagine.cacheKey(), jpeg};
+    if (const QByteArray* c = codificate.object(chiave)) return *c;
     QByteArray dati;
-    QBuffer b(&dati);
+    CodificaInCorso b(&dati);
     b.open(QIODevice::WriteOnly);
-    immagine.save(&b, "PNG");
-    codificate.insert(immagine.cacheKey(), new QByteArray(dati), int(dati.size() / 1024) + 1);
+    immagine.save(&b, jpeg ? "JPEG" : "PNG", jpeg ? 90 : -1);
+    codificate.insert(chiave, new QByteArray(dati), int(dati.size() / 1024) + 1);
     return dati;
+}
+} // namespace documento_testo
+
+CodificaImmagine codifica_immagine(const QTextDocument& doc, const QString& nome) {
+    CodificaImmagine c = codifica_tenuta(doc, nome);
+    if (!c.dati.isEmpty()) return c;
+    const QImage img = immagine_documento(doc, nome);
+    if (img.isNull()) return {};
+    // A photo with transparency is no JPEG.
+    const bool jpeg = c.genere == "jpeg" && !img.hasAlphaChannel();
+    return {documento_testo::codifica_pixel(img, jpeg), jpeg ? "jpeg" : "png", img.size()};
 }
 
 QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
@@ -242,26 +291,87 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
     }
     const QUrl u(nome);
     const QString file = u.isLocalFile() ? u.toLocalFile() : nome;
-    return leggi_immagine(file);
+    return leggi_immagine(file).immagine;
 }
 
 void copia_immagini(const QTextDocument& da, QTextDocument& a) {
-    for (QTextBlock b = da.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isImageFormat()) continue;
-            const QString n = f.toImageFormat().name();
-            const QImage i = immagine_documento(da, n);
-            if (!i.isNull()) a.addResource(QTextDocument::ImageResource, QUrl(n), i);
-        }
+    per_ogni_immagine(da, [&](int, const QTextImageFormat& f) {
+        const QString n = f.name();
+        const QImage i = immagine_documento(da, n);
+        if (i.isNull()) return;
+        aggiungi_risorsa_immagine(a, n, i);
+        copia_codifica(da, a, n);
+    });
 }
 
 int numero_immagini(const QTextDocument& doc) {
     int n = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) n += it.fragment().length();
+    per_ogni_immagine(doc, [&](int, const QTextImageFormat&) { ++n; });
     return n;
+}
+
+QTextCharFormat formato_testo(const QTextCharFormat& f) {
+    QTextCharFormat t = f;
+    t.clearProperty(QTextFormat::ObjectType);
+    t.clearProperty(QTextFormat::ObjectIndex);
+    // Every property of a picture (name, size, title …) lies in one range.
+    const auto proprieta = f.properties();
+    for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+        if (it.key() >= QTextFormat::ImageName && it.key() < QTextFormat::ImageName + 0x1000)
+            t.clearProperty(it.key());
+    return t;
+}
+
+bool formato_di_immagine(const QTextCharFormat& f) {
+    return f.isImageFormat() || f.hasProperty(QTextFormat::ImageName);
+}
+
+void per_ogni_immagine(const QTextDocument& doc, const std::function<void(int, const QTextImageFormat&)>& fai,
+                       int inizio, int fine) {
+    if (fine < 0) fine = doc.characterCount();
+    for (QTextBlock b = doc.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if (!f.isImageFormat()) continue;
+            const QString t = fr.text();
+            const QTextImageFormat i = f.toImageFormat();
+            for (int k = 0; k < t.size(); ++k) {
+                const int pos = fr.position() + k;
+                if (pos >= inizio && pos < fine && t[k] == QChar::ObjectReplacementCharacter) fai(pos, i);
+            }
+        }
+}
+
+int ripara_testo_immagini(QTextDocument& doc, int inizio, int fine) {
+    if (fine < 0) fine = doc.characterCount();
+    std::vector<documento_testo::CambioFormato> cambi;
+    int riparati = 0;
+    for (QTextBlock b = doc.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if (!formato_di_immagine(f)) continue;
+            const QString t = fr.text();
+            // Each run of text in it, within the stretch, takes the text's format.
+            for (int k = 0; k < t.size();) {
+                if (t[k] == QChar::ObjectReplacementCharacter) {
+                    ++k;
+                    continue;
+                }
+                int fino = k;
+                while (fino < t.size() && t[fino] != QChar::ObjectReplacementCharacter)
+                    ++fino;
+                const int da = std::max(inizio, fr.position() + k), a = std::min(fine, fr.position() + fino);
+                if (a > da) {
+                    cambi.push_back({da, a, formato_testo(f)});
+                    riparati += a - da;
+                }
+                k = fino;
+            }
+        }
+    documento_testo::applica_formati(doc, cambi, true);
+    return riparati;
 }
 
 QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f) {
@@ -276,24 +386,20 @@ QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f) {
 
 int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio, int fine) {
     if (!(spazio.width() > 0 && spazio.height() > 0)) return 0;
-    if (fine < 0) fine = doc.characterCount();
     std::vector<documento_testo::CambioFormato> cambi;
-    int adattate = 0;
-    for (QTextBlock b = doc.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            const int da = std::max(inizio, fr.position()), a = std::min(fine, fr.position() + fr.length());
-            if (!fr.charFormat().isImageFormat() || a <= da) continue;
-            QTextImageFormat f = fr.charFormat().toImageFormat();
+    per_ogni_immagine(
+        doc,
+        [&](int pos, const QTextImageFormat& i) {
+            QTextImageFormat f = i;
             const QSizeF m = misura_mostrata(doc, f);
-            if (m.isEmpty() || (m.width() <= spazio.width() && m.height() <= spazio.height())) continue;
+            if (m.isEmpty() || (m.width() <= spazio.width() && m.height() <= spazio.height())) return;
             // Whole units below the room: Qt lays a picture out at its size rounded.
             const double s = std::min(spazio.width() / m.width(), spazio.height() / m.height());
             f.setWidth(std::max(1.0, std::floor(m.width() * s)));
             f.setHeight(std::max(1.0, std::floor(m.height() * s)));
-            cambi.push_back({da, a, f});
-            adattate += a - da;
-        }
+            cambi.push_back({pos, pos + 1, f});
+        },
+        inizio, fine);
     documento_testo::applica_formati(doc, cambi, false);
-    return adattate;
+    return int(cambi.size());
 }

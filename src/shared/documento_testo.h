@@ -14,6 +14,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QTextCharFormat;
@@ -63,11 +64,40 @@ void normalizza_campi(QTextDocument& doc, int inizio = 0, int fine = -1);
 QString senza_campi_vuoti(QString testo);
 
 // ------------------------------------------------------------------ pictures
+// Only a picture's own character (the object replacement character) is a
+// picture: text beside one never takes its format, or a writer would store
+// the text as copies of the picture.
+class QTextImageFormat;
+// A picture's format with what makes it a picture taken away: the format
+// text typed or pasted beside it takes (its font, size and colours).
+QTextCharFormat formato_testo(const QTextCharFormat& f);
+// Whether a character's format is, or carries anything of, a picture's.
+bool formato_di_immagine(const QTextCharFormat& f);
+// Every character from `inizio` to `fine` (the end when negative) that is no
+// picture's own but has a picture's format given the text's format instead,
+// in one undo step with the edit before. How many.
+int ripara_testo_immagini(QTextDocument& doc, int inizio = 0, int fine = -1);
+// Each picture from `inizio` to `fine` in document order: its position and
+// format (a picture shown twice comes twice).
+void per_ogni_immagine(const QTextDocument& doc, const std::function<void(int, const QTextImageFormat&)>& fai,
+                       int inizio = 0, int fine = -1);
+
 class QImage;
+struct ImmagineDecodificata;
 // Adds a picture to the document's resources under a name made from its
 // content (the same picture twice is stored once) and returns the name, which
-// an image format of the document uses.
+// an image format of the document uses. Given as decoded, its own bytes are
+// kept beside it (porta_lettura.h).
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine);
+QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d);
+// A picture given to the document under the name its formats use, where the
+// document looks for it: against its base address when it has one (a page
+// opened from a folder), or the document would read a file of that name.
+void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QImage& immagine);
+// A decoded picture added to the document, and the format that shows it at
+// its own size: by its resolution (scaled with what was kept of it), or,
+// when it gives none, its own pixels at the screen's.
+QTextImageFormat immagine_a_misura_propria(QTextDocument& doc, const ImmagineDecodificata& d);
 // The mark of a missing picture as a resource of the document, noted as
 // standing for a picture left out past the document's bound, or, given what
 // it was and why, for one that cannot be read (porta_lettura.h); its name.
@@ -76,18 +106,22 @@ QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibil
 // data address the document can still load. A null image when there is none.
 QImage immagine_documento(const QTextDocument& doc, const QString& nome);
 
-// A picture as PNG, as every writer of documents stores it. The last
-// pictures encoded are kept (up to 64 MB of PNG), so that a note saved at
-// every change (the agenda's) encodes its pictures once, not at every key.
-QByteArray png_immagine(const QImage& immagine);
+// A picture as every writer of documents stores it: its own bytes when the
+// document keeps them (a photo as its JPEG), else its pixels encoded, as
+// JPEG when it came as one, as PNG otherwise; empty for a picture the
+// document does not have. The last pictures encoded are kept (up to 64 MB),
+// so that a note saved at every change (the agenda's) encodes its pictures
+// once, not at every key.
+struct CodificaImmagine;
+CodificaImmagine codifica_immagine(const QTextDocument& doc, const QString& nome);
 
-// The pictures `da` shows given to `a` as its resources, under the same names.
+// The pictures `da` shows given to `a` as its resources, under the same
+// names, with their own bytes.
 void copia_immagini(const QTextDocument& da, QTextDocument& a);
 // How many pictures the document shows (a picture shown twice counts twice).
 int numero_immagini(const QTextDocument& doc);
 
 class QSizeF;
-class QTextImageFormat;
 // The size a picture shows at: its format's width and height, one that is
 // missing taken in proportion from its picture, both from the picture when
 // neither is given. In the document's units, as Qt lays it out where the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "file_utente.h"
+#include "utente.h"
 #include "vmx_file_lavoro.h"
 
 QString misura_leggibile(qint64 byte) {
@@ -213,6 +214,8 @@ const char* const PIXEL_PRESI = "velmora_pixel_immagini";
 // The marks a document shows for pictures it could not take: their resource
 // names, each with what it stands for (empty: left out past the bound).
 const char* const SEGNI = "velmora_segni_immagini";
+// The pictures' own bytes: by resource name, their bytes, kind and size.
+const char* const CODIFICHE = "velmora_codifiche_immagini";
 
 QString punti(QSize s) {
     const QLocale it(QLocale::Italian);
@@ -324,6 +327,8 @@ bool riduci_righe(png_structp png, png_infop info, RiduzionePng& r, QSize misura
     int banda = 0;     // the picture's row being made
     quint32 righe = 0; // the file's rows it has taken so far
     for (png_uint_32 y = 0; y < altezza; ++y) {
+        // Seconds for a picture of a billion points: the work says it goes on.
+        if (y % 256 == 0) lavoro_in_corso();
         png_read_row(png, r.riga.data(), nullptr);
         const int oy = int(quint64(y) * quint64(oh) / altezza);
         if (oy != banda) {
@@ -370,6 +375,7 @@ void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel) {
 void azzera_immagini(QTextDocument& documento) {
     documento.setProperty(PIXEL_PRESI, QVariant());
     documento.setProperty(SEGNI, QVariant());
+    documento.setProperty(CODIFICHE, QVariant());
 }
 
 ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento,
@@ -425,6 +431,12 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
         if (gia + pixel(img.size()) > per_documento) return tralascia();
     }
     if (documento) imposta_pixel_immagini(*documento, gia + pixel(img.size()));
+    r.genere = genere;
+    // Its own bytes are kept when they are no bulkier than its pixels: a
+    // photo's JPEG whatever was kept of it, a PNG only whole (one scaled down
+    // is encoded again from what was kept, and decoded quickly next time).
+    const bool propria = genere == "jpeg" || (genere == "png" && img.size() == r.originale);
+    if (propria && dati.size() <= 4 * pixel(img.size()) + (qint64(64) << 10)) r.codificata = dati;
     r.immagine = std::move(img);
     return r;
 }
@@ -446,6 +458,30 @@ void segna_immagine_mancante(QTextDocument& documento, const QString& nome, cons
     QVariantMap segni = documento.property(SEGNI).toMap();
     segni.insert(chiave_segno(documento, nome), illeggibile);
     documento.setProperty(SEGNI, segni);
+}
+
+void tieni_codifica(QTextDocument& documento, const QString& nome, const ImmagineDecodificata& d) {
+    if (d.immagine.isNull() || d.genere.isEmpty()) return;
+    QVariantMap codifiche = documento.property(CODIFICHE).toMap();
+    codifiche.insert(
+        chiave_segno(documento, nome),
+        QVariantList{d.codificata, d.genere, d.codificata.isEmpty() ? d.immagine.size() : d.originale});
+    documento.setProperty(CODIFICHE, codifiche);
+}
+
+CodificaImmagine codifica_tenuta(const QTextDocument& documento, const QString& nome) {
+    const QVariantList c =
+        documento.property(CODIFICHE).toMap().value(chiave_segno(documento, nome)).toList();
+    if (c.size() != 3) return {};
+    return {c[0].toByteArray(), c[1].toByteArray(), c[2].toSize()};
+}
+
+void copia_codifica(const QTextDocument& da, QTextDocument& a, const QString& nome) {
+    const QVariant c = da.property(CODIFICHE).toMap().value(chiave_segno(da, nome));
+    if (!c.isValid()) return;
+    QVariantMap codifiche = a.property(CODIFICHE).toMap();
+    codifiche.insert(chiave_segno(a, nome), c);
+    a.setProperty(CODIFICHE, codifiche);
 }
 
 ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, int fine) {
@@ -528,10 +564,9 @@ ImmagineDecodificata immagine_da_file(const QString& percorso, QString* rifiuto,
 }
 } // namespace
 
-QImage leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento, QSize* originale) {
+ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento) {
     QString rifiuto;
     ImmagineDecodificata d = immagine_da_file(percorso, &rifiuto, documento);
-    if (originale) *originale = d.originale;
     if (motivo) {
         *motivo = rifiuto;
         if (d.tralasciata)
@@ -540,7 +575,7 @@ QImage leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* d
         else if (d.illeggibile)
             *motivo = motivo_illeggibile(d);
     }
-    return std::move(d.immagine);
+    return d;
 }
 
 QString file_non_letto(const QString& percorso, const QString& motivo) {
@@ -607,6 +642,7 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
             segna_immagine_mancante(*this, nome.toString(),
                                     quale + " (" + (rifiuto.isEmpty() ? motivo_illeggibile(d) : rifiuto) +
                                         ")");
+        tieni_codifica(*this, nome.toString(), d);
         return d.immagine;
     };
     if (tipo == QTextDocument::ImageResource && nome.scheme().compare("data", Qt::CaseInsensitive) == 0) {

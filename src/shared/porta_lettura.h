@@ -32,7 +32,10 @@ enum class GenereFile {
 };
 
 // Sizes far above any real file of the kind, far below what would exhaust the memory.
-inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(64) << 20;    // a letter with its pictures
+// A letter's bound covers what the program writes of a document at its
+// pictures' bound (MASSIMO_PIXEL_DOCUMENTO kept as their own JPEG or PNG, in
+// RTF's hexadecimal); a document past it is not written (documenti.h).
+inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(256) << 20;   // a letter with its pictures
 inline constexpr qint64 MISURA_MASSIMA_LAYOUT = qint64(1) << 20;        // twenty lines
 inline constexpr qint64 MISURA_MASSIMA_IMMAGINE = qint64(64) << 20;     // a scanned page, uncompressed
 inline constexpr qint64 MISURA_MASSIMA_FOGLIO = qint64(256) << 20;      // a workbook of many sheets
@@ -113,6 +116,11 @@ struct ImmagineDecodificata {
     QSize originale;          // its own size, as its header gives it
     bool tralasciata = false; // a picture, left out past the document's bound
     bool illeggibile = false; // a picture by its header whose points cannot be decoded
+    QByteArray genere;        // its kind, as its bytes tell ("jpeg", "png" …)
+    // Its own bytes, to be written as they came (a JPEG photo as that JPEG):
+    // a JPEG, or a PNG kept at its own size, no larger than its pixels kept
+    // would be uncompressed; empty otherwise.
+    QByteArray codificata;
 };
 
 // Decodes a picture's bytes (told by their content, or by `formato`) within
@@ -125,8 +133,23 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* 
 // in another's pictures (a paste) takes its count with them.
 qint64 pixel_immagini(const QTextDocument& documento);
 void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel);
-// A document emptied for another text: no pixels taken, no picture marked missing.
+// A document emptied for another text: no pixels taken, no picture marked
+// missing, no picture's own bytes kept.
 void azzera_immagini(QTextDocument& documento);
+
+// A picture's own bytes kept on its document under its resource's name,
+// beside its pixels, so that every writer stores them as they came instead of
+// a bulkier encoding of the pixels; with no bytes of its own, its kind alone
+// (a JPEG's pixels are encoded again as JPEG).
+void tieni_codifica(QTextDocument& documento, const QString& nome, const ImmagineDecodificata& d);
+struct CodificaImmagine {
+    QByteArray dati;   // empty when none is kept
+    QByteArray genere; // "jpeg", "png" …; empty when nothing is known of it
+    QSize misura;      // the pixels the bytes decode to
+};
+CodificaImmagine codifica_tenuta(const QTextDocument& documento, const QString& nome);
+// What `da` keeps of the picture `nome`, kept by `a` too.
+void copia_codifica(const QTextDocument& da, QTextDocument& a, const QString& nome);
 
 // A picture a document could not take shows as the mark of a missing
 // picture. Its resource `nome` is noted on the document with what it stands
@@ -158,9 +181,9 @@ QString testo_immagini_tralasciate(const QString& percorso, int quante);
 // bounds above (against `documento`'s when given); a null image with
 // `motivo` when the file is refused, the picture left out or its points
 // cannot be decoded, with an empty `motivo` when it is read but is no picture.
-// `originale` gets its own size (what a picture scaled down shows at).
-QImage leggi_immagine(const QString& percorso, QString* motivo = nullptr, QTextDocument* documento = nullptr,
-                      QSize* originale = nullptr);
+// Its `originale` is its own size (what a picture scaled down shows at).
+ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo = nullptr,
+                                    QTextDocument* documento = nullptr);
 
 // The mark Qt itself shows for a picture it cannot load, which the program
 // shows for one refused or left out.

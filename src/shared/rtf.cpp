@@ -18,6 +18,7 @@
 
 #include "documento_testo.h"
 #include "porta_lettura.h"
+#include "utente.h"
 
 namespace rtf_codifica {
 
@@ -155,35 +156,60 @@ private:
     }
 
     void immagine(const QTextImageFormat& f) {
-        // A large picture takes a while to encode: the work is told picture by picture.
+        // A large picture takes a while to write: the work is told picture by picture.
         if (avanzamento_ && immagini_ > 0) avanzamento_(scritte_ * 100 / immagini_);
         ++scritte_;
-        auto it = scritte_png_.find(f.name());
-        if (it == scritte_png_.end()) {
-            const QImage img = immagine_documento(doc_, f.name());
-            if (img.isNull()) return;
-            // The same picture twice is written out once.
-            it = scritte_png_.insert(f.name(), {img.size(), png_immagine(img).toHex()});
+        auto it = codificate_.find(f.name());
+        if (it == codificate_.end()) {
+            const CodificaImmagine c = codifica_immagine(doc_, f.name());
+            if (c.dati.isEmpty()) return;
+            // The same picture twice is written out once; a photo as its own JPEG.
+            it = codificate_.insert(f.name(),
+                                    {c.misura, c.genere == "jpeg" ? "\\jpegblip" : "\\pngblip", c.dati});
         }
-        const auto& [misura, hex] = *it;
-        const double larga = f.width() > 0 ? f.width() : misura.width();
-        const double alta = f.height() > 0 ? f.height() : misura.height();
-        corpo_ += "{\\pict\\pngblip\\picw" + QByteArray::number(misura.width()) + "\\pich" +
-                  QByteArray::number(misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
+        const Scritta& s = *it;
+        const double larga = f.width() > 0 ? f.width() : s.misura.width();
+        const double alta = f.height() > 0 ? f.height() : s.misura.height();
+        corpo_ += "{\\pict" + s.blip + "\\picw" + QByteArray::number(s.misura.width()) + "\\pich" +
+                  QByteArray::number(s.misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
-        for (qsizetype i = 0; i < hex.size(); i += 128)
-            corpo_ += hex.mid(i, 128) + "\n";
+        // In hexadecimal, 128 digits a line, written in place: a photo is megabytes.
+        static const char cifre[] = "0123456789abcdef";
+        const qsizetype n = s.dati.size(), da = corpo_.size();
+        corpo_.resize(da + 2 * n + (n + 63) / 64);
+        char* out = corpo_.data() + da;
+        const auto* in = reinterpret_cast<const uchar*>(s.dati.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i % (qsizetype(1) << 20) == 0) lavoro_in_corso();
+            *out++ = cifre[in[i] >> 4];
+            *out++ = cifre[in[i] & 15];
+            if (i % 64 == 63 || i + 1 == n) *out++ = '\n';
+        }
         corpo_ += "}";
     }
 
+    // Only a picture's own character is a picture: any other character of a
+    // fragment in a picture's format is text.
     void frammento(const QTextFragment& fr) {
         const QTextCharFormat f = fr.charFormat();
-        if (f.isImageFormat()) {
-            for (int i = 0; i < fr.length(); ++i)
-                immagine(f.toImageFormat());
+        const QString t = fr.text();
+        if (!formato_di_immagine(f)) {
+            corpo_ += "{" + formato(f) + " " + testo_rtf(t) + "}";
             return;
         }
-        corpo_ += "{" + formato(f) + " " + testo_rtf(fr.text()) + "}";
+        const QTextCharFormat come_testo = formato_testo(f);
+        for (qsizetype k = 0; k < t.size();) {
+            if (t[k] == QChar::ObjectReplacementCharacter) {
+                if (f.isImageFormat()) immagine(f.toImageFormat());
+                ++k;
+                continue;
+            }
+            qsizetype fino = k;
+            while (fino < t.size() && t[fino] != QChar::ObjectReplacementCharacter)
+                ++fino;
+            corpo_ += "{" + formato(come_testo) + " " + testo_rtf(t.mid(k, fino - k)) + "}";
+            k = fino;
+        }
     }
 
     void paragrafo(const QTextBlock& b, bool in_tabella, const char* fine) {
@@ -349,7 +375,12 @@ private:
     const std::function<void(int)>& avanzamento_;
     const int immagini_;
     int scritte_ = 0;
-    QHash<QString, std::pair<QSize, QByteArray>> scritte_png_; // name → size and PNG in hex
+    struct Scritta {
+        QSize misura;    // the pixels its bytes hold
+        QByteArray blip; // its kind as RTF names it
+        QByteArray dati;
+    };
+    QHash<QString, Scritta> codificate_; // by name
 };
 
 // ================================================================== reader
@@ -435,6 +466,8 @@ public:
                 controllo();
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
+            } else if (!pila_.empty() && g().dest == Destinazione::Immagine && salta_ == 0) {
+                cifre_immagine();
             } else {
                 ++pos_;
                 carattere(da_1252(static_cast<unsigned char>(c)));
@@ -506,6 +539,23 @@ private:
         // Entry 0 is usually the "auto" colour, which an empty entry gives.
         if (n < 0 || n >= int(colori_.size())) return {};
         return colori_[n];
+    }
+
+    // A picture's hexadecimal up to the next group or control word, a run of
+    // digits at a time: a photo is millions of them.
+    void cifre_immagine() {
+        const char* d = dati_.constData();
+        const int fine = int(dati_.size());
+        while (pos_ < fine && d[pos_] != '{' && d[pos_] != '}' && d[pos_] != '\\') {
+            const int inizio = pos_;
+            while (pos_ < fine && isxdigit(uchar(d[pos_])))
+                ++pos_;
+            immagine_.dati.append(d + inizio, pos_ - inizio);
+            // What is no digit (line ends, blanks) is passed over.
+            while (pos_ < fine && !isxdigit(uchar(d[pos_])) && d[pos_] != '{' && d[pos_] != '}' &&
+                   d[pos_] != '\\')
+                ++pos_;
+        }
     }
 
     void controllo() {
@@ -897,7 +947,7 @@ void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s)
                 "l'immagine n. " + QString::number(s.fatte) + " (" + motivo_illeggibile(d) + ")";
             letta = {aggiungi_immagine_mancante(*cur.document(), quale), d.originale};
         } else {
-            letta = {aggiungi_immagine(*cur.document(), d.immagine), d.originale};
+            letta = {aggiungi_immagine(*cur.document(), d), d.originale};
             s.lette.insert(im.dati, letta);
         }
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <algorithm>
+#include <new>
 
 #include "MESSAGG.h"
 #include "vmx.h"
@@ -157,18 +159,53 @@ bool UtenteReale::apri_esterno(const QString& url) {
     return aperto;
 }
 
+namespace {
+LetturaLunga* lavoro_corrente = nullptr;
+} // namespace
+
 LetturaLunga::LetturaLunga(const QString& percorso, const QString& lavoro)
-    : testo_(lavoro + " di " + QFileInfo(percorso).fileName() + " in corso…") {
+    : LetturaLunga(lavoro + " di " + QFileInfo(percorso).fileName() + " in corso…", 0) {}
+
+LetturaLunga::LetturaLunga(const QString& testo, int) : testo_(testo), fuori_(lavoro_corrente) {
+    lavoro_corrente = this;
+    detto_.start();
     utente().clessidra(true);
 }
 
 LetturaLunga::~LetturaLunga() {
+    if (lavoro_corrente == this) lavoro_corrente = fuori_;
     utente().avanzamento(testo_, -1);
     utente().clessidra(false);
 }
 
-std::function<void(int)> LetturaLunga::avanzamento() const {
-    return [testo = testo_](int per_cento) { utente().avanzamento(testo, per_cento); };
+std::function<void(int)> LetturaLunga::avanzamento() {
+    return [this](int per_cento) {
+        per_cento_ = per_cento;
+        detto_.start();
+        utente().avanzamento(testo_, per_cento);
+    };
+}
+
+void lavoro_in_corso() {
+    static bool dentro = false;
+    LetturaLunga* l = lavoro_corrente;
+    if (!l || dentro || l->detto_.elapsed() < 200) return;
+    // The box's events may reach this again: once at a time.
+    dentro = true;
+    l->detto_.start();
+    utente().avanzamento(l->testo_, l->per_cento_);
+    dentro = false;
+}
+
+bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavoro) {
+    try {
+        lavoro();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What the work held is freed by now: the box has the memory it needs.
+    }
+    messaggio(rifiuto, 16, "");
+    return false;
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {

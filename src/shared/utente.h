@@ -5,6 +5,7 @@
 // records what was shown and answers as the test says, so that nothing ever
 // waits on a modal loop.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -57,18 +58,38 @@ void beep();
 // A read of a file that may take long, for as long as the object lives: the
 // hourglass, and, through avanzamento(), "Lettura di <name> in corso…" with
 // the per cent done once it has lasted more than a moment. A save says
-// "Salvataggio di <name> in corso…" (`lavoro` "Salvataggio").
+// "Salvataggio di <name> in corso…" (`lavoro` "Salvataggio"), an open
+// "Apertura di <name> in corso…"; a work on no file says its own text
+// (in_corso).
 class LetturaLunga {
 public:
     explicit LetturaLunga(const QString& percorso, const QString& lavoro = QStringLiteral("Lettura"));
+    static LetturaLunga in_corso(const QString& testo) { return LetturaLunga(testo, 0); }
     ~LetturaLunga();
     LetturaLunga(const LetturaLunga&) = delete;
     LetturaLunga& operator=(const LetturaLunga&) = delete;
-    std::function<void(int)> avanzamento() const;
+    std::function<void(int)> avanzamento();
 
 private:
+    LetturaLunga(const QString& testo, int);
+    friend void lavoro_in_corso();
     QString testo_;
+    int per_cento_ = 0;
+    QElapsedTimer detto_;           // since the work last told how far it is
+    LetturaLunga* fuori_ = nullptr; // the work this one runs inside
 };
+
+// Said from inside one long step of the work under way (a picture decoded or
+// encoded, a file written): when the work has told nothing for a fifth of a
+// second, its text and the per cent last told are told again, so that its
+// message shows once it has lasted more than a moment, even while that one
+// step goes on. Nothing outside a LetturaLunga.
+void lavoro_in_corso();
+
+// Runs `lavoro`: memory that runs out inside it (std::bad_alloc) ends the
+// work, not the program, and `rifiuto` is shown in one box (style 16).
+// False then.
+bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavoro);
 
 // The real seam: real windows and dialogs.
 class UtenteReale : public Utente {

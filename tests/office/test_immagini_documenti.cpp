@@ -185,7 +185,7 @@ TEST_F(ImmaginiDocumenti, OgniFormatoApertoTieneLeImmaginiNelLimite) {
         EXPECT_TRUE(u.testi().value(0).contains("2 immagini non sono state caricate"));
         EXPECT_EQ(u.clessidra_livello, 0);
         ASSERT_FALSE(u.avanzamenti.empty());
-        EXPECT_EQ(u.avanzamenti.front().first, "Lettura di " + QFileInfo(f).fileName() + " in corso…");
+        EXPECT_EQ(u.avanzamenti.front().first, "Apertura di " + QFileInfo(f).fileName() + " in corso…");
         EXPECT_EQ(u.avanzamenti.back().second, -1);
     }
 }

@@ -36,7 +36,7 @@ TEST(PortaLettura, OgniGenereControOgniForma) {
         const char* nome;
         GenereFile genere;
         const char* misura; // what a file over its size is told; none for those never read whole
-    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 64 MB"},
+    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 256 MB"},
                   {"layout di etichette", GenereFile::Etichette, "è più grande di 1 MB"},
                   {"immagine", GenereFile::Immagine, "è più grande di 64 MB"},
                   {"cartella di lavoro", GenereFile::Foglio, "è più grande di 256 MB"},
@@ -122,10 +122,10 @@ TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
     const QString f = dir.filePath("foto.bmp"); // a PNG under another extension
     scrivi_file_di_prova(f, immagine_di_prova("PNG"));
     QString motivo = "x";
-    const QImage img = leggi_immagine(f, &motivo);
+    const QImage img = leggi_immagine(f, &motivo).immagine;
     EXPECT_EQ(img.size(), QSize(5, 3));
     EXPECT_EQ(motivo.toStdString(), "");
-    EXPECT_TRUE(leggi_immagine(dir.filePath("manca.png"), &motivo).isNull());
+    EXPECT_TRUE(leggi_immagine(dir.filePath("manca.png"), &motivo).immagine.isNull());
     EXPECT_EQ(motivo.toStdString(), "non esiste");
 }
 
@@ -282,7 +282,7 @@ TEST(PortaLettura, UnCollegamentoDiUnAltroUtenteNonSiSegue) {
         {"immagine", ".png", immagine_di_prova("PNG"),
          [&](const QString& f) {
              QString m;
-             return letto(!leggi_immagine(f, &m).isNull(), m);
+             return letto(!leggi_immagine(f, &m).immagine.isNull(), m);
          }},
         {"archivio", ".zip", "PK\x05\x06" + QByteArray(18, '\0'),
          [&](const QString& f) {

@@ -1,0 +1,171 @@
+#include "appunti_documento.h"
+
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+#include "documenti.h"
+#include "documento_testo.h"
+#include "porta_lettura.h"
+#include "utente.h"
+
+const QString MIME_DOCUMENTO = QStringLiteral("application/x-velmora-documento");
+
+namespace appunti_documento {
+
+// The kinds of a picture alone on the clipboard, as desktop programs offer
+// it, the most common first.
+const char* const TIPI_IMMAGINE[] = {"image/png", "image/jpeg", "image/bmp", "image/gif", "image/tiff"};
+
+QString tipo_immagine(const QMimeData& m) {
+    for (const char* t : TIPI_IMMAGINE)
+        if (m.hasFormat(QLatin1String(t))) return QLatin1String(t);
+    return {};
+}
+
+// A page that is no more than its pictures: a browser copies a picture so,
+// naming it by an address on the net, beside the picture's own bytes.
+bool pagina_di_sole_immagini(const QString& html) {
+    static const QRegularExpression marcatori(QStringLiteral("<[^>]*>|&nbsp;|\\s"));
+    static const QRegularExpression intestazione(QStringLiteral("<head.*</head>"),
+                                                 QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+    return QString(html).remove(intestazione).remove(marcatori).isEmpty();
+}
+
+// The picture alone on the clipboard ("image/png" …), or with a page that is only that picture.
+QString tipo_immagine_sola(const QMimeData& m) {
+    const QString t = tipo_immagine(m);
+    return t.isEmpty() || m.hasFormat(MIME_DOCUMENTO) || (m.hasHtml() && !pagina_di_sole_immagini(m.html()))
+               ? QString()
+               : t;
+}
+
+// What the paste would take, in bytes, before any of it is read into a document.
+qint64 misura_appunti(const QMimeData& m) {
+    if (const QString t = tipo_immagine_sola(m); !t.isEmpty()) return m.data(t).size();
+    if (m.hasFormat(MIME_DOCUMENTO)) return m.data(MIME_DOCUMENTO).size();
+    if (m.hasHtml()) return m.html().size() * qint64(sizeof(QChar));
+    return m.text().size() * qint64(sizeof(QChar));
+}
+
+// A picture's bytes as the one content of `copia`: at its own size, or as
+// the mark of a missing picture when it is left out or cannot be read.
+void immagine_sola(QTextDocument& copia, const QByteArray& dati) {
+    const ImmagineDecodificata d = decodifica_immagine(dati, &copia);
+    QTextCursor c(&copia);
+    if (!d.immagine.isNull()) {
+        c.insertImage(immagine_a_misura_propria(copia, d));
+        return;
+    }
+    QTextImageFormat f;
+    f.setName(d.tralasciata ? aggiungi_immagine_mancante(copia)
+                            : aggiungi_immagine_mancante(copia, "l'immagine negli appunti (" +
+                                                                    motivo_illeggibile(d) + ")"));
+    c.insertImage(f);
+}
+
+// One undo step, closed whatever happens inside it.
+class PassoUnico {
+public:
+    explicit PassoUnico(QTextCursor& c) : c_(c) { c_.beginEditBlock(); }
+    ~PassoUnico() { c_.endEditBlock(); }
+    PassoUnico(const PassoUnico&) = delete;
+    PassoUnico& operator=(const PassoUnico&) = delete;
+
+private:
+    QTextCursor& c_;
+};
+
+} // namespace appunti_documento
+
+QMimeData* dati_da_copiare(const QTextCursor& selezione) {
+    if (!selezione.hasSelection() || !selezione.document()) return nullptr;
+    const QTextDocument& doc = *selezione.document();
+    QTextDocument copia;
+    copia.setDefaultFont(doc.defaultFont());
+    QTextCursor(&copia).insertFragment(selezione.selection());
+    copia_immagini(doc, copia);
+    auto* m = new QMimeData;
+    QString testo = senza_campi_vuoti(selezione.selection().toPlainText());
+    testo.remove(QChar::ObjectReplacementCharacter);
+    m->setText(testo);
+    m->setHtml(documento_in_html(copia, nullptr));
+    m->setData(MIME_DOCUMENTO, contenitore_documento(copia));
+    return m;
+}
+
+bool appunti_incollabili(const QMimeData* m) {
+    return m && (m->hasFormat(MIME_DOCUMENTO) || m->hasHtml() || m->hasText() ||
+                 !appunti_documento::tipo_immagine(*m).isEmpty());
+}
+
+bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spazio) {
+    using namespace appunti_documento;
+    if (!appunti_incollabili(m) || !c.document()) return false;
+    QTextDocument& doc = *c.document();
+    const qint64 misura = misura_appunti(*m);
+    if (misura > MISURA_MASSIMA_DOCUMENTO) {
+        messaggio("Ciò che è negli appunti è di " + misura_leggibile(misura) + ", più dei " +
+                      misura_leggibile(MISURA_MASSIMA_DOCUMENTO) +
+                      " che un documento può tenere: non è stato incollato.",
+                  48, "");
+        return false;
+    }
+    ImmaginiMancanti mancanti;
+    bool incollato = false;
+    {
+        LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Incollamento in corso…"));
+        const auto avanzamento = lavoro.avanzamento();
+        incollato = entro_la_memoria(
+            QStringLiteral(
+                "Memoria insufficiente: ciò che è negli appunti non è stato incollato per intero."),
+            [&] {
+                // Read into a document of its own first: the one on screen
+                // takes it whole, its pictures decoded within its bound.
+                DocumentoProtetto copia;
+                copia.setDefaultFont(doc.defaultFont());
+                imposta_pixel_immagini(copia, pixel_immagini(doc));
+                bool ricco = false;
+                if (const QString tipo = tipo_immagine_sola(*m); !tipo.isEmpty()) {
+                    immagine_sola(copia, m->data(tipo));
+                    ricco = true;
+                }
+                if (!ricco && m->hasFormat(MIME_DOCUMENTO))
+                    ricco = leggi_contenitore(m->data(MIME_DOCUMENTO), copia, avanzamento);
+                if (!ricco && m->hasHtml()) {
+                    html_in_documento(m->html(), copia, nullptr, avanzamento);
+                    ricco = true;
+                }
+                const PassoUnico passo(c);
+                const int inizio = c.selectionStart();
+                if (ricco) {
+                    copia_immagini(copia, doc);
+                    imposta_pixel_immagini(doc, pixel_immagini(copia));
+                    c.insertFragment(QTextDocumentFragment(&copia));
+                    mancanti = immagini_mancanti(copia);
+                } else {
+                    // Beside a picture or a field, plain text is neither.
+                    QTextCharFormat f = formato_testo(c.charFormat());
+                    togli_campo(f);
+                    c.insertText(QString(m->text()).remove('\r'), f);
+                }
+                const int fine = c.position();
+                ripara_testo_immagini(doc, inizio, fine);
+                adatta_immagini(doc, spazio, inizio, fine);
+                normalizza_campi(doc, inizio, fine);
+            });
+    }
+    if (!mancanti.vuoto()) messaggio(testo_immagini_mancanti({}, mancanti), 48, "");
+    return incollato;
+}
+
+void modifica_entro_la_memoria(const std::function<void()>& modifica) {
+    entro_la_memoria(
+        QStringLiteral("Memoria insufficiente: la modifica del testo non è stata fatta per intero."),
+        modifica);
+}
