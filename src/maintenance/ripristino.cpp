@@ -954,14 +954,14 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         return false;
     }
     int rinomine = 0;
-    const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome,
-                              const struct stat& st) {
-        const std::string n = percorso_std(nome);
-        if (const int e = vmx::sposta_voce(da.fd(), n, verso.fd(), n, st)) {
+    // One step of the swap; `e` its errno, `nella_cartella` whether it was at
+    // the folder's name (another may have changed what stands there).
+    const auto passo = [&](const QString& nome, int e, bool nella_cartella) {
+        if (e != 0) {
             errore = nome_visibile(nome) + ": " +
-                     (e == ESTALE && &da == &dest
+                     (e == ESTALE && nella_cartella
                           ? "è cambiato mentre il ripristino lo sostituiva: " + cosa_sta_al_posto(dest, nome)
-                      : e == EEXIST && &verso == &dest ? cosa_sta_al_posto(dest, nome)
+                      : e == EEXIST && nella_cartella ? cosa_sta_al_posto(dest, nome)
                       : e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo sostituiva")
                                     : motivo_di_sistema(e));
             return false;
@@ -972,8 +972,22 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     bool ok = true;
     for (std::size_t i = 0; i < voci.size() && ok; ++i) {
         const VoceGiornale& v = voci[i];
-        if (v.tipo != 'N') ok = rinomina(dest, vecchi, v.nome, spostamenti[i].vecchio);
-        if (ok && v.tipo != 'R') ok = rinomina(nuovi, dest, v.nome, spostamenti[i].nuovo);
+        const std::string n = percorso_std(v.nome);
+        const Spostamento& s = spostamenti[i];
+        if (v.tipo == 'R') {
+            // A journal's name may stand empty: it is moved out.
+            ok = passo(v.nome, vmx::sposta_voce(dest.fd(), n, vecchi.fd(), n, s.vecchio), true);
+        } else if (v.tipo == 'N') {
+            ok = passo(v.nome, vmx::sposta_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo), true);
+        } else {
+            // The old file kept under a second name first, then the new one
+            // put at its name in one step: nobody else can fill it meanwhile.
+            bool scambiati = false;
+            ok = passo(v.nome, vmx::collega_voce(dest.fd(), n, vecchi.fd(), n, s.vecchio), true) &&
+                 passo(v.nome, vmx::sostituisci_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo, s.vecchio, scambiati),
+                       true) &&
+                 (!scambiati || passo(v.nome, vmx::togli_file(nuovi.fd(), n, s.vecchio), false));
+        }
     }
     // Another account that can rename entries of the folder may have put a
     // file of its own where one was just moved in: the swap is not complete.

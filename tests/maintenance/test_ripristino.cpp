@@ -41,6 +41,11 @@
 #include "segno_ripristino.h"
 #include "vmx_file_lavoro.h"
 
+// Strings as gtest shows them in a failure.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 QByteArray impronta(const QString& file) {
@@ -636,8 +641,8 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
-    // The year swapped (two renames), its date file moved out (the third).
-    ripristino_ucciso_dopo(zip, 3);
+    // The year swapped (three steps), its date file given a second name in "vecchi" (the fourth).
+    ripristino_ucciso_dopo(zip, 4);
     const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
     scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
     chiudi_archivi_di_prova();
@@ -649,10 +654,10 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
         (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
                          "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
                      "Il ripristino è stato interrotto a metà e va rifatto. "
-                     "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                     "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
                      "tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
-    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "00101BK.DAT") == bk);
     // The backup's year, still carrying the identity of a restore not finished.
     EXPECT_TRUE(senza_identita(leggi_tutto(cartella_dati + "00101.ISD")) ==
                 senza_identita(voce_unzip(zip, voce("00101.ISD"))));
@@ -1579,17 +1584,20 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     alarm(0);
 }
 
-// A restore killed between the two renames of one file (the old one moved
-// out, the new one not yet in), the registry left as it is: a workstation
-// already running, the registry open, that then opens that very file finds
-// it at once, the swap settled first (undone: the old set back whole),
-// without "file missing" and without calling the file damaged.
+// A restore killed after each step of one file's replacement (the old one
+// given a second name in the staging folder, the new one put at its name
+// in one step, the old one's other name dropped), the registry left as it
+// is: the file's name is never empty, and a workstation already running,
+// the registry open, that then opens that very file finds it at once, the
+// swap settled first (undone: the old set back whole), without "file
+// missing" and without calling the file damaged.
 TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "gg.ISD", "param.ISD"};
-    for (const QString& file : {"001.ISD", "param.ISD", "gg.ISD", "00101.ISD"}) {
-        SCOPED_TRACE(file.toStdString());
+    for (const auto& [file, passo] : std::vector<std::pair<QString, int>>{
+             {"001.ISD", 1}, {"param.ISD", 1}, {"gg.ISD", 2}, {"00101.ISD", 1}, {"00101.ISD", 3}}) {
+        SCOPED_TRACE(file.toStdString() + " " + std::to_string(passo));
         std::map<QString, QByteArray> vecchi;
         for (const QString& n : nomi)
             vecchi[n] = impronta(cartella_dati + n);
@@ -1615,14 +1623,15 @@ TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino)
         close(via[0]);
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [&file](int, const QString& nome) {
-                if (nome == file) ::kill(::getpid(), SIGKILL);
+            int passi = 0;
+            dopo_rinomina_ripristino = [&file, &passi, passo = passo](int, const QString& nome) {
+                if (nome == file && ++passi == passo) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip, false);
             return 0;
         });
         ASSERT_EQ(esito, 128 + SIGKILL);
-        ASSERT_FALSE(QFileInfo::exists(cartella_dati + file)) << "killed between its two renames";
+        EXPECT_EQ(impronta(cartella_dati + file) == vecchi[file], passo == 1) << "the name is never empty";
         const char c = 'x';
         ASSERT_EQ(write(via[1], &c, 1), 1);
         close(via[1]);
@@ -1930,15 +1939,15 @@ void rimetti_da_scartato(const QString& cartella) {
 }
 } // namespace
 
-// A restore killed half-way (the year swapped, its date file moved out),
-// whose journal is then edited: a line added at its head for a file the
+// A restore killed half-way (the year swapped, its date file kept under a
+// second name in the staging folder), whose journal is then edited: a line added at its head for a file the
 // restore never brought, carrying everything the journal records of that
 // file (its size, digest, owner, mode, names, device and inode: what
 // another program of the account could copy); the date file's line taken
 // out; a line added for a file never touched, recording another. The next
 // start moves nothing from that journal: the folder is set aside, each file
 // it names is untouched, and the message lists what is so, known from the
-// files themselves (the year from the backup, the date file missing), never
+// files themselves (the year from the backup, the others of before), never
 // a file the journal names but the restore never touched.
 TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIFile) {
     const QString zip = archivio_dell_anno();
@@ -1982,7 +1991,7 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         cond.persona("CAMBIO " + QString::number(++cambi));
         scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
         const auto prima = impronte_cartella(cartella_dati);
-        ripristino_ucciso_dopo(zip, 3);
+        ripristino_ucciso_dopo(zip, 4);
         const QString giornale = cartella_dati + ".ripristino/giornale";
         scrivi_tutto(giornale, c.modifica(leggi_tutto(giornale)));
         struct stat intatti[2]{};
@@ -1997,11 +2006,12 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
                           QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
                           "Motivo: " + c.motivo,
                       "Il ripristino è stato interrotto a metà e va rifatto. "
-                      "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
+                      "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
                       "tolti sono in .ripristino-scartato/vecchi."}));
         // Each file the journal names stands as the restore killed left it.
         const auto dopo = impronte_cartella(cartella_dati);
-        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
+        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD",
+                                 "00101BK.DAT"})
             EXPECT_TRUE(dopo.at(n) == prima.at(n)) << n.toStdString();
         struct stat ora {};
         ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &ora), 0);
@@ -2293,8 +2303,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         cond.persona(scambiata ? "CAMBIO 2" : "CAMBIO 1");
         chiudi_archivi_di_prova();
         cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
-        ripristino_ucciso_dopo(zip, 7);
-        ASSERT_FALSE(QFileInfo::exists(cartella_dati + "gg.ISD")) << "moved out, not yet back";
+        ripristino_ucciso_dopo(zip, 10);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino/vecchi/gg.ISD")) << "kept, not yet replaced";
         QDir().mkpath(cartella_dati + "Verbali");
         scrivi_tutto(cartella_dati + "Verbali/verbale.txt", "assemblea");
         int esito = -1;
@@ -2316,8 +2326,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                 "; i file di prima tolti dalla cartella sono nella sua vecchi.",
             // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
             "Cartella di lavoro di un ripristino non terminato: " + dove + ". " +
-                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD. Nella "
-                "cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca. Non va tolta: si "
+                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD. Nella "
+                "cartella dei dati 001.ISD, 00101.ISD sono del backup. Non va tolta: si "
                 "rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
@@ -2340,9 +2350,7 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                                                 "È la cartella di lavoro di un ripristino non terminato"))
                 << u.testi()[0].toStdString();
         }
-        // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
-        const QString appoggio = cartella_dati + (scambiata ? "Verbali" : "spostata");
-        ASSERT_TRUE(QFile::copy(appoggio + "/vecchi/gg.ISD", cartella_dati + "gg.ISD"));
+        // The names put back by hand, the restore made again: finished, nothing more said.
         if (scambiata) {
             ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
                                QFile::encodeName(cartella_dati + "Verbali.utente").constData()),
@@ -2643,7 +2651,8 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     if (!registra_nascite(cartella_dati)) GTEST_SKIP() << "the disk records no creation times";
     cambia_dopo_il_backup();
     const auto prima = impronte_cartella(cartella_dati);
-    ripristino_ucciso_dopo(zip, 3);
+    // The year replaced, the date file's new one at its name, its old one not yet dropped from "nuovi".
+    ripristino_ucciso_dopo(zip, 5);
     ASSERT_TRUE(QFile::copy(cartella_dati + "param.ISD", cartella_dati + "00201.ISD"));
     const QString giornale = cartella_dati + ".ripristino/giornale";
     QByteArray g = leggi_tutto(giornale);
@@ -2657,8 +2666,8 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
               QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
                           "di prima. Cartella: " +
                           QDir::toNativeSeparators(cartella_dati.chopped(1)) +
-                          ". Tolti i file del backup: 00201.ISD, 00101.ISD. Rimessi i file di prima: "
-                          "00101.ISD, 00101BK.DAT."});
+                          ". Tolti i file del backup: 00201.ISD, 00101.ISD, 00101BK.DAT. Rimessi i file di "
+                          "prima: 00101.ISD, 00101BK.DAT."});
     EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
@@ -3021,12 +3030,12 @@ TEST_F(Ripristino, UnSegnoContaSoloSuiFileDellUfficioENessunArchivioLoPorta) {
     }
 }
 
-// A group's folder (2775, mask 002): Anna's restore is killed between the
-// two renames of the year (moved out, the backup's not yet in); then Bruno
-// renames the staging folder away. Every start, Anna's and Bruno's, names
-// that folder as the one that holds the only copy of the year, which the
-// data folder misses, and never calls it removable; the year put back from
-// it, the next start calls it removable.
+// A group's folder (2775, mask 002): Anna's restore is killed once the
+// backup's year has taken the year's name (the old one in "vecchi"); then
+// Bruno renames the staging folder away. Every start, Anna's and Bruno's,
+// names that folder as the one that holds the only copy of the year, which
+// the data folder holds from the backup, and never calls it removable; the
+// year put back from it, the next start calls it removable.
 TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
     const QString zip = archivio_dell_anno();
@@ -3039,11 +3048,11 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
     ASSERT_EQ(come_account(ANNA, 002,
                            [&] {
-                               ripristino_ucciso_dopo(zip, 1);
+                               ripristino_ucciso_dopo(zip, 3);
                                return 0;
                            }),
               0);
-    ASSERT_FALSE(QFileInfo::exists(cartella_dati + "00101.ISD"));
+    ASSERT_FALSE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
     ASSERT_EQ(come_account(BRUNO, 002,
                            [&] {
                                return ::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
@@ -3055,7 +3064,7 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
         "Cartella di lavoro di un ripristino non terminato: " +
         QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
-        "dati 00101.ISD manca. Non va tolta: si rimettano quei file al loro posto, o si "
+        "dati 00101.ISD è del backup. Non va tolta: si rimettano quei file al loro posto, o si "
         "rifaccia il ripristino.";
     const auto avvio = [&](const Account& chi) {
         EXPECT_EQ(come_account(chi, 002,
@@ -3074,6 +3083,7 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
         EXPECT_FALSE(testi.contains("si possono togliere")) << testi.toStdString();
     }
     EXPECT_TRUE(leggi_tutto(cartella_dati + "spostata/vecchi/00101.ISD") == anno);
+    ASSERT_TRUE(QFile::remove(cartella_dati + "00101.ISD"));
     ASSERT_TRUE(QFile::copy(cartella_dati + "spostata/vecchi/00101.ISD", cartella_dati + "00101.ISD"));
     cambia_modo(cartella_dati + "00101.ISD", 0664, ANNA.gid, ANNA.uid);
     const QString testi = avvio(ANNA);
