@@ -682,9 +682,14 @@ QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
                                                   : QString();
     };
     if (const QString no = sticky(a.cartella().identita()); !no.isEmpty()) return no;
+    // Only the files the journal recorded are ever moved: what another put at a name stays as it stands.
+    const auto registrato = [](const struct stat& st, const Impronta& i) {
+        return i.valida() && quint64(st.st_dev) == i.dispositivo && quint64(st.st_ino) == i.inode;
+    };
     for (const VoceGiornale& v : voci) {
         struct stat st {};
-        if (v.tipo == 'R' || vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare)
+        if (v.tipo == 'R' || vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare ||
+            !(registrato(st, v.vecchio) || registrato(st, v.nuovo)))
             continue;
         if (!completata) {
             if (const QString no = sticky(st); !no.isEmpty()) return no;
@@ -705,9 +710,13 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
     for (const VoceGiornale& v : voci)
         if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
     const QString chi = per_nome(a.proprietario());
+    // This account's own restore that it cannot settle waits for nothing it could do itself.
+    const QString chi_sistema = a.proprietario() == ::geteuid()
+                                    ? QStringLiteral("Lo può sistemare l'amministratore del sistema. ")
+                                    : "Lo sistemerà il prossimo avvio del programma dell'utente " + chi +
+                                          ", o dell'amministratore. ";
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
-           ". Non lo si può sistemare da qui: " + perche +
-           ". Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. " +
+           ". Non lo si può sistemare da qui: " + perche + ". " + chi_sistema +
            (nomi.isEmpty() ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
                            : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }

@@ -41,9 +41,12 @@
 #include "segno_ripristino.h"
 #include "vmx_file_lavoro.h"
 
-// Strings as gtest shows them in a failure.
+// Strings as gtest shows them in a failure, and in a failure's message.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
 }
 
 namespace {
@@ -2557,6 +2560,82 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
     riapri_contesto();
 }
 
+// In a folder open to all with the sticky bit, where another account can
+// make any name that is free: a restore paused after each step of its swap,
+// and a start paused before each step of undoing one killed after each
+// step. At every pause each data name the swap names holds a file, and
+// another account's file put there (made at the name, or renamed over it)
+// never lands: the restore is done, and each undo gives the whole old set.
+TEST_F(Ripristino, NessunNomeDeiDatiRestaVuotoPerUnAltroUtente) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs root";
+    const QString zip = archivio_dell_anno();
+    const auto nuovi = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    riapri_contesto();
+    int pause = 0, vuoti = 0, messi = 0;
+    // Each data name looked at, and the other account's file tried at it both ways.
+    const auto pausa = [&] {
+        ++pause;
+        for (const QString& n : nomi_anno)
+            if (vmx::tipo_voce(QFile::encodeName(cartella_dati + n).toStdString()) == vmx::TipoVoce::Assente)
+                ++vuoti;
+        come_altro_utente([&] {
+            const int d = ::open(QFile::encodeName(cartella_dati).constData(), O_RDONLY | O_DIRECTORY);
+            for (const QString& n : nomi_anno) {
+                const QByteArray nome = QFile::encodeName(n);
+                const int f = ::openat(d, nome.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (f >= 0) {
+                    ++messi;
+                    ::close(f);
+                }
+                const int suo = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (suo >= 0) ::close(suo);
+                if (::renameat(d, "suo", d, nome.constData()) == 0) ++messi;
+                ::unlinkat(d, "suo", 0);
+            }
+            ::close(d);
+        });
+    };
+    dopo_rinomina_ripristino = [&](int, const QString&) { pausa(); };
+    const RisultatoRipristino r = ripristina_qui(zip);
+    dopo_rinomina_ripristino = nullptr;
+    EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio;
+    const int passi = pause;
+    EXPECT_EQ(passi, 3 * int(nomi_anno.size()));
+    EXPECT_EQ(vuoti, 0);
+    EXPECT_EQ(messi, 0);
+    for (const QString& n : nomi_anno)
+        EXPECT_TRUE(impronta(cartella_dati + n) == nuovi.at(n)) << n;
+
+    for (int k = 1; k <= passi; ++k) {
+        SCOPED_TRACE("ucciso dopo il passo " + std::to_string(k));
+        cond.persona("CAMBIO " + QString::number(k));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        std::map<QString, QByteArray> vecchi;
+        for (const QString& n : nomi_anno)
+            vecchi[n] = impronta(cartella_dati + n);
+        ripristino_ucciso_dopo(zip, k);
+        pause = vuoti = messi = 0;
+        pausa();
+        passo_ripristino = [&](const QString&) { pausa(); };
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        passo_ripristino = nullptr;
+        EXPECT_GT(pause, 1);
+        EXPECT_EQ(vuoti, 0);
+        EXPECT_EQ(messi, 0);
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        for (const QString& n : nomi_anno)
+            EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n;
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
 // A spanned archive restored onto a disk with little room: each volume's
 // size, with the volumes already copied and the join that follows them,
 // is compared with the free space before a byte of it is copied. A first
@@ -3093,6 +3172,99 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     cartella_di_nuovo_propria(cartella_dati, dati_prima);
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
+}
+
+// While a restore of the office stands in the folder, the office is the
+// one its lock file was made for, not one a registry another account put at
+// "condo.ISD" would make it. A folder open to all with the sticky bit, the
+// office's files Anna's, of the group: Anna's restore killed as an earlier
+// version left it, the registry moved into the staging folder and its name
+// empty; or, in a folder open to all without it, once the backup's registry
+// took the name. Another account puts its own registry there (one only it
+// writes, and one everyone may). Anna's next start and the one after: her
+// folder is not said to be read only, none of her databases is called
+// another's, the staging folder that holds the office's only registry is
+// set aside and then named at every start as one not to remove, naming the
+// other account's file, and nobody is told to wait for her own start.
+TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUfficio) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // The registry's line comes last in the swap: its three steps.
+    int passi = 0;
+    dopo_rinomina_ripristino = [&passi](int n, const QString&) { passi = n; };
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    dopo_rinomina_ripristino = nullptr;
+    struct Caso {
+        mode_t cartella;
+        bool come_prima; // the earlier version's state: the registry's name left empty
+        mode_t suo;      // the other account's registry
+    };
+    int cambi = 0;
+    for (const Caso& c : {Caso{01777, true, 0644}, Caso{01777, true, 0666}, Caso{0777, false, 0644}}) {
+        SCOPED_TRACE(QString::number(c.cartella, 8).toStdString() + " " + QString::number(c.suo, 8).toStdString());
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        cartella_dell_ufficio(cartella_dati, c.cartella, c.cartella == 01777 ? 0 : ANNA.uid, 0664);
+        const QByteArray registro = leggi_tutto(cartella_dati + "condo.ISD");
+        ASSERT_EQ(come_account(ANNA, 002,
+                               [&] {
+                                   ripristino_ucciso_dopo(zip, c.come_prima ? passi - 2 : passi - 1);
+                                   return 0;
+                               }),
+                  0);
+        if (c.come_prima) togli(cartella_dati, "condo.ISD");
+        ASSERT_EQ(come_account(ESTRANEO, 022,
+                               [&] {
+                                   const int d = ::open(QFile::encodeName(cartella_dati).constData(),
+                                                        O_RDONLY | O_DIRECTORY);
+                                   const int f = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, c.suo);
+                                   const bool ok = f >= 0 && ::fchmod(f, c.suo) == 0 &&
+                                                   ::write(f, registro.constData(), size_t(registro.size())) ==
+                                                       registro.size() &&
+                                                   ::renameat(d, "suo", d, "condo.ISD") == 0;
+                                   ::close(d);
+                                   return ok ? 0 : 1;
+                               }),
+                  0);
+        QStringList avvii;
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            const int aperto = come_account(ANNA, 002, [&] {
+                completa_ripristino_interrotto(cartella_dati);
+                vmx::Handle h = 0;
+                const int st = VmxOpen(nome_file_installazione("param"), 0, 3, h, password_archivi);
+                if (h) VmxClose(h);
+                riapri_contesto();
+                scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                return st;
+            });
+            avvii << letto_e_tolto(detto);
+            EXPECT_EQ(aperto, 0) << avvii.last();
+        }
+        const QString scartata = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+        for (const QString& testi : avvii) {
+            EXPECT_FALSE(testi.contains("sola lettura")) << testi;
+            for (const QString& n : {"00101.ISD", "001.ISD", "gg.ISD", "param.ISD"})
+                EXPECT_FALSE(testi.contains("File non usato: " + QDir::toNativeSeparators(cartella_dati + n)))
+                    << testi;
+            EXPECT_FALSE(testi.contains("Lo sistemerà il prossimo avvio del programma dell'utente nobody"))
+                << testi;
+        }
+        EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata)) << avvii[0];
+        EXPECT_TRUE(avvii[1].contains("Cartella di lavoro di un ripristino non terminato: " + scartata +
+                                      ". Nella sua vecchi sono le sole copie dei file di prima: "))
+            << avvii[1];
+        EXPECT_TRUE(avvii[1].contains("condo.ISD è dell'utente daemon")) << avvii[1];
+        EXPECT_TRUE(avvii[1].contains("Non va tolta")) << avvii[1];
+        EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/condo.ISD") == registro);
+        togli(cartella_dati, "condo.ISD");
+        rimetti_da_scartato(cartella_dati);
+        cartella_di_nuovo_propria(cartella_dati, dati_prima);
+        riapri_contesto();
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
 
 // A restore refused (a damaged archive, another account's link given as
