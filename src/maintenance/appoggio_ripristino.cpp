@@ -28,6 +28,7 @@ namespace {
 const char* const IDENTITA = vmx::NOME_IDENTITA_APPOGGIO;
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
+const char* const COPIA = "copia";
 const std::string INTESTAZIONE_IDENTITA(vmx::INTESTAZIONE_APPOGGIO);
 // Version 4 records the very file (device and inode) it moves and is tied to
 // its folders; version 3 recorded a file's content only, so that a line
@@ -80,7 +81,7 @@ QString non_del_ripristino(const vmx::Ufficio& u, const struct stat& st, bool ca
 // A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
     static const QRegularExpression re(
-        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
+        QStringLiteral("^\\.(identita|giornale|completato|copia)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
 }
 
@@ -91,7 +92,7 @@ QString voce_estranea(const vmx::Ufficio& u, int fd, const std::string& n) {
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return visibile(nome_q(n)) + " non si può esaminare: " + motivo_di_sistema(errno);
     QString perche;
-    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || nome_provvisorio(n))
+    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || n == COPIA || nome_provvisorio(n))
         perche = non_del_ripristino(u, st, false);
     else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
              n == AppoggioRipristino::VOLUMI)
@@ -438,6 +439,25 @@ AppoggioRipristino::leggi_giornale(std::vector<VoceGiornale>& voci, QString& mot
 
 bool AppoggioRipristino::togli_giornale() const {
     return togli_voce(cartella_.fd(), GIORNALE) == 0 && vmx::sincronizza_cartella(cartella_.fd());
+}
+
+bool AppoggioRipristino::segna_copia(const struct stat& copia) const {
+    const std::string testo = std::to_string(quint64(copia.st_dev)) + " " + std::to_string(quint64(copia.st_ino)) + "\n";
+    return vmx::scrivi_file_nuovo(cartella_.fd(), COPIA, testo, all_ufficio()) == 0;
+}
+
+void AppoggioRipristino::togli_copia(const vmx::Cartella& dest, const QString& nome) const {
+    std::string testo;
+    if (!cartella_.aperta() || vmx::leggi_file_lavoro(cartella_.fd(), COPIA, 64, testo) != vmx::EsitoLettura::Letto)
+        return;
+    const QList<QByteArray> campi = QByteArray::fromStdString(testo).trimmed().split(' ');
+    bool ok[2] = {false, false};
+    struct stat copia {};
+    if (campi.size() == 2) {
+        copia.st_dev = dev_t(campi[0].toULongLong(&ok[0]));
+        copia.st_ino = ino_t(campi[1].toULongLong(&ok[1]));
+    }
+    if (ok[0] && ok[1]) vmx::togli_file(dest.fd(), nome_c(nome), copia);
 }
 
 bool AppoggioRipristino::segna_completato() const {

@@ -126,6 +126,14 @@ public:
     vmx::Cartella crea_sottocartella(const char* nome, QString& errore) const;
     vmx::Cartella sottocartella(const char* nome) const;
 
+    // Records the file `copia` (device and inode) the restore made in the
+    // folder restored into before anything was extracted (the registry's
+    // copy); false when it cannot. togli_copia removes it from `dest`, at
+    // `nome`, while it is that very file: a restore that changed nothing,
+    // undone here or by the next start, leaves no copy behind.
+    bool segna_copia(const struct stat& copia) const;
+    void togli_copia(const vmx::Cartella& dest, const QString& nome) const;
+
     // The journal, whole, on the disk before it returns.
     bool scrivi_giornale(const std::vector<VoceGiornale>& voci, QString& errore) const;
     enum class Giornale { Assente, Valido, Scartato };

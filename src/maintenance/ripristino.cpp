@@ -52,6 +52,8 @@ namespace {
 // library's "in use" marks, no database), and the mark of a restore running.
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
 const QString RIPRISTINO_IN_CORSO = QStringLiteral(".ripristino-in-corso.ISD");
+// The registry's copy a restore keeps in the data folder.
+const QString COPIA_REGISTRO = QStringLiteral("tmpcondo.ISD");
 // The replaced files wait in "vecchi" of the staging folder, where the library
 // looks for the journals a master journal names; the extracted ones in "nuovi".
 const char* const VECCHI = AppoggioRipristino::VECCHI;
@@ -717,8 +719,12 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
                                           ", o dell'amministratore. ";
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
            ". Non lo si può sistemare da qui: " + perche + ". " + chi_sistema +
-           (nomi.isEmpty() ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
-                           : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
+           // A folder this account cannot read keeps every database shut, since its
+           // journal cannot say which; one without a journal, none.
+           (a.stato() == AppoggioRipristino::Stato::Chiusa
+                ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+            : nomi.isEmpty() ? QStringLiteral("Nessun archivio resta chiuso.")
+                             : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }
 
 // A staging folder of the office this account cannot settle, waited for:
@@ -788,6 +794,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     switch (g) {
     case AppoggioRipristino::Giornale::Assente:
         // The swap never began, or was settled (what it became, only its mark still tells).
+        if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
         return ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
         return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
@@ -809,6 +816,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     }
     QStringList avvisi;
     if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
+    // Undone, the restore changed nothing: its copy of the registry goes too.
+    if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
 }
 
@@ -1238,6 +1247,11 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
+QString rifiuto_ripristino(const QString& cartella_dati) {
+    BloccoRipristino blocco(cartella_dati);
+    return rifiuto_sola_lettura(blocco.prendi());
+}
+
 bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* scritto) {
     vmx::Immagine immagine;
     if (const std::int16_t st = vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine)) {
@@ -1245,12 +1259,12 @@ bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* 
         return false;
     }
     QString perche;
-    if (scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
+    if (scrivi_file_programma(cartella_dati + COPIA_REGISTRO,
                               QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
                                                       qsizetype(immagine.dimensione)),
                               &perche, scritto))
         return true;
-    if (motivo) *motivo = "tmpcondo.ISD: " + perche;
+    if (motivo) *motivo = COPIA_REGISTRO + ": " + perche;
     return false;
 }
 
@@ -1341,7 +1355,7 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         }
         if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome)) continue;
         // In place the registry copy just made stays, and the registry is kept unless asked for.
-        if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
+        if (sul_posto && (nome.compare(COPIA_REGISTRO, Qt::CaseInsensitive) == 0 ||
                           (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))
             continue;
         // Two names of one file where letter case does not count (a shared folder).
@@ -1484,7 +1498,23 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.dettaglio = nativo(cartella) + r.dettaglio;
         return r;
     }
-    nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
+    // The registry's copy, before anything is extracted: in place, recorded
+    // in the staging folder, so that a restore the next start undoes takes
+    // it away too, and without it nothing is extracted; into another folder,
+    // which leaves the registry as it is, made where it can be.
+    struct stat copia {};
+    QString senza_copia;
+    // An older copy another account may keep from being replaced is said as any such file.
+    if (sul_posto && vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &copia) == vmx::TipoVoce::Regolare)
+        senza_copia = lasciato_al_proprietario(dest, appoggio.ufficio(), COPIA_REGISTRO, copia);
+    const bool copiato = senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
+    if (copiato && sul_posto) appoggio.segna_copia(copia);
+    if (copiato || !sul_posto)
+        nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
+    else
+        r.dettaglio = senza_copia;
+    // A restore that changed nothing leaves no copy of the registry behind.
+    if (copiato && !r.cambiato()) rimuovi_file_programma(o.cartella_dati + COPIA_REGISTRO, copia);
     // A swap that could not be undone stays for the next start; otherwise the
     // folder goes, or, holding what the restore does not make there, is set aside.
     if (!r.lasciato) {

@@ -2228,8 +2228,9 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         const QString dettaglio = letto_e_tolto(detto);
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
+            // The registry's copy, made first, is the first file of another that the restore leaves.
             EXPECT_TRUE(
-                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                dettaglio.startsWith("tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
                                      "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
                                      "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
@@ -2629,6 +2630,8 @@ TEST_F(Ripristino, NessunNomeDeiDatiRestaVuotoPerUnAltroUtente) {
         EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
         for (const QString& n : nomi_anno)
             EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n;
+        // Undone, the restore changed nothing: no copy of the registry is left either.
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"));
         riapri_contesto();
     }
     chiudi_archivi_di_prova();
