@@ -1177,10 +1177,10 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     const QString nome = percorso.mid(barra + 1);
     if (!dest.aperta()) return vmx::VMX_OK;
     QString attesa;
-    const auto aspetta = [&attesa] {
-        if (da_dire(attesa))
-            sul_thread_principale_poi(
-                [attesa] { messaggio(attesa, 48, "Errore durante operazione sugli archivi"); });
+    // Kept shut: the open's report says why (the start has said it once already).
+    const auto aspetta = [&attesa, &database] {
+        da_dire(attesa);
+        rifiuta_prima_di_attaccare(database, attesa);
         return vmx::VMX_IN_USO;
     };
     // What the staging folder asks of this attach: nothing, a wait, or, for a swap to settle, `da_fare`.
@@ -1198,11 +1198,15 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     if (const std::optional<std::int16_t> st = guarda(std::nullopt)) return *st;
     BloccoRipristino blocco(cartella);
     if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
-    // Said once the work under way returns to the user.
+    // Said once the work under way returns to the user; a wait, by the open's report.
     bool in_attesa = false;
-    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa))
-        if (da_dire(t) || !in_attesa)
-            sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa)) {
+        if (in_attesa) {
+            attesa = t;
+            return aspetta();
+        }
+        sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+    }
     return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
 }
 
@@ -1579,6 +1583,13 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         messaggio(t, 48, "Errore durante operazione sugli archivi");
     }
     return true;
+}
+
+bool registro_in_attesa(const QString& cartella_arg) {
+    QString cartella = cartella_arg;
+    if (!cartella.endsWith('/')) cartella += '/';
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    return dest.aperta() && da_sistemare(dest, cartella, QStringLiteral("condo.ISD")) == Sistemazione::InAttesa;
 }
 
 QStringList database_di_ripristino_non_finito(const QString& cartella) {

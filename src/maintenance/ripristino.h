@@ -102,6 +102,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
 
+// Whether the registry of `cartella` stays shut until another account of
+// the office settles what its restore left (said by completa_ripristino_interrotto):
+// the start then ends with that one box.
+bool registro_in_attesa(const QString& cartella);
+
 // The databases of `cartella` that a restore brought in and did not finish:
 // each carries, until the restore's last step, an identity only a restore
 // gives. Empty when none.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -149,7 +150,16 @@ namespace {
 // whether the report in hand names it.
 QString apertura_fallita;
 bool nomina_apertura = false;
+// The last refusal of the hook before attaching, and the one the report in hand says.
+std::mutex rifiuto_mutex;
+std::pair<std::string, QString> rifiuto_attacco;
+QString rifiuto_apertura;
 } // namespace
+
+void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo) {
+    const std::lock_guard<std::mutex> l(rifiuto_mutex);
+    rifiuto_attacco = {database, testo};
+}
 
 std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
     assicura_risolutore();
@@ -159,6 +169,15 @@ std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const 
         apertura_fallita.clear();
     } else {
         apertura_fallita = QString::fromStdString(posizione_archivio(nome.toStdString()).database);
+    }
+    {
+        // Refused by the hook for this very database: its report says why.
+        const std::lock_guard<std::mutex> l(rifiuto_mutex);
+        rifiuto_apertura.clear();
+        if (st == vmx::VMX_IN_USO && !rifiuto_attacco.first.empty() &&
+            QFileInfo(QString::fromStdString(rifiuto_attacco.first)).fileName() == QFileInfo(apertura_fallita).fileName())
+            rifiuto_apertura = rifiuto_attacco.second;
+        rifiuto_attacco = {};
     }
     segnala_file_messi_da_parte();
     return stato_archivi = st;
@@ -628,6 +647,12 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // disk failing.
     if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) {
         v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
+        return v;
+    }
+    // An open kept shut until a restore is settled: why, and nothing more.
+    if (stato == vmx::VMX_IN_USO && operazione == 2 && !rifiuto_apertura.isEmpty()) {
+        v.push_back({false, rifiuto_apertura, 48, "Errore durante operazione sugli archivi"});
+        rifiuto_apertura.clear();
         return v;
     }
     // An open that found no file, or no database of the program, names the

@@ -231,6 +231,11 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
 // database and where it now lies). The library's open and create calls below
 // show it themselves; nothing is shown inside an action.
 void segnala_file_messi_da_parte();
+// Why the database `database` was refused before it was attached (a
+// restore of the office waited for, vmx::VmxImpostaPrimaDiAttaccare), as
+// the user is told it: the report of that open is this box alone, never the
+// generic one. Set by the refusing hook, from any thread.
+void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo);
 // The box for one file of the data folder the program did not use because of
 // what it is (`natura`: "una FIFO", "un collegamento" …), naming it.
 void segnala_file_non_usato(const QString& file, const QString& natura);

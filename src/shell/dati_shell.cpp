@@ -19,6 +19,8 @@ EsitoRegistro ripristino_altrove() {
 EsitoRegistro apri_registro() {
     // A restore a crash interrupted is completed or undone before any file is opened.
     if (!completa_ripristino_interrotto(cartella_dati)) return ripristino_altrove();
+    // One another account must settle, the registry among its files: its box, said, is the only one.
+    if (registro_in_attesa(cartella_dati)) return EsitoRegistro::RipristinoAltrove;
     // Until the registry and the parameters are read, no restore begins: it
     // would take them for its own use under the start.
     BloccoRipristino blocco(cartella_dati);
