@@ -494,24 +494,6 @@ QStringList non_finiti(const vmx::Cartella& dest) {
     return nomi;
 }
 
-// What a start says of the databases of a restore not finished, when no
-// staging folder of its own accounts for them: the restore to be made
-// again and what came from the backup, then where its staging folder is
-// (each one paragraph, which fits the box's five lines).
-QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
-    const QStringList altrove = AppoggioRipristino::altrove(dest);
-    return {
-        "Ripristino degli archivi non terminato: va rifatto. Cartella: " + nel_testo(cartella) +
-            ". Dal backup: " + nomi.join(", ") +
-            ". Gli altri file possono essere quelli di prima, e qualcuno mancare.",
-        altrove.isEmpty()
-            ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
-              "nella cartella dei dati."
-            : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                  nativo(cartella + altrove.first()) +
-                  "; i file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
-}
-
 // The staging folders earlier restores of the office left in `dest`, by
 // name: set aside by the program, or moved under another name (by another
 // account) and still carrying their identity. Not one being made at this moment.
@@ -543,21 +525,23 @@ QStringList rimaste(const vmx::Cartella& dest) {
 // What a staging folder left in `dest` (`nome`: set aside, or moved under
 // another name) holds that nothing else does: the files of before in its
 // "vecchi" that are missing from the data folder, stand replaced there by
-// what the office did not make, or by a file of a restore not finished.
-// Its message (a restore not finished, which files, what to do), or
-// nothing when the folder holds only copies.
-QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& cartella,
-                   const QString& nome) {
+// what the office did not make, or by a file of a restore not finished
+// (`copie`), and what stands in the data folder in their place, grouped
+// (`detto`). Empty when the folder holds only copies.
+struct SoleCopie {
+    QStringList copie, detto;
+};
+SoleCopie sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& nome) {
     const vmx::Cartella c(dest, percorso_std(nome));
     const vmx::Cartella vecchi(c, VECCHI);
     std::vector<std::string> voci;
     if (!vecchi.aperta() || !vmx::voci_cartella(vecchi.fd(), voci)) return {};
     std::sort(voci.begin(), voci.end());
     // Grouped by what stands in the data folder, so that the message stays short.
-    QStringList copie;
+    SoleCopie sole;
     std::vector<std::pair<QString, QStringList>> stato; // (singular, plural) said of the names
     const auto conta = [&](const QString& n, const QString& uno, const QString& piu) {
-        copie << n;
+        sole.copie << n;
         const QString chiave = uno + "|" + piu;
         auto it = std::find_if(stato.begin(), stato.end(), [&](const auto& p) { return p.first == chiave; });
         if (it == stato.end()) it = stato.insert(stato.end(), {chiave, {}});
@@ -584,15 +568,41 @@ QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QStri
             if (fd >= 0) ::close(fd);
         }
     }
-    if (copie.isEmpty()) return {};
-    QStringList detto;
     for (const auto& [chiave, nomi] : stato)
-        detto << nomi.join(", ") + " " +
-                     chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
-    return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + ". Nella sua " +
-           VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") +
-           ". Nella cartella dei dati " + detto.join("; ") +
+        sole.detto << nomi.join(", ") + " " +
+                          chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
+    return sole;
+}
+
+// The sentences of a staging folder holding the only copies of files of
+// before: which, what stands in their place, and that it must stay.
+QString testo_sole_copie(const SoleCopie& sole) {
+    return "Nella sua " + QString(VECCHI) + " sono le sole copie dei file di prima: " + sole.copie.join(", ") +
+           ". Nella cartella dei dati " + sole.detto.join("; ") +
            ". Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+}
+
+// What a start says of the databases of a restore not finished, when no
+// staging folder of its own accounts for them, in one box (one paragraph,
+// which fits it): the restore to be made again, what came from the backup,
+// and where its staging folder is now and what only it holds (`descritta`
+// gets that folder's name, so that it is not named again).
+QString testo_non_finiti(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& cartella,
+                         const QStringList& nomi, QString& descritta) {
+    const QStringList altrove = AppoggioRipristino::altrove(dest);
+    const QString testa = "Ripristino degli archivi non terminato: va rifatto. ";
+    const QString dal_backup = "Cartella: " + nel_testo(cartella) + ". Dal backup: " + nomi.join(", ") + ". ";
+    if (altrove.isEmpty())
+        return testa + dal_backup +
+               "Gli altri file possono essere quelli di prima, e qualcuno mancare. La cartella di lavoro del "
+               "ripristino, con i file di prima, non è al suo posto e non si trova nella cartella dei dati.";
+    descritta = altrove.first();
+    const QString dove =
+        "La cartella di lavoro del ripristino non è al suo posto: ora è " + nativo(cartella + descritta) + ". ";
+    // What its "vecchi" alone holds says also what the data folder holds of the backup.
+    if (const SoleCopie sole = sole_copie(dest, u, descritta); !sole.copie.isEmpty())
+        return testa + dove + testo_sole_copie(sole);
+    return testa + dal_backup + dove + "I file di prima tolti dalla cartella sono nella sua " + QString(VECCHI) + ".";
 }
 
 // Sets the staging folder aside, as it is, and says so in two messages: the
@@ -1561,14 +1571,17 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     // otherwise by another; the marks of a restore waited for are its own.
     for (const QString& n : detti)
         segnati.removeAll(n);
-    if (!segnati.isEmpty() && !in_attesa) avvisi += testo_non_finiti(dest, cartella, segnati);
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
+    QString descritta;
+    if (!segnati.isEmpty() && !in_attesa) avvisi << testo_non_finiti(dest, u, cartella, segnati, descritta);
     // A staging folder left that holds the only copies of files of before is
     // named so, at every start; the others may go.
-    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     QStringList percorsi;
     for (const QString& n : gia_rimaste) {
-        if (const QString t = sole_copie(dest, u, cartella, n); !t.isEmpty())
-            avvisi << t;
+        if (n == descritta) continue;
+        if (const SoleCopie sole = sole_copie(dest, u, n); !sole.copie.isEmpty())
+            avvisi << "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + n) + ". " +
+                          testo_sole_copie(sole);
         else
             percorsi << nativo(cartella + n);
     }

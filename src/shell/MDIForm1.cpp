@@ -30,6 +30,7 @@
 #include "parametri.h"
 #include "tasti_finestre.h"
 #include "popup.h"
+#include "ripristino.h"
 #include "utente.h"
 
 namespace {
@@ -196,6 +197,13 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     if (splash) splash->close();
 
     apri_finestra("a1", true);
+    // A restore to be made again may leave no year that opens: the window
+    // that makes it comes instead of the end, then the choice once it is made.
+    if (finestre_registrate().count("a1") && codice_condominio.isEmpty() &&
+        finestre_registrate().count("v12") && !database_di_ripristino_non_finito(cartella_dati).isEmpty()) {
+        apri_finestra("v12", true);
+        if (database_di_ripristino_non_finito(cartella_dati).isEmpty()) apri_finestra("a1", true);
+    }
     // The choice returns once a condominium and a management are chosen;
     // closed without a choice, the program ends.
     if (finestre_registrate().count("a1") && codice_condominio.isEmpty()) return false;

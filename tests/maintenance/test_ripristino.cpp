@@ -2321,22 +2321,21 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         ASSERT_EQ(esito, 0);
         EXPECT_EQ(altro, ::geteuid() == 0);
         const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
+        // One box: the restore to be made again, where its staging folder is, and that its "vecchi"
+        // holds the only copies of what the folder holds of the backup.
         const QStringList non_finito = {
-            "Ripristino degli archivi non terminato: va rifatto. Cartella: " +
-                QDir::toNativeSeparators(cartella_dati.chopped(1)) +
-                ". Dal backup: 001.ISD, 00101.ISD. Gli altri file possono essere quelli di prima, e qualcuno "
-                "mancare.",
-            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove +
-                "; i file di prima tolti dalla cartella sono nella sua vecchi.",
-            // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
-            "Cartella di lavoro di un ripristino non terminato: " + dove + ". " +
-                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD. Nella "
-                "cartella dei dati 001.ISD, 00101.ISD sono del backup. Non va tolta: si "
-                "rimettano quei file al loro posto, o si rifaccia il ripristino."};
+            "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al "
+            "suo posto: ora è " +
+            dove +
+            ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD. Nella "
+            "cartella dei dati 001.ISD, 00101.ISD sono del backup. Non va tolta: si "
+            "rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), scambiata ? 4 : 3) << u.testi().join("|").toStdString();
+            ASSERT_EQ(u.testi().size(), scambiata ? 2 : 1) << u.testi().join("|").toStdString();
+            for (const QString& t : u.testi())
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t;
             if (scambiata)
                 EXPECT_TRUE(u.testi()[0].contains("è una cartella che il programma non ha creato"))
                     << u.testi()[0].toStdString();
@@ -2524,20 +2523,15 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
                         QByteArray::fromStdString(prima.at("00101.ISD")));
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), 3) << u.testi().join("|").toStdString();
-            EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto"));
-            EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
-                << u.testi()[0].toStdString();
-            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                                        scartata +
-                                        "; i file di prima tolti dalla cartella sono nella sua vecchi.");
-            // The user's only copy of the year is in the folder set aside: never called removable.
-            EXPECT_EQ(u.testi()[2],
-                      "Cartella di lavoro di un ripristino non terminato: " + scartata + ". " +
-                          "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
-                          "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
-                          "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
-                          "rimettano quei file al loro posto, o si rifaccia il ripristino.");
+            // One box; the user's only copy of the year is in the folder set aside: never called removable.
+            EXPECT_EQ(u.testi(),
+                      QStringList{"Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del "
+                                  "ripristino non è al suo posto: ora è " +
+                                  scartata +
+                                  ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
+                                  "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
+                                  "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
+                                  "rimettano quei file al loro posto, o si rifaccia il ripristino."});
             for (const QString& t : u.testi())
                 EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
             EXPECT_FALSE(sta_nel_riquadro("1\r2\r3\r4\r5\r6\r7")) << "the box shows five lines";
@@ -3143,7 +3137,8 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
               0);
     const QChar cr(13);
     const QString sole =
-        "Cartella di lavoro di un ripristino non terminato: " +
+        "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al suo "
+        "posto: ora è " +
         QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
         "dati 00101.ISD è del backup. Non va tolta: si rimettano quei file al loro posto, o si "
@@ -3256,8 +3251,8 @@ TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUff
                 << testi;
         }
         EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata)) << avvii[0];
-        EXPECT_TRUE(avvii[1].contains("Cartella di lavoro di un ripristino non terminato: " + scartata +
-                                      ". Nella sua vecchi sono le sole copie dei file di prima: "))
+        EXPECT_TRUE(avvii[1].contains("La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                                      scartata + ". Nella sua vecchi sono le sole copie dei file di prima: "))
             << avvii[1];
         EXPECT_TRUE(avvii[1].contains("condo.ISD è dell'utente daemon")) << avvii[1];
         EXPECT_TRUE(avvii[1].contains("Non va tolta")) << avvii[1];

@@ -17,6 +17,7 @@
 #include "dati_shell.h"
 #include "postazione_prova.h"
 #include "ripristino.h"
+#include "segno_ripristino.h"
 
 namespace {
 
@@ -187,4 +188,53 @@ TEST_F(AmbienteShell, UnRipristinoNonIniziaMentreUnAvvioLeggeIParametri) {
     EXPECT_EQ(primo == 'a' ? canale.dal_figlio() : primo, 's');
     canale.al_figlio('g');
     EXPECT_EQ(attendi_figlio(altra), 0);
+}
+
+namespace {
+// Gives the database at `percorso` the mark of a restore not finished, or back an identity of its own.
+void segna(const QString& percorso, bool segnato) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray testa = f.read(100);
+    ASSERT_EQ(testa.size(), 100);
+    const IdentitaDatabase i = segnato ? nuovo_segno_di_ripristino() : nuova_identita_propria();
+    testa.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&i.user_version), 4));
+    testa.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&i.application_id), 4));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(testa), 100);
+}
+} // namespace
+
+// A restore that must be made again (the year carries its mark, its staging
+// folder is gone), whose year the choice cannot take: the choice closed
+// without one, the start reaches the window that makes the restore instead
+// of ending; made there, the choice comes again; left, the program ends.
+// The start gives the folder's state in one box.
+TEST_F(AmbienteShell, UnRipristinoDaRifareArrivaAllaFinestraDelRipristino) {
+    for (const bool rifatto : {false, true}) {
+        SCOPED_TRACE(rifatto ? "rifatto" : "lasciato");
+        segna(dati + "00101.ISD", true);
+        u.messaggi.clear();
+        u.modali.clear();
+        FinestraProva a1("a1", [](QWidget* p) -> QWidget* {
+            auto* d = new QDialog(p);
+            d->setObjectName("SCELTA");
+            return d;
+        });
+        FinestraProva v12("v12", [&](QWidget* p) -> QWidget* {
+            if (rifatto) segna(dati + "00101.ISD", false);
+            auto* d = new QDialog(p);
+            d->setObjectName("BACK2");
+            return d;
+        });
+        codice_condominio.clear();
+        MDIForm1 f;
+        f.termina = [] {};
+        EXPECT_FALSE(f.avvia(nullptr, dati));
+        EXPECT_EQ(u.modali, rifatto ? QStringList({"SCELTA", "BACK2", "SCELTA"}) : QStringList({"SCELTA", "BACK2"}));
+        ASSERT_EQ(u.testi().size(), 1) << u.testi().join('|').toStdString();
+        EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto.")) << u.testi()[0].toStdString();
+        EXPECT_TRUE(nel_riquadro(u.testi()));
+        chiudi_archivi_di_prova();
+    }
 }
