@@ -150,6 +150,9 @@ namespace {
 // whether the report in hand names it.
 QString apertura_fallita;
 bool nomina_apertura = false;
+// Whether the last open that failed was of a database a box of its own
+// ("File non usato") has just named: that box says why.
+bool apertura_detta = false;
 // The last refusal of the hook before attaching, and the one the report in hand says.
 std::mutex rifiuto_mutex;
 std::pair<std::string, QString> rifiuto_attacco;
@@ -179,6 +182,7 @@ std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const 
             rifiuto_apertura = rifiuto_attacco.second;
         rifiuto_attacco = {};
     }
+    apertura_detta = false;
     segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
@@ -545,6 +549,9 @@ std::vector<Avviso> avvisi_file_messi_da_parte() {
         v.push_back({false, testo_sola_lettura(s, false), 48, "Errore durante operazione sugli archivi"});
     for (const auto& g : vmx::VmxFileMessiDaParte()) {
         const QString file = QString::fromStdString(g.file);
+        if (!g.natura.empty() && !apertura_fallita.isEmpty() &&
+            QFileInfo(file).fileName() == QFileInfo(apertura_fallita).fileName())
+            apertura_detta = true;
         if (!g.natura.empty()) {
             v.push_back({false,
                          testo_file_non_usato(file, QString::fromStdString(g.natura),
@@ -649,6 +656,8 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
         v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
         return v;
     }
+    // A database its own box named as not used (another account's): that box says why.
+    if (stato == vmx::VMX_FILE_DANNEGGIATO && operazione == 2 && apertura_detta) return v;
     // An open kept shut until a restore is settled: why, and nothing more.
     if (stato == vmx::VMX_IN_USO && operazione == 2 && !rifiuto_apertura.isEmpty()) {
         v.push_back({false, rifiuto_apertura, 48, "Errore durante operazione sugli archivi"});

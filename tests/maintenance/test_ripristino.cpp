@@ -3249,6 +3249,10 @@ TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUff
                     << testi;
             EXPECT_FALSE(testi.contains("Lo sistemerà il prossimo avvio del programma dell'utente nobody"))
                 << testi;
+            // The other account's registry is named once, with who can remove it, and nothing more of it.
+            EXPECT_EQ(testi.count("File non usato: " + QDir::toNativeSeparators(cartella_dati + "condo.ISD")), 1)
+                << testi;
+            EXPECT_FALSE(testi.contains("Errore:")) << testi;
         }
         EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata)) << avvii[0];
         EXPECT_TRUE(avvii[1].contains("La cartella di lavoro del ripristino non è al suo posto: ora è " +
