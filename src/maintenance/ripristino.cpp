@@ -369,12 +369,16 @@ QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
 // the folder's name beside the files (the first message gives its path):
 // the text fits the message box, which shows five lines.
 QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QString& dove,
-                       const QStringList& vecchi) {
+                       const QStringList& vecchi, const QStringList& segnati = {}) {
     const QString cr(QChar(13));
     const QString in_vecchi = nativo(dove + "/" + VECCHI);
     if (!q) {
-        return "Se un ripristino è stato interrotto a metà, alcuni file della cartella possono venire dal "
-               "backup e altri essere quelli di prima: in tal caso il ripristino va rifatto." +
+        // The marks of a restore not finished still say which came from the backup.
+        return (segnati.isEmpty() ? QStringLiteral("Se un ripristino è stato interrotto a metà, alcuni file della "
+                                                   "cartella possono venire dal backup e altri essere quelli di "
+                                                   "prima: in tal caso il ripristino va rifatto.")
+                                  : "Il ripristino è stato interrotto a metà e va rifatto. Dal backup: " +
+                                        segnati.join(", ") + ".") +
                (vecchi.isEmpty() ? QString()
                                  : cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
                                        vecchi.join(", ") + ".");
@@ -612,6 +616,7 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
                            bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
     const QString cr(QChar(13));
+    const QStringList segnati = q ? QStringList{} : non_finiti(dest);
     if (dove.isEmpty()) {
         // Moved away meanwhile (by an account that may rename entries of the
         // folder): its files of before are where it is now, not at its name.
@@ -623,14 +628,15 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
         if (!ora.isEmpty())
             return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
                         cr + "Motivo: " + motivo,
-                    stato_dei_file(q, completata, ora, a.nomi_vecchi())};
+                    stato_dei_file(q, completata, ora, a.nomi_vecchi(), segnati)};
     }
     const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
                 nativo(percorso) + cr + "Motivo: " + motivo,
-            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi())};
+            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi(),
+                           segnati)};
 }
 
 // Clears a staging folder whose swap is complete (`completata`) or was never
@@ -789,6 +795,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
         return attesa(non_sistemabile(dest, a, {}, false), {});
     case AppoggioRipristino::Stato::Dubbio:
         if (const QString no = non_sistemabile(dest, a, {}, false); !no.isEmpty()) return attesa(no, {});
+        if (detti) *detti += non_finiti(dest);
         return messo_da_parte(dest, cartella, a, a.motivo());
     case AppoggioRipristino::Stato::DelProgramma:
         break;
@@ -807,6 +814,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
         if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
         return ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
+        // Its boxes say what came from the backup: the start says it no more.
+        if (detti) *detti += non_finiti(dest);
         return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
         break;
