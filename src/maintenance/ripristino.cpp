@@ -1607,6 +1607,16 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     return true;
 }
 
+bool ripristino_da_rifare(const QString& cartella) {
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta()) return false;
+    if (!non_finiti(dest).isEmpty()) return true;
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
+    const QStringList lasciate = rimaste(dest);
+    return std::any_of(lasciate.begin(), lasciate.end(),
+                       [&](const QString& n) { return !sole_copie(dest, u, n).copie.isEmpty(); });
+}
+
 bool registro_in_attesa(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';

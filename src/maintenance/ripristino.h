@@ -102,6 +102,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
 
+// Whether a restore of `cartella` must be made again: databases carry the
+// mark of a restore not finished, or a staging folder left there holds the
+// only copies of files of before.
+bool ripristino_da_rifare(const QString& cartella);
+
 // Whether the registry of `cartella` stays shut until another account of
 // the office settles what its restore left (said by completa_ripristino_interrotto):
 // the start then ends with that one box.

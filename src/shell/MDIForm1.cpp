@@ -196,14 +196,10 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     showMaximized();
     if (splash) splash->close();
 
+    // A restore to be made again may leave no year that opens, and closing
+    // the choice ends the program: the window that makes it comes first.
+    if (finestre_registrate().count("v12") && ripristino_da_rifare(cartella_dati)) apri_finestra("v12", true);
     apri_finestra("a1", true);
-    // A restore to be made again may leave no year that opens: the window
-    // that makes it comes instead of the end, then the choice once it is made.
-    if (finestre_registrate().count("a1") && codice_condominio.isEmpty() &&
-        finestre_registrate().count("v12") && !database_di_ripristino_non_finito(cartella_dati).isEmpty()) {
-        apri_finestra("v12", true);
-        if (database_di_ripristino_non_finito(cartella_dati).isEmpty()) apri_finestra("a1", true);
-    }
     // The choice returns once a condominium and a management are chosen;
     // closed without a choice, the program ends.
     if (finestre_registrate().count("a1") && codice_condominio.isEmpty()) return false;

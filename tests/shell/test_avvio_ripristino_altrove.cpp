@@ -206,14 +206,14 @@ void segna(const QString& percorso, bool segnato) {
 } // namespace
 
 // A restore that must be made again (the year carries its mark, its staging
-// folder is gone), whose year the choice cannot take: the choice closed
-// without one, the start reaches the window that makes the restore instead
-// of ending; made there, the choice comes again; left, the program ends.
-// The start gives the folder's state in one box.
+// folder is gone): the start gives the folder's state in one box, then
+// opens the window that makes the restore (the choice may find no year that
+// opens, and closing it ends the program), then the choice; once the
+// restore is made, the start goes straight to the choice.
 TEST_F(AmbienteShell, UnRipristinoDaRifareArrivaAllaFinestraDelRipristino) {
-    for (const bool rifatto : {false, true}) {
-        SCOPED_TRACE(rifatto ? "rifatto" : "lasciato");
-        segna(dati + "00101.ISD", true);
+    segna(dati + "00101.ISD", true);
+    for (const bool da_rifare : {true, false}) {
+        SCOPED_TRACE(da_rifare ? "da rifare" : "rifatto");
         u.messaggi.clear();
         u.modali.clear();
         FinestraProva a1("a1", [](QWidget* p) -> QWidget* {
@@ -221,8 +221,9 @@ TEST_F(AmbienteShell, UnRipristinoDaRifareArrivaAllaFinestraDelRipristino) {
             d->setObjectName("SCELTA");
             return d;
         });
+        // The restore made there.
         FinestraProva v12("v12", [&](QWidget* p) -> QWidget* {
-            if (rifatto) segna(dati + "00101.ISD", false);
+            segna(dati + "00101.ISD", false);
             auto* d = new QDialog(p);
             d->setObjectName("BACK2");
             return d;
@@ -231,9 +232,11 @@ TEST_F(AmbienteShell, UnRipristinoDaRifareArrivaAllaFinestraDelRipristino) {
         MDIForm1 f;
         f.termina = [] {};
         EXPECT_FALSE(f.avvia(nullptr, dati));
-        EXPECT_EQ(u.modali, rifatto ? QStringList({"SCELTA", "BACK2", "SCELTA"}) : QStringList({"SCELTA", "BACK2"}));
-        ASSERT_EQ(u.testi().size(), 1) << u.testi().join('|').toStdString();
-        EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto.")) << u.testi()[0].toStdString();
+        EXPECT_EQ(u.modali, da_rifare ? QStringList({"BACK2", "SCELTA"}) : QStringList({"SCELTA"}));
+        ASSERT_EQ(u.testi().size(), da_rifare ? 1 : 0) << u.testi().join('|').toStdString();
+        if (da_rifare)
+            EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto."))
+                << u.testi()[0].toStdString();
         EXPECT_TRUE(nel_riquadro(u.testi()));
         chiudi_archivi_di_prova();
     }
