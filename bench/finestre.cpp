@@ -16,7 +16,6 @@
 // writes one profile per window (its openings only), named by the window.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -87,17 +86,6 @@ OpzioniGrandeInstallazione opzioni(int unita) {
     return o;
 }
 
-// The files of a data folder copied into another, over what is there.
-bool copia_file(const QString& da, const QString& a) {
-    QDir().mkpath(a);
-    for (const QFileInfo& f : QDir(da).entryInfoList(QDir::Files)) {
-        const QString dest = a + "/" + f.fileName();
-        QFile::remove(dest);
-        if (!QFile::copy(f.absoluteFilePath(), dest)) return false;
-    }
-    return true;
-}
-
 // Where a size's folder is kept between runs (empty: not kept).
 QString cartella_tenuta(int unita) {
     const QString radice = qEnvironmentVariable("BENCH_FINESTRE_DATI");
@@ -134,11 +122,11 @@ Cartella& cartella(int unita) {
     const QString tenuta = cartella_tenuta(unita);
     if (!tenuta.isEmpty() && QFileInfo::exists(tenuta + "/condo.ISD")) {
         chiudi_archivi_di_prova();
-        c.pronta = copia_file(tenuta, c.installazione->cartella());
+        c.pronta = bench::copia_file_cartella(tenuta, c.installazione->cartella());
     } else {
         c.pronta = genera_grande_installazione(o);
         chiudi_archivi_di_prova();
-        if (c.pronta && !tenuta.isEmpty()) copia_file(c.installazione->cartella(), tenuta);
+        if (c.pronta && !tenuta.isEmpty()) bench::copia_file_cartella(c.installazione->cartella(), tenuta);
     }
     // The start-up's choice offers the condominium last used.
     QFile www(c.installazione->cartella() + "www");

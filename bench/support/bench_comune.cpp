@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <map>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 
@@ -121,6 +124,16 @@ void stampa_confronti() {
 void fallito(const char* passo) {
     std::fprintf(stderr, "preparazione fallita: %s\n", passo);
     std::abort();
+}
+
+bool copia_file_cartella(const QString& da, const QString& a) {
+    QDir().mkpath(a);
+    for (const QFileInfo& f : QDir(da).entryInfoList(QDir::Files)) {
+        const QString dest = a + "/" + f.fileName();
+        QFile::remove(dest);
+        if (!QFile::copy(f.absoluteFilePath(), dest)) return false;
+    }
+    return true;
 }
 
 OpzioniGrandeInstallazione opzioni_supercondominio(int edifici, int unita_per_edificio) {

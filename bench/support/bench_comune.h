@@ -34,6 +34,9 @@ void esegui_alla_fine();
 // A preparation that cannot go on ends the program, saying which step failed.
 [[noreturn]] void fallito(const char* passo);
 
+// The files of a data folder copied into another (made when missing), over what is there.
+bool copia_file_cartella(const QString& da, const QString& a);
+
 // A supercondominium of `edifici` buildings × `unita_per_edificio` units and
 // no simple condominium; the rest as the generator's defaults.
 OpzioniGrandeInstallazione opzioni_supercondominio(int edifici, int unita_per_edificio);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include "MDIForm1.h"
@@ -7,6 +9,7 @@
 #include "installazione.h"
 #include "opzioni.h"
 #include "prova_finestre.h"
+#include "vmx.h"
 
 namespace {
 bool chiede_installazione(int argc, char** argv) {
@@ -44,6 +47,11 @@ int main(int argc, char** argv) {
     carica_traduzioni_qt();
 
     imposta_cartelle_programma();
+    // The databases found whole are remembered from one run to the next, in
+    // this account's own cache: a start walks only what has changed since.
+    if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        !cache.isEmpty())
+        vmx::VmxImpostaMemoriaVerifiche(QFile::encodeName(cache + "/archivi-verificati").toStdString());
     // --dati names the data folder as "rr" would, with its closing separator.
     std::optional<QString> dati;
     const int i = args.indexOf("--dati");

@@ -30,10 +30,9 @@ bool RegolaData::eventFilter(QObject* o, QEvent* e) {
     // Switching to another program, a menu or a message box is neither entering nor leaving.
     if (fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e))) return false;
     if (e->type() == QEvent::FocusIn) {
+        // Where typing starts, wherever a click landed, is settled by the
+        // entry's selection and the first key (ingresso_campo.h), never late.
         prepara_data_all_ingresso(campo_, ingresso_ == Ingresso::MascheraSeVuota);
-        // Typing starts at the day, wherever the click landed in an empty date.
-        if (vuota(campo_->displayText()))
-            QTimer::singleShot(0, campo_, [c = campo_] { c->setCursorPosition(0); });
         return false;
     }
     if (richiamo_) return false;

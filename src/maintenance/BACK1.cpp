@@ -221,10 +221,11 @@ void BACK1::backup() {
     utente().clessidra(false);
     // The date goes into the working year's file, whatever was archived, and
     // before any box: a program ended while one is open keeps it.
+    // One who reads only keeps no date in the office's folder.
     QString motivo_data;
-    const bool data_scritta =
-        esito != 0 || scrivi_data_backup(codice_condominio, codice_gestione,
-                                         QDate::fromString(oggi(), "dd/MM/yyyy"), &motivo_data);
+    const bool data_scritta = esito != 0 || dati_in_sola_lettura() ||
+                              scrivi_data_backup(codice_condominio, codice_gestione,
+                                                 QDate::fromString(oggi(), "dd/MM/yyyy"), &motivo_data);
     beep();
     // A backup whose date could not be kept is made all the same: said so,
     // not as an operation done.

@@ -30,6 +30,11 @@ struct Righe {
 };
 
 EsitoRicostruzione esegui_corsa(bool ridotta, const std::function<void(const QString&)>& riga) {
+    // One who reads only rebuilds nothing: told why before the files are closed and walked.
+    if (const QString rifiuto = rifiuto_file_dei_dati(); !rifiuto.isEmpty()) {
+        rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
+        return {};
+    }
     utente().clessidra(true);
     chiudi_registro_e_progressivi();
     const QString cartella = cartella_dati, condominio = codice_condominio, gestione = codice_gestione;

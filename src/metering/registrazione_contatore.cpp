@@ -228,7 +228,12 @@ EsitoSpesa registra_spesa_contatore(SpesaContatore& s, const std::vector<RigaCon
         c.rifiuta(CampoSpesa::Importo, "Il totale degli importi supera il limite ammesso");
         return esito;
     }
-    if (opzioni.acqua && opzioni.salva_tariffa) opzioni.salva_tariffa();
+    if (opzioni.acqua && opzioni.salva_tariffa) {
+        opzioni.salva_tariffa();
+        // One who reads only has just been told so by the tariff's save: the
+        // registration would be refused for the same reason.
+        if (dati_in_sola_lettura()) return esito;
+    }
     if (totale == Valuta()) return esito;
 
     if (s.data == maschera_anno() || s.data == QLatin1String("__/__/____")) s.data = oggi();

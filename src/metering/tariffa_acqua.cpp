@@ -64,6 +64,9 @@ Valuta accessorie(Valuta consumo, Valuta importo, double modo, double perc_consu
 
 std::optional<ParametriAcqua> carica_parametri_acqua() {
     apri_param2();
+    // Not opened (missing for one who reads only, or not the program's and
+    // said so): the window shows the tariff as never saved.
+    if (h_param2 == 0) return std::nullopt;
     ParametriAcqua p;
     const bool letto = VmxGetEsatto(h_param2, 0, QStringLiteral("1"), p) == vmx::VMX_OK;
     if (letto) rec_param2 = p;
@@ -74,6 +77,11 @@ std::optional<ParametriAcqua> carica_parametri_acqua() {
 }
 
 bool salva_parametri_acqua(const ParametriAcqua& p) {
+    // One who reads only is refused before anything: a missing param2 would be made.
+    if (const QString r = rifiuto_file_dei_dati(nome_file_installazione("param2") + ".ISD"); !r.isEmpty()) {
+        rifiuto_archivi(r, QStringLiteral("Errore durante operazione sugli archivi"));
+        return false;
+    }
     if (!verifica_testi(p)) return false;
     // Every figure of the tariff as the window's fields take them: a number not below zero.
     bool ammessa = true;
@@ -89,6 +97,7 @@ bool salva_parametri_acqua(const ParametriAcqua& p) {
         return false;
     }
     apri_param2();
+    if (h_param2 == 0) return false; // said by the open
     rec_param2_w = p;
     VmxPut(h_param2, QStringLiteral("1"), rec_param2_w, 0);
     const bool ok = stato_archivi == vmx::VMX_OK;

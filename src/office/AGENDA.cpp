@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,9 +49,14 @@ void nomi_mesi(QCalendarWidget* c) {
     }
 }
 
-// Qt's font dialog with a colour of its own beside it.
+// Qt's font dialog with a colour of its own beside it. It follows what the
+// user chooses in it, so that only that is applied: a family brings the style
+// the dialog finds for it (its first, when the family lacks the one shown),
+// which the user did not choose.
 class DialogoFontColore : public QDialog {
 public:
+    enum Scelta { FAMIGLIA = 1, DIMENSIONE = 2, STILE = 4, SOTTOLINEATO = 8, BARRATO = 16, COLORE = 32 };
+
     DialogoFontColore(const QFont& f, const QColor& colore, QWidget* padre)
         : QDialog(padre), colore_(colore) {
         setObjectName("CommonDialog1");
@@ -58,6 +64,7 @@ public:
         font_ = new QFontDialog(f, this);
         font_->setOptions(QFontDialog::NoButtons);
         font_->setWindowFlags(Qt::Widget);
+        visto_ = font_->currentFont();
         auto* pulsante = new QPushButton("Colore...", this);
         pulsante->setObjectName("coloreButton");
         auto* bottoni = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -65,20 +72,87 @@ public:
         l->addWidget(font_);
         l->addWidget(pulsante);
         l->addWidget(bottoni);
+        connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
+            if (f.family() != visto_.family())
+                scelte_ |= FAMIGLIA;
+            else if (f.weight() != visto_.weight() || f.italic() != visto_.italic())
+                scelte_ |= STILE;
+            if (f.pointSizeF() != visto_.pointSizeF()) scelte_ |= DIMENSIONE;
+            if (f.underline() != visto_.underline()) scelte_ |= SOTTOLINEATO;
+            if (f.strikeOut() != visto_.strikeOut()) scelte_ |= BARRATO;
+            visto_ = f;
+        });
         connect(pulsante, &QPushButton::clicked, this, [this] {
             QColorDialog d(colore_, this);
-            if (utente().modale(d) == QDialog::Accepted) colore_ = d.selectedColor();
+            if (utente().modale(d) != QDialog::Accepted) return;
+            colore_ = d.currentColor();
+            scelte_ |= COLORE;
         });
         connect(bottoni, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(bottoni, &QDialogButtonBox::rejected, this, &QDialog::reject);
     }
     QFont carattere() const { return font_->currentFont(); }
     QColor colore() const { return colore_; }
+    // What the user chose, as a format that sets that and nothing else.
+    QTextCharFormat formato_scelto() const {
+        const QFont f = carattere();
+        QTextCharFormat n;
+        if (scelte_ & FAMIGLIA) n.setFontFamilies({f.family()});
+        if (scelte_ & DIMENSIONE) n.setFontPointSize(f.pointSizeF());
+        if (scelte_ & STILE) {
+            n.setFontWeight(f.weight());
+            n.setFontItalic(f.italic());
+        }
+        if (scelte_ & SOTTOLINEATO) n.setFontUnderline(f.underline());
+        if (scelte_ & BARRATO) n.setFontStrikeOut(f.strikeOut());
+        if (scelte_ & COLORE) n.setForeground(colore_);
+        return n;
+    }
     QFontDialog* font_;
 
 private:
     QColor colore_;
+    QFont visto_; // the font the dialog showed last
+    int scelte_ = 0;
 };
+
+// The dialog's values for a selection: each one the selection has
+// throughout, the caret's where it mixes values. Characters without a font of
+// their own show in the note's.
+void valori_selezione(const QTextEdit& e, QFont& carattere, QColor& colore) {
+    const QTextCursor selezione = e.textCursor();
+    const QTextDocument& d = *e.document();
+    const auto font_di = [&d](const QTextCharFormat& f) { return f.font().resolve(d.defaultFont()); };
+    carattere = font_di(e.currentCharFormat());
+    colore = e.currentCharFormat().foreground().color();
+    const int inizio = selezione.selectionStart(), fine = selezione.selectionEnd();
+    std::vector<QTextCharFormat> formati;
+    for (QTextBlock b = d.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() + fr.length() > inizio && fr.position() < fine) formati.push_back(fr.charFormat());
+        }
+    if (formati.empty()) return;
+    const auto unico = [&](auto valore, auto imposta) {
+        const auto primo = valore(formati.front());
+        for (const QTextCharFormat& f : formati)
+            if (valore(f) != primo) return;
+        imposta(primo);
+    };
+    unico([&](const QTextCharFormat& f) { return font_di(f).family(); },
+          [&](const QString& v) { carattere.setFamily(v); });
+    unico([&](const QTextCharFormat& f) { return font_di(f).pointSizeF(); },
+          [&](double v) { carattere.setPointSizeF(v); });
+    unico([&](const QTextCharFormat& f) { return font_di(f).bold(); }, [&](bool v) { carattere.setBold(v); });
+    unico([&](const QTextCharFormat& f) { return font_di(f).italic(); },
+          [&](bool v) { carattere.setItalic(v); });
+    unico([&](const QTextCharFormat& f) { return font_di(f).underline(); },
+          [&](bool v) { carattere.setUnderline(v); });
+    unico([&](const QTextCharFormat& f) { return font_di(f).strikeOut(); },
+          [&](bool v) { carattere.setStrikeOut(v); });
+    unico([](const QTextCharFormat& f) { return f.foreground().color(); },
+          [&](const QColor& v) { colore = v; });
+}
 
 } // namespace agenda_finestra
 
@@ -220,12 +294,15 @@ void AGENDA::font_e_colore() {
         return;
     }
     QTextEdit* e = ui->RichTextBox1;
-    const QTextCharFormat f = e->currentCharFormat();
-    DialogoFontColore d(f.font(), f.foreground().color(), this);
+    QFont carattere;
+    QColor colore;
+    valori_selezione(*e, carattere, colore);
+    DialogoFontColore d(carattere, colore, this);
     if (utente().modale(d) != QDialog::Accepted) return;
-    QTextCharFormat nuovo;
-    nuovo.setFont(d.carattere());
-    nuovo.setForeground(d.colore());
+    // Only what the user chose changes, character by character: a word in
+    // italics stays so when the family or the size of the note changes.
+    const QTextCharFormat nuovo = d.formato_scelto();
+    if (nuovo.properties().isEmpty()) return;
     formatta([e, &nuovo] { e->mergeCurrentCharFormat(nuovo); });
 }
 

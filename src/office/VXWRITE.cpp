@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -332,6 +333,10 @@ void VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
         if (f.inferiore > 0) pagina.margine_inferiore = f.inferiore;
     }
     ui->VisualWriter1->sostituisci_documento(nuovo, pagina);
+    // A document opened shows its first page, where its caret is, whatever
+    // place the one before was scrolled to.
+    for (QScrollBar* barra : {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
+        barra->setValue(barra->minimum());
     percorso_documento = percorso;
     // The document on screen is the file: nothing to save yet.
     testo_variato = 0;
@@ -369,6 +374,13 @@ bool VXWRITE::salva() {
     QString percorso = scegli_file_salvataggio();
     if (percorso.isEmpty()) return false;
     if (percorso.right(3).toUpper() == "VER") {
+        // One who reads only keeps no minute in the office's folder: refused before anything else.
+        if (const QString rifiuto =
+                rifiuto_file_dei_dati(cartella_dati + "Verbali/" + QFileInfo(percorso).fileName());
+            !rifiuto.isEmpty()) {
+            rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
+            return false;
+        }
         const QString cartella = cartella_minute();
         if (cartella.isEmpty()) return false;
         const bool dentro = percorso.toUpper().startsWith(cartella.toUpper());

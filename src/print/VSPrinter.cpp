@@ -131,6 +131,46 @@ std::shared_ptr<QTextDocument> nuovo_testo_ricco(const QFont& carattere, double 
     return doc;
 }
 
+// Draws the share of a rich text from `inizio`, `altezza` high (layout
+// units), with its top at the painter's origin. Only the lines inside it are
+// drawn: a line of the page before or after, though clipped away, would stay
+// in the file's text, found and copied twice. A paragraph cut by the share's
+// edge is drawn line by line, as the layout would draw a line above the share too.
+void disegna_fetta(QPainter& pittore, const QTextDocument& doc, double inizio, double altezza) {
+    const QRectF fetta(0, inizio, doc.textWidth(), altezza);
+    const double fine = fetta.bottom(), tolleranza = 1;
+    pittore.translate(0, -inizio);
+    pittore.setClipRect(fetta);
+    QAbstractTextDocumentLayout* impaginazione = doc.documentLayout();
+    double alto = inizio, basso = fine; // what the layout draws of the rest
+    std::vector<QTextBlock> tagliati;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock b = it.currentBlock();
+        if (!b.isValid() || !b.layout()) continue;
+        const QRectF posto = impaginazione->blockBoundingRect(b);
+        if (posto.top() >= fine) break;
+        const bool sopra = posto.top() < inizio - tolleranza && posto.bottom() > inizio + tolleranza;
+        const bool sotto = posto.top() < fine - tolleranza && posto.bottom() > fine + tolleranza;
+        if (sopra) alto = std::max(alto, posto.bottom());
+        if (sotto) basso = std::min(basso, posto.top());
+        if (sopra || sotto) tagliati.push_back(b);
+    }
+    if (basso - alto > 2 * tolleranza) {
+        QAbstractTextDocumentLayout::PaintContext contesto;
+        contesto.clip = QRectF(0, alto + tolleranza, fetta.width(), basso - alto - 2 * tolleranza);
+        impaginazione->draw(&pittore, contesto);
+    }
+    for (const QTextBlock& b : tagliati) {
+        const QTextLayout& layout = *b.layout();
+        for (int k = 0; k < layout.lineCount(); ++k) {
+            const QTextLine linea = layout.lineAt(k);
+            const QRectF riga = linea.rect().translated(layout.position());
+            if (riga.top() >= inizio - tolleranza && riga.bottom() <= fine + tolleranza)
+                linea.draw(&pittore, layout.position());
+        }
+    }
+}
+
 bool leggi_mm(const QString& testo, double& mm) {
     static const QRegularExpression forma(R"(^\s*(\d+(?:\.\d+)?)\s*(?:mm)?\s*$)",
                                           QRegularExpression::CaseInsensitiveOption);
@@ -255,9 +295,7 @@ int VSPrinter::righe_per_pagina() const {
     r.dimensione = dimensione_;
     r.grassetto = grassetto_;
     const double passo = carattere_risolto(r).passo / UNITA_PER_PUNTO;
-    const double altezza =
-        formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
-    return std::max(0, int(std::floor(altezza / passo + 1e-9)));
+    return std::max(0, int(std::floor(altezza_pagina() / passo + 1e-9)));
 }
 
 RigaStampa VSPrinter::nuova_riga() {
@@ -344,11 +382,17 @@ bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi)
     return true;
 }
 
+double VSPrinter::altezza_pagina() const {
+    return formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
+}
+
+double VSPrinter::larghezza_testo_ricco() const {
+    return std::max(1.0, formato_pagina().width() - 2 * mm_in_punti(margine_sinistro_));
+}
+
 QSizeF VSPrinter::spazio_immagini() const {
     // Rich text laid out on a device of its own takes a picture's size as pixels at 96 dpi.
-    const double altezza =
-        formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
-    return QSizeF(std::max(1.0, larghezza_riga()), std::max(1.0, altezza)) * (96.0 / 72.0);
+    return QSizeF(larghezza_testo_ricco(), std::max(1.0, altezza_pagina())) * (96.0 / 72.0);
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {
@@ -372,9 +416,7 @@ void VSPrinter::scrivi_testo_ricco(const QTextDocument& testo) {
 }
 
 void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const RigaStampa& base) {
-    const double larghezza = formato_pagina().width() - base.x - mm_in_punti(MARGINE_DESTRO_MM);
-    const double larghezza_unita = std::max(1.0, larghezza) * UNITA_PER_PUNTO;
-    doc->setTextWidth(larghezza_unita);
+    doc->setTextWidth(larghezza_testo_ricco() * UNITA_PER_PUNTO);
     // A picture larger than a page is fitted to it, with room for its line below it.
     const double riga = QFontMetricsF(doc->defaultFont(), &dispositivo_impaginazione()).lineSpacing();
     adatta_immagini(*doc, spazio_immagini() - QSizeF(0, riga / UNITA_PER_PUNTO * 96.0 / 72.0));
@@ -386,10 +428,13 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
         std::vector<double> tagli;
     };
     const QAbstractTextDocumentLayout* impaginazione = doc->documentLayout();
+    // Between two lines the cut is at the second's top, after the last at the
+    // paragraph's bottom: nothing of it is left over for a page of its own.
     const auto linee = [&](const QTextBlock& b, std::vector<double>& tagli) {
         const QRectF posto = impaginazione->blockBoundingRect(b);
-        for (int k = 0; b.layout() && k < b.layout()->lineCount(); ++k)
-            tagli.push_back(posto.top() + b.layout()->lineAt(k).rect().bottom());
+        for (int k = 1; b.layout() && k < b.layout()->lineCount(); ++k)
+            tagli.push_back(posto.top() + b.layout()->lineAt(k).y());
+        tagli.push_back(posto.bottom());
     };
     std::vector<Pezzo> pezzi;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -423,6 +468,7 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
     // Each page shows the whole paragraphs that fit on it (the document drawn
     // from the first one's top, cut at the last one's bottom), so no paragraph
     // is drawn, even cut, on two pages.
+    const double pagina_intera = altezza_pagina() * UNITA_PER_PUNTO;
     size_t i = 0;
     while (i < pezzi.size()) {
         const double spazio = spazio_restante() * UNITA_PER_PUNTO;
@@ -435,12 +481,13 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
             if (i < pezzi.size()) apri_pagina();
             continue;
         }
-        if (!pagine_.back().righe.empty()) {
+        const Pezzo& p = pezzi[i];
+        if (!pagine_.back().righe.empty() && p.basso - p.alto <= pagina_intera) {
             apri_pagina();
             continue;
         }
-        // One taller than a page goes on in slices cut between its lines.
-        const Pezzo& p = pezzi[i];
+        // One taller than a page is cut between its lines anyway: it goes on
+        // in slices from where it stands, not from a new page.
         const double margine = 0.001 * UNITA_PER_PUNTO;
         double inizio = p.alto;
         while (inizio < p.basso - margine) {
@@ -448,6 +495,10 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
             double fine = inizio;
             for (double t : p.tagli)
                 if (t > inizio + margine && t - inizio <= resta) fine = std::max(fine, t);
+            if (fine <= inizio && !pagine_.back().righe.empty()) {
+                apri_pagina(); // not a line of it fits under what the page holds
+                continue;
+            }
             if (fine <= inizio)
                 fine =
                     std::min(p.basso, inizio + std::max(resta, UNITA_PER_PUNTO)); // a line taller than a page
@@ -483,13 +534,9 @@ void VSPrinter::disegna_pagina(QPainter& pittore, int pagina, double dpi) const 
     for (const RigaStampa& r : pagine_[pagina - 1].righe) {
         const QPointF posizione(r.x * UNITA_PER_PUNTO, r.y * UNITA_PER_PUNTO);
         if (r.ricco) {
-            const double larghezza = r.ricco->textWidth();
             pittore.save();
             pittore.translate(posizione);
-            pittore.setClipRect(QRectF(0, 0, larghezza, r.altezza * UNITA_PER_PUNTO));
-            pittore.translate(0, -r.inizio_ricco * UNITA_PER_PUNTO);
-            r.ricco->drawContents(&pittore, QRectF(0, r.inizio_ricco * UNITA_PER_PUNTO, larghezza,
-                                                   r.altezza * UNITA_PER_PUNTO));
+            disegna_fetta(pittore, *r.ricco, r.inizio_ricco * UNITA_PER_PUNTO, r.altezza * UNITA_PER_PUNTO);
             pittore.restore();
             continue;
         }
@@ -617,9 +664,13 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
     QPrinter& stampante = stampante_corrente();
     stampante.setPageOrientation(orientamento_documento_ == 1 ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
+    // The PDF printer's own file is proposed as a print made now names it,
+    // not as it was named when the printer was first used or last printed.
+    if (pdf_automatico_) configura_stampante(stampante, STAMPANTE_PDF, false);
     const QString file_prima = stampante.outputFileName();
     if (!dialogo_stampa(stampante, padre)) return false;
-    // A file the user named in the dialog is kept; the PDF printer's own file is renewed per print.
+    // A file the user named in the dialog is kept; the PDF printer's own file
+    // is renewed per print, this one's being the name the dialog showed.
     if (stampante.outputFormat() != QPrinter::PdfFormat) {
         pdf_automatico_ = false;
     } else if (stampante.outputFileName().isEmpty()) {
@@ -627,6 +678,8 @@ bool VSPrinter::dialogo_stampante(QWidget* padre) {
         pdf_automatico_ = true;
     } else if (stampante.outputFileName() != file_prima) {
         pdf_automatico_ = false;
+    } else if (pdf_automatico_) {
+        stampante.setOutputFileName(file_pdf_proposto(file_prima));
     }
     return true;
 }

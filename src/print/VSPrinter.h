@@ -131,14 +131,15 @@ public:
     // alignment outside 0 to 8 or with more texts than cells.
     bool scrivi_tabella(const TabellaStampa& tabella, const QStringList& testi);
     // A block of rich text (Qt's HTML subset) with its own fonts, colours and
-    // alignment, every paragraph's own; a picture larger than a page is
-    // printed fitted to it (spazio_immagini), its proportions kept.
+    // alignment, every paragraph's own, between margins of the left margin's
+    // width on either side; a picture larger than a page is printed fitted
+    // to it (spazio_immagini), its proportions kept.
     void scrivi_testo_ricco(const QString& html);
     // The same of a rich-text document, its pictures with it.
     void scrivi_testo_ricco(const QTextDocument& testo);
     // The room a picture of rich text has on a page of the current document:
-    // a line's width by a page's height below the top margin, as rich text
-    // takes a picture's size (pixels at 96 dpi).
+    // the rich text's width by a page's height below the top margin, as rich
+    // text takes a picture's size (pixels at 96 dpi).
     QSizeF spazio_immagini() const;
     // The width in points of a text in the current font, measured as lines are
     // laid out, and the width a line has on the current page.
@@ -188,6 +189,8 @@ private:
     // Places a line of known height under the last one, on a new page when it does not fit.
     void metti_riga(RigaStampa&& r);
     double spazio_restante() const;
+    double altezza_pagina() const;        // what a page holds below its top margin, points
+    double larghezza_testo_ricco() const; // points
     QPrinter& stampante_corrente();
 
     double margine_alto_ = 10;

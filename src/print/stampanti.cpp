@@ -146,8 +146,7 @@ bool dialogo_stampa(QPrinter& stampante, QWidget* padre) {
     return false;
 }
 
-QString nuovo_file_pdf() {
-    const QString primo = nome_file_pdf();
+QString file_pdf_proposto(const QString& primo) {
     if (primo.isEmpty()) return primo;
     const QString base = primo.chopped(4);
     QString percorso = primo;
@@ -165,6 +164,10 @@ QString nuovo_file_pdf() {
         if (e != EEXIST) return percorso;
         percorso = base + "_" + QString::number(n) + ".pdf";
     }
+}
+
+QString nuovo_file_pdf() {
+    return file_pdf_proposto(nome_file_pdf());
 }
 
 QString file_pdf_per_stampa(const QString& proposto) {
@@ -275,10 +278,14 @@ bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
         stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
     // The file-name guard of every print dialog holds here too.
     if (!dialogo_stampa(stampante, padre)) return false;
-    // A file the user named is kept; otherwise the print takes a new one of Temp.
-    if (stampante.outputFormat() == QPrinter::PdfFormat &&
-        (stampante.outputFileName().isEmpty() || stampante.outputFileName() == proposto))
-        stampante.setOutputFileName(nuovo_file_pdf());
+    // A file the user named is kept, and so is the name the dialog showed;
+    // without a name the print takes a new one of Temp.
+    if (stampante.outputFormat() == QPrinter::PdfFormat) {
+        if (stampante.outputFileName().isEmpty())
+            stampante.setOutputFileName(nuovo_file_pdf());
+        else if (stampante.outputFileName() == proposto)
+            stampante.setOutputFileName(file_pdf_proposto(proposto));
+    }
     return true;
 }
 

@@ -44,6 +44,10 @@ bool dialogo_stampa(QPrinter& stampante, QWidget* padre);
 // A new PDF file in the Temp folder, created empty for the print that takes
 // it (a name no other print, of this or another workstation, can take).
 QString nuovo_file_pdf();
+// The file for a print into the PDF printer's name that a printer dialog
+// showed and the user left: that very name, created empty now, or the first
+// of its numbered names that is free when another print has taken it since.
+QString file_pdf_proposto(const QString& proposto);
 // The file for the next print of an automatic PDF printer: `proposto` when it
 // is one of ours, still there and not printed into yet, otherwise a new one.
 QString file_pdf_per_stampa(const QString& proposto);
@@ -72,8 +76,9 @@ class QWidget;
 // printer's file in Temp when that is the one; true when the user confirmed.
 // `prepara` sets the document's paper and pages on the printer before the
 // dialog shows them. The PDF printer's file is made only once the dialog is
-// confirmed: a PDF the user leaves as proposed, or without a name, gets a new
-// file in Temp then, so the dialog never asks to replace a file of its own.
+// confirmed, so the dialog never asks to replace a file of its own: the name
+// it proposed, when the user leaves it (file_pdf_proposto), or a new file in
+// Temp for a PDF without a name.
 bool scegli_stampante_programma(QPrinter& stampante, QWidget* padre,
                                 const std::function<void(QPrinter&)>& prepara = {});
 // A print that may go into a file. A PDF file is printed into a file that

@@ -34,7 +34,7 @@ SCELTA::SCELTA(QWidget* padre) : QDialog(padre), ui(std::make_unique<Ui::SCELTA>
     if (www.esito == vmx::EsitoLettura::Letto)
         ultimo_condominio = www.riga;
     else if (!www.natura.isEmpty())
-        segnala_file_non_usato(cartella_dati + "www", www.natura);
+        segnala_file_non_usato(cartella_dati + "www", www.natura, www.chi_toglie);
     else
         messaggio("Non è stato trovato il file www", 48, "Errore");
     for (int i = 0; i < ui->combo1->count(); ++i)
@@ -52,11 +52,15 @@ void SCELTA::riempi_gestioni() {
     // No condominium (Delete cleared it): no managements to choose from.
     if (ui->combo1->currentText().isEmpty()) return;
     utente().clessidra(true);
+    // The last year is proposed; another account's database at a year's name
+    // is listed (choosing it says why) but never proposed: it is no year of the office.
+    int proposta = -1;
     for (const auto& g : elenca_gestioni(ui->combo1->currentData().toString(), true)) {
+        if (!g.di_altri) proposta = ui->combo2->count();
         ui->combo2->addItem(g.descrizione);
         ui->Combo3->addItem(g.codice);
     }
-    ui->combo2->setCurrentIndex(ui->combo2->count() - 1);
+    ui->combo2->setCurrentIndex(proposta >= 0 ? proposta : ui->combo2->count() - 1);
     utente().clessidra(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -39,6 +40,22 @@ QString cosa_e_il_database(const QString& database) {
         return QStringLiteral("è danneggiato o non è un archivio del programma");
     }
     return "non è un archivio ma " + QString::fromUtf8(vmx::natura_voce(st)) + ", che il programma non usa";
+}
+
+// A year that cannot be read, as the choice lists it: another account's
+// database is said as such, never as one the office could mend.
+VoceGestione voce_illeggibile(const QString& codice, const QString& database, std::int16_t stato) {
+    const QString nome = QFileInfo(database).fileName();
+    struct stat st {};
+    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare) {
+        const vmx::Ufficio u = vmx::ufficio_della_cartella(QFile::encodeName(cartella_dati).toStdString());
+        if (u.dal_registro && !u.ha_fatto(st))
+            return {codice,
+                    "Archivio " + nome + " non usato: è dell'utente " +
+                        QString::fromStdString(vmx::nome_utente(st.st_uid)),
+                    stato, true};
+    }
+    return {codice, "Archivio " + nome + " non leggibile", stato};
 }
 
 // A stored date as the messages show it: a text that is no date, between quotes.
@@ -101,7 +118,7 @@ std::vector<VoceGestione> elenca_gestioni(const QString& condominio, bool anche_
         vmx::Handle h = 0;
         if (const std::int16_t st = VmxOpen(nome, 0, 3, h, password_archivi); st != vmx::VMX_OK) {
             if (anche_illeggibili)
-                v.push_back({codice, "Archivio " + condominio + codice + ".ISD non leggibile", st});
+                v.push_back(voce_illeggibile(codice, cartella_dati + condominio + codice + ".ISD", st));
             continue;
         }
         Gestione g;

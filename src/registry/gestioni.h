@@ -14,6 +14,7 @@ struct VoceGestione {
     QString codice;         // "01".."99"
     QString descrizione;    // Gestione.descrizione
     std::int16_t stato = 0; // the management file's open: not 0 for a year that cannot be read
+    bool di_altri = false;  // the database is another account's, outside the office: never the office's year
 };
 
 // The years of a condominium whose management file opens, in code order. With

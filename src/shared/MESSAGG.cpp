@@ -148,6 +148,14 @@ MESSAGG::MESSAGG(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::MES
     const int titolo = larghezza_titolo(this, windowTitle());
     for (int soglia : {6750, 18000, 27000})
         if (twip_in_pixel(m.larghezza_box - bordo) < titolo && larghezza_testo_ < soglia) m = misure(soglia);
+    // A text that would not show whole at that width (a long file name
+    // wrapping its first line) takes the next width: the box keeps its height.
+    for (int soglia : {6750, 18000, 27000}) {
+        const Misure piu = misure(soglia);
+        if (piu.larghezza_box <= m.larghezza_box) continue;
+        if (ui->Label1->heightForWidth(twip_in_pixel(m.label_larghezza)) <= twip_in_pixel(1335)) break;
+        m = piu;
+    }
     setFixedSize(std::max(twip_in_pixel(m.larghezza_box - bordo), titolo), twip_in_pixel(2145));
     ui->Label1->setGeometry(twip_in_pixel(m.label_sinistra), twip_in_pixel(m.label_alto),
                             twip_in_pixel(m.label_larghezza), twip_in_pixel(1335));

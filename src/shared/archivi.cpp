@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "file_utente.h"
 #include "utente.h"
 #include "valuta.h"
 #include "vmx_file_lavoro.h"
@@ -150,13 +154,21 @@ namespace {
 // whether the report in hand names it.
 QString apertura_fallita;
 bool nomina_apertura = false;
-// Whether the last open that failed was of a database a box of its own
-// ("File non usato") has just named: that box says why.
-bool apertura_detta = false;
 // The last refusal of the hook before attaching, and the one the report in hand says.
 std::mutex rifiuto_mutex;
 std::pair<std::string, QString> rifiuto_attacco;
 QString rifiuto_apertura;
+// The files the boxes of files not used have named, since the last open.
+QStringList file_non_usati_detti;
+// The box each database not used was named in, with the file it named (its
+// device and inode): an open it refuses later says that box again, not a
+// generic report.
+struct NonUsato {
+    QString testo;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+};
+std::map<QString, NonUsato> database_non_usati;
 } // namespace
 
 void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo) {
@@ -178,11 +190,12 @@ std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const 
         const std::lock_guard<std::mutex> l(rifiuto_mutex);
         rifiuto_apertura.clear();
         if (st == vmx::VMX_IN_USO && !rifiuto_attacco.first.empty() &&
-            QFileInfo(QString::fromStdString(rifiuto_attacco.first)).fileName() == QFileInfo(apertura_fallita).fileName())
+            QFileInfo(QString::fromStdString(rifiuto_attacco.first)).fileName() ==
+                QFileInfo(apertura_fallita).fileName())
             rifiuto_apertura = rifiuto_attacco.second;
         rifiuto_attacco = {};
     }
-    apertura_detta = false;
+    file_non_usati_detti.clear();
     segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
@@ -398,6 +411,8 @@ void apri_param2() {
     const QString nome = nome_file_installazione("param2");
     stato_archivi = VmxOpen(nome, 0, 3, h_param2, password_archivi);
     if (stato_archivi == vmx::VMX_FILE_MANCANTE) {
+        // One who reads only makes nothing: the tariff reads as never saved.
+        if (dati_in_sola_lettura()) return;
         stato_archivi = crea_archivio<ParametriAcqua>(nome);
         errore_archivi(1, 29, 29);
         stato_archivi = VmxOpen(nome, 0, 3, h_param2, password_archivi);
@@ -519,6 +534,18 @@ QString rifiuto_sola_lettura(std::int16_t stato) {
     return testo_sola_lettura(vmx::VmxScritturaNegata(), true);
 }
 
+bool dati_in_sola_lettura() {
+    return !vmx::VmxSolaLetturaCartella(QFile::encodeName(cartella_dati).toStdString()).empty();
+}
+
+QString rifiuto_file_dei_dati(const QString& file) {
+    const std::string cartella = QFile::encodeName(cartella_dati).toStdString();
+    const std::string motivo = vmx::VmxSolaLetturaCartella(cartella);
+    if (motivo.empty()) return {};
+    return testo_sola_lettura(
+        {file.isEmpty() ? std::string() : QFile::encodeName(file).toStdString(), cartella, motivo}, true);
+}
+
 namespace {
 struct Avviso {
     bool beep = false;
@@ -549,14 +576,15 @@ std::vector<Avviso> avvisi_file_messi_da_parte() {
         v.push_back({false, testo_sola_lettura(s, false), 48, "Errore durante operazione sugli archivi"});
     for (const auto& g : vmx::VmxFileMessiDaParte()) {
         const QString file = QString::fromStdString(g.file);
-        if (!g.natura.empty() && !apertura_fallita.isEmpty() &&
-            QFileInfo(file).fileName() == QFileInfo(apertura_fallita).fileName())
-            apertura_detta = true;
+        file_non_usati_detti << file;
         if (!g.natura.empty()) {
             v.push_back({false,
                          testo_file_non_usato(file, QString::fromStdString(g.natura),
                                               QString::fromStdString(g.seguito)),
                          48, "Errore durante operazione sugli archivi"});
+            struct stat st {};
+            if (g.file == g.database && vmx::tipo_voce(g.file, &st) == vmx::TipoVoce::Regolare)
+                database_non_usati[file] = {v.back().testo, st.st_dev, st.st_ino};
             continue;
         }
         v.push_back({false,
@@ -638,6 +666,23 @@ QString nome_archivio(std::int16_t archivio) {
     }
 }
 
+// A write (a creation, a registration, a deletion) the disk refused, full or
+// failing: "Non è possibile scrivere il file …: il disco è pieno." naming the
+// databases the write was for; empty when the library cannot tell which.
+QString testo_guasto_disco(std::int16_t stato, std::int16_t operazione) {
+    if ((stato != vmx::VMX_DISCO_PIENO && stato != vmx::VMX_ERRORE_DISCO) ||
+        !(operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7))
+        return {};
+    const vmx::GuastoDisco& g = vmx::VmxGuastoDisco();
+    if (g.database.empty() || (g.errore == 0 && stato != vmx::VMX_DISCO_PIENO)) return {};
+    QStringList file;
+    for (const std::string& d : g.database)
+        file << QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(d)));
+    const QString motivo = g.errore ? motivo_di_sistema(g.errore) : QStringLiteral("il disco è pieno");
+    return (file.size() == 1 ? "Non è possibile scrivere il file " : "Non è possibile scrivere i file ") +
+           file.join(", ") + ": " + motivo + ". Nulla è stato registrato.";
+}
+
 // A number as the report writes it: a blank in the sign place when not negative.
 QString con_segno(int n) {
     return n < 0 ? QString::number(n) : " " + QString::number(n);
@@ -656,12 +701,30 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
         v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
         return v;
     }
-    // A database its own box named as not used (another account's): that box says why.
-    if (stato == vmx::VMX_FILE_DANNEGGIATO && operazione == 2 && apertura_detta) return v;
     // An open kept shut until a restore is settled: why, and nothing more.
     if (stato == vmx::VMX_IN_USO && operazione == 2 && !rifiuto_apertura.isEmpty()) {
         v.push_back({false, rifiuto_apertura, 48, "Errore durante operazione sugli archivi"});
         rifiuto_apertura.clear();
+        return v;
+    }
+    // An open refused because the file is not used (another account's
+    // database at the name): the box that named it says why, shown now or
+    // said again, and no report follows it.
+    if (operazione == 2 && stato == vmx::VMX_FILE_DANNEGGIATO && !apertura_fallita.isEmpty()) {
+        if (file_non_usati_detti.contains(apertura_fallita)) return v.size() > 1 ? v : std::vector<Avviso>{};
+        const auto it = database_non_usati.find(apertura_fallita);
+        struct stat st {};
+        if (it != database_non_usati.end() &&
+            vmx::tipo_voce(QFile::encodeName(apertura_fallita).toStdString(), &st) ==
+                vmx::TipoVoce::Regolare &&
+            st.st_dev == it->second.dispositivo && st.st_ino == it->second.inode) {
+            v.push_back({false, it->second.testo, 48, "Errore durante operazione sugli archivi"});
+            return v;
+        }
+    }
+    // A write the disk refused: the file and why, as every other write of the program says it.
+    if (const QString guasto = testo_guasto_disco(stato, operazione); !guasto.isEmpty()) {
+        v.push_back({false, guasto, 48, "Errore"});
         return v;
     }
     // An open that found no file, or no database of the program, names the
@@ -814,8 +877,8 @@ QString tenuto_da(const vmx::Detentore& d) {
     return "dall'utente " + QString::fromLocal8Bit(vmx::nome_utente(d.utente)) + " (" + processo + ")";
 }
 
-void segnala_file_non_usato(const QString& file, const QString& natura) {
-    messaggio(testo_file_non_usato(file, natura), 48, "Errore durante operazione sugli archivi");
+void segnala_file_non_usato(const QString& file, const QString& natura, const QString& seguito) {
+    messaggio(testo_file_non_usato(file, natura, seguito), 48, "Errore durante operazione sugli archivi");
 }
 
 void segnala_file_messi_da_parte() {

@@ -32,6 +32,14 @@ vmx::Posizione posizione_archivio(const std::string& nome);
 // account may not make (the folder or the database read only here), as
 // the user is told it, naming the file and why; empty for any other answer.
 QString rifiuto_sola_lettura(std::int16_t stato);
+// The same refusal for a file this account would keep in the data folder
+// beside the databases (a minute, a param2 to be made), or for the folder's
+// databases as a whole (`file` empty: the folder is named), when it writes
+// none of them; empty when it does.
+QString rifiuto_file_dei_dati(const QString& file = {});
+// Whether this account writes none of the data folder's databases (it reads
+// only: outside the office, or a folder it cannot write).
+bool dati_in_sola_lettura();
 
 // Passed on every open.
 extern const QString password_archivi;
@@ -144,7 +152,8 @@ void apri_pr_nuova_gestione();
 void chiudi_pr_nuova_gestione();
 void apri_sd_nuova_gestione();
 void chiudi_sd_nuova_gestione();
-// Opens param2, creating it empty first when it is missing.
+// Opens param2, creating it empty first when it is missing; for one who
+// reads only, a missing param2 stays missing, unreported (h_param2 stays 0).
 void apri_param2();
 
 // Opens the data file `base` ("sd", "pr", "ff", "tab", "condo" ...) of any
@@ -237,8 +246,9 @@ void segnala_file_messi_da_parte();
 // generic one. Set by the refusing hook, from any thread.
 void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo);
 // The box for one file of the data folder the program did not use because of
-// what it is (`natura`: "una FIFO", "un collegamento" …), naming it.
-void segnala_file_non_usato(const QString& file, const QString& natura);
+// what it is (`natura`: "una FIFO", "un collegamento" …), naming it; and,
+// when given, who can remove it (`seguito`).
+void segnala_file_non_usato(const QString& file, const QString& natura, const QString& seguito = {});
 // Who holds a lock of the library as the messages name it, after "in uso"
 // or "tenuto": "dall'utente anna (processo 1234)", "dal processo 1234", or
 // "da un'altra postazione" when the system does not tell (a workstation

@@ -2,7 +2,8 @@
 // The date field every window uses: masked "__/__/____"; entering an empty
 // field prefills "__/__/" and the current year; entering one that holds a
 // date keeps it. Entering selects what the field holds (of the prefill, day
-// and month), so that typing replaces it and never meets a full mask; leaving
+// and month), so that typing replaces it and never meets a full mask; typing
+// over the whole date starts from the prefill, as in an empty field; leaving
 // it empty or untouched gives today's date; the date is then checked (and,
 // where asked, compared with the management period) and on failure the focus
 // goes back to it, the refused date kept and selected.

@@ -365,6 +365,13 @@ bool scrivi_progressivi_nuova_gestione(vmx::Handle h_corrente, vmx::Handle h_nuo
 }
 
 void scrivi_versione(vmx::Handle h) {
+    // Left as it is when it holds them already: rewritten at every choice, it
+    // would change the year's file at every start, and every other
+    // workstation would then check the whole file again at its next one.
+    Progressivo letto;
+    if (VmxGetEsatto(h, 0, QStringLiteral("versione"), letto) == vmx::VMX_OK && letto.valore == 0 &&
+        letto.testo == QLatin1String("7.0.14"))
+        return;
     rec_pr_w.valore = 0;
     rec_pr_w.testo = QStringLiteral("7.0.14");
     VmxPut(h, QStringLiteral("versione"), rec_pr_w, 0);

@@ -201,5 +201,6 @@ bool scrivi_progressivi_nuovo_condominio(vmx::Handle h);
 // 100 and 200 above the values of the current year's file `h_corrente`.
 // False when a read or write failed (reported; nothing written).
 bool scrivi_progressivi_nuova_gestione(vmx::Handle h_corrente, vmx::Handle h_nuova);
-// The record "versione" (written at each choice; status not reported).
+// The record "versione" (written at each choice where it does not hold it
+// already; status not reported).
 void scrivi_versione(vmx::Handle h);

@@ -8,6 +8,7 @@
 
 #include "file_utente.h"
 #include "vmx_cartelle_tenute.h"
+#include "vmx_ufficio.h"
 
 namespace {
 void dividi(const QString& percorso, std::string& cartella, std::string& nome) {
@@ -38,9 +39,13 @@ bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QStr
         // What the program did not make there is never written through, nor replaced.
         const char* natura =
             st.st_nlink > 1 && S_ISREG(st.st_mode) ? vmx::NATURA_PIU_NOMI : vmx::natura_voce(st);
-        if (*natura)
-            return rifiuta("al suo posto c'è " + QString::fromUtf8(natura) +
-                           ", che il programma non usa e lascia com'è");
+        if (*natura) {
+            struct stat cartella_st {};
+            ::fstat(c->fd(), &cartella_st);
+            const VoceAltrui a = voce_altrui(cartella_st, st, natura);
+            return rifiuta("al suo posto c'è " + a.natura + ", che il programma non usa e lascia com'è. " +
+                           a.chi_toglie);
+        }
     }
     }
     const std::string_view byte(dati.constData(), std::size_t(dati.size()));
@@ -54,6 +59,11 @@ void rimuovi_file_programma(const QString& percorso, const struct stat& scritto)
     dividi(percorso, cartella, nome);
     const vmx::CartellaTenuta c = vmx::tieni_cartella(cartella);
     if (c->aperta() && vmx::nome_semplice(nome)) vmx::togli_file(c->fd(), nome, scritto);
+}
+
+VoceAltrui voce_altrui(const struct stat& cartella, const struct stat& st, const char* natura) {
+    return {QString::fromUtf8(natura) + " dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)),
+            QString::fromStdString(vmx::chi_puo_togliere(cartella, st))};
 }
 
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo) {

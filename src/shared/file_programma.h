@@ -21,6 +21,15 @@ bool scrivi_file_programma(const QString& percorso, const QByteArray& dati, QStr
 // file: whatever stands at its name since is left as it is.
 void rimuovi_file_programma(const QString& percorso, const struct stat& scritto);
 
+// Something at one of the program's own names that the program does not use
+// (`st`, in the folder `cartella`): what it is with its owner ("un
+// collegamento dell'utente carlo"), and who can remove it ("Può toglierlo …").
+struct VoceAltrui {
+    QString natura;
+    QString chi_toglie;
+};
+VoceAltrui voce_altrui(const struct stat& cartella, const struct stat& st, const char* natura);
+
 // The message that says which of the program's own files was not written, and why.
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo);
 

@@ -16,6 +16,20 @@ bool fuoco_da_altra_finestra(const QFocusEvent* e) {
 
 namespace {
 
+constexpr const char* CON_ANNO = "velmora_data_con_anno";
+const QLatin1String MASCHERA_VUOTA("__/__/____");
+
+bool data(const QLineEdit* campo) {
+    return campo->inputMask().startsWith("99/99/9999");
+}
+
+void seleziona_ora(QLineEdit* campo) {
+    if (data(campo))
+        seleziona_data(campo);
+    else
+        campo->selectAll();
+}
+
 // Selects a field's text on entering it, once the field's own handlers have
 // placed the cursor: a masked date as seleziona_data does, any other field whole.
 class SelezioneAllIngresso : public QObject {
@@ -38,7 +52,7 @@ protected:
             if (ingresso_.clic(static_cast<QMouseEvent*>(e))) seleziona_poi(campo);
             break;
         case QEvent::KeyPress:
-            if (data(campo)) ingresso_.tasto(campo, static_cast<QKeyEvent*>(e));
+            ingresso_.tasto(campo, static_cast<QKeyEvent*>(e));
             break;
         default:
             break;
@@ -47,14 +61,10 @@ protected:
     }
 
 private:
-    static bool data(const QLineEdit* campo) { return campo->inputMask().startsWith("99/99/9999"); }
-    static void seleziona_poi(QLineEdit* campo) {
-        QTimer::singleShot(0, campo, [campo] {
-            if (!campo->hasFocus()) return;
-            if (data(campo))
-                seleziona_data(campo);
-            else
-                campo->selectAll();
+    void seleziona_poi(QLineEdit* campo) {
+        ingresso_.selezione_dovuta();
+        QTimer::singleShot(0, this, [this, campo] {
+            if (ingresso_.salda_selezione() && campo->hasFocus()) seleziona_ora(campo);
         });
     }
 
@@ -63,11 +73,26 @@ private:
 } // namespace
 
 bool prepara_data_all_ingresso(QLineEdit* campo, bool anno) {
+    // Remembered for what typing over the whole date starts from.
+    campo->setProperty(CON_ANNO, anno);
     const QString t = campo->displayText();
-    if (!anno || !(t.trimmed().isEmpty() || t == QLatin1String("__/__/____"))) return false;
+    if (!anno || !(t.trimmed().isEmpty() || t == MASCHERA_VUOTA)) return false;
     campo->setText(maschera_anno());
     campo->setCursorPosition(0);
     return true;
+}
+
+void prepara_data_alla_scrittura(QLineEdit* campo) {
+    if (!data(campo) || campo->isReadOnly()) return;
+    const QString t = campo->displayText();
+    const bool tutta =
+        campo->hasSelectedText() && campo->selectionStart() == 0 && campo->selectionLength() >= t.size();
+    if (!tutta && t != MASCHERA_VUOTA) return;
+    const QString vuota = campo->property(CON_ANNO).toBool() ? maschera_anno() : QString(MASCHERA_VUOTA);
+    const int cursore = tutta ? 0 : campo->cursorPosition();
+    if (t != vuota) campo->setText(vuota);
+    // Also drops the selection, so that the year is not typed over with the day.
+    campo->setCursorPosition(cursore);
 }
 
 void seleziona_data(QLineEdit* campo) {
@@ -79,8 +104,7 @@ void seleziona_data(QLineEdit* campo) {
 
 void seleziona_date_all_ingresso(QWidget* finestra) {
     for (QLineEdit* c : finestra->findChildren<QLineEdit*>())
-        if (c->inputMask().startsWith("99/99/9999") && !qobject_cast<campo_data*>(c))
-            c->installEventFilter(new SelezioneAllIngresso(c));
+        if (data(c) && !qobject_cast<campo_data*>(c)) c->installEventFilter(new SelezioneAllIngresso(c));
 }
 
 void seleziona_all_ingresso(QLineEdit* campo) {
@@ -99,6 +123,7 @@ void IngressoCampo::uscita(const QFocusEvent* e) {
     verso_altra_finestra_ = fuoco_da_altra_finestra(e);
     entrata_con_clic_ = false;
     cursore_da_clic_ = false;
+    selezione_dovuta_ = false;
 }
 
 bool IngressoCampo::clic(const QMouseEvent* e) {
@@ -107,12 +132,23 @@ bool IngressoCampo::clic(const QMouseEvent* e) {
 }
 
 void IngressoCampo::tasto(QLineEdit* campo, const QKeyEvent* e) {
+    if (salda_selezione()) seleziona_ora(campo);
     // Only the first key after the click: digits typed past a date's last
     // place by themselves are dropped, as the mask always dropped them.
-    if (!std::exchange(cursore_da_clic_, false)) return;
+    const bool dopo_clic = std::exchange(cursore_da_clic_, false);
+    if (!data(campo)) return;
     const QString t = e->text();
-    if (t.size() != 1 || !t[0].isDigit() || campo->hasSelectedText()) return;
-    const QString mostrato = campo->displayText();
-    if (campo->cursorPosition() < mostrato.size()) return;
-    campo->setCursorPosition(std::max<qsizetype>(0, mostrato.indexOf('_')));
+    const bool cifra = t.size() == 1 && t[0].isDigit();
+    if (!cifra && !e->matches(QKeySequence::Paste)) return;
+    if (dopo_clic && cifra && !campo->hasSelectedText()) {
+        // A digit never lands past a place left to fill: the date would keep a hole.
+        const QString mostrato = campo->displayText();
+        const int posto = int(mostrato.indexOf('_'));
+        const int cursore = campo->cursorPosition();
+        if (cursore >= mostrato.size())
+            campo->setCursorPosition(std::max(0, posto));
+        else if (posto >= 0 && posto < cursore)
+            campo->setCursorPosition(posto);
+    }
+    prepara_data_alla_scrittura(campo);
 }

@@ -4,6 +4,8 @@
 // back from another window (a message box, another program) to the field that
 // had the focus is not entering it: the cursor stays where it was.
 
+#include <utility>
+
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -24,16 +26,23 @@ public:
     // True when the press is the click that entered the field: the press has
     // just placed the cursor, select the text again.
     bool clic(const QMouseEvent* e);
-    // Before a masked date field `campo` takes a key: a digit typed where a
-    // click left the cursor past the mask's last place, where nothing can be
-    // typed, goes to the first place left to fill (the day of a complete
-    // date), so that typing always lands.
+    // A field that selects once its own handlers have run: the selection is
+    // owed until then, or until the first key, whichever comes first, so
+    // that keys typed at once after a click are never overtaken by it.
+    void selezione_dovuta() { selezione_dovuta_ = true; }
+    bool salda_selezione() { return std::exchange(selezione_dovuta_, false); }
+    // Before a field `campo` takes a key: an owed selection is made first.
+    // Then, in a masked date field, a digit typed after a click goes to the
+    // first place left to fill when one lies before the cursor or the cursor
+    // is past the last place (a click anywhere in an empty date types from
+    // the day), and a digit or a paste goes through prepara_data_alla_scrittura.
     void tasto(QLineEdit* campo, const QKeyEvent* e);
 
 private:
     bool verso_altra_finestra_ = false;
     bool entrata_con_clic_ = false;
     bool cursore_da_clic_ = false;
+    bool selezione_dovuta_ = false;
 };
 
 // The one rule of every date field on entering it: an empty field (blank or
@@ -43,6 +52,13 @@ private:
 // it. A typed date is never lost because the focus passed through the field.
 // True when the field was prefilled.
 bool prepara_data_all_ingresso(QLineEdit* campo, bool anno);
+
+// Before text is typed or pasted into a masked date field: a whole date
+// selected, or a bare mask, gives way to what entering the field empty
+// shows (the current year where the field prefills it), the cursor at the
+// day for a replaced date, so that "3101" typed over a date gives the 31st
+// of January of the current year, as typed into an empty field.
+void prepara_data_alla_scrittura(QLineEdit* campo);
 
 // Selects a masked date field's text as entering it does: the whole date, or
 // a prefill's day and month, its year staying unless typed over.

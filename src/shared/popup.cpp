@@ -13,6 +13,7 @@
 #include <map>
 
 #include "campo_importo.h"
+#include "ingresso_campo.h"
 
 namespace {
 std::map<QString, QPointer<QMenu>>& menu() {
@@ -83,6 +84,7 @@ void comando_modifica(const QString& chiave) {
             } else if (auto* importo = qobject_cast<campo_importo*>(l)) {
                 importo->incolla(t); // refused whole, with its message, when wider than the field
             } else {
+                prepara_data_alla_scrittura(l);
                 l->insert(t);
             }
         } else if (chiave == "popd") {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "file_programma.h"
+
 PrimaRiga prima_riga(const QString& percorso, std::size_t massimo) {
     PrimaRiga r;
     const std::string p = percorso.toStdString();
@@ -19,8 +21,18 @@ PrimaRiga prima_riga(const QString& percorso, std::size_t massimo) {
     case vmx::EsitoLettura::NonRegolare: {
         struct stat st {};
         vmx::tipo_voce(p, &st);
-        r.natura = QString::fromUtf8(vmx::natura_voce(st));
-        if (r.natura.isEmpty()) r.natura = QStringLiteral("un file che è cambiato mentre era letto");
+        if (!*vmx::natura_voce(st)) {
+            r.natura = QStringLiteral("un file che è cambiato mentre era letto");
+            break;
+        }
+        // Named with whose it is and who can take it away.
+        std::string cartella_p, nome;
+        vmx::dividi_percorso(p, cartella_p, nome);
+        struct stat cartella {};
+        ::stat(cartella_p.c_str(), &cartella);
+        const VoceAltrui a = voce_altrui(cartella, st, vmx::natura_voce(st));
+        r.natura = a.natura;
+        r.chi_toglie = a.chi_toglie;
         break;
     }
     case vmx::EsitoLettura::TroppoGrande:

@@ -15,7 +15,9 @@
 struct PrimaRiga {
     vmx::EsitoLettura esito = vmx::EsitoLettura::Assente;
     QString riga;   // the first line, without its line end, when read
-    QString natura; // what stands there instead of a file ("una FIFO" …), when it is not read for that
+    QString natura; // what stands there instead of a file ("una FIFO dell'utente carlo" …), when it is not
+                    // read for that
+    QString chi_toglie; // then, who can remove it ("Può toglierlo …")
 };
 PrimaRiga prima_riga(const QString& percorso, std::size_t massimo);
 

@@ -288,6 +288,9 @@ void MDIForm1::esci() {
 
 void MDIForm1::promemoria_backup() {
     backup_richiesto = 0;
+    // The office's backups are the office's to keep: one who reads only
+    // records no backup's date, so the question would come back at every exit.
+    if (dati_in_sola_lettura()) return;
     QString riga;
     const auto eta = eta_backup(&riga);
     if (eta) {

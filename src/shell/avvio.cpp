@@ -172,7 +172,13 @@ bool controllo_stampante(const std::optional<QStringList>& font) {
 
 void chiusura_programma() {
     utente().clessidra(true);
+    // One who reads only keeps nothing in the office's folder: its start said so already.
+    const bool in_lettura = dati_in_sola_lettura();
     chiudi_archivi_uscita();
+    if (in_lettura) {
+        utente().clessidra(false);
+        return;
+    }
     // A failure leaves the older name whole, and is said: the program ends all the same.
     QString motivo;
     const bool scritto = scrivi_file_programma(

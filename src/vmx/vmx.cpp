@@ -4,6 +4,7 @@
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
 #include "vmx_ufficio.h"
+#include "vmx_verificati.h"
 
 #include <sqlite3.h>
 
@@ -407,23 +408,6 @@ struct Blocco {
     int livelli = 1; // locks taken by the same handle, each released by one unlock
 };
 
-// A file as it stands: which file, and the size and time of its last change.
-struct IdentitaFile {
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
-    off_t dimensione = 0;
-    std::int64_t modifica_ns = 0;
-    auto operator<=>(const IdentitaFile&) const = default;
-};
-
-bool identita_di(const std::string& percorso, IdentitaFile& id) {
-    struct stat st {};
-    if (stat_percorso(percorso.c_str(), &st) != 0) return false;
-    id = {st.st_dev, st.st_ino, st.st_size,
-          std::int64_t(st.st_mtim.tv_sec) * 1000000000 + std::int64_t(st.st_mtim.tv_nsec)};
-    return true;
-}
-
 struct Stato {
     sqlite3* db = nullptr;
     std::string cartella_principale;
@@ -456,6 +440,8 @@ struct Stato {
     bool lettura_aperta = false;
     // The databases the last outermost commit that failed was writing.
     std::vector<std::string> commit_fallito;
+    // The last write the disk refused (VmxGuastoDisco).
+    GuastoDisco guasto_disco;
     // Each folder worked in, as this connection found it: its office, and
     // why this account does not write its databases (empty when it does).
     struct Valutata {
@@ -848,6 +834,7 @@ void forse_disconnetti() {
     s.lettura_aperta = false;
     // The next connection looks at the folders again.
     dimentica_valutate();
+    salva_memoria_verifiche();
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -904,13 +891,27 @@ void dai_identita(Database* db, bool crea) {
 
 enum class Verifica { integro, danneggiato, errore };
 
+// SQLite's change counter, in the header of the database attached as
+// `alias`, read through SQLite's own file (a descriptor of our own, closed,
+// would drop SQLite's locks on it); nothing when it cannot be read.
+std::optional<std::uint32_t> contatore_modifiche(const std::string& alias) {
+    sqlite3_file* f = nullptr;
+    unsigned char b[4];
+    if (sqlite3_file_control(S().db, alias.c_str(), SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        !f->pMethods || f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK)
+        return std::nullopt;
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+}
+
 // The check of a database before anything of it is used: SQLite's quick
 // check, which walks every page; the schema, which must hold only what the
 // library makes; every index against its table (a record whose key no
 // longer matches its index is found by no lookup, and the quick check does
-// not see it). On an error that is no damage (another workstation holding
-// the file past the wait bound, a disk error) `esito` tells it.
-Verifica verifica_all_apertura(const std::string& alias, std::int16_t& esito) {
+// not see it). A file a run of this account found whole, unchanged since
+// (`ricordato`), has its schema looked at alone. On an error that is no
+// damage (another workstation holding the file past the wait bound, a disk
+// error) `esito` tells it.
+Verifica verifica_all_apertura(const std::string& alias, bool ricordato, std::int16_t& esito) {
     auto& s = S();
     // One read transaction: a table and its indexes read as one state of the
     // file, whatever another workstation commits meanwhile.
@@ -921,20 +922,22 @@ Verifica verifica_all_apertura(const std::string& alias, std::int16_t& esito) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     } fine{s.db};
-    sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q);
-    const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
-    const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
-    sqlite3_finalize(q);
-    if (!integro) {
-        if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
-        esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
-        return Verifica::errore;
+    if (!ricordato) {
+        sqlite3_stmt* q = nullptr;
+        int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q);
+        const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
+        const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
+        sqlite3_finalize(q);
+        if (!integro) {
+            if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+            esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+            return Verifica::errore;
+        }
     }
     std::string testo;
     std::int16_t st = verifica_schema(s.db, alias, testo);
-    if (st == VMX_OK) st = verifica_indici(s.db, alias, testo);
+    if (st == VMX_OK && !ricordato) st = verifica_indici(s.db, alias, testo);
     if (st == VMX_OK) return Verifica::integro;
     if (st == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
     esito = st;
@@ -1040,14 +1043,20 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     IdentitaFile id;
     if (!esito && esisteva && identita_di(percorso, id) && !s.verificati.count(id)) {
         danneggiato = s.danneggiati.count(id) > 0;
+        const auto contatore = contatore_modifiche(alias);
         if (!danneggiato) {
-            switch (verifica_all_apertura(alias, esito)) {
+            const bool ricordato = contatore && ricordato_integro(percorso, id, *contatore);
+            switch (verifica_all_apertura(alias, ricordato, esito)) {
             case Verifica::integro:
                 s.verificati.insert(id);
+                if (contatore) ricorda_integro(percorso, id, *contatore);
+                // A walk costs far more than the writing of what it found.
+                if (!ricordato) salva_memoria_verifiche();
                 break;
             case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
+                dimentica_integro(percorso);
                 break;
             case Verifica::errore:
                 break;
@@ -1207,7 +1216,9 @@ std::string colonna_indice(int i) {
 std::int16_t scrittura_negata(Database* db) {
     auto& s = S();
     const std::string cartella = cartella_di(db->percorso);
-    if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+    // Named by the database the write was for, whatever keeps the whole folder from this account.
+    if (const std::string& m = sola_lettura_cartella(cartella); !m.empty())
+        return nega(db->percorso, cartella, m);
     if (!db->sola_lettura.empty()) return nega(db->percorso, cartella, db->sola_lettura);
     if (const std::string m = giornale_in_lettura(db->percorso); !m.empty())
         return nega(db->percorso, cartella, m);
@@ -1243,6 +1254,10 @@ bool schema_in_ordine(Database* db) {
 // stays as it is now, and passes the result on. An action that met damage
 // lands nothing: what it read may be wrong.
 int nota_danno(Database* db, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) {
+        S().guasto_disco = {{db->percorso}, sqlite3_system_errno(S().db)};
+        return rc;
+    }
     if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return rc;
     db->danneggiato = true;
     IdentitaFile id;
@@ -1250,6 +1265,7 @@ int nota_danno(Database* db, int rc) {
         S().danneggiati.insert(id);
         S().verificati.erase(id);
     }
+    dimentica_integro(db->percorso);
     if (S().profondita > 0) VmxAnnullaAzione();
     return rc;
 }
@@ -2075,6 +2091,7 @@ std::int16_t VmxInizioAzione() {
         return VMX_OK;
     }
     s.commit_fallito.clear();
+    s.guasto_disco = {};
     if (!s.db) {
         // Nothing attached: an action with no files is trivially empty, but keep
         // the nesting so that writes inside it are still refused cleanly.
@@ -2128,11 +2145,11 @@ std::int16_t VmxFineAzione() {
         // A file found whole and changed since only by this commit is whole
         // as it is left: its next opening need not walk it again (a year of
         // thousands of units takes a third of a second).
-        std::vector<std::pair<std::string, IdentitaFile>> verificati_prima;
+        std::vector<std::pair<Database*, IdentitaFile>> verificati_prima;
         for (const auto& [percorso, db] : s.database) {
             IdentitaFile id;
             if (!db->danneggiato && identita_di(percorso, id) && s.verificati.count(id))
-                verificati_prima.emplace_back(percorso, id);
+                verificati_prima.emplace_back(db.get(), id);
         }
         // Which databases it writes, to name them if it fails.
         std::vector<std::string> scritti;
@@ -2140,14 +2157,19 @@ std::int16_t VmxFineAzione() {
             if (sqlite3_txn_state(s.db, db->alias.c_str()) == SQLITE_TXN_WRITE) scritti.push_back(percorso);
         int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
+                s.guasto_disco = {scritti, sqlite3_system_errno(s.db)};
             s.commit_fallito = std::move(scritti);
             esito = da_sqlite(rc);
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
-            for (const auto& [percorso, prima] : verificati_prima) {
+            for (const auto& [db, prima] : verificati_prima) {
                 IdentitaFile dopo;
-                if (identita_di(percorso, dopo) && dopo != prima) s.verificati.insert(dopo);
+                if (!identita_di(db->percorso, dopo) || dopo == prima) continue;
+                s.verificati.insert(dopo);
+                if (const auto contatore = contatore_modifiche(db->alias))
+                    ricorda_integro(db->percorso, dopo, *contatore);
             }
         }
     }
@@ -2162,6 +2184,9 @@ bool VmxInAzione() {
 }
 const std::vector<std::string>& VmxCommitFallito() {
     return S().commit_fallito;
+}
+const GuastoDisco& VmxGuastoDisco() {
+    return S().guasto_disco;
 }
 bool VmxAzioneFallita() {
     return S().profondita > 0 && S().fallita;
@@ -2201,7 +2226,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (fd < 0) {
         if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the lock file
         // Exclusive use is for the office's maintenance: one who reads only is told why not.
-        if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega({}, cartella, m);
+        if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega(p, cartella, m);
         return VMX_ERRORE_DISCO;
     }
     if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
@@ -2226,6 +2251,7 @@ void VmxRilasciaLetture() {
     // calls; every other read is reset at once.
     chiudi_lettura();
     if (S().cursori_aperti) rilascia_letture_interno();
+    salva_memoria_verifiche();
 }
 
 void VmxInizioLetture() {
@@ -2245,6 +2271,12 @@ bool VmxInLettura() {
 void VmxImpostaRisolutore(Risolutore r) {
     S().risolutore = std::move(r);
 }
+
+void VmxImpostaMemoriaVerifiche(const std::string& file) {
+    salva_memoria_verifiche();
+    imposta_memoria_verifiche(file);
+}
+
 void VmxImpostaAttesa(int ms) {
     S().attesa_ms = ms > 0 ? ms : 1;
 }
@@ -2282,10 +2314,19 @@ void VmxChiudiTutto() {
     s.blocchi.clear();
     s.byte_bloccati.clear();
     s.guasto_n = 0;
+    salva_memoria_verifiche();
 }
 
 const SolaLettura& VmxScritturaNegata() {
     return S().negata;
+}
+
+std::string VmxSolaLetturaCartella(const std::string& cartella) {
+    if (cartella.empty()) return {};
+    std::string c = cartella;
+    while (c.size() > 1 && c.back() == '/')
+        c.pop_back();
+    return valuta(c).sola_lettura;
 }
 
 namespace {

@@ -343,6 +343,14 @@ bool VmxAzioneFallita();
 // The database files the outermost action's commit was writing when it
 // failed (the last such commit since an action began); empty otherwise.
 const std::vector<std::string>& VmxCommitFallito();
+// The last write the disk refused (full, a file past the size allowed, an
+// input/output error): the databases it was writing and the system's error
+// number (0 when not known). Emptied when an action begins.
+struct GuastoDisco {
+    std::vector<std::string> database;
+    int errore = 0;
+};
+const GuastoDisco& VmxGuastoDisco();
 
 // Scoped action: begins on construction, rolls back on destruction unless
 // concluded with fine().
@@ -404,7 +412,9 @@ inline constexpr const char* VMX_FILE_PARCHEGGIATI = ".ripristino/vecchi";
 // so that no read lock is held while the program waits for the user and
 // another workstation can write. A scan goes on after it from where it was:
 // the next read seeks past the keys it is given. Nothing to do, and no cost,
-// when no cursor is open; call it whenever the program goes idle.
+// when no cursor is open; call it whenever the program goes idle. It also
+// writes what the process has learnt of the files it found whole
+// (VmxImpostaMemoriaVerifiche).
 void VmxRilasciaLetture();
 
 // A run of reads (a window filling its lists, a report gathering its rows):
@@ -441,6 +451,14 @@ void VmxImpostaRisolutore(Risolutore r);
 
 // Bound on waiting for another workstation's lock on a database, in ms.
 void VmxImpostaAttesa(int millisecondi);
+
+// Every database is checked whole (each page, its schema, each index against
+// its table) before anything of it is used, and again after it has changed.
+// `file`, this account's own, keeps the files found whole from one run to
+// the next, so that a file no one has changed since is not walked again (a
+// year of thousands of units is read whole by the check). Empty: none, each
+// run walks every file it opens (the default).
+void VmxImpostaMemoriaVerifiche(const std::string& file);
 
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();
@@ -495,6 +513,12 @@ std::vector<SolaLettura> VmxSoleLetture();
 // Why the last write refused with VMX_SOLA_LETTURA was refused; empty
 // motivo when none was (a folder or disk the system itself refuses).
 const SolaLettura& VmxScritturaNegata();
+// Why this account writes none of the databases of the data folder
+// `cartella` (outside its office, or a folder it cannot write), as the user
+// is told it; empty when it writes them. What this account would keep in
+// the folder beside them (the last condominium used, a backup's date, a
+// minute) it keeps only when this is empty.
+std::string VmxSolaLetturaCartella(const std::string& cartella);
 
 // Who holds a lock of the library that this process was refused, as the
 // system tells it (the process, and its account where the process is of

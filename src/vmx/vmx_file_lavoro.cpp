@@ -379,9 +379,9 @@ int scrivi_e_nomina(int cartella_fd, const std::string& nome, std::string_view d
 }
 } // namespace
 
-int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
-                       struct stat* scritto) {
-    return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto);
+int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati, struct stat* scritto,
+                       const std::function<int(int)>& prepara) {
+    return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto, prepara);
 }
 
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,

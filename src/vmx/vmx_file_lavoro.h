@@ -134,9 +134,10 @@ bool sincronizza_cartella(int cartella_fd);
 // in the folder (never through a link), written, forced to the disk and
 // renamed over `nome`, the folder forced after it. 0, or the errno of the
 // failure (the hidden file then removed, `nome` as it was). `scritto` gets
-// the file written (its device and inode), to know it again later.
+// the file written (its device and inode), to know it again later;
+// `prepara` is as for scrivi_file_nuovo.
 int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
-                       struct stat* scritto = nullptr);
+                       struct stat* scritto = nullptr, const std::function<int(int)>& prepara = {});
 // The same for a file that does not exist yet, which only this account may
 // write (0644): given its name never over anything (EEXIST when taken).
 // `prepara`, when given, is called with the new file's descriptor before it

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "CONSOL.h"
@@ -889,20 +890,20 @@ TEST_F(Consolidamento, UnaCorsaInterrottaAMetaLasciaIDueAnniComeErano) {
 }
 
 // A commit that fails (the disk full as it writes the master journal that
-// ties the databases) names the databases it was writing, the condominium's
-// and the two years', and leaves them as they were.
+// ties the databases) names, in one box, the databases it was writing, the
+// condominium's and the two years', and leaves them as they were.
 TEST_F(Consolidamento, UnCommitFallitoNominaGliArchivi) {
     const auto prima_sd = chiavi_record(nuovo("sd"));
-    const QString anni = codice_condominio + ".ISD, " + codice_condominio + codice_gestione + ".ISD, " +
-                         codice_condominio + successiva + ".ISD";
+    const QString d = cartella_dati + codice_condominio;
+    const QString atteso = "Non è possibile scrivere i file " + d + ".ISD, " + d + codice_gestione +
+                           ".ISD, " + d + successiva + ".ISD: il disco è pieno. Nulla è stato registrato.";
     const int esito = in_figlio([&] {
         riempi_nel_commit(1);
         if (consolida_gestione(opzioni())) return 1;
         const QStringList testi = u.testi();
-        return !testi.isEmpty() && testi.last().contains("Operazione: registrazione dati\rArchivio: " + anni +
-                                                         "\rPosizione: ")
-                   ? 0
-                   : 2;
+        if (!testi.isEmpty() && testi.last() == atteso && testi.filter("DISCO PIENO").isEmpty()) return 0;
+        std::fprintf(stderr, "detto: %s\n", qPrintable(testi.join(" | ")));
+        return 2;
     });
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(chiavi_record(nuovo("sd")), prima_sd);

@@ -537,8 +537,9 @@ TEST_F(FinestraBackup, UnaDataDelBackupCheNonEUnFileNonVieneScritta) {
     EXPECT_EQ(u.testi(), QStringList{"Il backup è stato effettuato, ma la sua data non è stata registrata. "
                                      "Non è possibile scrivere il file " +
                                      bk +
-                                     ": al suo posto c'è un collegamento, che il programma non usa e "
-                                     "lascia com'è"});
+                                     ": al suo posto c'è un collegamento dell'utente root, che il "
+                                     "programma non usa e lascia com'è. Può toglierlo l'amministratore "
+                                     "del sistema. Anche l'utente che usa ora il programma può toglierlo."});
     EXPECT_TRUE(QFileInfo(bk).isSymLink());
     EXPECT_EQ(leggi_tutto(cartella_dati + "00101.ISD"), anno);
     EXPECT_TRUE(QFileInfo::exists(destinazione.path() + "/Prova.zip"));

@@ -1140,7 +1140,9 @@ TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileFermaIlRipristino) {
     w.show();
     controllo<QPushButton>(w, "Command2")->click();
     EXPECT_EQ(u.testi(), (QStringList{"Errore durante il ripristino: tmpcondo.ISD: al suo posto c'è un "
-                                      "collegamento, che il programma non usa e lascia com'è",
+                                      "collegamento dell'utente root, che il programma non usa e lascia "
+                                      "com'è. Può toglierlo l'amministratore del sistema. Anche l'utente "
+                                      "che usa ora il programma può toglierlo.",
                                       "Il ripristino non è stato effettuato"}));
     EXPECT_TRUE(QFileInfo(copia).isSymLink());
     EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), anno);

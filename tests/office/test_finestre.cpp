@@ -743,6 +743,42 @@ TEST_F(Verbali, ElencaIVerbaliEApreQuelloScelto) {
     delete w;
 }
 
+// A minute opened while the word processor shows another document far down
+// shows its own first page, where its caret is.
+TEST_F(Verbali, UnVerbaleApertoMostraLaSuaPrimaPagina) {
+    QStringList punti;
+    for (int i = 1; i <= 300; ++i)
+        punti << "Punto " + QString::number(i) + " all'ordine del giorno";
+    minuta("Lungo.ver", punti.join('\n'));
+    minuta("Secondo.ver", punti.join('\n'));
+    VERB v;
+    auto* lista = ctl<QListWidget>(&v, "List1");
+    lista->setCurrentRow(0);
+    ctl<QPushButton>(&v, "command1")->click();
+    VXWRITE* w = VXWRITE::aperto();
+    ASSERT_NE(w, nullptr);
+    w->resize(800, 600);
+    w->show();
+    QApplication::processEvents();
+    TestoDocumento* testo = w->VisualWriter1();
+    ASSERT_GE(testo->numero_pagine(), 3);
+    QScrollBar* barra = testo->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    ASSERT_GT(barra->value(), barra->minimum());
+    for (int riga : {1, 0}) { // another minute, then the same one again
+        SCOPED_TRACE(riga);
+        barra->setValue(barra->maximum());
+        lista->setCurrentRow(riga);
+        ctl<QPushButton>(&v, "command1")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(barra->value(), barra->minimum());
+        EXPECT_EQ(testo->cursore().position(), 0);
+        const QRect caret = testo->mapFromScene(QRectF(0, 0, 1, 1)).boundingRect();
+        EXPECT_TRUE(testo->viewport()->rect().intersects(caret));
+    }
+    delete w;
+}
+
 TEST_F(Verbali, LUscitaSiFermaAUnDocumentoNonLasciato) {
     QMdiArea area;
     imposta_area_finestre(&area);

@@ -2,11 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +29,7 @@
 #include "finestre_prova.h"
 #include "fornitori_prova.h"
 #include "prova_office.h"
+#include "rtf.h"
 
 namespace test_finestre_etichette {
 
@@ -197,9 +201,9 @@ TEST_F(FinestraAgenda, StampaLaData) {
 
 // The note prints with every paragraph's own alignment, font and colour, the
 // first as the others: a centred line stands in the middle of the page's text
-// (from 10 mm to 5 mm from the paper's edges), a right-aligned one at its right.
+// (10 mm from the paper's edges on either side), a right-aligned one at its right.
 TEST_F(FinestraAgenda, OgniParagrafoSiStampaConIlSuoAllineamento) {
-    const double centro = (10 + 205) / 2.0 * 72 / 25.4, destra = 205 * 72 / 25.4;
+    const double centro = (10 + 200) / 2.0 * 72 / 25.4, destra = 200 * 72 / 25.4;
     // Where a line's words stand on the printed page: their left and right edges, in points.
     const auto riga = [](const QString& bbox, const QString& prima, const QString& ultima) {
         const QRegularExpression parola(
@@ -249,6 +253,40 @@ TEST_F(FinestraAgenda, OgniParagrafoSiStampaConIlSuoAllineamento) {
         for (int x = 0; x < pagina.width(); ++x)
             rossi += pagina.pixelColor(x, y).red() > 200 && pagina.pixelColor(x, y).green() < 80;
     EXPECT_GT(rossi, 100);
+}
+
+// A note of many lines, as it comes back from the file, prints each line once
+// over as many pages as the lines fill, from the first page on, whether its
+// lines are paragraphs or line breaks of one paragraph: none drawn again at a
+// page's top or bottom.
+TEST_F(FinestraAgenda, UnaNotaLungaStampaOgniRigaUnaVolta) {
+    const auto riga = [](int i) { return QString("Riga %1 della nota").arg(i, 3, 10, QChar('0')); };
+    QStringList righe;
+    for (int i = 1; i <= 180; ++i)
+        righe << riga(i);
+    std::vector<int> pagine;
+    for (const QChar a_capo : {QChar('\n'), QChar(QChar::LineSeparator)}) {
+        SCOPED_TRACE(int(a_capo.unicode()));
+        u.aperti_esterni.clear();
+        AGENDA w;
+        auto* cal = c<QCalendarWidget>(w, "CSCalendar1");
+        auto* nota = c<QTextEdit>(w, "RichTextBox1");
+        cal->setSelectedDate(QDate(2007, 3, 5));
+        nota->setPlainText(righe.join(a_capo));
+        cal->setSelectedDate(QDate(2007, 3, 6));
+        cal->setSelectedDate(QDate(2007, 3, 5));
+        ASSERT_EQ(nota->document()->blockCount(), a_capo == '\n' ? 180 : 1);
+        c<QToolButton>(w, "XPButton206")->click();
+        ASSERT_EQ(u.pdf().size(), 1);
+        const QString pdf = u.pdf().front();
+        const QString testo = testo_pdf(pdf);
+        for (int i = 1; i <= 180; ++i)
+            EXPECT_EQ(testo.count(riga(i)), 1) << riga(i).toStdString();
+        EXPECT_TRUE(testo_pdf(pdf, 1).contains(riga(1)));
+        pagine.push_back(QRegularExpression("Pages: +(\\d+)").match(info_pdf(pdf)).captured(1).toInt());
+    }
+    EXPECT_EQ(pagine[0], pagine[1]);
+    EXPECT_GE(pagine[0], 2);
 }
 
 // A note found before the calendar's first day (day part 0) is shown read-only
@@ -349,6 +387,99 @@ TEST_F(FinestraAgenda, FontEColoreSoloConOK) {
     k.setPosition(14);
     EXPECT_EQ(k.charFormat().font().pointSize(), 20);
     EXPECT_EQ(k.charFormat().font().family(), "Liberation Serif");
+}
+
+// "Font e colore" changes what the user chose in the dialog, character by
+// character, and nothing else: the style the dialog brings with a family
+// (its first, when the family lacks the one shown) is not chosen, and a word
+// of another style or colour keeps its own.
+TEST_F(FinestraAgenda, FontEColoreCambiaSoloCioCheSiSceglie) {
+    // The row of the dialog's lists that reads `voce` made current, as a click makes it.
+    const auto clic = [](QFontDialog* f, const QString& voce) {
+        for (QListView* l : f->findChildren<QListView*>())
+            for (int r = 0; r < l->model()->rowCount(); ++r)
+                if (l->model()->index(r, 0).data().toString() == voce) {
+                    l->setCurrentIndex(l->model()->index(r, 0));
+                    return true;
+                }
+        return false;
+    };
+    const QColor rosso(255, 0, 0), blu(0, 0, 255);
+    const struct Caso {
+        const char* nome;
+        std::function<bool(QDialog&)> scelta;
+        const char* famiglia;
+        double dimensione;
+        bool grassetto;    // every word
+        bool corsivo_due;  // "due", in italics
+        bool sottolineato; // every word
+        QColor colore_tre; // "tre", in red; the others black
+    } casi[] = {
+        // One change of the dialog, as a click on a family gives it.
+        {"famiglia e dimensione",
+         [](QDialog& d) {
+             d.findChild<QFontDialog*>()->setCurrentFont(QFont("Liberation Serif", 14, QFont::Bold, true));
+             return true;
+         },
+         "Liberation Serif", 14, false, true, false, rosso},
+        {"uno stile", [&](QDialog& d) { return clic(d.findChild<QFontDialog*>(), "Bold"); }, "Liberation Sans", 10,
+         true, false, false, rosso},
+        {"sottolineato",
+         [](QDialog& d) {
+             for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                 if (!b->isChecked() && b->text().remove('&') == QFontDialog::tr("Underline").remove('&'))
+                     b->click();
+             return d.findChild<QFontDialog*>()->currentFont().underline();
+         },
+         "Liberation Sans", 10, false, true, true, rosso},
+        {"colore",
+         [](QDialog& d) {
+             d.findChild<QPushButton*>("coloreButton")->click();
+             return true;
+         },
+         "Liberation Sans", 10, false, true, false, blu},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        AGENDA w;
+        auto* nota = c<QTextEdit>(w, "RichTextBox1");
+        c<QCalendarWidget>(w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+        nota->setHtml("<span style=\"font-family:'Liberation Sans'; font-size:10pt\">uno <i>due</i> "
+                      "<span style=\"color:#ff0000\">tre</span></span>");
+        nota->selectAll();
+        bool scelto = false;
+        u.su_modale = [&](QDialog& d) {
+            if (auto* colori = qobject_cast<QColorDialog*>(&d)) {
+                colori->setCurrentColor(blu);
+                return int(QDialog::Accepted);
+            }
+            auto* f = d.findChild<QFontDialog*>();
+            EXPECT_TRUE(f && f->currentFont().family() == "Liberation Sans" && f->currentFont().pointSize() == 10);
+            scelto = f && caso.scelta(d);
+            return int(scelto ? QDialog::Accepted : QDialog::Rejected);
+        };
+        c<QToolButton>(w, "XPButton203")->click();
+        ASSERT_TRUE(scelto);
+        // On screen and as written to the file, read back.
+        NotaAgenda n;
+        ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
+        QTextDocument letta;
+        ASSERT_TRUE(rtf_in_documento(n.testo_rtf.toLatin1(), letta));
+        for (QTextDocument* d : {nota->document(), &letta})
+            for (int pos : {2, 6, 10}) { // in "uno", "due", "tre"
+                QTextCursor k(d);
+                k.setPosition(pos);
+                const QFont f = k.charFormat().font();
+                EXPECT_EQ(f.family(), caso.famiglia) << pos;
+                EXPECT_EQ(f.pointSizeF(), caso.dimensione) << pos;
+                EXPECT_EQ(f.bold(), caso.grassetto) << pos;
+                EXPECT_EQ(f.italic(), pos == 6 && caso.corsivo_due) << pos;
+                EXPECT_EQ(f.underline(), caso.sottolineato) << pos;
+                const QColor colore = k.charFormat().foreground().color();
+                const QColor atteso = pos == 10 || caso.colore_tre == blu ? caso.colore_tre : QColor(Qt::black);
+                EXPECT_EQ(colore.name().toStdString(), atteso.name().toStdString()) << pos;
+            }
+    }
 }
 
 // A message box as a real modal one treats the focus: it takes it from the

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -607,6 +608,53 @@ TEST_F(Stampa, StampeNelloStessoSecondoInFileDiversi) {
     EXPECT_FALSE(QFile::exists(altrove));
     for (const QString& n : {".pdf", "_2.pdf", "_5.pdf"})
         EXPECT_TRUE(QFileInfo(base + n).isFile()) << n.toStdString();
+}
+
+// The PDF file a printer dialog proposes, left as it is, is the file the
+// print writes, however long the dialog stood open: for a document the
+// program draws itself and for the print component's, whose next dialog
+// proposes a name of its own moment again.
+TEST_F(Stampa, IlFilePropostoDalDialogoEQuelloScritto) {
+    OrologioDiProva orologio(QDateTime(QDate(2026, 12, 16), QTime(12, 50, 54)));
+    struct UtenteLento : UtenteDiProva {
+        QStringList mostrati;
+        bool scegli_stampante(QPrinter& p, QWidget*) override {
+            mostrati << p.outputFileName();
+            avanza_orologio(9);
+            return true;
+        }
+    } lento;
+    QStringList scritti;
+    QPrinter stampante(QPrinter::HighResolution);
+    ASSERT_TRUE(scegli_stampante_programma(stampante, nullptr));
+    ASSERT_TRUE(stampa_su(stampante, [&] {
+        QPainter p;
+        if (!p.begin(&stampante)) return false;
+        p.drawText(100, 100, "Lettera");
+        return p.end();
+    }));
+    scritti << stampante.outputFileName();
+    VSPrinter s;
+    s.imposta_anteprima(true);
+    for (int i = 0; i < 2; ++i) {
+        avanza_orologio(60);
+        s.inizia_documento();
+        s.scrivi("Prospetto");
+        s.fine_documento();
+        ASSERT_TRUE(s.dialogo_stampante(nullptr));
+        ASSERT_TRUE(s.stampa_documento());
+        scritti << s.ultimo_file();
+    }
+    const QString temp = cartella_dati + "Temp/";
+    EXPECT_EQ(lento.mostrati.join(' ').toStdString(),
+              (QStringList{temp + "Stampa_20261216_125054.pdf", temp + "Stampa_20261216_125203.pdf",
+                           temp + "Stampa_20261216_125312.pdf"})
+                  .join(' ')
+                  .toStdString());
+    EXPECT_EQ(scritti.join(' ').toStdString(), lento.mostrati.join(' ').toStdString());
+    EXPECT_EQ(pdf_in_temp().size(), 3);
+    for (const QString& f : scritti)
+        EXPECT_GT(QFileInfo(f).size(), 0) << f.toStdString();
 }
 
 // A reserved file is reused only while it is there and empty: one printed

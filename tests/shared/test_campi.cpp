@@ -12,6 +12,8 @@
 #include "campo_data.h"
 #include "campo_importo.h"
 #include "contesto.h"
+#include "finestre_prova.h"
+#include "ingresso_campo.h"
 #include "popup.h"
 #include "utente.h"
 
@@ -216,6 +218,119 @@ TEST_F(CampoData, UnClicNelCampoGiaAttivoNonPerdeLeCifre) {
     ASSERT_EQ(f.b->cursorPosition(), 0);
     QTest::keyClicks(f.b, "2");
     EXPECT_EQ(f.b->testo(), "25/06/2012");
+}
+
+// A window's own date field that is not campo_data: a masked line edit
+// whose window prefills it on entering, as the windows' date rules do.
+class PrefillDellaFinestra : public QObject {
+public:
+    PrefillDellaFinestra(QLineEdit* campo, bool anno) : QObject(campo), anno_(anno) {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && !fuoco_da_altra_finestra(static_cast<QFocusEvent*>(e)))
+            prepara_data_all_ingresso(static_cast<QLineEdit*>(o), anno_);
+        return false;
+    }
+
+private:
+    bool anno_;
+};
+
+// Every way of typing into a date field keeps what is typed: over a date
+// entered again (typed over whole, it starts from the prefill with the
+// current year, as an empty field does), after a click anywhere in it, by
+// pasting. Both kinds of date field, the keys sent at once after the click.
+TEST_F(CampoData, DigitareSopraUnaDataODopoUnClicTieneCiòCheSiDigita) {
+    enum Come { Tab, ClicEntrando, ClicDentro };
+    struct Caso {
+        const char* nome;
+        const char* contenuto; // the field's text before it is entered
+        bool anno;             // the field prefills the year
+        Come come;
+        int posto; // where a click lands, as a cursor position
+        const char*
+            azione; // keys; "incolla:" Ctrl+V, "menu:" the edit menu's "Incolla", "canc:" Delete first
+        const char* atteso;
+    } casi[] = {
+        {"vuoto", "", true, Tab, 0, "3101", "31/01/2011"},
+        {"passaggio con Tab", "01/02/2009", true, Tab, 0, "", "01/02/2009"},
+        {"sopra una data", "01/02/2009", true, Tab, 0, "3101", "31/01/2011"},
+        {"sopra una data, anno digitato", "01/02/2009", true, Tab, 0, "31012010", "31/01/2010"},
+        {"sopra una data, senza anno", "01/02/2009", false, Tab, 0, "3101", "31/01/____"},
+        {"cancellata poi digitata", "01/02/2009", true, Tab, 0, "canc:3101", "31/01/2011"},
+        {"clic che entra", "01/02/2009", true, ClicEntrando, 7, "3101", "31/01/2011"},
+        {"clic che entra nel vuoto", "", true, ClicEntrando, 8, "1503", "15/03/2011"},
+        {"clic sull'anno del vuoto", "", true, ClicDentro, 8, "1503", "15/03/2011"},
+        {"clic sul mese del vuoto", "", true, ClicDentro, 4, "15032012", "15/03/2012"},
+        {"clic in fondo al vuoto", "", true, ClicDentro, 10, "1503", "15/03/2011"},
+        {"clic sul mese di una data", "01/02/2009", true, ClicDentro, 3, "04", "01/04/2009"},
+        {"clic dopo un buco", "15/__/2011", true, ClicDentro, 8, "03", "15/03/2011"},
+        {"incolla sopra una data", "01/02/2009", true, Tab, 0, "incolla:3101", "31/01/2011"},
+        {"incolla dal menu", "01/02/2009", true, Tab, 0, "menu:3101", "31/01/2011"},
+        {"incolla una data intera", "01/02/2009", true, Tab, 0, "menu:28/02/2010", "28/02/2010"},
+    };
+    for (bool mascherata : {false, true})
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (mascherata ? " (line edit mascherata)" : " (campo_data)"));
+            QWidget w;
+            auto* l = new QVBoxLayout(&w);
+            auto* altro = new QLineEdit;
+            l->addWidget(altro);
+            QLineEdit* campo = nullptr;
+            if (mascherata) {
+                campo = new QLineEdit;
+                campo->setInputMask("99/99/9999;_");
+                new PrefillDellaFinestra(campo, c.anno);
+            } else {
+                auto* d = new campo_data;
+                d->imposta_anno_all_ingresso(c.anno);
+                d->imposta_verifica_in_uscita(false);
+                campo = d;
+            }
+            l->addWidget(campo);
+            campo->setText(c.contenuto);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            seleziona_date_all_ingresso(&w);
+            altro->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+
+            auto punto = [&] { return finestre_prova::punto_del_posto(campo, c.posto); };
+            if (c.come == ClicEntrando) {
+                // Nothing runs between the click and the keys, as with a fast typist.
+                QTest::mouseClick(campo, Qt::LeftButton, {}, punto());
+            } else {
+                entra(campo);
+                if (c.come == ClicDentro) {
+                    const QPoint p = punto();
+                    QTest::mouseClick(campo, Qt::LeftButton, {}, p);
+                    ASSERT_FALSE(campo->hasSelectedText());
+                }
+            }
+            ASSERT_TRUE(campo->hasFocus());
+            QString azione = c.azione;
+            if (azione.startsWith("canc:")) {
+                QTest::keyClick(campo, Qt::Key_Delete);
+                azione = azione.mid(5);
+            }
+            if (azione.startsWith("incolla:")) {
+                QApplication::clipboard()->setText(azione.mid(8));
+                QTest::keySequence(campo, QKeySequence::Paste);
+            } else if (azione.startsWith("menu:")) {
+                QApplication::clipboard()->setText(azione.mid(5));
+                comando_modifica("popc");
+            } else {
+                QTest::keyClicks(campo, azione);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(campo->displayText().toStdString(), c.atteso);
+            // Left by Tab, it stays as typed (these fields check nothing on leaving).
+            entra(altro);
+            EXPECT_EQ(campo->displayText().toStdString(), c.atteso);
+        }
 }
 
 TEST(CampoImporto, EntrandoSiSelezionaLImporto) {

@@ -263,6 +263,23 @@ TEST_F(Contatori, VersioneNonToccaIContatori) {
     EXPECT_EQ(sd, (Progressivo{1, ""}));
 }
 
+// Chosen again, a year whose record already holds the version is left as
+// it is: a write at every start would have every other workstation check
+// the whole year again at its next start.
+TEST_F(Contatori, VersioneGiaScrittaLasciaIlFileComE) {
+    scrivi_versione(h_pr);
+    const QString file =
+        QString::fromStdString(posizione_archivio(nome_file_gestione("pr").toStdString()).database);
+    const auto contenuto = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray prima = contenuto();
+    ASSERT_FALSE(prima.isEmpty());
+    scrivi_versione(h_pr);
+    EXPECT_TRUE(contenuto() == prima);
+}
+
 // Each year numbers the condominium's register from its own counter: the
 // numbers go past whatever another year already registered.
 TEST_F(Contatori, RitenuteDiDueAnniNonCollidono) {

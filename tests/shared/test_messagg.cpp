@@ -230,3 +230,19 @@ TEST(MESSAGG, IlTitoloSiVedeIntero) {
     // A short title keeps the text's own width.
     EXPECT_EQ(apri("Stato 23", 48, "Errore")->width(), apri("Stato 23", 48, "")->width());
 }
+
+TEST(MESSAGG, UnNomeLungoInPrimaRigaNonTagliaIlTesto) {
+    // A long file name wraps the first line; the paragraph after it, of
+    // every length up to the widest box, is still shown whole: the box
+    // takes the next width rather than cut the last words.
+    const QString prima = "Registrazione rifiutata: /tmp/una-cartella-dei-dati-di-ufficio/dati/param2.ISD\r";
+    const QString parola = "registrazione ";
+    int provati = 0;
+    for (QString resto = "Gli archivi li scrive solo l'utente anna."; resto.size() < 360; resto += parola) {
+        const QString testo = prima + resto + " Nulla è stato registrato.";
+        EXPECT_TRUE(MESSAGG::mostra_intero(testo, 48, "Errore durante operazione sugli archivi"))
+            << resto.size();
+        ++provati;
+    }
+    EXPECT_GT(provati, 20);
+}

@@ -54,22 +54,16 @@ TEST_F(AmbienteShell, FileDiLavoroCheNonSonoFileNonFermanoLAvvio) {
         fs::remove(p, e);
         c.fai(p);
         const QChar cr(13);
-        // At a journal's or a master's name it is said whose it is, and who can remove it.
+        // It is said whose it is, and who can remove it.
         const bool giornale = QString(c.nome).endsWith("-journal");
         const QString atteso =
-            QString(c.nome) == "www"
-                ? "File non usato" + QString(cr) + "File: " + dati + c.nome + cr +
-                      "Non è un file che il programma abbia scritto (" + c.natura +
-                      "): non è stato letto né modificato."
-                : "File non usato: " + dati + c.nome + cr + "Non è un file che il programma abbia scritto (" +
-                      c.natura + " dell'utente root): non è stato letto né modificato. " +
-                      (giornale
-                           ? "L'archivio 00101.ISD si legge com'è e non accetta registrazioni finché quel "
-                             "file resta lì. "
-                           : "") +
-                      "Può toglierlo l'amministratore del sistema. Anche l'utente che usa ora il programma "
-                      "può "
-                      "toglierlo.";
+            "File non usato: " + dati + c.nome + cr + "Non è un file che il programma abbia scritto (" +
+            c.natura + " dell'utente root): non è stato letto né modificato. " +
+            (giornale ? "L'archivio 00101.ISD si legge com'è e non accetta registrazioni finché quel "
+                        "file resta lì. "
+                      : "") +
+            "Può toglierlo l'amministratore del sistema. Anche l'utente che usa ora il programma può "
+            "toglierlo.";
         const int esito = in_figlio([&] {
             ::alarm(30); // a start that waits is ended, and said so below
             u.messaggi.clear();

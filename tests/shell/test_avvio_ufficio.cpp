@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <csignal>
 #include <fcntl.h>
@@ -25,19 +26,28 @@
 #include <unistd.h>
 
 #include "AGENDA.h"
-#include "backup.h"
+#include "BACK1.h"
 #include "BACK2.h"
 #include "MDIForm1.h"
 #include "MESSAGG.h"
+#include "REGCONT5.h"
+#include "SCELTA.h"
+#include "VXWRITE.h"
 #include "agenda.h"
+#include "albero_cartelle.h"
 #include "ambiente.h"
+#include "backup.h"
 #include "cartelle.h"
 #include "commit_interrotto.h"
 #include "duplicazione.h"
 #include "finestre_prova.h"
 #include "parametri.h"
+#include "persone.h"
 #include "postazione_prova.h"
+#include "registrazione_contatore.h"
+#include "ricostruzione.h"
 #include "ripristino.h"
+#include "tariffa_acqua.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +97,13 @@ protected:
 // A reader (a colleague under the usual mask, whose registry is another's
 // 0644; a stranger who may read the files) starts, reaches the choice and
 // reads, told once that it reads only and why; a write is refused saying
-// so, not as a folder or a disk failing; nothing is made in the folder, and
-// its prints go into a Temp folder of its own.
+// so, naming the database it was for, not as a folder or a disk failing;
+// nothing is made in the folder, and its prints go into a Temp folder of
+// its own. What it would keep beside the databases it keeps nowhere, each
+// in one box before anything happens: the water tariff (no param2.ISD:
+// opening reads, the tariff shows as never saved), the index rebuild, a
+// minute, the backup's date, the last condominium at the exit; the exit
+// asks no backup (its date could never be kept).
 TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const struct Caso {
         const char* nome;
@@ -105,12 +120,13 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
     const QString dati_propri = tmp.path() + "/propri";
     ASSERT_TRUE(QDir().mkpath(dati_propri));
     ASSERT_EQ(::chmod(QFile::encodeName(dati_propri).constData(), 01777), 0);
+    ASSERT_FALSE(QFileInfo::exists(dati + "param2.ISD"));
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         allestisci(dati, c.modo, c.proprietario, 0, 0644);
         const auto prima = file_della_cartella(dati.chopped(1).toStdString());
         const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
-            ::alarm(60);
+            ::alarm(120);
             ::umask(022);
             const QString propri = dati_propri + "/" + QString::number(c.chi);
             qputenv("XDG_DATA_HOME", QFile::encodeName(propri));
@@ -122,15 +138,23 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                           nel_riquadro(avvio),
                       avvio))
                 return 2;
+            // Each refusal: one box, naming the file the write was for.
+            const auto rifiutato = [&](const QString& file) {
+                const QStringList t = u.testi();
+                u.messaggi.clear();
+                return detto(t.size() == 1 &&
+                                 t[0].startsWith("Registrazione rifiutata: " + file + QChar(13)) &&
+                                 t[0].contains("li legge soltanto") && nel_riquadro(t),
+                             t);
+            };
             u.messaggi.clear();
             rec_param_w = rec_param;
             if (scrivi_parametri(1, 2)) return 3;
-            const QStringList scrittura = u.testi();
-            if (detto(scrittura.size() == 1 && scrittura[0].startsWith("Registrazione rifiutata: ") &&
-                          scrittura[0].contains("li legge soltanto") && senza_errori(scrittura) &&
-                          nel_riquadro(scrittura),
-                      scrittura))
-                return 4;
+            if (rifiutato(dati + "param.ISD")) return 4;
+            Persona persona;
+            persona.nominativo = "ROSSI MARIO";
+            if (registra_persona(persona) == EsitoPersona::Fatto) return 11;
+            if (rifiutato(dati + "00101.ISD")) return 12;
             // The office's maintenance is refused for the same reason, never
             // as databases in use elsewhere or a lock file that fails.
             u.messaggi.clear();
@@ -163,12 +187,54 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                 return 9;
             // It prints into a Temp folder of its own account.
             const QString temp = cartella_temp();
-            return detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
-                         {temp}) *
-                   5;
+            if (detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
+                      {temp}))
+                return 5;
+            // The water window opens as on a tariff never saved, without a word.
+            u.messaggi.clear();
+            {
+                REGCONT5 acqua;
+                if (detto(u.testi().isEmpty() && !carica_parametri_acqua() &&
+                              acqua.findChild<QLineEdit*>("text101")->text().isEmpty(),
+                          u.testi()))
+                    return 13;
+            }
+            SpesaContatore spesa;
+            const OpzioniRegistrazioneContatore o_acqua{true,
+                                                        [] { salva_parametri_acqua(ParametriAcqua{}); }};
+            if (registra_spesa_contatore(spesa, {}, o_acqua).registrata) return 14;
+            if (rifiutato(dati + "param2.ISD")) return 15;
+            // The rebuild, refused before it closes or walks anything.
+            if (!ricostruisci_indici().righe.isEmpty()) return 16;
+            if (rifiutato(dati)) return 17;
+            // A minute, before the word that it goes among the minutes.
+            {
+                VXWRITE w;
+                u.file_scelti = {propri + "/assemblea.ver"};
+                w.findChild<QToolButton*>("CSCmdBtn3")->click();
+                if (rifiutato(dati + "Verbali/assemblea.ver")) return 18;
+            }
+            // A backup of its own is made, and said as made: no date is kept.
+            {
+                BACK1 w;
+                if (!w.cartelle->imposta_percorso(propri)) return 19;
+                w.findChild<QLineEdit*>("text1")->setText("Copia");
+                w.findChild<QPushButton*>("command1")->click();
+                if (detto(u.testi() == QStringList{"Operazione effettuata"} &&
+                              QFileInfo::exists(propri + "/Copia.zip"),
+                          u.testi()))
+                    return 20;
+                u.messaggi.clear();
+            }
+            // The exit asks nothing and writes nothing.
+            int terminato = 0;
+            f.termina = [&] { ++terminato; };
+            f.esci();
+            return detto(terminato == 1 && u.testi().isEmpty(), u.testi()) * 21;
         });
         EXPECT_EQ(esito, 0);
         EXPECT_TRUE(file_della_cartella(dati.chopped(1).toStdString()) == prima) << "nulla fatto né cambiato";
+        EXPECT_FALSE(QFileInfo::exists(dati + "Verbali/assemblea.ver"));
     }
 }
 
@@ -366,6 +432,72 @@ TEST_F(AvvioUfficio, UnAnnoDiUnEstraneoSiNominaUnaVolta) {
                                  "di questa cartella: il programma non lo apre") &&
                 t.filter("danneggiato").isEmpty(),
             t);
+    });
+    EXPECT_EQ(esito, 0);
+}
+
+// Where any account may make files, a stranger put its own at the
+// program's names: a link at "www", a water tariff, a year after the
+// office's last. Each is named with whose it is and who can remove it, in
+// one box for each thing that needs it and never followed by a generic
+// report; the stranger's year is listed as such and never proposed.
+TEST_F(AvvioUfficio, IFileDiUnEstraneoSiDiconoInUnaCasellaCiascuno) {
+    {
+        ParametriAcqua t;
+        t.prezzo_fascia1 = 2;
+        ASSERT_TRUE(salva_parametri_acqua(t));
+        chiudi_archivi_di_prova();
+    }
+    ASSERT_TRUE(QFile::copy(dati + "00101.ISD", dati + "00102.ISD"));
+    ASSERT_TRUE(QFile::remove(dati + "www"));
+    allestisci(dati, 01777, 0, 0, 0664);
+    ASSERT_EQ(::symlink("/etc/hostname", QFile::encodeName(dati + "www").constData()), 0);
+    for (const char* nome : {"www", "param2.ISD", "00102.ISD"})
+        ASSERT_EQ(::lchown(QFile::encodeName(dati + nome).constData(), ESTRANEO, ESTRANEO), 0) << nome;
+    const QChar cr(13);
+    const QString chi =
+        "Può toglierlo solo l'utente n. 54322 (di cui è il file) o l'amministratore del sistema.";
+    const int esito = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+        ::alarm(60);
+        int male = 0;
+        apri_condo();
+        u.messaggi.clear();
+        {
+            SCELTA s;
+            finestre_prova::scegli(s.findChild<QComboBox*>("combo1"), "Primo condominio");
+            const QStringList t = u.testi();
+            male += detto(t.size() == 2 &&
+                              t[0] == "File non usato: " + dati + "www" + cr +
+                                          "Non è un file che il programma abbia scritto (un collegamento "
+                                          "dell'utente n. 54322): non è stato letto né modificato. " +
+                                          chi &&
+                              t[1].startsWith("File non usato: " + dati + "00102.ISD" + cr),
+                          t);
+            const auto* anni = s.findChild<QComboBox*>("combo2");
+            male += detto(anni->count() == 2 &&
+                              anni->itemText(1) == "Archivio 00102.ISD non usato: è dell'utente n. 54322" &&
+                              anni->currentIndex() == 0,
+                          {anni->currentText()});
+        }
+        u.messaggi.clear();
+        chiusura_programma();
+        male += detto(u.testi() == QStringList{"Non è possibile scrivere il file " + dati +
+                                               "www: al suo posto c'è un collegamento dell'utente n. 54322, "
+                                               "che il programma non usa e lascia com'è. " +
+                                               chi},
+                      u.testi());
+        // The tariff: one box opening the water window, the same one saving it.
+        u.messaggi.clear();
+        male += carica_parametri_acqua() ? 1 : 0;
+        const QStringList apertura = u.testi();
+        male +=
+            detto(apertura.size() == 1 && apertura[0].startsWith("File non usato: " + dati + "param2.ISD") &&
+                      apertura[0].contains("dell'utente n. 54322"),
+                  apertura);
+        u.messaggi.clear();
+        male += salva_parametri_acqua(ParametriAcqua{}) ? 1 : 0;
+        male += detto(u.testi() == apertura, u.testi());
+        return male;
     });
     EXPECT_EQ(esito, 0);
 }

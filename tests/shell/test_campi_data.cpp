@@ -1,24 +1,31 @@
 // One rule for every date field of every window: entering an empty one
 // prefills it as its window says ("__/__/" and the current year, or
 // nothing); entering one that holds a date keeps the date, selected, so that
-// typing replaces it; a date refused on leaving stays in the field, selected.
-// A typed date is never lost because the focus passed through the field.
+// typing replaces it, a day and a month typed over it taking the year as in an
+// empty field; a click anywhere in the field and the keys typed after it land
+// in the date; a date refused on leaving stays in the field, selected. A typed
+// date is never lost because the focus passed through the field.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 
+#include "archivi.h"
 #include "campo_data.h"
 #include "contesto.h"
 #include "date.h"
 #include "finestre.h"
 #include "finestre_programma.h"
+#include "finestre_prova.h"
 #include "fuoco_finestra.h"
+#include "record_prova.h"
 #include "tabelle_prova.h"
 
 namespace test_campi_data_cpp {
@@ -99,6 +106,30 @@ void prova_campo(const FinestraProgramma& f, const QString& nome, UtenteDiProva&
     EXPECT_EQ(campo->displayText(), data);
     EXPECT_EQ(campo->selectedText(), data);
 
+    // Typed over that date, a day and a month take the year an empty field
+    // shows; so after a click that enters the field, the keys sent at once;
+    // and after a click anywhere in an empty field that has the focus.
+    const QString vuota = senza_anno.count(id) ? "__/__/____" : maschera_anno();
+    const QString anno_vuota = vuota.right(4);
+    QTest::keyClicks(campo, "3101");
+    EXPECT_EQ(campo->displayText().toStdString(), ("31/01/" + anno_vuota).toStdString());
+    campo->setText(data);
+    fuoco(altrove);
+    if (!campo) return;
+    QTest::mouseClick(campo, Qt::LeftButton, {}, finestre_prova::punto_del_posto(campo, 4));
+    QTest::keyClicks(campo, "3101");
+    EXPECT_EQ(campo->displayText().toStdString(), ("31/01/" + anno_vuota).toStdString());
+    campo->setText(data);
+    fuoco(altrove);
+    if (!campo) return;
+    campo->clear();
+    fuoco(campo);
+    ASSERT_EQ(campo->displayText().toStdString(), vuota.toStdString());
+    QTest::mouseClick(campo, Qt::LeftButton, {}, finestre_prova::punto_del_posto(campo, 8));
+    QTest::keyClicks(campo, "1503");
+    EXPECT_EQ(campo->displayText().toStdString(), ("15/03/" + anno_vuota).toStdString());
+    campo->setText(data);
+
     // A date that does not exist, refused on leaving where the field checks it there.
     campo->setText(errata);
     u.messaggi.clear();
@@ -139,6 +170,89 @@ TEST(CampiData, UnaSolaRegolaPerOgniCampoData) {
         EXPECT_TRUE(esito.rifiutati.count(nome)) << nome;
     for (const char* nome : {"STAMOVCC text1", "STAMOVCA text2", "STAGIORN text1", "BOLL8 text1"})
         EXPECT_TRUE(esito.provati.count(nome)) << nome;
+}
+
+} // namespace test_campi_data_cpp
+
+namespace test_campi_data_cpp {
+
+QWidget* apri(const FinestreProgramma& dati, const QString& nome) {
+    for (const FinestraProgramma& f : dati.finestre())
+        if (f.nome == nome) {
+            QWidget* w = f.crea();
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            mostra_come_il_programma(w);
+            return w;
+        }
+    ADD_FAILURE() << nome.toStdString();
+    return nullptr;
+}
+
+// As the ruling tells them: "3101" typed over a date entered again is the
+// 31st of January of the current year, left without a word, in the
+// new-condominium window's first instalment date and in the MAV date; and in
+// the manual due, a date typed after a click in the year of the prefill is
+// the date registered.
+TEST(CampiData, LeDateDiApricondoMavERegscad2) {
+    FinestreProgramma dati;
+    UtenteDiProva& u = dati.utente;
+    const QString anno = inizio_gestione.left(4);
+    const QString gennaio = "31/01/" + maschera_anno().right(4);
+    for (const char* nome : {"APRICONDO", "MAV"}) {
+        SCOPED_TRACE(nome);
+        std::unique_ptr<QWidget> w(apri(dati, nome));
+        ASSERT_TRUE(w);
+        auto* campo =
+            finestre_prova::controllo<QLineEdit>(w.get(), nome == QString("MAV") ? "text1" : "Text200");
+        ASSERT_TRUE(campo);
+        mostra_pagine(campo);
+        // Entered again, from elsewhere.
+        auto* altrove = new QLineEdit(campo->parentWidget());
+        altrove->show();
+        campo->setText("01/02/" + anno);
+        fuoco(altrove);
+        ASSERT_TRUE(altrove->hasFocus());
+        u.messaggi.clear();
+        fuoco(campo);
+        ASSERT_EQ(campo->selectedText(), "01/02/" + anno);
+        QTest::keyClicks(campo, "3101");
+        EXPECT_EQ(campo->displayText().toStdString(), gennaio.toStdString());
+        QTest::keyClick(campo, Qt::Key_Tab);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(u.messaggi.empty()) << u.testi().join(" | ").toStdString();
+        EXPECT_FALSE(campo->hasFocus());
+        EXPECT_EQ(campo->displayText().toStdString(), gennaio.toStdString());
+    }
+
+    std::unique_ptr<QWidget> w(apri(dati, "REGSCAD2"));
+    ASSERT_TRUE(w);
+    auto* data = finestre_prova::controllo<QLineEdit>(w.get(), "text1");
+    // Entered empty: the prefill, then a click on its year.
+    data->setText("01/02/" + anno);
+    fuoco(finestre_prova::controllo<QLineEdit>(w.get(), "text2"));
+    data->clear();
+    fuoco(data);
+    ASSERT_EQ(data->displayText(), maschera_anno());
+    QTest::mouseClick(data, Qt::LeftButton, {}, finestre_prova::punto_del_posto(data, 8));
+    QTest::keyClicks(data, "1503" + anno);
+    EXPECT_EQ(data->displayText().toStdString(), ("15/03/" + anno).toStdString());
+    finestre_prova::controllo<QLineEdit>(w.get(), "text2")->setText("Rimborso");
+    auto* unita = finestre_prova::controllo<QComboBox>(w.get(), "combo1");
+    unita->setCurrentIndex(0);
+    emit unita->activated(0);
+    finestre_prova::controllo<QLineEdit>(w.get(), "text3")->setText("10");
+    const QStringList prima = chiavi_record(nome_file_gestione("sd"));
+    u.messaggi.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join(" | ").toStdString();
+    QStringList nuove = chiavi_record(nome_file_gestione("sd"));
+    for (const QString& k : prima)
+        nuove.removeOne(k);
+    ASSERT_EQ(nuove.size(), 1);
+    EXPECT_EQ(dati.leggi_scadenza(nuove[0]).data, anno + "0315");
 }
 
 } // namespace test_campi_data_cpp

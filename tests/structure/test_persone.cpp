@@ -1,10 +1,12 @@
 // Registration, change and deletion of persons.
 
+#include <QDir>
 #include <unistd.h>
 
 #include "azione.h"
 #include "condominio_prova.h"
 #include "contatori.h"
+#include "disco_pieno.h"
 #include "persone.h"
 #include "postazione_prova.h"
 
@@ -105,6 +107,21 @@ TEST_F(Persone, AFailedAddLeavesTheCounterAsItWas) {
     EXPECT_TRUE(cond.codici_persone().isEmpty());
     ASSERT_FALSE(u.messaggi.empty());
     EXPECT_TRUE(u.messaggi.back().testo.contains("1152"));
+}
+
+// The disk fills up under a registration: one box names the database and
+// why, nothing lands, and the counter is as it was.
+TEST_F(Persone, AFullDiskIsSaidInOneBoxNamingTheFile) {
+    imposta_contatore("conto", 41);
+    const QString anno =
+        QDir::toNativeSeparators(cartella_dati + codice_condominio + codice_gestione + ".ISD");
+    const QStringList testi =
+        con_disco_pieno(u, [&] { EXPECT_EQ(registra_persona(dati("ROSSI MARIO")), EsitoPersona::Fallito); });
+    EXPECT_EQ(testi,
+              QStringList{"Non è possibile scrivere il file " + anno +
+                          ": il file supera la dimensione massima consentita. Nulla è stato registrato."});
+    EXPECT_EQ(valore_contatore("conto"), 41);
+    EXPECT_TRUE(cond.codici_persone().isEmpty());
 }
 
 TEST_F(Persone, ChangeKeepsTheFieldsNotShown) {

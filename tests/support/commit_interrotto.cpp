@@ -31,9 +31,13 @@ bool passo() {
     return true;
 }
 
+bool contando_letture = false;
+std::map<std::string, LettureSqlite> letture; // by path: its nodes stay where they are
+
 struct File {
     sqlite3_file base;
     sqlite3_file* vero;
+    LettureSqlite* letture; // when they are counted
 };
 sqlite3_file* vero(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->vero;
@@ -43,6 +47,10 @@ int chiudi(sqlite3_file* f) {
     return vero(f)->pMethods->xClose(vero(f));
 }
 int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    if (LettureSqlite* l = reinterpret_cast<File*>(f)->letture) {
+        l->chiamate++;
+        l->byte += n;
+    }
     return vero(f)->pMethods->xRead(vero(f), b, n, o);
 }
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
@@ -86,6 +94,7 @@ const sqlite3_io_methods metodi = {1,      chiudi,  leggi,     scrivi,    tronca
 int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
     auto* p = reinterpret_cast<File*>(f);
     p->vero = reinterpret_cast<sqlite3_file*>(p + 1);
+    p->letture = contando_letture && z ? &letture[z] : nullptr;
     if ((flags & SQLITE_OPEN_SUPER_JOURNAL) && (flags & SQLITE_OPEN_CREATE)) contando = true;
     const int rc = sotto->xOpen(sotto, z, p->vero, flags, esito);
     p->base.pMethods = p->vero->pMethods ? &metodi : nullptr;
@@ -167,30 +176,45 @@ void riempi_nel_commit(int passo) {
     commit_interrotto_impl::pieno = true;
 }
 
+namespace commit_interrotto_impl {
+void installa() {
+    if (!sotto) {
+        sotto = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs& v = strato;
+        v.iVersion = 2;
+        v.szOsFile = int(sizeof(File)) + sotto->szOsFile;
+        v.mxPathname = sotto->mxPathname;
+        v.zName = "commit_interrotto";
+        v.xOpen = apri;
+        v.xDelete = cancella;
+        v.xAccess = accedi;
+        v.xFullPathname = percorso;
+        v.xRandomness = casuale;
+        v.xSleep = dormi;
+        v.xCurrentTime = ora;
+        v.xCurrentTimeInt64 = ora64;
+        v.xGetLastError = ultimo_errore;
+        sqlite3_vfs_register(&v, 1);
+    }
+}
+} // namespace commit_interrotto_impl
+
 void uccidi_nel_commit(int n) {
     namespace c = commit_interrotto_impl;
     c::pieno = false;
-    if (!c::sotto) {
-        c::sotto = sqlite3_vfs_find(nullptr);
-        sqlite3_vfs& v = c::strato;
-        v.iVersion = 2;
-        v.szOsFile = int(sizeof(c::File)) + c::sotto->szOsFile;
-        v.mxPathname = c::sotto->mxPathname;
-        v.zName = "commit_interrotto";
-        v.xOpen = c::apri;
-        v.xDelete = c::cancella;
-        v.xAccess = c::accedi;
-        v.xFullPathname = c::percorso;
-        v.xRandomness = c::casuale;
-        v.xSleep = c::dormi;
-        v.xCurrentTime = c::ora;
-        v.xCurrentTimeInt64 = c::ora64;
-        v.xGetLastError = c::ultimo_errore;
-        sqlite3_vfs_register(&v, 1);
-    }
+    c::installa();
     c::passo_fatale = n;
     c::passi = 0;
     c::contando = false;
+}
+
+void conta_letture_sqlite() {
+    commit_interrotto_impl::installa();
+    commit_interrotto_impl::contando_letture = true;
+}
+
+const std::map<std::string, LettureSqlite>& letture_sqlite() {
+    return commit_interrotto_impl::letture;
 }
 
 void rallenta_giornali(int ms) {

@@ -13,6 +13,14 @@
 
 // With 0 it only counts.
 void uccidi_nel_commit(int passo);
+// The same layer counts what SQLite reads of each file (by the path it
+// opened it at), from now on: what a start reads of a large year.
+struct LettureSqlite {
+    long chiamate = 0;
+    long long byte = 0;
+};
+void conta_letture_sqlite();
+const std::map<std::string, LettureSqlite>& letture_sqlite();
 // The same, the step (a write) failing as on a full disk instead.
 void riempi_nel_commit(int passo);
 // The steps counted since.

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +38,17 @@ template <class T = QWidget> T* controllo(QWidget* w, const char* nome) {
     T* x = w->findChild<T*>(nome);
     EXPECT_NE(x, nullptr) << nome;
     return x;
+}
+
+// Where a click puts a line edit's cursor at place `posto` (its end when
+// past the last place), for clicks inside a field's text.
+inline QPoint punto_del_posto(QLineEdit* campo, int posto) {
+    const int y = campo->height() / 2;
+    if (posto >= campo->displayText().size()) return QPoint(campo->width() - 3, y);
+    int x = 0;
+    while (x < campo->width() && campo->cursorPositionAt(QPoint(x, y)) < posto)
+        ++x;
+    return QPoint(x + 1, y);
 }
 
 inline QString testo_di(QWidget* w) {

@@ -762,3 +762,114 @@ TEST_F(VmxIntegrita, IlTestoDiSqliteSiDiceInItaliano) {
         EXPECT_TRUE(testo.starts_with(c.detto)) << testo;
     }
 }
+
+namespace test_cartella_integra_cpp {
+// What a run of the program did with the database it opened first: 10 it
+// read the whole file (walked it) and found it whole, 11 it found it whole
+// reading less than half of it, 20 it found it damaged, 30 anything else.
+// Each run is a process of its own, with the memory `memoria`.
+int una_apertura(const std::string& file, const fs::path& memoria, std::int64_t misura) {
+    return in_figlio([&] {
+        VmxImpostaMemoriaVerifiche(memoria.string());
+        const auto letti = [] {
+            std::ifstream io("/proc/self/io");
+            std::string voce;
+            std::int64_t n = -1;
+            while (io >> voce >> n)
+                if (voce == "rchar:") return n;
+            return std::int64_t(-1);
+        };
+        const std::int64_t prima = letti();
+        Handle h = 0;
+        const std::int16_t st = VmxOpen(file, 0, 3, h, "");
+        const std::int64_t dopo = letti();
+        VmxChiudiTutto();
+        return st == VMX_FILE_DANNEGGIATO   ? 20
+               : st != VMX_OK || prima < 0  ? 30
+               : dopo - prima >= misura / 2 ? 10
+                                            : 11;
+    });
+}
+} // namespace test_cartella_integra_cpp
+
+// The databases found whole are remembered from one run of this account to
+// the next, so that a start does not walk a year no one has changed since.
+// Any change but this account's own commit has the file walked again:
+// another workstation's commit, bytes written into it (its time set back
+// too), so that damage is found before anything is written into the file.
+// A memory another account could have written, or one cut short, is not
+// believed.
+TEST_F(VmxIntegrita, FileRicordatiIntegriDaUnaVoltaAllAltra) {
+    const fs::path memoria = dir.string() + "-memoria/verificati";
+    const auto scrivi_un_record = [&](const fs::path& con_memoria) {
+        return in_figlio([&] {
+            VmxImpostaMemoriaVerifiche(con_memoria.string());
+            Handle h = 0;
+            std::int16_t st = VmxOpen(nome("A_sd"), 0, 3, h, "");
+            if (st == VMX_OK) {
+                Azione az;
+                st = VmxPut(h, "00000099", record_prova_vmx("20240101", "00051", 1), 1);
+                if (st == VMX_OK) st = az.fine();
+            }
+            VmxChiudiTutto();
+            return int(st);
+        });
+    };
+    // The file's times as they were, as a program writing into it could put them back.
+    struct timespec tempi[2]{};
+    const auto rimetti_tempi = [&] { ASSERT_EQ(utimensat(AT_FDCWD, (dir / "A.ISD").c_str(), tempi, 0), 0); };
+    const struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        int atteso;
+    } casi[] = {
+        {"nulla", [] {}, 11},
+        {"un record registrato da questo utente", [&] { ASSERT_EQ(scrivi_un_record(memoria), 0); }, 11},
+        {"un record registrato da un'altra postazione", [&] { ASSERT_EQ(scrivi_un_record({}), 0); }, 10},
+        {"un indice fuori passo",
+         [&] { cambia_chiave_nella_tabella(dir / "A.ISD", "sd", "00000020", 7, '1'); }, 20},
+        {"un indice fuori passo, l'ora rimessa",
+         [&] {
+             cambia_chiave_nella_tabella(dir / "A.ISD", "sd", "00000020", 7, '1');
+             rimetti_tempi();
+         },
+         20},
+        {"una pagina azzerata, l'ora rimessa",
+         [&] {
+             std::string b = leggi_file_integra(dir / "A.ISD");
+             std::fill(b.begin() + long(b.size() / 4096 / 2 * 4096),
+                       b.begin() + long(b.size() / 4096 / 2 * 4096 + 4096), '\0');
+             std::fstream f(dir / "A.ISD", std::ios::binary | std::ios::in | std::ios::out);
+             f.write(b.data(), std::streamsize(b.size()));
+             f.close();
+             rimetti_tempi();
+         },
+         20},
+        {"la memoria scrivibile dal gruppo",
+         [&] { fs::permissions(memoria, fs::perms::group_write, fs::perm_options::add); }, 10},
+        {"la memoria troncata", [&] { fs::resize_file(memoria, fs::file_size(memoria) - 1); }, 10},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        fs::remove_all(dir);
+        fs::remove_all(memoria.parent_path());
+        fs::create_directories(dir);
+        crea("A_sd", 3);
+        crea("A_mc", 5000); // a file large enough to tell a walk from a look at its schema
+        // This process, which made it, knows it whole, and so would the runs
+        // forked from it: its times moved, they know it only from the memory.
+        ASSERT_EQ(utimensat(AT_FDCWD, (dir / "A.ISD").c_str(), nullptr, 0), 0);
+        const std::int64_t misura = std::int64_t(fs::file_size(dir / "A.ISD"));
+        ASSERT_EQ(una_apertura(nome("A_sd"), memoria, misura), 10) << "the first run walks it";
+        ASSERT_EQ(una_apertura(nome("A_sd"), memoria, misura), 11) << "the next one remembers it";
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "A.ISD").c_str(), &st), 0);
+        tempi[0] = st.st_atim;
+        tempi[1] = st.st_mtim;
+        c.cambia();
+        const std::string byte = leggi_file_integra(dir / "A.ISD");
+        EXPECT_EQ(una_apertura(nome("A_sd"), memoria, misura), c.atteso);
+        EXPECT_TRUE(leggi_file_integra(dir / "A.ISD") == byte) << "nothing written into it";
+    }
+    fs::remove_all(memoria.parent_path());
+}
