@@ -619,14 +619,15 @@ TEST_F(AvvioUfficio, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraP
 }
 
 // A restore of the registry's owner killed half-way in a folder open to all
-// with the sticky bit (after the year's first step, after the registry's,
-// or before its swap began), and the start of an account that cannot settle
-// it: a colleague, who may not move the owner's files there; a colleague
-// whose databases the owner alone writes; an account outside the office.
-// Each is told in one box whose restore it is and that it waits, never
-// followed by the generic data-file box or the network hint; the registry
-// among the files kept shut ends the start there. A restore killed before
-// its swap keeps nothing shut, and says so. The owner's next start undoes it.
+// with the sticky bit (after each step of its swap in turn, after the
+// registry's first step, or before its swap began), and the start of an
+// account that cannot settle it: a colleague, who may not move the owner's
+// files there; a colleague whose databases the owner alone writes; an
+// account outside the office. Each is told in one box whose restore it is
+// and that it waits, never followed by the generic data-file box or the
+// network hint; the registry among the files kept shut ends the start
+// there. A restore killed before its swap keeps nothing shut, and says so.
+// The owner's next start undoes it.
 TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
     OpzioniBackup b;
     b.archivio = tmp.path() + "/Anno";
@@ -639,12 +640,12 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
         mode_t archivi;
         unsigned chi, gruppo;
         mode_t maschera;
-        QString file; // killed after its first step; empty: once extracted, before the swap
+        // Killed after the first step of this file; "*": after each step of the swap in turn;
+        // empty: once extracted, before the swap.
+        QString file;
         QString perche;
     } casi[] = {
-        {"collega, dopo il primo passo dell'anno", 0664, NOBODY, NOGROUP, 002, "00101.ISD",
-         "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
-        {"collega, dopo il primo passo del registro", 0664, NOBODY, NOGROUP, 002, "condo.ISD",
+        {"collega, a ogni passo", 0664, NOBODY, NOGROUP, 002, "*",
          "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
         {"collega sotto 022", 0644, NOBODY, NOGROUP, 022, "condo.ISD",
          "questo utente non può scrivere gli archivi della cartella"},
@@ -654,57 +655,65 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
          "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        allestisci(dati, 01777, 0, 0, c.archivi);
-        ASSERT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
-                                 [&] {
-                                     ::umask(c.archivi == 0664 ? 002 : 022);
-                                     int passi = 0;
-                                     dopo_rinomina_ripristino = [&](int, const QString& nome) {
-                                         if (nome == c.file && ++passi == 1) ::kill(::getpid(), SIGKILL);
-                                     };
-                                     dopo_estrazione_ripristino = [&] {
-                                         if (c.file.isEmpty()) ::kill(::getpid(), SIGKILL);
-                                     };
-                                     OpzioniRipristino o;
-                                     o.archivio = archivio;
-                                     o.cartella_dati = dati;
-                                     ripristina(o, {});
-                                     return 0;
-                                 }),
-                  128 + SIGKILL);
-        const bool chiusi = !c.file.isEmpty();
-        const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
-            ::alarm(60);
-            ::umask(c.maschera);
-            MDIForm1 f;
-            const bool avviato = avvia_e_scegli(f);
-            const QStringList t = u.testi();
-            const QString attesa = "Ripristino interrotto dell'utente n. 54321: " +
-                                   QDir::toNativeSeparators(dati + ".ripristino") +
-                                   ". Non lo si può sistemare da qui: " + c.perche +
-                                   ". Lo sistemerà il prossimo avvio del programma dell'utente n. 54321, o "
-                                   "dell'amministratore. ";
-            return detto(avviato == !chiusi && t.size() == 1 && t[0].startsWith(attesa) &&
-                             t[0].endsWith(!chiusi ? QStringLiteral("Nessun archivio resta chiuso.")
-                                           // A staging folder it cannot open: its journal cannot say which.
-                                           : c.chi == ESTRANEO || c.archivi == 0644
-                                               ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
-                                               : QStringLiteral("condo.ISD.")) &&
-                             nel_riquadro(t),
-                         t);
-        });
-        EXPECT_EQ(esito, 0);
-        // The owner's next start undoes it, and the folder is as it was.
-        EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
-                                 [&] {
-                                     ::umask(002);
-                                     return completa_ripristino_interrotto(dati) &&
-                                                    !QFileInfo::exists(dati + ".ripristino")
-                                                ? 0
-                                                : 1;
-                                 }),
-                  0);
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(std::string(c.nome) + ", passo " + std::to_string(passo));
+            allestisci(dati, 01777, 0, 0, c.archivi);
+            const int ucciso = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+                ::umask(c.archivi == 0664 ? 002 : 022);
+                int passi = 0, del_file = 0;
+                dopo_rinomina_ripristino = [&](int, const QString& nome) {
+                    ++passi;
+                    if ((c.file == "*" && passi == passo) || (nome == c.file && ++del_file == 1))
+                        ::kill(::getpid(), SIGKILL);
+                };
+                dopo_estrazione_ripristino = [&] {
+                    if (c.file.isEmpty()) ::kill(::getpid(), SIGKILL);
+                };
+                OpzioniRipristino o;
+                o.archivio = archivio;
+                o.cartella_dati = dati;
+                return ripristina(o, {}).esito == EsitoRipristino::Effettuato ? 0 : 1;
+            });
+            // Every step done: the restore went through.
+            if (c.file == "*" && ucciso == 0) {
+                EXPECT_GT(passo, 12);
+                break;
+            }
+            ASSERT_EQ(ucciso, 128 + SIGKILL);
+            const bool chiusi = !c.file.isEmpty();
+            const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
+                ::alarm(60);
+                ::umask(c.maschera);
+                MDIForm1 f;
+                const bool avviato = avvia_e_scegli(f);
+                const QStringList t = u.testi();
+                const QString attesa = "Ripristino interrotto dell'utente n. 54321: " +
+                                       QDir::toNativeSeparators(dati + ".ripristino") +
+                                       ". Non lo si può sistemare da qui: " + c.perche +
+                                       ". Lo sistemerà il prossimo avvio del programma dell'utente n. 54321, o "
+                                       "dell'amministratore. ";
+                // A staging folder it cannot open keeps all shut: its journal cannot say which.
+                const QString chiude = !chiusi ? QStringLiteral("Nessun archivio resta chiuso.")
+                                       : c.chi == ESTRANEO || c.archivi == 0644
+                                           ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+                                           : QStringLiteral("condo.ISD.");
+                return detto(avviato == !chiusi && t.size() == 1 && t[0].startsWith(attesa) &&
+                                 t[0].endsWith(chiude) && nel_riquadro(t),
+                             t);
+            });
+            EXPECT_EQ(esito, 0);
+            // The owner's next start undoes it, and the folder is as it was.
+            EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
+                                     [&] {
+                                         ::umask(002);
+                                         return completa_ripristino_interrotto(dati) &&
+                                                        !QFileInfo::exists(dati + ".ripristino")
+                                                    ? 0
+                                                    : 1;
+                                     }),
+                      0);
+            if (c.file != "*") break;
+        }
     }
 }
 
