@@ -195,11 +195,12 @@ void BACK1::backup() {
     o.file = file_del_backup(cartella_dati,
                              maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()),
                              &lasciati);
-    lasciati_ = lasciati.isEmpty() ? QString()
-                                   : QString(QChar(13)) +
-                                         "Non sono nel backup i file di utenti che non scrivono gli archivi della "
-                                         "cartella: " +
-                                         lasciati.join(", ") + ".";
+    lasciati_ = lasciati.isEmpty()
+                    ? QString()
+                    : QString(QChar(13)) +
+                          "Non sono nel backup i file di utenti che non scrivono gli archivi della "
+                          "cartella: " +
+                          lasciati.join(", ") + ".";
     if (cd) archivio_cd = archivio;
     o.archivio = archivio;
     if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd)
@@ -236,7 +237,8 @@ void BACK1::backup() {
                       lasciati_,
                   48, "Errore");
     else if (!cd)
-        messaggio(esito == 0 ? "Operazione effettuata" + lasciati_ : QStringLiteral("Il backup non è stato effettuato"),
+        messaggio(esito == 0 ? "Operazione effettuata" + lasciati_
+                             : QStringLiteral("Il backup non è stato effettuato"),
                   esito == 0 ? 64 : 48, QString());
     else if (esito != 0)
         messaggio("L'operazione di compressione file non è stata effettuata. La scrittura su disco non sarà "

@@ -442,13 +442,15 @@ bool AppoggioRipristino::togli_giornale() const {
 }
 
 bool AppoggioRipristino::segna_copia(const struct stat& copia) const {
-    const std::string testo = std::to_string(quint64(copia.st_dev)) + " " + std::to_string(quint64(copia.st_ino)) + "\n";
+    const std::string testo =
+        std::to_string(quint64(copia.st_dev)) + " " + std::to_string(quint64(copia.st_ino)) + "\n";
     return vmx::scrivi_file_nuovo(cartella_.fd(), COPIA, testo, all_ufficio()) == 0;
 }
 
 void AppoggioRipristino::togli_copia(const vmx::Cartella& dest, const QString& nome) const {
     std::string testo;
-    if (!cartella_.aperta() || vmx::leggi_file_lavoro(cartella_.fd(), COPIA, 64, testo) != vmx::EsitoLettura::Letto)
+    if (!cartella_.aperta() ||
+        vmx::leggi_file_lavoro(cartella_.fd(), COPIA, 64, testo) != vmx::EsitoLettura::Letto)
         return;
     const QList<QByteArray> campi = QByteArray::fromStdString(testo).trimmed().split(' ');
     bool ok[2] = {false, false};
@@ -514,7 +516,8 @@ QString descrivi_dove(int d, const struct stat& st) {
 // names the swap gives it: those it had when recorded, one of them in each
 // of the places it stands in now (the folder, "vecchi", "nuovi"). A name
 // anywhere else (a link another made to it) is not the swap's.
-bool conta_nomi(const Impronta& registrato, int quale, std::initializer_list<std::pair<int, const struct stat*>> posti) {
+bool conta_nomi(const Impronta& registrato, int quale,
+                std::initializer_list<std::pair<int, const struct stat*>> posti) {
     int qui = 0;
     nlink_t nomi = 0;
     for (const auto& [d, st] : posti)
@@ -626,10 +629,11 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
         const auto passo = std::find_if(q.passi.begin(), q.passi.end(),
                                         [&](const Passo& p) { return nome_c(p.voce->nome) == t; });
         if (passo != q.passi.end() && passo->fase == 0) continue;
-        struct stat qui {}, la {};
+        struct stat qui {
+        }, la{};
         const vmx::TipoVoce ora = vmx::tipo_voce(dest.fd(), t, &qui);
-        if (ora == vmx::TipoVoce::Regolare && ::fstatat(vecchi.fd(), t.c_str(), &la, AT_SYMLINK_NOFOLLOW) == 0 &&
-            vmx::stessa_voce(qui, la))
+        if (ora == vmx::TipoVoce::Regolare &&
+            ::fstatat(vecchi.fd(), t.c_str(), &la, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(qui, la))
             continue;
         if (ora == vmx::TipoVoce::Assente)
             q.mancanti << nome;

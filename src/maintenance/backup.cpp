@@ -128,11 +128,12 @@ QStringList file_del_backup(const QString& cartella, const QStringList& maschere
             if (file_della_libreria(n) || presi.contains(n) || !re.match(n).hasMatch()) continue;
             presi.insert(n);
             struct stat st {};
-            if (c.aperta() && vmx::tipo_voce(c.fd(), QFile::encodeName(n).toStdString(), &st) ==
-                                  vmx::TipoVoce::Regolare &&
+            if (c.aperta() &&
+                vmx::tipo_voce(c.fd(), QFile::encodeName(n).toStdString(), &st) == vmx::TipoVoce::Regolare &&
                 !ufficio.ha_fatto(st)) {
                 if (lasciati)
-                    *lasciati << n + " (dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) + ")";
+                    *lasciati << n + " (dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+                                     ")";
                 continue;
             }
             file << dir.absoluteFilePath(n);

@@ -37,7 +37,8 @@ QStringList maschere_backup(const QString& cartella, const QString& condominio, 
 // nor a file an account outside the folder's office made there (vmx_ufficio.h):
 // those are left out, and `lasciati` gets them by name with their owner
 // ("00102.ISD (dell'utente carlo)").
-QStringList file_del_backup(const QString& cartella, const QStringList& maschere, QStringList* lasciati = nullptr);
+QStringList file_del_backup(const QString& cartella, const QStringList& maschere,
+                            QStringList* lasciati = nullptr);
 // An entry's name in an archive: its path less the leading "/".
 QString nome_voce_backup(const QString& percorso);
 

@@ -374,11 +374,12 @@ QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QStri
     const QString in_vecchi = nativo(dove + "/" + VECCHI);
     if (!q) {
         // The marks of a restore not finished still say which came from the backup.
-        return (segnati.isEmpty() ? QStringLiteral("Se un ripristino è stato interrotto a metà, alcuni file della "
-                                                   "cartella possono venire dal backup e altri essere quelli di "
-                                                   "prima: in tal caso il ripristino va rifatto.")
-                                  : "Il ripristino è stato interrotto a metà e va rifatto. Dal backup: " +
-                                        segnati.join(", ") + ".") +
+        return (segnati.isEmpty()
+                    ? QStringLiteral("Se un ripristino è stato interrotto a metà, alcuni file della "
+                                     "cartella possono venire dal backup e altri essere quelli di "
+                                     "prima: in tal caso il ripristino va rifatto.")
+                    : "Il ripristino è stato interrotto a metà e va rifatto. Dal backup: " +
+                          segnati.join(", ") + ".") +
                (vecchi.isEmpty() ? QString()
                                  : cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
                                        vecchi.join(", ") + ".");
@@ -581,8 +582,9 @@ SoleCopie sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QSt
 // The sentences of a staging folder holding the only copies of files of
 // before: which, what stands in their place, and that it must stay.
 QString testo_sole_copie(const SoleCopie& sole) {
-    return "Nella sua " + QString(VECCHI) + " sono le sole copie dei file di prima: " + sole.copie.join(", ") +
-           ". Nella cartella dei dati " + sole.detto.join("; ") +
+    return "Nella sua " + QString(VECCHI) +
+           " sono le sole copie dei file di prima: " + sole.copie.join(", ") + ". Nella cartella dei dati " +
+           sole.detto.join("; ") +
            ". Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
 }
 
@@ -601,12 +603,13 @@ QString testo_non_finiti(const vmx::Cartella& dest, const vmx::Ufficio& u, const
                "Gli altri file possono essere quelli di prima, e qualcuno mancare. La cartella di lavoro del "
                "ripristino, con i file di prima, non è al suo posto e non si trova nella cartella dei dati.";
     descritta = altrove.first();
-    const QString dove =
-        "La cartella di lavoro del ripristino non è al suo posto: ora è " + nativo(cartella + descritta) + ". ";
+    const QString dove = "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                         nativo(cartella + descritta) + ". ";
     // What its "vecchi" alone holds says also what the data folder holds of the backup.
     if (const SoleCopie sole = sole_copie(dest, u, descritta); !sole.copie.isEmpty())
         return testa + dove + testo_sole_copie(sole);
-    return testa + dal_backup + dove + "I file di prima tolti dalla cartella sono nella sua " + QString(VECCHI) + ".";
+    return testa + dal_backup + dove + "I file di prima tolti dalla cartella sono nella sua " +
+           QString(VECCHI) + ".";
 }
 
 // Sets the staging folder aside, as it is, and says so in two messages: the
@@ -706,7 +709,8 @@ QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
     };
     for (const VoceGiornale& v : voci) {
         struct stat st {};
-        if (v.tipo == 'R' || vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare ||
+        if (v.tipo == 'R' ||
+            vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare ||
             !(registrato(st, v.vecchio) || registrato(st, v.nuovo)))
             continue;
         if (!completata) {
@@ -729,10 +733,10 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
         if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
     const QString chi = per_nome(a.proprietario());
     // This account's own restore that it cannot settle waits for nothing it could do itself.
-    const QString chi_sistema = a.proprietario() == ::geteuid()
-                                    ? QStringLiteral("Lo può sistemare l'amministratore del sistema. ")
-                                    : "Lo sistemerà il prossimo avvio del programma dell'utente " + chi +
-                                          ", o dell'amministratore. ";
+    const QString chi_sistema =
+        a.proprietario() == ::geteuid()
+            ? QStringLiteral("Lo può sistemare l'amministratore del sistema. ")
+            : "Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. ";
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
            ". Non lo si può sistemare da qui: " + perche + ". " + chi_sistema +
            // A folder this account cannot read keeps every database shut, since its
@@ -1021,7 +1025,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
             // put at its name in one step: nobody else can fill it meanwhile.
             bool scambiati = false;
             ok = passo(v.nome, vmx::collega_voce(dest.fd(), n, vecchi.fd(), n, s.vecchio), true) &&
-                 passo(v.nome, vmx::sostituisci_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo, s.vecchio, scambiati),
+                 passo(v.nome,
+                       vmx::sostituisci_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo, s.vecchio, scambiati),
                        true) &&
                  (!scambiati || passo(v.nome, vmx::togli_file(nuovi.fd(), n, s.vecchio), false));
         }
@@ -1528,7 +1533,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     struct stat copia {};
     QString senza_copia;
     // An older copy another account may keep from being replaced is said as any such file.
-    if (sul_posto && vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &copia) == vmx::TipoVoce::Regolare)
+    if (sul_posto &&
+        vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &copia) == vmx::TipoVoce::Regolare)
         senza_copia = lasciato_al_proprietario(dest, appoggio.ufficio(), COPIA_REGISTRO, copia);
     const bool copiato = senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
     if (copiato && sul_posto) appoggio.segna_copia(copia);
@@ -1621,7 +1627,8 @@ bool registro_in_attesa(const QString& cartella_arg) {
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    return dest.aperta() && da_sistemare(dest, cartella, QStringLiteral("condo.ISD")) == Sistemazione::InAttesa;
+    return dest.aperta() &&
+           da_sistemare(dest, cartella, QStringLiteral("condo.ISD")) == Sistemazione::InAttesa;
 }
 
 QStringList database_di_ripristino_non_finito(const QString& cartella) {

@@ -28,9 +28,9 @@
 #include "menu_popup.h"
 #include "misure_finestra.h"
 #include "parametri.h"
-#include "tasti_finestre.h"
 #include "popup.h"
 #include "ripristino.h"
+#include "tasti_finestre.h"
 #include "utente.h"
 
 namespace {

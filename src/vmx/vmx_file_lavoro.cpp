@@ -673,7 +673,8 @@ int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a
     return ESTALE;
 }
 
-int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa) {
+int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                 const struct stat& attesa) {
     if (!nome_semplice(da) || !nome_semplice(a)) return EINVAL;
     struct stat st {};
     if (::fstatat(da_fd, da.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
@@ -687,8 +688,8 @@ int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& 
     return ESTALE;
 }
 
-int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& nuovo,
-                     const struct stat& vecchio, bool& scambiati) {
+int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                     const struct stat& nuovo, const struct stat& vecchio, bool& scambiati) {
     scambiati = false;
     if (!nome_semplice(da) || !nome_semplice(a)) return EINVAL;
     if (!e_la_voce(da_fd, da, nuovo) || !e_la_voce(a_fd, a, vecchio)) return ESTALE;

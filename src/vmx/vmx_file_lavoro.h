@@ -272,8 +272,8 @@ int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& 
 // its other names (the caller gives it one first). An entry another put at
 // either name in the last instant goes back where it stood. 0, or the
 // errno: ESTALE when either name holds another entry.
-int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& nuovo,
-                     const struct stat& vecchio, bool& scambiati);
+int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                     const struct stat& nuovo, const struct stat& vecchio, bool& scambiati);
 
 // Removes the file `nome` of the folder only when it is the file `atteso`
 // (device and inode, as the caller found it through its descriptor) and

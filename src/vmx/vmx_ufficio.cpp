@@ -91,7 +91,8 @@ bool ripristino_dell_ufficio(int cartella_fd, const Ufficio& u) {
 } // namespace
 
 Ufficio ufficio_della_cartella(int cartella_fd) {
-    struct stat registro {}, blocchi {};
+    struct stat registro {
+    }, blocchi{};
     const bool c_e_registro =
         cartella_fd >= 0 && tipo_voce(cartella_fd, "condo.ISD", &registro) == TipoVoce::Regolare;
     const bool c_e_blocchi = cartella_fd >= 0 &&
@@ -102,7 +103,8 @@ Ufficio ufficio_della_cartella(int cartella_fd) {
     // of the office stands in the folder, its registry may be missing or
     // another account's put at its name: the office is then the one the
     // lock file was made for, never the one that file would make it.
-    if (c_e_registro && (!c_e_blocchi || dal_file(blocchi).comprende(registro.st_uid))) return dal_file(registro);
+    if (c_e_registro && (!c_e_blocchi || dal_file(blocchi).comprende(registro.st_uid)))
+        return dal_file(registro);
     if (c_e_blocchi && ripristino_dell_ufficio(cartella_fd, dal_file(blocchi))) return dal_file(blocchi);
     if (c_e_registro) return dal_file(registro);
     Ufficio u;

@@ -15,6 +15,7 @@
 #include "Module3.h"
 #include "albero_cartelle.h"
 #include "archivi.h"
+#include "archivio_zip.h"
 #include "backup.h"
 #include "cartelle.h"
 #include "contesto.h"
@@ -24,11 +25,10 @@
 #include "gestioni.h"
 #include "masterizzatore.h"
 #include "nomi_riservati_prova.h"
-#include "registro_condomini.h"
 #include "postazione_prova.h"
+#include "registro_condomini.h"
 #include "ripristino.h"
 #include "runtime_proprio.h"
-#include "archivio_zip.h"
 
 namespace {
 
@@ -444,12 +444,14 @@ TEST_F(FinestraBackup, IlBackupTieneSoloIFileDellUfficio) {
     struct stat dati {};
     ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &dati), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), 01777), 0);
-    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD"), condominio = leggi_tutto(cartella_dati + "001.ISD");
-    ASSERT_EQ(in_figlio_come(1, 1, {1}, [&] {
-                  scrivi_tutto(cartella_dati + "00109.ISD", anno);
-                  scrivi_tutto(cartella_dati + "009.ISD", condominio);
-                  return QFileInfo(cartella_dati + "009.ISD").ownerId() == 1 ? 0 : 1;
-              }),
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD"),
+                     condominio = leggi_tutto(cartella_dati + "001.ISD");
+    ASSERT_EQ(in_figlio_come(1, 1, {1},
+                             [&] {
+                                 scrivi_tutto(cartella_dati + "00109.ISD", anno);
+                                 scrivi_tutto(cartella_dati + "009.ISD", condominio);
+                                 return QFileInfo(cartella_dati + "009.ISD").ownerId() == 1 ? 0 : 1;
+                             }),
               0);
     riapri_contesto();
     BACK1 w;

@@ -652,13 +652,12 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     completa_ripristino_interrotto(cartella_dati);
     const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
     const QChar cr(13);
-    EXPECT_EQ(
-        u.testi(),
-        (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
-                         "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
-                     "Il ripristino è stato interrotto a metà e va rifatto. "
-                     "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
-                     "tolti sono in .ripristino-scartato/vecchi."}));
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                               "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                           "Il ripristino è stato interrotto a metà e va rifatto. "
+                           "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
+                           "tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
     EXPECT_TRUE(leggi_tutto(cartella_dati + "00101BK.DAT") == bk);
     // The backup's year, still carrying the identity of a restore not finished.
@@ -2006,17 +2005,16 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
         EXPECT_EQ(u.testi(),
-                  (QStringList{
-                      "Cartella di lavoro del ripristino messa da parte: " +
-                          QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
-                          "Motivo: " + c.motivo,
-                      "Il ripristino è stato interrotto a metà e va rifatto. "
-                      "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
-                      "tolti sono in .ripristino-scartato/vecchi."}));
+                  (QStringList{"Cartella di lavoro del ripristino messa da parte: " +
+                                   QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                                   "Motivo: " + c.motivo,
+                               "Il ripristino è stato interrotto a metà e va rifatto. "
+                               "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
+                               "tolti sono in .ripristino-scartato/vecchi."}));
         // Each file the journal names stands as the restore killed left it.
         const auto dopo = impronte_cartella(cartella_dati);
-        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD",
-                                 "00101BK.DAT"})
+        for (const QString& n :
+             {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD", "00101BK.DAT"})
             EXPECT_TRUE(dopo.at(n) == prima.at(n)) << n.toStdString();
         struct stat ora {};
         ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &ora), 0);
@@ -2231,10 +2229,10 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
             // The registry's copy, made first, is the first file of another that the restore leaves.
-            EXPECT_TRUE(
-                dettaglio.startsWith("tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
-                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
-                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
+            EXPECT_TRUE(dettaglio.startsWith(
+                "tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2310,7 +2308,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         chiudi_archivi_di_prova();
         cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
         ripristino_ucciso_dopo(zip, 10);
-        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino/vecchi/gg.ISD")) << "kept, not yet replaced";
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino/vecchi/gg.ISD"))
+            << "kept, not yet replaced";
         QDir().mkpath(cartella_dati + "Verbali");
         scrivi_tutto(cartella_dati + "Verbali/verbale.txt", "assemblea");
         int esito = -1;
@@ -2326,7 +2325,8 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         // One box: the restore to be made again, where its staging folder is, and that its "vecchi"
         // holds the only copies of what the folder holds of the backup.
         const QStringList non_finito = {
-            "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al "
+            "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è "
+            "al "
             "suo posto: ora è " +
             dove +
             ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD. Nella "
@@ -2527,13 +2527,14 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
             // One box; the user's only copy of the year is in the folder set aside: never called removable.
             EXPECT_EQ(u.testi(),
-                      QStringList{"Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del "
-                                  "ripristino non è al suo posto: ora è " +
-                                  scartata +
-                                  ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
-                                  "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
-                                  "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
-                                  "rimettano quei file al loro posto, o si rifaccia il ripristino."});
+                      QStringList{
+                          "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del "
+                          "ripristino non è al suo posto: ora è " +
+                          scartata +
+                          ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
+                          "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
+                          "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
+                          "rimettano quei file al loro posto, o si rifaccia il ripristino."});
             for (const QString& t : u.testi())
                 EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
             EXPECT_FALSE(sta_nel_riquadro("1\r2\r3\r4\r5\r6\r7")) << "the box shows five lines";
@@ -3139,7 +3140,8 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
               0);
     const QChar cr(13);
     const QString sole =
-        "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al suo "
+        "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al "
+        "suo "
         "posto: ora è " +
         QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
@@ -3204,7 +3206,8 @@ TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUff
     };
     int cambi = 0;
     for (const Caso& c : {Caso{01777, true, 0644}, Caso{01777, true, 0666}, Caso{0777, false, 0644}}) {
-        SCOPED_TRACE(QString::number(c.cartella, 8).toStdString() + " " + QString::number(c.suo, 8).toStdString());
+        SCOPED_TRACE(QString::number(c.cartella, 8).toStdString() + " " +
+                     QString::number(c.suo, 8).toStdString());
         cond.persona("CAMBIO " + QString::number(++cambi));
         chiudi_archivi_di_prova();
         cartella_dell_ufficio(cartella_dati, c.cartella, c.cartella == 01777 ? 0 : ANNA.uid, 0664);
@@ -3222,8 +3225,8 @@ TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUff
                                                         O_RDONLY | O_DIRECTORY);
                                    const int f = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, c.suo);
                                    const bool ok = f >= 0 && ::fchmod(f, c.suo) == 0 &&
-                                                   ::write(f, registro.constData(), size_t(registro.size())) ==
-                                                       registro.size() &&
+                                                   ::write(f, registro.constData(),
+                                                           size_t(registro.size())) == registro.size() &&
                                                    ::renameat(d, "suo", d, "condo.ISD") == 0;
                                    ::close(d);
                                    return ok ? 0 : 1;
@@ -3252,11 +3255,13 @@ TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUff
             EXPECT_FALSE(testi.contains("Lo sistemerà il prossimo avvio del programma dell'utente nobody"))
                 << testi;
             // The other account's registry is named once, with who can remove it, and nothing more of it.
-            EXPECT_EQ(testi.count("File non usato: " + QDir::toNativeSeparators(cartella_dati + "condo.ISD")), 1)
+            EXPECT_EQ(testi.count("File non usato: " + QDir::toNativeSeparators(cartella_dati + "condo.ISD")),
+                      1)
                 << testi;
             EXPECT_FALSE(testi.contains("Errore:")) << testi;
         }
-        EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata)) << avvii[0];
+        EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata))
+            << avvii[0];
         EXPECT_TRUE(avvii[1].contains("La cartella di lavoro del ripristino non è al suo posto: ora è " +
                                       scartata + ". Nella sua vecchi sono le sole copie dei file di prima: "))
             << avvii[1];

@@ -651,7 +651,12 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
          "questo utente non può scrivere gli archivi della cartella"},
         {"estraneo", 0664, ESTRANEO, ESTRANEO, 022, "condo.ISD",
          "questo utente non può scrivere gli archivi della cartella"},
-        {"collega, prima dello scambio", 0664, NOBODY, NOGROUP, 002, {},
+        {"collega, prima dello scambio",
+         0664,
+         NOBODY,
+         NOGROUP,
+         002,
+         {},
          "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
     };
     for (const Caso& c : casi) {
@@ -687,16 +692,18 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
                 MDIForm1 f;
                 const bool avviato = avvia_e_scegli(f);
                 const QStringList t = u.testi();
-                const QString attesa = "Ripristino interrotto dell'utente n. 54321: " +
-                                       QDir::toNativeSeparators(dati + ".ripristino") +
-                                       ". Non lo si può sistemare da qui: " + c.perche +
-                                       ". Lo sistemerà il prossimo avvio del programma dell'utente n. 54321, o "
-                                       "dell'amministratore. ";
+                const QString attesa =
+                    "Ripristino interrotto dell'utente n. 54321: " +
+                    QDir::toNativeSeparators(dati + ".ripristino") +
+                    ". Non lo si può sistemare da qui: " + c.perche +
+                    ". Lo sistemerà il prossimo avvio del programma dell'utente n. 54321, o "
+                    "dell'amministratore. ";
                 // A staging folder it cannot open keeps all shut: its journal cannot say which.
-                const QString chiude = !chiusi ? QStringLiteral("Nessun archivio resta chiuso.")
-                                       : c.chi == ESTRANEO || c.archivi == 0644
-                                           ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
-                                           : QStringLiteral("condo.ISD.");
+                const QString chiude =
+                    !chiusi ? QStringLiteral("Nessun archivio resta chiuso.")
+                    : c.chi == ESTRANEO || c.archivi == 0644
+                        ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+                        : QStringLiteral("condo.ISD.");
                 return detto(avviato == !chiusi && t.size() == 1 && t[0].startsWith(attesa) &&
                                  t[0].endsWith(chiude) && nel_riquadro(t),
                              t);
