@@ -7,20 +7,23 @@
 // and ends. The two folders' starts alternate, so that a drift of the
 // machine's speed moves both.
 //
-// Two ways: with this account's memory of the files found whole, as the
-// program runs (a file no one has changed since the last run is not walked
-// again), and without it, each start walking every file it opens (as the
-// first start after another workstation has written the year). For each:
-// the median of the whole process and of the start alone (from the main
-// window made to its events handled), the ratio of the large folder's to
-// the small one's, and what the large folder's start read of its
-// databases: read calls and bytes, counted by a layer under SQLite's.
+// The memory of the files found whole that the data folder keeps for the
+// office (vmx.ver) is on, as the program runs. Three ways: a start after
+// another (a file no one has changed since is not walked again); a start
+// after a colleague's posting into the year (another process, which starts
+// and takes a number of the year's counters, as a registration does); and
+// the first start ever, the memory removed before each start (every file is
+// walked). For each: the median of the whole process and of the start alone
+// (from the main window made to its events handled), the ratio of the large
+// folder's to the small one's, and what the large folder's start read of
+// its year: read calls and bytes, counted by a layer under SQLite's.
 //
 // BENCH_AVVIO_DATI=<folder> keeps the two folders there and reuses them on
 // the next run, instead of generating them again. Each start alone:
-//   BENCH_AVVIO_CARTELLA=<folder> [BENCH_AVVIO_MEMORIA=<file>] bench_avvio
+//   BENCH_AVVIO_CARTELLA=<folder> [BENCH_AVVIO_MEMORIA=0] [BENCH_AVVIO_REGISTRA=1] bench_avvio
 // (the benchmark "UnAvvio" is then the only one), e.g. to time the whole
-// process from outside.
+// process from outside; BENCH_AVVIO_REGISTRA=1 posts after the start, as
+// the colleague.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -40,6 +43,7 @@
 
 #include "bench_comune.h"
 #include "commit_interrotto.h"
+#include "contatori.h"
 #include "grande_installazione.h"
 #include "installazione_prova.h"
 #include "prova_finestre.h"
@@ -49,16 +53,17 @@ namespace {
 
 // ------------------------------------------------------------ one start (the child)
 
-// One start on BENCH_AVVIO_CARTELLA, with the memory the program keeps in
-// BENCH_AVVIO_MEMORIA (none when unset), as the program's main sets it. It
-// prints "avvio <ms>" and, for each database file, "letture <calls> <bytes> <path>".
+// One start on BENCH_AVVIO_CARTELLA, with the memory of the files found
+// whole as the program's main sets it (off with BENCH_AVVIO_MEMORIA=0). It
+// prints "avvio <ms>" and, for each database file, "letture <calls> <bytes>
+// <path>"; with BENCH_AVVIO_REGISTRA=1 it then takes a number of the year's
+// counters (one action, as a registration), and prints "registrato".
 void BM_UnAvvio(benchmark::State& s) {
     const QString cartella = qEnvironmentVariable("BENCH_AVVIO_CARTELLA");
     // Under the library's own layer, which goes over SQLite's default when
     // it first opens a file: what is counted is what reaches the files.
     conta_letture_sqlite();
-    vmx::VmxImpostaMemoriaVerifiche(
-        QFile::encodeName(qEnvironmentVariable("BENCH_AVVIO_MEMORIA")).toStdString());
+    vmx::VmxImpostaMemoriaVerifiche(qEnvironmentVariable("BENCH_AVVIO_MEMORIA") != "0");
     for (auto _ : s) {
         QElapsedTimer t;
         t.start();
@@ -74,7 +79,11 @@ void BM_UnAvvio(benchmark::State& s) {
         for (const auto& [file, l] : letture_sqlite())
             if (file.ends_with(".ISD"))
                 std::printf("letture %ld %lld %s\n", l.chiamate, l.byte, file.c_str());
+        if (qEnvironmentVariable("BENCH_AVVIO_REGISTRA") == "1" && !prossimo_numero("mc", 8101).isEmpty())
+            std::printf("registrato\n");
         std::fflush(stdout);
+        programma.reset();
+        vmx::VmxChiudiTutto();
     }
 }
 
@@ -131,15 +140,16 @@ Cartelle& cartelle() {
 
 struct Esito {
     bool riuscito = false;
+    bool registrato = false;
     double ms_processo = 0, ms_avvio = 0;
     LettureSqlite anno; // of the year's database
 };
 
-Esito avvia(const QString& cartella, const QString& memoria, const QString& anno) {
+Esito avvia(const QString& cartella, const QString& anno, bool registra = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("BENCH_AVVIO_CARTELLA", cartella);
-    env.insert("BENCH_AVVIO_MEMORIA", memoria);
+    env.insert("BENCH_AVVIO_REGISTRA", registra ? "1" : "0");
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer t;
@@ -153,6 +163,8 @@ Esito avvia(const QString& cartella, const QString& memoria, const QString& anno
         if (c.size() == 2 && c[0] == "avvio") {
             e.ms_avvio = c[1].toDouble();
             e.riuscito = true;
+        } else if (riga == "registrato") {
+            e.registrato = true;
         } else if (c.size() >= 4 && c[0] == "letture") {
             // The path, spaces and all, after the two counts.
             const QString file = QString::fromUtf8(riga.mid(c[0].size() + c[1].size() + c[2].size() + 3));
@@ -168,22 +180,41 @@ double mediana(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-void BM_Avvio(benchmark::State& s, bool con_memoria) {
+// What stands before each start.
+enum class Prima {
+    nulla,       // another start, before
+    un_collega,  // a colleague's posting into the year
+    primo_avvio, // no memory yet: the first start ever
+};
+
+void BM_Avvio(benchmark::State& s, Prima prima) {
     Cartelle& c = cartelle();
     if (!bench::pronto_o_salta(s, c.pronte)) return;
-    QTemporaryDir dir_memoria;
-    const QString memoria = con_memoria ? dir_memoria.path() + "/verificati" : QString();
     // The first start of each learns the files; not counted.
-    if (!avvia(c.grande, memoria, c.anno).riuscito || !avvia(c.piccola, memoria, c.anno).riuscito) {
+    if (!avvia(c.grande, c.anno).riuscito || !avvia(c.piccola, c.anno).riuscito) {
         s.SkipWithError("avvio non riuscito");
         return;
     }
+    const auto prepara = [&](const QString& cartella) {
+        if (prima == Prima::primo_avvio)
+            return QFile::remove(cartella + "vmx.ver") || !QFile::exists(cartella + "vmx.ver");
+        if (prima == Prima::un_collega) return avvia(cartella, c.anno, true).registrato;
+        return true;
+    };
     std::vector<double> grande_p, piccola_p, grande_a, piccola_a, rapporti_p, rapporti_a;
     LettureSqlite anno;
     for (auto _ : s) {
         for (int i = 0; i < COPPIE; ++i) {
-            const Esito g = avvia(c.grande, memoria, c.anno);
-            const Esito p = avvia(c.piccola, memoria, c.anno);
+            if (!prepara(c.grande)) {
+                s.SkipWithError("preparazione non riuscita");
+                return;
+            }
+            const Esito g = avvia(c.grande, c.anno);
+            if (!prepara(c.piccola)) {
+                s.SkipWithError("preparazione non riuscita");
+                return;
+            }
+            const Esito p = avvia(c.piccola, c.anno);
             if (!g.riuscito || !p.riuscito) {
                 s.SkipWithError("avvio non riuscito");
                 return;
@@ -205,21 +236,28 @@ void BM_Avvio(benchmark::State& s, bool con_memoria) {
     s.counters["rapporto_avvio"] = mediana(rapporti_a);
     s.counters["letture_anno"] = double(anno.chiamate);
     s.counters["MB_letti_anno"] = double(anno.byte) / (1 << 20);
+    const char* come = prima == Prima::nulla        ? "dopo un altro avvio"
+                       : prima == Prima::un_collega ? "dopo la registrazione di un collega"
+                                                    : "primo avvio";
     std::fprintf(stderr,
                  "%s: processo %.0f ms contro %.0f (%.2f×), avvio %.0f ms contro %.0f (%.2f×); "
                  "dell'anno (%lld MB) %ld letture, %.1f MB\n",
-                 con_memoria ? "con la memoria" : "senza memoria", mediana(grande_p), mediana(piccola_p),
-                 mediana(rapporti_p), mediana(grande_a), mediana(piccola_a), mediana(rapporti_a),
-                 static_cast<long long>(QFileInfo(c.anno).size() >> 20), anno.chiamate,
-                 double(anno.byte) / (1 << 20));
+                 come, mediana(grande_p), mediana(piccola_p), mediana(rapporti_p), mediana(grande_a),
+                 mediana(piccola_a), mediana(rapporti_a), static_cast<long long>(QFileInfo(c.anno).size() >> 20),
+                 anno.chiamate, double(anno.byte) / (1 << 20));
 }
 
-const bool registrati = !un_avvio && (benchmark::RegisterBenchmark("Avvio/con_memoria", BM_Avvio, true)
-                                          ->Iterations(1)
-                                          ->Unit(benchmark::kMillisecond),
-                                      benchmark::RegisterBenchmark("Avvio/senza_memoria", BM_Avvio, false)
-                                          ->Iterations(1)
-                                          ->Unit(benchmark::kMillisecond),
-                                      true);
+const bool registrati =
+    !un_avvio &&
+    (benchmark::RegisterBenchmark("Avvio/ripetuto", BM_Avvio, Prima::nulla)
+         ->Iterations(1)
+         ->Unit(benchmark::kMillisecond),
+     benchmark::RegisterBenchmark("Avvio/dopo_un_collega", BM_Avvio, Prima::un_collega)
+         ->Iterations(1)
+         ->Unit(benchmark::kMillisecond),
+     benchmark::RegisterBenchmark("Avvio/primo", BM_Avvio, Prima::primo_avvio)
+         ->Iterations(1)
+         ->Unit(benchmark::kMillisecond),
+     true);
 
 } // namespace

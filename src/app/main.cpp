@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include "MDIForm1.h"
@@ -47,11 +45,10 @@ int main(int argc, char** argv) {
     carica_traduzioni_qt();
 
     imposta_cartelle_programma();
-    // The databases found whole are remembered from one run to the next, in
-    // this account's own cache: a start walks only what has changed since.
-    if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        !cache.isEmpty())
-        vmx::VmxImpostaMemoriaVerifiche(QFile::encodeName(cache + "/archivi-verificati").toStdString());
+    // The databases found whole are remembered from one start to the next,
+    // in the data folder, for the whole office: a start walks only what has
+    // changed since, other than by the office's own postings.
+    vmx::VmxImpostaMemoriaVerifiche(true);
     // --dati names the data folder as "rr" would, with its closing separator.
     std::optional<QString> dati;
     const int i = args.indexOf("--dati");

@@ -38,7 +38,7 @@ qint64 dimensione_volumi(qint64 supporto) {
 // belongs to a database only while its writer lives.
 bool file_della_libreria(const QString& nome) {
     const QString n = nome.toLower();
-    return n == "vmx.db" || n == "vmx.lck" || n.endsWith("-journal") || n.startsWith('.');
+    return n == "vmx.db" || n == "vmx.lck" || n == "vmx.ver" || n.endsWith("-journal") || n.startsWith('.');
 }
 
 bool e_database(const QString& nome) {

@@ -137,7 +137,7 @@ QString testo_non_valido(const QString& nome, int cartella_fd) {
 // Files a restore never writes: the library's own, journals, hidden names.
 bool escluso_dal_ripristino(const QString& nome) {
     const QString n = nome.toLower();
-    return n == "vmx.db" || n == "vmx.lck" || n.endsWith("-journal") || n.startsWith('.');
+    return n == "vmx.db" || n == "vmx.lck" || n == "vmx.ver" || n.endsWith("-journal") || n.startsWith('.');
 }
 
 // A name as a message can show it: control characters as "?".
@@ -1664,6 +1664,7 @@ std::int16_t BloccoRipristino::prendi() {
     // Looked up only when the lock is held: a free one, the usual case, needs no office.
     std::optional<vmx::Ufficio> ufficio;
     const auto del_programma = [&](const vmx::Detentore& d) {
+        if (d.ofd) return false; // a lock of another program: the program takes process locks only
         if (!d.scrittura || !d.utente_noto) return d.scrittura;
         if (!ufficio) ufficio = vmx::ufficio_della_cartella(percorso_std(cartella_));
         return !ufficio->dal_registro || ufficio->comprende(d.utente);

@@ -20,6 +20,8 @@
 #include "file_utente.h"
 #include "utente.h"
 #include "valuta.h"
+#include "vmx_cartelle_tenute.h"
+#include "vmx_detentori.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_ufficio.h"
 
@@ -101,12 +103,37 @@ double massimo_numero_registrabile() {
     return std::nextafter(9.2e18 / double(Valuta::SCALA), 0.0);
 }
 
+namespace {
+// A database another workstation holds is waited for saying so, never as a
+// silent freeze: which, who holds it, and how much of the wait has passed.
+void attesa_archivio(const std::string& database, int passati, int limite) {
+    static std::string di;
+    static QString testo;
+    if (passati < 0) {
+        if (!testo.isEmpty()) utente().avanzamento(testo, -1);
+        di.clear();
+        testo.clear();
+        return;
+    }
+    if (database != di || testo.isEmpty()) {
+        di = database;
+        struct stat st {};
+        std::vector<vmx::Detentore> chi;
+        if (vmx::stat_percorso(database.c_str(), &st) == 0) chi = vmx::detentori_del_file(st);
+        testo = "In attesa dell'archivio " + QFileInfo(QString::fromStdString(database)).fileName() +
+                ", tenuto aperto " + QString::fromLocal8Bit(vmx::descrivi_detentori(chi)) + "…";
+    }
+    utente().avanzamento(testo, limite > 0 ? passati * 100 / limite : 0);
+}
+} // namespace
+
 void inizializza_archivi() {
     vmx::VmxImpostaRisolutore(posizione_archivio);
     // Every number the records keep is an amount, a quantity or a weight the
     // currency takes in: one it cannot hold is damage, and its record is
     // read as unreadable.
     vmx::VmxImpostaLimiteNumeri(massimo_numero_registrabile());
+    vmx::VmxImpostaAttesaArchivio(attesa_archivio);
     risolutore_installato = true;
     // Once for the window thread's event loop; none yet when there is no application.
     QAbstractEventDispatcher* d =
@@ -567,11 +594,20 @@ QString testo_file_non_usato(const QString& file, const QString& natura, const Q
     return "File non usato: " + QDir::toNativeSeparators(file) + cr + perche + " " + seguito;
 }
 
+// One box for each lock file found held by another account's process.
+std::vector<Avviso> avvisi_blocchi_estranei() {
+    std::vector<Avviso> v;
+    for (const auto& b : vmx::VmxBlocchiEstranei())
+        v.push_back({false, QString::fromLocal8Bit(b.motivo), 48, "Errore durante operazione sugli archivi"});
+    return v;
+}
+
 // One box for each file the library did not use, met since they were last
-// shown, and for each folder or database found read only.
+// shown, for each folder or database found read only, and for each lock
+// file another account's process held.
 std::vector<Avviso> avvisi_file_messi_da_parte() {
     const QChar cr(13);
-    std::vector<Avviso> v;
+    std::vector<Avviso> v = avvisi_blocchi_estranei();
     for (const auto& s : vmx::VmxSoleLetture())
         v.push_back({false, testo_sola_lettura(s, false), 48, "Errore durante operazione sugli archivi"});
     for (const auto& g : vmx::VmxFileMessiDaParte()) {
@@ -688,6 +724,38 @@ QString con_segno(int n) {
     return n < 0 ? QString::number(n) : " " + QString::number(n);
 }
 
+// A database another process held past the wait (VmxUltimoOccupato), named
+// with who holds it; for `operazione` a write, that nothing was written.
+// Empty when the library does not know which.
+QString testo_archivio_occupato(std::int16_t operazione) {
+    const vmx::Occupato o = vmx::VmxUltimoOccupato();
+    if (o.database.empty()) return {};
+    const QChar cr(13);
+    const QString chi = QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori));
+    const bool scrittura = operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7;
+    const int secondi = (o.attesa_ms + 500) / 1000;
+    const QString atteso =
+        secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi";
+    QString t = "Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) + cr;
+    // A write waits for whoever has it open (a reader too); a read, only for a writer.
+    if (scrittura)
+        t += "È tenuto aperto " + chi + ": finché resta aperto non vi si registra nulla (atteso " + atteso +
+             "). Nulla è stato registrato. Può chiuderlo chi lo tiene aperto, o l'amministratore.";
+    else
+        t += "È tenuto in uso " + chi + ": finché lo tiene non si legge (atteso " + atteso +
+             "). Può lasciarlo chi lo tiene, o l'amministratore.";
+    // Another account's open read holds the office: with its files closed to it, it cannot.
+    const std::string cartella = o.database.substr(0, o.database.find_last_of('/'));
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(cartella);
+    for (const auto& d : o.detentori)
+        if (u.dal_registro && d.utente_noto && !u.comprende(d.utente)) {
+            t += " L'utente " + QString::fromLocal8Bit(vmx::nome_utente(d.utente)) +
+                 " non scrive gli archivi: si tengano chiusi a chi non è dell'ufficio (rw-rw----).";
+            break;
+        }
+    return t;
+}
+
 std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int16_t archivio,
                            std::int16_t posizione) {
     // What the library met and did not use comes first: a write it stops
@@ -726,6 +794,13 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     if (const QString guasto = testo_guasto_disco(stato, operazione); !guasto.isEmpty()) {
         v.push_back({false, guasto, 48, "Errore"});
         return v;
+    }
+    // A database another process held past the wait: one box naming it and who holds it.
+    if (stato == vmx::VMX_OCCUPATO) {
+        if (const QString t = testo_archivio_occupato(operazione); !t.isEmpty()) {
+            v.push_back({false, t, 48, "Errore durante operazione sugli archivi"});
+            return v;
+        }
     }
     // An open that found no file, or no database of the program, names the
     // file when the caller asks (errore_apertura_nominando).
@@ -871,10 +946,7 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
 }
 
 QString tenuto_da(const vmx::Detentore& d) {
-    if (!d.processo) return QStringLiteral("da un'altra postazione");
-    const QString processo = QStringLiteral("processo %1").arg(d.processo);
-    if (!d.utente_noto) return "dal " + processo;
-    return "dall'utente " + QString::fromLocal8Bit(vmx::nome_utente(d.utente)) + " (" + processo + ")";
+    return QString::fromLocal8Bit(vmx::descrivi_detentore(d));
 }
 
 void segnala_file_non_usato(const QString& file, const QString& natura, const QString& seguito) {
@@ -884,6 +956,12 @@ void segnala_file_non_usato(const QString& file, const QString& natura, const QS
 void segnala_file_messi_da_parte() {
     if (vmx::VmxInAzione()) return; // nothing waits for the user meanwhile: said at the next opening
     mostra(avvisi_file_messi_da_parte());
+}
+
+bool segnala_blocchi_estranei() {
+    const std::vector<Avviso> v = avvisi_blocchi_estranei();
+    mostra(v);
+    return !v.empty();
 }
 
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {

@@ -240,6 +240,10 @@ template <class R> std::int16_t crea_archivio(const QString& nome) {
 // database and where it now lies). The library's open and create calls below
 // show it themselves; nothing is shown inside an action.
 void segnala_file_messi_da_parte();
+// The same for the lock files found held by processes that are no
+// workstation of the office (vmx.h, VmxBlocchiEstranei) only: one box for
+// each, saying who holds it and what was done. Whether any was shown.
+bool segnala_blocchi_estranei();
 // Why the database `database` was refused before it was attached (a
 // restore of the office waited for, vmx::VmxImpostaPrimaDiAttaccare), as
 // the user is told it: the report of that open is this box alone, never the
@@ -250,9 +254,10 @@ void rifiuta_prima_di_attaccare(const std::string& database, const QString& test
 // when given, who can remove it (`seguito`).
 void segnala_file_non_usato(const QString& file, const QString& natura, const QString& seguito = {});
 // Who holds a lock of the library as the messages name it, after "in uso"
-// or "tenuto": "dall'utente anna (processo 1234)", "dal processo 1234", or
-// "da un'altra postazione" when the system does not tell (a workstation
-// across the network).
+// or "tenuto": "dall'utente anna (processo 1234)", "dal processo 1234", "da
+// un altro utente" (a lock of another program whose process this account
+// may not see), or "da un'altra postazione" when the system does not tell
+// (a workstation across the network).
 QString tenuto_da(const vmx::Detentore& d);
 // The largest number a record may keep (the currency's range): one beyond it
 // makes its record unreadable.

@@ -21,7 +21,8 @@ AzioneAtomica::AzioneAtomica() {
         errore_archivi(4, 0, 0);
         return;
     }
-    if (stato == vmx::VMX_OCCUPATO)
+    // Which database was held, and by whom, where the library knows: the report names them.
+    if (stato == vmx::VMX_OCCUPATO && vmx::VmxUltimoOccupato().database.empty())
         messaggio("Gli archivi sono in uso da un'altra postazione: l'operazione non è stata eseguita e "
                   "nessun dato è stato registrato. Riprovare tra qualche istante.",
                   48, QString());

@@ -263,7 +263,7 @@ QString nome_riservato(const QString& nome) {
         if (n.endsWith(QLatin1String(e))) return QStringLiteral("un archivio del programma");
     // SQLite's companions of a data file ("-journal", "-wal", "-shm").
     if (n.contains(QLatin1String(".isd-"))) return QStringLiteral("il giornale di un archivio del programma");
-    if (n.startsWith(QLatin1String("vmx.db")) || n == QLatin1String("vmx.lck"))
+    if (n.startsWith(QLatin1String("vmx.db")) || n == QLatin1String("vmx.lck") || n == QLatin1String("vmx.ver"))
         return QStringLiteral("un file della libreria degli archivi");
     if (n == QLatin1String("www")) return QStringLiteral("il file dell'ultimo condominio usato");
     if (n == QLatin1String("rr")) return QStringLiteral("il file che indica la cartella dei dati");

@@ -32,7 +32,7 @@ QString cartella_temp();
 // would cut it at a NUL) and one ending with "/"; then, by name, the files
 // the program or the record library keeps in any data folder (the current
 // one, or any other folder recognised by its registry or the library's
-// files): the data files and their journals, "vmx.db…", "vmx.lck", "www",
+// files): the data files and their journals, "vmx.db…", "vmx.lck", "vmx.ver", "www",
 // "rr", the backup dates "…BK.DAT", the hidden names of a restore or a backup
 // under way, the folders "Temp", "Immagini" and "Verbali"; also the settings
 // file "rr" and the program itself. Then by the file that stands there: a

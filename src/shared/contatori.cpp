@@ -368,11 +368,14 @@ void scrivi_versione(vmx::Handle h) {
     // Left as it is when it holds them already: rewritten at every choice, it
     // would change the year's file at every start, and every other
     // workstation would then check the whole file again at its next one.
+    const QString versione = QStringLiteral("7.0.14");
     Progressivo letto;
     if (VmxGetEsatto(h, 0, QStringLiteral("versione"), letto) == vmx::VMX_OK && letto.valore == 0 &&
-        letto.testo == QLatin1String("7.0.14"))
+        letto.testo == versione)
         return;
     rec_pr_w.valore = 0;
-    rec_pr_w.testo = QStringLiteral("7.0.14");
+    rec_pr_w.testo = versione;
+    // Nothing reads it back: never waited for (a reader holding the year open would hold the choice).
+    const vmx::SenzaAttesa senza_attesa;
     VmxPut(h, QStringLiteral("versione"), rec_pr_w, 0);
 }

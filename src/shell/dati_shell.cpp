@@ -50,7 +50,9 @@ EsitoRegistro apri_registro() {
         return EsitoRegistro::RipristinoAltrove;
     case vmx::VMX_RECORD_BLOCCATO:
         // No start or restore of the office's: the start goes on (no restore
-        // can begin while that lock stands either), and says who holds it.
+        // can begin while that lock stands either), and says who holds it,
+        // once: as the library's account of the lock file, where it gave one.
+        if (segnala_blocchi_estranei()) break;
         messaggio(
             "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato " + blocco.detentore() +
                 ": non è un avvio né un ripristino del programma. Finché lo tiene, le registrazioni che "
@@ -62,6 +64,9 @@ EsitoRegistro apri_registro() {
         break;
     }
     apri_condo();
+    // Held past the wait by another process: its box said which and who, and nothing of the network.
+    if (stato_archivi == vmx::VMX_OCCUPATO && !vmx::VmxUltimoOccupato().database.empty())
+        return EsitoRegistro::Occupato;
     if (stato_archivi != 0) return registro_di_altri() ? EsitoRegistro::Detto : EsitoRegistro::NonAperto;
     if (dopo_apertura_registro) dopo_apertura_registro();
     leggi_parametri(109, 110, 111);

@@ -1,5 +1,7 @@
 #include "vmx.h"
+#include "vmx_blocchi.h"
 #include "vmx_cartelle_tenute.h"
+#include "vmx_detentori.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
 #include "vmx_schema.h"
@@ -295,6 +297,9 @@ std::string quota(const std::string& s) {
     return r;
 }
 
+// Keeps who held the database SQLite was last refused, for VmxUltimoOccupato.
+void annota_occupato();
+
 std::int16_t da_sqlite(int rc) {
     switch (rc & 0xff) {
     case SQLITE_OK:
@@ -316,6 +321,8 @@ std::int16_t da_sqlite(int rc) {
     case SQLITE_ERROR:
         return VMX_FILE_DANNEGGIATO;
     case SQLITE_BUSY:
+        annota_occupato();
+        return VMX_OCCUPATO;
     case SQLITE_LOCKED:
         return VMX_OCCUPATO;
     case SQLITE_CONSTRAINT:
@@ -426,12 +433,16 @@ struct Stato {
     std::set<std::string> esclusivi;                            // databases this process holds exclusively
     // Database files as they stood when this process found them whole, or
     // damaged: a file is checked once, and again only after it has changed.
-    std::set<IdentitaFile> verificati;
+    std::set<StatoFile> verificati;
     std::set<IdentitaFile> danneggiati;
     int guasto_n = 0;
     std::int16_t guasto_s = 0;
     bool in_lettura = false;
-    bool senza_attesa = false;   // the busy handler gives up at once
+    bool senza_attesa = false;    // the busy handler gives up at once
+    int senza_attesa_chiesta = 0; // SenzaAttesa objects alive
+    bool a_passi = false;         // a write's step waited for in short steps (esegui_in_attesa)
+    AttesaArchivio attesa_archivio;
+    Occupato occupato;           // the last database held past the bound
     bool cursori_aperti = false; // some scan cursor may hold a read open
     // A run of reads (SerieLetture) under way, and whether its read
     // transaction is open: begun at its first read, ended before any write,
@@ -451,6 +462,8 @@ struct Stato {
         std::int16_t stato = VMX_OK; // the folder's lock file not the library's: VMX_FILE_DANNEGGIATO
     };
     std::map<std::string, Valutata> valutate;
+    // Lock files found held by processes that are no workstation of the office, not yet listed.
+    std::vector<BloccoEstraneo> blocchi_estranei;
     // Why the last write refused with VMX_SOLA_LETTURA was refused.
     SolaLettura negata;
 };
@@ -492,7 +505,11 @@ std::string questo_utente() {
 // office, or one this account may not write, is not used either: -1 with
 // errno EPERM and `motivo` saying why; the folder is then read only here.
 // Made when missing (only an account that writes the folder's databases asks).
-int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& motivo) {
+// `largo` says whether it was open to accounts outside the office (which
+// could have opened it and so may hold locks in it) before its owner kept
+// it to the office.
+int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& motivo, bool& largo) {
+    largo = false;
     const std::string p = cartella + "/vmx.lck";
     if (file_regolare(p, true) != VMX_OK) {
         errno = EINVAL;
@@ -504,9 +521,7 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& mot
         const mode_t modo = u.modo_riservato();
         fd = apri_percorso(p.c_str(), modi | O_CREAT | O_EXCL, modo);
         if (fd >= 0) {
-            // Made by the administrator, it is the registry's owner's, as SQLite gives a journal.
-            if (::geteuid() == 0 && u.titolare != 0) (void)::fchown(fd, u.titolare, gid_t(-1));
-            dai_all_ufficio(fd, u, modo);
+            dai_blocchi_all_ufficio(fd, u);
         } else if (errno == EEXIST) {
             fd = apri_percorso(p.c_str(), modi); // another workstation made it meanwhile
         }
@@ -548,6 +563,7 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& mot
         errno = EPERM;
         return -1;
     }
+    largo = u.dal_registro && blocchi_aperti_a_estranei(st, u);
     // The office's own, made before it was kept to the office: its owner
     // (or the administrator) gives it the office's group and bits.
     if (u.dal_registro && (st.st_mode & 0777) != u.modo_riservato() &&
@@ -555,6 +571,68 @@ int apri_blocchi(const std::string& cartella, const Ufficio& u, std::string& mot
         dai_all_ufficio(fd, u, u.modo_riservato());
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// Holders of a lock in the lock file that are no workstation of the office,
+// as the messages name them: with their account outside the office said.
+std::string estranei_detti(const std::vector<Detentore>& v, const Ufficio& u) {
+    std::string t = descrivi_detentori(v);
+    bool fuori = !v.empty();
+    for (const Detentore& d : v)
+        fuori = fuori && d.utente_noto && !u.comprende(d.utente);
+    if (fuori) t += v.size() > 1 ? ", che non scrivono gli archivi" : ", che non scrive gli archivi";
+    return t;
+}
+
+// Registers this workstation in the folder's lock file `fd` (vmx_blocchi.h),
+// opening it again while another workstation of the office is making it
+// anew, for the wait bound at most. The file to keep; -1 with errno EPERM
+// and `motivo` when this workstation cannot hold its place there and so
+// reads only, or as apri_blocchi when the file opened again is not the
+// library's. Another account's locks found in it are listed for the user.
+int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, std::string& motivo) {
+    std::string resto;
+    const CartellaTenuta tenuta = cartella_di_percorso(cartella, resto);
+    Cartella propria;
+    if (!tenuta || resto != ".") propria = Cartella(cartella);
+    const int cartella_fd = tenuta && resto == "." ? tenuta->fd() : propria.fd();
+    if (cartella_fd < 0) return fd;
+    const auto inizio = std::chrono::steady_clock::now();
+    for (;;) {
+        Iscrizione r = iscrivi_postazione(cartella_fd, fd, largo, u);
+        const std::string file = cartella + "/vmx.lck";
+        if (r.esito == Iscrizione::Iscritta) {
+            if (r.estranei.empty()) return r.fd;
+            BloccoEstraneo b{cartella, r.estranei, r.rifatto, {}};
+            const std::string chi = estranei_detti(r.estranei, u);
+            b.motivo = r.rifatto
+                           ? "Il file dei blocchi " + file + " era tenuto bloccato " + chi +
+                                 ": non era un avvio né un ripristino del programma. Il programma ne ha "
+                                 "fatto uno nuovo, riservato a chi scrive gli archivi (" +
+                                 chi_scrive(u) + "): quel blocco non trattiene più nulla."
+                           : "Il file dei blocchi " + file + " è tenuto bloccato " + chi +
+                                 ": non è un avvio né un ripristino del programma. Ciò che tiene attende "
+                                 "finché non lo lascia (può terminarlo quell'utente o l'amministratore). " +
+                                 r.perche_no;
+            S().blocchi_estranei.push_back(std::move(b));
+            return r.fd;
+        }
+        const auto passati =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                .count();
+        if (r.esito == Iscrizione::NonIscritta || passati >= S().attesa_ms) {
+            motivo = "Il file dei blocchi vmx.lck " +
+                     (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
+                                         : "è tenuto bloccato " + estranei_detti(r.estranei, u)) +
+                     ": questa postazione non vi può tenere i suoi blocchi. " + r.perche_no;
+            errno = EPERM;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool ancora_largo = false;
+        fd = apri_blocchi(cartella, u, motivo, ancora_largo);
+        if (fd < 0) return -1;
+    }
 }
 
 // Why the account is not of the office that writes the folder's databases.
@@ -604,7 +682,9 @@ Stato::Valutata& valuta(const std::string& cartella) {
         motivo = cartella_non_scrivibile(cartella, errno);
     // One who reads only takes no lock at all: none is needed to read.
     if (motivo.empty() && !s.fd_blocchi.count(cartella)) {
-        const int fd = apri_blocchi(cartella, u, motivo);
+        bool largo = false;
+        int fd = apri_blocchi(cartella, u, motivo, largo);
+        if (fd >= 0) fd = iscrivi(cartella, fd, largo, u, motivo);
         if (fd >= 0) {
             s.fd_blocchi[cartella] =
                 fd; // kept open for the process's life: closing would drop every lock on it
@@ -668,6 +748,28 @@ std::int16_t cartella_utilizzabile(const std::string& cartella) {
     return v.fatta ? VMX_OK : v.stato;
 }
 
+// The byte of the lock file that gives the turn to write the memory of the
+// files found whole: between the in-use marks and the record locks.
+constexpr off_t TURNO_MEMORIA = 0x80000000;
+
+// Writes what the process has learnt of the files found whole into the
+// memory of each folder (vmx_verificati.h), as this account may: nothing
+// where it reads only. Not inside an action, which holds the folder's
+// writers. A folder not looked at since the connection closed keeps what
+// it learnt for the next one, unless `ultima`.
+void salva_memorie(bool ultima) {
+    auto& s = S();
+    if (s.profondita > 0) return;
+    for (const std::string& cartella : memorie_da_salvare()) {
+        const auto v = s.valutate.find(cartella);
+        if (v == s.valutate.end() && !ultima) continue;
+        const bool scrive = v != s.valutate.end() && v->second.fatta && v->second.sola_lettura.empty();
+        const auto f = s.fd_blocchi.find(cartella);
+        salva_memoria_verifiche(cartella, scrive ? v->second.ufficio : Ufficio{}, scrive,
+                                f == s.fd_blocchi.end() ? -1 : f->second, TURNO_MEMORIA, ultima);
+    }
+}
+
 bool blocca_byte(int fd, std::uint64_t off, short tipo) {
     struct flock fl {};
     fl.l_type = tipo;
@@ -695,11 +797,47 @@ int gestore_occupato(void*, int n) {
     auto passati =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
             .count();
-    if (S().senza_attesa) return 0;
-    int limite = S().in_lettura ? 50 : S().attesa_ms;
+    if (S().senza_attesa || S().senza_attesa_chiesta) return 0;
+    int limite = S().in_lettura ? 50 : S().a_passi ? std::min(100, S().attesa_ms) : S().attesa_ms;
     if (passati >= limite) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(n < 10 ? 1 : 5));
     return 1;
+}
+
+void annota_occupato() {
+    auto& s = S();
+    s.occupato = {database_occupato(), {}, s.attesa_ms};
+    struct stat st {};
+    if (!s.occupato.database.empty() && stat_percorso(s.occupato.database.c_str(), &st) == 0)
+        s.occupato.detentori = detentori_del_file(st);
+}
+
+// A write's step (the reservation at an action's start, its commit) that
+// another process's lock holds back: tried again for the wait bound, and
+// the wait said while it lasts (VmxImpostaAttesaArchivio). A reader's open
+// read transaction keeps a commit waiting however long it stays open.
+int esegui_in_attesa(const char* sql) {
+    auto& s = S();
+    if (s.senza_attesa || s.senza_attesa_chiesta) return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr);
+    const auto inizio = std::chrono::steady_clock::now();
+    std::string detta;
+    for (;;) {
+        s.a_passi = true;
+        const int rc = sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr);
+        s.a_passi = false;
+        const int passati = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
+                .count());
+        if ((rc & 0xff) != SQLITE_BUSY || passati >= s.attesa_ms) {
+            if ((rc & 0xff) == SQLITE_BUSY) s.occupato.attesa_ms = passati;
+            if (!detta.empty() && s.attesa_archivio) s.attesa_archivio(detta, -1, s.attesa_ms);
+            return rc;
+        }
+        detta = database_occupato();
+        if (detta.empty()) detta = s.cartella_principale + "/vmx.db";
+        if (s.attesa_archivio) s.attesa_archivio(detta, passati, s.attesa_ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the busy handler has waited already
+    }
 }
 
 // A process killed while committing can leave behind journals SQLite never
@@ -832,9 +970,9 @@ void forse_disconnetti() {
     sqlite3_close(s.db);
     s.db = nullptr;
     s.lettura_aperta = false;
+    salva_memorie(false);
     // The next connection looks at the folders again.
     dimentica_valutate();
-    salva_memoria_verifiche();
 }
 
 std::int16_t esegui(const std::string& sql) {
@@ -907,11 +1045,14 @@ std::optional<std::uint32_t> contatore_modifiche(const std::string& alias) {
 // check, which walks every page; the schema, which must hold only what the
 // library makes; every index against its table (a record whose key no
 // longer matches its index is found by no lookup, and the quick check does
-// not see it). A file a run of this account found whole, unchanged since
-// (`ricordato`), has its schema looked at alone. On an error that is no
-// damage (another workstation holding the file past the wait bound, a disk
-// error) `esito` tells it.
-Verifica verifica_all_apertura(const std::string& alias, bool ricordato, std::int16_t& esito) {
+// not see it). A file the office's memory holds found whole as it stands
+// (`ricordato`) has its schema looked at alone. `stato`: the state checked,
+// read while the check holds the file for reading (no commit is half-way
+// in it then); none when its change counter cannot be read. On an error
+// that is no damage (another workstation holding the file past the wait
+// bound, a disk error) `esito` tells it.
+Verifica verifica_all_apertura(const std::string& percorso, const std::string& alias, const Ufficio& u,
+                               std::optional<StatoFile>& stato, bool& ricordato, std::int16_t& esito) {
     auto& s = S();
     // One read transaction: a table and its indexes read as one state of the
     // file, whatever another workstation commits meanwhile.
@@ -922,18 +1063,36 @@ Verifica verifica_all_apertura(const std::string& alias, bool ricordato, std::in
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     } fine{s.db};
-    if (!ricordato) {
+    const auto errore_di = [&](int rc) {
+        if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+        esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+        return Verifica::errore;
+    };
+    const auto passo = [&](const std::string& sql, bool& ok) {
         sqlite3_stmt* q = nullptr;
-        int rc = sqlite3_prepare_v2(s.db, ("PRAGMA " + alias + ".quick_check(1)").c_str(), -1, &q, nullptr);
+        int rc = sqlite3_prepare_v2(s.db, sql.c_str(), -1, &q, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q);
         const unsigned char* riga = rc == SQLITE_ROW ? sqlite3_column_text(q, 0) : nullptr;
-        const bool integro = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
+        ok = riga && std::strcmp(reinterpret_cast<const char*>(riga), "ok") == 0;
         sqlite3_finalize(q);
-        if (!integro) {
-            if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
-            esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
-            return Verifica::errore;
-        }
+        return rc;
+    };
+    bool ok = false;
+    // The first read takes the file for the transaction.
+    if (const int rc = passo("SELECT 'ok' FROM " + alias + ".sqlite_master LIMIT 1", ok);
+        rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return errore_di(rc);
+    StatoFile letto;
+    const auto contatore = contatore_modifiche(alias);
+    stato.reset();
+    if (contatore && identita_di(percorso, letto.id)) {
+        letto.contatore = *contatore;
+        stato = letto;
+    }
+    ricordato = stato && ricordato_integro(percorso, *stato, u);
+    if (!ricordato) {
+        const int rc = passo("PRAGMA " + alias + ".quick_check(1)", ok);
+        if (!ok) return errore_di(rc);
     }
     std::string testo;
     std::int16_t st = verifica_schema(s.db, alias, testo);
@@ -1041,22 +1200,27 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     // anything of it is used, and again only after it has changed.
     bool danneggiato = false;
     IdentitaFile id;
-    if (!esito && esisteva && identita_di(percorso, id) && !s.verificati.count(id)) {
+    const auto contatore = contatore_modifiche(alias);
+    if (!esito && esisteva && identita_di(percorso, id) &&
+        !(contatore && s.verificati.count(StatoFile{id, *contatore}))) {
         danneggiato = s.danneggiati.count(id) > 0;
-        const auto contatore = contatore_modifiche(alias);
         if (!danneggiato) {
-            const bool ricordato = contatore && ricordato_integro(percorso, id, *contatore);
-            switch (verifica_all_apertura(alias, ricordato, esito)) {
+            std::optional<StatoFile> stato;
+            bool ricordato = false;
+            switch (verifica_all_apertura(percorso, alias, valutata.ufficio, stato, ricordato, esito)) {
             case Verifica::integro:
-                s.verificati.insert(id);
-                if (contatore) ricorda_integro(percorso, id, *contatore);
+                if (stato) {
+                    s.verificati.insert(*stato);
+                    ricorda_integro(percorso, *stato);
+                }
                 // A walk costs far more than the writing of what it found.
-                if (!ricordato) salva_memoria_verifiche();
+                if (!ricordato) salva_memorie(false);
                 break;
             case Verifica::danneggiato:
                 danneggiato = true;
                 s.danneggiati.insert(id);
                 dimentica_integro(percorso);
+                salva_memorie(false);
                 break;
             case Verifica::errore:
                 break;
@@ -1263,8 +1427,9 @@ int nota_danno(Database* db, int rc) {
     IdentitaFile id;
     if (identita_di(db->percorso, id)) {
         S().danneggiati.insert(id);
-        S().verificati.erase(id);
+        std::erase_if(S().verificati, [&](const StatoFile& v) { return v.id == id; });
     }
+    // The memory forgets it at the next pause.
     dimentica_integro(db->percorso);
     if (S().profondita > 0) VmxAnnullaAzione();
     return rc;
@@ -2091,6 +2256,7 @@ std::int16_t VmxInizioAzione() {
         return VMX_OK;
     }
     s.commit_fallito.clear();
+    s.occupato = {};
     s.guasto_disco = {};
     if (!s.db) {
         // Nothing attached: an action with no files is trivially empty, but keep
@@ -2102,7 +2268,7 @@ std::int16_t VmxInizioAzione() {
     // No read of ours may hold a database another writer needs at commit.
     chiudi_lettura();
     rilascia_letture_interno();
-    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = esegui_in_attesa("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return da_sqlite(rc) == VMX_OK ? VMX_OCCUPATO : da_sqlite(rc);
     s.profondita = 1;
     s.fallita = false;
@@ -2144,18 +2310,24 @@ std::int16_t VmxFineAzione() {
         rilascia_letture_interno();
         // A file found whole and changed since only by this commit is whole
         // as it is left: its next opening need not walk it again (a year of
-        // thousands of units takes a third of a second).
-        std::vector<std::pair<Database*, IdentitaFile>> verificati_prima;
+        // thousands of units takes a third of a second). Its state is read
+        // now, while the commit holds it for writing (nobody else can commit
+        // into it) and SQLite has written nothing of it yet.
+        std::vector<std::pair<Database*, StatoFile>> verificati_prima;
         for (const auto& [percorso, db] : s.database) {
-            IdentitaFile id;
-            if (!db->danneggiato && identita_di(percorso, id) && s.verificati.count(id))
-                verificati_prima.emplace_back(db.get(), id);
+            StatoFile prima;
+            const auto contatore = contatore_modifiche(db->alias);
+            if (db->danneggiato || sqlite3_txn_state(s.db, db->alias.c_str()) != SQLITE_TXN_WRITE ||
+                !contatore || !identita_di(percorso, prima.id))
+                continue;
+            prima.contatore = *contatore;
+            if (s.verificati.count(prima)) verificati_prima.emplace_back(db.get(), prima);
         }
         // Which databases it writes, to name them if it fails.
         std::vector<std::string> scritti;
         for (const auto& [percorso, db] : s.database)
             if (sqlite3_txn_state(s.db, db->alias.c_str()) == SQLITE_TXN_WRITE) scritti.push_back(percorso);
-        int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        int rc = esegui_in_attesa("COMMIT");
         if (rc != SQLITE_OK) {
             if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
                 s.guasto_disco = {scritti, sqlite3_system_errno(s.db)};
@@ -2164,12 +2336,19 @@ std::int16_t VmxFineAzione() {
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
+            if (dopo_il_commit) dopo_il_commit();
+            // The state after it is this commit's alone only when the counter
+            // moved by one: another workstation's commit since moves it again
+            // (its first page is written first). Read after the file's
+            // identity, so that such a commit between the two is seen.
             for (const auto& [db, prima] : verificati_prima) {
-                IdentitaFile dopo;
-                if (!identita_di(db->percorso, dopo) || dopo == prima) continue;
+                StatoFile dopo;
+                if (!identita_di(db->percorso, dopo.id)) continue;
+                const auto contatore = contatore_modifiche(db->alias);
+                if (!contatore || *contatore != prima.contatore + 1) continue;
+                dopo.contatore = *contatore;
                 s.verificati.insert(dopo);
-                if (const auto contatore = contatore_modifiche(db->alias))
-                    ricorda_integro(db->percorso, dopo, *contatore);
+                ricorda_integro(db->percorso, dopo);
             }
         }
     }
@@ -2251,7 +2430,7 @@ void VmxRilasciaLetture() {
     // calls; every other read is reset at once.
     chiudi_lettura();
     if (S().cursori_aperti) rilascia_letture_interno();
-    salva_memoria_verifiche();
+    salva_memorie(false);
 }
 
 void VmxInizioLetture() {
@@ -2272,9 +2451,9 @@ void VmxImpostaRisolutore(Risolutore r) {
     S().risolutore = std::move(r);
 }
 
-void VmxImpostaMemoriaVerifiche(const std::string& file) {
-    salva_memoria_verifiche();
-    imposta_memoria_verifiche(file);
+void VmxImpostaMemoriaVerifiche(bool attiva) {
+    salva_memorie(true);
+    attiva_memoria_verifiche(attiva);
 }
 
 void VmxImpostaAttesa(int ms) {
@@ -2289,6 +2468,7 @@ void VmxChiudiTutto() {
         s.profondita = 1;
         VmxFineAzione();
     }
+    salva_memorie(true);
     for (size_t i = 1; i < s.handle.size(); ++i)
         if (s.handle[i].valido) {
             Handle h = Handle(i);
@@ -2314,11 +2494,31 @@ void VmxChiudiTutto() {
     s.blocchi.clear();
     s.byte_bloccati.clear();
     s.guasto_n = 0;
-    salva_memoria_verifiche();
 }
 
 const SolaLettura& VmxScritturaNegata() {
     return S().negata;
+}
+
+void VmxImpostaAttesaArchivio(AttesaArchivio attesa) {
+    S().attesa_archivio = std::move(attesa);
+}
+
+Occupato VmxUltimoOccupato() {
+    return S().occupato;
+}
+
+SenzaAttesa::SenzaAttesa() {
+    ++S().senza_attesa_chiesta;
+}
+SenzaAttesa::~SenzaAttesa() {
+    --S().senza_attesa_chiesta;
+}
+
+std::vector<BloccoEstraneo> VmxBlocchiEstranei() {
+    std::vector<BloccoEstraneo> v;
+    v.swap(S().blocchi_estranei);
+    return v;
 }
 
 std::string VmxSolaLetturaCartella(const std::string& cartella) {
@@ -2334,29 +2534,14 @@ namespace {
 // of this process would meet (F_GETLK): the process, and its account from
 // the system's record of it, where the process is of this machine.
 Detentore detentore(int fd, std::uint64_t off) {
-    Detentore d;
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(off);
     fl.l_len = 1;
-    if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return d;
-    d.trovato = true;
-    d.scrittura = fl.l_type == F_WRLCK;
-    d.processo = fl.l_pid > 0 ? long(fl.l_pid) : 0;
-    std::string testo;
-    if (d.processo && leggi_file_lavoro("/proc/" + std::to_string(d.processo) + "/status", 64 * 1024,
-                                        testo) == EsitoLettura::Letto) {
-        // "Uid:" then the real and the effective account: the effective one acts.
-        if (const auto i = testo.find("\nUid:"); i != std::string::npos) {
-            char* fine = nullptr;
-            std::strtoul(testo.c_str() + i + 5, &fine, 10);
-            const unsigned long effettivo = std::strtoul(fine, nullptr, 10);
-            d.utente_noto = true;
-            d.utente = unsigned(effettivo);
-        }
-    }
-    return d;
+    struct stat st {};
+    if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || ::fstat(fd, &st) != 0) return {};
+    return detentore_di(st, fl);
 }
 } // namespace
 

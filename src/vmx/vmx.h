@@ -454,11 +454,13 @@ void VmxImpostaAttesa(int millisecondi);
 
 // Every database is checked whole (each page, its schema, each index against
 // its table) before anything of it is used, and again after it has changed.
-// `file`, this account's own, keeps the files found whole from one run to
-// the next, so that a file no one has changed since is not walked again (a
-// year of thousands of units is read whole by the check). Empty: none, each
-// run walks every file it opens (the default).
-void VmxImpostaMemoriaVerifiche(const std::string& file);
+// On, the data folder's `vmx.ver` keeps the files found whole from one start
+// to the next, for every workstation of the office, so that a file no one
+// has changed since is not walked again (a year of thousands of units is
+// read whole by the check), nor one changed only by the office's own
+// commits (vmx_verificati.h). Off (the default): each run walks every file
+// it opens, and writes no such file.
+void VmxImpostaMemoriaVerifiche(bool attiva);
 
 // Closes every handle and the connection (tests, and the end of the program).
 void VmxChiudiTutto();
@@ -526,14 +528,59 @@ std::string VmxSolaLetturaCartella(const std::string& cartella);
 struct Detentore {
     bool trovato = false;
     bool scrittura = false; // a lock for writing (an exclusive use, a record lock)
-    long processo = 0;      // 0 when not known (a workstation across the network)
+    long processo = 0; // 0 when not known (a workstation across the network, an OFD lock's hidden holder)
     bool utente_noto = false;
     unsigned utente = 0;
+    // A lock on an open file description (F_OFD_SETLK): never one of the
+    // program's, which takes only process locks.
+    bool ofd = false;
 };
 // Of the exclusive use of a database or name (VmxEsclusivo).
 Detentore VmxDetentoreEsclusivo(const std::string& nome_o_database);
 // Of a record lock (VmxLock).
 Detentore VmxDetentoreRecord(Handle h, const std::string& chiave);
+
+// A folder's lock file (vmx.lck) found, when this process first opened it,
+// holding locks of processes that are no workstation of the office (another
+// account's, taken through an older lock file open to it). Where no
+// workstation of the office was at work, the lock file was made anew, and
+// those locks hold nothing any more; otherwise the workstation goes on,
+// and where it cannot hold its place in the file it reads only
+// (VmxSoleLetture says so, and this list does not).
+struct BloccoEstraneo {
+    std::string cartella;
+    std::vector<Detentore> detentori;
+    bool rifatto = false;
+    std::string motivo; // what the user is told, whole
+};
+// Those found since the last call, each once.
+std::vector<BloccoEstraneo> VmxBlocchiEstranei();
+
+// A database another process held past the wait bound (VMX_OCCUPATO): a
+// reader's open read transaction keeps a commit from ending, a writer's
+// lock keeps another writer from beginning. The wait says what it waits
+// for: `attesa` is called while it lasts (with the time waited so far and
+// the bound, in ms), and once with `passati` -1 when it ends.
+using AttesaArchivio = std::function<void(const std::string& database, int passati, int limite)>;
+void VmxImpostaAttesaArchivio(AttesaArchivio attesa);
+struct Occupato {
+    std::string database;             // its path; empty when not known
+    std::vector<Detentore> detentori; // who holds it, as the system's table shows them
+    int attesa_ms = 0;                // how long it was waited for
+};
+// Of the last VMX_OCCUPATO this process met.
+Occupato VmxUltimoOccupato();
+
+// While it lives, a write that finds its database held by another process
+// gives up at once (VMX_OCCUPATO), waiting for nobody: for a record nothing
+// reads back, which must not hold the user.
+class SenzaAttesa {
+public:
+    SenzaAttesa();
+    ~SenzaAttesa();
+    SenzaAttesa(const SenzaAttesa&) = delete;
+    SenzaAttesa& operator=(const SenzaAttesa&) = delete;
+};
 
 // Fault injection for tests: the n-th write from now fails with status s
 // (n = 1 is the next write). 0 disables.

@@ -384,6 +384,20 @@ int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_vie
     return scrivi_e_nomina(cartella_fd, nome, dati, 0666, true, scritto, prepara);
 }
 
+int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                         const struct stat& atteso) {
+    if (!nome_semplice(nome)) return EINVAL;
+    const int fd = apri_regolare(cartella_fd, nome, O_RDWR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int e = ::fstat(fd, &st) != 0 ? errno : !stessa_voce(st, atteso) || st.st_nlink != 1 ? ESTALE : 0;
+    if (e == 0 && ::ftruncate(fd, 0) != 0) e = errno;
+    if (e == 0) e = scrivi_tutto(fd, dati);
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    return e;
+}
+
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
                       const std::function<int(int)>& prepara) {
     return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr, prepara);
@@ -706,6 +720,15 @@ int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::stri
     // A disk that cannot exchange (a network share): the rename over it.
     if (::renameat(da_fd, da.c_str(), a_fd, a.c_str()) != 0) return errno;
     return e_la_voce(a_fd, a, nuovo) ? 0 : ESTALE;
+}
+
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio) {
+    bool scambiati = false;
+    const int e = sostituisci_voce(cartella_fd, nuovo, cartella_fd, nome, nuovo_atteso, vecchio, scambiati);
+    // The old file, now at the new one's name, goes.
+    if (e == 0 && scambiati) togli_file(cartella_fd, nuovo, vecchio);
+    return e;
 }
 
 int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {

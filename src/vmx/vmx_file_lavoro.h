@@ -138,6 +138,13 @@ bool sincronizza_cartella(int cartella_fd);
 // `prepara` is as for scrivi_file_nuovo.
 int scrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
                        struct stat* scritto = nullptr, const std::function<int(int)>& prepara = {});
+// Rewrites the working file `nome` where it stands, only while it is the
+// file `atteso` (device and inode) with one name: where another's file may
+// not be replaced (a folder with the sticky bit) and a reader meanwhile can
+// tell a file half written (its own sum). 0, or the errno (ESTALE when
+// another file stands there).
+int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_view dati,
+                         const struct stat& atteso);
 // The same for a file that does not exist yet, which only this account may
 // write (0644): given its name never over anything (EEXIST when taken).
 // `prepara`, when given, is called with the new file's descriptor before it
@@ -274,6 +281,14 @@ int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& 
 // errno: ESTALE when either name holds another entry.
 int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
                      const struct stat& nuovo, const struct stat& vecchio, bool& scambiati);
+
+// Puts the file `nuovo` of the folder (only while it is `nuovo_atteso`) at
+// `nome` in place of the file `vecchio`, in one step: the two exchanged, and
+// the old one then removed; anything else found at `nome` is put back as it
+// was. Where the disk cannot exchange (a network share), renamed over it
+// after looking. 0, or the errno (ESTALE when either is not the file expected).
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio);
 
 // Removes the file `nome` of the folder only when it is the file `atteso`
 // (device and inode, as the caller found it through its descriptor) and

@@ -358,6 +358,8 @@ constexpr const char* NATURA_GIORNALE_ESTRANEO = "un giornale che non è di ques
 
 // Set by an open this thread refused for such a file (scrittura_rifiutata).
 thread_local bool rifiuto_scrittura = false;
+// The database whose lock SQLite was last refused (another process holds it).
+thread_local std::string occupato;
 // A journal handed to the recovery in hand as empty: it stays where it is.
 thread_local std::string lasciato;
 // errno of the last removal SQLite's own layer made on this thread.
@@ -774,6 +776,7 @@ int avv_dimensione(sqlite3_file* f, sqlite3_int64* n) {
 int avv_blocca(sqlite3_file* f, int livello) {
     const int rc = avvolto(f)->sotto->xLock(f, livello);
     if (rc == SQLITE_OK) avvolto(f)->livello = livello;
+    if (rc == SQLITE_BUSY) occupato = avvolto(f)->database;
     return rc;
 }
 int avv_sblocca(sqlite3_file* f, int livello) {
@@ -1427,6 +1430,10 @@ void segnala_non_usato(const std::string& file, const std::string& database, con
 
 bool scrittura_rifiutata() {
     return vmx_giornali_impl::rifiuto_scrittura;
+}
+
+const std::string& database_occupato() {
+    return vmx_giornali_impl::occupato;
 }
 
 bool potrebbe_scrivere(uid_t uid, const struct stat& st) {

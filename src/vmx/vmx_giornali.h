@@ -84,6 +84,10 @@ void sistema_giornali_lasciati(const std::string& cartella);
 // the database takes no write while it stands there.
 bool scrittura_rifiutata();
 
+// The database whose lock this thread was last refused because another
+// process held it (SQLite answered busy).
+const std::string& database_occupato();
+
 // A file of the library's own (a data file, vmx.db) found as it stands at its
 // name: VMX_OK when it is a regular file of its folder, or nothing is there;
 // otherwise VMX_FILE_DANNEGGIATO, the file listed (above) and left alone.

@@ -2,16 +2,20 @@
 
 #include "vmx_cartelle_tenute.h"
 #include "vmx_file_lavoro.h"
+#include "vmx_giornali.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <thread>
 
 namespace vmx {
 
@@ -27,8 +31,8 @@ bool identita_di(const std::string& percorso, IdentitaFile& id) {
 namespace vmx_verificati_impl {
 
 // One file found whole. The device is left out: a network folder's may
-// differ from one mount to the next, and the inode with the change's time
-// tell the file apart already.
+// differ from one mount to the next, and from one workstation to another,
+// and the inode with the change's time tell the file apart already.
 struct Voce {
     std::uint64_t inode = 0;
     std::int64_t dimensione = 0, modifica_ns = 0, cambio_ns = 0;
@@ -36,8 +40,9 @@ struct Voce {
     bool operator==(const Voce&) const = default;
 };
 
-Voce voce_di(const IdentitaFile& id, std::uint32_t contatore) {
-    return {std::uint64_t(id.inode), std::int64_t(id.dimensione), id.modifica_ns, id.cambio_ns, contatore};
+Voce voce_di(const StatoFile& s) {
+    return {std::uint64_t(s.id.inode), std::int64_t(s.id.dimensione), s.id.modifica_ns, s.id.cambio_ns,
+            s.contatore};
 }
 
 // The files an office works in, with room to spare: the oldest go first.
@@ -46,10 +51,10 @@ constexpr std::size_t MISURA_MASSIMA = 512 * 1024;
 constexpr const char* INTESTAZIONE = "VELMORA-VERIFICATI 1\n";
 
 std::mutex mutex;
-std::string file_memoria;
-// What this process has learnt and not written yet, by path: a file found
-// whole, or (no value) one to forget.
-std::map<std::string, std::optional<Voce>> da_scrivere;
+bool attiva = false;
+// What this process has learnt and not written yet, by folder and by name
+// in it: a file found whole, or (no value) one to forget.
+std::map<std::string, std::map<std::string, std::optional<Voce>>> da_scrivere;
 
 std::uint64_t impronta(std::string_view s) {
     std::uint64_t h = 1469598103934665603ull;
@@ -61,17 +66,18 @@ std::uint64_t impronta(std::string_view s) {
 }
 
 // The memory as written: one line a file, "<inode> <size> <write ns>
-// <change ns> <counter> <path>", oldest first, then "fine <hash of what
-// precedes>", so that a file cut short by a crash is no memory at all.
+// <change ns> <counter> <name>", oldest first, then "fine <hash of what
+// precedes>", so that a file cut short (or read while a workstation
+// rewrites it where it stands) is no memory at all.
 using Elenco = std::vector<std::pair<std::string, Voce>>;
 
 std::string testo_di(const Elenco& voci) {
     std::string t = INTESTAZIONE;
     char riga[128];
-    for (const auto& [percorso, v] : voci) {
+    for (const auto& [nome, v] : voci) {
         std::snprintf(riga, sizeof riga, "%" PRIu64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRIu32 " ",
                       v.inode, v.dimensione, v.modifica_ns, v.cambio_ns, v.contatore);
-        t += riga + percorso + '\n';
+        t += riga + nome + '\n';
     }
     std::snprintf(riga, sizeof riga, "fine %016" PRIx64 "\n", impronta(t));
     return t + riga;
@@ -95,116 +101,190 @@ bool leggi_testo(const std::string& t, Elenco& voci) {
         int letti = 0;
         if (std::sscanf(riga.c_str(), "%" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd64 " %" SCNu32 " %n",
                         &v.inode, &v.dimensione, &v.modifica_ns, &v.cambio_ns, &v.contatore, &letti) != 5 ||
-            letti <= 0 || std::size_t(letti) >= riga.size())
+            letti <= 0 || std::size_t(letti) >= riga.size() || !nome_semplice(riga.substr(std::size_t(letti))))
             return false;
         voci.emplace_back(riga.substr(std::size_t(letti)), v);
     }
     return true;
 }
 
-// The folder and name of the memory's file; false when there is none.
-bool dove(std::string& cartella, std::string& nome) {
-    if (file_memoria.empty()) return false;
-    dividi_percorso(file_memoria, cartella, nome);
-    return true;
+// The memory of a folder as it stands there.
+struct Letta {
+    Elenco voci;
+    bool creduta = false;     // read whole, the office's, nobody outside the office may write it
+    bool sostituibile = true; // nothing, or the office's own file, stands at its name
+    struct stat st {};        // that file (st_ino 0: none)
+};
+
+// Lists what stands at the memory's name and is not the office's: once,
+// as the library lists its other working files it does not use.
+void segnala(const Cartella& c, const std::string& cartella, const struct stat& st, const Ufficio& u) {
+    std::string natura = S_ISREG(st.st_mode) ? std::string("un file") : std::string(natura_voce(st));
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1) natura = NATURA_PIU_NOMI;
+    natura += " dell'utente " + nome_utente(st.st_uid);
+    if (!u.ha_fatto(st)) natura += ", che non è tra chi scrive gli archivi di questa cartella";
+    segnala_non_usato(cartella + "/" + NOME_MEMORIA_VERIFICHE, {}, natura, st,
+                      "Finché resta lì, ogni avvio rilegge per intero gli archivi che apre. " +
+                          chi_puo_togliere(c.identita(), st));
 }
 
-// The memory as its file holds it: empty when missing, unreadable, cut
-// short, or not this account's alone.
-Elenco leggi() {
-    Elenco voci;
-    std::string cartella, nome;
-    if (!dove(cartella, nome)) return voci;
-    const Cartella c = Cartella::seguendo(cartella);
-    if (!c.aperta()) return voci;
-    const int fd = apri_regolare(c.fd(), nome);
-    if (fd < 0) return voci;
-    struct stat st {};
+// The memory of the folder `c` (at `cartella`), judged as the library judges
+// its working files: a regular file with one name, never through a link,
+// read up to the size it is written to; believed only when the office made
+// it and nobody outside the office can write it. One the office made with
+// wider bits is not believed, and is replaced at the next write.
+Letta leggi(const Cartella& c, const std::string& cartella, const Ufficio& u) {
+    Letta l;
+    const int fd = apri_regolare(c.fd(), NOME_MEMORIA_VERIFICHE);
+    if (fd < 0) {
+        struct stat st {};
+        const TipoVoce t = tipo_voce(c.fd(), NOME_MEMORIA_VERIFICHE, &st);
+        if (t == TipoVoce::Assente) return l;
+        l.sostituibile = false; // a file this account may not read, or one that is no file
+        if (t != TipoVoce::Errore && (t != TipoVoce::Regolare || !u.ha_fatto(st))) segnala(c, cartella, st, u);
+        return l;
+    }
+    struct stat& st = l.st;
     std::string t;
-    if (::fstat(fd, &st) == 0 && !di_altri(st) && !scrivibile_da_altri(st) && st.st_size > 0 &&
-        std::size_t(st.st_size) <= MISURA_MASSIMA) {
-        t.resize(std::size_t(st.st_size));
-        std::size_t letti = 0;
-        while (letti < t.size()) {
-            const ssize_t n = ::read(fd, t.data() + letti, t.size() - letti);
-            if (n <= 0) break;
-            letti += std::size_t(n);
+    if (::fstat(fd, &st) == 0 && u.ha_fatto(st) && st.st_nlink == 1) {
+        if (!u.scrivibile_da_estranei(st) && st.st_size > 0 && std::size_t(st.st_size) <= MISURA_MASSIMA) {
+            t.resize(std::size_t(st.st_size));
+            std::size_t letti = 0;
+            while (letti < t.size()) {
+                const ssize_t n = ::read(fd, t.data() + letti, t.size() - letti);
+                if (n <= 0) break;
+                letti += std::size_t(n);
+            }
+            t.resize(letti);
+            l.creduta = leggi_testo(t, l.voci);
         }
-        t.resize(letti);
+    } else {
+        l.sostituibile = false;
+        segnala(c, cartella, st, u);
     }
     ::close(fd);
-    if (!leggi_testo(t, voci)) voci.clear();
-    return voci;
+    if (!l.creduta) l.voci.clear();
+    return l;
 }
 
-void salva_bloccato() {
-    if (da_scrivere.empty()) return;
-    std::string cartella, nome;
-    if (!dove(cartella, nome)) {
-        da_scrivere.clear();
-        return;
+// The turn to write the memory: a byte of the folder's lock file, which
+// only the office may open. Tried, never waited for (`aspetta`: a little),
+// so that no holder of it stops a workstation.
+bool prendi_turno(int fd_blocchi, off_t turno, short tipo, bool aspetta) {
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = turno;
+    fl.l_len = 1;
+    for (int prova = 0;; ++prova) {
+        if (::fcntl(fd_blocchi, F_SETLK, &fl) == 0) return true;
+        if (!aspetta || prova >= 50 || (errno != EAGAIN && errno != EACCES)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // Another run of this account may have written it meanwhile: its files
-    // are kept, but for those this one has learnt about since.
-    Elenco voci = leggi(), tenute;
-    for (auto& v : voci)
-        if (!da_scrivere.count(v.first)) tenute.push_back(std::move(v));
-    for (const auto& [percorso, v] : da_scrivere)
-        if (v && percorso.find('\n') == std::string::npos) tenute.emplace_back(percorso, *v);
-    if (tenute.size() > VOCI_MASSIME) tenute.erase(tenute.begin(), tenute.end() - VOCI_MASSIME);
-    da_scrivere.clear();
-    crea_percorso(cartella);
-    const Cartella c = Cartella::seguendo(cartella);
-    // Not written, it is only forgotten: the next run walks the file again.
-    if (c.aperta())
-        scrivi_file_lavoro(c.fd(), nome, testo_di(tenute), nullptr,
-                           [](int fd) { return ::fchmod(fd, 0600) ? errno : 0; });
+}
+
+std::pair<std::string, std::string> dove(const std::string& percorso) {
+    std::string cartella, nome;
+    dividi_percorso(percorso, cartella, nome);
+    return {cartella, nome};
 }
 
 } // namespace vmx_verificati_impl
 
 namespace vi = vmx_verificati_impl;
 
-void imposta_memoria_verifiche(const std::string& file) {
+void (*dopo_il_commit)() = nullptr;
+
+void attiva_memoria_verifiche(bool attiva) {
     std::lock_guard l(vi::mutex);
+    vi::attiva = attiva;
     vi::da_scrivere.clear();
-    vi::file_memoria = file;
 }
 
-bool ricordato_integro(const std::string& percorso, const IdentitaFile& id, std::uint32_t contatore) {
+bool ricordato_integro(const std::string& percorso, const StatoFile& stato, const Ufficio& u) {
     std::lock_guard l(vi::mutex);
-    if (vi::file_memoria.empty()) return false;
-    const vi::Voce cercata = vi::voce_di(id, contatore);
-    if (const auto d = vi::da_scrivere.find(percorso); d != vi::da_scrivere.end())
-        return d->second == cercata;
+    if (!vi::attiva) return false;
+    const auto [cartella, nome] = vi::dove(percorso);
+    const vi::Voce cercata = vi::voce_di(stato);
+    // What this process learnt last is newer than what the folder holds.
+    if (const auto c = vi::da_scrivere.find(cartella); c != vi::da_scrivere.end())
+        if (const auto d = c->second.find(nome); d != c->second.end()) return d->second == cercata;
+    const Cartella c = Cartella::seguendo(cartella);
+    if (!c.aperta()) return false;
     std::optional<vi::Voce> trovata;
-    for (const auto& [p, v] : vi::leggi())
-        if (p == percorso) trovata = v;
+    for (const auto& [n, v] : vi::leggi(c, cartella, u).voci)
+        if (n == nome) trovata = v;
     return trovata == cercata;
 }
 
-void ricorda_integro(const std::string& percorso, const IdentitaFile& id, std::uint32_t contatore) {
+void ricorda_integro(const std::string& percorso, const StatoFile& stato) {
     std::lock_guard l(vi::mutex);
-    if (!vi::file_memoria.empty()) vi::da_scrivere[percorso] = vi::voce_di(id, contatore);
+    const auto [cartella, nome] = vi::dove(percorso);
+    if (vi::attiva && nome_semplice(nome)) vi::da_scrivere[cartella][nome] = vi::voce_di(stato);
 }
 
 void dimentica_integro(const std::string& percorso) {
     std::lock_guard l(vi::mutex);
-    if (vi::file_memoria.empty()) return;
-    // Written only when there is something to forget: damage may be met by
-    // many reads in a row.
-    bool noto = vi::da_scrivere.count(percorso) > 0;
-    if (!noto)
-        for (const auto& v : vi::leggi())
-            noto = noto || v.first == percorso;
-    if (!noto) return;
-    vi::da_scrivere[percorso] = std::nullopt;
-    vi::salva_bloccato();
+    const auto [cartella, nome] = vi::dove(percorso);
+    if (vi::attiva && nome_semplice(nome)) vi::da_scrivere[cartella][nome] = std::nullopt;
 }
 
-void salva_memoria_verifiche() {
+std::vector<std::string> memorie_da_salvare() {
     std::lock_guard l(vi::mutex);
-    vi::salva_bloccato();
+    std::vector<std::string> v;
+    for (const auto& [cartella, voci] : vi::da_scrivere)
+        v.push_back(cartella);
+    return v;
+}
+
+void salva_memoria_verifiche(const std::string& cartella, const Ufficio& u, bool scrive, int fd_blocchi,
+                             off_t turno, bool aspetta) {
+    std::lock_guard l(vi::mutex);
+    const auto it = vi::da_scrivere.find(cartella);
+    if (it == vi::da_scrivere.end()) return;
+    // One who reads only writes nothing into the folder.
+    if (!scrive || fd_blocchi < 0) {
+        vi::da_scrivere.erase(it);
+        return;
+    }
+    const Cartella c = Cartella::seguendo(cartella);
+    // Read, merged and written by one workstation at a time, so that none
+    // writes over what another has just learnt.
+    if (!c.aperta() || !vi::prendi_turno(fd_blocchi, turno, F_WRLCK, aspetta)) {
+        if (!c.aperta() || aspetta) vi::da_scrivere.erase(it);
+        return;
+    }
+    const std::map<std::string, std::optional<vi::Voce>> nuove = std::move(it->second);
+    vi::da_scrivere.erase(it);
+    const vi::Letta letta = vi::leggi(c, cartella, u);
+    if (letta.sostituibile) {
+        // Oldest first: a line learnt anew goes last, one learnt again stays.
+        vi::Elenco tenute;
+        for (const auto& v : letta.voci)
+            if (const auto n = nuove.find(v.first); n == nuove.end() || n->second == v.second) tenute.push_back(v);
+        for (const auto& [nome, v] : nuove)
+            if (v && std::find(tenute.begin(), tenute.end(), std::pair(nome, *v)) == tenute.end())
+                tenute.emplace_back(nome, *v);
+        // A file gone from the folder is forgotten with it.
+        std::erase_if(tenute, [&](const auto& v) { return tipo_voce(c.fd(), v.first) == TipoVoce::Assente; });
+        if (tenute.size() > vi::VOCI_MASSIME) tenute.erase(tenute.begin(), tenute.end() - vi::VOCI_MASSIME);
+        if (!letta.creduta || tenute != letta.voci) {
+            const std::string testo = vi::testo_di(tenute);
+            // Made for the office alone to write (read by whoever reads the
+            // folder's databases), as the lock file is made.
+            const int e = scrivi_file_lavoro(c.fd(), NOME_MEMORIA_VERIFICHE, testo, nullptr, [&](int fd) {
+                if (::geteuid() == 0 && u.titolare != 0) (void)::fchown(fd, u.titolare, gid_t(-1));
+                return dai_all_ufficio(fd, u, u.modo_riservato() | S_IRGRP | S_IROTH);
+            });
+            // In a folder with the sticky bit a colleague's file takes no
+            // other in its place: it is rewritten where it stands (a read
+            // meanwhile finds its closing sum wrong and believes nothing).
+            if (e != 0 && letta.st.st_ino != 0 && (c.identita().st_mode & S_ISVTX) &&
+                !u.scrivibile_da_estranei(letta.st))
+                riscrivi_file_lavoro(c.fd(), NOME_MEMORIA_VERIFICHE, testo, letta.st);
+        }
+    }
+    vi::prendi_turno(fd_blocchi, turno, F_UNLCK, false);
 }
 
 } // namespace vmx

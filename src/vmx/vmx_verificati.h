@@ -1,23 +1,29 @@
 #pragma once
 // Database files found whole, remembered so that a file is walked again only
-// after it has changed: within the process, and across this account's runs
-// through a small file of its own (VmxImpostaMemoriaVerifiche). A year of
-// thousands of units is read whole by the check: remembered, a start reads
-// of it only what it uses.
+// after it has changed: within the process, and from one start to the next
+// in the data folder's own memory, `vmx.ver`, which every workstation of the
+// office shares (VmxImpostaMemoriaVerifiche). A year of thousands of units
+// is read whole by the check: remembered, a start reads of it only what it
+// uses, also after a colleague has posted into it.
 //
-// A file is known again only when nothing a change moves has moved: its
-// inode, its size, the time of its last write and of its last change of
-// status (which no program can set back, as it can the first) and, for the
-// memory across runs, SQLite's change counter in its header. A write by
-// anyone else, a workstation or a program writing bytes into it, moves them:
-// the file is then walked again. Only this account's own file is believed,
-// and only when no one else may write it.
+// An entry names one exact state of a file: its inode, its size, the time of
+// its last write and of its last change of status (which no program can set
+// back, as it can the first) and SQLite's change counter in its header,
+// which every commit moves. Any change by anyone moves them, and the file is
+// then walked again; a stale entry never matches. A state is written down
+// only when it was walked and found whole, or when it is what a commit of
+// this process left of a state found whole, and nothing else (the counter
+// one above the one read under the commit's lock). The memory is believed
+// only when the office made it and nobody outside the office can write it.
 
 #include <sys/types.h>
 
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "vmx_ufficio.h"
 
 namespace vmx {
 
@@ -32,18 +38,43 @@ struct IdentitaFile {
 };
 bool identita_di(const std::string& percorso, IdentitaFile& id);
 
-// The file that keeps the memory across runs; empty: none (the default).
-void imposta_memoria_verifiche(const std::string& file);
+// A database as it stands: the file, and the change counter in its header.
+struct StatoFile {
+    IdentitaFile id;
+    std::uint32_t contatore = 0;
+    auto operator<=>(const StatoFile&) const = default;
+};
 
-// Whether a run of this account found the database at `percorso` whole as
-// it stands now (`id`, and the change counter `contatore` of its header).
-bool ricordato_integro(const std::string& percorso, const IdentitaFile& id, std::uint32_t contatore);
-// Remembers it whole as it stands; or forgets it (found damaged: the next
-// run walks it), which is written at once.
-void ricorda_integro(const std::string& percorso, const IdentitaFile& id, std::uint32_t contatore);
+// The memory's name in the data folder.
+inline constexpr const char* NOME_MEMORIA_VERIFICHE = "vmx.ver";
+
+// On or off for the process (off by default: every start walks every file).
+void attiva_memoria_verifiche(bool attiva);
+
+// Whether the memory of the folder of `percorso` holds the database whole
+// as it stands (`stato`), the memory judged with the folder's office `u`.
+// What stands at the memory's name and is not the office's (another
+// account's file, a link, a FIFO) is listed once (VmxFileMessiDaParte) and
+// never believed.
+bool ricordato_integro(const std::string& percorso, const StatoFile& stato, const Ufficio& u);
+// Remembers the database whole as it stands; or forgets it (found damaged).
+// Kept in the process until salva_memoria_verifiche writes it.
+void ricorda_integro(const std::string& percorso, const StatoFile& stato);
 void dimentica_integro(const std::string& percorso);
-// Writes what this process has learnt since the last time, if anything:
-// called when the program waits for the user and when the files are closed.
-void salva_memoria_verifiche();
+// The folders whose memory has something to write.
+std::vector<std::string> memorie_da_salvare();
+// Writes what the process has learnt of the files of `cartella` into its
+// memory: only when this account writes the folder's databases (`scrive`),
+// in turn with the other workstations through the folder's lock file
+// `fd_blocchi` (the byte `turno`). When the turn is not free now, it is
+// kept for the next call, unless `aspetta` (the last call: it waits a
+// little); any other failure forgets it, which only costs a walk. Never
+// over what is not the office's own memory.
+void salva_memoria_verifiche(const std::string& cartella, const Ufficio& u, bool scrive, int fd_blocchi,
+                             off_t turno, bool aspetta);
+
+// Tests: called once a commit has landed, before the state it left is
+// taken: the moment another workstation's commit may come in between.
+extern void (*dopo_il_commit)();
 
 } // namespace vmx

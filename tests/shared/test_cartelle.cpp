@@ -35,6 +35,7 @@ TEST_F(Guardia, OgniStradaVersoUnFileDelProgrammaERifiutata) {
     const std::pair<QString, QString> spiegati[] = {
         {cartella_dati + "00101.ISD", "è un archivio del programma (cartella dei dati " + d + ")"},
         {cartella_dati + "www", "è il file dell'ultimo condominio usato (cartella dei dati " + d + ")"},
+        {cartella_dati + "vmx.ver", "è un file della libreria degli archivi (cartella dei dati " + d + ")"},
         {cartella_dati + "TEMP", "è una cartella del programma (cartella dei dati " + d + ")"},
         {scena.fuori() + "catena.pdf",
          "porta al file " + d + "00199.ISD, che è un archivio del programma (cartella dei dati " + d + ")"},

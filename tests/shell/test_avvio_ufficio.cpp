@@ -5,8 +5,10 @@
 // starts, reads and is told once why it does not write, and each write of
 // its says the same; folders of the program another account made are named
 // and not used; a parameters file that is missing or no database is named;
-// a lock a stranger holds is named, and the start goes on; a database its
-// owner cannot write refuses each write naming it and why.
+// a lock a stranger holds in an older lock file is named, the lock file made
+// anew, and the start goes on; a reader holding the year open holds up no
+// choice, and the posting it holds up names it; a database its owner cannot
+// write refuses each write naming it and why.
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <memory>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,63 +357,220 @@ TEST_F(AmbienteShell, UnFileDeiParametriGuastoOMancanteSiNomina) {
     ASSERT_TRUE(QFile::rename(originale, param));
 }
 
-// A lock file of before, open to others: a stranger took a read lock on the
-// whole of it. The start names who holds it, never calls it a restore, and
-// goes on; the owner keeps the file to the office from now on.
-TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoSiNominaELAvvioProcede) {
+// A lock file of before, open to all: an account outside the office took a
+// lock on the whole of it, a process's or an open file description's (whose
+// holder the system shows as no process), shared or exclusive. The start
+// goes on, never calls it a restore and shows no data-file box nor the
+// network hint: one box names who held it and that the lock file was made
+// anew, the office's alone, which the old lock no longer holds.
+TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
+    const struct Caso {
+        const char* nome;
+        bool ofd;
+        short tipo;
+    } casi[] = {{"esclusivo", false, F_WRLCK},
+                {"esclusivo, della descrizione del file", true, F_WRLCK},
+                {"condiviso", false, F_RDLCK}};
     ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
     const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
-    ASSERT_EQ(::chmod(lck.constData(), 0644), 0);
-    pid_t chi = 0;
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    AltraPostazione tiene([&] {
-        const gid_t g = NOGROUP;
-        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
-            return false;
-        const int fd = ::open(lck.constData(), O_RDONLY);
-        struct flock fl {};
-        fl.l_type = F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        const pid_t io = ::getpid();
-        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 && ::write(tubo[1], &io, sizeof io) == sizeof io;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+        struct stat prima {};
+        ASSERT_EQ(::stat(lck.constData(), &prima), 0);
+        AltraPostazione tiene([&] {
+            if (!diventa_account(NOBODY, NOGROUP, {NOGROUP})) return false;
+            const int fd = ::open(lck.constData(), c.tipo == F_WRLCK ? O_RDWR : O_RDONLY);
+            struct flock fl {};
+            fl.l_type = c.tipo;
+            fl.l_whence = SEEK_SET;
+            return fd >= 0 && ::fcntl(fd, c.ofd ? F_OFD_SETLK : F_SETLK, &fl) == 0;
+        });
+        ASSERT_TRUE(tiene.pronta());
+        const int esito = in_figlio([&] {
+            ::alarm(60);
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            const QString atteso =
+                QStringLiteral(
+                    "Il file dei blocchi %1vmx.lck era tenuto bloccato dall'utente nobody (processo "
+                    "%2), che non scrive gli archivi: non era un avvio né un "
+                    "ripristino del programma. Il programma ne ha fatto uno nuovo, riservato a chi "
+                    "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
+                    .arg(dati)
+                    .arg(tiene.pid());
+            return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
+        });
+        EXPECT_EQ(esito, 0);
+        struct stat dopo {};
+        ASSERT_EQ(::stat(lck.constData(), &dopo), 0);
+        EXPECT_NE(dopo.st_ino, prima.st_ino);
+        EXPECT_EQ(dopo.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
+    }
+}
+
+// Where the lock file cannot be made anew, the start still goes on, in one
+// box: with a colleague at work in it (who could not replace the owner's
+// file in a folder with the sticky bit), the owner's start names the lock
+// and the colleague; a colleague that cannot even hold its place there
+// (another account holds the whole file) reads only, saying who holds it
+// and who will make the file anew, and no data-file box or network hint
+// follows.
+TEST_F(AvvioUfficio, DoveIlFileDeiBlocchiNonSiRifaLAvvioProsegueInUnRiquadro) {
+    allestisci(dati, 01777, 0, 0, 0664);
+    const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
+    const auto estraneo_blocca = [&](bool ofd, short tipo, off_t da, off_t n) {
+        return std::make_unique<AltraPostazione>([&, ofd, tipo, da, n] {
+            if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
+            const int fd = ::open(lck.constData(), tipo == F_WRLCK ? O_RDWR : O_RDONLY);
+            struct flock fl {};
+            fl.l_type = tipo;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = da;
+            fl.l_len = n;
+            return fd >= 0 && ::fcntl(fd, ofd ? F_OFD_SETLK : F_SETLK, &fl) == 0;
+        });
+    };
+    const QString propri = tmp.path() + "/propri";
+    ASSERT_TRUE(QDir().mkpath(propri));
+    ASSERT_EQ(::chmod(QFile::encodeName(propri).constData(), 01777), 0);
+    const auto avvio_come = [&](unsigned chi, const std::function<int(const QStringList&)>& esame) {
+        return in_figlio_come(chi, NOGROUP, {NOGROUP}, [&] {
+            ::alarm(60);
+            ::umask(002);
+            qputenv("XDG_DATA_HOME", QFile::encodeName(propri + "/" + QString::number(chi)));
+            MDIForm1 f;
+            if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+            return esame(u.testi());
+        });
+    };
+    {
+        ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+        AltraPostazione collega([&] {
+            if (!diventa_account(NOBODY, NOGROUP, {NOGROUP})) return false;
+            ::umask(002);
+            apri_condo();
+            return stato_archivi == 0;
+        });
+        ASSERT_TRUE(collega.pronta());
+        const auto estraneo = estraneo_blocca(true, F_RDLCK, 1, 0x7ffffffe);
+        ASSERT_TRUE(estraneo->pronta());
+        EXPECT_EQ(avvio_come(TITOLARE,
+                             [&](const QStringList& avvio) {
+                                 return detto(
+                                     avvio.size() == 1 &&
+                                         avvio[0].startsWith("Il file dei blocchi " + dati +
+                                                             "vmx.lck è tenuto bloccato da un altro "
+                                                             "utente: non è un avvio né un ripristino") &&
+                                         avvio[0].endsWith(QStringLiteral("ora è in uso anche "
+                                                                          "dall'utente nobody "
+                                                                          "(processo %1).")
+                                                               .arg(collega.pid())) &&
+                                         nel_riquadro(avvio),
+                                     avvio);
+                             }),
+                  0);
+    }
+    ASSERT_EQ(::unlink(lck.constData()), 0);
+    { std::ofstream(lck.toStdString()); }
+    ASSERT_EQ(::chown(lck.constData(), TITOLARE, NOGROUP), 0);
+    ASSERT_EQ(::chmod(lck.constData(), 0666), 0);
+    const auto estraneo = estraneo_blocca(false, F_WRLCK, 0, 0);
+    ASSERT_TRUE(estraneo->pronta());
+    EXPECT_EQ(
+        avvio_come(
+            NOBODY,
+            [&](const QStringList& avvio) {
+                const QString chi = QStringLiteral("dall'utente n. 54322 (processo %1)").arg(estraneo->pid());
+                return detto(avvio.size() == 1 &&
+                                 avvio[0].startsWith("Archivi in sola lettura: " + dati.chopped(1)) &&
+                                 avvio[0].contains("Il file dei blocchi vmx.lck è tenuto bloccato " + chi +
+                                                   ", che non scrive gli archivi: questa "
+                                                   "postazione non vi può tenere i suoi "
+                                                   "blocchi. Può rifarlo solo l'utente n. "
+                                                   "54321") &&
+                                 senza_errori(avvio) && nel_riquadro(avvio),
+                             avvio);
+            }),
+        0);
+}
+
+// A reader outside the office holds a read transaction open on the year
+// (its database 0644). The choice takes the year at the first "OK", with no
+// box and no wait. A posting waits, saying for which database and whom,
+// for the bound; then one box names the database and the account holding
+// it open, nothing is written, and no data-file box follows.
+TEST_F(AvvioUfficio, UnLettoreCheTieneApertoLAnnoSiNomina) {
+    const QByteArray anno = QFile::encodeName(dati + "00101.ISD");
+    ASSERT_EQ(::chmod(anno.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 0755), 0);
+    AltraPostazione lettore([&] {
+        if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(anno.constData(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
     });
-    ASSERT_TRUE(tiene.pronta());
-    ASSERT_EQ(::read(tubo[0], &chi, sizeof chi), ssize_t(sizeof chi));
-    ::close(tubo[0]);
-    ::close(tubo[1]);
+    ASSERT_TRUE(lettore.pronta());
     const int esito = in_figlio([&] {
         ::alarm(60);
+        vmx::VmxImpostaAttesa(600);
         MDIForm1 f;
         if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
-        const QString atteso =
-            QStringLiteral(
-                "Il file dei blocchi vmx.lck della cartella dei dati è tenuto bloccato dall'utente "
-                "nobody (processo %1): non è un avvio né un ripristino del programma. Finché lo tiene, "
-                "le registrazioni che prendono un numero e la manutenzione degli archivi attendono; può "
-                "terminarlo quell'utente o l'amministratore del sistema.")
-                .arg(chi);
-        if (detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi())) return 1;
-        // A restore is refused while it holds it, saying who, not as a lock file that fails.
-        OpzioniRipristino o;
-        o.archivio = dati + "nessuno.zip";
-        o.cartella_dati = dati;
-        const RisultatoRipristino r = ripristina(o, {});
-        return detto(r.esito == EsitoRipristino::NonEffettuato &&
-                         r.dettaglio == QStringLiteral("%1vmx.lck: è tenuto bloccato dall'utente nobody "
-                                                       "(processo %2), non da un avvio né da un ripristino "
-                                                       "del programma; finché lo tiene non si ripristina. "
-                                                       "Può terminarlo quell'utente o l'amministratore del "
-                                                       "sistema")
-                                            .arg(dati)
-                                            .arg(chi),
-                     {r.dettaglio}) *
+        if (detto(u.testi().isEmpty() && u.avanzamenti.empty(), u.testi())) return 1;
+        Persona p;
+        p.nominativo = "ROSSI MARIO";
+        if (registra_persona(p) != EsitoPersona::Fallito) return 2;
+        const QString chi = QStringLiteral("dall'utente n. 54322 (processo %1)").arg(lettore.pid());
+        const QStringList detti = u.testi();
+        if (detto(detti.size() == 1 && detti[0].startsWith("Archivio in uso: " + dati + "00101.ISD\r") &&
+                      detti[0].contains("È tenuto aperto " + chi + ": finché resta aperto") &&
+                      detti[0].contains("Nulla è stato registrato") &&
+                      detti[0].contains("L'utente n. 54322 non scrive gli archivi") && nel_riquadro(detti),
+                  detti))
+            return 3;
+        // The wait said what it waited for, and was closed.
+        const bool attesa =
+            !u.avanzamenti.empty() &&
+            u.avanzamenti.front().first == "In attesa dell'archivio 00101.ISD, tenuto aperto " + chi + "…" &&
+            u.avanzamenti.back().second < 0;
+        if (detto(attesa, {u.avanzamenti.empty() ? QString() : u.avanzamenti.front().first})) return 4;
+        Persona letta;
+        return leggi_persona("ROSSI MARIO", letta) ? 5 : 0;
+    });
+    EXPECT_EQ(esito, 0);
+}
+
+// The registry held by another process past the wait (a write lock on it,
+// which keeps any read out): the start ends with one box naming the
+// registry and who holds it, and not with the network hint.
+TEST_F(AvvioUfficio, UnRegistroTenutoSiNominaSenzaIlSuggerimentoDiRete) {
+    const QByteArray registro = QFile::encodeName(dati + "condo.ISD");
+    AltraPostazione tiene([&] {
+        const int fd = ::open(registro.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0x40000000; // the byte every reader of a database locks first
+        fl.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(tiene.pronta());
+    const int esito = in_figlio([&] {
+        ::alarm(60);
+        vmx::VmxImpostaAttesa(300);
+        MDIForm1 f;
+        f.termina = [] {};
+        if (f.avvia(nullptr, dati)) return 1;
+        const QStringList detti = u.testi();
+        return detto(detti.size() == 1 && detti[0].startsWith("Archivio in uso: " + dati + "condo.ISD\r") &&
+                         detti[0].contains(QStringLiteral("È tenuto in uso dall'utente root (processo %1)")
+                                               .arg(tiene.pid())) &&
+                         nel_riquadro(detti),
+                     detti) *
                2;
     });
     EXPECT_EQ(esito, 0);
-    struct stat l {};
-    ASSERT_EQ(::stat(lck.constData(), &l), 0);
-    EXPECT_EQ(l.st_mode & 0777, 0600u) << "il file dei blocchi è ora dell'ufficio soltanto";
 }
 
 // A stranger's database at the year's name (put there, in a folder open to

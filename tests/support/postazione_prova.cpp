@@ -24,16 +24,16 @@ int in_figlio(const std::function<int()>& lavoro) {
     return attendi_figlio(avvia_figlio(lavoro));
 }
 
+bool diventa_account(unsigned uid, unsigned gid, const std::vector<unsigned>& gruppi) {
+    const std::vector<gid_t> g(gruppi.begin(), gruppi.end());
+    // The child has one thread: the raw calls change it, and so the process.
+    return ::geteuid() == 0 && ::syscall(SYS_setgroups, g.size(), g.data()) == 0 &&
+           ::syscall(SYS_setresgid, gid, gid, gid) == 0 && ::syscall(SYS_setresuid, uid, uid, uid) == 0;
+}
+
 int in_figlio_come(unsigned uid, unsigned gid, const std::vector<unsigned>& gruppi,
                    const std::function<int()>& lavoro) {
-    return in_figlio([&] {
-        const std::vector<gid_t> g(gruppi.begin(), gruppi.end());
-        // The child has one thread: the raw calls change it, and so the process.
-        if (::geteuid() != 0 || ::syscall(SYS_setgroups, g.size(), g.data()) != 0 ||
-            ::syscall(SYS_setresgid, gid, gid, gid) != 0 || ::syscall(SYS_setresuid, uid, uid, uid) != 0)
-            return 99;
-        return lavoro();
-    });
+    return in_figlio([&] { return diventa_account(uid, gid, gruppi) ? lavoro() : 99; });
 }
 
 AltraPostazione::AltraPostazione(const std::function<bool()>& prepara) {

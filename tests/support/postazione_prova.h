@@ -19,6 +19,11 @@ int attendi_figlio(pid_t pid);
 // Runs `lavoro` in a child process and waits for it.
 int in_figlio(const std::function<int()>& lavoro);
 
+// Makes this process (a child with one thread) the account `uid`, of group
+// `gid` and of no other group but `gruppi`; false when it cannot (the tests
+// do not run as root).
+bool diventa_account(unsigned uid, unsigned gid, const std::vector<unsigned>& gruppi);
+
 // Another account on the same machine (the tests run as root): `lavoro` in
 // a child process that has become the account `uid`, of group `gid` and of
 // no other group but `gruppi`. 99 when it could not become it.
@@ -38,6 +43,8 @@ public:
 
     // Whether `prepara` succeeded and the child now holds what it took.
     bool pronta() const { return pronta_; }
+    // The child's process number (the system names it as a lock's holder).
+    pid_t pid() const { return pid_; }
     // Kills the child, as a crash would, and waits for it to be gone.
     void termina();
 

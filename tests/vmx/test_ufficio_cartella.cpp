@@ -165,9 +165,8 @@ TEST_F(UfficioCartella, ChiScriveEChiLegge) {
 }
 
 // The lock file is the office's alone: one who may only read cannot open it
-// (and so cannot hold a lock the office needs); one made before, open to
-// others, is kept to the office by its owner's next start; a lock a stranger
-// still holds on it is named, with its account and process; one a stranger
+// (and so cannot hold a lock the office needs; a lock taken through one of
+// before, open to others, is test_blocchi_estranei.cpp's); one a stranger
 // made first is named and not used, and the office reads and does not write
 // until it is taken away.
 TEST_F(UfficioCartella, IlFileDeiBlocchiEDellUfficio) {
@@ -187,38 +186,6 @@ TEST_F(UfficioCartella, IlFileDeiBlocchiEDellUfficio) {
     };
     EXPECT_EQ(apre(estraneo), EACCES);
     EXPECT_EQ(apre(collega), EACCES) << "il registro 0644: il collega legge soltanto";
-
-    // One of before, 0644: a stranger opened it and holds a read lock on the whole of it.
-    ASSERT_EQ(::chmod((dir / "vmx.lck").c_str(), 0644), 0);
-    AltraPostazione tiene([&] {
-        // The stranger, in a child of its own that keeps the lock until killed.
-        const gid_t g = ESTRANEO;
-        if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 ||
-            ::setresuid(ESTRANEO, ESTRANEO, ESTRANEO) != 0)
-            return false;
-        const int fd = ::open((dir / "vmx.lck").c_str(), O_RDONLY);
-        struct flock fl {};
-        fl.l_type = F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
-    });
-    ASSERT_TRUE(tiene.pronta());
-    EXPECT_EQ(come(titolare,
-                   [&](const auto& male) {
-                       Handle h = 0;
-                       if (VmxOpen(nome("A_sd"), 0, 3, h, "") != VMX_OK) male("non aperto");
-                       if (VmxEsclusivo(nome("A.ISD")) != VMX_IN_USO) male("uso esclusivo concesso");
-                       const Detentore d = VmxDetentoreEsclusivo(nome("A.ISD"));
-                       if (!d.trovato || d.scrittura || !d.utente_noto || d.utente != ESTRANEO ||
-                           d.processo <= 0)
-                           male("detentore " + std::to_string(d.utente) + " " + std::to_string(d.processo));
-                   }),
-              0);
-    struct stat l {};
-    ASSERT_EQ(::lstat((dir / "vmx.lck").c_str(), &l), 0);
-    EXPECT_EQ(l.st_mode & 0777, 0600u) << "rimesso all'ufficio dal suo titolare";
-    tiene.termina();
-    EXPECT_EQ(apre(estraneo), EACCES);
 
     // Made first by a stranger, where anyone may make files.
     for (const CartellaProva& c : {cartelle[1], cartelle[2]}) {

@@ -1,0 +1,56 @@
+#pragma once
+// The folder's lock file, vmx.lck, as the office's workstations share it.
+//
+// Each workstation at work holds a byte of its own there for writing (its
+// place), so that another can tell whether any workstation of the office
+// runs: the system reports a write lock to whoever asks, across a network
+// too. A lock another account holds (taken through an older lock file open
+// to it, before the file was kept to the office) then stops nothing for
+// long: when no workstation of the office runs, the office's lock file is
+// made anew (a new file put at the name in one step), and the old one's
+// locks hold nothing any more. A workstation that cannot hold its place
+// takes no lock at all (it reads only), since one that made the file anew
+// would not see it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vmx.h"
+#include "vmx_ufficio.h"
+
+namespace vmx {
+
+// The places: far from the "in use" marks (below 2^31) and the record locks (from 2^32 on).
+inline constexpr std::uint64_t INIZIO_POSTI = 0x80000000ull;
+inline constexpr std::uint64_t NUMERO_POSTI = 4096;
+
+struct Iscrizione {
+    enum Esito { Iscritta, Riprova, NonIscritta } esito = NonIscritta;
+    int fd = -1;                      // the lock file to keep (Iscritta)
+    std::vector<Detentore> estranei;  // locks held by processes that are no workstation of the office
+    bool rifatto = false;             // made anew: those locks hold nothing now
+    std::vector<Detentore> al_lavoro; // the office's processes found at work in it
+    std::string perche_no;            // why it was not made anew, as the messages say it
+};
+
+// Registers this workstation in the lock file `fd`, vmx.lck of the folder
+// `cartella_fd`, first making it anew when another account holds a lock in
+// it, or it was open to accounts outside the office (`largo`), and no
+// workstation of the office runs. Iscritta: `fd` is the file to keep (the
+// one given was closed when a new one took its name). Riprova: another
+// workstation of the office is registering or making it anew at this
+// moment, or the name changed meanwhile: nothing is held, and the caller
+// opens vmx.lck again. NonIscritta: nothing is held; this workstation
+// cannot hold its place there (`perche_no`).
+Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio& u);
+
+// Gives a lock file just made to the office: its group and bits, and, made
+// by the administrator, the registry's owner (as SQLite gives a journal).
+void dai_blocchi_all_ufficio(int fd, const Ufficio& u);
+
+// Whether the lock file `st` is open to accounts outside the office, who
+// could have opened it and so hold locks in it.
+bool blocchi_aperti_a_estranei(const struct stat& st, const Ufficio& u);
+
+} // namespace vmx
