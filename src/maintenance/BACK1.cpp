@@ -191,8 +191,16 @@ void BACK1::backup() {
     chiudi_registro_e_progressivi();
 
     OpzioniBackup o;
+    QStringList lasciati;
     o.file = file_del_backup(cartella_dati,
-                             maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()));
+                             maschere_backup(cartella_dati, condominio, gestione, ui->Check3->isChecked()),
+                             &lasciati);
+    lasciati_ = lasciati.isEmpty()
+                    ? QString()
+                    : QString(QChar(13)) +
+                          "Non sono nel backup i file di utenti che non scrivono gli archivi della "
+                          "cartella: " +
+                          lasciati.join(", ") + ".";
     if (cd) archivio_cd = archivio;
     o.archivio = archivio;
     if (const UnitaDisco* u = cartelle->unita_scelta(); u && u->rimovibile && !cd)
@@ -225,10 +233,12 @@ void BACK1::backup() {
     if (!data_scritta)
         messaggio("Il backup è stato effettuato, ma la sua data non è stata registrata. " +
                       testo_file_programma_non_scritto(percorso_bk_dat(codice_condominio, codice_gestione),
-                                                       motivo_data),
+                                                       motivo_data) +
+                      lasciati_,
                   48, "Errore");
     else if (!cd)
-        messaggio(esito == 0 ? "Operazione effettuata" : "Il backup non è stato effettuato",
+        messaggio(esito == 0 ? "Operazione effettuata" + lasciati_
+                             : QStringLiteral("Il backup non è stato effettuato"),
                   esito == 0 ? 64 : 48, QString());
     else if (esito != 0)
         messaggio("L'operazione di compressione file non è stata effettuata. La scrittura su disco non sarà "
@@ -268,7 +278,7 @@ void BACK1::fine_scrittura() {
 void BACK1::scrittura_completata() {
     ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
     utente().clessidra(false);
-    messaggio("Operazione di scrittura su CD completata", 64, QString());
+    messaggio("Operazione di scrittura su CD completata" + lasciati_, 64, QString());
     fine_scrittura();
     if (!CDWriterXP1->espelli_alla_fine()) CDWriterXP1->espelli_disco();
 }

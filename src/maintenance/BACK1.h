@@ -45,4 +45,6 @@ private:
     void errore_scrittura(int tipo, int codice);
 
     bool in_corso_ = false;
+    // What the last backup left out, said in its closing box (empty when nothing was).
+    QString lasciati_;
 };

@@ -53,28 +53,27 @@ void BACK2::ripristino() {
         ui->text2->setFocus();
         return;
     }
+    // The office's maintenance: an account that reads the folder only is
+    // told so, once, before anything is closed or written.
+    if (const QString rifiuto = rifiuto_ripristino(cartella_dati); !rifiuto.isEmpty()) {
+        messaggio(rifiuto, 48, "Errore durante operazione sugli archivi");
+        return;
+    }
     in_corso_ = true;
     chiudi_registro_e_progressivi();
     utente().clessidra(true);
-    RisultatoRipristino r;
-    // Without the registry copy nothing is extracted.
-    struct stat copia {};
-    if (copia_registro(cartella_dati, &r.dettaglio, &copia)) {
-        OpzioniRipristino o;
-        o.archivio = ui->text1->text();
-        o.cartella_dati = cartella_dati;
-        o.destinazione = altrove ? ui->text2->text() : QString();
-        o.registro = ui->Check1->isChecked();
-        AvanzamentoRipristino a;
-        a.percentuale = avanzamento_su(ui->ProgressBar1);
-        a.messaggio = [](int codice, int sotto, int disco, int dischi) {
-            return messaggio_componente(testo_messaggio_unzip(codice, sotto, disco, dischi), TITOLO_UNZIP,
-                                        codice == 13 && sotto >= 2 && sotto <= 4);
-        };
-        r = ripristina(o, a);
-        // A restore that changed nothing leaves no copy of the registry behind.
-        if (!r.cambiato()) rimuovi_file_programma(cartella_dati + "tmpcondo.ISD", copia);
-    }
+    OpzioniRipristino o;
+    o.archivio = ui->text1->text();
+    o.cartella_dati = cartella_dati;
+    o.destinazione = altrove ? ui->text2->text() : QString();
+    o.registro = ui->Check1->isChecked();
+    AvanzamentoRipristino a;
+    a.percentuale = avanzamento_su(ui->ProgressBar1);
+    a.messaggio = [](int codice, int sotto, int disco, int dischi) {
+        return messaggio_componente(testo_messaggio_unzip(codice, sotto, disco, dischi), TITOLO_UNZIP,
+                                    codice == 13 && sotto >= 2 && sotto <= 4);
+    };
+    const RisultatoRipristino r = ripristina(o, a);
     utente().clessidra(false);
     // What was set aside of an earlier restore a crash interrupted.
     for (const QString& t : r.avvisi)

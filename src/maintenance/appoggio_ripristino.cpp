@@ -28,6 +28,7 @@ namespace {
 const char* const IDENTITA = vmx::NOME_IDENTITA_APPOGGIO;
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
+const char* const COPIA = "copia";
 const std::string INTESTAZIONE_IDENTITA(vmx::INTESTAZIONE_APPOGGIO);
 // Version 4 records the very file (device and inode) it moves and is tied to
 // its folders; version 3 recorded a file's content only, so that a line
@@ -80,7 +81,7 @@ QString non_del_ripristino(const vmx::Ufficio& u, const struct stat& st, bool ca
 // A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
     static const QRegularExpression re(
-        QStringLiteral("^\\.(identita|giornale|completato)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
+        QStringLiteral("^\\.(identita|giornale|completato|copia)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
 }
 
@@ -91,7 +92,7 @@ QString voce_estranea(const vmx::Ufficio& u, int fd, const std::string& n) {
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return visibile(nome_q(n)) + " non si può esaminare: " + motivo_di_sistema(errno);
     QString perche;
-    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || nome_provvisorio(n))
+    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || n == COPIA || nome_provvisorio(n))
         perche = non_del_ripristino(u, st, false);
     else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
              n == AppoggioRipristino::VOLUMI)
@@ -440,6 +441,27 @@ bool AppoggioRipristino::togli_giornale() const {
     return togli_voce(cartella_.fd(), GIORNALE) == 0 && vmx::sincronizza_cartella(cartella_.fd());
 }
 
+bool AppoggioRipristino::segna_copia(const struct stat& copia) const {
+    const std::string testo =
+        std::to_string(quint64(copia.st_dev)) + " " + std::to_string(quint64(copia.st_ino)) + "\n";
+    return vmx::scrivi_file_nuovo(cartella_.fd(), COPIA, testo, all_ufficio()) == 0;
+}
+
+void AppoggioRipristino::togli_copia(const vmx::Cartella& dest, const QString& nome) const {
+    std::string testo;
+    if (!cartella_.aperta() ||
+        vmx::leggi_file_lavoro(cartella_.fd(), COPIA, 64, testo) != vmx::EsitoLettura::Letto)
+        return;
+    const QList<QByteArray> campi = QByteArray::fromStdString(testo).trimmed().split(' ');
+    bool ok[2] = {false, false};
+    struct stat copia {};
+    if (campi.size() == 2) {
+        copia.st_dev = dev_t(campi[0].toULongLong(&ok[0]));
+        copia.st_ino = ino_t(campi[1].toULongLong(&ok[1]));
+    }
+    if (ok[0] && ok[1]) vmx::togli_file(dest.fd(), nome_c(nome), copia);
+}
+
 bool AppoggioRipristino::segna_completato() const {
     return vmx::scrivi_file_nuovo(cartella_.fd(), COMPLETATO, "1", all_ufficio()) == 0;
 }
@@ -469,8 +491,15 @@ int dove(const vmx::Cartella& c, const VoceGiornale& v, struct stat& st, const N
     case Trovato::File:
         break;
     }
-    const bool nuovo = v.nuovo.valida() && i == v.nuovo && !prima(nascita(c.fd(), nome, st), appoggio);
-    const int d = (v.vecchio.valida() && i == v.vecchio ? Vecchio : 0) | (nuovo ? Nuovo : 0);
+    // A file the swap keeps under a second name while it moves has one name
+    // more than recorded: its names are counted against the places it stands
+    // in (conta_nomi), not here.
+    const auto uguale = [&i](Impronta r) {
+        r.nomi = i.nomi;
+        return r == i;
+    };
+    const bool nuovo = v.nuovo.valida() && uguale(v.nuovo) && !prima(nascita(c.fd(), nome, st), appoggio);
+    const int d = (v.vecchio.valida() && uguale(v.vecchio) ? Vecchio : 0) | (nuovo ? Nuovo : 0);
     return d ? d : Altro;
 }
 
@@ -483,11 +512,28 @@ QString descrivi_dove(int d, const struct stat& st) {
                            : QStringLiteral("un file diverso da quello registrato");
 }
 
+// Whether the file `quale` (Vecchio or Nuovo) of the line has exactly the
+// names the swap gives it: those it had when recorded, one of them in each
+// of the places it stands in now (the folder, "vecchi", "nuovi"). A name
+// anywhere else (a link another made to it) is not the swap's.
+bool conta_nomi(const Impronta& registrato, int quale,
+                std::initializer_list<std::pair<int, const struct stat*>> posti) {
+    int qui = 0;
+    nlink_t nomi = 0;
+    for (const auto& [d, st] : posti)
+        if (d & quale) {
+            ++qui;
+            nomi = st->st_nlink;
+        }
+    return qui == 0 || nomi == nlink_t(registrato.nomi) - 1 + nlink_t(qui);
+}
+
 } // namespace
 
 QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella& dest,
                                                             const std::vector<VoceGiornale>& voci,
                                                             bool completata) const {
+    using Passo = QuadroSostituzione::Passo;
     QuadroSostituzione q;
     const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
     const Nascita nata = nascita(cartella_.fd(), {}, cartella_.identita());
@@ -508,57 +554,87 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
                 incoerente(QString(nome) + "/" + visibile(nome_q(p)) +
                            " non è tra i file che il giornale vi registra");
     }
+    // The lines done come first, then at most one half-done, then those not begun.
     int ultima = 2, a_meta = 0;
     for (const VoceGiornale& v : voci) {
-        QuadroSostituzione::Passo p{&v, -1, {}, {}};
-        struct stat sn {};
+        Passo p{&v, -1, Passo::Intero, {}, {}, {}};
         const int d = vecchi.aperta() && nuovi.aperta() ? dove(dest, v, p.in_cartella, nata) : Altro;
         const int o = vecchi.aperta() ? dove(vecchi, v, p.vecchio, nata) : Altro;
-        const int n = nuovi.aperta() ? dove(nuovi, v, sn, nata) : Altro;
-        const bool d_vecchio = d & Vecchio, d_nuovo = d & Nuovo, o_vecchio = o & Vecchio;
-        const bool nuovo_fuori = (n & Nuovo) || n == Assente;
+        const int n = nuovi.aperta() ? dove(nuovi, v, p.nuovo, nata) : Altro;
+        const bool d_vecchio = d & Vecchio, d_nuovo = d & Nuovo, o_vecchio = o & Vecchio, n_nuovo = n & Nuovo;
+        const bool nuovo_fuori = n_nuovo || n == Assente;
+        const auto stesso = [](const struct stat& a, const struct stat& b) { return vmx::stessa_voce(a, b); };
         if (completata) {
             if (n == Assente && (v.tipo == 'N' ? o == Assente : o_vecchio)) p.fase = 2;
         } else if (v.tipo == 'N') {
             // Not begun while the file brought waits in "nuovi": whatever was put at its name meanwhile
             // is left as it stands.
-            if ((d == Assente || (d == Altro && (n & Nuovo))) && o == Assente && nuovo_fuori) p.fase = 0;
+            if ((d == Assente || (d == Altro && n_nuovo)) && o == Assente && nuovo_fuori) p.fase = 0;
             if (d_nuovo && o == Assente && n == Assente) p.fase = 2;
         } else if (v.tipo == 'S') {
-            if ((d_vecchio || (d == Altro && (n & Nuovo))) && o == Assente && nuovo_fuori) p.fase = 0;
+            // The old file is named in "vecchi" before the file brought takes
+            // its name in one step, and is then dropped from "nuovi": the
+            // folder's name never stands empty (an earlier version's swap
+            // moved it out first, fase 1).
+            if ((d_vecchio || (d == Altro && n_nuovo)) && o == Assente && nuovo_fuori) p.fase = 0;
+            if (d_vecchio && o_vecchio && stesso(p.in_cartella, p.vecchio) && nuovo_fuori) {
+                p.fase = 0;
+                p.mezzo = Passo::VecchioInVecchi;
+            }
+            if (d_vecchio && (o & Nuovo) && n == Assente) {
+                p.fase = 0;
+                p.mezzo = Passo::NuovoInVecchi;
+            }
             if (d == Assente && o_vecchio && nuovo_fuori) p.fase = 1;
+            if (d_nuovo && o_vecchio && (n & Vecchio) && stesso(p.vecchio, p.nuovo)) {
+                p.fase = 2;
+                p.mezzo = Passo::VecchioInNuovi;
+            }
             if (d_nuovo && o_vecchio && n == Assente) p.fase = 2;
         } else {
             if (d_vecchio && o == Assente && n == Assente) p.fase = 0;
             if (d == Assente && o_vecchio && n == Assente) p.fase = 2;
         }
+        const std::initializer_list<std::pair<int, const struct stat*>> posti = {
+            {d, &p.in_cartella}, {o, &p.vecchio}, {n, &p.nuovo}};
+        if (p.fase >= 0 && !(conta_nomi(v.vecchio, Vecchio, posti) && conta_nomi(v.nuovo, Nuovo, posti)))
+            p.fase = -1;
         if (v.tipo != 'R' && d_nuovo) q.dal_backup << visibile(v.nome);
         const QString nome = visibile(v.nome);
         // What stands where it should not: the place that holds another file, or the three places.
         if (p.fase < 0 && (d == Altro || o == Altro || n == Altro))
             incoerente(d == Altro   ? nome + " nella cartella è " + descrivi_dove(d, p.in_cartella)
                        : o == Altro ? nome + " in " + VECCHI + " è " + descrivi_dove(o, p.vecchio)
-                                    : nome + " in " + NUOVI + " è " + descrivi_dove(n, sn));
+                                    : nome + " in " + NUOVI + " è " + descrivi_dove(n, p.nuovo));
         else if (p.fase < 0)
             incoerente(nome + ": nella cartella " + descrivi_dove(d, p.in_cartella) + ", in " + VECCHI + " " +
-                       descrivi_dove(o, p.vecchio) + ", in " + NUOVI + " " + descrivi_dove(n, sn));
-        // The renames go in the journal's order and are undone in reverse:
-        // the lines done come first, then at most one half-done.
-        else if (p.fase > ultima || (p.fase == 1 && ++a_meta > 1))
+                       descrivi_dove(o, p.vecchio) + ", in " + NUOVI + " " + descrivi_dove(n, p.nuovo));
+        // The steps go in the journal's order and are undone in reverse.
+        const int ordine = p.fase == 1 || p.mezzo != Passo::Intero ? 1 : std::max(p.fase, 0);
+        if (ordine > ultima || (ordine == 1 && ++a_meta > 1))
             incoerente(nome + ": sostituito fuori dall'ordine del giornale");
-        ultima = std::max(p.fase, 0);
+        ultima = ordine;
         q.passi.push_back(p);
     }
     // A file of before is known missing, or replaced by something else, only
     // by the file the restore moved out to "vecchi", never by the journal's
-    // word: a line added or edited names a file that was never touched.
+    // word: a line added or edited names a file that was never touched. One
+    // the folder still holds (kept under a second name, or put back) is neither.
     std::vector<std::string> tolti;
     if (vecchi.aperta()) vmx::voci_cartella(vecchi.fd(), tolti);
     std::sort(tolti.begin(), tolti.end());
     for (const std::string& t : tolti) {
         const QString nome = visibile(nome_q(t));
         if (nome.endsWith(QLatin1String("-journal")) || q.dal_backup.contains(nome)) continue;
-        const vmx::TipoVoce ora = vmx::tipo_voce(dest.fd(), t);
+        const auto passo = std::find_if(q.passi.begin(), q.passi.end(),
+                                        [&](const Passo& p) { return nome_c(p.voce->nome) == t; });
+        if (passo != q.passi.end() && passo->fase == 0) continue;
+        struct stat qui {
+        }, la{};
+        const vmx::TipoVoce ora = vmx::tipo_voce(dest.fd(), t, &qui);
+        if (ora == vmx::TipoVoce::Regolare &&
+            ::fstatat(vecchi.fd(), t.c_str(), &la, AT_SYMLINK_NOFOLLOW) == 0 && vmx::stessa_voce(qui, la))
+            continue;
         if (ora == vmx::TipoVoce::Assente)
             q.mancanti << nome;
         else
@@ -570,26 +646,66 @@ QuadroSostituzione AppoggioRipristino::esamina_sostituzione(const vmx::Cartella&
 
 bool AppoggioRipristino::annulla(const vmx::Cartella& dest, const QuadroSostituzione& q,
                                  QString& motivo) const {
+    using Passo = QuadroSostituzione::Passo;
     const vmx::Cartella vecchi = sottocartella(VECCHI), nuovi = sottocartella(NUOVI);
     if (!q.coerente || !vecchi.aperta() || !nuovi.aperta()) {
         motivo = q.motivo;
         return false;
     }
-    const auto sposta = [&motivo](const vmx::Cartella& da, const vmx::Cartella& a, const VoceGiornale& v,
-                                  const struct stat& st, const QString& verso) {
-        passo(v.nome + " " + verso);
-        const std::string n = nome_c(v.nome);
-        const int e = vmx::sposta_voce(da.fd(), n, a.fd(), n, st);
-        if (e == 0) return true;
+    const auto fallito = [&motivo](const VoceGiornale& v, int e) {
         motivo = visibile(v.nome) + ": " +
                  (e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo rimetteva a posto")
                               : motivo_di_sistema(e));
         return false;
     };
+    const auto sposta = [&](const vmx::Cartella& da, const vmx::Cartella& a, const VoceGiornale& v,
+                            const struct stat& st, const QString& verso) {
+        passo(v.nome + " " + verso);
+        const std::string n = nome_c(v.nome);
+        const int e = vmx::sposta_voce(da.fd(), n, a.fd(), n, st);
+        return e == 0 || fallito(v, e);
+    };
+    // The second name the swap gave a file in one of its folders, dropped.
+    const auto togli_nome = [&](const vmx::Cartella& c, const VoceGiornale& v, const struct stat& st,
+                                const QString& verso) {
+        passo(v.nome + " " + verso);
+        const int e = vmx::togli_file(c.fd(), nome_c(v.nome), st);
+        return e == 0 || fallito(v, e);
+    };
+    // The file at `da` back at the folder's name in one step, over the file
+    // brought; true in `scambiati` when that one now stands at `da`.
+    const auto rimetti = [&](const vmx::Cartella& da, const VoceGiornale& v, const struct stat& st,
+                             const struct stat& al_posto, bool& scambiati) {
+        passo(v.nome + " rimesso");
+        const std::string n = nome_c(v.nome);
+        const int e = vmx::sostituisci_voce(da.fd(), n, dest.fd(), n, st, al_posto, scambiati);
+        return e == 0 || fallito(v, e);
+    };
     for (auto p = q.passi.rbegin(); p != q.passi.rend(); ++p) {
         const VoceGiornale& v = *p->voce;
-        if (p->fase == 2 && v.tipo != 'R' && !sposta(dest, nuovi, v, p->in_cartella, "tolto")) return false;
-        if (p->fase >= 1 && v.tipo != 'N' && !sposta(vecchi, dest, v, p->vecchio, "rimesso")) return false;
+        bool scambiati = false;
+        if (v.tipo == 'N') {
+            if (p->fase == 2 && !sposta(dest, nuovi, v, p->in_cartella, "tolto")) return false;
+        } else if (v.tipo == 'R') {
+            if (p->fase == 2 && !sposta(vecchi, dest, v, p->vecchio, "rimesso")) return false;
+        } else if (p->fase == 1) {
+            if (!sposta(vecchi, dest, v, p->vecchio, "rimesso")) return false;
+        } else if (p->fase == 2 && p->mezzo == Passo::VecchioInNuovi) {
+            // The old file from "nuovi" over the one brought, which goes back there; then its
+            // second name in "vecchi" goes.
+            if (!rimetti(nuovi, v, p->nuovo, p->in_cartella, scambiati) ||
+                !togli_nome(vecchi, v, p->vecchio, "tolto da " + QString(VECCHI)))
+                return false;
+        } else if (p->fase == 2) {
+            // The old file from "vecchi" over the one brought, which then goes back to "nuovi".
+            if (!rimetti(vecchi, v, p->vecchio, p->in_cartella, scambiati) ||
+                (scambiati && !sposta(vecchi, nuovi, v, p->in_cartella, "tolto")))
+                return false;
+        } else if (p->mezzo == Passo::VecchioInVecchi) {
+            if (!togli_nome(vecchi, v, p->vecchio, "tolto da " + QString(VECCHI))) return false;
+        } else if (p->mezzo == Passo::NuovoInVecchi) {
+            if (!sposta(vecchi, nuovi, v, p->vecchio, "tolto")) return false;
+        }
     }
     if (!(vmx::sincronizza_cartella(dest.fd()) && vmx::sincronizza_cartella(vecchi.fd()) &&
           vmx::sincronizza_cartella(nuovi.fd()))) {

@@ -74,8 +74,13 @@ struct QuadroSostituzione {
     QStringList diversi;
     struct Passo {
         const VoceGiornale* voce;
-        int fase; // 0 not begun, 1 old file moved out, 2 done
-        struct stat in_cartella, vecchio;
+        int fase; // 0 not begun, 1 old file out of the folder (an earlier version's swap), 2 done
+        // Within a line: the old file also named in "vecchi" while the folder
+        // still holds it (fase 0), or also in "nuovi" once the file brought
+        // took its name (fase 2); or the file brought back in "vecchi" by an
+        // undo under way (fase 0).
+        enum Mezzo { Intero, VecchioInVecchi, VecchioInNuovi, NuovoInVecchi } mezzo = Intero;
+        struct stat in_cartella, vecchio, nuovo;
     };
     std::vector<Passo> passi;
 };
@@ -121,6 +126,14 @@ public:
     vmx::Cartella crea_sottocartella(const char* nome, QString& errore) const;
     vmx::Cartella sottocartella(const char* nome) const;
 
+    // Records the file `copia` (device and inode) the restore made in the
+    // folder restored into before anything was extracted (the registry's
+    // copy); false when it cannot. togli_copia removes it from `dest`, at
+    // `nome`, while it is that very file: a restore that changed nothing,
+    // undone here or by the next start, leaves no copy behind.
+    bool segna_copia(const struct stat& copia) const;
+    void togli_copia(const vmx::Cartella& dest, const QString& nome) const;
+
     // The journal, whole, on the disk before it returns.
     bool scrivi_giornale(const std::vector<VoceGiornale>& voci, QString& errore) const;
     enum class Giornale { Assente, Valido, Scartato };
@@ -139,11 +152,11 @@ public:
     // Where the swap of the journal `voci` stands in `dest`.
     QuadroSostituzione esamina_sostituzione(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
                                             bool completata) const;
-    // Puts the old set back (the renames undone in reverse order, each only
-    // where the file is the one examined; a file the swap had not yet moved
-    // stays as it stands, whatever was put at its name meanwhile), forced to
-    // the disk; false with `motivo` when a step could not be done (the
-    // journal then stays).
+    // Puts the old set back (the steps undone in reverse order, each only
+    // where the file is the one examined, a name the folder held never left
+    // empty; a file the swap had not yet moved stays as it stands, whatever
+    // was put at its name meanwhile), forced to the disk; false with
+    // `motivo` when a step could not be done (the journal then stays).
     bool annulla(const vmx::Cartella& dest, const QuadroSostituzione& q, QString& motivo) const;
 
     // Removes the folder from `dest`, in an order that leaves, at every step,

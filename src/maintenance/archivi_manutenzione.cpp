@@ -98,14 +98,19 @@ void messaggio_archivi_in_uso(const QStringList& nomi) {
 void chiudi_registro_e_progressivi() {
     VmxClose(h_condo);
     errore_archivi(3, 3, 85);
+    // Before a year is chosen (a restore made from the start) there is no counters file.
+    if (h_pr == 0) return;
     VmxClose(h_pr);
     errore_archivi(3, 4, 89);
 }
 
 void riapri_registro_e_progressivi() {
-    VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
-    errore_archivi(2, 4, 1302);
+    if (!codice_gestione.isEmpty()) {
+        VmxOpen(nome_file_gestione("pr"), 0, 3, h_pr, password_archivi);
+        errore_archivi(2, 4, 1302);
+    }
     apri_condo();
+    if (codice_condominio.isEmpty()) return;
     QString ik, pk;
     VmxGet(h_condo, 0, 1, codice_condominio, ik, pk, rec_condo);
     errore_archivi(5, 3, 1309);

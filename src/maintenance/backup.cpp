@@ -15,6 +15,8 @@
 #include "archivio_zip.h"
 #include "cartelle.h"
 #include "file_utente.h"
+#include "vmx_file_lavoro.h"
+#include "vmx_ufficio.h"
 
 const QString TITOLO_ZIP = QStringLiteral("Velmora");
 const QString NOME_BACKUP_CARTELLA = QStringLiteral("Backup archivi directory Velmora");
@@ -109,9 +111,13 @@ QStringList maschere_backup(const QString& cartella, const QString& condominio, 
             cartella + "param.ISD", cartella + "condo.ISD"};
 }
 
-QStringList file_del_backup(const QString& cartella, const QStringList& maschere) {
+QStringList file_del_backup(const QString& cartella, const QStringList& maschere, QStringList* lasciati) {
     const QDir dir(cartella);
     const QStringList nomi = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Only the office's own data goes into the office's archive: what another
+    // account put in the folder would come back, restored, as the office's.
+    const vmx::Cartella c = vmx::Cartella::seguendo(QFile::encodeName(cartella).toStdString());
+    const vmx::Ufficio ufficio = vmx::ufficio_della_cartella(c.aperta() ? c.fd() : -1);
     QStringList file;
     QSet<QString> presi;
     for (const QString& m : maschere) {
@@ -121,6 +127,15 @@ QStringList file_del_backup(const QString& cartella, const QStringList& maschere
         for (const QString& n : nomi) {
             if (file_della_libreria(n) || presi.contains(n) || !re.match(n).hasMatch()) continue;
             presi.insert(n);
+            struct stat st {};
+            if (c.aperta() &&
+                vmx::tipo_voce(c.fd(), QFile::encodeName(n).toStdString(), &st) == vmx::TipoVoce::Regolare &&
+                !ufficio.ha_fatto(st)) {
+                if (lasciati)
+                    *lasciati << n + " (dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+                                     ")";
+                continue;
+            }
             file << dir.absoluteFilePath(n);
         }
     }

@@ -33,8 +33,12 @@ QString percorso_archivio(const QString& cartella, const QString& nome);
 QStringList maschere_backup(const QString& cartella, const QString& condominio, const QString& gestione,
                             bool tutta_la_cartella);
 // The files of the folder the masks select, each once, in the masks' order
-// (by name within a mask); the record library's own files and journals never.
-QStringList file_del_backup(const QString& cartella, const QStringList& maschere);
+// (by name within a mask); the record library's own files and journals never,
+// nor a file an account outside the folder's office made there (vmx_ufficio.h):
+// those are left out, and `lasciati` gets them by name with their owner
+// ("00102.ISD (dell'utente carlo)").
+QStringList file_del_backup(const QString& cartella, const QStringList& maschere,
+                            QStringList* lasciati = nullptr);
 // An entry's name in an archive: its path less the leading "/".
 QString nome_voce_backup(const QString& percorso);
 

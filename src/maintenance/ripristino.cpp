@@ -52,6 +52,8 @@ namespace {
 // library's "in use" marks, no database), and the mark of a restore running.
 const QString BLOCCO_RIPRISTINO = QStringLiteral(".ripristino.ISD");
 const QString RIPRISTINO_IN_CORSO = QStringLiteral(".ripristino-in-corso.ISD");
+// The registry's copy a restore keeps in the data folder.
+const QString COPIA_REGISTRO = QStringLiteral("tmpcondo.ISD");
 // The replaced files wait in "vecchi" of the staging folder, where the library
 // looks for the journals a master journal names; the extracted ones in "nuovi".
 const char* const VECCHI = AppoggioRipristino::VECCHI;
@@ -367,12 +369,17 @@ QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
 // the folder's name beside the files (the first message gives its path):
 // the text fits the message box, which shows five lines.
 QString stato_dei_file(const QuadroSostituzione* q, bool completata, const QString& dove,
-                       const QStringList& vecchi) {
+                       const QStringList& vecchi, const QStringList& segnati = {}) {
     const QString cr(QChar(13));
     const QString in_vecchi = nativo(dove + "/" + VECCHI);
     if (!q) {
-        return "Se un ripristino è stato interrotto a metà, alcuni file della cartella possono venire dal "
-               "backup e altri essere quelli di prima: in tal caso il ripristino va rifatto." +
+        // The marks of a restore not finished still say which came from the backup.
+        return (segnati.isEmpty()
+                    ? QStringLiteral("Se un ripristino è stato interrotto a metà, alcuni file della "
+                                     "cartella possono venire dal backup e altri essere quelli di "
+                                     "prima: in tal caso il ripristino va rifatto.")
+                    : "Il ripristino è stato interrotto a metà e va rifatto. Dal backup: " +
+                          segnati.join(", ") + ".") +
                (vecchi.isEmpty() ? QString()
                                  : cr + "I file di prima tolti dalla cartella sono in " + in_vecchi + ": " +
                                        vecchi.join(", ") + ".");
@@ -492,24 +499,6 @@ QStringList non_finiti(const vmx::Cartella& dest) {
     return nomi;
 }
 
-// What a start says of the databases of a restore not finished, when no
-// staging folder of its own accounts for them: the restore to be made
-// again and what came from the backup, then where its staging folder is
-// (each one paragraph, which fits the box's five lines).
-QStringList testo_non_finiti(const vmx::Cartella& dest, const QString& cartella, const QStringList& nomi) {
-    const QStringList altrove = AppoggioRipristino::altrove(dest);
-    return {
-        "Ripristino degli archivi non terminato: va rifatto. Cartella: " + nel_testo(cartella) +
-            ". Dal backup: " + nomi.join(", ") +
-            ". Gli altri file possono essere quelli di prima, e qualcuno mancare.",
-        altrove.isEmpty()
-            ? "La cartella di lavoro del ripristino, con i file di prima, non è al suo posto e non si trova "
-              "nella cartella dei dati."
-            : "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                  nativo(cartella + altrove.first()) +
-                  "; i file di prima tolti dalla cartella sono nella sua " + VECCHI + "."};
-}
-
 // The staging folders earlier restores of the office left in `dest`, by
 // name: set aside by the program, or moved under another name (by another
 // account) and still carrying their identity. Not one being made at this moment.
@@ -541,21 +530,23 @@ QStringList rimaste(const vmx::Cartella& dest) {
 // What a staging folder left in `dest` (`nome`: set aside, or moved under
 // another name) holds that nothing else does: the files of before in its
 // "vecchi" that are missing from the data folder, stand replaced there by
-// what the office did not make, or by a file of a restore not finished.
-// Its message (a restore not finished, which files, what to do), or
-// nothing when the folder holds only copies.
-QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& cartella,
-                   const QString& nome) {
+// what the office did not make, or by a file of a restore not finished
+// (`copie`), and what stands in the data folder in their place, grouped
+// (`detto`). Empty when the folder holds only copies.
+struct SoleCopie {
+    QStringList copie, detto;
+};
+SoleCopie sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& nome) {
     const vmx::Cartella c(dest, percorso_std(nome));
     const vmx::Cartella vecchi(c, VECCHI);
     std::vector<std::string> voci;
     if (!vecchi.aperta() || !vmx::voci_cartella(vecchi.fd(), voci)) return {};
     std::sort(voci.begin(), voci.end());
     // Grouped by what stands in the data folder, so that the message stays short.
-    QStringList copie;
+    SoleCopie sole;
     std::vector<std::pair<QString, QStringList>> stato; // (singular, plural) said of the names
     const auto conta = [&](const QString& n, const QString& uno, const QString& piu) {
-        copie << n;
+        sole.copie << n;
         const QString chiave = uno + "|" + piu;
         auto it = std::find_if(stato.begin(), stato.end(), [&](const auto& p) { return p.first == chiave; });
         if (it == stato.end()) it = stato.insert(stato.end(), {chiave, {}});
@@ -582,15 +573,43 @@ QString sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u, const QStri
             if (fd >= 0) ::close(fd);
         }
     }
-    if (copie.isEmpty()) return {};
-    QStringList detto;
     for (const auto& [chiave, nomi] : stato)
-        detto << nomi.join(", ") + " " +
-                     chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
-    return "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + nome) + ". Nella sua " +
-           VECCHI + " sono le sole copie dei file di prima: " + copie.join(", ") +
-           ". Nella cartella dei dati " + detto.join("; ") +
+        sole.detto << nomi.join(", ") + " " +
+                          chiave.section('|', nomi.size() == 1 ? 0 : 1, nomi.size() == 1 ? 0 : 1);
+    return sole;
+}
+
+// The sentences of a staging folder holding the only copies of files of
+// before: which, what stands in their place, and that it must stay.
+QString testo_sole_copie(const SoleCopie& sole) {
+    return "Nella sua " + QString(VECCHI) +
+           " sono le sole copie dei file di prima: " + sole.copie.join(", ") + ". Nella cartella dei dati " +
+           sole.detto.join("; ") +
            ". Non va tolta: si rimettano quei file al loro posto, o si rifaccia il ripristino.";
+}
+
+// What a start says of the databases of a restore not finished, when no
+// staging folder of its own accounts for them, in one box (one paragraph,
+// which fits it): the restore to be made again, what came from the backup,
+// and where its staging folder is now and what only it holds (`descritta`
+// gets that folder's name, so that it is not named again).
+QString testo_non_finiti(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& cartella,
+                         const QStringList& nomi, QString& descritta) {
+    const QStringList altrove = AppoggioRipristino::altrove(dest);
+    const QString testa = "Ripristino degli archivi non terminato: va rifatto. ";
+    const QString dal_backup = "Cartella: " + nel_testo(cartella) + ". Dal backup: " + nomi.join(", ") + ". ";
+    if (altrove.isEmpty())
+        return testa + dal_backup +
+               "Gli altri file possono essere quelli di prima, e qualcuno mancare. La cartella di lavoro del "
+               "ripristino, con i file di prima, non è al suo posto e non si trova nella cartella dei dati.";
+    descritta = altrove.first();
+    const QString dove = "La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                         nativo(cartella + descritta) + ". ";
+    // What its "vecchi" alone holds says also what the data folder holds of the backup.
+    if (const SoleCopie sole = sole_copie(dest, u, descritta); !sole.copie.isEmpty())
+        return testa + dove + testo_sole_copie(sole);
+    return testa + dal_backup + dove + "I file di prima tolti dalla cartella sono nella sua " +
+           QString(VECCHI) + ".";
 }
 
 // Sets the staging folder aside, as it is, and says so in two messages: the
@@ -600,6 +619,7 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
                            bool completata = false) {
     const QString dove = a.metti_da_parte(dest);
     const QString cr(QChar(13));
+    const QStringList segnati = q ? QStringList{} : non_finiti(dest);
     if (dove.isEmpty()) {
         // Moved away meanwhile (by an account that may rename entries of the
         // folder): its files of before are where it is now, not at its name.
@@ -611,14 +631,15 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
         if (!ora.isEmpty())
             return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
                         cr + "Motivo: " + motivo,
-                    stato_dei_file(q, completata, ora, a.nomi_vecchi())};
+                    stato_dei_file(q, completata, ora, a.nomi_vecchi(), segnati)};
     }
     const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
                 nativo(percorso) + cr + "Motivo: " + motivo,
-            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi())};
+            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi(),
+                           segnati)};
 }
 
 // Clears a staging folder whose swap is complete (`completata`) or was never
@@ -682,9 +703,15 @@ QString non_sistemabile(const vmx::Cartella& dest, const AppoggioRipristino& a,
                                                   : QString();
     };
     if (const QString no = sticky(a.cartella().identita()); !no.isEmpty()) return no;
+    // Only the files the journal recorded are ever moved: what another put at a name stays as it stands.
+    const auto registrato = [](const struct stat& st, const Impronta& i) {
+        return i.valida() && quint64(st.st_dev) == i.dispositivo && quint64(st.st_ino) == i.inode;
+    };
     for (const VoceGiornale& v : voci) {
         struct stat st {};
-        if (v.tipo == 'R' || vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare)
+        if (v.tipo == 'R' ||
+            vmx::tipo_voce(dest.fd(), percorso_std(v.nome), &st) != vmx::TipoVoce::Regolare ||
+            !(registrato(st, v.vecchio) || registrato(st, v.nuovo)))
             continue;
         if (!completata) {
             if (const QString no = sticky(st); !no.isEmpty()) return no;
@@ -705,11 +732,19 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
     for (const VoceGiornale& v : voci)
         if (v.tipo != 'R' && e_database_restore(v.nome)) nomi << nome_visibile(v.nome);
     const QString chi = per_nome(a.proprietario());
+    // This account's own restore that it cannot settle waits for nothing it could do itself.
+    const QString chi_sistema =
+        a.proprietario() == ::geteuid()
+            ? QStringLiteral("Lo può sistemare l'amministratore del sistema. ")
+            : "Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. ";
     return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
-           ". Non lo si può sistemare da qui: " + perche +
-           ". Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. " +
-           (nomi.isEmpty() ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
-                           : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
+           ". Non lo si può sistemare da qui: " + perche + ". " + chi_sistema +
+           // A folder this account cannot read keeps every database shut, since its
+           // journal cannot say which; one without a journal, none.
+           (a.stato() == AppoggioRipristino::Stato::Chiusa
+                ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+            : nomi.isEmpty() ? QStringLiteral("Nessun archivio resta chiuso.")
+                             : "Fino ad allora non si aprono: " + nomi.join(", ") + ".");
 }
 
 // A staging folder of the office this account cannot settle, waited for:
@@ -764,6 +799,7 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
         return attesa(non_sistemabile(dest, a, {}, false), {});
     case AppoggioRipristino::Stato::Dubbio:
         if (const QString no = non_sistemabile(dest, a, {}, false); !no.isEmpty()) return attesa(no, {});
+        if (detti) *detti += non_finiti(dest);
         return messo_da_parte(dest, cartella, a, a.motivo());
     case AppoggioRipristino::Stato::DelProgramma:
         break;
@@ -779,8 +815,11 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     switch (g) {
     case AppoggioRipristino::Giornale::Assente:
         // The swap never began, or was settled (what it became, only its mark still tells).
+        if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
         return ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
+        // Its boxes say what came from the backup: the start says it no more.
+        if (detti) *detti += non_finiti(dest);
         return messo_da_parte(dest, cartella, a, "il giornale " + motivo);
     case AppoggioRipristino::Giornale::Valido:
         break;
@@ -800,6 +839,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     }
     QStringList avvisi;
     if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
+    // Undone, the restore changed nothing: its copy of the registry goes too.
+    if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
 }
 
@@ -954,14 +995,14 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         return false;
     }
     int rinomine = 0;
-    const auto rinomina = [&](const vmx::Cartella& da, const vmx::Cartella& verso, const QString& nome,
-                              const struct stat& st) {
-        const std::string n = percorso_std(nome);
-        if (const int e = vmx::sposta_voce(da.fd(), n, verso.fd(), n, st)) {
+    // One step of the swap; `e` its errno, `nella_cartella` whether it was at
+    // the folder's name (another may have changed what stands there).
+    const auto passo = [&](const QString& nome, int e, bool nella_cartella) {
+        if (e != 0) {
             errore = nome_visibile(nome) + ": " +
-                     (e == ESTALE && &da == &dest
+                     (e == ESTALE && nella_cartella
                           ? "è cambiato mentre il ripristino lo sostituiva: " + cosa_sta_al_posto(dest, nome)
-                      : e == EEXIST && &verso == &dest ? cosa_sta_al_posto(dest, nome)
+                      : e == EEXIST && nella_cartella ? cosa_sta_al_posto(dest, nome)
                       : e == ESTALE ? QStringLiteral("è cambiato mentre il ripristino lo sostituiva")
                                     : motivo_di_sistema(e));
             return false;
@@ -972,8 +1013,23 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     bool ok = true;
     for (std::size_t i = 0; i < voci.size() && ok; ++i) {
         const VoceGiornale& v = voci[i];
-        if (v.tipo != 'N') ok = rinomina(dest, vecchi, v.nome, spostamenti[i].vecchio);
-        if (ok && v.tipo != 'R') ok = rinomina(nuovi, dest, v.nome, spostamenti[i].nuovo);
+        const std::string n = percorso_std(v.nome);
+        const Spostamento& s = spostamenti[i];
+        if (v.tipo == 'R') {
+            // A journal's name may stand empty: it is moved out.
+            ok = passo(v.nome, vmx::sposta_voce(dest.fd(), n, vecchi.fd(), n, s.vecchio), true);
+        } else if (v.tipo == 'N') {
+            ok = passo(v.nome, vmx::sposta_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo), true);
+        } else {
+            // The old file kept under a second name first, then the new one
+            // put at its name in one step: nobody else can fill it meanwhile.
+            bool scambiati = false;
+            ok = passo(v.nome, vmx::collega_voce(dest.fd(), n, vecchi.fd(), n, s.vecchio), true) &&
+                 passo(v.nome,
+                       vmx::sostituisci_voce(nuovi.fd(), n, dest.fd(), n, s.nuovo, s.vecchio, scambiati),
+                       true) &&
+                 (!scambiati || passo(v.nome, vmx::togli_file(nuovi.fd(), n, s.vecchio), false));
+        }
     }
     // Another account that can rename entries of the folder may have put a
     // file of its own where one was just moved in: the swap is not complete.
@@ -1145,10 +1201,10 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     const QString nome = percorso.mid(barra + 1);
     if (!dest.aperta()) return vmx::VMX_OK;
     QString attesa;
-    const auto aspetta = [&attesa] {
-        if (da_dire(attesa))
-            sul_thread_principale_poi(
-                [attesa] { messaggio(attesa, 48, "Errore durante operazione sugli archivi"); });
+    // Kept shut: the open's report says why (the start has said it once already).
+    const auto aspetta = [&attesa, &database] {
+        da_dire(attesa);
+        rifiuta_prima_di_attaccare(database, attesa);
         return vmx::VMX_IN_USO;
     };
     // What the staging folder asks of this attach: nothing, a wait, or, for a swap to settle, `da_fare`.
@@ -1166,11 +1222,15 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     if (const std::optional<std::int16_t> st = guarda(std::nullopt)) return *st;
     BloccoRipristino blocco(cartella);
     if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
-    // Said once the work under way returns to the user.
+    // Said once the work under way returns to the user; a wait, by the open's report.
     bool in_attesa = false;
-    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa))
-        if (da_dire(t) || !in_attesa)
-            sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa)) {
+        if (in_attesa) {
+            attesa = t;
+            return aspetta();
+        }
+        sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+    }
     return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
 }
 
@@ -1215,6 +1275,11 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
+QString rifiuto_ripristino(const QString& cartella_dati) {
+    BloccoRipristino blocco(cartella_dati);
+    return rifiuto_sola_lettura(blocco.prendi());
+}
+
 bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* scritto) {
     vmx::Immagine immagine;
     if (const std::int16_t st = vmx::VmxIstantanea(percorso_std(cartella_dati + "condo.ISD"), immagine)) {
@@ -1222,12 +1287,12 @@ bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* 
         return false;
     }
     QString perche;
-    if (scrivi_file_programma(cartella_dati + "tmpcondo.ISD",
+    if (scrivi_file_programma(cartella_dati + COPIA_REGISTRO,
                               QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
                                                       qsizetype(immagine.dimensione)),
                               &perche, scritto))
         return true;
-    if (motivo) *motivo = "tmpcondo.ISD: " + perche;
+    if (motivo) *motivo = COPIA_REGISTRO + ": " + perche;
     return false;
 }
 
@@ -1318,7 +1383,7 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         }
         if (nome.isEmpty() || nome.contains('/') || escluso_dal_ripristino(nome)) continue;
         // In place the registry copy just made stays, and the registry is kept unless asked for.
-        if (sul_posto && (nome.compare("tmpcondo.ISD", Qt::CaseInsensitive) == 0 ||
+        if (sul_posto && (nome.compare(COPIA_REGISTRO, Qt::CaseInsensitive) == 0 ||
                           (!o.registro && nome.compare("condo.ISD", Qt::CaseInsensitive) == 0)))
             continue;
         // Two names of one file where letter case does not count (a shared folder).
@@ -1461,7 +1526,24 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         r.dettaglio = nativo(cartella) + r.dettaglio;
         return r;
     }
-    nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
+    // The registry's copy, before anything is extracted: in place, recorded
+    // in the staging folder, so that a restore the next start undoes takes
+    // it away too, and without it nothing is extracted; into another folder,
+    // which leaves the registry as it is, made where it can be.
+    struct stat copia {};
+    QString senza_copia;
+    // An older copy another account may keep from being replaced is said as any such file.
+    if (sul_posto &&
+        vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &copia) == vmx::TipoVoce::Regolare)
+        senza_copia = lasciato_al_proprietario(dest, appoggio.ufficio(), COPIA_REGISTRO, copia);
+    const bool copiato = senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
+    if (copiato && sul_posto) appoggio.segna_copia(copia);
+    if (copiato || !sul_posto)
+        nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
+    else
+        r.dettaglio = senza_copia;
+    // A restore that changed nothing leaves no copy of the registry behind.
+    if (copiato && !r.cambiato()) rimuovi_file_programma(o.cartella_dati + COPIA_REGISTRO, copia);
     // A swap that could not be undone stays for the next start; otherwise the
     // folder goes, or, holding what the restore does not make there, is set aside.
     if (!r.lasciato) {
@@ -1504,14 +1586,17 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     // otherwise by another; the marks of a restore waited for are its own.
     for (const QString& n : detti)
         segnati.removeAll(n);
-    if (!segnati.isEmpty() && !in_attesa) avvisi += testo_non_finiti(dest, cartella, segnati);
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
+    QString descritta;
+    if (!segnati.isEmpty() && !in_attesa) avvisi << testo_non_finiti(dest, u, cartella, segnati, descritta);
     // A staging folder left that holds the only copies of files of before is
     // named so, at every start; the others may go.
-    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     QStringList percorsi;
     for (const QString& n : gia_rimaste) {
-        if (const QString t = sole_copie(dest, u, cartella, n); !t.isEmpty())
-            avvisi << t;
+        if (n == descritta) continue;
+        if (const SoleCopie sole = sole_copie(dest, u, n); !sole.copie.isEmpty())
+            avvisi << "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + n) + ". " +
+                          testo_sole_copie(sole);
         else
             percorsi << nativo(cartella + n);
     }
@@ -1526,6 +1611,24 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         messaggio(t, 48, "Errore durante operazione sugli archivi");
     }
     return true;
+}
+
+bool ripristino_da_rifare(const QString& cartella) {
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    if (!dest.aperta()) return false;
+    if (!non_finiti(dest).isEmpty()) return true;
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
+    const QStringList lasciate = rimaste(dest);
+    return std::any_of(lasciate.begin(), lasciate.end(),
+                       [&](const QString& n) { return !sole_copie(dest, u, n).copie.isEmpty(); });
+}
+
+bool registro_in_attesa(const QString& cartella_arg) {
+    QString cartella = cartella_arg;
+    if (!cartella.endsWith('/')) cartella += '/';
+    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
+    return dest.aperta() &&
+           da_sistemare(dest, cartella, QStringLiteral("condo.ISD")) == Sistemazione::InAttesa;
 }
 
 QStringList database_di_ripristino_non_finito(const QString& cartella) {

@@ -33,9 +33,14 @@ extern const QString TITOLO_UNZIP;
 QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi = 0);
 
 // The registry copy "tmpcondo.ISD" of the data folder, from a consistent image
-// of "condo.ISD". False when it could not be made, with the file and the
-// reason; `scritto` gets the copy made, to take it back when the restore changes nothing.
+// of "condo.ISD" (a restore makes it before anything is extracted, and takes
+// it back when it changes nothing). False when it could not be made, with
+// the file and the reason; `scritto` gets the copy made.
 bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr, struct stat* scritto = nullptr);
+
+// Why this account may not restore: it reads the data folder `cartella_dati`
+// only (said as every write refused is said); empty when it may.
+QString rifiuto_ripristino(const QString& cartella_dati);
 
 struct OpzioniRipristino {
     QString archivio;      // the archive as named (the last volume of a spanned one)
@@ -96,6 +101,16 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // workstation settling it meanwhile is waited for, as for a record; false,
 // and nothing done, while a restore runs at another workstation.
 bool completa_ripristino_interrotto(const QString& cartella);
+
+// Whether a restore of `cartella` must be made again: databases carry the
+// mark of a restore not finished, or a staging folder left there holds the
+// only copies of files of before.
+bool ripristino_da_rifare(const QString& cartella);
+
+// Whether the registry of `cartella` stays shut until another account of
+// the office settles what its restore left (said by completa_ripristino_interrotto):
+// the start then ends with that one box.
+bool registro_in_attesa(const QString& cartella);
 
 // The databases of `cartella` that a restore brought in and did not finish:
 // each carries, until the restore's last step, an identity only a restore

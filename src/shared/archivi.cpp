@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -180,6 +181,10 @@ namespace {
 // whether the report in hand names it.
 QString apertura_fallita;
 bool nomina_apertura = false;
+// The last refusal of the hook before attaching, and the one the report in hand says.
+std::mutex rifiuto_mutex;
+std::pair<std::string, QString> rifiuto_attacco;
+QString rifiuto_apertura;
 // The files the boxes of files not used have named, since the last open.
 QStringList file_non_usati_detti;
 // The box each database not used was named in, with the file it named (its
@@ -193,6 +198,11 @@ struct NonUsato {
 std::map<QString, NonUsato> database_non_usati;
 } // namespace
 
+void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo) {
+    const std::lock_guard<std::mutex> l(rifiuto_mutex);
+    rifiuto_attacco = {database, testo};
+}
+
 std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const QString& password) {
     assicura_risolutore();
     stato_archivi = vmx::VmxOpen(nome.toStdString(), n1, n2, h, password.toStdString());
@@ -201,6 +211,16 @@ std::int16_t VmxOpen(const QString& nome, int n1, int n2, vmx::Handle& h, const 
         apertura_fallita.clear();
     } else {
         apertura_fallita = QString::fromStdString(posizione_archivio(nome.toStdString()).database);
+    }
+    {
+        // Refused by the hook for this very database: its report says why.
+        const std::lock_guard<std::mutex> l(rifiuto_mutex);
+        rifiuto_apertura.clear();
+        if (st == vmx::VMX_IN_USO && !rifiuto_attacco.first.empty() &&
+            QFileInfo(QString::fromStdString(rifiuto_attacco.first)).fileName() ==
+                QFileInfo(apertura_fallita).fileName())
+            rifiuto_apertura = rifiuto_attacco.second;
+        rifiuto_attacco = {};
     }
     file_non_usati_detti.clear();
     segnala_file_messi_da_parte();
@@ -747,6 +767,12 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // disk failing.
     if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) {
         v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
+        return v;
+    }
+    // An open kept shut until a restore is settled: why, and nothing more.
+    if (stato == vmx::VMX_IN_USO && operazione == 2 && !rifiuto_apertura.isEmpty()) {
+        v.push_back({false, rifiuto_apertura, 48, "Errore durante operazione sugli archivi"});
+        rifiuto_apertura.clear();
         return v;
     }
     // An open refused because the file is not used (another account's

@@ -244,6 +244,11 @@ void segnala_file_messi_da_parte();
 // workstation of the office (vmx.h, VmxBlocchiEstranei) only: one box for
 // each, saying who holds it and what was done. Whether any was shown.
 bool segnala_blocchi_estranei();
+// Why the database `database` was refused before it was attached (a
+// restore of the office waited for, vmx::VmxImpostaPrimaDiAttaccare), as
+// the user is told it: the report of that open is this box alone, never the
+// generic one. Set by the refusing hook, from any thread.
+void rifiuta_prima_di_attaccare(const std::string& database, const QString& testo);
 // The box for one file of the data folder the program did not use because of
 // what it is (`natura`: "una FIFO", "un collegamento" …), naming it; and,
 // when given, who can remove it (`seguito`).

@@ -28,8 +28,9 @@
 #include "menu_popup.h"
 #include "misure_finestra.h"
 #include "parametri.h"
-#include "tasti_finestre.h"
 #include "popup.h"
+#include "ripristino.h"
+#include "tasti_finestre.h"
 #include "utente.h"
 
 namespace {
@@ -195,6 +196,9 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     showMaximized();
     if (splash) splash->close();
 
+    // A restore to be made again may leave no year that opens, and closing
+    // the choice ends the program: the window that makes it comes first.
+    if (finestre_registrate().count("v12") && ripristino_da_rifare(cartella_dati)) apri_finestra("v12", true);
     apri_finestra("a1", true);
     // The choice returns once a condominium and a management are chosen;
     // closed without a choice, the program ends.

@@ -1,13 +1,27 @@
 #include "dati_shell.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include "archivi.h"
 #include "parametri.h"
 #include "ripristino.h"
 #include "stampanti.h"
+#include "vmx_file_lavoro.h"
+#include "vmx_ufficio.h"
 
 std::function<void()> dopo_apertura_registro;
 
 namespace {
+// Whether the registry is a file an account outside the office put there:
+// its box ("File non usato", with who can remove it) says why nothing opens.
+bool registro_di_altri() {
+    const std::string cartella = QFile::encodeName(cartella_dati).toStdString();
+    struct stat st {};
+    return vmx::tipo_voce(cartella + "condo.ISD", &st) == vmx::TipoVoce::Regolare &&
+           !vmx::ufficio_della_cartella(cartella).ha_fatto(st);
+}
+
 EsitoRegistro ripristino_altrove() {
     messaggio("Un ripristino degli archivi è in corso su un'altra postazione: il programma si potrà avviare "
               "quando sarà terminato.",
@@ -19,6 +33,8 @@ EsitoRegistro ripristino_altrove() {
 EsitoRegistro apri_registro() {
     // A restore a crash interrupted is completed or undone before any file is opened.
     if (!completa_ripristino_interrotto(cartella_dati)) return ripristino_altrove();
+    // One another account must settle, the registry among its files: its box, said, is the only one.
+    if (registro_in_attesa(cartella_dati)) return EsitoRegistro::Detto;
     // Until the registry and the parameters are read, no restore begins: it
     // would take them for its own use under the start.
     BloccoRipristino blocco(cartella_dati);
@@ -51,7 +67,7 @@ EsitoRegistro apri_registro() {
     // Held past the wait by another process: its box said which and who, and nothing of the network.
     if (stato_archivi == vmx::VMX_OCCUPATO && !vmx::VmxUltimoOccupato().database.empty())
         return EsitoRegistro::Occupato;
-    if (stato_archivi != 0) return EsitoRegistro::NonAperto;
+    if (stato_archivi != 0) return registro_di_altri() ? EsitoRegistro::Detto : EsitoRegistro::NonAperto;
     if (dopo_apertura_registro) dopo_apertura_registro();
     leggi_parametri(109, 110, 111);
     return EsitoRegistro::Aperto;

@@ -12,11 +12,13 @@
 
 // Opens the registry for the whole run and reads the parameters, its
 // failure already reported: a data-file error, or a restore under way at
-// another workstation (which holds the files until it ends). No restore
-// begins at another workstation until both are read.
+// another workstation (which holds the files until it ends), or a cause
+// said in a box of its own (Detto: a restore another account must settle,
+// a registry another account put there). No restore begins at another
+// workstation until both are read.
 // Occupato: another process held the registry past the wait, said in one
 // box naming it and who holds it.
-enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove, Occupato };
+enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove, Occupato, Detto };
 EsitoRegistro apri_registro();
 // For tests: called once the registry is open, before the parameters are read.
 extern std::function<void()> dopo_apertura_registro;

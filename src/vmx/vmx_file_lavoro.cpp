@@ -687,23 +687,48 @@ int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a
     return ESTALE;
 }
 
-int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
-                     const std::string& nome, const struct stat& vecchio) {
-    if (!nome_semplice(nuovo) || !nome_semplice(nome)) return EINVAL;
-    if (!e_la_voce(cartella_fd, nuovo, nuovo_atteso)) return ESTALE;
-    if (::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE) == 0) {
-        // What stood at the name is now at the new one's: the old file, removed; anything else goes back.
-        if (e_la_voce(cartella_fd, nuovo, vecchio)) {
-            togli_file(cartella_fd, nuovo, vecchio);
+int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                 const struct stat& attesa) {
+    if (!nome_semplice(da) || !nome_semplice(a)) return EINVAL;
+    struct stat st {};
+    if (::fstatat(da_fd, da.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!stessa_voce(st, attesa) || !S_ISREG(st.st_mode)) return ESTALE;
+    if (::linkat(da_fd, da.c_str(), a_fd, a.c_str(), 0) != 0) return errno;
+    if (e_la_voce(a_fd, a, attesa)) return 0;
+    // Another entry put at `da` between the look and the link: the name made goes.
+    struct stat fatto {};
+    if (::fstatat(a_fd, a.c_str(), &fatto, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(fatto.st_mode))
+        ::unlinkat(a_fd, a.c_str(), 0);
+    return ESTALE;
+}
+
+int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                     const struct stat& nuovo, const struct stat& vecchio, bool& scambiati) {
+    scambiati = false;
+    if (!nome_semplice(da) || !nome_semplice(a)) return EINVAL;
+    if (!e_la_voce(da_fd, da, nuovo) || !e_la_voce(a_fd, a, vecchio)) return ESTALE;
+    if (::renameat2(da_fd, da.c_str(), a_fd, a.c_str(), RENAME_EXCHANGE) == 0) {
+        if (e_la_voce(a_fd, a, nuovo) && e_la_voce(da_fd, da, vecchio)) {
+            scambiati = true;
             return 0;
         }
-        ::renameat2(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str(), RENAME_EXCHANGE);
+        // Another entry stood at one of the names in the last instant: both back as they stood.
+        ::renameat2(da_fd, da.c_str(), a_fd, a.c_str(), RENAME_EXCHANGE);
         return ESTALE;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    // A disk that cannot exchange (a network share): the name looked at right before.
-    if (!e_la_voce(cartella_fd, nome, vecchio)) return ESTALE;
-    return ::renameat(cartella_fd, nuovo.c_str(), cartella_fd, nome.c_str()) == 0 ? 0 : errno;
+    // A disk that cannot exchange (a network share): the rename over it.
+    if (::renameat(da_fd, da.c_str(), a_fd, a.c_str()) != 0) return errno;
+    return e_la_voce(a_fd, a, nuovo) ? 0 : ESTALE;
+}
+
+int sostituisci_file(int cartella_fd, const std::string& nuovo, const struct stat& nuovo_atteso,
+                     const std::string& nome, const struct stat& vecchio) {
+    bool scambiati = false;
+    const int e = sostituisci_voce(cartella_fd, nuovo, cartella_fd, nome, nuovo_atteso, vecchio, scambiati);
+    // The old file, now at the new one's name, goes.
+    if (e == 0 && scambiati) togli_file(cartella_fd, nuovo, vecchio);
+    return e;
 }
 
 int togli_file(int cartella_fd, const std::string& nome, const struct stat& atteso) {

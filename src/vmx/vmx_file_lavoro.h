@@ -266,6 +266,22 @@ int copia_dati(int da, int a, bool* in_lettura = nullptr);
 // not `attesa`, EEXIST when `a` is taken.
 int sposta_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa);
 
+// Gives the very regular file `attesa` at `da` the second name `a` (in a
+// folder of the program's own, on the same disk), never over anything: a
+// file about to be replaced is kept so before anything takes its name. 0,
+// or the errno: ESTALE when `da` is not `attesa`, EEXIST when `a` is taken.
+int collega_voce(int da_fd, const std::string& da, int a_fd, const std::string& a, const struct stat& attesa);
+
+// Puts the very file `nuovo`, at `da`, at the name `a`, which holds the very
+// file `vecchio`, in one step: the name `a` is never empty, so nobody else
+// can fill it. Where the disk exchanges two names, `vecchio` ends at `da`
+// (`scambiati` true); elsewhere the rename replaces it, and it keeps only
+// its other names (the caller gives it one first). An entry another put at
+// either name in the last instant goes back where it stood. 0, or the
+// errno: ESTALE when either name holds another entry.
+int sostituisci_voce(int da_fd, const std::string& da, int a_fd, const std::string& a,
+                     const struct stat& nuovo, const struct stat& vecchio, bool& scambiati);
+
 // Puts the file `nuovo` of the folder (only while it is `nuovo_atteso`) at
 // `nome` in place of the file `vecchio`, in one step: the two exchanged, and
 // the old one then removed; anything else found at `nome` is put back as it

@@ -59,17 +59,55 @@ mode_t Ufficio::modo_riservato(bool cartella) const {
     return m;
 }
 
-Ufficio ufficio_della_cartella(int cartella_fd) {
+namespace {
+
+// The office a file of the office was made for, from its owner, group and
+// write bits: the registry, or the lock file, which is made for the office alone.
+Ufficio dal_file(const struct stat& st) {
     Ufficio u;
-    struct stat st {};
-    if (cartella_fd >= 0 && tipo_voce(cartella_fd, "condo.ISD", &st) == TipoVoce::Regolare) {
-        u.titolare = st.st_uid;
-        u.gruppo = st.st_gid;
-        u.gruppo_scrive = (st.st_mode & S_IWGRP) != 0;
-        u.tutti_scrivono = (st.st_mode & S_IWOTH) != 0;
-        u.dal_registro = true;
-        return u;
+    u.titolare = st.st_uid;
+    u.gruppo = st.st_gid;
+    u.gruppo_scrive = (st.st_mode & S_IWGRP) != 0;
+    u.tutti_scrivono = (st.st_mode & S_IWOTH) != 0;
+    u.dal_registro = true;
+    return u;
+}
+
+// Whether a restore's staging folder made by an account of `u` stands in
+// the folder, under its name or any other (set aside, moved): one this
+// account cannot open counts at its own name.
+bool ripristino_dell_ufficio(int cartella_fd, const Ufficio& u) {
+    std::vector<std::string> voci;
+    voci_cartella(cartella_fd, voci);
+    for (const std::string& v : voci) {
+        struct stat st {};
+        if (tipo_voce(cartella_fd, v, &st) == TipoVoce::Cartella && u.ha_fatto(st) &&
+            (v == ".ripristino" || cartella_di_appoggio(cartella_fd, v)))
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+Ufficio ufficio_della_cartella(int cartella_fd) {
+    struct stat registro {
+    }, blocchi{};
+    const bool c_e_registro =
+        cartella_fd >= 0 && tipo_voce(cartella_fd, "condo.ISD", &registro) == TipoVoce::Regolare;
+    const bool c_e_blocchi = cartella_fd >= 0 &&
+                             tipo_voce(cartella_fd, "vmx.lck", &blocchi) == TipoVoce::Regolare &&
+                             blocchi.st_nlink == 1;
+    // The registry says who the office is, as long as the lock file the
+    // office made agrees that its owner is of the office. While a restore
+    // of the office stands in the folder, its registry may be missing or
+    // another account's put at its name: the office is then the one the
+    // lock file was made for, never the one that file would make it.
+    if (c_e_registro && (!c_e_blocchi || dal_file(blocchi).comprende(registro.st_uid)))
+        return dal_file(registro);
+    if (c_e_blocchi && ripristino_dell_ufficio(cartella_fd, dal_file(blocchi))) return dal_file(blocchi);
+    if (c_e_registro) return dal_file(registro);
+    Ufficio u;
     // No registry yet: the one this account would make now, in the folder's
     // group where the folder passes its group on.
     const mode_t m = maschera();

@@ -15,6 +15,7 @@
 #include "Module3.h"
 #include "albero_cartelle.h"
 #include "archivi.h"
+#include "archivio_zip.h"
 #include "backup.h"
 #include "cartelle.h"
 #include "contesto.h"
@@ -24,7 +25,9 @@
 #include "gestioni.h"
 #include "masterizzatore.h"
 #include "nomi_riservati_prova.h"
+#include "postazione_prova.h"
 #include "registro_condomini.h"
+#include "ripristino.h"
 #include "runtime_proprio.h"
 
 namespace {
@@ -429,6 +432,59 @@ TEST_F(FinestraBackup, NomeVuotoOConCaratteriVietati) {
         "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
     EXPECT_EQ(u.messaggi[0].titolo, "Errore");
     EXPECT_TRUE(QDir(destinazione.path()).isEmpty());
+}
+
+// In a folder open to all with the sticky bit, another account copies the
+// office's year and condominium to names of its own. The whole folder's
+// backup leaves them out and names them, with their owner, in its closing
+// box; the archive holds the office's files only, so a restore of it into
+// another folder brings none of them.
+TEST_F(FinestraBackup, IlBackupTieneSoloIFileDellUfficio) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs root";
+    struct stat dati {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &dati), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), 01777), 0);
+    const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD"),
+                     condominio = leggi_tutto(cartella_dati + "001.ISD");
+    ASSERT_EQ(in_figlio_come(1, 1, {1},
+                             [&] {
+                                 scrivi_tutto(cartella_dati + "00109.ISD", anno);
+                                 scrivi_tutto(cartella_dati + "009.ISD", condominio);
+                                 return QFileInfo(cartella_dati + "009.ISD").ownerId() == 1 ? 0 : 1;
+                             }),
+              0);
+    riapri_contesto();
+    BACK1 w;
+    imposta_cartella(w, destinazione.path());
+    controllo<QCheckBox>(w, "Check3")->click();
+    controllo<QLineEdit>(w, "text1")->setText("Tutto");
+    controllo<QPushButton>(w, "command1")->click();
+    // (The window's list of years has named the other account's year already.)
+    EXPECT_EQ(u.testi().value(u.testi().size() - 1).toStdString(),
+              QString("Operazione effettuata" + QString(QChar(13)) +
+                      "Non sono nel backup i file di utenti che non scrivono gli archivi della "
+                      "cartella: 00109.ISD (dell'utente daemon), 009.ISD (dell'utente daemon).")
+                  .toStdString());
+    std::vector<VoceZip> voci;
+    ASSERT_EQ(elenca_zip(destinazione.path() + "/Tutto.zip", voci), 0);
+    QStringList nomi;
+    for (const VoceZip& v : voci)
+        nomi << QFileInfo(v.nome).fileName();
+    EXPECT_TRUE(nomi.contains("00101.ISD")) << nomi.join(' ').toStdString();
+    EXPECT_FALSE(nomi.contains("00109.ISD")) << nomi.join(' ').toStdString();
+    EXPECT_FALSE(nomi.contains("009.ISD")) << nomi.join(' ').toStdString();
+    QTemporaryDir altra;
+    OpzioniRipristino o;
+    o.archivio = destinazione.path() + "/Tutto.zip";
+    o.cartella_dati = cartella_dati;
+    o.destinazione = altra.path();
+    chiudi_archivi_di_prova();
+    EXPECT_EQ(ripristina(o, {}).esito, EsitoRipristino::Effettuato);
+    EXPECT_TRUE(QFileInfo::exists(altra.path() + "/00101.ISD"));
+    EXPECT_FALSE(QFileInfo::exists(altra.path() + "/00109.ISD"));
+    EXPECT_FALSE(QFileInfo::exists(altra.path() + "/009.ISD"));
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella_dati).constData(), dati.st_mode & 07777), 0);
+    riapri_contesto();
 }
 
 // An archive whose name leads to a file the program keeps, or that would lie

@@ -41,6 +41,14 @@
 #include "segno_ripristino.h"
 #include "vmx_file_lavoro.h"
 
+// Strings as gtest shows them in a failure, and in a failure's message.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
+
 namespace {
 
 QByteArray impronta(const QString& file) {
@@ -636,23 +644,22 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QByteArray bk = leggi_tutto(cartella_dati + "00101BK.DAT");
-    // The year swapped (two renames), its date file moved out (the third).
-    ripristino_ucciso_dopo(zip, 3);
+    // The year swapped (three steps), its date file given a second name in "vecchi" (the fourth).
+    ripristino_ucciso_dopo(zip, 4);
     const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
     scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
     chiudi_archivi_di_prova();
     completa_ripristino_interrotto(cartella_dati);
     const QString scartato = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
     const QChar cr(13);
-    EXPECT_EQ(
-        u.testi(),
-        (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
-                         "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
-                     "Il ripristino è stato interrotto a metà e va rifatto. "
-                     "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
-                     "tolti sono in .ripristino-scartato/vecchi."}));
+    EXPECT_EQ(u.testi(),
+              (QStringList{"Cartella di lavoro del ripristino messa da parte: " + scartato + cr +
+                               "Motivo: 00101.ISD in vecchi è un file diverso da quello registrato",
+                           "Il ripristino è stato interrotto a metà e va rifatto. "
+                           "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
+                           "tolti sono in .ripristino-scartato/vecchi."}));
     EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/00101BK.DAT") == bk);
-    EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00101BK.DAT"));
+    EXPECT_TRUE(leggi_tutto(cartella_dati + "00101BK.DAT") == bk);
     // The backup's year, still carrying the identity of a restore not finished.
     EXPECT_TRUE(senza_identita(leggi_tutto(cartella_dati + "00101.ISD")) ==
                 senza_identita(voce_unzip(zip, voce("00101.ISD"))));
@@ -1581,17 +1588,20 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     alarm(0);
 }
 
-// A restore killed between the two renames of one file (the old one moved
-// out, the new one not yet in), the registry left as it is: a workstation
-// already running, the registry open, that then opens that very file finds
-// it at once, the swap settled first (undone: the old set back whole),
-// without "file missing" and without calling the file damaged.
+// A restore killed after each step of one file's replacement (the old one
+// given a second name in the staging folder, the new one put at its name
+// in one step, the old one's other name dropped), the registry left as it
+// is: the file's name is never empty, and a workstation already running,
+// the registry open, that then opens that very file finds it at once, the
+// swap settled first (undone: the old set back whole), without "file
+// missing" and without calling the file damaged.
 TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QStringList nomi = {"00101.ISD", "001.ISD", "00101BK.DAT", "gg.ISD", "param.ISD"};
-    for (const QString& file : {"001.ISD", "param.ISD", "gg.ISD", "00101.ISD"}) {
-        SCOPED_TRACE(file.toStdString());
+    for (const auto& [file, passo] : std::vector<std::pair<QString, int>>{
+             {"001.ISD", 1}, {"param.ISD", 1}, {"gg.ISD", 2}, {"00101.ISD", 1}, {"00101.ISD", 3}}) {
+        SCOPED_TRACE(file.toStdString() + " " + std::to_string(passo));
         std::map<QString, QByteArray> vecchi;
         for (const QString& n : nomi)
             vecchi[n] = impronta(cartella_dati + n);
@@ -1617,14 +1627,15 @@ TEST_F(Ripristino, UnaPostazioneAvviataTrovaIlFileTraLeDueRinomineDelRipristino)
         close(via[0]);
         const int esito = in_figlio([&] {
             apri_condo();
-            dopo_rinomina_ripristino = [&file](int, const QString& nome) {
-                if (nome == file) ::kill(::getpid(), SIGKILL);
+            int passi = 0;
+            dopo_rinomina_ripristino = [&file, &passi, passo = passo](int, const QString& nome) {
+                if (nome == file && ++passi == passo) ::kill(::getpid(), SIGKILL);
             };
             ripristina_qui(zip, false);
             return 0;
         });
         ASSERT_EQ(esito, 128 + SIGKILL);
-        ASSERT_FALSE(QFileInfo::exists(cartella_dati + file)) << "killed between its two renames";
+        EXPECT_EQ(impronta(cartella_dati + file) == vecchi[file], passo == 1) << "the name is never empty";
         const char c = 'x';
         ASSERT_EQ(write(via[1], &c, 1), 1);
         close(via[1]);
@@ -1932,15 +1943,15 @@ void rimetti_da_scartato(const QString& cartella) {
 }
 } // namespace
 
-// A restore killed half-way (the year swapped, its date file moved out),
-// whose journal is then edited: a line added at its head for a file the
+// A restore killed half-way (the year swapped, its date file kept under a
+// second name in the staging folder), whose journal is then edited: a line added at its head for a file the
 // restore never brought, carrying everything the journal records of that
 // file (its size, digest, owner, mode, names, device and inode: what
 // another program of the account could copy); the date file's line taken
 // out; a line added for a file never touched, recording another. The next
 // start moves nothing from that journal: the folder is set aside, each file
 // it names is untouched, and the message lists what is so, known from the
-// files themselves (the year from the backup, the date file missing), never
+// files themselves (the year from the backup, the others of before), never
 // a file the journal names but the restore never touched.
 TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIFile) {
     const QString zip = archivio_dell_anno();
@@ -1984,7 +1995,7 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         cond.persona("CAMBIO " + QString::number(++cambi));
         scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
         const auto prima = impronte_cartella(cartella_dati);
-        ripristino_ucciso_dopo(zip, 3);
+        ripristino_ucciso_dopo(zip, 4);
         const QString giornale = cartella_dati + ".ripristino/giornale";
         scrivi_tutto(giornale, c.modifica(leggi_tutto(giornale)));
         struct stat intatti[2]{};
@@ -1994,16 +2005,16 @@ TEST_F(Ripristino, UnGiornaleModificatoNonMuoveNullaEIlMessaggioDiceComeStannoIF
         chiudi_archivi_di_prova();
         EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
         EXPECT_EQ(u.testi(),
-                  (QStringList{
-                      "Cartella di lavoro del ripristino messa da parte: " +
-                          QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
-                          "Motivo: " + c.motivo,
-                      "Il ripristino è stato interrotto a metà e va rifatto. "
-                      "Dal backup: 00101.ISD. Mancano: 00101BK.DAT. Gli altri sono quelli di prima; i file "
-                      "tolti sono in .ripristino-scartato/vecchi."}));
+                  (QStringList{"Cartella di lavoro del ripristino messa da parte: " +
+                                   QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato") + cr +
+                                   "Motivo: " + c.motivo,
+                               "Il ripristino è stato interrotto a metà e va rifatto. "
+                               "Dal backup: 00101.ISD. Gli altri sono quelli di prima; i file "
+                               "tolti sono in .ripristino-scartato/vecchi."}));
         // Each file the journal names stands as the restore killed left it.
         const auto dopo = impronte_cartella(cartella_dati);
-        for (const QString& n : {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD"})
+        for (const QString& n :
+             {"modulo.ISD", "00201.ISD", "gg.ISD", "param.ISD", "condo.ISD", "001.ISD", "00101BK.DAT"})
             EXPECT_TRUE(dopo.at(n) == prima.at(n)) << n.toStdString();
         struct stat ora {};
         ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + "modulo.ISD").constData(), &ora), 0);
@@ -2217,10 +2228,11 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         const QString dettaglio = letto_e_tolto(detto);
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
-            EXPECT_TRUE(
-                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
-                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
-                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
+            // The registry's copy, made first, is the first file of another that the restore leaves.
+            EXPECT_TRUE(dettaglio.startsWith(
+                "tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2295,8 +2307,9 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         cond.persona(scambiata ? "CAMBIO 2" : "CAMBIO 1");
         chiudi_archivi_di_prova();
         cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
-        ripristino_ucciso_dopo(zip, 7);
-        ASSERT_FALSE(QFileInfo::exists(cartella_dati + "gg.ISD")) << "moved out, not yet back";
+        ripristino_ucciso_dopo(zip, 10);
+        ASSERT_TRUE(QFileInfo::exists(cartella_dati + ".ripristino/vecchi/gg.ISD"))
+            << "kept, not yet replaced";
         QDir().mkpath(cartella_dati + "Verbali");
         scrivi_tutto(cartella_dati + "Verbali/verbale.txt", "assemblea");
         int esito = -1;
@@ -2309,22 +2322,22 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
         ASSERT_EQ(esito, 0);
         EXPECT_EQ(altro, ::geteuid() == 0);
         const QString dove = QDir::toNativeSeparators(cartella_dati + (scambiata ? "Verbali" : "spostata"));
+        // One box: the restore to be made again, where its staging folder is, and that its "vecchi"
+        // holds the only copies of what the folder holds of the backup.
         const QStringList non_finito = {
-            "Ripristino degli archivi non terminato: va rifatto. Cartella: " +
-                QDir::toNativeSeparators(cartella_dati.chopped(1)) +
-                ". Dal backup: 001.ISD, 00101.ISD. Gli altri file possono essere quelli di prima, e qualcuno "
-                "mancare.",
-            "La cartella di lavoro del ripristino non è al suo posto: ora è " + dove +
-                "; i file di prima tolti dalla cartella sono nella sua vecchi.",
-            // Its "vecchi" holds the only copies of what the folder misses or holds of the backup.
-            "Cartella di lavoro di un ripristino non terminato: " + dove + ". " +
-                "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, gg.ISD. Nella "
-                "cartella dei dati 001.ISD, 00101.ISD sono del backup; gg.ISD manca. Non va tolta: si "
-                "rimettano quei file al loro posto, o si rifaccia il ripristino."};
+            "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è "
+            "al "
+            "suo posto: ora è " +
+            dove +
+            ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD. Nella "
+            "cartella dei dati 001.ISD, 00101.ISD sono del backup. Non va tolta: si "
+            "rimettano quei file al loro posto, o si rifaccia il ripristino."};
         for (int avvio = 0; avvio < 2; ++avvio) {
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), scambiata ? 4 : 3) << u.testi().join("|").toStdString();
+            ASSERT_EQ(u.testi().size(), scambiata ? 2 : 1) << u.testi().join("|").toStdString();
+            for (const QString& t : u.testi())
+                EXPECT_TRUE(sta_nel_riquadro(t)) << t;
             if (scambiata)
                 EXPECT_TRUE(u.testi()[0].contains("è una cartella che il programma non ha creato"))
                     << u.testi()[0].toStdString();
@@ -2342,9 +2355,7 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
                                                 "È la cartella di lavoro di un ripristino non terminato"))
                 << u.testi()[0].toStdString();
         }
-        // The agenda and the names put back by hand, the restore made again: finished, nothing more said.
-        const QString appoggio = cartella_dati + (scambiata ? "Verbali" : "spostata");
-        ASSERT_TRUE(QFile::copy(appoggio + "/vecchi/gg.ISD", cartella_dati + "gg.ISD"));
+        // The names put back by hand, the restore made again: finished, nothing more said.
         if (scambiata) {
             ASSERT_EQ(::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
                                QFile::encodeName(cartella_dati + "Verbali.utente").constData()),
@@ -2514,20 +2525,16 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
                         QByteArray::fromStdString(prima.at("00101.ISD")));
             u.messaggi.clear();
             EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-            ASSERT_EQ(u.testi().size(), 3) << u.testi().join("|").toStdString();
-            EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto"));
-            EXPECT_TRUE(u.testi()[0].contains("Dal backup: 001.ISD, condo.ISD, gg.ISD, param.ISD."))
-                << u.testi()[0].toStdString();
-            EXPECT_EQ(u.testi()[1], "La cartella di lavoro del ripristino non è al suo posto: ora è " +
-                                        scartata +
-                                        "; i file di prima tolti dalla cartella sono nella sua vecchi.");
-            // The user's only copy of the year is in the folder set aside: never called removable.
-            EXPECT_EQ(u.testi()[2],
-                      "Cartella di lavoro di un ripristino non terminato: " + scartata + ". " +
-                          "Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
+            // One box; the user's only copy of the year is in the folder set aside: never called removable.
+            EXPECT_EQ(u.testi(),
+                      QStringList{
+                          "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del "
+                          "ripristino non è al suo posto: ora è " +
+                          scartata +
+                          ". Nella sua vecchi sono le sole copie dei file di prima: 001.ISD, 00101.ISD, "
                           "condo.ISD, gg.ISD, param.ISD. Nella cartella dei dati 001.ISD, condo.ISD, gg.ISD, "
                           "param.ISD sono del backup; 00101.ISD è dell'utente nobody. Non va tolta: si "
-                          "rimettano quei file al loro posto, o si rifaccia il ripristino.");
+                          "rimettano quei file al loro posto, o si rifaccia il ripristino."});
             for (const QString& t : u.testi())
                 EXPECT_TRUE(sta_nel_riquadro(t)) << t.toStdString();
             EXPECT_FALSE(sta_nel_riquadro("1\r2\r3\r4\r5\r6\r7")) << "the box shows five lines";
@@ -2544,6 +2551,84 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
             QStringList{});
         QFile::remove(cartella_dati + c.file);
         rimetti_cartella(QFile::encodeName(cartella_dati).toStdString(), prima);
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
+// In a folder open to all with the sticky bit, where another account can
+// make any name that is free: a restore paused after each step of its swap,
+// and a start paused before each step of undoing one killed after each
+// step. At every pause each data name the swap names holds a file, and
+// another account's file put there (made at the name, or renamed over it)
+// never lands: the restore is done, and each undo gives the whole old set.
+TEST_F(Ripristino, NessunNomeDeiDatiRestaVuotoPerUnAltroUtente) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account needs root";
+    const QString zip = archivio_dell_anno();
+    const auto nuovi = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    riapri_contesto();
+    int pause = 0, vuoti = 0, messi = 0;
+    // Each data name looked at, and the other account's file tried at it both ways.
+    const auto pausa = [&] {
+        ++pause;
+        for (const QString& n : nomi_anno)
+            if (vmx::tipo_voce(QFile::encodeName(cartella_dati + n).toStdString()) == vmx::TipoVoce::Assente)
+                ++vuoti;
+        come_altro_utente([&] {
+            const int d = ::open(QFile::encodeName(cartella_dati).constData(), O_RDONLY | O_DIRECTORY);
+            for (const QString& n : nomi_anno) {
+                const QByteArray nome = QFile::encodeName(n);
+                const int f = ::openat(d, nome.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (f >= 0) {
+                    ++messi;
+                    ::close(f);
+                }
+                const int suo = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (suo >= 0) ::close(suo);
+                if (::renameat(d, "suo", d, nome.constData()) == 0) ++messi;
+                ::unlinkat(d, "suo", 0);
+            }
+            ::close(d);
+        });
+    };
+    dopo_rinomina_ripristino = [&](int, const QString&) { pausa(); };
+    const RisultatoRipristino r = ripristina_qui(zip);
+    dopo_rinomina_ripristino = nullptr;
+    EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio;
+    const int passi = pause;
+    EXPECT_EQ(passi, 3 * int(nomi_anno.size()));
+    EXPECT_EQ(vuoti, 0);
+    EXPECT_EQ(messi, 0);
+    for (const QString& n : nomi_anno)
+        EXPECT_TRUE(impronta(cartella_dati + n) == nuovi.at(n)) << n;
+
+    for (int k = 1; k <= passi; ++k) {
+        SCOPED_TRACE("ucciso dopo il passo " + std::to_string(k));
+        cond.persona("CAMBIO " + QString::number(k));
+        scrivi_tutto(cartella_dati + "00101BK.DAT", "14/03/2025\r\n");
+        std::map<QString, QByteArray> vecchi;
+        for (const QString& n : nomi_anno)
+            vecchi[n] = impronta(cartella_dati + n);
+        ripristino_ucciso_dopo(zip, k);
+        pause = vuoti = messi = 0;
+        pausa();
+        passo_ripristino = [&](const QString&) { pausa(); };
+        chiudi_archivi_di_prova();
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        passo_ripristino = nullptr;
+        EXPECT_GT(pause, 1);
+        EXPECT_EQ(vuoti, 0);
+        EXPECT_EQ(messi, 0);
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
+        for (const QString& n : nomi_anno)
+            EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n;
+        // Undone, the restore changed nothing: no copy of the registry is left either.
+        EXPECT_FALSE(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"));
         riapri_contesto();
     }
     chiudi_archivi_di_prova();
@@ -2645,7 +2730,8 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
     if (!registra_nascite(cartella_dati)) GTEST_SKIP() << "the disk records no creation times";
     cambia_dopo_il_backup();
     const auto prima = impronte_cartella(cartella_dati);
-    ripristino_ucciso_dopo(zip, 3);
+    // The year replaced, the date file's new one at its name, its old one not yet dropped from "nuovi".
+    ripristino_ucciso_dopo(zip, 5);
     ASSERT_TRUE(QFile::copy(cartella_dati + "param.ISD", cartella_dati + "00201.ISD"));
     const QString giornale = cartella_dati + ".ripristino/giornale";
     QByteArray g = leggi_tutto(giornale);
@@ -2659,8 +2745,8 @@ TEST_F(Ripristino, UnAvvioNominaOgniFileCheToglieORimette) {
               QStringList{"Ripristino interrotto annullato: i file della cartella sono di nuovo quelli "
                           "di prima. Cartella: " +
                           QDir::toNativeSeparators(cartella_dati.chopped(1)) +
-                          ". Tolti i file del backup: 00201.ISD, 00101.ISD. Rimessi i file di prima: "
-                          "00101.ISD, 00101BK.DAT."});
+                          ". Tolti i file del backup: 00201.ISD, 00101.ISD, 00101BK.DAT. Rimessi i file di "
+                          "prima: 00101.ISD, 00101BK.DAT."});
     EXPECT_TRUE(sta_nel_riquadro(u.testi().value(0)));
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + "00201.ISD"));
     EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
@@ -3023,12 +3109,12 @@ TEST_F(Ripristino, UnSegnoContaSoloSuiFileDellUfficioENessunArchivioLoPorta) {
     }
 }
 
-// A group's folder (2775, mask 002): Anna's restore is killed between the
-// two renames of the year (moved out, the backup's not yet in); then Bruno
-// renames the staging folder away. Every start, Anna's and Bruno's, names
-// that folder as the one that holds the only copy of the year, which the
-// data folder misses, and never calls it removable; the year put back from
-// it, the next start calls it removable.
+// A group's folder (2775, mask 002): Anna's restore is killed once the
+// backup's year has taken the year's name (the old one in "vecchi"); then
+// Bruno renames the staging folder away. Every start, Anna's and Bruno's,
+// names that folder as the one that holds the only copy of the year, which
+// the data folder holds from the backup, and never calls it removable; the
+// year put back from it, the next start calls it removable.
 TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
     const QString zip = archivio_dell_anno();
@@ -3041,11 +3127,11 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     const QByteArray anno = leggi_tutto(cartella_dati + "00101.ISD");
     ASSERT_EQ(come_account(ANNA, 002,
                            [&] {
-                               ripristino_ucciso_dopo(zip, 1);
+                               ripristino_ucciso_dopo(zip, 3);
                                return 0;
                            }),
               0);
-    ASSERT_FALSE(QFileInfo::exists(cartella_dati + "00101.ISD"));
+    ASSERT_FALSE(leggi_tutto(cartella_dati + "00101.ISD") == anno);
     ASSERT_EQ(come_account(BRUNO, 002,
                            [&] {
                                return ::rename(QFile::encodeName(cartella_dati + ".ripristino").constData(),
@@ -3054,10 +3140,12 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
               0);
     const QChar cr(13);
     const QString sole =
-        "Cartella di lavoro di un ripristino non terminato: " +
+        "Ripristino degli archivi non terminato: va rifatto. La cartella di lavoro del ripristino non è al "
+        "suo "
+        "posto: ora è " +
         QDir::toNativeSeparators(cartella_dati + "spostata") + ". " +
         "Nella sua vecchi sono le sole copie dei file di prima: 00101.ISD. Nella cartella dei "
-        "dati 00101.ISD manca. Non va tolta: si rimettano quei file al loro posto, o si "
+        "dati 00101.ISD è del backup. Non va tolta: si rimettano quei file al loro posto, o si "
         "rifaccia il ripristino.";
     const auto avvio = [&](const Account& chi) {
         EXPECT_EQ(come_account(chi, 002,
@@ -3076,6 +3164,7 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
         EXPECT_FALSE(testi.contains("si possono togliere")) << testi.toStdString();
     }
     EXPECT_TRUE(leggi_tutto(cartella_dati + "spostata/vecchi/00101.ISD") == anno);
+    ASSERT_TRUE(QFile::remove(cartella_dati + "00101.ISD"));
     ASSERT_TRUE(QFile::copy(cartella_dati + "spostata/vecchi/00101.ISD", cartella_dati + "00101.ISD"));
     cambia_modo(cartella_dati + "00101.ISD", 0664, ANNA.gid, ANNA.uid);
     const QString testi = avvio(ANNA);
@@ -3085,6 +3174,106 @@ TEST_F(Ripristino, UnaCartellaDiLavoroConLeSoleCopieSiNominaAdOgniAvvio) {
     cartella_di_nuovo_propria(cartella_dati, dati_prima);
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
     riapri_contesto();
+}
+
+// While a restore of the office stands in the folder, the office is the
+// one its lock file was made for, not one a registry another account put at
+// "condo.ISD" would make it. A folder open to all with the sticky bit, the
+// office's files Anna's, of the group: Anna's restore killed as an earlier
+// version left it, the registry moved into the staging folder and its name
+// empty; or, in a folder open to all without it, once the backup's registry
+// took the name. Another account puts its own registry there (one only it
+// writes, and one everyone may). Anna's next start and the one after: her
+// folder is not said to be read only, none of her databases is called
+// another's, the staging folder that holds the office's only registry is
+// set aside and then named at every start as one not to remove, naming the
+// other account's file, and nobody is told to wait for her own start.
+TEST_F(Ripristino, UnRegistroMessoDaUnAltroDuranteIlRipristinoNonDiceChiEDellUfficio) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // The registry's line comes last in the swap: its three steps.
+    int passi = 0;
+    dopo_rinomina_ripristino = [&passi](int n, const QString&) { passi = n; };
+    ASSERT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    dopo_rinomina_ripristino = nullptr;
+    struct Caso {
+        mode_t cartella;
+        bool come_prima; // the earlier version's state: the registry's name left empty
+        mode_t suo;      // the other account's registry
+    };
+    int cambi = 0;
+    for (const Caso& c : {Caso{01777, true, 0644}, Caso{01777, true, 0666}, Caso{0777, false, 0644}}) {
+        SCOPED_TRACE(QString::number(c.cartella, 8).toStdString() + " " +
+                     QString::number(c.suo, 8).toStdString());
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        cartella_dell_ufficio(cartella_dati, c.cartella, c.cartella == 01777 ? 0 : ANNA.uid, 0664);
+        const QByteArray registro = leggi_tutto(cartella_dati + "condo.ISD");
+        ASSERT_EQ(come_account(ANNA, 002,
+                               [&] {
+                                   ripristino_ucciso_dopo(zip, c.come_prima ? passi - 2 : passi - 1);
+                                   return 0;
+                               }),
+                  0);
+        if (c.come_prima) togli(cartella_dati, "condo.ISD");
+        ASSERT_EQ(come_account(ESTRANEO, 022,
+                               [&] {
+                                   const int d = ::open(QFile::encodeName(cartella_dati).constData(),
+                                                        O_RDONLY | O_DIRECTORY);
+                                   const int f = ::openat(d, "suo", O_WRONLY | O_CREAT | O_EXCL, c.suo);
+                                   const bool ok = f >= 0 && ::fchmod(f, c.suo) == 0 &&
+                                                   ::write(f, registro.constData(),
+                                                           size_t(registro.size())) == registro.size() &&
+                                                   ::renameat(d, "suo", d, "condo.ISD") == 0;
+                                   ::close(d);
+                                   return ok ? 0 : 1;
+                               }),
+                  0);
+        QStringList avvii;
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            const int aperto = come_account(ANNA, 002, [&] {
+                completa_ripristino_interrotto(cartella_dati);
+                vmx::Handle h = 0;
+                const int st = VmxOpen(nome_file_installazione("param"), 0, 3, h, password_archivi);
+                if (h) VmxClose(h);
+                riapri_contesto();
+                scrivi_tutto(detto, u.testi().join("|").toUtf8());
+                return st;
+            });
+            avvii << letto_e_tolto(detto);
+            EXPECT_EQ(aperto, 0) << avvii.last();
+        }
+        const QString scartata = QDir::toNativeSeparators(cartella_dati + ".ripristino-scartato");
+        for (const QString& testi : avvii) {
+            EXPECT_FALSE(testi.contains("sola lettura")) << testi;
+            for (const QString& n : {"00101.ISD", "001.ISD", "gg.ISD", "param.ISD"})
+                EXPECT_FALSE(testi.contains("File non usato: " + QDir::toNativeSeparators(cartella_dati + n)))
+                    << testi;
+            EXPECT_FALSE(testi.contains("Lo sistemerà il prossimo avvio del programma dell'utente nobody"))
+                << testi;
+            // The other account's registry is named once, with who can remove it, and nothing more of it.
+            EXPECT_EQ(testi.count("File non usato: " + QDir::toNativeSeparators(cartella_dati + "condo.ISD")),
+                      1)
+                << testi;
+            EXPECT_FALSE(testi.contains("Errore:")) << testi;
+        }
+        EXPECT_TRUE(avvii[0].contains("Cartella di lavoro del ripristino messa da parte: " + scartata))
+            << avvii[0];
+        EXPECT_TRUE(avvii[1].contains("La cartella di lavoro del ripristino non è al suo posto: ora è " +
+                                      scartata + ". Nella sua vecchi sono le sole copie dei file di prima: "))
+            << avvii[1];
+        EXPECT_TRUE(avvii[1].contains("condo.ISD è dell'utente daemon")) << avvii[1];
+        EXPECT_TRUE(avvii[1].contains("Non va tolta")) << avvii[1];
+        EXPECT_TRUE(leggi_tutto(cartella_dati + ".ripristino-scartato/vecchi/condo.ISD") == registro);
+        togli(cartella_dati, "condo.ISD");
+        rimetti_da_scartato(cartella_dati);
+        cartella_di_nuovo_propria(cartella_dati, dati_prima);
+        riapri_contesto();
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
 
 // A restore refused (a damaged archive, another account's link given as

@@ -17,6 +17,7 @@
 #include "dati_shell.h"
 #include "postazione_prova.h"
 #include "ripristino.h"
+#include "segno_ripristino.h"
 
 namespace {
 
@@ -187,4 +188,56 @@ TEST_F(AmbienteShell, UnRipristinoNonIniziaMentreUnAvvioLeggeIParametri) {
     EXPECT_EQ(primo == 'a' ? canale.dal_figlio() : primo, 's');
     canale.al_figlio('g');
     EXPECT_EQ(attendi_figlio(altra), 0);
+}
+
+namespace {
+// Gives the database at `percorso` the mark of a restore not finished, or back an identity of its own.
+void segna(const QString& percorso, bool segnato) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray testa = f.read(100);
+    ASSERT_EQ(testa.size(), 100);
+    const IdentitaDatabase i = segnato ? nuovo_segno_di_ripristino() : nuova_identita_propria();
+    testa.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&i.user_version), 4));
+    testa.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&i.application_id), 4));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(testa), 100);
+}
+} // namespace
+
+// A restore that must be made again (the year carries its mark, its staging
+// folder is gone): the start gives the folder's state in one box, then
+// opens the window that makes the restore (the choice may find no year that
+// opens, and closing it ends the program), then the choice; once the
+// restore is made, the start goes straight to the choice.
+TEST_F(AmbienteShell, UnRipristinoDaRifareArrivaAllaFinestraDelRipristino) {
+    segna(dati + "00101.ISD", true);
+    for (const bool da_rifare : {true, false}) {
+        SCOPED_TRACE(da_rifare ? "da rifare" : "rifatto");
+        u.messaggi.clear();
+        u.modali.clear();
+        FinestraProva a1("a1", [](QWidget* p) -> QWidget* {
+            auto* d = new QDialog(p);
+            d->setObjectName("SCELTA");
+            return d;
+        });
+        // The restore made there.
+        FinestraProva v12("v12", [&](QWidget* p) -> QWidget* {
+            segna(dati + "00101.ISD", false);
+            auto* d = new QDialog(p);
+            d->setObjectName("BACK2");
+            return d;
+        });
+        codice_condominio.clear();
+        MDIForm1 f;
+        f.termina = [] {};
+        EXPECT_FALSE(f.avvia(nullptr, dati));
+        EXPECT_EQ(u.modali, da_rifare ? QStringList({"BACK2", "SCELTA"}) : QStringList({"SCELTA"}));
+        ASSERT_EQ(u.testi().size(), da_rifare ? 1 : 0) << u.testi().join('|').toStdString();
+        if (da_rifare)
+            EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto."))
+                << u.testi()[0].toStdString();
+        EXPECT_TRUE(nel_riquadro(u.testi()));
+        chiudi_archivi_di_prova();
+    }
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -30,6 +31,7 @@
 
 #include "AGENDA.h"
 #include "BACK1.h"
+#include "BACK2.h"
 #include "MDIForm1.h"
 #include "MESSAGG.h"
 #include "REGCONT5.h"
@@ -38,6 +40,7 @@
 #include "agenda.h"
 #include "albero_cartelle.h"
 #include "ambiente.h"
+#include "backup.h"
 #include "cartelle.h"
 #include "commit_interrotto.h"
 #include "duplicazione.h"
@@ -174,6 +177,18 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                           r.dettaglio.contains("li legge soltanto"),
                       {r.dettaglio}))
                 return 8;
+            // Its restore from the window: that one box, before anything is closed or written.
+            u.messaggi.clear();
+            {
+                BACK2 w;
+                finestre_prova::controllo<QLineEdit>(&w, "text1")->setText(o.archivio);
+                finestre_prova::controllo<QPushButton>(&w, "Command2")->click();
+            }
+            const QStringList finestra = u.testi();
+            if (detto(finestra.size() == 1 && finestra[0].startsWith("Registrazione rifiutata: ") &&
+                          finestra[0].contains("li legge soltanto") && nel_riquadro(finestra),
+                      finestra))
+                return 9;
             // It prints into a Temp folder of its own account.
             const QString temp = cartella_temp();
             if (detto(temp.startsWith(propri + "/") && temp.endsWith("/Temp/") && QDir(temp).exists(),
@@ -762,6 +777,112 @@ TEST_F(AvvioUfficio, UnGiornaleCheSiPuoSoloLeggereSiDiceELArchivioSiLeggeComEraP
               0);
     EXPECT_FALSE(fs::exists(giornale));
     EXPECT_EQ(file_della_cartella(param.parent_path()).at("param.ISD").substr(100), voluto.substr(100));
+}
+
+// A restore of the registry's owner killed half-way in a folder open to all
+// with the sticky bit (after each step of its swap in turn, after the
+// registry's first step, or before its swap began), and the start of an
+// account that cannot settle it: a colleague, who may not move the owner's
+// files there; a colleague whose databases the owner alone writes; an
+// account outside the office. Each is told in one box whose restore it is
+// and that it waits, never followed by the generic data-file box or the
+// network hint; the registry among the files kept shut ends the start
+// there. A restore killed before its swap keeps nothing shut, and says so.
+// The owner's next start undoes it.
+TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
+    OpzioniBackup b;
+    b.archivio = tmp.path() + "/Anno";
+    b.file = file_del_backup(dati, maschere_backup(dati, "001", "01", false));
+    ASSERT_EQ(esegui_backup(b, {}), 0);
+    const QString archivio = b.archivio + ".zip";
+    ASSERT_EQ(::chmod(QFile::encodeName(archivio).constData(), 0644), 0);
+    const struct Caso {
+        const char* nome;
+        mode_t archivi;
+        unsigned chi, gruppo;
+        mode_t maschera;
+        // Killed after the first step of this file; "*": after each step of the swap in turn;
+        // empty: once extracted, before the swap.
+        QString file;
+        QString perche;
+    } casi[] = {
+        {"collega, a ogni passo", 0664, NOBODY, NOGROUP, 002, "*",
+         "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
+        {"collega sotto 022", 0644, NOBODY, NOGROUP, 022, "condo.ISD",
+         "questo utente non può scrivere gli archivi della cartella"},
+        {"estraneo", 0664, ESTRANEO, ESTRANEO, 022, "condo.ISD",
+         "questo utente non può scrivere gli archivi della cartella"},
+        {"collega, prima dello scambio",
+         0664,
+         NOBODY,
+         NOGROUP,
+         002,
+         {},
+         "nella cartella, con lo sticky bit, solo n. 54321 può spostare i suoi file"},
+    };
+    for (const Caso& c : casi) {
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(std::string(c.nome) + ", passo " + std::to_string(passo));
+            allestisci(dati, 01777, 0, 0, c.archivi);
+            const int ucciso = in_figlio_come(TITOLARE, NOGROUP, {NOGROUP}, [&] {
+                ::umask(c.archivi == 0664 ? 002 : 022);
+                int passi = 0, del_file = 0;
+                dopo_rinomina_ripristino = [&](int, const QString& nome) {
+                    ++passi;
+                    if ((c.file == "*" && passi == passo) || (nome == c.file && ++del_file == 1))
+                        ::kill(::getpid(), SIGKILL);
+                };
+                dopo_estrazione_ripristino = [&] {
+                    if (c.file.isEmpty()) ::kill(::getpid(), SIGKILL);
+                };
+                OpzioniRipristino o;
+                o.archivio = archivio;
+                o.cartella_dati = dati;
+                return ripristina(o, {}).esito == EsitoRipristino::Effettuato ? 0 : 1;
+            });
+            // Every step done: the restore went through.
+            if (c.file == "*" && ucciso == 0) {
+                EXPECT_GT(passo, 12);
+                break;
+            }
+            ASSERT_EQ(ucciso, 128 + SIGKILL);
+            const bool chiusi = !c.file.isEmpty();
+            const int esito = in_figlio_come(c.chi, c.gruppo, {c.gruppo}, [&] {
+                ::alarm(60);
+                ::umask(c.maschera);
+                MDIForm1 f;
+                const bool avviato = avvia_e_scegli(f);
+                const QStringList t = u.testi();
+                const QString attesa =
+                    "Ripristino interrotto dell'utente n. 54321: " +
+                    QDir::toNativeSeparators(dati + ".ripristino") +
+                    ". Non lo si può sistemare da qui: " + c.perche +
+                    ". Lo sistemerà il prossimo avvio del programma dell'utente n. 54321, o "
+                    "dell'amministratore. ";
+                // A staging folder it cannot open keeps all shut: its journal cannot say which.
+                const QString chiude =
+                    !chiusi ? QStringLiteral("Nessun archivio resta chiuso.")
+                    : c.chi == ESTRANEO || c.archivi == 0644
+                        ? QStringLiteral("Fino ad allora non si aprono gli archivi della cartella.")
+                        : QStringLiteral("condo.ISD.");
+                return detto(avviato == !chiusi && t.size() == 1 && t[0].startsWith(attesa) &&
+                                 t[0].endsWith(chiude) && nel_riquadro(t),
+                             t);
+            });
+            EXPECT_EQ(esito, 0);
+            // The owner's next start undoes it, and the folder is as it was.
+            EXPECT_EQ(in_figlio_come(TITOLARE, NOGROUP, {NOGROUP},
+                                     [&] {
+                                         ::umask(002);
+                                         return completa_ripristino_interrotto(dati) &&
+                                                        !QFileInfo::exists(dati + ".ripristino")
+                                                    ? 0
+                                                    : 1;
+                                     }),
+                      0);
+            if (c.file != "*") break;
+        }
+    }
 }
 
 } // namespace test_avvio_ufficio_cpp

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "vmx_file_lavoro.h"
 #include "vmx_ufficio.h"
 
 namespace fs = std::filesystem;
@@ -87,4 +88,64 @@ TEST(Ufficio, SenzaRegistroEQuestoAccountComeLaSuaMaschera) {
         EXPECT_EQ(u.tutti_scrivono, maschera == 0);
     }
     fs::remove_all(dir);
+}
+
+// While a restore's staging folder made by the office stands in the folder
+// (at its name, set aside, or moved under another), a registry whose owner
+// the lock file's office does not count (another account's, put at the
+// name), or none, does not say who the office is: the lock file, made for
+// the office alone, does. Without such a folder, or with the registry's
+// owner of the lock file's office (a colleague's restore brought it), the
+// registry says it, as always; so does it when the folder at hand is
+// another account's (it proves nothing of the office).
+TEST(Ufficio, MentreStaUnRipristinoDellUfficioValeIlFileDeiBlocchi) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of other accounts need the tests to run as root";
+    struct Caso {
+        const char* nome;
+        uid_t registro; // 0: none at the name
+        mode_t bit_registro;
+        const char* appoggio; // the staging folder's name; empty: none
+        uid_t di_chi;         // its owner
+        uid_t titolare;       // the office's owner as found
+        bool estraneo;        // whether ESTRANEO is of the office found
+    } casi[] = {
+        {"registro dell'ufficio", TITOLARE, 0664, ".ripristino", TITOLARE, TITOLARE, false},
+        {"registro di un estraneo, ripristino", ESTRANEO, 0644, ".ripristino", TITOLARE, TITOLARE, false},
+        {"registro di un estraneo per tutti, ripristino", ESTRANEO, 0666, ".ripristino", TITOLARE, TITOLARE, false},
+        {"registro di un estraneo, cartella messa da parte", ESTRANEO, 0644, ".ripristino-scartato", TITOLARE,
+         TITOLARE, false},
+        {"registro di un estraneo, cartella spostata", ESTRANEO, 0644, "spostata", TITOLARE, TITOLARE, false},
+        {"nessun registro, ripristino", 0, 0, ".ripristino", TITOLARE, TITOLARE, false},
+        {"registro di un estraneo, nessun ripristino", ESTRANEO, 0644, "", 0, ESTRANEO, true},
+        {"registro di un estraneo, cartella dell'estraneo", ESTRANEO, 0644, ".ripristino", ESTRANEO, ESTRANEO, true},
+        {"registro di un collega", NESSUNO, 0664, ".ripristino", TITOLARE, NESSUNO, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        char t[] = "/tmp/ufficioXXXXXX";
+        const fs::path dir = mkdtemp(t);
+        // The lock file the office made: its owner's and its group's.
+        std::ofstream(dir / "vmx.lck");
+        ASSERT_EQ(::chown((dir / "vmx.lck").c_str(), TITOLARE, GRUPPO_NESSUNO), 0);
+        ASSERT_EQ(::chmod((dir / "vmx.lck").c_str(), 0660), 0);
+        if (c.registro) {
+            std::ofstream(dir / "condo.ISD") << "x";
+            ASSERT_EQ(::chown((dir / "condo.ISD").c_str(), c.registro, c.registro == ESTRANEO ? ESTRANEO : GRUPPO_NESSUNO), 0);
+            ASSERT_EQ(::chmod((dir / "condo.ISD").c_str(), c.bit_registro), 0);
+        }
+        if (*c.appoggio) {
+            // A staging folder: its identity in it.
+            const fs::path a = dir / c.appoggio;
+            fs::create_directory(a);
+            std::ofstream(a / vmx::NOME_IDENTITA_APPOGGIO)
+                << std::string(vmx::INTESTAZIONE_APPOGGIO) << std::string(32, '0') << "\n";
+            for (const fs::path& p : {a, a / vmx::NOME_IDENTITA_APPOGGIO})
+                ASSERT_EQ(::chown(p.c_str(), c.di_chi, GRUPPO_NESSUNO), 0);
+        }
+        const vmx::Ufficio u = vmx::ufficio_della_cartella(dir.string());
+        EXPECT_TRUE(u.dal_registro);
+        EXPECT_EQ(u.titolare, c.titolare);
+        EXPECT_EQ(u.comprende(ESTRANEO), c.estraneo);
+        fs::remove_all(dir);
+    }
 }
