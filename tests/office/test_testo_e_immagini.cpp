@@ -379,7 +379,9 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
         QByteArray dati;
         ASSERT_TRUE(leggi_file(scritto, GenereFile::Documento, dati));
         EXPECT_LE(dati.size(), qint64(jpeg * f.per_byte) + 65536);
-        if (f.segno) EXPECT_EQ(dati.count(f.segno), 10);
+        if (f.segno) {
+            EXPECT_EQ(dati.count(f.segno), 10);
+        }
         // A minute is the same native file, in the minutes' folder: read once.
         if (scritto.endsWith(".ver")) {
             EXPECT_EQ(dati, nativo);
