@@ -344,7 +344,7 @@ QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std
                ", non da un avvio né da un ripristino del programma; finché lo tiene non si ripristina. "
                "Può terminarlo quell'utente o l'amministratore del sistema";
     // This account reads the folder only: said as every write refused is.
-    if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) return rifiuto;
+    if (const QString rifiuto = rifiuto_sola_lettura(stato, true); !rifiuto.isEmpty()) return rifiuto;
     struct stat st {};
     const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), "vmx.lck", &st);
     if (stato == vmx::VMX_FILE_DANNEGGIATO && t != vmx::TipoVoce::Assente)
@@ -1277,7 +1277,9 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
 
 QString rifiuto_ripristino(const QString& cartella_dati) {
     BloccoRipristino blocco(cartella_dati);
-    return rifiuto_sola_lettura(blocco.prendi());
+    // The restore's lock file is the first it would write: the user is told
+    // of the folder it would replace.
+    return rifiuto_sola_lettura(blocco.prendi(), true);
 }
 
 bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* scritto) {

@@ -556,9 +556,11 @@ QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
 }
 } // namespace
 
-QString rifiuto_sola_lettura(std::int16_t stato) {
+QString rifiuto_sola_lettura(std::int16_t stato, bool della_cartella) {
     if (stato != vmx::VMX_SOLA_LETTURA || vmx::VmxScritturaNegata().motivo.empty()) return {};
-    return testo_sola_lettura(vmx::VmxScritturaNegata(), true);
+    vmx::SolaLettura s = vmx::VmxScritturaNegata();
+    if (della_cartella) s.database.clear();
+    return testo_sola_lettura(s, true);
 }
 
 bool dati_in_sola_lettura() {

@@ -31,7 +31,9 @@ vmx::Posizione posizione_archivio(const std::string& nome);
 // After a library call that answered `stato`: the refusal of a write this
 // account may not make (the folder or the database read only here), as
 // the user is told it, naming the file and why; empty for any other answer.
-QString rifiuto_sola_lettura(std::int16_t stato);
+// `della_cartella`: the folder is named instead, for a write of the whole
+// folder (a restore) refused at its first file.
+QString rifiuto_sola_lettura(std::int16_t stato, bool della_cartella = false);
 // The same refusal for a file this account would keep in the data folder
 // beside the databases (a minute, a param2 to be made), or for the folder's
 // databases as a whole (`file` empty: the folder is named), when it writes

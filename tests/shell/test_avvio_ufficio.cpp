@@ -172,8 +172,10 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             o.archivio = propri + "/nessuno.zip";
             o.cartella_dati = dati;
             const RisultatoRipristino r = ripristina(o, {});
+            // The folder it would replace is named, not a file of its own making.
+            const QString cartella_nominata = "Registrazione rifiutata: " + QDir::toNativeSeparators(QDir(dati).path());
             if (detto(r.esito == EsitoRipristino::NonEffettuato &&
-                          r.dettaglio.startsWith("Registrazione rifiutata: ") &&
+                          r.dettaglio.startsWith(cartella_nominata + QChar(13)) &&
                           r.dettaglio.contains("li legge soltanto"),
                       {r.dettaglio}))
                 return 8;
@@ -185,7 +187,7 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
                 finestre_prova::controllo<QPushButton>(&w, "Command2")->click();
             }
             const QStringList finestra = u.testi();
-            if (detto(finestra.size() == 1 && finestra[0].startsWith("Registrazione rifiutata: ") &&
+            if (detto(finestra.size() == 1 && finestra[0].startsWith(cartella_nominata + QChar(13)) &&
                           finestra[0].contains("li legge soltanto") && nel_riquadro(finestra),
                       finestra))
                 return 9;
