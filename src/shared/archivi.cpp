@@ -545,8 +545,10 @@ namespace {
 // file or folder on the first line, one paragraph for the rest.
 QString testo_sola_lettura(const vmx::SolaLettura& s, bool rifiuto) {
     const QChar cr(13);
-    const QString dove =
-        QDir::toNativeSeparators(QString::fromStdString(s.database.empty() ? s.cartella : s.database));
+    QString dove = QDir::toNativeSeparators(QString::fromStdString(s.database.empty() ? s.cartella : s.database));
+    // A folder is named one way in every box, without its last separator.
+    if (s.database.empty())
+        while (dove.size() > 1 && dove.endsWith(QDir::separator())) dove.chop(1);
     const QString motivo = QString::fromStdString(s.motivo);
     if (rifiuto) return "Registrazione rifiutata: " + dove + cr + motivo + " Nulla è stato registrato.";
     if (s.database.empty())

@@ -212,7 +212,7 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             if (rifiutato(dati + "param2.ISD")) return 15;
             // The rebuild, refused before it closes or walks anything.
             if (!ricostruisci_indici().righe.isEmpty()) return 16;
-            if (rifiutato(dati)) return 17;
+            if (rifiutato(dati.chopped(1))) return 17;
             // A minute, before the word that it goes among the minutes.
             {
                 VXWRITE w;
