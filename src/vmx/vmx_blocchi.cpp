@@ -85,10 +85,13 @@ bool sigilla(int fd, const struct stat& f, const Ufficio& u, std::uint64_t da, s
             if (blocca(fd, da, a - da, F_WRLCK)) return true;
             continue; // taken meanwhile: looked at again
         }
-        const Detentore d = detentore_di(f, fl);
-        if (!estraneo(d, u)) {
-            chi = d;
-            return false;
+        // An OFD lock (no process shown) is never a workstation's: its holder is not looked for.
+        if (fl.l_pid > 0) {
+            const Detentore d = detentore_di(f, fl);
+            if (!estraneo(d, u)) {
+                chi = d;
+                return false;
+            }
         }
         const std::uint64_t s = std::max<std::uint64_t>(da, std::uint64_t(fl.l_start));
         const std::uint64_t e =
@@ -219,12 +222,16 @@ Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio
         r.fd = -1;
         return r;
     }
-    // Who holds locks in it, as the system's table shows them.
-    for (const Detentore& d : detentori_del_file(f))
-        (estraneo(d, u) ? r.estranei : r.al_lavoro).push_back(d);
-    // Where the table says nothing (a holder of another machine): what a write lock on the whole file meets.
-    if (struct flock fl; r.estranei.empty() && incontra(fd, 0, 0, F_WRLCK, fl))
-        if (const Detentore d = detentore_di(f, fl); estraneo(d, u)) r.estranei.push_back(d);
+    // Who holds locks in it, as the system's table shows them; where the
+    // table says nothing (a holder of another machine), what a write lock on
+    // the whole file meets. When that meets nothing, nobody holds a lock in
+    // it, and the table (every lock of the machine) is not read.
+    if (struct flock fl; incontra(fd, 0, 0, F_WRLCK, fl)) {
+        for (const Detentore& d : detentori_del_file(f))
+            (estraneo(d, u) ? r.estranei : r.al_lavoro).push_back(d);
+        if (r.estranei.empty())
+            if (const Detentore d = detentore_di(f, fl); estraneo(d, u)) r.estranei.push_back(d);
+    }
     const auto lascia = [&](Iscrizione::Esito esito) {
         ::close(fd);
         r.fd = -1;

@@ -1,5 +1,6 @@
 #include "vmx_detentori.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -50,38 +51,64 @@ bool leggi_riga(std::string_view riga, const std::string& file, BloccoDiSistema&
     return true;
 }
 
-// The process that holds the OFD lock `b` on `file`: the open files of every
-// process this account may look into name the locks taken through them.
-long processo_ofd(const std::string& file, const BloccoDiSistema& b) {
+// The processes that hold the OFD locks `cercati` on `file`, 0 where none is
+// found: the open files of every process this account may look into name
+// the locks taken through them. One look through them all, however many
+// locks are looked for.
+std::vector<long> processi_ofd(const std::string& file, const std::vector<BloccoDiSistema>& cercati) {
+    std::vector<long> trovati(cercati.size(), 0);
+    if (cercati.empty()) return trovati;
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0) return 0;
+    if (proc < 0) return trovati;
     std::vector<std::string> processi;
     voci_cartella(proc, processi);
     ::close(proc);
+    std::size_t mancano = cercati.size();
     for (const std::string& p : processi) {
+        if (mancano == 0) break;
         if (p.empty() || p.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string cartella = "/proc/" + p + "/fdinfo";
-        const int fd = ::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(("/proc/" + p + "/fdinfo").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue; // another account's: not ours to look into
         std::vector<std::string> aperti;
         voci_cartella(fd, aperti);
-        ::close(fd);
         for (const std::string& a : aperti) {
+            if (mancano == 0) break;
             std::string testo;
-            if (leggi_file_lavoro(cartella + "/" + a, 64 * 1024, testo) != EsitoLettura::Letto) continue;
+            if (leggi_file_lavoro(fd, a, 64 * 1024, testo) != EsitoLettura::Letto) continue;
             for (std::size_t i = testo.find("lock:"); i != std::string::npos;
                  i = testo.find("lock:", i + 5)) {
                 const std::size_t a_capo = testo.find('\n', i);
                 BloccoDiSistema t;
                 const std::string_view riga = std::string_view(testo).substr(
                     i + 5, a_capo == std::string::npos ? std::string::npos : a_capo - i - 5);
-                if (leggi_riga(riga, file, t) && t.ofd && t.scrittura == b.scrittura &&
-                    t.inizio == b.inizio && t.fine == b.fine)
-                    return std::strtol(p.c_str(), nullptr, 10);
+                if (!leggi_riga(riga, file, t) || !t.ofd) continue;
+                // Every lock looked for that is this one (the first process found holding it).
+                for (std::size_t k = 0; k < cercati.size(); ++k)
+                    if (!trovati[k] && t.scrittura == cercati[k].scrittura && t.inizio == cercati[k].inizio &&
+                        t.fine == cercati[k].fine) {
+                        trovati[k] = std::strtol(p.c_str(), nullptr, 10);
+                        --mancano;
+                    }
             }
         }
+        ::close(fd);
     }
-    return 0;
+    return trovati;
+}
+
+// The holder of the lock `b`, known to be the process `processo` (0: not known).
+Detentore detentore_con(const BloccoDiSistema& b, long processo) {
+    Detentore d;
+    d.trovato = true;
+    d.scrittura = b.scrittura;
+    d.ofd = b.ofd;
+    d.processo = processo;
+    uid_t u = 0;
+    if (utente_del_processo(d.processo, u)) {
+        d.utente_noto = true;
+        d.utente = u;
+    }
+    return d;
 }
 
 } // namespace
@@ -118,17 +145,7 @@ bool utente_del_processo(long processo, uid_t& utente) {
 }
 
 Detentore detentore_di(const struct stat& file, const BloccoDiSistema& b) {
-    Detentore d;
-    d.trovato = true;
-    d.scrittura = b.scrittura;
-    d.ofd = b.ofd;
-    d.processo = b.ofd ? processo_ofd(nome_nella_tabella(file), b) : b.processo;
-    uid_t u = 0;
-    if (utente_del_processo(d.processo, u)) {
-        d.utente_noto = true;
-        d.utente = u;
-    }
-    return d;
+    return detentore_con(b, b.ofd ? processi_ofd(nome_nella_tabella(file), {b})[0] : b.processo);
 }
 
 Detentore detentore_di(const struct stat& file, const struct flock& fl) {
@@ -152,16 +169,22 @@ Detentore detentore_di(const struct stat& file, const struct flock& fl) {
 std::vector<Detentore> detentori_del_file(const struct stat& file) {
     std::vector<Detentore> v;
     const long io = ::getpid();
-    for (const BloccoDiSistema& b : blocchi_del_file(file)) {
-        if (!b.ofd && b.processo == io) continue;
-        Detentore d = detentore_di(file, b);
-        bool gia = false;
-        for (Detentore& x : v)
-            if (x.processo == d.processo && x.ofd == d.ofd && (d.processo || x.utente == d.utente)) {
-                x.scrittura = x.scrittura || d.scrittura;
-                gia = true;
-            }
-        if (!gia) v.push_back(d);
+    const std::vector<BloccoDiSistema> blocchi = blocchi_del_file(file);
+    std::vector<BloccoDiSistema> ofd;
+    for (const BloccoDiSistema& b : blocchi)
+        if (b.ofd) ofd.push_back(b);
+    const std::vector<long> processi = processi_ofd(nome_nella_tabella(file), ofd);
+    std::size_t k = 0;
+    for (const BloccoDiSistema& b : blocchi) {
+        const long processo = b.ofd ? processi[k++] : b.processo;
+        if (!b.ofd && processo == io) continue;
+        // A holder of several locks is named once, its account read once.
+        const auto gia = std::find_if(v.begin(), v.end(),
+                                      [&](const Detentore& x) { return x.processo == processo && x.ofd == b.ofd; });
+        if (gia != v.end())
+            gia->scrittura = gia->scrittura || b.scrittura;
+        else
+            v.push_back(detentore_con(b, processo));
     }
     return v;
 }
