@@ -825,7 +825,6 @@ int esegui_in_attesa(const char* sql) {
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
                 .count());
         if ((rc & 0xff) != SQLITE_BUSY || passati >= s.attesa_ms) {
-            if ((rc & 0xff) == SQLITE_BUSY) s.occupato.attesa_ms = passati;
             if (!detta.empty() && s.attesa_archivio) s.attesa_archivio(detta, -1, s.attesa_ms);
             return rc;
         }
@@ -1059,9 +1058,11 @@ Verifica verifica_all_apertura(const std::string& percorso, const std::string& a
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     } fine{s.db};
+    // Converted once: a busy file has its holders looked up (annota_occupato).
     const auto errore_di = [&](int rc) {
-        if (rc == SQLITE_ROW || da_sqlite(rc) == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
-        esito = da_sqlite(rc) == VMX_OK ? VMX_ERRORE_DISCO : da_sqlite(rc);
+        const std::int16_t e = da_sqlite(rc);
+        if (rc == SQLITE_ROW || e == VMX_FILE_DANNEGGIATO) return Verifica::danneggiato;
+        esito = e == VMX_OK ? VMX_ERRORE_DISCO : e;
         return Verifica::errore;
     };
     const auto passo = [&](const std::string& sql, bool& ok) {
@@ -2265,7 +2266,10 @@ std::int16_t VmxInizioAzione() {
     chiudi_lettura();
     rilascia_letture_interno();
     int rc = esegui_in_attesa("BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return da_sqlite(rc) == VMX_OK ? VMX_OCCUPATO : da_sqlite(rc);
+    if (rc != SQLITE_OK) {
+        const std::int16_t e = da_sqlite(rc);
+        return e == VMX_OK ? VMX_OCCUPATO : e;
+    }
     s.profondita = 1;
     s.fallita = false;
     s.azioni++;
