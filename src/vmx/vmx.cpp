@@ -766,15 +766,6 @@ void salva_memorie(bool ultima) {
     }
 }
 
-bool blocca_byte(int fd, std::uint64_t off, short tipo) {
-    struct flock fl {};
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(off);
-    fl.l_len = 1;
-    return ::fcntl(fd, F_SETLK, &fl) == 0;
-}
-
 // Offsets: in-use marks below 2^31, record locks from 2^32 on.
 std::uint64_t offset_uso(const std::string& percorso) {
     return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull);
@@ -1165,9 +1156,9 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     const int fd = valutata.sola_lettura.empty() ? fd_blocchi(cartella) : -1;
     const std::uint64_t off = offset_uso(percorso);
     const auto libera = [&] {
-        if (fd >= 0) blocca_byte(fd, off, F_UNLCK);
+        if (fd >= 0) blocca(fd, off, 1, F_UNLCK);
     };
-    if (fd >= 0 && !blocca_byte(fd, off, F_RDLCK)) return VMX_IN_USO;
+    if (fd >= 0 && !blocca(fd, off, 1, F_RDLCK)) return VMX_IN_USO;
     if (const std::int16_t prima = controlla_prima_di_attaccare(percorso)) {
         libera();
         return prima;
@@ -1314,7 +1305,7 @@ void stacca(Database* db) {
     int fd = fd_blocchi(cartella);
     // An empty database of ours left behind (a creation rolled back, the last
     // file killed) is removed, unless another process still has it open.
-    if (vuoto && fd >= 0 && blocca_byte(fd, offset_uso(percorso), F_WRLCK)) {
+    if (vuoto && fd >= 0 && blocca(fd, offset_uso(percorso), 1, F_WRLCK)) {
         rimuovi_percorso(percorso.c_str());
         // Its journal too, only when it is this account's own file: another's
         // at that name was never the library's.
@@ -1322,7 +1313,7 @@ void stacca(Database* db) {
         if (tipo_voce(percorso + "-journal", &g) == TipoVoce::Regolare && g.st_nlink == 1 && !di_altri(g))
             rimuovi_percorso((percorso + "-journal").c_str());
     }
-    if (fd >= 0) blocca_byte(fd, offset_uso(percorso), F_UNLCK);
+    if (fd >= 0) blocca(fd, offset_uso(percorso), 1, F_UNLCK);
     s.database.erase(percorso);
     forse_disconnetti();
 }
@@ -1673,7 +1664,7 @@ std::int16_t VmxClose(Handle& h) {
             int fd = fd_blocchi(cartella);
             auto key = std::make_pair(fd, it->second.offset);
             if (--s.byte_bloccati[key] <= 0) {
-                blocca_byte(fd, it->second.offset, F_UNLCK);
+                blocca(fd, it->second.offset, 1, F_UNLCK);
                 s.byte_bloccati.erase(key);
             }
             it = s.blocchi.erase(it);
@@ -2134,7 +2125,7 @@ std::int16_t VmxLock(Handle h, const std::string& chiave) {
     if (fd < 0) return errno == EINVAL ? VMX_FILE_DANNEGGIATO : VMX_ERRORE_DISCO;
     std::uint64_t off = offset_record(hi->t->db->percorso, hi->t->nome, chiave);
     auto key = std::make_pair(fd, off);
-    if (s.byte_bloccati[key] == 0 && !blocca_byte(fd, off, F_WRLCK)) {
+    if (s.byte_bloccati[key] == 0 && !blocca(fd, off, 1, F_WRLCK)) {
         s.byte_bloccati.erase(key);
         return VMX_RECORD_BLOCCATO;
     }
@@ -2154,7 +2145,7 @@ std::int16_t VmxUnlock(Handle h, const std::string& chiave) {
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
     auto key = std::make_pair(fd, it->second.offset);
     if (--s.byte_bloccati[key] <= 0) {
-        blocca_byte(fd, it->second.offset, F_UNLCK);
+        blocca(fd, it->second.offset, 1, F_UNLCK);
         s.byte_bloccati.erase(key);
     }
     s.blocchi.erase(it);
@@ -2408,7 +2399,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
         if (const std::string& m = sola_lettura_cartella(cartella); !m.empty()) return nega(p, cartella, m);
         return VMX_ERRORE_DISCO;
     }
-    if (!blocca_byte(fd, offset_uso(p), F_WRLCK)) return VMX_IN_USO;
+    if (!blocca(fd, offset_uso(p), 1, F_WRLCK)) return VMX_IN_USO;
     s.esclusivi.insert(p);
     return VMX_OK;
 }
@@ -2422,7 +2413,7 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database) {
     auto& s = S();
     if (!s.esclusivi.erase(p)) return;
     int fd = fd_blocchi(cartella_di(p));
-    if (fd >= 0) blocca_byte(fd, offset_uso(p), F_UNLCK);
+    if (fd >= 0) blocca(fd, offset_uso(p), 1, F_UNLCK);
 }
 
 void VmxRilasciaLetture() {
@@ -2534,13 +2525,9 @@ namespace {
 // of this process would meet (F_GETLK): the process, and its account from
 // the system's record of it, where the process is of this machine.
 Detentore detentore(int fd, std::uint64_t off) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(off);
-    fl.l_len = 1;
+    struct flock fl;
     struct stat st {};
-    if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || ::fstat(fd, &st) != 0) return {};
+    if (fd < 0 || !incontra(fd, off, 1, F_WRLCK, fl) || ::fstat(fd, &st) != 0) return {};
     return detentore_di(st, fl);
 }
 } // namespace

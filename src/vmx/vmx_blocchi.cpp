@@ -15,10 +15,6 @@
 
 namespace vmx {
 
-namespace {
-
-constexpr std::uint64_t FINE_POSTI = INIZIO_POSTI + NUMERO_POSTI;
-
 bool blocca(int fd, std::uint64_t da, std::uint64_t n, short tipo) {
     struct flock fl {};
     fl.l_type = tipo;
@@ -28,8 +24,6 @@ bool blocca(int fd, std::uint64_t da, std::uint64_t n, short tipo) {
     return ::fcntl(fd, F_SETLK, &fl) == 0;
 }
 
-// The lock of another process that a lock of `tipo` on [da, da + n) would
-// meet (n 0: to the end of the file); false when none.
 bool incontra(int fd, std::uint64_t da, std::uint64_t n, short tipo, struct flock& fl) {
     fl = {};
     fl.l_type = tipo;
@@ -38,6 +32,10 @@ bool incontra(int fd, std::uint64_t da, std::uint64_t n, short tipo, struct floc
     fl.l_len = off_t(n);
     return ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
+
+namespace {
+
+constexpr std::uint64_t FINE_POSTI = INIZIO_POSTI + NUMERO_POSTI;
 
 // Whether a holder is surely no workstation of the office: the program takes
 // only process locks, so an OFD lock is never one; a process of an account

@@ -13,6 +13,7 @@
 // would not see it.
 
 #include <cstdint>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline constexpr std::uint64_t NUMERO_POSTI = 4096;
 // places. Never one of them: letting go of the turn would let go of a place
 // its workstation holds on the same byte.
 inline constexpr std::uint64_t TURNO_MEMORIA = INIZIO_POSTI + NUMERO_POSTI;
+
+// Takes a lock of `tipo` (F_UNLCK: lets it go) on [da, da + n) of the lock
+// file `fd` (n 0: to its end), never waiting.
+bool blocca(int fd, std::uint64_t da, std::uint64_t n, short tipo);
+// The lock of another process that a lock of `tipo` on [da, da + n) would
+// meet (n 0: to the end of the file); false when none.
+bool incontra(int fd, std::uint64_t da, std::uint64_t n, short tipo, struct flock& fl);
 
 struct Iscrizione {
     enum Esito { Iscritta, Riprova, NonIscritta } esito = NonIscritta;

@@ -1,5 +1,6 @@
 #include "vmx_verificati.h"
 
+#include "vmx_blocchi.h"
 #include "vmx_cartelle_tenute.h"
 #include "vmx_file_lavoro.h"
 #include "vmx_giornali.h"
@@ -171,13 +172,8 @@ Letta leggi(const Cartella& c, const std::string& cartella, const Ufficio& u) {
 // only the office may open. Tried, never waited for (`aspetta`: a little),
 // so that no holder of it stops a workstation.
 bool prendi_turno(int fd_blocchi, off_t turno, short tipo, bool aspetta) {
-    struct flock fl {};
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = turno;
-    fl.l_len = 1;
     for (int prova = 0;; ++prova) {
-        if (::fcntl(fd_blocchi, F_SETLK, &fl) == 0) return true;
+        if (blocca(fd_blocchi, std::uint64_t(turno), 1, tipo)) return true;
         if (!aspetta || prova >= 50 || (errno != EAGAIN && errno != EACCES)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
