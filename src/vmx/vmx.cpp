@@ -1197,12 +1197,14 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
             bool ricordato = false;
             switch (verifica_all_apertura(percorso, alias, valutata.ufficio, stato, ricordato, esito)) {
             case Verifica::integro:
-                if (stato) {
-                    s.verificati.insert(*stato);
-                    ricorda_integro(percorso, *stato);
+                if (stato) s.verificati.insert(*stato);
+                // What the memory holds already is not written to it again (nor
+                // read back to find that out). A walk costs far more than the
+                // writing of what it found.
+                if (!ricordato) {
+                    if (stato) ricorda_integro(percorso, *stato);
+                    salva_memorie(false);
                 }
-                // A walk costs far more than the writing of what it found.
-                if (!ricordato) salva_memorie(false);
                 break;
             case Verifica::danneggiato:
                 danneggiato = true;
@@ -2303,21 +2305,20 @@ std::int16_t VmxFineAzione() {
         // as it is left: its next opening need not walk it again (a year of
         // thousands of units takes a third of a second). Its state is read
         // now, while the commit holds it for writing (nobody else can commit
-        // into it) and SQLite has written nothing of it yet.
+        // into it) and SQLite has written nothing of it yet. Only the
+        // databases it writes are looked at, which are also named if it fails.
         std::vector<std::pair<Database*, StatoFile>> verificati_prima;
+        std::vector<std::string> scritti;
         for (const auto& [percorso, db] : s.database) {
+            if (sqlite3_txn_state(s.db, db->alias.c_str()) != SQLITE_TXN_WRITE) continue;
+            scritti.push_back(percorso);
+            if (db->danneggiato) continue;
             StatoFile prima;
             const auto contatore = contatore_modifiche(db->alias);
-            if (db->danneggiato || sqlite3_txn_state(s.db, db->alias.c_str()) != SQLITE_TXN_WRITE ||
-                !contatore || !identita_di(percorso, prima.id))
-                continue;
+            if (!contatore || !identita_di(percorso, prima.id)) continue;
             prima.contatore = *contatore;
             if (s.verificati.count(prima)) verificati_prima.emplace_back(db.get(), prima);
         }
-        // Which databases it writes, to name them if it fails.
-        std::vector<std::string> scritti;
-        for (const auto& [percorso, db] : s.database)
-            if (sqlite3_txn_state(s.db, db->alias.c_str()) == SQLITE_TXN_WRITE) scritti.push_back(percorso);
         int rc = esegui_in_attesa("COMMIT");
         if (rc != SQLITE_OK) {
             if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
