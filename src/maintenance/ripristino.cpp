@@ -1555,7 +1555,15 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     return r;
 }
 
-bool completa_ripristino_interrotto(const QString& cartella_arg) {
+// Whether a staging folder left in `dest` holds the only copies of files of before.
+bool rimaste_sole_copie(const vmx::Cartella& dest, const vmx::Ufficio& u) {
+    const QStringList lasciate = rimaste(dest);
+    return std::any_of(lasciate.begin(), lasciate.end(),
+                       [&](const QString& n) { return !sole_copie(dest, u, n).copie.isEmpty(); });
+}
+
+bool completa_ripristino_interrotto(const QString& cartella_arg, bool* da_rifare) {
+    if (da_rifare) *da_rifare = false;
     QString cartella = cartella_arg;
     if (!cartella.endsWith('/')) cartella += '/';
     const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
@@ -1565,8 +1573,10 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     QStringList avvisi, detti;
     bool in_attesa = false;
     QStringList segnati = non_finiti(dest);
-    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
-        AppoggioRipristino::lasciate(dest) || !segnati.isEmpty()) {
+    const bool trovato_ripristino =
+        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
+        AppoggioRipristino::lasciate(dest) || !segnati.isEmpty();
+    if (trovato_ripristino) {
         // A restore running at another workstation holds the lock: its folder
         // stays, it holds the files it replaces until it ends, and what it
         // brought carries its mark meanwhile. Another start settling the
@@ -1584,6 +1594,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         }
         // Nothing waits for the user while the lock is held.
     }
+    const bool segnato = !segnati.isEmpty();
     // One account of the folder: a file a message has named is not named
     // otherwise by another; the marks of a restore waited for are its own.
     for (const QString& n : detti)
@@ -1594,14 +1605,20 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
     // A staging folder left that holds the only copies of files of before is
     // named so, at every start; the others may go.
     QStringList percorsi;
+    bool sole_rimaste = false;
     for (const QString& n : gia_rimaste) {
         if (n == descritta) continue;
-        if (const SoleCopie sole = sole_copie(dest, u, n); !sole.copie.isEmpty())
+        if (const SoleCopie sole = sole_copie(dest, u, n); !sole.copie.isEmpty()) {
+            sole_rimaste = true;
             avvisi << "Cartella di lavoro di un ripristino non terminato: " + nativo(cartella + n) + ". " +
                           testo_sole_copie(sole);
-        else
+        } else {
             percorsi << nativo(cartella + n);
+        }
     }
+    // From what was just found: the folder is walked again only where this
+    // start may have set a staging folder aside, or taken one away.
+    if (da_rifare) *da_rifare = segnato || (trovato_ripristino ? rimaste_sole_copie(dest, u) : sole_rimaste);
     if (!percorsi.isEmpty())
         avvisi << "Cartelle di lavoro di ripristini precedenti rimaste nella cartella dei dati:" +
                       QString(QChar(13)) + percorsi.join(", ") + QChar(13) +
@@ -1613,16 +1630,6 @@ bool completa_ripristino_interrotto(const QString& cartella_arg) {
         messaggio(t, 48, "Errore durante operazione sugli archivi");
     }
     return true;
-}
-
-bool ripristino_da_rifare(const QString& cartella) {
-    const vmx::Cartella dest = vmx::Cartella::seguendo(percorso_std(cartella));
-    if (!dest.aperta()) return false;
-    if (!non_finiti(dest).isEmpty()) return true;
-    const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
-    const QStringList lasciate = rimaste(dest);
-    return std::any_of(lasciate.begin(), lasciate.end(),
-                       [&](const QString& n) { return !sole_copie(dest, u, n).copie.isEmpty(); });
 }
 
 bool registro_in_attesa(const QString& cartella_arg) {

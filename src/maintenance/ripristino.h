@@ -100,12 +100,11 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
 // of files of before where they do, otherwise as removable. Another
 // workstation settling it meanwhile is waited for, as for a record; false,
 // and nothing done, while a restore runs at another workstation.
-bool completa_ripristino_interrotto(const QString& cartella);
-
-// Whether a restore of `cartella` must be made again: databases carry the
-// mark of a restore not finished, or a staging folder left there holds the
-// only copies of files of before.
-bool ripristino_da_rifare(const QString& cartella);
+// `da_rifare`, when given, gets whether a restore of `cartella` must be made
+// again once that is done: databases carry the mark of a restore not
+// finished, or a staging folder left there holds the only copies of files
+// of before.
+bool completa_ripristino_interrotto(const QString& cartella, bool* da_rifare = nullptr);
 
 // Whether the registry of `cartella` stays shut until another account of
 // the office settles what its restore left (said by completa_ripristino_interrotto):

@@ -28,14 +28,22 @@ bool leggi_gestione(vmx::Handle h, Gestione& rec) {
     return stato_archivi == 0;
 }
 
+// The account that made the regular file `st` of the data folder when it
+// is outside the folder's office (the library names such a database and
+// never opens it); empty when the office made it.
+QString autore_estraneo(const struct stat& st) {
+    const vmx::Ufficio u = vmx::ufficio_della_cartella(QFile::encodeName(cartella_dati).toStdString());
+    return u.dal_registro && !u.ha_fatto(st) ? QString::fromStdString(vmx::nome_utente(st.st_uid))
+                                             : QString();
+}
+
 // What a database that does not open is, for the message that names it.
 QString cosa_e_il_database(const QString& database) {
     struct stat st {};
     if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare) {
         // Another account's file, which the library named already: said as it was, not as damaged.
-        const vmx::Ufficio u = vmx::ufficio_della_cartella(QFile::encodeName(cartella_dati).toStdString());
-        if (u.dal_registro && !u.ha_fatto(st))
-            return "è un archivio dell'utente " + QString::fromStdString(vmx::nome_utente(st.st_uid)) +
+        if (const QString chi = autore_estraneo(st); !chi.isEmpty())
+            return "è un archivio dell'utente " + chi +
                    ", che non scrive gli archivi di questa cartella: il programma non lo apre";
         return QStringLiteral("è danneggiato o non è un archivio del programma");
     }
@@ -47,14 +55,9 @@ QString cosa_e_il_database(const QString& database) {
 VoceGestione voce_illeggibile(const QString& codice, const QString& database, std::int16_t stato) {
     const QString nome = QFileInfo(database).fileName();
     struct stat st {};
-    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare) {
-        const vmx::Ufficio u = vmx::ufficio_della_cartella(QFile::encodeName(cartella_dati).toStdString());
-        if (u.dal_registro && !u.ha_fatto(st))
-            return {codice,
-                    "Archivio " + nome + " non usato: è dell'utente " +
-                        QString::fromStdString(vmx::nome_utente(st.st_uid)),
-                    stato, true};
-    }
+    if (vmx::tipo_voce(QFile::encodeName(database).toStdString(), &st) == vmx::TipoVoce::Regolare)
+        if (const QString chi = autore_estraneo(st); !chi.isEmpty())
+            return {codice, "Archivio " + nome + " non usato: è dell'utente " + chi, stato, true};
     return {codice, "Archivio " + nome + " non leggibile", stato};
 }
 

@@ -706,13 +706,17 @@ QString nome_archivio(std::int16_t archivio) {
     }
 }
 
-// A write (a creation, a registration, a deletion) the disk refused, full or
-// failing: "Non è possibile scrivere il file …: il disco è pieno." naming the
-// databases the write was for; empty when the library cannot tell which.
+// Whether the operation (nome_operazione) writes: a creation, a
+// registration, a deletion of data or of databases.
+bool scrive(std::int16_t operazione) {
+    return operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7;
+}
+
+// A write the disk refused, full or failing: "Non è possibile scrivere il
+// file …: il disco è pieno." naming the databases the write was for; empty
+// when the library cannot tell which.
 QString testo_guasto_disco(std::int16_t stato, std::int16_t operazione) {
-    if ((stato != vmx::VMX_DISCO_PIENO && stato != vmx::VMX_ERRORE_DISCO) ||
-        !(operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7))
-        return {};
+    if ((stato != vmx::VMX_DISCO_PIENO && stato != vmx::VMX_ERRORE_DISCO) || !scrive(operazione)) return {};
     const vmx::GuastoDisco& g = vmx::VmxGuastoDisco();
     if (g.database.empty() || (g.errore == 0 && stato != vmx::VMX_DISCO_PIENO)) return {};
     QStringList file;
@@ -736,13 +740,12 @@ QString testo_archivio_occupato(std::int16_t operazione) {
     if (o.database.empty()) return {};
     const QChar cr(13);
     const QString chi = QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori));
-    const bool scrittura = operazione == 1 || operazione == 4 || operazione == 6 || operazione == 7;
     const int secondi = (o.attesa_ms + 500) / 1000;
     const QString atteso =
         secondi == 1 ? QStringLiteral("un secondo") : QString::number(secondi) + " secondi";
     QString t = "Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) + cr;
     // A write waits for whoever has it open (a reader too); a read, only for a writer.
-    if (scrittura)
+    if (scrive(operazione))
         t += "È tenuto aperto " + chi + ": finché resta aperto non vi si registra nulla (atteso " + atteso +
              "). Nulla è stato registrato. Può chiuderlo chi lo tiene aperto, o l'amministratore.";
     else

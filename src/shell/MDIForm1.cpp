@@ -29,7 +29,6 @@
 #include "misure_finestra.h"
 #include "parametri.h"
 #include "popup.h"
-#include "ripristino.h"
 #include "tasti_finestre.h"
 #include "utente.h"
 
@@ -165,7 +164,9 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     imposta_date(data_di_oggi());
     file_guida = cartella_programma + "/condo.html";
 
-    if (const EsitoRegistro registro = apri_registro(); registro != EsitoRegistro::Aperto) {
+    bool ripristino_da_rifare = false;
+    if (const EsitoRegistro registro = apri_registro(&ripristino_da_rifare);
+        registro != EsitoRegistro::Aperto) {
         utente().clessidra(false);
         if (splash) splash->close();
         // A restore elsewhere was said as it is; anything else may be the shared folder.
@@ -198,7 +199,7 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
 
     // A restore to be made again may leave no year that opens, and closing
     // the choice ends the program: the window that makes it comes first.
-    if (finestre_registrate().count("v12") && ripristino_da_rifare(cartella_dati)) apri_finestra("v12", true);
+    if (finestre_registrate().count("v12") && ripristino_da_rifare) apri_finestra("v12", true);
     apri_finestra("a1", true);
     // The choice returns once a condominium and a management are chosen;
     // closed without a choice, the program ends.

@@ -30,9 +30,9 @@ EsitoRegistro ripristino_altrove() {
 }
 } // namespace
 
-EsitoRegistro apri_registro() {
+EsitoRegistro apri_registro(bool* ripristino_da_rifare) {
     // A restore a crash interrupted is completed or undone before any file is opened.
-    if (!completa_ripristino_interrotto(cartella_dati)) return ripristino_altrove();
+    if (!completa_ripristino_interrotto(cartella_dati, ripristino_da_rifare)) return ripristino_altrove();
     // One another account must settle, the registry among its files: its box, said, is the only one.
     if (registro_in_attesa(cartella_dati)) return EsitoRegistro::Detto;
     // Until the registry and the parameters are read, no restore begins: it

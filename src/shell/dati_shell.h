@@ -19,7 +19,9 @@
 // Occupato: another process held the registry past the wait, said in one
 // box naming it and who holds it.
 enum class EsitoRegistro { Aperto, NonAperto, RipristinoAltrove, Occupato, Detto };
-EsitoRegistro apri_registro();
+// `ripristino_da_rifare`, when given, gets whether a restore of the data
+// folder must be made again (completa_ripristino_interrotto).
+EsitoRegistro apri_registro(bool* ripristino_da_rifare = nullptr);
 // For tests: called once the registry is open, before the parameters are read.
 extern std::function<void()> dopo_apertura_registro;
 // Closes the registry and the counters file at the exit, each reported.
