@@ -311,16 +311,6 @@ QByteArray html_utf8(const QTextDocument& doc, const PaginaDocumento* pagina,
     return r;
 }
 
-// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
-QByteArray dati_incorporati(QStringView indirizzo) {
-    const qsizetype virgola = indirizzo.indexOf(',');
-    if (virgola < 0) return {};
-    const QByteArray corpo = indirizzo.mid(virgola + 1).toLatin1();
-    return indirizzo.left(virgola).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
-               ? QByteArray::fromBase64(corpo)
-               : QByteArray::fromPercentEncoding(corpo);
-}
-
 // The pictures a page carries inside it ("data:" addresses) decoded now,
 // within the document's bounds, and named in the page by short names of the
 // document's resources: left inside, each would be named by all its bytes
@@ -345,7 +335,7 @@ QString immagini_incorporate(const QString& html, QTextDocument& doc,
             QCryptographicHash::Sha1);
         auto nome = nomi.constFind(impronta);
         if (nome == nomi.cend()) {
-            const ImmagineDecodificata d = decodifica_immagine(dati_incorporati(dati), &doc);
+            const ImmagineDecodificata d = decodifica_immagine(dati_dell_indirizzo(dati.toLatin1()), &doc);
             nome = nomi.insert(impronta, d.immagine.isNull()
                                              ? aggiungi_immagine_mancante(
                                                    doc, d.tralasciata ? QString()
