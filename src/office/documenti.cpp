@@ -1,6 +1,5 @@
 #include "documenti.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
@@ -206,11 +205,8 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                        const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
     // Read where it lies: a letter of photos is tens of megabytes, not copied again.
-    QBuffer origine;
-    origine.setData(dati);
-    origine.open(QIODevice::ReadOnly);
-    origine.seek(documenti::MAGIA.size());
-    QDataStream s(&origine);
+    QDataStream s(dati);
+    s.skipRawData(int(documenti::MAGIA.size()));
     s.setVersion(QDataStream::Qt_6_0);
     quint16 versione = 0;
     QString html;
