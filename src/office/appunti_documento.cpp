@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <utility>
 
 #include "documenti.h"
 #include "documento_testo.h"
@@ -37,20 +38,43 @@ bool pagina_di_sole_immagini(const QString& html) {
     return QString(html).remove(intestazione).remove(marcatori).isEmpty();
 }
 
-// The picture alone on the clipboard ("image/png" …), or with a page that is only that picture.
-QString tipo_immagine_sola(const QMimeData& m) {
-    const QString t = tipo_immagine(m);
-    return t.isEmpty() || m.hasFormat(MIME_DOCUMENTO) || (m.hasHtml() && !pagina_di_sole_immagini(m.html()))
-               ? QString()
-               : t;
-}
+// What a paste takes from the clipboard, first found first, read once:
+// another program's clipboard sends its data anew at every read, a photo's
+// megabytes each time.
+struct Appunti {
+    enum Genere { ImmagineSola, Documento, Pagina, Testo } genere = Testo;
+    QByteArray dati; // the picture's bytes, or the program's own document
+    QString testo;   // the page's HTML, or the plain text
+    // What the paste would take, in bytes, before any of it is read into a document.
+    qint64 misura() const {
+        return genere == ImmagineSola || genere == Documento ? dati.size()
+                                                             : testo.size() * qint64(sizeof(QChar));
+    }
+};
 
-// What the paste would take, in bytes, before any of it is read into a document.
-qint64 misura_appunti(const QMimeData& m) {
-    if (const QString t = tipo_immagine_sola(m); !t.isEmpty()) return m.data(t).size();
-    if (m.hasFormat(MIME_DOCUMENTO)) return m.data(MIME_DOCUMENTO).size();
-    if (m.hasHtml()) return m.html().size() * qint64(sizeof(QChar));
-    return m.text().size() * qint64(sizeof(QChar));
+Appunti leggi_appunti(const QMimeData& m) {
+    Appunti a;
+    const bool nostro = m.hasFormat(MIME_DOCUMENTO);
+    // The picture alone ("image/png" …), or with a page that is only that picture.
+    if (const QString t = tipo_immagine(m); !t.isEmpty() && !nostro) {
+        if (m.hasHtml()) {
+            a.genere = Appunti::Pagina;
+            a.testo = m.html();
+            if (!pagina_di_sole_immagini(a.testo)) return a;
+            a.testo.clear();
+        }
+        a.genere = Appunti::ImmagineSola;
+        a.dati = m.data(t);
+    } else if (nostro) {
+        a.genere = Appunti::Documento;
+        a.dati = m.data(MIME_DOCUMENTO);
+    } else if (m.hasHtml()) {
+        a.genere = Appunti::Pagina;
+        a.testo = m.html();
+    } else {
+        a.testo = m.text();
+    }
+    return a;
 }
 
 // A picture's bytes as the one content of `copia`: at its own size, or as
@@ -108,7 +132,8 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
     using namespace appunti_documento;
     if (!appunti_incollabili(m) || !c.document()) return false;
     QTextDocument& doc = *c.document();
-    const qint64 misura = misura_appunti(*m);
+    Appunti appunti = leggi_appunti(*m);
+    const qint64 misura = appunti.misura();
     if (misura > MISURA_MASSIMA_DOCUMENTO) {
         messaggio("Ciò che è negli appunti è di " + misura_leggibile(misura) + ", più dei " +
                       misura_leggibile(MISURA_MASSIMA_DOCUMENTO) +
@@ -130,15 +155,19 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 DocumentoProtetto copia;
                 copia.setDefaultFont(doc.defaultFont());
                 imposta_pixel_immagini(copia, pixel_immagini(doc));
+                // What was read is let go as soon as it is taken in.
                 bool ricco = false;
-                if (const QString tipo = tipo_immagine_sola(*m); !tipo.isEmpty()) {
-                    immagine_sola(copia, m->data(tipo));
+                if (appunti.genere == Appunti::ImmagineSola) {
+                    immagine_sola(copia, std::exchange(appunti.dati, {}));
                     ricco = true;
+                } else if (appunti.genere == Appunti::Documento) {
+                    ricco = leggi_contenitore(std::exchange(appunti.dati, {}), copia, avanzamento);
                 }
-                if (!ricco && m->hasFormat(MIME_DOCUMENTO))
-                    ricco = leggi_contenitore(m->data(MIME_DOCUMENTO), copia, avanzamento);
+                // A page read already, or the one beside a document that could not be read.
                 if (!ricco && m->hasHtml()) {
-                    html_in_documento(m->html(), copia, nullptr, avanzamento);
+                    html_in_documento(appunti.genere == Appunti::Pagina ? std::exchange(appunti.testo, {})
+                                                                        : m->html(),
+                                      copia, nullptr, avanzamento);
                     ricco = true;
                 }
                 const PassoUnico passo(c);
@@ -152,7 +181,8 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                     // Beside a picture or a field, plain text is neither.
                     QTextCharFormat f = formato_testo(c.charFormat());
                     togli_campo(f);
-                    c.insertText(QString(m->text()).remove('\r'), f);
+                    QString testo = appunti.genere == Appunti::Testo ? std::move(appunti.testo) : m->text();
+                    c.insertText(testo.remove('\r'), f);
                 }
                 const int fine = c.position();
                 ripara_testo_immagini(doc, inizio, fine);

@@ -1,6 +1,5 @@
 #include "documenti.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
@@ -206,11 +205,8 @@ bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                        const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!dati.startsWith(documenti::MAGIA)) return false;
     // Read where it lies: a letter of photos is tens of megabytes, not copied again.
-    QBuffer origine;
-    origine.setData(dati);
-    origine.open(QIODevice::ReadOnly);
-    origine.seek(documenti::MAGIA.size());
-    QDataStream s(&origine);
+    QDataStream s(dati);
+    s.skipRawData(int(documenti::MAGIA.size()));
     s.setVersion(QDataStream::Qt_6_0);
     quint16 versione = 0;
     QString html;
@@ -311,16 +307,6 @@ QByteArray html_utf8(const QTextDocument& doc, const PaginaDocumento* pagina,
     return r;
 }
 
-// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
-QByteArray dati_incorporati(QStringView indirizzo) {
-    const qsizetype virgola = indirizzo.indexOf(',');
-    if (virgola < 0) return {};
-    const QByteArray corpo = indirizzo.mid(virgola + 1).toLatin1();
-    return indirizzo.left(virgola).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
-               ? QByteArray::fromBase64(corpo)
-               : QByteArray::fromPercentEncoding(corpo);
-}
-
 // The pictures a page carries inside it ("data:" addresses) decoded now,
 // within the document's bounds, and named in the page by short names of the
 // document's resources: left inside, each would be named by all its bytes
@@ -345,7 +331,7 @@ QString immagini_incorporate(const QString& html, QTextDocument& doc,
             QCryptographicHash::Sha1);
         auto nome = nomi.constFind(impronta);
         if (nome == nomi.cend()) {
-            const ImmagineDecodificata d = decodifica_immagine(dati_incorporati(dati), &doc);
+            const ImmagineDecodificata d = decodifica_immagine(dati_dell_indirizzo(dati.toLatin1()), &doc);
             nome = nomi.insert(impronta, d.immagine.isNull()
                                              ? aggiungi_immagine_mancante(
                                                    doc, d.tralasciata ? QString()

@@ -284,11 +284,7 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
         QImage i = decodifica_immagine(r.toByteArray()).immagine;
         if (!i.isNull()) return i;
     }
-    if (nome.startsWith("data:")) {
-        const int virgola = nome.indexOf(',');
-        if (virgola <= 0) return {};
-        return decodifica_immagine(QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1())).immagine;
-    }
+    if (nome.startsWith("data:")) return decodifica_immagine(dati_dell_indirizzo(nome.toLatin1())).immagine;
     const QUrl u(nome);
     const QString file = u.isLocalFile() ? u.toLocalFile() : nome;
     return leggi_immagine(file).immagine;

@@ -607,16 +607,6 @@ QString file_della_risorsa(const QUrl& url) {
     return QDir::isAbsolutePath(p) ? p : QDir::current().absoluteFilePath(p);
 }
 
-// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>").
-QByteArray dati_dell_indirizzo(const QUrl& url) {
-    const QByteArray tutto = url.toEncoded();
-    const qsizetype virgola = tutto.indexOf(',');
-    if (virgola < 0) return {};
-    const QByteArray testa = tutto.left(virgola);
-    const QByteArray corpo = QByteArray::fromPercentEncoding(tutto.mid(virgola + 1));
-    return testa.endsWith(";base64") ? QByteArray::fromBase64(corpo) : corpo;
-}
-
 bool immagine_nulla(const QVariant& r) {
     switch (r.typeId()) {
     case QMetaType::QImage:
@@ -631,6 +621,15 @@ bool immagine_nulla(const QVariant& r) {
 }
 
 } // namespace
+
+QByteArray dati_dell_indirizzo(QByteArrayView indirizzo) {
+    const qsizetype virgola = indirizzo.indexOf(',');
+    if (virgola < 0) return {};
+    const QByteArray corpo = QByteArray::fromPercentEncoding(indirizzo.sliced(virgola + 1).toByteArray());
+    return indirizzo.first(virgola).toByteArray().toLower().endsWith(";base64")
+               ? QByteArray::fromBase64(corpo)
+               : corpo;
+}
 
 QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     QVariant r;
@@ -647,7 +646,7 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     };
     if (tipo == QTextDocument::ImageResource && nome.scheme().compare("data", Qt::CaseInsensitive) == 0) {
         // The picture inside the address: decoded within the document's bounds, never by Qt whole.
-        r = nota(decodifica_immagine(dati_dell_indirizzo(nome), this),
+        r = nota(decodifica_immagine(dati_dell_indirizzo(nome.toEncoded()), this),
                  QStringLiteral("un'immagine nel testo"), {});
     } else if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
         // Qt reads no file for these; its own resources live inside the program.

@@ -129,6 +129,10 @@ struct ImmagineDecodificata {
 // down whatever its kind, a row at a time where Qt would decode it whole.
 ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento = nullptr,
                                          const char* formato = nullptr);
+// The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>",
+// percent-encoded or not), as a page's picture or a resource's address gives
+// it: one reading for every place that meets one.
+QByteArray dati_dell_indirizzo(QByteArrayView indirizzo);
 // The pixels a document's pictures have taken so far. A document that takes
 // in another's pictures (a paste) takes its count with them.
 qint64 pixel_immagini(const QTextDocument& documento);
