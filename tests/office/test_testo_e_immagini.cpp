@@ -41,6 +41,11 @@
 // is): the allocation fails as it does when memory runs out.
 std::atomic<std::size_t> memoria_negata_oltre{0};
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps malloc its own: no allocation can be refused here.
+constexpr bool memoria_negabile = false;
+#else
+constexpr bool memoria_negabile = true;
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_realloc(void*, std::size_t);
@@ -58,6 +63,7 @@ void* calloc(std::size_t k, std::size_t n) noexcept {
     return oltre && k * n > oltre ? nullptr : __libc_calloc(k, n);
 }
 }
+#endif
 
 namespace test_testo_e_immagini {
 
@@ -520,6 +526,7 @@ TEST_F(TestoEImmagini, UnIncollaLungoDiceCosaFa) {
 // one box, not the program (in a child where no block larger than a few
 // megabytes can be had).
 TEST_F(TestoEImmagini, LaMemoriaCheFinisceNonChiudeIlProgramma) {
+    if (!memoria_negabile) GTEST_SKIP() << "memory cannot be refused under the address sanitizer";
     const auto nega_oltre = [](std::size_t byte) { memoria_negata_oltre.store(byte); };
     EXPECT_EQ(in_figlio([&] {
                   VXWRITE w;
