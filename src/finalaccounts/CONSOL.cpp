@@ -120,7 +120,14 @@ void CONSOL::conferma() {
         fuoco_dopo_rifiuto(this, m, ui->Check4);
         return;
     }
-    // 4. The dates.
+    // 4. The count, then the dates.
+    if (n < 1 || n > 12) {
+        const QString m = QStringLiteral("Il numero delle rate deve essere compreso fra 1 e 12");
+        beep();
+        messaggio(m, 48, "Errore");
+        fuoco_dopo_rifiuto(this, m, ui->combo1);
+        return;
+    }
     PianoRateSaldo piano;
     for (int i = 1; i <= n; ++i) {
         QString data = Rata[i]->testo();

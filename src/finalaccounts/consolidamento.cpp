@@ -196,6 +196,15 @@ bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_f
 }
 
 bool consolida_gestione(const OpzioniConsolidamento& o, const AvanzamentoConsolidamento& avanzamento) {
+    // Dues without a date would be found by no slip, statement or list: such a
+    // plan stops the run before anything is written.
+    if (o.genera_scadenze)
+        if (const auto rifiuto = rifiuto_piano_saldo(o.piano)) {
+            beep();
+            messaggio(*rifiuto + QStringLiteral(". Il consolidamento non è stato effettuato."), 48,
+                      QStringLiteral("Errore"));
+            return false;
+        }
     int massimo = 0;
     for (const char* c : {"mc", "sd", "sf"}) {
         Progressivo p;

@@ -54,10 +54,12 @@ bool riporta_saldi_conti(const QStringList& chiavi, bool converti, vmx::Handle h
                          CorsaConsolidamento& corsa);
 bool riporta_saldi_fondi(const QStringList& nomi, bool converti, vmx::Handle h_fon_nuova, CorsaConsolidamento& corsa);
 
-// The whole run after the window's checks: the missing-table messages first,
-// then one action over both years. True only when it landed (the caller then
-// says "Operazione effettuata"); otherwise the user has been told (an amount
-// beyond the currency's range by a message naming its step) and neither year
-// has changed. The progress maximum is the current counters "mc", "sd" and
-// "sf" summed; the bar moves per record of the passes.
+// The whole run after the window's checks: a plan that rifiuto_piano_saldo
+// refuses, with dues to carry, is said and nothing runs; otherwise the
+// missing-table messages first, then one action over both years. True only
+// when it landed (the caller then says "Operazione effettuata"); otherwise
+// the user has been told (an amount beyond the currency's range by a message
+// naming its step) and neither year has changed. The progress maximum is
+// the current counters "mc", "sd" and "sf" summed; the bar moves per record
+// of the passes.
 bool consolida_gestione(const OpzioniConsolidamento& opzioni, const AvanzamentoConsolidamento& avanzamento = {});

@@ -5,6 +5,25 @@
 #include "archivi.h"
 #include "contatori.h"
 #include "date.h"
+#include "piano_date_rate.h"
+
+std::optional<QString> rifiuto_piano_saldo(const PianoRateSaldo& piano) {
+    const int n = piano.numero_rate;
+    if (n < 1 || n > 12) return QStringLiteral("Il numero delle rate deve essere compreso fra 1 e 12");
+    for (int i = 0; i < n; ++i) {
+        const QString d = i < piano.date.size() ? piano.date[i] : QString();
+        if (aaaammgg_in_data(data_in_aaaammgg(d)) != d || !data_memorizzata_corretta(data_in_aaaammgg(d)))
+            return QStringLiteral("La data della %1° rata non è valida").arg(i + 1);
+    }
+    if (!piano.rate_uguali) {
+        std::vector<double> perc(piano.percentuali.begin(),
+                                 piano.percentuali.begin() +
+                                     std::min<std::size_t>(n, piano.percentuali.size()));
+        perc.resize(std::size_t(n), 0);
+        if (const QString r = rifiuto_percentuali_rate(perc); !r.isEmpty()) return r;
+    }
+    return std::nullopt;
+}
 
 bool saldi_chiusura(const Unita& u, const SaldoPrecedente& s, SaldiChiusura& c, CorsaConsolidamento& corsa) {
     // Each balance: the previous one, plus the charges, minus the payments and credits, in this order.
@@ -119,6 +138,7 @@ bool chiusura_unita(const QString& chiave, const Unita& u, const std::map<QStrin
 bool genera_rate_saldo(const std::vector<std::pair<QString, Unita>>& unita,
                        const std::map<QString, SaldoPrecedente>& saldi, const PianoRateSaldo& piano,
                        CorsaConsolidamento& corsa) {
+    if (rifiuto_piano_saldo(piano)) return false;
     std::vector<Scadenza> voci;
     for (const auto& [chiave, u] : unita) {
         corsa.avanza();

@@ -84,6 +84,12 @@ struct PianoRateSaldo {
     QString inizio_nuova_gestione; // "yyyymmdd"
 };
 
+// Why the carried dues cannot be written with `piano`: a count outside 1 to
+// 12, an instalment without a valid date ("dd/mm/yyyy"), or percentages that
+// do not make 100 where the amounts are not equal. Nothing when they can.
+// Nothing is shown: the caller says it.
+std::optional<QString> rifiuto_piano_saldo(const PianoRateSaldo& piano);
+
 // A unit's four closing balances (positive: the person owes).
 struct SaldiChiusura {
     Valuta proprietario, inquilino, proprietario_uscente, inquilino_uscente;
@@ -106,8 +112,9 @@ std::vector<Scadenza> scadenze_saldo(const QString& chiave_unita, const Unita& u
 // block from the counter "sd" of h_pr_nuova_gestione and added to
 // h_sd_nuova_gestione with the duplicate-key rule (+1000). Inside the
 // caller's action; false when a write failed (reported, the action cancelled)
-// or an amount was beyond the range (the step kept in `corsa`). The bar
-// advances by one per unit and per entry.
+// or an amount was beyond the range (the step kept in `corsa`), and, with
+// nothing written, when rifiuto_piano_saldo refuses the plan: no due is ever
+// written without its date. The bar advances by one per unit and per entry.
 bool genera_rate_saldo(const std::vector<std::pair<QString, Unita>>& unita,
                        const std::map<QString, SaldoPrecedente>& saldi, const PianoRateSaldo& piano,
                        CorsaConsolidamento& corsa);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <utility>
 
 #include "fuoco_finestra.h"
 #include "tasti_accesso.h"
@@ -25,6 +26,12 @@ ConvenzioniFinestra senza_virgola() {
 // A window given no key of its own: Delete keeps the choice too.
 ConvenzioniFinestra senza_tasti_propri() {
     return {false, {"*"}};
+}
+// A window whose choice lists `nomi` always name one of their entries (a
+// count, a number of copies, a size): Delete keeps the entry, since the work
+// the window does with the list has no meaning without one.
+ConvenzioniFinestra tiene(bool virgola_tastierino, QStringList nomi) {
+    return {virgola_tastierino, std::move(nomi)};
 }
 // A window whose "OK" is the default button: Return presses it.
 ConvenzioniFinestra invio_preme_ok(bool virgola_tastierino = false) {
@@ -51,12 +58,13 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         // prompt press "OK" on Return; the windows that create or change a
         // condominium have keys of their own without the comma. The password
         // is typed as it was set (PASSW below), so the prompt keeps the point.
+        // A management's plan always has 1 to 12 instalments.
         {"SCELTA", invio_preme_ok()},
         {"PASS", invio_preme_ok()},
-        {"APRICONDO", senza_virgola()},
+        {"APRICONDO", tiene(false, {"combo1"})},
         {"APRIGEST", virgola()},
         {"VARCONDO", senza_virgola()},
-        {"VARGES", virgola()},
+        {"VARGES", tiene(true, {"combo1"})},
         {"ELCOND", senza_virgola()},
         // Buildings, units, persons, tables and items: only the registry of
         // persons, the item registration and the values' grids take the comma;
@@ -106,16 +114,17 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"SOLL", virgola()},
         {"SITMOR", virgola()},
         {"SITMOR2", virgola()},
-        // Slips, receipts and MAV.
-        {"REGMOD2", virgola()},
+        // Slips, receipts and MAV: a template's row always has its font
+        // size, and a print its 1 to 9 copies.
+        {"REGMOD2", tiene(true, {"combo2"})},
         {"TRACMOD", virgola()},
-        {"BOLL1", virgola()},
-        {"BOLL2", virgola()},
-        {"BOLL3", virgola()},
-        {"BOLL4", virgola()},
-        {"BOLL6", virgola()},
-        {"BOLL7", virgola()},
-        {"BOLL8", virgola()},
+        {"BOLL1", tiene(true, {"Combo3"})},
+        {"BOLL2", tiene(true, {"Combo3"})},
+        {"BOLL3", tiene(true, {"Combo3"})},
+        {"BOLL4", tiene(true, {"Combo3"})},
+        {"BOLL6", tiene(true, {"Combo3"})},
+        {"BOLL7", tiene(true, {"Combo3"})},
+        {"BOLL8", tiene(true, {"Combo3"})},
         {"MAV", virgola()},
         // Expenses and the journal: the views, where nothing is entered, keep
         // the point; the journal's print has no key of its own.
@@ -130,21 +139,23 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"ANNSPE", virgola()},
         // Incomes and credits: the views keep the point, and the incomes by
         // reference and by person have keys of their own without the comma;
-        // the advance and the credits take it.
+        // the advance and the credits take it. A receipt is printed in 1 to 9
+        // copies.
         {"VISINC", senza_virgola()},
         {"VISACCR", senza_virgola()},
         {"REGINC", senza_virgola()},
-        {"REGINCT", senza_virgola()},
+        {"REGINCT", tiene(false, {"Combo3"})},
         {"REGINC2", senza_virgola()},
-        {"REGINC2T", senza_virgola()},
+        {"REGINC2T", tiene(false, {"Combo3"})},
         {"REGINC3", virgola()},
         {"REGACCR", virgola()},
         {"REGACCR2", virgola()},
         {"STAACCR", virgola()},
-        // Final accounts, consolidation and statistics.
+        // Final accounts, consolidation and statistics: the balances carried
+        // are always due in 1 to 12 instalments.
         {"STACONS1", virgola()},
         {"STACONS2", virgola()},
-        {"CONSOL", virgola()},
+        {"CONSOL", tiene(true, {"combo1"})},
         {"RIPVIRT", virgola()},
         {"STAT1", virgola()},
         {"STAT2", virgola()},
@@ -194,9 +205,10 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"ANNRA", virgola()},
         {"STARA", virgola()},
         {"STARA2", virgola()},
-        // Extraordinary budgets and metered consumption.
+        // Extraordinary budgets and metered consumption: an extraordinary
+        // budget is always due in 1 to 12 instalments.
         {"REGSTRA", virgola()},
-        {"GENSTRA", virgola()},
+        {"GENSTRA", tiene(true, {"combo1"})},
         {"STASTRA", virgola()},
         {"STASTRA2", virgola()},
         {"ANNSTRA", virgola()},
@@ -206,7 +218,8 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         // comma; in a document the zoom list always names a zoom, as a drive
         // list its drive, the font and size boxes apply what is typed in them
         // on Return, and the text's own search dialog finds the next on it
-        // and keeps the point.
+        // and keeps the point. A page always has its paper size, and the
+        // labels' text its place on the label.
         {"AGENDA", virgola()},
         {"RUBRICA", senza_virgola()},
         {"VERB", virgola()},
@@ -215,8 +228,8 @@ const std::map<QString, ConvenzioniFinestra>& tabella_convenzioni() {
         {"VXWRITE", {true, {"combo1"}, {"carattereCombo", "dimensioneCombo"}}},
         {"WRITE5", virgola()},
         {"Write4", virgola()},
-        {"frmPageDlg", virgola()},
-        {"ETIC", virgola()},
+        {"frmPageDlg", tiene(true, {"cboPaperSize"})},
+        {"ETIC", tiene(true, {"combo1"})},
         // Archive maintenance: the list of drives always names one, as the
         // folders beside it show. A password keeps the point, as its prompt
         // (PASS) reads it.

@@ -826,6 +826,88 @@ TEST_F(Consolidamento, UnNoAlleDomandeDaSetteANoveNonScriveNulla) {
     flag_euro = VALUTA_EURO;
 }
 
+// The carried dues are always due in 1 to 12 instalments, each on its date.
+// Delete keeps the count; a count emptied some other way is refused before
+// any question; and the run refuses, writing nothing in either year, a plan
+// that would write a due without its date, whoever gives it.
+TEST_F(Consolidamento, NessunaScadenzaRiportataSenzaLaSuaData) {
+    CONSOL w;
+    w.show();
+    auto* numero = w.findChild<QComboBox*>("combo1");
+    numero->setCurrentIndex(1);
+    w.Rata[1]->setText("31/01/2025");
+    w.Rata[2]->setText("28/02/2025");
+    numero->setFocus();
+    QTest::keyClick(numero, Qt::Key_Delete);
+    EXPECT_EQ(numero->currentText(), "2");
+    EXPECT_EQ(w.Rata[2]->text(), "28/02/2025");
+
+    const auto niente_scritto = [&](const char* caso) {
+        EXPECT_TRUE(chiavi_record(nuovo("sd")).isEmpty()) << caso;
+        EXPECT_TRUE(chiavi_record(nuovo("sf")).isEmpty()) << caso;
+        EXPECT_EQ(record_di<Gestione>(nome_file_gestione("ges"), "1").consolidata, 0) << caso;
+    };
+    numero->setCurrentIndex(-1);
+    std::size_t da = u.messaggi.size();
+    w.conferma();
+    EXPECT_EQ(testi_da(u, da), QStringList{"Il numero delle rate deve essere compreso fra 1 e 12"});
+    EXPECT_EQ(w.focusWidget(), numero);
+    niente_scritto("finestra");
+
+    const QString fine = ". Il consolidamento non è stato effettuato.";
+    const struct {
+        const char* nome;
+        std::function<void(PianoRateSaldo&)> guasta;
+        QString messaggio;
+    } casi[] = {
+        {"nessuna rata", [](PianoRateSaldo& p) { p.numero_rate = 0; },
+         "Il numero delle rate deve essere compreso fra 1 e 12" + fine},
+        {"tredici rate", [](PianoRateSaldo& p) { p.numero_rate = 13; },
+         "Il numero delle rate deve essere compreso fra 1 e 12" + fine},
+        {"seconda data mancante", [](PianoRateSaldo& p) { p.date.removeLast(); },
+         "La data della 2° rata non è valida" + fine},
+        {"data vuota", [](PianoRateSaldo& p) { p.date[0].clear(); },
+         "La data della 1° rata non è valida" + fine},
+        {"data impossibile", [](PianoRateSaldo& p) { p.date[1] = "31/02/2025"; },
+         "La data della 2° rata non è valida" + fine},
+        {"percentuali",
+         [](PianoRateSaldo& p) {
+             p.rate_uguali = false;
+             p.percentuali = {50, 40};
+         },
+         "La somma delle percentuali delle rate inserite manualmente non è uguale a 100%" + fine},
+    };
+    for (const auto& caso : casi) {
+        OpzioniConsolidamento o = opzioni();
+        caso.guasta(o.piano);
+        da = u.messaggi.size();
+        EXPECT_FALSE(consolida_gestione(o)) << caso.nome;
+        EXPECT_EQ(testi_da(u, da), QStringList{caso.messaggio}) << caso.nome;
+        niente_scritto(caso.nome);
+
+        // The carrying of the balances refuses it too, with the next year open.
+        apri_pr_nuova_gestione();
+        apri_sd_nuova_gestione();
+        Unita debitore = c.unita_base("01", ROSSI);
+        debitore.consuntivo_tabelle_proprietario = 100;
+        CorsaConsolidamento corsa;
+        EXPECT_FALSE(genera_rate_saldo({{"01001", debitore}}, {}, o.piano, corsa)) << caso.nome;
+        chiudi_sd_nuova_gestione();
+        chiudi_pr_nuova_gestione();
+        niente_scritto(caso.nome);
+    }
+
+    // A whole plan: every carried due dated, its reference date with it.
+    ASSERT_TRUE(consolida_gestione(opzioni()));
+    const QStringList chiavi = chiavi_record(nuovo("sd"));
+    ASSERT_FALSE(chiavi.isEmpty());
+    for (const QString& k : chiavi) {
+        const auto s = record_di<Scadenza>(nuovo("sd"), k);
+        EXPECT_TRUE(data_memorizzata_corretta(s.data)) << k.toStdString();
+        EXPECT_EQ(s.data_riferimento, s.data) << k.toStdString();
+    }
+}
+
 TEST_F(Consolidamento, SenzaScadenzeRiportaITotaliESegnaLAnno) {
     CONSOL w;
     w.findChild<QCheckBox*>("check2")->setChecked(false);

@@ -156,15 +156,57 @@ TEST(Convenzioni, CancellaSvuotaLaScelta) {
             }
         }
     });
-    // The walk met the lists the windows are made of.
-    for (const char* n :
-         {"SCELTA combo1", "VARFORN combo1", "VISUNITA combo1", "REGCOMP combo1", "TROVA combo1",
-          "BACK1 combo1", "REGSPE Combo4", "VXWRITE combo2", "Foglio combo1", "fogliod3 combo1",
-          "VISEDIF combo1", "SUBPROP combo1", "SUBPROP Combo3", "SUBINQ combo1", "SUBINQ Combo3",
-          "VARFON combo1", "ANNSCAFO combo1", "ANNSCAFO2 combo1", "ANNSCAFO3 combo1"})
-        EXPECT_TRUE(svuotate.count(n)) << n;
-    for (const char* n : {"BACK1 Drive1", "VXWRITE combo1"})
-        EXPECT_TRUE(tenute.count(n)) << n;
+    // The walk met the lists the windows are made of: those Delete empties (a
+    // condominium, a person, an account, an item), and those whose window
+    // always names one of their entries, which it keeps: the instalments of a
+    // plan, the copies of a print, a size, a place on a label, a drive, a zoom.
+    const struct {
+        const char* lista;
+        bool svuotata;
+    } attese[] = {
+        {"SCELTA combo1", true},
+        {"VARFORN combo1", true},
+        {"VISUNITA combo1", true},
+        {"REGCOMP combo1", true},
+        {"TROVA combo1", true},
+        {"BACK1 combo1", true},
+        {"REGSPE Combo4", true},
+        {"VXWRITE combo2", true},
+        {"Foglio combo1", true},
+        {"fogliod3 combo1", true},
+        {"VISEDIF combo1", true},
+        {"SUBPROP combo1", true},
+        {"SUBPROP Combo3", true},
+        {"SUBINQ combo1", true},
+        {"SUBINQ Combo3", true},
+        {"VARFON combo1", true},
+        {"ANNSCAFO combo1", true},
+        {"ANNSCAFO2 combo1", true},
+        {"ANNSCAFO3 combo1", true},
+        {"REGPAG Combo4", true},
+        {"BOLL2 combo1", true},
+        {"CONSOL combo1", false},
+        {"GENSTRA combo1", false},
+        {"APRICONDO combo1", false},
+        {"VARGES combo1", false},
+        {"BOLL1 Combo3", false},
+        {"BOLL2 Combo3", false},
+        {"BOLL3 Combo3", false},
+        {"BOLL4 Combo3", false},
+        {"BOLL6 Combo3", false},
+        {"BOLL7 Combo3", false},
+        {"BOLL8 Combo3", false},
+        {"REGINCT Combo3", false},
+        {"REGINC2T Combo3", false},
+        {"REGMOD2 combo2", false},
+        {"ETIC combo1", false},
+        {"frmPageDlg cboPaperSize", false},
+        {"BACK1 Drive1", false},
+        {"SCANN2 Drive1", false},
+        {"VXWRITE combo1", false},
+    };
+    for (const auto& a : attese)
+        EXPECT_TRUE((a.svuotata ? svuotate : tenute).count(a.lista)) << a.lista;
 }
 
 // A field that refuses a typed letter refuses it by any other way in too: a
