@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <new>
 
 #include "MESSAGG.h"
+#include "finestra.h"
 #include "vmx.h"
 
 namespace {
@@ -47,6 +49,23 @@ int domanda_annullabile(const QString& testo, int stile, const QString& titolo) 
 }
 void beep() { utente().beep(); }
 
+QWidget* padre_dei_messaggi() {
+    QWidget* attiva = QApplication::activeWindow();
+    if (attiva && attiva->isVisible()) return attiva;
+    QMdiArea* area = area_finestre();
+    QWidget* principale = area ? area->window() : nullptr;
+    return principale && principale->isVisible() ? principale : nullptr;
+}
+
+std::unique_ptr<QDialog> UtenteReale::box(const QString& testo, int stile, const QString& titolo) {
+    messaggio_testo = testo;
+    messaggio_stile = stile;
+    messaggio_titolo = titolo;
+    auto b = std::make_unique<MESSAGG>(padre_dei_messaggi());
+    b->setWindowModality(Qt::ApplicationModal);
+    return b;
+}
+
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
     messaggio_risposta = 0;
@@ -55,11 +74,7 @@ int UtenteReale::messaggio(const QString& testo, int stile, const QString& titol
         return 0;
     }
     try {
-        messaggio_testo = testo;
-        messaggio_stile = stile;
-        messaggio_titolo = titolo;
-        MESSAGG box(QApplication::activeWindow());
-        box.exec();
+        box(testo, stile, titolo)->exec();
     } catch (...) {
         messaggio_risposta = 0;
     }
@@ -110,7 +125,7 @@ void UtenteReale::avanzamento(const QString& testo, int per_cento) {
     if (!con_schermo()) return;
     if (!finestra) {
         // Without a button: the work cannot be stopped half-way, only waited for.
-        finestra = new QProgressDialog(testo, QString(), 0, 100, QApplication::activeWindow());
+        finestra = new QProgressDialog(testo, QString(), 0, 100, padre_dei_messaggi());
         finestra->setObjectName(QStringLiteral("avanzamento"));
         finestra->setWindowTitle(QCoreApplication::applicationName());
         finestra->setAutoClose(false);
@@ -209,7 +224,7 @@ bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavor
 }
 
 int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& titolo) {
-    messaggi.push_back({testo, stile, titolo, messaggio_esc_annulla});
+    messaggi.push_back({testo, stile, titolo, messaggio_esc_annulla, padre_dei_messaggi()});
     if (!risposte.empty()) {
         int r = risposte.front();
         risposte.pop_front();

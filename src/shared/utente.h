@@ -6,10 +6,12 @@
 // waits on a modal loop.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,12 @@ public:
 Utente& utente();
 // Installs a seam (nullptr restores the real one). The caller keeps ownership.
 void imposta_utente(Utente* u);
+
+// The window a message box stands over: the window the user works in, when
+// it stands; one gone or hidden as it closes (a choice just made, say) gives
+// way to the main window. Every box is application-modal besides, so that no
+// window behind it takes a key or a click until it is answered.
+QWidget* padre_dei_messaggi();
 
 // Shorthands every window uses.
 int messaggio(const QString& testo, int stile, const QString& titolo);
@@ -94,6 +102,10 @@ bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavor
 // The real seam: real windows and dialogs.
 class UtenteReale : public Utente {
 public:
+    // The box messaggio() shows, made but not yet shown: over
+    // padre_dei_messaggi(), application-modal.
+    static std::unique_ptr<QDialog> box(const QString& testo, int stile, const QString& titolo);
+
     int messaggio(const QString& testo, int stile, const QString& titolo) override;
     void beep() override;
     int modale(QDialog& finestra) override;
@@ -115,6 +127,7 @@ public:
         int stile;
         QString titolo;
         bool esc_annulla = false; // asked through domanda_annullabile()
+        QPointer<QWidget> padre;  // the window the real box would stand over
     };
     std::vector<Messaggio> messaggi;   // every message shown, in order
     std::deque<int> risposte;          // answers to give; when empty: 1 for one-button styles, else 6

@@ -32,6 +32,8 @@
 #include "menu_campi.h"
 #include "password.h"
 #include "principale.h"
+#include "principale_prova.h"
+#include "utente.h"
 
 namespace {
 template <class W> W* figlio(QWidget& f, const char* nome) {
@@ -335,6 +337,70 @@ TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
     EXPECT_EQ(s.result(), QDialog::Accepted);
     EXPECT_EQ(u.testi(), QStringList{"La gestione è stata consolidata"});
     EXPECT_EQ(u.messaggi[0].stile, 64);
+}
+
+// The warning comes once the choice has closed: the box stands over the main
+// window, not over the choice gone behind it, and while it stands no window
+// behind it takes a click, one opened in the main window included.
+TEST_F(FinestreTest, LAvvisoDopoLaSceltaBloccaLaFinestraPrincipale) {
+    crea("Aurora");
+    scegli("002", "01");
+    apri_ges();
+    QString ik, pk;
+    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+    rec_ges.consolidata = 1;
+    VmxPut(h_ges, "1", rec_ges, 2);
+    chiudi_ges();
+    scrivi_www("Aurora");
+    PrincipaleProva principale;
+    auto* dietro = new QPushButton("Consolidamento");
+    int premuto = 0;
+    QObject::connect(dietro, &QPushButton::clicked, [&] { ++premuto; });
+    principale.area->addSubWindow(dietro)->show();
+    QApplication::processEvents();
+    const auto premi_dietro = [&] {
+        const QPoint dove = dietro->mapTo(&principale.finestra, dietro->rect().center());
+        QTest::mouseClick(principale.finestra.windowHandle(), Qt::LeftButton, {}, dove);
+        QApplication::processEvents();
+    };
+    premi_dietro();
+    ASSERT_EQ(premuto, 1);
+
+    u.messaggi.clear();
+    SCELTA s(&principale.finestra);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QApplication::processEvents();
+    // As on a desktop, where the window manager tells the program only later
+    // that the choice, hidden as it closes, is no longer the active window.
+    struct AncoraAttiva : UtenteScriptato {
+        QWidget* scelta = nullptr;
+        int messaggio(const QString& testo, int stile, const QString& titolo) override {
+            QApplication::setActiveWindow(scelta);
+            return UtenteScriptato::messaggio(testo, stile, titolo);
+        }
+    } desktop;
+    desktop.scelta = &s;
+    imposta_utente(&desktop);
+    clic(s, "command1");
+    imposta_utente(&u);
+    u.messaggi = desktop.messaggi;
+    ASSERT_EQ(u.testi(), QStringList{"La gestione è stata consolidata"});
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(u.messaggi[0].padre.data(), &principale.finestra);
+
+    // The box as the program shows it, over that window.
+    const std::unique_ptr<QDialog> box = UtenteReale::box(u.messaggi[0].testo, 64, "ATTENZIONE");
+    EXPECT_EQ(box->parentWidget(), &principale.finestra);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    box->show();
+    QApplication::processEvents();
+    premi_dietro();
+    EXPECT_EQ(premuto, 1);
+    box->close();
+    QApplication::processEvents();
+    premi_dietro();
+    EXPECT_EQ(premuto, 2);
 }
 
 TEST_F(FinestreTest, NuovoCondominioDallaFinestra) {
