@@ -1,10 +1,13 @@
 #include "bollette.h"
 
+#include <algorithm>
+
 #include "VSPrinter.h"
 #include "archivi.h"
 #include "contesto.h"
 #include "formato.h"
 #include "stampa_report.h"
+#include "utente.h"
 
 namespace bollette_cpp {
 
@@ -91,6 +94,15 @@ void bolletta(const Modello& m, const RigaContatore& r, const OpzioniBollette& o
 }
 
 bool stampa(const std::vector<RigaContatore>& righe, const OpzioniBollette& o, bool due_per_foglio) {
+    // Before the amounts are computed no row has a bill: an empty document
+    // said to be printed would leave the user looking for bills never made.
+    if (std::none_of(righe.begin(), righe.end(), riga_da_fatturare)) {
+        beep();
+        messaggio(
+            QStringLiteral("Non ci sono bollette da stampare: nessuna unità ha un totale da addebitare"), 64,
+            QString());
+        return false;
+    }
     scrivi_bollette(inizia_stampa(o.anteprima), righe, o, due_per_foglio);
     return concludi_stampa(o.anteprima);
 }

@@ -51,6 +51,7 @@ void scrivi_bollette(VSPrinter& stampa, const std::vector<RigaContatore>& righe,
 
 // The print of "&Stampa" through the preview's component: with "Anteprima"
 // the preview is shown modally, otherwise the bills go to the current printer.
-// False when printing failed (the user has been told).
+// Rows without a bill (none calculated yet) print nothing and say so. False
+// when nothing was printed (the user has been told).
 bool stampa_bollette(const std::vector<RigaContatore>& righe, const OpzioniBollette& o);
 bool stampa_bollette_due_per_foglio(const std::vector<RigaContatore>& righe, const OpzioniBollette& o);

@@ -255,4 +255,25 @@ TEST_F(Bollette, StampaSuPdf) {
         QFile::copy(file, qEnvironmentVariable("VELMORA_PDF_BOLLETTE"));
 }
 
+// Before any calculation no row has a total: "&Stampa" says there is nothing
+// to print and writes nothing, with or without the preview, one or two to a sheet.
+TEST_F(Bollette, PrimaDelCalcoloNullaDaStampare) {
+    std::vector<RigaContatore> righe(3);
+    righe[1].locatario = "INQUILINO 2";
+    righe[2].totale = Valuta();
+    for (const bool anteprima : {false, true})
+        for (const auto stampa : {&stampa_bollette, &stampa_bollette_due_per_foglio}) {
+            OpzioniBollette o;
+            o.anteprima = anteprima;
+            utente.messaggi.clear();
+            EXPECT_FALSE(stampa(righe, o));
+            EXPECT_EQ(
+                utente.testi(),
+                QStringList{"Non ci sono bollette da stampare: nessuna unità ha un totale da addebitare"});
+        }
+    EXPECT_TRUE(utente.modali.isEmpty());
+    EXPECT_TRUE(QDir(cartella_dati + "Temp").entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_EQ(utente.clessidra_livello, 0);
+}
+
 } // namespace test_bollette_cpp
