@@ -254,11 +254,8 @@ EsitoAnnullamentoRegistrazione annulla_registrazione(const QString& chiave) {
         messaggio(QStringLiteral("La scadenza pagata da questo incasso non risulta più registrata: è stato "
                                  "annullato il solo incasso"),
                   64, QString());
-    } else if (esito == EsitoAnnullamentoRegistrazione::Fallita) {
-        messaggio(
-            QStringLiteral("La registrazione non è stata annullata: nessun archivio è stato modificato"), 48,
-            QStringLiteral("Errore"));
     }
+    // A failure has been said by its own box, which says that nothing was changed.
     return esito;
 }
 

@@ -39,7 +39,8 @@ void ANNSCAD::elimina() {
     QListWidgetItem* riga = ui->List1->currentItem();
     if (ui->combo1->currentText().isEmpty() || !riga || !riga->isSelected()) return;
     if (messaggio("Cancellare la scadenza selezionata?", 292, "Attenzione") != 6) return;
-    elimina_scadenza(chiave_di_riga(riga->text()));
+    // Not deleted (the user has been told): the list and its choice stay.
+    if (!elimina_scadenza(chiave_di_riga(riga->text()))) return;
     elenca();
     ui->Command2->setFocus();
 }

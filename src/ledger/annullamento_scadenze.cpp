@@ -39,6 +39,10 @@ bool elimina_scadenza(const QString& chiave) {
                 VmxDelete(h_sd, chiave);
                 errore_archivi(6, 14, 8301);
                 eliminata = stato_archivi == vmx::VMX_OK && azione.concludi();
+            } else if (stato_archivi == vmx::VMX_NON_TROVATO) {
+                eliminata = true;
+            } else {
+                errore_archivi(5, 14, 8301);
             }
         }
     }

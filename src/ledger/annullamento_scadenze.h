@@ -14,7 +14,8 @@
 // "sd" and "edi".
 QStringList righe_annullamento(const QString& persona);
 
-// Deletes the entry with that key, as one action, when it can still be read;
-// false when it was gone (nothing said) or the deletion failed (reported:
-// operation 6, archive 14). Opens and closes "sd".
+// Deletes the entry with that key, as one action, when it can still be read.
+// True when the entry is no longer in the file (deleted, or gone meanwhile:
+// nothing said); false when the deletion failed (reported: operation 6,
+// archive 14). Opens and closes "sd".
 bool elimina_scadenza(const QString& chiave);

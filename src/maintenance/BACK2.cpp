@@ -56,7 +56,7 @@ void BACK2::ripristino() {
     // The office's maintenance: an account that reads the folder only is
     // told so, once, before anything is closed or written.
     if (const QString rifiuto = rifiuto_ripristino(cartella_dati); !rifiuto.isEmpty()) {
-        messaggio(rifiuto, 48, "Errore durante operazione sugli archivi");
+        messaggio(rifiuto, 48, TITOLO_REGISTRAZIONE_RIFIUTATA);
         return;
     }
     in_corso_ = true;
@@ -77,7 +77,7 @@ void BACK2::ripristino() {
     utente().clessidra(false);
     // What was set aside of an earlier restore a crash interrupted.
     for (const QString& t : r.avvisi)
-        messaggio(t, 48, "Errore durante operazione sugli archivi");
+        messaggio(t, 48, TITOLO_RIPRISTINO);
     switch (r.esito) {
     case EsitoRipristino::InUso:
         messaggio_archivi_in_uso(r.file);

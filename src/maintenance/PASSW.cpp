@@ -58,6 +58,7 @@ void PASSW::conferma() {
         fuoco_dopo_rifiuto(this, "La nuova password e la conferma password non sono uguali", ui->text2);
         return;
     }
-    salva_password(ui->text2->text());
+    // Not stored (the user has been told): the window stays.
+    if (!salva_password(ui->text2->text())) return;
     chiudi_finestra(this);
 }

@@ -82,7 +82,7 @@ void UsoEsclusivo::rilascia() {
 void UsoEsclusivo::dillo() const {
     if (!negato_.isEmpty()) {
         beep();
-        messaggio(negato_, 48, "Errore durante operazione sugli archivi");
+        messaggio(negato_, 48, TITOLO_REGISTRAZIONE_RIFIUTATA);
         return;
     }
     messaggio_archivi_in_uso(in_uso_);

@@ -207,11 +207,14 @@ EsitoDuplicazione duplica_condominio(const QString& descrizione, QString* codice
             messaggio("Descrizione già registrata", 48, "Errore");
             return EsitoDuplicazione::DescrizioneRegistrata;
         }
-        beep();
-        messaggio("La duplicazione non è stata effettuata" +
-                      (errore.isEmpty() ? QString() : " (" + errore + ")") +
-                      ": nessun condominio è stato creato.",
-                  48, "Errore");
+        // A registration refused has been said by its own box; a copy that failed, here.
+        if (!copiati) {
+            beep();
+            messaggio("La duplicazione non è stata effettuata" +
+                          (errore.isEmpty() ? QString() : " (" + errore + ")") +
+                          ": nessun condominio è stato creato.",
+                      48, "Errore");
+        }
         return EsitoDuplicazione::Fallito;
     }
 }

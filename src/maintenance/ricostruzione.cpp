@@ -32,7 +32,7 @@ struct Righe {
 EsitoRicostruzione esegui_corsa(bool ridotta, const std::function<void(const QString&)>& riga) {
     // One who reads only rebuilds nothing: told why before the files are closed and walked.
     if (const QString rifiuto = rifiuto_file_dei_dati(); !rifiuto.isEmpty()) {
-        rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
+        rifiuto_archivi(rifiuto, TITOLO_REGISTRAZIONE_RIFIUTATA);
         return {};
     }
     utente().clessidra(true);

@@ -1229,7 +1229,7 @@ std::int16_t prima_di_attaccare(const std::string& database) {
             attesa = t;
             return aspetta();
         }
-        sul_thread_principale_poi([t] { messaggio(t, 48, "Errore durante operazione sugli archivi"); });
+        sul_thread_principale_poi([t] { messaggio(t, 48, TITOLO_RIPRISTINO); });
     }
     return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
 }
@@ -1627,7 +1627,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg, bool* da_rifare
     // Said at every start; the files kept shut meanwhile do not say it again.
     for (const QString& t : avvisi) {
         da_dire(t);
-        messaggio(t, 48, "Errore durante operazione sugli archivi");
+        messaggio(t, 48, TITOLO_RIPRISTINO);
     }
     return true;
 }

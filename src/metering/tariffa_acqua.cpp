@@ -79,7 +79,7 @@ std::optional<ParametriAcqua> carica_parametri_acqua() {
 bool salva_parametri_acqua(const ParametriAcqua& p) {
     // One who reads only is refused before anything: a missing param2 would be made.
     if (const QString r = rifiuto_file_dei_dati(nome_file_installazione("param2") + ".ISD"); !r.isEmpty()) {
-        rifiuto_archivi(r, QStringLiteral("Errore durante operazione sugli archivi"));
+        rifiuto_archivi(r, TITOLO_REGISTRAZIONE_RIFIUTATA);
         return false;
     }
     if (!verifica_testi(p)) return false;

@@ -369,9 +369,10 @@ QString VXWRITE::scegli_file_salvataggio() {
         if (!suffisso.isEmpty()) estensione = "." + suffisso;
         proposto = suffisso.isEmpty() ? percorso_documento : percorso_documento.chopped(estensione.size());
     }
-    // Nothing to propose: the dialog starts in the data folder.
-    QString scelto = utente().file_da_salvare(this, "Salva", proposto.isEmpty() ? cartella_dati : proposto,
-                                              vxwrite::FILTRO_SALVA);
+    // Nothing to propose: the dialog starts in the data folder (one's own, for one who cannot write it).
+    QString scelto = utente().file_da_salvare(
+        this, "Salva", proposta_salvataggio(proposto.isEmpty() ? cartella_dati : proposto),
+        vxwrite::FILTRO_SALVA);
     if (scelto.isEmpty()) return {};
     // A name typed without an extension takes the default one; a folder's
     // name (ending with "/") takes none, and is refused as a folder.
@@ -392,7 +393,7 @@ bool VXWRITE::salva() {
         if (const QString rifiuto =
                 rifiuto_file_dei_dati(cartella_dati + "Verbali/" + QFileInfo(percorso).fileName());
             !rifiuto.isEmpty()) {
-            rifiuto_archivi(rifiuto, QStringLiteral("Errore durante operazione sugli archivi"));
+            rifiuto_archivi(rifiuto, TITOLO_REGISTRAZIONE_RIFIUTATA);
             return false;
         }
         const QString cartella = cartella_minute();
@@ -427,9 +428,9 @@ bool VXWRITE::salva() {
                                               &motivo, salvataggio.avanzamento());
             }))
         return false;
-    // The messages name the file and say why.
-    if (esito == EsitoFile::NonApribile && formato_salvataggio(percorso) == FORMATO_DOCUMENTO) {
-        messaggio("Impossibile aprire il file: " + nome_leggibile(percorso) + " (" + motivo + ")", 48, "");
+    // The messages name the file and say why; a file that could not be made or opened, as every refused save.
+    if (esito == EsitoFile::NonApribile) {
+        messaggio(testo_scrittura_rifiutata(percorso, motivo), 48, "");
         return false;
     }
     if (esito != EsitoFile::Fatto) {

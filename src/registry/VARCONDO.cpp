@@ -36,10 +36,15 @@ void VARCONDO::descrizione_lasciata() {
 
 void VARCONDO::registra() {
     if (!scheda_->controlla(false)) return;
-    // Refused when another condominium took the name: the window stays on it.
-    if (salva_condominio(scheda_->dati()) == EsitoSalvataggio::Rifiutato) {
+    switch (salva_condominio(scheda_->dati())) {
+    case EsitoSalvataggio::Rifiutato:
+        // Refused when another condominium took the name: the window stays on it.
         fuoco_dopo_rifiuto(this, "Descrizione già registrata", ui->text1);
         return;
+    case EsitoSalvataggio::NonScritto:
+        return; // nothing written, and the user has been told: what was typed stays
+    case EsitoSalvataggio::Salvato:
+        break;
     }
     mostra_stato_condominio(testo_stato(descrizione_gestione_corrente()));
     accept();

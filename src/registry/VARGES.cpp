@@ -82,7 +82,7 @@ void VARGES::registra() {
         mostra_rifiuto_gestione(*rifiuto, {ui->text600, ui->text1, ui->text2, ui->text3}, *rate_);
         return;
     }
-    // A failed write has been reported and closes the window all the same.
-    if (salva_gestione(g) == EsitoSalvataggio::Rifiutato) return;
+    // Refused, or not written (the user has been told): what was typed stays.
+    if (salva_gestione(g) != EsitoSalvataggio::Salvato) return;
     chiudi();
 }

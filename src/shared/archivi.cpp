@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -26,6 +27,12 @@
 #include "vmx_ufficio.h"
 
 const QString password_archivi = QStringLiteral("QX75RAPODLE5027046K");
+const QString TITOLO_ERRORE_ARCHIVI = QStringLiteral("Errore durante operazione sugli archivi");
+const QString TITOLO_REGISTRAZIONE_RIFIUTATA = QStringLiteral("Registrazione rifiutata");
+const QString TITOLO_FILE_NON_USATO = QStringLiteral("File non usato");
+const QString TITOLO_CARTELLA_NON_USATA = QStringLiteral("Cartella non usata");
+const QString TITOLO_BLOCCHI_IN_USO = QStringLiteral("File dei blocchi in uso");
+const QString TITOLO_RIPRISTINO = QStringLiteral("Ripristino degli archivi");
 std::int16_t stato_archivi = 0;
 
 vmx::Handle h_bp = 0, h_bs = 0, h_cas = 0, h_cc = 0, h_condo = 0, h_edi = 0, h_ff = 0, h_fon = 0, h_ges = 0,
@@ -234,12 +241,15 @@ std::int16_t VmxCreate(const QString& nome, int lunghezza_chiave, int terzo, int
     assicura_risolutore();
     stato_archivi = vmx::VmxCreate(nome.toStdString(), lunghezza_chiave, terzo, n4, n5, tmpl.toStdString());
     const std::int16_t st = stato_archivi;
+    archivi_dettaglio::esito_scrittura(0, st, 1);
     segnala_file_messi_da_parte();
     return stato_archivi = st;
 }
 std::int16_t VmxDelete(vmx::Handle h, const QString& chiave) {
     archivi_dettaglio::illeggibile_segnalato = false;
-    return stato_archivi = vmx::VmxDelete(h, chiave.toStdString());
+    stato_archivi = vmx::VmxDelete(h, chiave.toStdString());
+    archivi_dettaglio::esito_scrittura(h, stato_archivi, 6);
+    return stato_archivi;
 }
 std::int16_t VmxBOF(vmx::Handle h, int indice) {
     return stato_archivi = vmx::VmxBOF(h, indice);
@@ -255,7 +265,9 @@ std::int16_t VmxFlush(vmx::Handle h) {
 }
 std::int16_t VmxKill(const QString& nome) {
     assicura_risolutore();
-    return stato_archivi = vmx::VmxKill(nome.toStdString());
+    stato_archivi = vmx::VmxKill(nome.toStdString());
+    archivi_dettaglio::esito_scrittura(0, stato_archivi, 7);
+    return stato_archivi;
 }
 
 // ------------------------------------------------------------------ open and close
@@ -586,6 +598,14 @@ struct Avviso {
 };
 std::vector<Avviso> sospesi;
 bool azione_segnalata = false;
+// The first write of the current action that failed, while nothing of the
+// action has been reported: said when the action ends.
+struct ScritturaFallita {
+    std::int16_t stato = 0;
+    std::int16_t operazione = 0;
+    std::int16_t archivio = 0;
+};
+ScritturaFallita scrittura_fallita;
 
 QString testo_file_non_usato(const QString& file, const QString& natura, const QString& seguito = {}) {
     const QChar cr(13);
@@ -602,7 +622,8 @@ QString testo_file_non_usato(const QString& file, const QString& natura, const Q
 std::vector<Avviso> avvisi_blocchi_estranei() {
     std::vector<Avviso> v;
     for (const auto& b : vmx::VmxBlocchiEstranei())
-        v.push_back({false, QString::fromLocal8Bit(b.motivo), 48, "Errore durante operazione sugli archivi"});
+        v.push_back({false, QString::fromLocal8Bit(b.motivo), 48,
+                     b.rifatto ? QStringLiteral("File dei blocchi rifatto") : TITOLO_BLOCCHI_IN_USO});
     return v;
 }
 
@@ -613,7 +634,9 @@ std::vector<Avviso> avvisi_file_messi_da_parte() {
     const QChar cr(13);
     std::vector<Avviso> v = avvisi_blocchi_estranei();
     for (const auto& s : vmx::VmxSoleLetture())
-        v.push_back({false, testo_sola_lettura(s, false), 48, "Errore durante operazione sugli archivi"});
+        v.push_back({false, testo_sola_lettura(s, false), 48,
+                     s.database.empty() ? QStringLiteral("Archivi in sola lettura")
+                                        : QStringLiteral("Archivio in sola lettura")});
     for (const auto& g : vmx::VmxFileMessiDaParte()) {
         const QString file = QString::fromStdString(g.file);
         file_non_usati_detti << file;
@@ -621,7 +644,7 @@ std::vector<Avviso> avvisi_file_messi_da_parte() {
             v.push_back({false,
                          testo_file_non_usato(file, QString::fromStdString(g.natura),
                                               QString::fromStdString(g.seguito)),
-                         48, "Errore durante operazione sugli archivi"});
+                         48, TITOLO_FILE_NON_USATO});
             struct stat st {};
             if (g.file == g.database && vmx::tipo_voce(g.file, &st) == vmx::TipoVoce::Regolare)
                 database_non_usati[file] = {v.back().testo, st.st_dev, st.st_ino};
@@ -632,7 +655,7 @@ std::vector<Avviso> avvisi_file_messi_da_parte() {
                          "Archivio: " + QDir::toNativeSeparators(QString::fromStdString(g.database)) + cr +
                          "Giornale: " + QDir::toNativeSeparators(file) + cr +
                          "Non era di questo archivio: non è stato applicato e l'archivio è rimasto com'era.",
-                     48, "Errore durante operazione sugli archivi"});
+                     48, QStringLiteral("Giornale estraneo messo da parte")});
     }
     return v;
 }
@@ -718,11 +741,19 @@ bool scrive(std::int16_t operazione) {
 QString testo_guasto_disco(std::int16_t stato, std::int16_t operazione) {
     if ((stato != vmx::VMX_DISCO_PIENO && stato != vmx::VMX_ERRORE_DISCO) || !scrive(operazione)) return {};
     const vmx::GuastoDisco& g = vmx::VmxGuastoDisco();
-    if (g.database.empty() || (g.errore == 0 && stato != vmx::VMX_DISCO_PIENO)) return {};
+    if (g.errore == 0 && (g.database.empty() || stato != vmx::VMX_DISCO_PIENO)) return {};
+    const QString motivo = g.errore ? motivo_di_sistema(g.errore) : QStringLiteral("il disco è pieno");
+    // Refused before any database was written (the action could not begin): the folder is named.
+    if (g.database.empty()) {
+        QString cartella = QDir::toNativeSeparators(cartella_dati);
+        while (cartella.size() > 1 && cartella.endsWith(QDir::separator()))
+            cartella.chop(1);
+        return "Non è possibile scrivere nella cartella dei dati " + cartella + ": " + motivo +
+               ". Nulla è stato registrato.";
+    }
     QStringList file;
     for (const std::string& d : g.database)
         file << QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(d)));
-    const QString motivo = g.errore ? motivo_di_sistema(g.errore) : QStringLiteral("il disco è pieno");
     return (file.size() == 1 ? "Non è possibile scrivere il file " : "Non è possibile scrivere i file ") +
            file.join(", ") + ": " + motivo + ". Nulla è stato registrato.";
 }
@@ -773,12 +804,12 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // the folder): said as that, naming it and why, not as a folder or a
     // disk failing.
     if (const QString rifiuto = rifiuto_sola_lettura(stato); !rifiuto.isEmpty()) {
-        v.push_back({false, rifiuto, 48, "Errore durante operazione sugli archivi"});
+        v.push_back({false, rifiuto, 48, TITOLO_REGISTRAZIONE_RIFIUTATA});
         return v;
     }
     // An open kept shut until a restore is settled: why, and nothing more.
     if (stato == vmx::VMX_IN_USO && operazione == 2 && !rifiuto_apertura.isEmpty()) {
-        v.push_back({false, rifiuto_apertura, 48, "Errore durante operazione sugli archivi"});
+        v.push_back({false, rifiuto_apertura, 48, TITOLO_RIPRISTINO});
         rifiuto_apertura.clear();
         return v;
     }
@@ -793,7 +824,7 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
             vmx::tipo_voce(QFile::encodeName(apertura_fallita).toStdString(), &st) ==
                 vmx::TipoVoce::Regolare &&
             st.st_dev == it->second.dispositivo && st.st_ino == it->second.inode) {
-            v.push_back({false, it->second.testo, 48, "Errore durante operazione sugli archivi"});
+            v.push_back({false, it->second.testo, 48, TITOLO_FILE_NON_USATO});
             return v;
         }
     }
@@ -805,7 +836,7 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
     // A database another process held past the wait: one box naming it and who holds it.
     if (stato == vmx::VMX_OCCUPATO) {
         if (const QString t = testo_archivio_occupato(operazione); !t.isEmpty()) {
-            v.push_back({false, t, 48, "Errore durante operazione sugli archivi"});
+            v.push_back({false, t, 48, QStringLiteral("Archivio in uso")});
             return v;
         }
     }
@@ -863,7 +894,7 @@ std::vector<Avviso> avvisi(std::int16_t stato, std::int16_t operazione, std::int
                     "Archivio: " + (scritti.isEmpty() ? nome_archivio(archivio) : scritti.join(", ")) + cr +
                     "Posizione: " + con_segno(posizione);
     if (!file.isEmpty()) testo += cr + QString("File: ") + file;
-    v.push_back({false, testo, 48, "Errore durante operazione sugli archivi"});
+    v.push_back({false, testo, 48, TITOLO_ERRORE_ARCHIVI});
     return v;
 }
 
@@ -881,12 +912,29 @@ void mostra_errori_archivi_sospesi() {
     // Taken out first: a box may run code that reports again.
     std::vector<Avviso> v;
     v.swap(sospesi);
+    const ScritturaFallita fallita = std::exchange(scrittura_fallita, ScritturaFallita{});
+    if (fallita.stato != 0 && !azione_segnalata) {
+        const std::vector<Avviso> a = avvisi(fallita.stato, fallita.operazione, fallita.archivio, 0);
+        v.insert(v.end(), a.begin(), a.end());
+    }
     azione_segnalata = false;
     mostra(v);
 }
 
 bool errori_archivi_sospesi() {
-    return !sospesi.empty();
+    return !sospesi.empty() || (scrittura_fallita.stato != 0 && !azione_segnalata);
+}
+
+void archivi_dettaglio::esito_scrittura(vmx::Handle h, std::int16_t stato, std::int16_t operazione) {
+    // Only a write that undid its action: a key already there or not there
+    // is an answer, and a write refused because the action had already
+    // failed is not its cause.
+    if (stato == vmx::VMX_OK || stato == vmx::VMX_AZIONE_FALLITA || !vmx::VmxAzioneFallita()) return;
+    if (azione_segnalata || scrittura_fallita.stato != 0) return;
+    vmx::Posizione p;
+    const std::int16_t archivio =
+        h != 0 && vmx::VmxPosizioneHandle(h, p) ? numero_archivio(QString::fromStdString(p.tabella)) : 0;
+    scrittura_fallita = {stato, operazione, archivio};
 }
 
 namespace {
@@ -937,8 +985,7 @@ void segnala_record_illeggibile(vmx::Handle h, std::string_view chiave, bool ele
     testo += in_azione ? QStringLiteral("Nulla è stato registrato.")
              : elenco  ? QStringLiteral("Escluso dall'elenco; il file resta com'è.")
                        : QStringLiteral("Non letto; il file resta com'è.");
-    const std::vector<Avviso> v = {{true, {}, 0, {}},
-                                   {false, testo, 48, "Errore durante operazione sugli archivi"}};
+    const std::vector<Avviso> v = {{true, {}, 0, {}}, {false, testo, 48, TITOLO_ERRORE_ARCHIVI}};
     if (in_azione) {
         // The action's writes would rest on what could not be read.
         vmx::VmxAnnullaAzione();
@@ -957,7 +1004,7 @@ QString tenuto_da(const vmx::Detentore& d) {
 }
 
 void segnala_file_non_usato(const QString& file, const QString& natura, const QString& seguito) {
-    messaggio(testo_file_non_usato(file, natura, seguito), 48, "Errore durante operazione sugli archivi");
+    messaggio(testo_file_non_usato(file, natura, seguito), 48, TITOLO_FILE_NON_USATO);
 }
 
 void segnala_file_messi_da_parte() {

@@ -46,6 +46,18 @@ bool dati_in_sola_lettura();
 // Passed on every open.
 extern const QString password_archivi;
 
+// Box titles. The data-file error report, and a record found damaged, are
+// "Errore durante operazione sugli archivi"; a box that says what is
+// expected or what went right, or names a file the program leaves alone,
+// says what it is instead: a refused write, a file or folder not used, the
+// lock file held by another, a restore's own notices.
+extern const QString TITOLO_ERRORE_ARCHIVI;
+extern const QString TITOLO_REGISTRAZIONE_RIFIUTATA;
+extern const QString TITOLO_FILE_NON_USATO;
+extern const QString TITOLO_CARTELLA_NON_USATA;
+extern const QString TITOLO_BLOCCHI_IN_USO;
+extern const QString TITOLO_RIPRISTINO;
+
 // Status of the last library call made by any window.
 extern std::int16_t stato_archivi;
 
@@ -296,6 +308,12 @@ namespace archivi_dettaglio {
 // Set when a read's unreadable record has been reported, until the next read
 // or write: errore_archivi then shows nothing more for status 28.
 extern bool illeggibile_segnalato;
+// After every write, deletion or creation (`operazione` as errore_archivi
+// names it): one that failed inside an atomic action has undone the whole
+// action, and the action's end reports it unless the caller has reported the
+// action's failure meanwhile. So no refusal is left unsaid, whatever the
+// caller tests.
+void esito_scrittura(vmx::Handle h, std::int16_t stato, std::int16_t operazione);
 // Hands a record read into the caller's buffer, which changes only when the
 // read succeeded; a stored record that does not match R answers
 // VMX_RECORD_NON_VALIDO and leaves it too.
@@ -381,6 +399,7 @@ template <class R> std::int16_t VmxPut(vmx::Handle h, const QString& chiave, con
         records::in_record(const_cast<R&>(rec), r);
         stato_archivi = vmx::VmxPut(h, chiave.toStdString(), r, modo);
     }
+    archivi_dettaglio::esito_scrittura(h, stato_archivi, 4);
     return stato_archivi;
 }
 

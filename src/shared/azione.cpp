@@ -35,7 +35,8 @@ AzioneAtomica::~AzioneAtomica() {
     aperta_ = false;
     vmx::VmxAnnullaAzione();
     vmx::VmxFineAzione();
-    // A rollback on an early return is the handler's choice: only reports already made are shown.
+    // A rollback on an early return is the handler's choice: only reports already made are shown,
+    // and a write that failed, which undid the action whether the handler looked or not.
     if (!vmx::VmxInAzione()) mostra_errori_archivi_sospesi();
 }
 

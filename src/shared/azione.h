@@ -11,7 +11,8 @@
 // Ask every question before the action begins: while it runs it holds the
 // data's write lock, and another workstation would wait too. A data-file error
 // reported inside it cancels it at once and is shown when the outermost action
-// ends. Actions nest; only the outermost commits.
+// ends; so is a write or deletion that failed and that nobody reported.
+// Actions nest; only the outermost commits.
 
 #include <cstdint>
 

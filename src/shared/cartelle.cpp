@@ -89,7 +89,7 @@ QString sottocartella_dati(const QString& nome_cercato) {
                       nome_cercato +
                       ". Va lasciata com'è finché il ripristino "
                       "non è stato rifatto.",
-                  48, "Errore durante operazione sugli archivi");
+                  48, TITOLO_CARTELLA_NON_USATA);
         return {};
     }
     // The office's folder: one another account made first (one that could
@@ -111,7 +111,7 @@ QString sottocartella_dati(const QString& nome_cercato) {
                           QString::fromStdString(vmx::chi_scrive(ufficio)) +
                           "): il programma non la usa come " + nome_cercato +
                           ", e ciò che la richiede non si fa finché resta lì. " + chi,
-                      48, "Errore durante operazione sugli archivi");
+                      48, TITOLO_CARTELLA_NON_USATA);
             return {};
         }
         if (fatta && (ufficio.gruppo_scrive || ufficio.tutti_scrivono) && st.st_gid != ufficio.gruppo) {
@@ -149,6 +149,21 @@ QString cartella_temp() {
                    ::access(QFile::encodeName(propria).constData(), W_OK) == 0
                ? propria + "/"
                : temp;
+}
+
+QString proposta_salvataggio(const QString& proposta) {
+    const bool cartella = proposta.endsWith('/') || QFileInfo(proposta).isDir();
+    const QString dove = QDir::cleanPath(cartella ? proposta : QFileInfo(proposta).absolutePath());
+    const QString dati = QDir::cleanPath(cartella_dati);
+    const bool dei_dati = !cartella_dati.isEmpty() && (dove == dati || dove.startsWith(dati + '/'));
+    const bool negata =
+        dei_dati ? dati_in_sola_lettura() : ::access(QFile::encodeName(dove).constData(), W_OK | X_OK) != 0;
+    if (!negata) return proposta;
+    return cartella ? QDir::homePath() : QDir(QDir::homePath()).filePath(QFileInfo(proposta).fileName());
+}
+
+QString testo_scrittura_rifiutata(const QString& percorso, const QString& motivo) {
+    return "Impossibile scrivere il file " + nome_leggibile(percorso) + " (" + motivo + ")";
 }
 
 namespace {

@@ -24,6 +24,18 @@ QString sottocartella_dati(const QString& nome);
 // exports go.
 QString cartella_temp();
 
+// Where a save dialog starts, from what the window proposes (a folder, or a
+// file's path in it): as proposed where this account may write; for one who
+// reads the data folder only (what it would keep there is the office's),
+// or a folder it cannot write, the same name in the account's own home
+// folder, so that the dialog offers no place its save would be refused in.
+QString proposta_salvataggio(const QString& proposta);
+
+// A file the user named that the system would not let the program make or
+// write (its folder read only here, a permission): the file and why, as
+// every refused save says it.
+QString testo_scrittura_rifiutata(const QString& percorso, const QString& motivo);
+
 // A file the user names, as a write would reach it: the name as given, the
 // file it ends at (every link followed to its end, dangling ones too, and
 // ".." as the system reads it; as the system's bytes, which need not be

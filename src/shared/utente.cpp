@@ -250,6 +250,7 @@ QString UtenteScriptato::file_da_aprire(QWidget*, const QString&, const QString&
 }
 
 QString UtenteScriptato::file_da_salvare(QWidget* p, const QString& t, const QString& c, const QString& f) {
+    proposte_salvataggio << c;
     return file_da_aprire(p, t, c, f);
 }
 

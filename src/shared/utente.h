@@ -136,6 +136,7 @@ public:
     // Called with each modal window instead of its loop; returns its result.
     std::function<int(QDialog&)> su_modale;
     std::deque<QString> file_scelti;   // answers of the file dialogs (empty = cancelled)
+    QStringList proposte_salvataggio;  // where each save dialog started
     std::deque<bool> stampanti;        // answers of the printer dialog (default: cancelled)
     // The files a confirmed printer dialog prints into, as the user names one
     // there (taken one per confirmed dialog; empty = the printer as it was).

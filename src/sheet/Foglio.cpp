@@ -218,9 +218,9 @@ void Foglio::apri() {
 }
 
 void Foglio::salva() {
-    QString f =
-        utente().file_da_salvare(this, "Salva", QDir(cartella_dati).filePath(ui->text1->text() + ".xlsx"),
-                                 "Cartella di lavoro Excel (*.xlsx)");
+    QString f = utente().file_da_salvare(
+        this, "Salva", proposta_salvataggio(QDir(cartella_dati).filePath(ui->text1->text() + ".xlsx")),
+        "Cartella di lavoro Excel (*.xlsx)");
     if (f.isEmpty()) return;
     // The file holds an XLSX workbook: its name says so. A folder's name
     // (ending with "/") takes no extension: it is refused as a folder.
@@ -231,8 +231,7 @@ void Foglio::salva() {
     }
     if (!file_scrivibile(f)) return;
     QString errore;
-    if (!scrivi_xlsx(libro_, f, &errore))
-        messaggio("Impossibile scrivere il file " + nome_leggibile(f) + " (" + errore + ")", 48, "");
+    if (!scrivi_xlsx(libro_, f, &errore)) messaggio(testo_scrittura_rifiutata(f, errore), 48, "");
 }
 
 void Foglio::stampa() {
@@ -436,7 +435,7 @@ bool scrivi_esportazione(const F1Book& libro, const QString& file) {
     if (!file_scrivibile(file)) return false;
     QString errore;
     if (scrivi_xlsx(libro, file, &errore)) return true;
-    messaggio("Impossibile scrivere il file " + nome_leggibile(file) + " (" + errore + ")", 48, "");
+    messaggio(testo_scrittura_rifiutata(file, errore), 48, "");
     return false;
 }
 

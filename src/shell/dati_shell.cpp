@@ -58,7 +58,7 @@ EsitoRegistro apri_registro(bool* ripristino_da_rifare) {
                 ": non è un avvio né un ripristino del programma. Finché lo tiene, le registrazioni che "
                 "prendono un numero e la manutenzione degli archivi attendono; può terminarlo quell'utente o "
                 "l'amministratore del sistema.",
-            48, "Errore durante operazione sugli archivi");
+            48, TITOLO_BLOCCHI_IN_USO);
         break;
     default:
         break;

@@ -35,10 +35,16 @@ void ANNPROP::elimina() {
         return;
     }
     if (messaggio("Cancellare il nominativo registrato?", 292, "Attenzione") != 6) return;
-    if (annulla_persona(codice) == EsitoPersona::InUso) {
+    switch (annulla_persona(codice)) {
+    case EsitoPersona::Fatto:
+        carica_nomi();
+        return;
+    case EsitoPersona::InUso:
         // Named meanwhile from another workstation.
         beep();
         messaggio("Il nominativo selezionato non si può eliminare", 48, "Attenzione");
+        return;
+    default:
+        return; // not deleted, and the user has been told: the choice stays
     }
-    carica_nomi();
 }

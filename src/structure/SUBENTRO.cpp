@@ -172,10 +172,11 @@ void SUBENTRO::registra() {
     unita_ = chiave;
     nuovo_ = nuovo;
     data_ = data;
-    // Refused meanwhile (the person deleted at another workstation, say): still the first step.
-    if (registra_subentro(lato_, unita_, nuovo_, data_, uscente_) == EsitoSubentro::Rifiutato) return;
+    // Refused meanwhile (the person deleted at another workstation, say), or
+    // not written (the user has been told): still the first step.
+    if (registra_subentro(lato_, unita_, nuovo_, data_, uscente_) != EsitoSubentro::Registrato) return;
 
-    // Second step, whatever became of the unit's write.
+    // Second step: the takeover stands on the unit.
     secondo_passo_ = true;
     for (QWidget* w : {static_cast<QWidget*>(ui->combo1), static_cast<QWidget*>(ui->combo2),
                        static_cast<QWidget*>(ui->Combo3), static_cast<QWidget*>(ui->text1),
@@ -219,7 +220,8 @@ void SUBENTRO::cancella() {
             292, "Attenzione") != 6)
         return;
     const QString chiave = chiave_scelta();
-    if (!chiave.isEmpty()) cancella_subentro(lato_, chiave);
+    // Not cleared (the user has been told): the takeover stays shown.
+    if (!chiave.isEmpty() && !cancella_subentro(lato_, chiave)) return;
     ui->combo2->setCurrentIndex(-1);
     ui->combo2->setEditText(QString());
     svuota_subentro();

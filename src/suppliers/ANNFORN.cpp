@@ -34,6 +34,8 @@ void ANNFORN::elimina() {
     }
     if (messaggio("Cancellare il fornitore registrato?", 292, "Attenzione") != 6) return;
     const EsitoFornitore esito = annulla_fornitore(codice);
+    // Not deleted (the user has been told): the choice stays.
+    if (esito == EsitoFornitore::Fallito) return;
     // Named meanwhile from another workstation, or gone: the list shows the file again.
     if (esito == EsitoFornitore::InUso) rifiuta_fornitore(this, esito);
     carica_nomi();

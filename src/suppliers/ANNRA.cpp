@@ -55,7 +55,8 @@ void ANNRA::elimina() {
     auto* riga = ui->List1->currentItem();
     if (!riga || !riga->isSelected()) return;
     if (messaggio("Cancellare la registrazione selezionata?", 292, "Attenzione") != 6) return;
-    if (annulla_ritenuta(chiave_della_riga(riga->text())) == EsitoRitenuta::NonTrovata) return;
+    // Gone meanwhile, or not deleted (the user has been told): the list stays as it was.
+    if (annulla_ritenuta(chiave_della_riga(riga->text())) != EsitoRitenuta::Fatto) return;
     riempi_lista();
     ui->Command2->setFocus();
 }

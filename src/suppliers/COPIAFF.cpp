@@ -51,8 +51,11 @@ void COPIAFF::esegui(OperazioneCopia operazione) {
                                  g.nome.left(30).trimmed() + " gestione: " + g.descrizione.left(20).trimmed(),
                              36, "") == 6;
         };
-    ui->text3->setPlainText(copia_fornitori(operazione, conferma));
-    utente().beep();
+    bool interrotta = false;
+    ui->text3->setPlainText(copia_fornitori(operazione, conferma, &interrotta));
     utente().clessidra(false);
+    // Ended by a failure, whose box has said why: nothing more is said.
+    if (interrotta) return;
+    utente().beep();
     messaggio("Operazione terminata", 64, "");
 }

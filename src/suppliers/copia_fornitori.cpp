@@ -50,8 +50,9 @@ QHash<QString, QString> codici_per_nome(vmx::Handle h) {
 } // namespace copia_fornitori_cpp
 
 QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, const GestioneAltrui& g,
-                                        OperazioneCopia operazione) {
+                                        OperazioneCopia operazione, bool* fallita) {
     using namespace copia_fornitori_cpp;
+    if (fallita) *fallita = false;
     QStringList log;
     FileAltrui ff, pr;
     if (apri_archivio("ff", g.condominio, g.gestione, ff.h) != vmx::VMX_OK) {
@@ -65,7 +66,10 @@ QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, cons
     }
     const QHash<QString, QString> codici = codici_per_nome(ff.h);
     AzioneAtomica azione;
-    if (!azione.iniziata()) return {"Operazione non eseguita"};
+    if (!azione.iniziata()) {
+        if (fallita) *fallita = true;
+        return {"Operazione non eseguita"};
+    }
     for (const Fornitore& s : sorgente) {
         const QString nome = s.nominativo.trimmed();
         const auto trovato = codici.constFind(nome);
@@ -93,15 +97,24 @@ QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, cons
             log << "Aggiornato: " + s.nominativo;
         }
     }
-    if (!azione.concludi())
+    if (!azione.concludi()) {
+        if (fallita) *fallita = true;
         return {operazione == OperazioneCopia::Copia
                     ? "Operazione non eseguita: nessun fornitore registrato"
                     : "Operazione non eseguita: nessun fornitore aggiornato"};
+    }
     return log;
 }
 
 QString copia_fornitori(OperazioneCopia operazione,
-                        const std::function<bool(const GestioneAltrui&)>& conferma) {
+                        const std::function<bool(const GestioneAltrui&)>& conferma, bool* interrotta) {
+    if (interrotta) *interrotta = false;
+    // One who reads only writes no year: told once, before any is tried.
+    if (const QString rifiuto = rifiuto_file_dei_dati(); !rifiuto.isEmpty()) {
+        rifiuto_archivi(rifiuto, TITOLO_REGISTRAZIONE_RIFIUTATA);
+        if (interrotta) *interrotta = true;
+        return {};
+    }
     const QVector<Fornitore> sorgente = fornitori_in_ordine();
     QVector<VoceCondominio> altri;
     for (const VoceCondominio& c : elenca_condomini())
@@ -118,9 +131,16 @@ QString copia_fornitori(OperazioneCopia operazione,
             const GestioneAltrui g{c.codice, c.descrizione, v.codice, v.descrizione};
             if (conferma && !conferma(g)) continue;
             log += testata_gestione_copia(g) + "\n";
-            for (const QString& riga : copia_fornitori_in_gestione(sorgente, g, operazione))
+            bool fallita = false;
+            for (const QString& riga : copia_fornitori_in_gestione(sorgente, g, operazione, &fallita))
                 log += riga + "\n";
             log += "  \n";
+            // A full disk refuses every year alike: said once, and the run ends there.
+            const vmx::GuastoDisco& guasto = vmx::VmxGuastoDisco();
+            if (fallita && (!guasto.database.empty() || guasto.errore != 0)) {
+                if (interrotta) *interrotta = true;
+                return log;
+            }
         }
     }
     return log;

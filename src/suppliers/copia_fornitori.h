@@ -39,14 +39,19 @@ QString testata_gestione_copia(const GestioneAltrui& g);
 // One year: its "ff" read once, every write with its counter one atomic
 // action. Returns the log lines of its suppliers ("Registrato: ",
 // "Aggiornato: ", or why one was skipped); a failure of the action is logged
-// and nothing of it remains.
+// and nothing of it remains (`fallita`, when given, says so).
 QStringList copia_fornitori_in_gestione(const QVector<Fornitore>& sorgente, const GestioneAltrui& g,
-                                        OperazioneCopia operazione);
+                                        OperazioneCopia operazione, bool* fallita = nullptr);
 
 // The whole run over every other condominium (in name order) and each of its
 // years (in code order). `conferma` is asked before each year (false skips
 // it; none given: every year). A condominium without a year that opens is
-// logged and skipped. Returns the log; empty when there is no other
-// condominium or the current management has no supplier.
+// logged and skipped, and so is a year whose action failed (the user has
+// been told why). A refusal that every year would meet ends the run, said
+// once, and `interrotta`, when given, says so: one who reads only (before
+// any year), a full disk (at the year that met it). Returns the log; empty
+// when there is no other condominium or the current management has no
+// supplier.
 QString copia_fornitori(OperazioneCopia operazione,
-                        const std::function<bool(const GestioneAltrui&)>& conferma = {});
+                        const std::function<bool(const GestioneAltrui&)>& conferma = {},
+                        bool* interrotta = nullptr);

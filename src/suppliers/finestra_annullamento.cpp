@@ -44,8 +44,10 @@ void annulla_selezionato(QDialog* w, const AnnullamentoFornitore& come) {
         !lista->currentItem()->isSelected())
         return;
     if (messaggio(come.domanda, 292, "Attenzione") != 6) return;
-    // Gone meanwhile, or refused with the user told: either way the list shows the file again.
-    come.annulla(chiave_di_riga(lista->currentItem()->text()));
+    // Not cancelled (the user has been told): the list and its choice stay as they were.
+    if (come.annulla(chiave_di_riga(lista->currentItem()->text())) == EsitoAnnullamentoFornitore::Fallito)
+        return;
+    // Cancelled, or gone meanwhile: the list shows the file again.
     elenca_annullabili(w, come);
     w->findChild<QPushButton*>("Command2")->setFocus();
 }

@@ -42,6 +42,7 @@ void ANNTAB::elimina() {
         return;
     }
     if (messaggio("Cancellare la tabella registrata?", 292, "Attenzione") != 6) return;
-    elimina_tabella(chiave);
+    // Not deleted (in use meanwhile, or refused, the user told): the choice stays.
+    if (!elimina_tabella(chiave)) return;
     carica();
 }

@@ -102,11 +102,11 @@ void REGTAB::registra() {
         return;
     }
     const QString chiave = registra_tabella(t);
-    if (!chiave.isEmpty()) {
-        ui->List1->addItem(t.descrizione.trimmed());
-        ui->List2->addItem(t.descrizione.trimmed());
-        chiavi_collegabili_.push_back(chiave);
-    }
+    // Not registered (the user has been told): what was typed stays for another try.
+    if (chiave.isEmpty()) return;
+    ui->List1->addItem(t.descrizione.trimmed());
+    ui->List2->addItem(t.descrizione.trimmed());
+    chiavi_collegabili_.push_back(chiave);
     ui->text1->clear();
     imposta_campo(ui->text2, Valuta());
     ui->List2->clearSelection();

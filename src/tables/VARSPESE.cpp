@@ -68,7 +68,8 @@ void VARSPESE::elimina() {
         return;
     }
     if (messaggio("Cancellare la voce di spesa registrata?", 292, "Attenzione") != 6) return;
-    elimina_voce(voce);
+    // Not deleted, and the user has been told: the item stays shown.
+    if (!elimina_voce(voce)) return;
     ui->combo1->setCurrentIndex(-1);
     ui->Check1->setChecked(false);
     imposta_campo(ui->text2, Valuta());

@@ -34,6 +34,7 @@ void ANNMOVC::scegli() {
 
 void ANNMOVC::elimina() {
     if (messaggio("Cancellare il movimento selezionato?", 292, "Attenzione") != 6) return;
-    annulla_movimenti_conto(chiavi_selezionate(ui->List1));
+    // Not cancelled (the user has been told): the list and its choice stay.
+    if (annulla_movimenti_conto(chiavi_selezionate(ui->List1)) != EsitoTesoreria::Fatto) return;
     scegli();
 }

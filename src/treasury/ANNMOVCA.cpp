@@ -30,6 +30,7 @@ void ANNMOVCA::elimina() {
                   "collegate. Cancellare il movimento selezionato?",
                   292, "Attenzione") != 6)
         return;
-    annulla_movimenti_cassa(chiavi_selezionate(ui->List1));
+    // Not cancelled (the user has been told): the list and its choice stay.
+    if (annulla_movimenti_cassa(chiavi_selezionate(ui->List1)) != EsitoTesoreria::Fatto) return;
     riempi();
 }

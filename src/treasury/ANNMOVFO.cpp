@@ -36,6 +36,7 @@ void ANNMOVFO::elimina() {
                   "collegate. Cancellare il movimento selezionato?",
                   292, "Attenzione") != 6)
         return;
-    annulla_movimenti_fondo(chiavi_selezionate(ui->List1));
+    // Not cancelled (the user has been told): the list and its choice stay.
+    if (annulla_movimenti_fondo(chiavi_selezionate(ui->List1)) != EsitoTesoreria::Fatto) return;
     scegli();
 }

@@ -85,7 +85,7 @@ void VARFON::elimina() {
         ui->combo1->removeItem(i);
         break;
     default:
-        break;
+        return; // not deleted, and the user has been told: the fund stays shown
     }
     ui->combo1->setCurrentIndex(-1);
     ui->combo1->clearEditText();

@@ -2260,6 +2260,9 @@ std::int16_t VmxInizioAzione() {
     rilascia_letture_interno();
     int rc = esegui_in_attesa("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
+        // A disk that refuses the first write: said as such, though no database can be named.
+        if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
+            s.guasto_disco = {{}, sqlite3_system_errno(s.db)};
         const std::int16_t e = da_sqlite(rc);
         return e == VMX_OK ? VMX_OCCUPATO : e;
     }

@@ -344,8 +344,9 @@ bool VmxAzioneFallita();
 // failed (the last such commit since an action began); empty otherwise.
 const std::vector<std::string>& VmxCommitFallito();
 // The last write the disk refused (full, a file past the size allowed, an
-// input/output error): the databases it was writing and the system's error
-// number (0 when not known). Emptied when an action begins.
+// input/output error): the databases it was writing (none named when the
+// action could not begin) and the system's error number (0 when not known).
+// Emptied when an action begins.
 struct GuastoDisco {
     std::vector<std::string> database;
     int errore = 0;

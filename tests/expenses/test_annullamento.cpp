@@ -326,7 +326,7 @@ TEST_F(Annullamento, NienteCambiaSeNonRiesce) {
     } casi[] = {
         {"scrittura fallita a metà",
          [](Annullamento&, const Movimento&) { vmx::VmxGuastoScrittura(4, vmx::VMX_ERRORE_DISCO); },
-         EsitoAnnullamentoRegistrazione::Fallita, "La registrazione non è stata annullata"},
+         EsitoAnnullamentoRegistrazione::Fallita, "Errore: "},
         {"scadenza pagata in seguito",
          [](Annullamento& t, const Movimento& m) { t.pagamento_fornitore_successivo(m.scadenza_fornitore); },
          EsitoAnnullamentoRegistrazione::Rifiutata, "annullare prima quel pagamento"},

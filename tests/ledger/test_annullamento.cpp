@@ -126,7 +126,7 @@ TEST(AnnullamentoScadenze, UnaCancellazioneFallitaESegnalata) {
     // An entry deleted meanwhile elsewhere: nothing to do, nothing said.
     cond.utente.messaggi.clear();
     ASSERT_TRUE(elimina_record(nome_file_gestione("sd"), cond.k.rata_rossi_3));
-    EXPECT_FALSE(elimina_scadenza(cond.k.rata_rossi_3));
+    EXPECT_TRUE(elimina_scadenza(cond.k.rata_rossi_3));
     EXPECT_TRUE(cond.utente.messaggi.empty());
 }
 

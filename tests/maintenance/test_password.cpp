@@ -9,6 +9,7 @@
 #include "archivi.h"
 #include "cambio_password.h"
 #include "contesto.h"
+#include "disco_pieno.h"
 #include "fixture_manutenzione.h"
 #include "password.h"
 #include "registro_condomini.h"
@@ -143,6 +144,22 @@ TEST_F(Password, UnaScritturaFallitaLasciaIlRecordDiLavoroComeSulFile) {
     EXPECT_EQ(memorizzata(), "");
     EXPECT_EQ(rec_condo.password, "");
     EXPECT_FALSE(u.messaggi.empty()) << "the failure is reported";
+}
+
+// A new password the disk refuses: one box saying so, and the window stays
+// with what was typed.
+TEST_F(Password, UnaPasswordRifiutataLasciaLaFinestraAperta) {
+    PASSW w;
+    w.show();
+    esci_da(controllo<QLineEdit>(w, "text1"));
+    controllo<QLineEdit>(w, "text2")->setText("nuova");
+    controllo<QLineEdit>(w, "text3")->setText("nuova");
+    const QStringList detti = con_disco_pieno(u, [&] { controllo<QPushButton>(w, "command1")->click(); });
+    ASSERT_EQ(detti.size(), 1);
+    EXPECT_TRUE(detti[0].startsWith("Non è possibile scrivere il file ")) << detti[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(controllo<QLineEdit>(w, "text2")->text(), "nuova");
+    EXPECT_EQ(memorizzata(), "");
 }
 
 TEST(PasswordAttuale, Regole) {

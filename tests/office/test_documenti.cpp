@@ -290,7 +290,7 @@ TEST_F(Documenti, UnSalvataggioFallitoOPiuCortoNonLasciaResti) {
     u.messaggi.clear();
     u.file_scelti = {file("cartella.kdz/../nessuna/x.rtf")};
     EXPECT_FALSE(w->salva());
-    EXPECT_EQ(u.testi(), QStringList{"Impossibile salvare il file: " + file("cartella.kdz/../nessuna/x.rtf") +
+    EXPECT_EQ(u.testi(), QStringList{"Impossibile scrivere il file " + file("cartella.kdz/../nessuna/x.rtf") +
                                      " (la cartella " + cartella_dati + "nessuna non esiste)"});
     EXPECT_EQ(w->testo_variato, 1);
     EXPECT_EQ(percorso_documento, file("lungo.kdz"));

@@ -61,7 +61,7 @@ TEST_F(FileRiservati, IlProgrammaDiScritturaNonSalvaNeStampaSuUnFileDelProgramma
     u.messaggi.clear();
     u.file_scelti = {scena.tortuoso};
     w.findChild<QToolButton*>("CSCmdBtn3")->click();
-    non_scritto(u, scena.tortuoso, "Impossibile aprire il file: ");
+    non_scritto(u, scena.tortuoso, "Impossibile scrivere il file ");
     u.messaggi.clear();
     u.stampanti = {true};
     u.file_di_stampa = {scena.tortuoso};

@@ -138,6 +138,7 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
             const QStringList avvio = u.testi();
             if (detto(avvio.size() == 1 && avvio[0].startsWith("Archivi in sola lettura: ") &&
+                          u.messaggi[0].titolo == "Archivi in sola lettura" &&
                           avvio[0].contains("li legge soltanto") && senza_errori(avvio) &&
                           nel_riquadro(avvio),
                       avvio))
@@ -145,8 +146,9 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             // Each refusal: one box, naming the file the write was for.
             const auto rifiutato = [&](const QString& file) {
                 const QStringList t = u.testi();
+                const bool titolo = !u.messaggi.empty() && u.messaggi[0].titolo == "Registrazione rifiutata";
                 u.messaggi.clear();
-                return detto(t.size() == 1 &&
+                return detto(t.size() == 1 && titolo &&
                                  t[0].startsWith("Registrazione rifiutata: " + file + QChar(13)) &&
                                  t[0].contains("li legge soltanto") && nel_riquadro(t),
                              t);
@@ -401,7 +403,10 @@ TEST_F(AvvioUfficio, UnBloccoDiUnEstraneoNonFermaLAvvio) {
                     "scrive gli archivi (l'utente root): quel blocco non trattiene più nulla.")
                     .arg(dati)
                     .arg(tiene.pid());
-            return detto(u.testi() == QStringList{atteso} && nel_riquadro(u.testi()), u.testi());
+            // What went right is no error.
+            return detto(u.testi() == QStringList{atteso} &&
+                             u.messaggi[0].titolo == "File dei blocchi rifatto" && nel_riquadro(u.testi()),
+                         u.testi());
         });
         EXPECT_EQ(esito, 0);
         struct stat dopo {};

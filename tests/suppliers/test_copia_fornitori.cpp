@@ -9,6 +9,7 @@
 #include "contatori.h"
 #include "contesto.h"
 #include "copia_fornitori.h"
+#include "disco_pieno.h"
 #include "finestre.h"
 #include "fornitori_prova.h"
 
@@ -193,4 +194,20 @@ TEST_F(CopiaFornitori, CodiceOccupatoEProgressiviIlleggibili) {
     // The run went on past the failure: the condominium after it is still logged.
     EXPECT_TRUE(log.endsWith("Condominio: CONDOMINIO VUOTO nessuna gestione\n  \n")) << log.toStdString();
     u.messaggi.clear();
+}
+
+// A full disk refuses every year alike: one box, and the run ends at the
+// first year, none after it tried; nothing of it lands.
+TEST_F(CopiaFornitori, UnDiscoPienoFermaLaCopiaAlPrimoAnno) {
+    const auto prima01 = fornitori_di(bianchi, "01");
+    bool interrotta = false;
+    QString log;
+    const QStringList detti =
+        con_disco_pieno(u, [&] { log = copia_fornitori(OperazioneCopia::Copia, {}, &interrotta); });
+    EXPECT_TRUE(interrotta);
+    ASSERT_EQ(detti.size(), 1) << detti.join(" | ").toStdString();
+    EXPECT_TRUE(detti[0].startsWith("Non è possibile scrivere ")) << detti[0].toStdString();
+    EXPECT_EQ(log.count("Operazione non eseguita"), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("CONDOMINIO VUOTO")) << log.toStdString();
+    EXPECT_EQ(fornitori_di(bianchi, "01").size(), prima01.size());
 }
