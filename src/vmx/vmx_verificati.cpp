@@ -20,11 +20,24 @@
 
 namespace vmx {
 
+namespace {
+IdentitaFile identita_da(const struct stat& st) {
+    const auto ns = [](const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+} // namespace
+
 bool identita_di(const std::string& percorso, IdentitaFile& id) {
     struct stat st {};
     if (stat_percorso(percorso.c_str(), &st) != 0) return false;
-    const auto ns = [](const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    id = {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    id = identita_da(st);
+    return true;
+}
+
+bool identita_di(int fd, IdentitaFile& id) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id = identita_da(st);
     return true;
 }
 
