@@ -518,7 +518,9 @@ TEST_F(GiornaliDiAltri, UnArchivioNuovoSiFaComeLaMascheraConsente) {
         for (const char* n : {"B.ISD", "vmx.db"}) {
             struct stat st {};
             ASSERT_EQ(::stat(nome(n).c_str(), &st), 0) << n;
-            EXPECT_EQ(st.st_mode & 0777, (std::string(n) == "vmx.db" ? 0660 : 0666) & ~maschera) << n;
+            EXPECT_EQ(st.st_mode & 0777, std::string(n) == "vmx.db" ? (maschera == 002 ? 0660u : 0600u)
+                                                                  : 0666 & ~maschera)
+                << n;
             EXPECT_EQ(st.st_gid, NOGROUP) << n;
         }
         const int scritto = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {
