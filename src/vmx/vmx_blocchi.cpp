@@ -207,6 +207,19 @@ Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& 
     return Rifacimento::NonFatto;
 }
 
+// Whether the file open at `fd` (of `st`) holds nothing: no byte at all, or
+// a database of one page whose schema is empty, as the library leaves
+// vmx.db. Anything else (a damaged file, another program's) is left alone.
+bool ancora_vuota(int fd, const struct stat& st) {
+    if (st.st_size == 0) return true;
+    unsigned char t[108];
+    if (::pread(fd, t, sizeof t, 0) != ssize_t(sizeof t) || std::memcmp(t, "SQLite format 3", 16) != 0)
+        return false;
+    const std::uint32_t pagina = t[16] == 0 && t[17] == 1 ? 65536u : std::uint32_t(t[16]) << 8 | t[17];
+    // Page 1 alone, a leaf of the schema's table holding no row.
+    return off_t(pagina) == st.st_size && t[100] == 0x0d && t[103] == 0 && t[104] == 0;
+}
+
 // The reservation file vmx.db as a start finds it: to be made anew when
 // accounts outside the office could open it (its bits), or one of their
 // processes holds a lock of SQLite's in it (opened while its bits let it):
@@ -221,18 +234,19 @@ Ancora esamina_ancora(int cartella_fd, const Ufficio& u) {
     Ancora a;
     if (!u.dal_registro) return a; // the office not known yet: nobody to keep it from
     if (tipo_voce(cartella_fd, "vmx.db", &a.st) != TipoVoce::Regolare || a.st.st_nlink != 1 ||
-        !u.ha_fatto(a.st) || a.st.st_size > 65536 || tipo_voce(cartella_fd, "vmx.db-journal") != TipoVoce::Assente)
+        !u.ha_fatto(a.st) || tipo_voce(cartella_fd, "vmx.db-journal") != TipoVoce::Assente)
         return a;
-    if (const int fd = apri_regolare(cartella_fd, "vmx.db"); fd >= 0) {
-        struct stat st {};
-        struct flock fl;
-        // SQLite's locks lie from 2^30 on.
-        if (::fstat(fd, &st) == 0 && stessa_voce(st, a.st) && incontra(fd, 0x40000000, 512, F_WRLCK, fl))
-            for (const Detentore& d : detentori_del_file(st))
-                if (estraneo(d, u)) a.estranei.push_back(d);
-        ::close(fd);
-    }
-    a.da_rifare = blocchi_aperti_a_estranei(a.st, u) || !a.estranei.empty();
+    const int fd = apri_regolare(cartella_fd, "vmx.db");
+    if (fd < 0) return a;
+    struct stat st {};
+    struct flock fl;
+    const bool vuoto = ::fstat(fd, &st) == 0 && stessa_voce(st, a.st) && ancora_vuota(fd, st);
+    // SQLite's locks lie from 2^30 on.
+    if (vuoto && incontra(fd, 0x40000000, 512, F_WRLCK, fl))
+        for (const Detentore& d : detentori_del_file(st))
+            if (estraneo(d, u)) a.estranei.push_back(d);
+    ::close(fd);
+    a.da_rifare = vuoto && (blocchi_aperti_a_estranei(a.st, u) || !a.estranei.empty());
     return a;
 }
 
