@@ -2502,6 +2502,11 @@ std::int16_t VmxFineAzione() {
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
             for (const Sorvegliato& w : sorvegliati)
                 stato_del_commit(w.file);
+            // A commit refused before its point of no return (a full disk)
+            // can leave the master journal that ties its databases (vmx.db
+            // among them), which SQLite keeps in case a journal already names
+            // it: removed at once, as the next start would, when none does.
+            sistema_lasciati(s.cartella_principale);
         } else {
             if (dopo_il_commit) dopo_il_commit();
             // The state it left is this commit's alone when the counter
