@@ -613,8 +613,8 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
                     {cartella, r.estranei_ancora, true,
                      "Il file " + cartella + "/vmx.db della libreria degli archivi era tenuto aperto " +
                          estranei_detti(r.estranei_ancora, u) +
-                         ": finché lo teneva, nessuna registrazione poteva terminare. Il programma ne ha fatto "
-                         "uno nuovo, riservato a chi scrive gli archivi (" +
+                         ": finché lo teneva, nessuna registrazione poteva terminare. Il programma ne ha "
+                         "fatto uno nuovo, riservato a chi scrive gli archivi (" +
                          chi_scrive(u) + "): quella lettura non trattiene più nulla."});
             if (r.estranei.empty()) return r.fd;
             BloccoEstraneo b{cartella, r.estranei, r.rifatto, {}};
@@ -637,15 +637,17 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
         // A start that cannot register nor make the file anew looks at it
         // again for a while: another start of the office, which may, can be
         // making it anew at this very moment.
-        const auto bastano = r.esito == Iscrizione::NonIscritta ? std::min(S().attesa_ms, 2000) : S().attesa_ms;
+        const auto bastano =
+            r.esito == Iscrizione::NonIscritta ? std::min(S().attesa_ms, 2000) : S().attesa_ms;
         if (passati >= bastano) {
             if (!r.altrove.empty())
-                motivo = "Il file dei blocchi " + file + " non è quello in cui lavora " +
-                         descrivi_detentori(r.altrove) +
-                         ": è stato spostato o tolto mentre quella postazione lavorava, e i blocchi delle due "
-                         "postazioni starebbero in due file diversi. Questa postazione quindi legge soltanto. "
-                         "Quella riprende il file al suo nome alla sua prossima operazione, o va chiusa: si "
-                         "riavvii poi il programma.";
+                motivo =
+                    "Il file dei blocchi " + file + " non è quello in cui lavora " +
+                    descrivi_detentori(r.altrove) +
+                    ": è stato spostato o tolto mentre quella postazione lavorava, e i blocchi delle due "
+                    "postazioni starebbero in due file diversi. Questa postazione quindi legge soltanto. "
+                    "Quella riprende il file al suo nome alla sua prossima operazione, o va chiusa: si "
+                    "riavvii poi il programma.";
             else
                 motivo = "Il file dei blocchi vmx.lck " +
                          (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
@@ -721,8 +723,7 @@ Stato::Valutata& valuta(const std::string& cartella) {
                 v.stato = VMX_ERRORE_DISCO;
                 return v;
             }
-            motivo =
-                "Il file dei blocchi vmx.lck non si può usare (" + descrivi_errore(errno) + ").";
+            motivo = "Il file dei blocchi vmx.lck non si può usare (" + descrivi_errore(errno) + ").";
         }
     }
     v.sola_lettura = motivo;
@@ -779,9 +780,10 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
     auto& v = valuta(cartella);
     if (!v.sola_lettura.empty()) return;
     const std::string file = cartella + "/vmx.lck";
-    const std::string spostato = "Il file dei blocchi " + file +
-                                 " non è più quello in cui questa postazione tiene i suoi blocchi: è stato spostato o "
-                                 "tolto mentre il programma lavorava (può farlo chi può scrivere nella cartella). ";
+    const std::string spostato =
+        "Il file dei blocchi " + file +
+        " non è più quello in cui questa postazione tiene i suoi blocchi: è stato spostato o "
+        "tolto mentre il programma lavorava (può farlo chi può scrivere nella cartella). ";
     std::string motivo;
     bool largo = false;
     const int nuovo = apri_blocchi(cartella, v.ufficio, motivo, largo);
@@ -791,10 +793,11 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
         auto& detto = s.blocchi_non_ripresi[cartella];
         if (detto == std::pair(st.st_dev, st.st_ino)) return;
         detto = {st.st_dev, st.st_ino};
-        s.blocchi_spostati.push_back(
-            {cartella, false,
-             spostato + "Quello che c'è ora al suo nome non si può usare" + (motivo.empty() ? "." : ": " + motivo) +
-                 " Questa postazione continua con il suo; le altre che si avviano intanto leggono soltanto."});
+        s.blocchi_spostati.push_back({cartella, false,
+                                      spostato + "Quello che c'è ora al suo nome non si può usare" +
+                                          (motivo.empty() ? "." : ": " + motivo) +
+                                          " Questa postazione continua con il suo; le altre che si avviano "
+                                          "intanto leggono soltanto."});
         return;
     }
     std::string resto;
@@ -803,17 +806,19 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
     if (!tenuta || resto != ".") propria = Cartella(cartella);
     const int cartella_fd = tenuta && resto == "." ? tenuta->fd() : propria.fd();
     Detentore chi;
-    switch (cartella_fd < 0 ? Trasferimento::NessunPosto
-                            : trasferisci_postazione(cartella_fd, nuovo, blocchi_tenuti(cartella, vecchio), chi)) {
+    switch (cartella_fd < 0
+                ? Trasferimento::NessunPosto
+                : trasferisci_postazione(cartella_fd, nuovo, blocchi_tenuti(cartella, vecchio), chi)) {
     case Trasferimento::NessunPosto:
         ::close(nuovo); // looked at again at the next check
         return;
     case Trasferimento::Conteso:
         ::close(nuovo);
-        v.sola_lettura = spostato + "In quello che sta ora al suo nome tiene già ciò che teneva questa postazione " +
-                         (chi.trovato ? descrivi_detentore(chi) : std::string("un'altra postazione")) +
-                         ": le due non si escluderebbero più. Questa postazione da ora non registra nulla: si "
-                         "chiuda il programma e lo si riavvii.";
+        v.sola_lettura =
+            spostato + "In quello che sta ora al suo nome tiene già ciò che teneva questa postazione " +
+            (chi.trovato ? descrivi_detentore(chi) : std::string("un'altra postazione")) +
+            ": le due non si escluderebbero più. Questa postazione da ora non registra nulla: si "
+            "chiuda il programma e lo si riavvii.";
         // Said once here; each write refused gives it again.
         s.blocchi_spostati.push_back({cartella, false, v.sola_lettura});
         return;
@@ -841,6 +846,11 @@ void controlla_blocchi() {
     for (const auto& [cartella, fd] : s.fd_blocchi) {
         struct stat tenuto {}, al_nome{};
         if (::fstat(fd, &tenuto) != 0) continue;
+        // A data folder deleted meanwhile is said as such, not its lock file.
+        std::string resto;
+        if (const CartellaTenuta t = cartella_di_percorso(cartella, resto);
+            t && resto == "." && cartella_sparita(*t))
+            continue;
         const TipoVoce t = tipo_voce(cartella + "/vmx.lck", &al_nome);
         if (t == TipoVoce::Errore || (t == TipoVoce::Regolare && stessa_voce(tenuto, al_nome))) continue;
         da_riprendere.emplace_back(cartella, fd);
@@ -1010,7 +1020,8 @@ std::int16_t connetti(const std::string& cartella) {
                         apri_percorso(anchor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
                     fd >= 0) {
                     struct stat f {};
-                    if (::fstat(fd, &f) == 0 && stessa_voce(f, a)) dai_all_ufficio(fd, v.ufficio, v.ufficio.modo_riservato());
+                    if (::fstat(fd, &f) == 0 && stessa_voce(f, a))
+                        dai_all_ufficio(fd, v.ufficio, v.ufficio.modo_riservato());
                     ::close(fd);
                 }
             }
@@ -1018,7 +1029,8 @@ std::int16_t connetti(const std::string& cartella) {
         } else if (t == TipoVoce::Assente) {
             // Made for the office alone, as the lock file (SQLite would open it to every reader).
             const Cartella dati = Cartella::seguendo(cartella);
-            if (const int fd = dati.aperta() ? crea_file(dati.fd(), "vmx.db", O_RDWR, v.ufficio.modo_riservato()) : -1;
+            if (const int fd =
+                    dati.aperta() ? crea_file(dati.fd(), "vmx.db", O_RDWR, v.ufficio.modo_riservato()) : -1;
                 fd >= 0) {
                 dai_blocchi_all_ufficio(fd, v.ufficio);
                 ::close(fd);
@@ -1297,9 +1309,11 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     if (esisteva && compagni_di_altri(percorso) == Compagni::wal) return VMX_FILE_DANNEGGIATO;
     // A database accounts outside the office may write (an older install's
     // 0666) is kept to the office by its owner; they go on reading it.
-    if (esisteva && S_ISREG(trovato.st_mode) && valutata.sola_lettura.empty() && valutata.ufficio.dal_registro &&
-        valutata.ufficio.scrivibile_da_estranei(trovato) && (trovato.st_uid == ::geteuid() || ::geteuid() == 0))
-        if (const int d = apri_percorso(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); d >= 0) {
+    if (esisteva && S_ISREG(trovato.st_mode) && valutata.sola_lettura.empty() &&
+        valutata.ufficio.dal_registro && valutata.ufficio.scrivibile_da_estranei(trovato) &&
+        (trovato.st_uid == ::geteuid() || ::geteuid() == 0))
+        if (const int d = apri_percorso(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            d >= 0) {
             struct stat f {};
             if (::fstat(d, &f) == 0 && stessa_voce(f, trovato))
                 (void)::fchmod(d, (f.st_mode & 07777) & ~valutata.ufficio.scrittura_di_estranei(f));
@@ -1352,7 +1366,8 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
             std::optional<StatoFile> stato;
             bool ricordato = false;
             const bool fuori = esposto(percorso);
-            switch (verifica_all_apertura(percorso, alias, valutata.ufficio, fuori, stato, ricordato, esito)) {
+            switch (
+                verifica_all_apertura(percorso, alias, valutata.ufficio, fuori, stato, ricordato, esito)) {
             case Verifica::integro:
                 if (fuori) stato.reset();
                 if (stato) s.verificati.insert(*stato);
@@ -2485,7 +2500,8 @@ std::int16_t VmxFineAzione() {
             const auto contatore = contatore_modifiche(db->alias);
             sqlite3_file* f = nullptr;
             if (!contatore || !identita_di(percorso, prima.id) ||
-                sqlite3_file_control(s.db, db->alias.c_str(), SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f)
+                sqlite3_file_control(s.db, db->alias.c_str(), SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK ||
+                !f)
                 continue;
             prima.contatore = *contatore;
             if (!s.verificati.count(prima)) continue;

@@ -127,7 +127,8 @@ constexpr std::time_t LASCIATO_DA = 60;
 // A new file for the office under a working name beginning with `prima`,
 // held whole for writing by this process, with the office's group and bits
 // as this account can give them: 0, with `fd`, `nome` and `st`; or the errno.
-int fai_nuovo(int cartella_fd, const char* prima, const Ufficio& u, int& fd, std::string& nome, struct stat& st) {
+int fai_nuovo(int cartella_fd, const char* prima, const Ufficio& u, int& fd, std::string& nome,
+              struct stat& st) {
     fd = -1;
     if (const int e = con_nome_di_lavoro(prima, "", [&](const std::string& n) {
             fd = crea_file(cartella_fd, n, O_RDWR, u.modo_riservato());
@@ -160,7 +161,8 @@ std::string chi_puo_rifarlo(const struct stat& cartella, const struct stat& f, c
     // A folder with the sticky bit: only the file's owner, or the folder's, may replace it.
     if (!questo_puo_togliere(cartella, f))
         return "Può rifarlo solo l'utente " + nome_utente(f.st_uid) +
-               ", di cui è il file, o l'amministratore: lo farà il prossimo avvio del programma dell'utente " +
+               ", di cui è il file, o l'amministratore: lo farà il prossimo avvio del programma "
+               "dell'utente " +
                nome_utente(f.st_uid) + ".";
     if (u.gruppo_scrive && !u.tutti_scrivono && ::geteuid() != 0 && !nel_gruppo(::geteuid(), u.gruppo))
         return "Può rifarlo solo chi è nel gruppo " + nome_gruppo(u.gruppo) +
@@ -173,7 +175,8 @@ enum class Rifacimento { Fatto, NonFatto, Riprova };
 // Makes the lock file `f` (open at `fd`, sealed by this process) anew: a
 // file of the office's put at vmx.lck in its place. Fatto: `nuovo` open,
 // held whole for writing by this process.
-Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& nuovo, std::string& perche_no) {
+Rifacimento rifai(int cartella_fd, const struct stat& f, const Ufficio& u, int& nuovo,
+                  std::string& perche_no) {
     int c = -1;
     std::string nome;
     struct stat cs {};
@@ -310,7 +313,8 @@ std::vector<Detentore> al_lavoro_altrove(int cartella_fd, const struct stat& blo
 
 Trasferimento trasferisci_postazione(int cartella_fd, int nuovo, const std::vector<BloccoTenuto>& tenuti,
                                      Detentore& chi) {
-    struct stat cartella {}, f{};
+    struct stat cartella {
+    }, f{};
     const std::int64_t posto = prendi_posto(nuovo);
     if (posto < 0 || ::fstat(cartella_fd, &cartella) != 0 || ::fstat(nuovo, &f) != 0) {
         if (posto >= 0) blocca(nuovo, std::uint64_t(posto), 1, F_UNLCK);
@@ -344,7 +348,8 @@ bool blocchi_aperti_a_estranei(const struct stat& st, const Ufficio& u) {
 Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio& u) {
     Iscrizione r;
     r.fd = fd;
-    struct stat f {}, cartella{};
+    struct stat f {
+    }, cartella{};
     if (::fstat(fd, &f) != 0 || ::fstat(cartella_fd, &cartella) != 0) {
         r.perche_no = descrivi_errore(errno);
         ::close(fd);
@@ -403,9 +408,9 @@ Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio
         togli_sigillo(fd, posto);
         if (r.al_lavoro.empty() && chi.trovato) r.al_lavoro.push_back(chi);
         if (blocchi_da_rifare)
-            r.perche_no =
-                "Ne farà uno nuovo il primo avvio senza altre postazioni dell'ufficio al lavoro: ora è in uso anche " +
-                descrivi_detentori(r.al_lavoro) + ".";
+            r.perche_no = "Ne farà uno nuovo il primo avvio senza altre postazioni dell'ufficio al lavoro: "
+                          "ora è in uso anche " +
+                          descrivi_detentori(r.al_lavoro) + ".";
         if (posto < 0) return lascia(Iscrizione::Riprova);
         return registrata();
     } else {
@@ -422,7 +427,8 @@ Iscrizione iscrivi_postazione(int cartella_fd, int fd, bool largo, const Ufficio
                 blocca(nuovo, p, 1, F_WRLCK);
                 blocca(nuovo, 0, p, F_UNLCK);
                 blocca(nuovo, p + 1, 0, F_UNLCK);
-                ::close(fd); // the old file: its locks, this process's and another account's, now hold nothing
+                ::close(
+                    fd); // the old file: its locks, this process's and another account's, now hold nothing
                 r.fd = nuovo;
                 r.rifatto = true;
                 return registrata();

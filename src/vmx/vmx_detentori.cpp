@@ -142,8 +142,8 @@ std::vector<Detentore> detentori_del_byte_altrove(std::uint64_t byte, const stru
         if (j == std::string::npos) j = testo.size();
         BloccoDiSistema b;
         std::string dove;
-        if (leggi_riga(std::string_view(testo).substr(i, j - i), {}, b, &dove) && !b.ofd && b.inizio == byte &&
-            b.fine == byte && dove != escluso && b.processo != ::getpid() &&
+        if (leggi_riga(std::string_view(testo).substr(i, j - i), {}, b, &dove) && !b.ofd &&
+            b.inizio == byte && b.fine == byte && dove != escluso && b.processo != ::getpid() &&
             std::none_of(v.begin(), v.end(), [&](const Detentore& d) { return d.processo == b.processo; }))
             v.push_back(detentore_con(b, b.processo));
         i = j + 1;

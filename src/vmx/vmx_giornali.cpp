@@ -825,7 +825,8 @@ int avv_sblocca(sqlite3_file* f, int livello) {
         if (passo_del_commit) passo_del_commit();
         IdentitaFile id;
         unsigned char b[4];
-        if (!a->toccato && identita_ora(a, id) && id == a->atteso && a->sotto->xRead(f, b, 4, 24) == SQLITE_OK)
+        if (!a->toccato && identita_ora(a, id) && id == a->atteso &&
+            a->sotto->xRead(f, b, 4, 24) == SQLITE_OK)
             a->lasciato = StatoFile{id, big_endian(b)};
         a->sorvegliato = false;
     }

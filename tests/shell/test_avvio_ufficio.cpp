@@ -887,7 +887,6 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
     }
 }
 
-
 // The lock file moved away while the program works (anyone may rename the
 // entries of a folder open to all): the program notices it by itself, with
 // nobody at the keyboard, moves its locks into a lock file at the name and

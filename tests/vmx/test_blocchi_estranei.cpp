@@ -139,7 +139,9 @@ protected:
         return CartellaCondivisa::come(chi.uid, chi.gid, chi.gruppi, lavoro);
     }
 
-    struct stat lck() const { return di("vmx.lck"); }
+    struct stat lck() const {
+        return di("vmx.lck");
+    }
     struct stat di(const char* n) const {
         struct stat st {};
         ::lstat((dir / n).c_str(), &st);
@@ -159,7 +161,8 @@ protected:
     // ties the two through a master journal beside it.
     static void registra_in_due(const std::string& a, const std::string& b, const Male& male) {
         Handle ha = 0, hb = 0;
-        if (VmxOpen(a, 0, 3, ha, "") != VMX_OK || VmxOpen(b, 0, 3, hb, "") != VMX_OK) return male("non aperti");
+        if (VmxOpen(a, 0, 3, ha, "") != VMX_OK || VmxOpen(b, 0, 3, hb, "") != VMX_OK)
+            return male("non aperti");
         Azione az;
         if (VmxPut(ha, "77777777", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK ||
             VmxPut(hb, "77777777", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK)
@@ -540,7 +543,8 @@ TEST_F(BlocchiEstranei, LeLettureDiUnEstraneoNonFermanoLeRegistrazioni) {
     for (const char* n : {"A.ISD", "B.ISD"})
         ASSERT_EQ(::chmod((dir / n).c_str(), 0666), 0);
     // The older install's vmx.db, a database every account could read.
-    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }), 0);
+    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }),
+              0);
     ASSERT_EQ(::chmod((dir / "vmx.db").c_str(), 0644), 0);
     const struct stat vecchio = di("vmx.db");
     const std::string ancora = (dir / "vmx.db").string();
@@ -612,7 +616,8 @@ TEST_F(BlocchiEstranei, LeLettureDiUnEstraneoNonFermanoLeRegistrazioni) {
 // and leaves those files as they are.
 TEST_F(BlocchiEstranei, INomiDiLavoroPresiPrimaNonFermanoNulla) {
     allestisci(01777, 0, 0, 0664);
-    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }), 0);
+    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }),
+              0);
     ASSERT_EQ(::chmod((dir / "vmx.db").c_str(), 0666), 0);
     ASSERT_EQ(::chmod((dir / "vmx.lck").c_str(), 0666), 0);
     const auto estraneo = tiene(blocchi[1]);
@@ -710,8 +715,10 @@ TEST_F(BlocchiEstranei, CioCheLasciaUnAvvioUccisoSiToglie) {
         {".vmx.lck-999999-4-0123456789ab", TITOLARE, false, false},
     };
     for (const Lasciato& l : lasciati) {
-        ASSERT_TRUE(fai_come(l.uid, l.uid == ESTRANEO ? ESTRANEO : NOGROUP, dir / l.nome, "", 0660)) << l.nome;
-        if (l.vecchio) ASSERT_EQ(::utimensat(AT_FDCWD, (dir / l.nome).c_str(), prima, AT_SYMLINK_NOFOLLOW), 0);
+        ASSERT_TRUE(fai_come(l.uid, l.uid == ESTRANEO ? ESTRANEO : NOGROUP, dir / l.nome, "", 0660))
+            << l.nome;
+        if (l.vecchio)
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / l.nome).c_str(), prima, AT_SYMLINK_NOFOLLOW), 0);
     }
     EXPECT_EQ(come(titolare, [&](const Male& male) { lavora(nome("A_sd"), nome("B.ISD"), male); }), 0);
     for (const Lasciato& l : lasciati)

@@ -118,12 +118,14 @@ protected:
         return come(TITOLARE, NOGROUP, {NOGROUP}, [&](const Male& male) {
             ::umask(002);
             Handle ha = 0, hb = 0;
-            if (VmxOpen(nome("A_sd"), 0, 3, ha, "") != VMX_OK || VmxOpen(nome("B_sd"), 0, 3, hb, "") != VMX_OK)
+            if (VmxOpen(nome("A_sd"), 0, 3, ha, "") != VMX_OK ||
+                VmxOpen(nome("B_sd"), 0, 3, hb, "") != VMX_OK)
                 return male("non aperti");
             if (VmxLock(ha, CHIAVE) != VMX_RECORD_BLOCCATO) male("record bloccato da due postazioni");
             VmxClose(ha);
             if (VmxEsclusivo(nome("A.ISD")) != VMX_IN_USO) male("uso esclusivo di un archivio in uso");
-            if (VmxPut(hb, "99999999", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK) male("non scritto");
+            if (VmxPut(hb, "99999999", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK)
+                male("non scritto");
             if (!VmxSoleLetture().empty()) male("in sola lettura");
         });
     }
@@ -142,7 +144,8 @@ std::vector<PostazioneAlLavoro::Comando> comandi(const std::string& a, const std
             Handle h = 0;
             if (VmxOpen(a, 0, 3, h, "") != VMX_OK) return 1;
             Azione az;
-            return VmxPut(h, "88888888", record_prova_vmx("20250101", "00051", 1), 0) == VMX_OK && az.fine() == 0
+            return VmxPut(h, "88888888", record_prova_vmx("20250101", "00051", 1), 0) == VMX_OK &&
+                           az.fine() == 0
                        ? 0
                        : 2;
         },
@@ -153,17 +156,23 @@ std::vector<PostazioneAlLavoro::Comando> comandi(const std::string& a, const std
         [b] { return VmxEsclusivo(b) == VMX_OK ? 0 : 1; },
         [] {
             const auto d = VmxBlocchiSpostati();
-            return d.size() == 1 && d[0].ripreso && contiene(d[0].motivo, "è stato spostato o tolto mentre il programma lavorava") ? 0 : 1;
+            return d.size() == 1 && d[0].ripreso &&
+                           contiene(d[0].motivo, "è stato spostato o tolto mentre il programma lavorava")
+                       ? 0
+                       : 1;
         },
         [] {
             const auto d = VmxBlocchiSpostati();
-            return d.size() == 1 && !d[0].ripreso && contiene(d[0].motivo, "le due non si escluderebbero più") ? 0 : 1;
+            return d.size() == 1 && !d[0].ripreso && contiene(d[0].motivo, "le due non si escluderebbero più")
+                       ? 0
+                       : 1;
         },
         [a] {
             Handle h = 0;
             if (VmxOpen(a, 0, 3, h, "") != VMX_OK) return 1;
             const std::int16_t st = VmxPut(h, "77777777", record_prova_vmx("20250101", "00051", 1), 0);
-            return st == VMX_SOLA_LETTURA && contiene(VmxScritturaNegata().motivo, "non registra nulla") ? 0 : 2;
+            return st == VMX_SOLA_LETTURA && contiene(VmxScritturaNegata().motivo, "non registra nulla") ? 0
+                                                                                                         : 2;
         },
     };
 }
@@ -171,9 +180,9 @@ std::vector<PostazioneAlLavoro::Comando> comandi(const std::string& a, const std
 TEST_F(BlocchiSpostati, UnaPostazioneNonTieneIBlocchiInUnFileDiversoDaQuelloDiUnAltra) {
     const struct Caso {
         const char* nome;
-        bool togli;          // removed rather than moved
-        unsigned char nota;  // what the workstation at work does next
-        bool avvio_attende;  // a start meanwhile: it waits, then reads only
+        bool togli;         // removed rather than moved
+        unsigned char nota; // what the workstation at work does next
+        bool avvio_attende; // a start meanwhile: it waits, then reads only
     } casi[] = {
         {"spostato, visto dal controllo", false, CONTROLLO, true},
         {"spostato, vista da un'azione", false, AZIONE, false},
@@ -199,7 +208,8 @@ TEST_F(BlocchiSpostati, UnaPostazioneNonTieneIBlocchiInUnFileDiversoDaQuelloDiUn
                                    VMX_SOLA_LETTURA)
                                    male("scritto accanto a una postazione che non vede");
                                const auto sole = VmxSoleLetture();
-                               if (sole.size() != 1 || !contiene(sole[0].motivo, "non è quello in cui lavora " + chi) ||
+                               if (sole.size() != 1 ||
+                                   !contiene(sole[0].motivo, "non è quello in cui lavora " + chi) ||
                                    !contiene(sole[0].motivo, "Questa postazione quindi legge soltanto"))
                                    male("detto: " + (sole.empty() ? std::string() : sole[0].motivo));
                            }),

@@ -518,8 +518,8 @@ TEST_F(GiornaliDiAltri, UnArchivioNuovoSiFaComeLaMascheraConsente) {
         for (const char* n : {"B.ISD", "vmx.db"}) {
             struct stat st {};
             ASSERT_EQ(::stat(nome(n).c_str(), &st), 0) << n;
-            EXPECT_EQ(st.st_mode & 0777, std::string(n) == "vmx.db" ? (maschera == 002 ? 0660u : 0600u)
-                                                                  : 0666 & ~maschera)
+            EXPECT_EQ(st.st_mode & 0777,
+                      std::string(n) == "vmx.db" ? (maschera == 002 ? 0660u : 0600u) : 0666 & ~maschera)
                 << n;
             EXPECT_EQ(st.st_gid, NOGROUP) << n;
         }

@@ -5,8 +5,8 @@
 // start walked a file is told by what it read of it.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

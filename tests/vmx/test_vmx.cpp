@@ -951,7 +951,8 @@ TEST_F(Vmx, UnaRegistrazioneRifiutataDalDiscoPienoNonLasciaIlMaster) {
     if (::geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs the tests to run as root";
     const fs::path disco = dir / "disco";
     fs::create_directories(disco);
-    if (::mount("tmpfs", disco.c_str(), "tmpfs", 0, "size=3m") != 0) GTEST_SKIP() << "no disk of its own here";
+    if (::mount("tmpfs", disco.c_str(), "tmpfs", 0, "size=3m") != 0)
+        GTEST_SKIP() << "no disk of its own here";
     struct Smonta {
         fs::path p;
         ~Smonta() {
