@@ -641,13 +641,11 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
             r.esito == Iscrizione::NonIscritta ? std::min(S().attesa_ms, 2000) : S().attesa_ms;
         if (passati >= bastano) {
             if (!r.altrove.empty())
-                motivo =
-                    "Il file dei blocchi " + file + " non è quello in cui lavora " +
-                    descrivi_detentori(r.altrove) +
-                    ": è stato spostato o tolto mentre quella postazione lavorava, e i blocchi delle due "
-                    "postazioni starebbero in due file diversi. Questa postazione quindi legge soltanto. "
-                    "Quella riprende il file al suo nome alla sua prossima operazione, o va chiusa: si "
-                    "riavvii poi il programma.";
+                motivo = "Il file dei blocchi " + file + " non è quello in cui lavora la postazione aperta " +
+                         descrivi_detentori(r.altrove) +
+                         ": è stato spostato o tolto. Questa postazione legge soltanto, per non tenere i blocchi "
+                         "in un altro file; si riavvii il programma quando quella avrà ripreso il file al suo "
+                         "nome (lo fa da sé) o sarà chiusa.";
             else
                 motivo = "Il file dei blocchi vmx.lck " +
                          (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
@@ -781,9 +779,7 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
     if (!v.sola_lettura.empty()) return;
     const std::string file = cartella + "/vmx.lck";
     const std::string spostato =
-        "Il file dei blocchi " + file +
-        " non è più quello in cui questa postazione tiene i suoi blocchi: è stato spostato o "
-        "tolto mentre il programma lavorava (può farlo chi può scrivere nella cartella). ";
+        "Il file dei blocchi " + file + " è stato spostato o tolto mentre il programma lavorava. ";
     std::string motivo;
     bool largo = false;
     const int nuovo = apri_blocchi(cartella, v.ufficio, motivo, largo);
@@ -796,8 +792,7 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
         s.blocchi_spostati.push_back({cartella, false,
                                       spostato + "Quello che c'è ora al suo nome non si può usare" +
                                           (motivo.empty() ? "." : ": " + motivo) +
-                                          " Questa postazione continua con il suo; le altre che si avviano "
-                                          "intanto leggono soltanto."});
+                                          " Questa postazione continua con il suo."});
         return;
     }
     std::string resto;
@@ -814,11 +809,10 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
         return;
     case Trasferimento::Conteso:
         ::close(nuovo);
-        v.sola_lettura =
-            spostato + "In quello che sta ora al suo nome tiene già ciò che teneva questa postazione " +
-            (chi.trovato ? descrivi_detentore(chi) : std::string("un'altra postazione")) +
-            ": le due non si escluderebbero più. Questa postazione da ora non registra nulla: si "
-            "chiuda il programma e lo si riavvii.";
+        v.sola_lettura = spostato + "In quello che sta ora al suo nome, un suo blocco è già tenuto " +
+                         (chi.trovato ? descrivi_detentore(chi) : std::string("da un'altra postazione")) +
+                         ": da ora questa postazione non registra nulla. Si chiuda il programma e lo si "
+                         "riavvii.";
         // Said once here; each write refused gives it again.
         s.blocchi_spostati.push_back({cartella, false, v.sola_lettura});
         return;
@@ -835,7 +829,8 @@ void riprendi_blocchi(const std::string& cartella, int vecchio) {
     s.blocchi_non_ripresi.erase(cartella);
     s.blocchi_spostati.push_back(
         {cartella, true,
-         spostato + "Li tiene ora nel file che sta al suo nome, come ogni altra postazione che si avvia."});
+         spostato + "Questa postazione tiene ora i suoi blocchi nel file che sta al suo nome, come ogni "
+                    "altra che si avvia."});
 }
 
 // Every lock file this workstation is registered in, looked at again (two

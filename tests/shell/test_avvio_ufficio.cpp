@@ -907,11 +907,12 @@ TEST_F(AvvioUfficio, UnFileDeiBlocchiSpostatoMentreSiLavoraSiDice) {
         struct stat dopo {};
         const bool al_nome = ::stat(lck.constData(), &dopo) == 0 && dopo.st_ino != prima.st_ino;
         return detto(al_nome && u.messaggi.size() == 1 && u.messaggi[0].titolo == "Archivi condivisi" &&
-                         u.messaggi[0].testo.startsWith("Il file dei blocchi " + dati +
-                                                        "vmx.lck non è più quello in cui questa postazione "
-                                                        "tiene i suoi blocchi: è stato spostato o tolto") &&
-                         u.messaggi[0].testo.endsWith("Li tiene ora nel file che sta al suo nome, come ogni "
-                                                      "altra postazione che si avvia."),
+                         u.messaggi[0].testo ==
+                             "Il file dei blocchi " + dati +
+                                 "vmx.lck è stato spostato o tolto mentre il programma lavorava. Questa "
+                                 "postazione tiene ora i suoi blocchi nel file che sta al suo nome, come ogni "
+                                 "altra che si avvia." &&
+                         MESSAGG::mostra_intero(u.messaggi[0].testo, 48, "Archivi condivisi"),
                      u.testi());
     });
     EXPECT_EQ(esito, 0);

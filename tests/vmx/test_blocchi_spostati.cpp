@@ -163,7 +163,7 @@ std::vector<PostazioneAlLavoro::Comando> comandi(const std::string& a, const std
         },
         [] {
             const auto d = VmxBlocchiSpostati();
-            return d.size() == 1 && !d[0].ripreso && contiene(d[0].motivo, "le due non si escluderebbero più")
+            return d.size() == 1 && !d[0].ripreso && contiene(d[0].motivo, "un suo blocco è già tenuto")
                        ? 0
                        : 1;
         },
@@ -209,8 +209,8 @@ TEST_F(BlocchiSpostati, UnaPostazioneNonTieneIBlocchiInUnFileDiversoDaQuelloDiUn
                                    male("scritto accanto a una postazione che non vede");
                                const auto sole = VmxSoleLetture();
                                if (sole.size() != 1 ||
-                                   !contiene(sole[0].motivo, "non è quello in cui lavora " + chi) ||
-                                   !contiene(sole[0].motivo, "Questa postazione quindi legge soltanto"))
+                                   !contiene(sole[0].motivo, "non è quello in cui lavora la postazione aperta " + chi) ||
+                                   !contiene(sole[0].motivo, "Questa postazione legge soltanto"))
                                    male("detto: " + (sole.empty() ? std::string() : sole[0].motivo));
                            }),
                       0);
