@@ -62,7 +62,10 @@ Voce voce_di(const StatoFile& s) {
 // The files an office works in, with room to spare: the oldest go first.
 constexpr std::size_t VOCI_MASSIME = 2000;
 constexpr std::size_t MISURA_MASSIMA = 512 * 1024;
-constexpr const char* INTESTAZIONE = "VELMORA-VERIFICATI 1\n";
+// Version 2: states taken while the commit held the file. A memory of
+// version 1 may hold a state another program's write made after a commit,
+// and is not believed: each file it named is walked once again.
+constexpr const char* INTESTAZIONE = "VELMORA-VERIFICATI 2\n";
 
 std::mutex mutex;
 bool attiva = false;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,24 @@ int registrazione(const std::string& file, const std::string& chiave, bool memor
 }
 
 fs::path esterno_dopo_il_commit;
+
+// Rewrites the memory as the program's version `versione` of it wrote it,
+// whole to its closing sum.
+void memoria_della_versione(const fs::path& p, char versione) {
+    std::string t = leggi_tutto(p);
+    const std::size_t v = t.find(' ');
+    ASSERT_NE(v, std::string::npos);
+    t[v + 1] = versione;
+    t.resize(t.rfind("fine "));
+    std::uint64_t h = 1469598103934665603ull; // as the program sums it
+    for (const unsigned char c : t) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char coda[32];
+    std::snprintf(coda, sizeof coda, "fine %016llx\n", static_cast<unsigned long long>(h));
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << t << coda;
+}
 
 class VmxMemoria : public ::testing::Test {
 protected:
@@ -184,6 +203,9 @@ TEST_F(VmxMemoria, UnFileNonCambiatoNonSiRilegge) {
          [&] { fs::permissions(dir / "vmx.ver", fs::perms::group_write, fs::perm_options::add); }, PERCORSO},
         {"la memoria troncata",
          [&] { fs::resize_file(dir / "vmx.ver", fs::file_size(dir / "vmx.ver") - 1); }, PERCORSO},
+        // Written before the states were taken while each commit held its
+        // file: it may hold one another program's write made, and is not believed.
+        {"la memoria di una versione precedente", [&] { memoria_della_versione(dir / "vmx.ver", '1'); }, PERCORSO},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
