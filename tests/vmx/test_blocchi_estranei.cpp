@@ -609,6 +609,57 @@ TEST_F(BlocchiEstranei, LeLettureDiUnEstraneoNonFermanoLeRegistrazioni) {
               0);
 }
 
+// An older vmx.db open to every reader is made anew at the owner's start
+// only while it holds the empty database the library leaves there: one that
+// holds anything else (a table another program made, damaged pages) is
+// somebody's data, and stays as it is, byte for byte.
+TEST_F(BlocchiEstranei, UnVmxDbNonVuotoNonSiRifa) {
+    const struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> prepara;
+        bool rifatto;
+    } casi[] = {
+        {"vuoto, come la libreria lo lascia", [](const std::string&) {}, true},
+        {"con una tabella di un altro programma",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(
+                 sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+             sqlite3_close(db);
+         },
+         false},
+        {"con la pagina danneggiata",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(100);
+             f.write("\x55\x55\x55\x55\x55\x55\x55\x55", 8);
+         },
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        allestisci(01777, 0, 0, 0664);
+        ASSERT_EQ(
+            come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }), 0);
+        const std::string ancora = (dir / "vmx.db").string();
+        c.prepara(ancora);
+        ASSERT_EQ(::chmod(ancora.c_str(), 0644), 0);
+        const struct stat prima = di("vmx.db");
+        const std::string byte = file_della_cartella(dir)["vmx.db"];
+        come(titolare, [&](const Male&) {
+            ::umask(002);
+            Handle h = 0;
+            VmxOpen(nome("A_sd"), 0, 3, h, "");
+        });
+        EXPECT_EQ(di("vmx.db").st_ino != prima.st_ino, c.rifatto);
+        if (!c.rifatto) {
+            EXPECT_TRUE(file_della_cartella(dir)["vmx.db"] == byte) << "cambiato";
+        }
+    }
+}
+
 // Another account that makes files in the folder first, at every name the
 // office would make its lock file and vmx.db anew under (the older rule's,
 // known to anyone; the ones the start will pick, known here through the
