@@ -627,12 +627,22 @@ std::vector<Avviso> avvisi_blocchi_estranei() {
     return v;
 }
 
+// One box for each lock file found moved away while this workstation worked.
+std::vector<Avviso> avvisi_blocchi_spostati() {
+    std::vector<Avviso> v;
+    for (const auto& b : vmx::VmxBlocchiSpostati())
+        v.push_back({false, QString::fromLocal8Bit(b.motivo), 48, "Archivi condivisi"});
+    return v;
+}
+
 // One box for each file the library did not use, met since they were last
 // shown, for each folder or database found read only, and for each lock
 // file another account's process held.
 std::vector<Avviso> avvisi_file_messi_da_parte() {
     const QChar cr(13);
     std::vector<Avviso> v = avvisi_blocchi_estranei();
+    for (Avviso& a : avvisi_blocchi_spostati())
+        v.push_back(std::move(a));
     for (const auto& s : vmx::VmxSoleLetture())
         v.push_back({false, testo_sola_lettura(s, false), 48,
                      s.database.empty() ? QStringLiteral("Archivi in sola lettura")
@@ -1016,6 +1026,12 @@ bool segnala_blocchi_estranei() {
     const std::vector<Avviso> v = avvisi_blocchi_estranei();
     mostra(v);
     return !v.empty();
+}
+
+void controlla_file_dei_blocchi() {
+    if (vmx::VmxInAzione()) return;
+    vmx::VmxControllaBlocchi();
+    mostra(avvisi_blocchi_spostati());
 }
 
 void errore_archivi(std::int16_t operazione, std::int16_t archivio, std::int16_t posizione) {

@@ -258,6 +258,11 @@ void segnala_file_messi_da_parte();
 // workstation of the office (vmx.h, VmxBlocchiEstranei) only: one box for
 // each, saying who holds it and what was done. Whether any was shown.
 bool segnala_blocchi_estranei();
+// The lock files of the folders worked in looked at again (vmx.h,
+// VmxControllaBlocchi), and one box for each found moved away or removed
+// while the program worked, saying what this workstation did about it.
+// Nothing inside an action. The program calls it every second.
+void controlla_file_dei_blocchi();
 // Why the database `database` was refused before it was attached (a
 // restore of the office waited for, vmx::VmxImpostaPrimaDiAttaccare), as
 // the user is told it: the report of that open is this box alone, never the

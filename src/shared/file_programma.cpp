@@ -71,7 +71,8 @@ QString testo_file_programma_non_scritto(const QString& percorso, const QString&
 }
 
 bool file_piccolo_del_programma(std::string_view nome) {
-    return nome == "www" || nome == "rr" || nome.ends_with("BK.DAT") || nome.ends_with(".ISD");
+    return nome == "www" || nome == "rr" || nome == "vmx.ver" || nome.ends_with("BK.DAT") ||
+           nome.ends_with(".ISD");
 }
 
 void togli_file_lasciati_in(const QString& cartella) {

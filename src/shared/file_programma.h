@@ -34,7 +34,7 @@ VoceAltrui voce_altrui(const struct stat& cartella, const struct stat& st, const
 QString testo_file_programma_non_scritto(const QString& percorso, const QString& motivo);
 
 // The names the program writes its small files under ("www", "rr",
-// "…BK.DAT"), and its data files' copies ("….ISD", "tmpcondo.ISD"), whose
+// "…BK.DAT", the record library's "vmx.ver"), and its data files' copies ("….ISD", "tmpcondo.ISD"), whose
 // hidden working names alone are its leftovers.
 bool file_piccolo_del_programma(std::string_view nome);
 

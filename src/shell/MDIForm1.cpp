@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 
 #include "Foglio.h"
 #include "Parges.h"
@@ -182,6 +183,12 @@ bool MDIForm1::avvia(QWidget* splash, std::optional<QString> riga_rr) {
     applica_aspetto();
     copia_impostazioni_stampa();
     crea_cartelle();
+    // A lock file moved away while the program works is noticed even while
+    // nobody touches it: a colleague's start waits for this workstation meanwhile.
+    auto* blocchi = new QTimer(this);
+    blocchi->setObjectName("controlloBlocchiTimer");
+    connect(blocchi, &QTimer::timeout, this, [] { controlla_file_dei_blocchi(); });
+    blocchi->start(1000);
 
     const auto font = font_stampante();
     if (!font && splash) splash->close();

@@ -464,6 +464,11 @@ struct Stato {
     std::map<std::string, Valutata> valutate;
     // Lock files found held by processes that are no workstation of the office, not yet listed.
     std::vector<BloccoEstraneo> blocchi_estranei;
+    // Lock files found moved away while this workstation worked, not yet listed.
+    std::vector<BloccoSpostato> blocchi_spostati;
+    // What stood at the lock file's name, unusable, when this workstation
+    // last found its own moved away (said once).
+    std::map<std::string, std::pair<dev_t, ino_t>> blocchi_non_ripresi;
     // Why the last write refused with VMX_SOLA_LETTURA was refused.
     SolaLettura negata;
 };
@@ -586,10 +591,11 @@ std::string estranei_detti(const std::vector<Detentore>& v, const Ufficio& u) {
 
 // Registers this workstation in the folder's lock file `fd` (vmx_blocchi.h),
 // opening it again while another workstation of the office is making it
-// anew, for the wait bound at most. The file to keep; -1 with errno EPERM
-// and `motivo` when this workstation cannot hold its place there and so
-// reads only, or as apri_blocchi when the file opened again is not the
-// library's. Another account's locks found in it are listed for the user.
+// anew, or is at work in a lock file no longer at its name, for the wait
+// bound at most. The file to keep; -1 with errno EPERM and `motivo` when
+// this workstation cannot hold its place there and so reads only, or as
+// apri_blocchi when the file opened again is not the library's. Another
+// account's locks found in it are listed for the user.
 int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, std::string& motivo) {
     std::string resto;
     const CartellaTenuta tenuta = cartella_di_percorso(cartella, resto);
@@ -602,6 +608,14 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
         Iscrizione r = iscrivi_postazione(cartella_fd, fd, largo, u);
         const std::string file = cartella + "/vmx.lck";
         if (r.esito == Iscrizione::Iscritta) {
+            if (r.ancora_rifatta && !r.estranei_ancora.empty())
+                S().blocchi_estranei.push_back(
+                    {cartella, r.estranei_ancora, true,
+                     "Il file " + cartella + "/vmx.db della libreria degli archivi era tenuto aperto " +
+                         estranei_detti(r.estranei_ancora, u) +
+                         ": finché lo teneva, nessuna registrazione poteva terminare. Il programma ne ha "
+                         "fatto uno nuovo, riservato a chi scrive gli archivi (" +
+                         chi_scrive(u) + "): quella lettura non trattiene più nulla."});
             if (r.estranei.empty()) return r.fd;
             BloccoEstraneo b{cartella, r.estranei, r.rifatto, {}};
             const std::string chi = estranei_detti(r.estranei, u);
@@ -620,17 +634,28 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
         const auto passati =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio)
                 .count();
-        if (r.esito == Iscrizione::NonIscritta || passati >= S().attesa_ms) {
-            motivo = "Il file dei blocchi vmx.lck " +
-                     (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
-                                         : "è tenuto bloccato " + estranei_detti(r.estranei, u)) +
-                     ": questa postazione non vi può tenere i suoi blocchi. " + r.perche_no;
+        // A start that cannot register nor make the file anew looks at it
+        // again for a while: another start of the office, which may, can be
+        // making it anew at this very moment.
+        const auto bastano =
+            r.esito == Iscrizione::NonIscritta ? std::min(S().attesa_ms, 2000) : S().attesa_ms;
+        if (passati >= bastano) {
+            if (!r.altrove.empty())
+                motivo = "Il file dei blocchi " + file + " non è quello in cui lavora la postazione aperta " +
+                         descrivi_detentori(r.altrove) +
+                         ": è stato spostato o tolto. Questa postazione legge soltanto, per non tenere i blocchi "
+                         "in un altro file; si riavvii il programma quando quella avrà ripreso il file al suo "
+                         "nome (lo fa da sé) o sarà chiusa.";
+            else
+                motivo = "Il file dei blocchi vmx.lck " +
+                         (r.estranei.empty() ? "è in uso " + descrivi_detentori(r.al_lavoro)
+                                             : "è tenuto bloccato " + estranei_detti(r.estranei, u)) +
+                         ": questa postazione non vi può tenere i suoi blocchi. " + r.perche_no;
             errno = EPERM;
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        bool ancora_largo = false;
-        fd = apri_blocchi(cartella, u, motivo, ancora_largo);
+        fd = apri_blocchi(cartella, u, motivo, largo);
         if (fd < 0) return -1;
     }
 }
@@ -696,8 +721,7 @@ Stato::Valutata& valuta(const std::string& cartella) {
                 v.stato = VMX_ERRORE_DISCO;
                 return v;
             }
-            motivo =
-                "Il file dei blocchi vmx.lck non si può usare (" + std::string(std::strerror(errno)) + ").";
+            motivo = "Il file dei blocchi vmx.lck non si può usare (" + descrivi_errore(errno) + ").";
         }
     }
     v.sola_lettura = motivo;
@@ -715,6 +739,119 @@ int fd_blocchi(const std::string& cartella) {
     if (const auto it = m.find(cartella); it != m.end()) return it->second;
     errno = v.stato == VMX_FILE_DANNEGGIATO ? EINVAL : v.fatta ? EPERM : EIO;
     return -1;
+}
+
+// Offsets: in-use marks below 2^31, record locks from 2^32 on.
+std::uint64_t offset_uso(const std::string& percorso) {
+    return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull);
+}
+std::uint64_t offset_record(const std::string& percorso, const std::string& t, const std::string& k) {
+    return 0x100000000ull + (hash64(nome_di(percorso), t, k) % 0x3fffffff00000000ull);
+}
+
+// The locks this workstation holds in the lock file of `cartella`: each
+// database it has in use, each it holds for exclusive use, each record lock.
+std::vector<BloccoTenuto> blocchi_tenuti(const std::string& cartella, int fd) {
+    auto& s = S();
+    std::vector<BloccoTenuto> v;
+    for (const auto& [percorso, db] : s.database)
+        if (cartella_di(percorso) == cartella) v.push_back({offset_uso(percorso), F_RDLCK});
+    for (const std::string& p : s.esclusivi)
+        if (cartella_di(p) == cartella) v.push_back({offset_uso(p), F_WRLCK});
+    for (const auto& [chiave, n] : s.byte_bloccati)
+        if (chiave.first == fd && n > 0) v.push_back({chiave.second, F_WRLCK});
+    return v;
+}
+
+// The lock file this workstation holds its locks in (registered in
+// `cartella`), found no longer the one at its name: another account that may
+// rename the folder's entries moved it away or removed it. A start there
+// would make or find another file and hold its locks apart from this
+// workstation's, so this one moves into the file at the name (made when
+// missing): its place, its mark and every lock it holds. Where that file
+// cannot be used (another account's, a link), no start can register there
+// either, and this workstation goes on in its own; where another process of
+// the office already holds there what this one held, the two would no
+// longer exclude each other, and this one writes nothing more. Said once.
+void riprendi_blocchi(const std::string& cartella, int vecchio) {
+    auto& s = S();
+    auto& v = valuta(cartella);
+    if (!v.sola_lettura.empty()) return;
+    const std::string file = cartella + "/vmx.lck";
+    const std::string spostato =
+        "Il file dei blocchi " + file + " è stato spostato o tolto mentre il programma lavorava. ";
+    std::string motivo;
+    bool largo = false;
+    const int nuovo = apri_blocchi(cartella, v.ufficio, motivo, largo);
+    if (nuovo < 0) {
+        struct stat st {};
+        tipo_voce(file, &st);
+        auto& detto = s.blocchi_non_ripresi[cartella];
+        if (detto == std::pair(st.st_dev, st.st_ino)) return;
+        detto = {st.st_dev, st.st_ino};
+        s.blocchi_spostati.push_back({cartella, false,
+                                      spostato + "Quello che c'è ora al suo nome non si può usare" +
+                                          (motivo.empty() ? "." : ": " + motivo) +
+                                          " Questa postazione continua con il suo."});
+        return;
+    }
+    std::string resto;
+    const CartellaTenuta tenuta = cartella_di_percorso(cartella, resto);
+    Cartella propria;
+    if (!tenuta || resto != ".") propria = Cartella(cartella);
+    const int cartella_fd = tenuta && resto == "." ? tenuta->fd() : propria.fd();
+    Detentore chi;
+    switch (cartella_fd < 0
+                ? Trasferimento::NessunPosto
+                : trasferisci_postazione(cartella_fd, nuovo, blocchi_tenuti(cartella, vecchio), chi)) {
+    case Trasferimento::NessunPosto:
+        ::close(nuovo); // looked at again at the next check
+        return;
+    case Trasferimento::Conteso:
+        ::close(nuovo);
+        v.sola_lettura = spostato + "In quello che sta ora al suo nome, un suo blocco è già tenuto " +
+                         (chi.trovato ? descrivi_detentore(chi) : std::string("da un'altra postazione")) +
+                         ": da ora questa postazione non registra nulla. Si chiuda il programma e lo si "
+                         "riavvii.";
+        // Said once here; each write refused gives it again.
+        s.blocchi_spostati.push_back({cartella, false, v.sola_lettura});
+        return;
+    case Trasferimento::Riuscito:
+        break;
+    }
+    ::fcntl(nuovo, F_SETFL, ::fcntl(nuovo, F_GETFL) & ~O_NONBLOCK);
+    std::map<std::pair<int, std::uint64_t>, int> bloccati;
+    for (const auto& [chiave, n] : s.byte_bloccati)
+        bloccati[{chiave.first == vecchio ? nuovo : chiave.first, chiave.second}] = n;
+    s.byte_bloccati.swap(bloccati);
+    s.fd_blocchi[cartella] = nuovo;
+    ::close(vecchio); // its locks now hold nothing: this workstation is in the file at the name
+    s.blocchi_non_ripresi.erase(cartella);
+    s.blocchi_spostati.push_back(
+        {cartella, true,
+         spostato + "Questa postazione tiene ora i suoi blocchi nel file che sta al suo nome, come ogni "
+                    "altra che si avvia."});
+}
+
+// Every lock file this workstation is registered in, looked at again (two
+// looks at it each).
+void controlla_blocchi() {
+    auto& s = S();
+    std::vector<std::pair<std::string, int>> da_riprendere;
+    for (const auto& [cartella, fd] : s.fd_blocchi) {
+        struct stat tenuto {}, al_nome{};
+        if (::fstat(fd, &tenuto) != 0) continue;
+        // A data folder deleted meanwhile is said as such, not its lock file.
+        std::string resto;
+        if (const CartellaTenuta t = cartella_di_percorso(cartella, resto);
+            t && resto == "." && cartella_sparita(*t))
+            continue;
+        const TipoVoce t = tipo_voce(cartella + "/vmx.lck", &al_nome);
+        if (t == TipoVoce::Errore || (t == TipoVoce::Regolare && stessa_voce(tenuto, al_nome))) continue;
+        da_riprendere.emplace_back(cartella, fd);
+    }
+    for (const auto& [cartella, fd] : da_riprendere)
+        riprendi_blocchi(cartella, fd);
 }
 
 // Why this account does not write the databases of the folder (valuta);
@@ -764,14 +901,6 @@ void salva_memorie(bool ultima) {
         salva_memoria_verifiche(cartella, scrive ? v->second.ufficio : Ufficio{}, scrive,
                                 f == s.fd_blocchi.end() ? -1 : f->second, off_t(TURNO_MEMORIA), ultima);
     }
-}
-
-// Offsets: in-use marks below 2^31, record locks from 2^32 on.
-std::uint64_t offset_uso(const std::string& percorso) {
-    return 1 + (hash64(nome_di(percorso)) % 0x7ffffff0ull);
-}
-std::uint64_t offset_record(const std::string& percorso, const std::string& t, const std::string& k) {
-    return 0x100000000ull + (hash64(nome_di(percorso), t, k) % 0x3fffffff00000000ull);
 }
 
 // --------------------------------------------------------------- connection
@@ -862,10 +991,12 @@ std::int16_t connetti(const std::string& cartella) {
     auto& v = valuta(cartella);
     if (v.sola_lettura.empty()) {
         // The office's own: one of another account, or one this account may
-        // not write, leaves the folder to read only; one others may write
-        // (they could hold its write lock) is kept to the office by its owner.
+        // not write, leaves the folder to read only; one others may open
+        // (a read of theirs there keeps every commit waiting, a write lock
+        // every writer) is kept to the office by its owner, as the lock file.
         struct stat a {};
-        if (tipo_voce(anchor, &a) == TipoVoce::Regolare) {
+        const TipoVoce t = tipo_voce(anchor, &a);
+        if (t == TipoVoce::Regolare) {
             struct stat c {};
             tipo_voce(cartella, &c);
             if (v.ufficio.dal_registro && !v.ufficio.ha_fatto(a)) {
@@ -878,19 +1009,27 @@ std::int16_t connetti(const std::string& cartella) {
                 v.sola_lettura = "Il file vmx.db della libreria degli archivi, " + di_chi_e(a) +
                                  ", non si può scrivere dall'utente " + nome_utente(::geteuid()) +
                                  ", che usa ora il programma: non può quindi registrare nulla.";
-            } else if (v.ufficio.dal_registro && v.ufficio.scrivibile_da_estranei(a) &&
+            } else if (v.ufficio.dal_registro && blocchi_aperti_a_estranei(a, v.ufficio) &&
                        (a.st_uid == ::geteuid() || ::geteuid() == 0)) {
-                const mode_t estranei = v.ufficio.scrittura_di_estranei(a);
                 if (const int fd =
                         apri_percorso(anchor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
                     fd >= 0) {
                     struct stat f {};
                     if (::fstat(fd, &f) == 0 && stessa_voce(f, a))
-                        (void)::fchmod(fd, (f.st_mode & 07777) & ~estranei);
+                        dai_all_ufficio(fd, v.ufficio, v.ufficio.modo_riservato());
                     ::close(fd);
                 }
             }
             if (!v.sola_lettura.empty()) segnala_sola_lettura({}, cartella, v.sola_lettura);
+        } else if (t == TipoVoce::Assente) {
+            // Made for the office alone, as the lock file (SQLite would open it to every reader).
+            const Cartella dati = Cartella::seguendo(cartella);
+            if (const int fd =
+                    dati.aperta() ? crea_file(dati.fd(), "vmx.db", O_RDWR, v.ufficio.modo_riservato()) : -1;
+                fd >= 0) {
+                dai_blocchi_all_ufficio(fd, v.ufficio);
+                ::close(fd);
+            }
         }
     }
     // One who reads only writes nothing: not even the anchor is opened (nor
@@ -1013,6 +1152,17 @@ void dai_identita(Database* db, bool crea) {
     VmxFineAzione();
 }
 
+// Whether accounts outside the office may write the database now (an
+// older install's 0666 its owner has not narrowed yet): what it holds may
+// then be anyone's doing, and it is never remembered as found whole.
+bool esposto(const std::string& percorso) {
+    struct stat st {};
+    const auto it = S().valutate.find(cartella_di(percorso));
+    // Without a registry the office is only this account's guess: its files are judged as before.
+    return stat_percorso(percorso.c_str(), &st) != 0 || it == S().valutate.end() ||
+           (it->second.ufficio.dal_registro && it->second.ufficio.scrivibile_da_estranei(st));
+}
+
 enum class Verifica { integro, danneggiato, errore };
 
 // SQLite's change counter, in the header of the database attached as
@@ -1032,13 +1182,15 @@ std::optional<std::uint32_t> contatore_modifiche(const std::string& alias) {
 // library makes; every index against its table (a record whose key no
 // longer matches its index is found by no lookup, and the quick check does
 // not see it). A file the office's memory holds found whole as it stands
-// (`ricordato`) has its schema looked at alone. `stato`: the state checked,
+// (`ricordato`), unless others outside the office may write it (`esposto`),
+// has its schema looked at alone. `stato`: the state checked,
 // read while the check holds the file for reading (no commit is half-way
 // in it then); none when its change counter cannot be read. On an error
 // that is no damage (another workstation holding the file past the wait
 // bound, a disk error) `esito` tells it.
 Verifica verifica_all_apertura(const std::string& percorso, const std::string& alias, const Ufficio& u,
-                               std::optional<StatoFile>& stato, bool& ricordato, std::int16_t& esito) {
+                               bool esposto, std::optional<StatoFile>& stato, bool& ricordato,
+                               std::int16_t& esito) {
     auto& s = S();
     // One read transaction: a table and its indexes read as one state of the
     // file, whatever another workstation commits meanwhile.
@@ -1077,7 +1229,7 @@ Verifica verifica_all_apertura(const std::string& percorso, const std::string& a
         letto.contatore = *contatore;
         stato = letto;
     }
-    ricordato = stato && ricordato_integro(percorso, *stato, u);
+    ricordato = stato && !esposto && ricordato_integro(percorso, *stato, u);
     if (!ricordato) {
         const int rc = passo("PRAGMA " + alias + ".quick_check(1)", ok);
         if (!ok) return errore_di(rc);
@@ -1150,9 +1302,22 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
     // database's and fold them into it. Reported, all left as it is; one
     // no writer of the database made is not the database's (vmx_giornali.h).
     if (esisteva && compagni_di_altri(percorso) == Compagni::wal) return VMX_FILE_DANNEGGIATO;
+    // A database accounts outside the office may write (an older install's
+    // 0666) is kept to the office by its owner; they go on reading it.
+    if (esisteva && S_ISREG(trovato.st_mode) && valutata.sola_lettura.empty() &&
+        valutata.ufficio.dal_registro && valutata.ufficio.scrivibile_da_estranei(trovato) &&
+        (trovato.st_uid == ::geteuid() || ::geteuid() == 0))
+        if (const int d = apri_percorso(percorso.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            d >= 0) {
+            struct stat f {};
+            if (::fstat(d, &f) == 0 && stessa_voce(f, trovato))
+                (void)::fchmod(d, (f.st_mode & 07777) & ~valutata.ufficio.scrittura_di_estranei(f));
+            ::close(d); // not attached yet: no lock of SQLite's on it falls with it
+        }
     // Mark the database in use, so maintenance elsewhere cannot take it away
     // (one who reads only takes no lock: the office's maintenance is not
     // held back by accounts outside it).
+    if (valutata.sola_lettura.empty()) controlla_blocchi();
     const int fd = valutata.sola_lettura.empty() ? fd_blocchi(cartella) : -1;
     const std::uint64_t off = offset_uso(percorso);
     const auto libera = [&] {
@@ -1195,8 +1360,11 @@ std::int16_t attacca(const std::string& percorso, bool crea, Database*& out) {
         if (!danneggiato) {
             std::optional<StatoFile> stato;
             bool ricordato = false;
-            switch (verifica_all_apertura(percorso, alias, valutata.ufficio, stato, ricordato, esito)) {
+            const bool fuori = esposto(percorso);
+            switch (
+                verifica_all_apertura(percorso, alias, valutata.ufficio, fuori, stato, ricordato, esito)) {
             case Verifica::integro:
+                if (fuori) stato.reset();
                 if (stato) s.verificati.insert(*stato);
                 // What the memory holds already is not written to it again (nor
                 // read back to find that out). A walk costs far more than the
@@ -2121,6 +2289,7 @@ std::int16_t VmxLock(Handle h, const std::string& chiave) {
         it->second.livelli++;
         return VMX_OK;
     }
+    controlla_blocchi();
     // A record is locked only to be written: one who reads only is told why not.
     if (const std::int16_t negata = scrittura_negata(hi->t->db)) return negata;
     int fd = fd_blocchi(cartella_di(hi->t->db->percorso));
@@ -2248,6 +2417,7 @@ std::int16_t VmxInizioAzione() {
     s.commit_fallito.clear();
     s.occupato = {};
     s.guasto_disco = {};
+    controlla_blocchi();
     if (!s.db) {
         // Nothing attached: an action with no files is trivially empty, but keep
         // the nesting so that writes inside it are still refused cleanly.
@@ -2308,19 +2478,33 @@ std::int16_t VmxFineAzione() {
         // as it is left: its next opening need not walk it again (a year of
         // thousands of units takes a third of a second). Its state is read
         // now, while the commit holds it for writing (nobody else can commit
-        // into it) and SQLite has written nothing of it yet. Only the
-        // databases it writes are looked at, which are also named if it fails.
-        std::vector<std::pair<Database*, StatoFile>> verificati_prima;
+        // into it) and SQLite has written nothing of it yet, and the state
+        // it leaves is taken before the commit lets go of it, only when
+        // nothing else wrote into the file meanwhile (sorveglia_commit). A
+        // file others outside the office may write is never taken so. Only
+        // the databases it writes are looked at, which are also named if it fails.
+        struct Sorvegliato {
+            Database* db;
+            StatoFile prima;
+            sqlite3_file* file;
+        };
+        std::vector<Sorvegliato> sorvegliati;
         std::vector<std::string> scritti;
         for (const auto& [percorso, db] : s.database) {
             if (sqlite3_txn_state(s.db, db->alias.c_str()) != SQLITE_TXN_WRITE) continue;
             scritti.push_back(percorso);
-            if (db->danneggiato) continue;
+            if (db->danneggiato || esposto(percorso)) continue;
             StatoFile prima;
             const auto contatore = contatore_modifiche(db->alias);
-            if (!contatore || !identita_di(percorso, prima.id)) continue;
+            sqlite3_file* f = nullptr;
+            if (!contatore || !identita_di(percorso, prima.id) ||
+                sqlite3_file_control(s.db, db->alias.c_str(), SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK ||
+                !f)
+                continue;
             prima.contatore = *contatore;
-            if (s.verificati.count(prima)) verificati_prima.emplace_back(db.get(), prima);
+            if (!s.verificati.count(prima)) continue;
+            sorveglia_commit(f, prima.id);
+            sorvegliati.push_back({db.get(), prima, f});
         }
         int rc = esegui_in_attesa("COMMIT");
         if (rc != SQLITE_OK) {
@@ -2330,20 +2514,22 @@ std::int16_t VmxFineAzione() {
             esito = da_sqlite(rc);
             if (esito == VMX_OK) esito = VMX_ERRORE_DISCO;
             if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (const Sorvegliato& w : sorvegliati)
+                stato_del_commit(w.file);
+            // A commit refused before its point of no return (a full disk)
+            // can leave the master journal that ties its databases (vmx.db
+            // among them), which SQLite keeps in case a journal already names
+            // it: removed at once, as the next start would, when none does.
+            sistema_lasciati(s.cartella_principale);
         } else {
             if (dopo_il_commit) dopo_il_commit();
-            // The state after it is this commit's alone only when the counter
-            // moved by one: another workstation's commit since moves it again
-            // (its first page is written first). Read after the file's
-            // identity, so that such a commit between the two is seen.
-            for (const auto& [db, prima] : verificati_prima) {
-                StatoFile dopo;
-                if (!identita_di(db->percorso, dopo.id)) continue;
-                const auto contatore = contatore_modifiche(db->alias);
-                if (!contatore || *contatore != prima.contatore + 1) continue;
-                dopo.contatore = *contatore;
-                s.verificati.insert(dopo);
-                ricorda_integro(db->percorso, dopo);
+            // The state it left is this commit's alone when the counter
+            // moved by one (its first page is written first).
+            for (const Sorvegliato& w : sorvegliati) {
+                const std::optional<StatoFile> dopo = stato_del_commit(w.file);
+                if (!dopo || dopo->contatore != w.prima.contatore + 1) continue;
+                s.verificati.insert(*dopo);
+                ricorda_integro(w.db->percorso, *dopo);
             }
         }
     }
@@ -2396,6 +2582,7 @@ std::int16_t VmxEsclusivo(const std::string& nome_o_database) {
     if (s.database.count(p)) return VMX_IN_USO;
     if (s.esclusivi.count(p)) return VMX_OK;
     const std::string cartella = cartella_di(p);
+    controlla_blocchi();
     int fd = fd_blocchi(cartella);
     if (fd < 0) {
         if (errno == EINVAL) return VMX_FILE_DANNEGGIATO; // not the lock file
@@ -2426,6 +2613,17 @@ void VmxRilasciaLetture() {
     chiudi_lettura();
     if (S().cursori_aperti) rilascia_letture_interno();
     salva_memorie(false);
+    controlla_blocchi();
+}
+
+void VmxControllaBlocchi() {
+    if (S().profondita == 0) controlla_blocchi();
+}
+
+std::vector<BloccoSpostato> VmxBlocchiSpostati() {
+    std::vector<BloccoSpostato> v;
+    v.swap(S().blocchi_spostati);
+    return v;
 }
 
 void VmxInizioLetture() {
@@ -2485,6 +2683,7 @@ void VmxChiudiTutto() {
     s.fd_blocchi.clear();
     dimentica_valutate();
     s.negata = {};
+    s.blocchi_non_ripresi.clear();
     dimentica_sole_letture();
     s.blocchi.clear();
     s.byte_bloccati.clear();

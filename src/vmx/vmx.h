@@ -547,7 +547,9 @@ Detentore VmxDetentoreRecord(Handle h, const std::string& chiave);
 // workstation of the office was at work, the lock file was made anew, and
 // those locks hold nothing any more; otherwise the workstation goes on,
 // and where it cannot hold its place in the file it reads only
-// (VmxSoleLetture says so, and this list does not).
+// (VmxSoleLetture says so, and this list does not). Also the reservation
+// file vmx.db found held open by such a process (a read of it keeps every
+// commit waiting), and so made anew.
 struct BloccoEstraneo {
     std::string cartella;
     std::vector<Detentore> detentori;
@@ -556,6 +558,29 @@ struct BloccoEstraneo {
 };
 // Those found since the last call, each once.
 std::vector<BloccoEstraneo> VmxBlocchiEstranei();
+
+// A folder's lock file found, while this workstation worked, no longer the
+// one it holds its locks in: moved away or removed by another account that
+// may rename the folder's entries. The workstation moved its place and its
+// locks into the file at the name (made when missing: `ripreso`), so that
+// workstations that start there exclude it as before; where that file
+// cannot be used, it goes on in its own (no start can register there
+// either). Where another process of the office already held there what it
+// held, it writes nothing more (VmxSoleLetture says so, and this list does not).
+struct BloccoSpostato {
+    std::string cartella;
+    bool ripreso = false;
+    std::string motivo; // what the user is told, whole
+};
+// Those found since the last call, each once.
+std::vector<BloccoSpostato> VmxBlocchiSpostati();
+// Looks again at the lock file of every folder this workstation works in,
+// as each action, exclusive use, record lock and opening does, and each
+// time the program goes idle (VmxRilasciaLetture): two looks at a file
+// each. The program also calls it every second or so, so that a start
+// elsewhere, which waits for a workstation at work in a lock file no
+// longer at its name, waits little. Nothing inside an action.
+void VmxControllaBlocchi();
 
 // A database another process held past the wait bound (VMX_OCCUPATO): a
 // reader's open read transaction keeps a commit from ending, a writer's

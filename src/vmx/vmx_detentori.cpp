@@ -27,8 +27,9 @@ std::string nome_nella_tabella(const struct stat& st) {
 }
 
 // One line of the table ("1: POSIX  ADVISORY  WRITE 4401 fe:00:10953176 0 EOF"),
-// when it is a lock held on `file`.
-bool leggi_riga(std::string_view riga, const std::string& file, BloccoDiSistema& b) {
+// when it is a lock held on `file` (empty: on any file, named then in `dove`).
+bool leggi_riga(std::string_view riga, const std::string& file, BloccoDiSistema& b,
+                std::string* dove = nullptr) {
     std::vector<std::string_view> campi;
     for (std::size_t i = 0; i < riga.size();) {
         while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t'))
@@ -41,7 +42,8 @@ bool leggi_riga(std::string_view riga, const std::string& file, BloccoDiSistema&
     // A request waiting for a lock ("->") holds nothing.
     if (campi.size() != 8 || campi[1] == "->") return false;
     if (campi[1] != "POSIX" && campi[1] != "OFDLCK") return false;
-    if (campi[5] != file) return false;
+    if (!file.empty() && campi[5] != file) return false;
+    if (dove) *dove = std::string(campi[5]);
     b.ofd = campi[1] == "OFDLCK";
     b.scrittura = campi[3] == "WRITE";
     b.processo = std::strtol(std::string(campi[4]).c_str(), nullptr, 10);
@@ -125,6 +127,25 @@ std::vector<BloccoDiSistema> blocchi_del_file(const struct stat& st) {
         if (j == std::string::npos) j = testo.size();
         BloccoDiSistema b;
         if (leggi_riga(std::string_view(testo).substr(i, j - i), file, b)) v.push_back(b);
+        i = j + 1;
+    }
+    return v;
+}
+
+std::vector<Detentore> detentori_del_byte_altrove(std::uint64_t byte, const struct stat& tranne) {
+    std::vector<Detentore> v;
+    std::string testo;
+    if (leggi_file_lavoro("/proc/locks", 16 * 1024 * 1024, testo) != EsitoLettura::Letto) return v;
+    const std::string escluso = nome_nella_tabella(tranne);
+    for (std::size_t i = 0; i < testo.size();) {
+        std::size_t j = testo.find('\n', i);
+        if (j == std::string::npos) j = testo.size();
+        BloccoDiSistema b;
+        std::string dove;
+        if (leggi_riga(std::string_view(testo).substr(i, j - i), {}, b, &dove) && !b.ofd &&
+            b.inizio == byte && b.fine == byte && dove != escluso && b.processo != ::getpid() &&
+            std::none_of(v.begin(), v.end(), [&](const Detentore& d) { return d.processo == b.processo; }))
+            v.push_back(detentore_con(b, b.processo));
         i = j + 1;
     }
     return v;

@@ -30,6 +30,12 @@ struct BloccoDiSistema {
 // locks and are left out.
 std::vector<BloccoDiSistema> blocchi_del_file(const struct stat& st);
 
+// The processes other than this one that hold a process lock on exactly the
+// byte `byte` of some file that is not `tranne` (its device and inode): what
+// survives a file moved away or removed, since a lock stays on the file
+// itself. Each process once; empty when the table cannot be read.
+std::vector<Detentore> detentori_del_byte_altrove(std::uint64_t byte, const struct stat& tranne);
+
 // The holder of a lock of the table, as the messages name it: its process
 // and account where the system shows them.
 Detentore detentore_di(const struct stat& file, const BloccoDiSistema& b);

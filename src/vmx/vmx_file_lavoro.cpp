@@ -403,6 +403,92 @@ int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view
     return scrivi_e_nomina(cartella_fd, nome, dati, 0644, false, nullptr, prepara);
 }
 
+std::string descrivi_errore(int errore) {
+    switch (errore) {
+    case ENOSPC:
+        return "il disco è pieno";
+    case EDQUOT:
+        return "lo spazio concesso sul disco è esaurito";
+    case EFBIG:
+        return "il file supera la dimensione massima consentita";
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case EROFS:
+        return "il disco è in sola lettura";
+    case ENOENT:
+        return "la cartella non esiste";
+    case ENOTDIR:
+        return "una parte del percorso non è una cartella";
+    case ENAMETOOLONG:
+        return "il nome è troppo lungo";
+    case EISDIR:
+        return "è una cartella";
+    case EIO:
+        return "errore di lettura o scrittura del disco";
+    case ELOOP:
+        return "troppi collegamenti nel percorso";
+    case EMFILE:
+    case ENFILE:
+        return "troppi file aperti";
+    case EBUSY:
+    case ETXTBSY:
+        return "il file è in uso";
+    case EEXIST:
+        return "esiste già un file con quel nome";
+    case ENOTEMPTY:
+        return "la cartella non è vuota";
+    case ESTALE:
+        return "il file non è più raggiungibile: la cartella di rete lo ha perso di vista";
+    case EXDEV:
+        return "l'origine e la destinazione sono su dischi diversi";
+    case EMLINK:
+        return "il file o la cartella ha già il massimo di collegamenti consentito";
+    case ENXIO:
+    case ENODEV:
+        return "il dispositivo non è disponibile";
+    case ENOMEDIUM:
+        return "nell'unità non c'è un disco";
+    case ETIMEDOUT:
+        return "il disco di rete non risponde";
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+        return "la cartella di rete non è raggiungibile";
+    case EAGAIN:
+        return "il file è momentaneamente occupato: riprovare";
+    case ENOLCK:
+        return "il disco non consente di bloccare i file";
+    case EINTR:
+        return "l'operazione è stata interrotta";
+    case EINVAL:
+        return "operazione non valida per questo file";
+    case EOVERFLOW:
+        return "il file è troppo grande per questa operazione";
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return "operazione non possibile su questo disco";
+    case ENOMEM:
+        return "memoria insufficiente";
+    case EILSEQ:
+        return "il nome contiene caratteri che il disco non ammette";
+    case EUCLEAN:
+        return "il disco è danneggiato e va controllato";
+    case ENOKEY:
+        return "la cartella è cifrata e la sua chiave non è disponibile";
+    case EBADF:
+        return "il file non è aperto come l'operazione richiede";
+    case NOMI_DI_LAVORO_PRESI:
+        return "nessun nome libero per un file di lavoro (ogni nome provato era già preso)";
+    default:
+        return "errore del sistema n. " + std::to_string(errore);
+    }
+}
+
 // ------------------------------------------------------------ names the program picks for itself
 
 void (*caso_dei_nomi)(unsigned char* byte, std::size_t n) = nullptr;

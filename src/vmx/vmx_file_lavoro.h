@@ -152,6 +152,10 @@ int riscrivi_file_lavoro(int cartella_fd, const std::string& nome, std::string_v
 int scrivi_file_nuovo(int cartella_fd, const std::string& nome, std::string_view dati,
                       const std::function<int(int)>& prepara = {});
 
+// The text of a system error number, in Italian ("il disco è pieno" …), for
+// the messages that say why a file could not be made or used.
+std::string descrivi_errore(int errore);
+
 // ------------------------------------------------------------ names the program picks for itself
 // Others who can make files in a folder (a shared data folder, a key) could
 // take a name the program picks by rule before it does, for every process,

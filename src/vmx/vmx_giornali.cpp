@@ -2,6 +2,7 @@
 #include "vmx.h"
 #include "vmx_cartelle_tenute.h"
 #include "vmx_file_lavoro.h"
+#include "vmx_verificati.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +56,7 @@ sqlite3_vfs strato{};
 struct Aperto {
     bool fatto = false; // an open succeeded (SQLite may reuse a descriptor it keeps instead)
     struct stat st {};
+    int fd = -1;
 };
 thread_local Aperto ultimo_aperto;
 
@@ -89,6 +92,7 @@ int apri_senza_attesa(const char* z, int flags, int modo) {
         return fd;
     }
     ultimo_aperto.fatto = true;
+    ultimo_aperto.fd = fd;
     if (::fstat(fd, &ultimo_aperto.st) != 0) ultimo_aperto.st.st_mode = 0; // judged as no file
     if ((flags & O_CREAT) && S_ISREG(ultimo_aperto.st.st_mode)) giornale_al_gruppo(fd, z, ultimo_aperto.st);
     // A file or a folder is then used as SQLite asked for it.
@@ -707,9 +711,16 @@ std::shared_ptr<const Sovrapposizione> sovrapposta(const std::string& database) 
 struct Avvolto {
     const sqlite3_io_methods* sotto = nullptr;
     std::string database;
+    int fd = -1; // its descriptor, where the open was seen (-1: reached by its name)
     int livello = SQLITE_LOCK_NONE;
     bool guardata = false;
     std::shared_ptr<const Sovrapposizione> vista;
+    // A commit watched (sorveglia_commit): the file as the commit's last
+    // write left it, whether anything else changed it since the commit
+    // found it, and the state taken before the commit let go of the file.
+    bool sorvegliato = false, toccato = false;
+    IdentitaFile atteso;
+    std::optional<StatoFile> lasciato;
 };
 std::size_t scarto_avvolto = 0;
 Avvolto* avvolto(sqlite3_file* f) {
@@ -722,6 +733,25 @@ const Sovrapposizione* vista_di(sqlite3_file* f) {
         a->vista = sovrapposta(a->database);
     }
     return a->vista.get();
+}
+
+// The file as it stands now, through its descriptor where it is known.
+bool identita_ora(Avvolto* a, IdentitaFile& id) {
+    return a->fd >= 0 ? identita_di(a->fd, id) : identita_di(a->database, id);
+}
+// Before and after each change a watched commit makes: the file must be as
+// its last change left it, or another wrote into it meanwhile. (The system
+// gives a change after a look at the file a time of its own.)
+void prima_del_cambio(Avvolto* a) {
+    if (!a->sorvegliato) return;
+    if (passo_del_commit) passo_del_commit();
+    IdentitaFile id;
+    if (!a->toccato && (!identita_ora(a, id) || id != a->atteso)) a->toccato = true;
+}
+void dopo_il_cambio(Avvolto* a) {
+    if (!a->sorvegliato) return;
+    if (!a->toccato && !identita_ora(a, a->atteso)) a->toccato = true;
+    if (passo_del_commit) passo_del_commit();
 }
 
 int avv_chiudi(sqlite3_file* f) {
@@ -757,11 +787,19 @@ int avv_leggi(sqlite3_file* f, void* buf, int n, sqlite3_int64 da) {
 }
 int avv_scrivi(sqlite3_file* f, const void* buf, int n, sqlite3_int64 da) {
     if (vista_di(f)) return SQLITE_READONLY; // never reached: its writes are refused first
-    return avvolto(f)->sotto->xWrite(f, buf, n, da);
+    Avvolto* a = avvolto(f);
+    prima_del_cambio(a);
+    const int rc = a->sotto->xWrite(f, buf, n, da);
+    dopo_il_cambio(a);
+    return rc;
 }
 int avv_tronca(sqlite3_file* f, sqlite3_int64 n) {
     if (vista_di(f)) return SQLITE_READONLY;
-    return avvolto(f)->sotto->xTruncate(f, n);
+    Avvolto* a = avvolto(f);
+    prima_del_cambio(a);
+    const int rc = a->sotto->xTruncate(f, n);
+    dopo_il_cambio(a);
+    return rc;
 }
 int avv_sincronizza(sqlite3_file* f, int modo) {
     return avvolto(f)->sotto->xSync(f, modo);
@@ -780,8 +818,19 @@ int avv_blocca(sqlite3_file* f, int livello) {
     return rc;
 }
 int avv_sblocca(sqlite3_file* f, int livello) {
-    const int rc = avvolto(f)->sotto->xUnlock(f, livello);
     Avvolto* a = avvolto(f);
+    // A watched commit lets go of the file: what it left is taken first,
+    // unless anything else changed the file while the commit held it.
+    if (a->sorvegliato && a->livello >= SQLITE_LOCK_RESERVED && livello < SQLITE_LOCK_RESERVED) {
+        if (passo_del_commit) passo_del_commit();
+        IdentitaFile id;
+        unsigned char b[4];
+        if (!a->toccato && identita_ora(a, id) && id == a->atteso &&
+            a->sotto->xRead(f, b, 4, 24) == SQLITE_OK)
+            a->lasciato = StatoFile{id, big_endian(b)};
+        a->sorvegliato = false;
+    }
+    const int rc = a->sotto->xUnlock(f, livello);
     a->livello = livello;
     if (livello == SQLITE_LOCK_NONE) {
         a->guardata = false;
@@ -793,7 +842,13 @@ int avv_riservato(sqlite3_file* f, int* r) {
     return avvolto(f)->sotto->xCheckReservedLock(f, r);
 }
 int avv_controllo(sqlite3_file* f, int op, void* arg) {
-    return avvolto(f)->sotto->xFileControl(f, op, arg);
+    Avvolto* a = avvolto(f);
+    // A hint of the size to come may grow the file at once.
+    if (op != SQLITE_FCNTL_SIZE_HINT) return a->sotto->xFileControl(f, op, arg);
+    prima_del_cambio(a);
+    const int rc = a->sotto->xFileControl(f, op, arg);
+    dopo_il_cambio(a);
+    return rc;
 }
 int avv_settore(sqlite3_file* f) {
     return avvolto(f)->sotto->xSectorSize(f);
@@ -1052,6 +1107,7 @@ int apri(sqlite3_vfs*, const char* z, sqlite3_file* f, int flags, int* esito) {
         Avvolto* a = new (avvolto(f)) Avvolto;
         a->sotto = f->pMethods;
         a->database = z;
+        if (ultimo_aperto.fatto) a->fd = ultimo_aperto.fd;
         f->pMethods = &metodi_database;
         return rc;
     }
@@ -1345,6 +1401,28 @@ Lasciato leggi_lasciato(int fd) {
 }
 
 } // namespace vmx_giornali_impl
+
+void (*passo_del_commit)() = nullptr;
+
+void sorveglia_commit(sqlite3_file* f, const IdentitaFile& prima) {
+    namespace g = vmx_giornali_impl;
+    if (!f || f->pMethods != &g::metodi_database) return;
+    g::Avvolto* a = g::avvolto(f);
+    a->sorvegliato = true;
+    a->toccato = false;
+    a->atteso = prima;
+    a->lasciato.reset();
+}
+
+std::optional<StatoFile> stato_del_commit(sqlite3_file* f) {
+    namespace g = vmx_giornali_impl;
+    if (!f || f->pMethods != &g::metodi_database) return std::nullopt;
+    g::Avvolto* a = g::avvolto(f);
+    a->sorvegliato = false;
+    std::optional<StatoFile> s;
+    s.swap(a->lasciato);
+    return s;
+}
 
 std::vector<FileMessoDaParte> VmxFileMessiDaParte() {
     std::lock_guard<std::mutex> l(vmx_giornali_impl::mutex_messi_da_parte);

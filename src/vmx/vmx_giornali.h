@@ -19,7 +19,12 @@
 #include <string>
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "vmx_ufficio.h"
+#include "vmx_verificati.h"
+
+struct sqlite3_file;
 
 namespace vmx {
 
@@ -139,5 +144,21 @@ std::string giornale_in_lettura(const std::string& database);
 // that is not read so (a commit that ended, one that is not the
 // database's): a write could not make its own. Why; empty when none.
 std::string giornale_non_scrivibile(const std::string& database);
+
+// ------------------------------------------------------------ what a commit left
+// The state a commit of this process leaves in the database `f` (SQLite's
+// file of it), taken while the commit still holds the file, before SQLite
+// lets go of it; and only when nothing but the commit changed the file
+// since `prima`, the file as the commit found it: each change the commit
+// makes is checked against the file as the commit's previous one left it.
+// So a write of another program at any moment around the commit (before it
+// writes, between its writes, after it) is never taken for the commit's.
+void sorveglia_commit(sqlite3_file* f, const IdentitaFile& prima);
+// What was taken, and the watch ended: nothing when another change came in
+// between, or the commit did not let go of the file yet.
+std::optional<StatoFile> stato_del_commit(sqlite3_file* f);
+// Tests: called at each step of a watched commit (before and after each of
+// its changes to the file, and as it lets go of it).
+extern void (*passo_del_commit)();
 
 } // namespace vmx

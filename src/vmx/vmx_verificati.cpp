@@ -20,11 +20,24 @@
 
 namespace vmx {
 
+namespace {
+IdentitaFile identita_da(const struct stat& st) {
+    const auto ns = [](const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+} // namespace
+
 bool identita_di(const std::string& percorso, IdentitaFile& id) {
     struct stat st {};
     if (stat_percorso(percorso.c_str(), &st) != 0) return false;
-    const auto ns = [](const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    id = {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    id = identita_da(st);
+    return true;
+}
+
+bool identita_di(int fd, IdentitaFile& id) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id = identita_da(st);
     return true;
 }
 
@@ -49,7 +62,10 @@ Voce voce_di(const StatoFile& s) {
 // The files an office works in, with room to spare: the oldest go first.
 constexpr std::size_t VOCI_MASSIME = 2000;
 constexpr std::size_t MISURA_MASSIMA = 512 * 1024;
-constexpr const char* INTESTAZIONE = "VELMORA-VERIFICATI 1\n";
+// Version 2: states taken while the commit held the file. A memory of
+// version 1 may hold a state another program's write made after a commit,
+// and is not believed: each file it named is walked once again.
+constexpr const char* INTESTAZIONE = "VELMORA-VERIFICATI 2\n";
 
 std::mutex mutex;
 bool attiva = false;

@@ -37,6 +37,8 @@ struct IdentitaFile {
     auto operator<=>(const IdentitaFile&) const = default;
 };
 bool identita_di(const std::string& percorso, IdentitaFile& id);
+// The same of an open file.
+bool identita_di(int fd, IdentitaFile& id);
 
 // A database as it stands: the file, and the change counter in its header.
 struct StatoFile {
@@ -73,8 +75,8 @@ std::vector<std::string> memorie_da_salvare();
 void salva_memoria_verifiche(const std::string& cartella, const Ufficio& u, bool scrive, int fd_blocchi,
                              off_t turno, bool aspetta);
 
-// Tests: called once a commit has landed, before the state it left is
-// taken: the moment another workstation's commit may come in between.
+// Tests: called once a commit has landed and let go of its files: the
+// moment another workstation's commit may come in.
 extern void (*dopo_il_commit)();
 
 } // namespace vmx

@@ -174,6 +174,7 @@ TEST(NomiDiLavoro, LAvvioTogleSoloINomiCheIlProgrammaFa) {
         {".00101BK.DAT." + finito + "-3-0123456789ab.tmp", true},
         {".00101.ISD." + finito + "-4-0123456789ab.tmp", true},
         {".tmpcondo.ISD." + finito + "-5-0123456789ab.tmp", true},
+        {".vmx.ver." + finito + "-8-0123456789ab.tmp", true},
         {".foto." + finito + "-05-20240517abcd.tmp", false},
         {".verbale 2024.docx." + finito + "-6-0123456789ab.tmp", false},
         {".www.copia." + finito + "-7-0123456789ab.tmp", false},

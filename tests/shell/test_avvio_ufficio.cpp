@@ -892,4 +892,35 @@ TEST_F(AvvioUfficio, UnRipristinoDiUnAltroSiAttendeInUnaSolaFinestra) {
     }
 }
 
+// The lock file moved away while the program works (anyone may rename the
+// entries of a folder open to all): the program notices it by itself, with
+// nobody at the keyboard, moves its locks into a lock file at the name and
+// says so in one box, so that a colleague's start there excludes it as before.
+TEST_F(AvvioUfficio, UnFileDeiBlocchiSpostatoMentreSiLavoraSiDice) {
+    allestisci(dati, 0777, 0, 0, 0664);
+    const QByteArray lck = QFile::encodeName(dati + "vmx.lck");
+    const int esito = in_figlio([&] {
+        ::alarm(60);
+        MDIForm1 f;
+        if (!avvia_e_scegli(f)) return detto(false, u.testi()) + 10;
+        u.messaggi.clear();
+        struct stat prima {};
+        if (::stat(lck.constData(), &prima) != 0 ||
+            ::rename(lck.constData(), QFile::encodeName(dati + "spostato").constData()) != 0)
+            return 20;
+        QTest::qWaitFor([&] { return !u.messaggi.empty(); }, 10000);
+        struct stat dopo {};
+        const bool al_nome = ::stat(lck.constData(), &dopo) == 0 && dopo.st_ino != prima.st_ino;
+        return detto(al_nome && u.messaggi.size() == 1 && u.messaggi[0].titolo == "Archivi condivisi" &&
+                         u.messaggi[0].testo ==
+                             "Il file dei blocchi " + dati +
+                                 "vmx.lck è stato spostato o tolto mentre il programma lavorava. Questa "
+                                 "postazione tiene ora i suoi blocchi nel file che sta al suo nome, come ogni "
+                                 "altra che si avvia." &&
+                         MESSAGG::mostra_intero(u.messaggi[0].testo, 48, "Archivi condivisi"),
+                     u.testi());
+    });
+    EXPECT_EQ(esito, 0);
+}
+
 } // namespace test_avvio_ufficio_cpp

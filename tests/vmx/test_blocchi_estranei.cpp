@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "postazione_prova.h"
 #include "vmx.h"
 #include "vmx_blocchi.h"
+#include "vmx_file_lavoro.h"
 
 using namespace vmx;
 namespace fs = std::filesystem;
@@ -138,9 +140,34 @@ protected:
     }
 
     struct stat lck() const {
+        return di("vmx.lck");
+    }
+    struct stat di(const char* n) const {
         struct stat st {};
-        ::lstat((dir / "vmx.lck").c_str(), &st);
+        ::lstat((dir / n).c_str(), &st);
         return st;
+    }
+
+    // Whether the stranger may open `n` of the folder with `modo`: 0, or why not.
+    int apre_come_estraneo(const char* n, int modo) {
+        const std::string p = (dir / n).string();
+        return in_figlio_come(ESTRANEO, ESTRANEO, {ESTRANEO}, [&] {
+            const int fd = ::open(p.c_str(), modo | O_NONBLOCK);
+            return fd >= 0 ? 0 : errno;
+        });
+    }
+
+    // A posting into two databases at once: its commit reserves vmx.db and
+    // ties the two through a master journal beside it.
+    static void registra_in_due(const std::string& a, const std::string& b, const Male& male) {
+        Handle ha = 0, hb = 0;
+        if (VmxOpen(a, 0, 3, ha, "") != VMX_OK || VmxOpen(b, 0, 3, hb, "") != VMX_OK)
+            return male("non aperti");
+        Azione az;
+        if (VmxPut(ha, "77777777", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK ||
+            VmxPut(hb, "77777777", record_prova_vmx("20250101", "00051", 1), 0) != VMX_OK)
+            return male("non scritti");
+        if (const std::int16_t st = az.fine()) male("azione finita con " + std::to_string(st));
     }
 
     // Whether the stranger can open the lock file now.
@@ -355,11 +382,16 @@ TEST_F(BlocchiEstranei, UnCollegaCheNonPuoRifarloLegge) {
 // Workstations of the office that start at one moment, while another
 // account holds the whole lock file, all end in the one lock file that
 // stands at its name: none is left holding its place in a file another
-// made anew under it.
+// made anew under it, and none reads only (in a folder with the sticky bit
+// a colleague may not make the owner's file anew, and sees the owner's
+// start make it).
 TEST_F(BlocchiEstranei, PostazioniCheAvvianoInsiemeStannoInUnSoloFile) {
-    for (int giro = 0; giro < 4; ++giro) {
+    for (int giro = 0; giro < 12; ++giro) {
         SCOPED_TRACE(giro);
-        allestisci(02775, 0, NOGROUP, 0664);
+        if (giro < 4)
+            allestisci(02775, 0, NOGROUP, 0664);
+        else
+            allestisci(01777, 0, 0, 0664);
         const auto estraneo = tiene(blocchi[giro % 2 ? 3 : 1]);
         ASSERT_TRUE(estraneo->pronta());
         int via[2], pronte[2];
@@ -497,6 +529,251 @@ TEST_F(BlocchiEstranei, UnArchivioTenutoApertoSiAttendeDicendoloESiNomina) {
         tiene.reset();
         EXPECT_EQ(record_del_file_vmx(a_sd), prima) << "nulla registrato";
     }
+}
+
+// The office's own files are the office's alone: vmx.db, which every
+// writer reserves (a read held there keeps every commit waiting), and the
+// lock file open to nobody else, and a database others could write narrowed
+// at its owner's start. A read the stranger took of an older vmx.db while it
+// could stops nothing either: the start makes it anew, naming the holder.
+// Whatever the stranger still holds open of what it may read (the memory of
+// the files found whole), a posting into two databases at once lands at once.
+TEST_F(BlocchiEstranei, LeLettureDiUnEstraneoNonFermanoLeRegistrazioni) {
+    allestisci(01777, 0, 0, 0664);
+    for (const char* n : {"A.ISD", "B.ISD"})
+        ASSERT_EQ(::chmod((dir / n).c_str(), 0666), 0);
+    // The older install's vmx.db, a database every account could read.
+    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }),
+              0);
+    ASSERT_EQ(::chmod((dir / "vmx.db").c_str(), 0644), 0);
+    const struct stat vecchio = di("vmx.db");
+    const std::string ancora = (dir / "vmx.db").string();
+    auto lettura = std::make_unique<AltraPostazione>([ancora] {
+        if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(ancora.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
+    });
+    ASSERT_TRUE(lettura->pronta());
+    const std::string processo = "(processo " + std::to_string(lettura->pid()) + ")";
+    EXPECT_EQ(come(titolare,
+                   [&](const Male& male) {
+                       ::umask(002);
+                       VmxImpostaAttesa(500);
+                       VmxImpostaMemoriaVerifiche(true);
+                       registra_in_due(nome("A_sd"), nome("B_sd"), male);
+                       const auto detti = VmxBlocchiEstranei();
+                       if (detti.size() != 1 || !detti[0].rifatto ||
+                           !contiene(detti[0].motivo, "vmx.db della libreria degli archivi era tenuto aperto "
+                                                      "dall'utente n. 54322 " +
+                                                          processo) ||
+                           !contiene(detti[0].motivo, "ne ha fatto uno nuovo"))
+                           male("detto: " + (detti.empty() ? std::string() : detti[0].motivo));
+                   }),
+              0);
+    EXPECT_NE(di("vmx.db").st_ino, vecchio.st_ino) << "fatto di nuovo";
+    lettura.reset();
+    // Nothing of the office's own for the stranger to open, nor a database to write.
+    const struct {
+        const char* nome;
+        mode_t modo;
+    } attesi[] = {{"vmx.db", 0660}, {"vmx.lck", 0660}, {"A.ISD", 0664}, {"B.ISD", 0664}};
+    for (const auto& a : attesi) {
+        SCOPED_TRACE(a.nome);
+        EXPECT_EQ(di(a.nome).st_mode & 07777, a.modo);
+        EXPECT_EQ(di(a.nome).st_gid, NOGROUP);
+        EXPECT_EQ(apre_come_estraneo(a.nome, O_RDWR), EACCES);
+    }
+    EXPECT_EQ(apre_come_estraneo("vmx.db", O_RDONLY), EACCES);
+    EXPECT_EQ(apre_come_estraneo("vmx.lck", O_RDONLY), EACCES);
+    // What it may read, it holds open and locked: nothing waits for it.
+    ASSERT_TRUE(fs::exists(dir / "vmx.ver"));
+    const std::string memoria = (dir / "vmx.ver").string();
+    const auto tiene_la_memoria = std::make_unique<AltraPostazione>([memoria] {
+        if (!diventa_account(ESTRANEO, ESTRANEO, {ESTRANEO})) return false;
+        const int fd = ::open(memoria.c_str(), O_RDONLY);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+    });
+    ASSERT_TRUE(tiene_la_memoria->pronta());
+    EXPECT_EQ(come(collega,
+                   [&](const Male& male) {
+                       VmxImpostaAttesa(500);
+                       VmxImpostaMemoriaVerifiche(true);
+                       registra_in_due(nome("A_sd"), nome("B_sd"), male);
+                       if (!VmxBlocchiEstranei().empty() || !VmxSoleLetture().empty()) male("detto qualcosa");
+                   }),
+              0);
+}
+
+// An older vmx.db open to every reader is made anew at the owner's start
+// only while it holds the empty database the library leaves there: one that
+// holds anything else (a table another program made, damaged pages) is
+// somebody's data, and stays as it is, byte for byte.
+TEST_F(BlocchiEstranei, UnVmxDbNonVuotoNonSiRifa) {
+    const struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> prepara;
+        bool rifatto;
+    } casi[] = {
+        {"vuoto, come la libreria lo lascia", [](const std::string&) {}, true},
+        {"con una tabella di un altro programma",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(
+                 sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+             sqlite3_close(db);
+         },
+         false},
+        {"con la pagina danneggiata",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(100);
+             f.write("\x55\x55\x55\x55\x55\x55\x55\x55", 8);
+         },
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        allestisci(01777, 0, 0, 0664);
+        ASSERT_EQ(
+            come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }), 0);
+        const std::string ancora = (dir / "vmx.db").string();
+        c.prepara(ancora);
+        ASSERT_EQ(::chmod(ancora.c_str(), 0644), 0);
+        const struct stat prima = di("vmx.db");
+        const std::string byte = file_della_cartella(dir)["vmx.db"];
+        come(titolare, [&](const Male&) {
+            ::umask(002);
+            Handle h = 0;
+            VmxOpen(nome("A_sd"), 0, 3, h, "");
+        });
+        EXPECT_EQ(di("vmx.db").st_ino != prima.st_ino, c.rifatto);
+        if (!c.rifatto) {
+            EXPECT_TRUE(file_della_cartella(dir)["vmx.db"] == byte) << "cambiato";
+        }
+    }
+}
+
+// Another account that makes files in the folder first, at every name the
+// office would make its lock file and vmx.db anew under (the older rule's,
+// known to anyone; the ones the start will pick, known here through the
+// tests' seam): the start passes over them, makes both anew all the same,
+// and leaves those files as they are.
+TEST_F(BlocchiEstranei, INomiDiLavoroPresiPrimaNonFermanoNulla) {
+    allestisci(01777, 0, 0, 0664);
+    ASSERT_EQ(come(titolare, [&](const Male& male) { registra_in_due(nome("A_sd"), nome("B_sd"), male); }),
+              0);
+    ASSERT_EQ(::chmod((dir / "vmx.db").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "vmx.lck").c_str(), 0666), 0);
+    const auto estraneo = tiene(blocchi[1]);
+    ASSERT_TRUE(estraneo->pronta());
+    const struct stat vecchio = lck(), vecchia_ancora = di("vmx.db");
+    std::vector<std::string> presi;
+    char t[96];
+    std::snprintf(t, sizeof t, ".vmx.lck-%llx-%llx", static_cast<unsigned long long>(vecchio.st_dev),
+                  static_cast<unsigned long long>(vecchio.st_ino));
+    presi.push_back(t);
+    int chiede[2], fatto[2];
+    ASSERT_EQ(::pipe(chiede), 0);
+    ASSERT_EQ(::pipe(fatto), 0);
+    const std::string a = nome("A_sd"), b = nome("B_sd");
+    const pid_t avvio = avvia_figlio([&] {
+        ::close(chiede[0]);
+        ::close(fatto[1]);
+        if (!diventa_account(TITOLARE, NOGROUP, {NOGROUP})) return 90;
+        ::umask(002);
+        ::alarm(60);
+        caso_dei_nomi = [](unsigned char* byte, std::size_t n) { std::memset(byte, 0xab, n); };
+        // The start's own number and how many working names it has made so far.
+        const std::string sonda = nome_di_lavoro("", "");
+        if (::write(chiede[1], sonda.data(), sonda.size()) != ssize_t(sonda.size())) return 91;
+        ::close(chiede[1]);
+        char c;
+        if (::read(fatto[0], &c, 1) != 1) return 92;
+        VmxImpostaRisolutore(risolutore_per_gruppi);
+        int errori = 0;
+        const Male male = [&](const std::string& cosa) {
+            std::fprintf(stderr, "%s\n", cosa.c_str());
+            ++errori;
+        };
+        lavora(a, b, male);
+        registra_in_due(a, b, male);
+        const auto detti = VmxBlocchiEstranei();
+        if (detti.size() != 1 || !detti[0].rifatto) male("non rifatto");
+        if (!VmxSoleLetture().empty()) male("in sola lettura");
+        VmxChiudiTutto();
+        return errori;
+    });
+    ::close(chiede[1]);
+    ::close(fatto[0]);
+    std::string sonda(64, '\0');
+    const ssize_t n = ::read(chiede[0], sonda.data(), sonda.size());
+    ::close(chiede[0]);
+    ASSERT_GT(n, 0);
+    sonda.resize(std::size_t(n));
+    const std::string pid = sonda.substr(0, sonda.find('-'));
+    const int contati = std::stoi(sonda.substr(pid.size() + 1));
+    for (int k = 1; k <= 20; ++k) {
+        const std::string coda = pid + "-" + std::to_string(contati + k) + "-abababababab";
+        presi.push_back(".vmx.lck-" + coda);
+        if (k <= 5) presi.push_back(".vmx.db-" + coda);
+    }
+    for (const std::string& p : presi)
+        ASSERT_TRUE(fai_come(ESTRANEO, ESTRANEO, dir / p, "preso", 0644)) << p;
+    ASSERT_EQ(::write(fatto[1], "x", 1), 1);
+    ::close(fatto[1]);
+    EXPECT_EQ(attendi_figlio(avvio), 0);
+    EXPECT_NE(lck().st_ino, vecchio.st_ino);
+    EXPECT_NE(di("vmx.db").st_ino, vecchia_ancora.st_ino);
+    EXPECT_EQ(lck().st_mode & 07777, 0660u);
+    EXPECT_EQ(di("vmx.db").st_mode & 07777, 0660u);
+    for (const std::string& p : presi) {
+        const struct stat st = di(p.c_str());
+        EXPECT_TRUE(st.st_uid == ESTRANEO && st.st_size == 5) << p;
+    }
+    // Nothing of the office's left under a working name.
+    for (const auto& e : fs::directory_iterator(dir)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        EXPECT_FALSE(e.path().filename().string().starts_with(".vmx") && st.st_uid != ESTRANEO) << e.path();
+    }
+}
+
+// What a start killed while it made the lock file or vmx.db anew leaves
+// under a working name (the new file before its exchange, or the old one
+// after it), the office's, is cleared by the next start of the office once
+// it has stood a while; another account's file at such a name, and one just
+// made (a start at work now), stay.
+TEST_F(BlocchiEstranei, CioCheLasciaUnAvvioUccisoSiToglie) {
+    allestisci(0777, 0, 0, 0664);
+    ASSERT_EQ(come(titolare, [&](const Male& male) { lavora(nome("A_sd"), nome("B.ISD"), male); }), 0);
+    const struct timespec prima[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    const struct Lasciato {
+        const char* nome;
+        unsigned uid;
+        bool vecchio, tolto;
+    } lasciati[] = {
+        {".vmx.lck-999999-1-0123456789ab", TITOLARE, true, true},
+        {".vmx.lck-fe00-12ab", TITOLARE, true, true}, // the older rule's name
+        {".vmx.db-999999-2-0123456789ab", NOBODY, true, true},
+        {".vmx.lck-999999-3-0123456789ab", ESTRANEO, true, false},
+        {".vmx.lck-999999-4-0123456789ab", TITOLARE, false, false},
+    };
+    for (const Lasciato& l : lasciati) {
+        ASSERT_TRUE(fai_come(l.uid, l.uid == ESTRANEO ? ESTRANEO : NOGROUP, dir / l.nome, "", 0660))
+            << l.nome;
+        if (l.vecchio)
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / l.nome).c_str(), prima, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    EXPECT_EQ(come(titolare, [&](const Male& male) { lavora(nome("A_sd"), nome("B.ISD"), male); }), 0);
+    for (const Lasciato& l : lasciati)
+        EXPECT_EQ(fs::exists(dir / l.nome), !l.tolto) << l.nome;
 }
 
 } // namespace test_blocchi_estranei_cpp

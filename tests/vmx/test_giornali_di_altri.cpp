@@ -498,7 +498,8 @@ TEST_F(GiornaliDiAltri, UnAvvioTogliGiornaliFreddiEMasterCheNessunoUsa) {
 // A group's folder (2775) of an office whose accounts leave the group its
 // write (a mask of 002): the databases the user makes there, vmx.db among
 // them, are the group's to write as well, so a colleague posts into a year
-// the user opened. Under a mask of 022 they stay the user's alone.
+// the user opened. Under a mask of 022 they stay the user's alone. vmx.db,
+// which every writer reserves, is the office's alone: nobody else reads it.
 TEST_F(GiornaliDiAltri, UnArchivioNuovoSiFaComeLaMascheraConsente) {
     for (const mode_t maschera : {mode_t(002), mode_t(022)}) {
         SCOPED_TRACE(maschera == 002 ? "002" : "022");
@@ -517,7 +518,9 @@ TEST_F(GiornaliDiAltri, UnArchivioNuovoSiFaComeLaMascheraConsente) {
         for (const char* n : {"B.ISD", "vmx.db"}) {
             struct stat st {};
             ASSERT_EQ(::stat(nome(n).c_str(), &st), 0) << n;
-            EXPECT_EQ(st.st_mode & 0777, 0666 & ~maschera) << n;
+            EXPECT_EQ(st.st_mode & 0777,
+                      std::string(n) == "vmx.db" ? (maschera == 002 ? 0660u : 0600u) : 0666 & ~maschera)
+                << n;
             EXPECT_EQ(st.st_gid, NOGROUP) << n;
         }
         const int scritto = in_figlio_come(NOBODY, NOGROUP, {NOGROUP}, [&] {

@@ -5,10 +5,13 @@
 // start walked a file is told by what it read of it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@
 #include "postazione_prova.h"
 #include "vmx.h"
 #include "vmx_file_lavoro.h"
+#include "vmx_giornali.h"
 #include "vmx_verificati.h"
 
 using namespace vmx;
@@ -89,6 +93,24 @@ int registrazione(const std::string& file, const std::string& chiave, bool memor
 }
 
 fs::path esterno_dopo_il_commit;
+
+// Rewrites the memory as the program's version `versione` of it wrote it,
+// whole to its closing sum.
+void memoria_della_versione(const fs::path& p, char versione) {
+    std::string t = leggi_tutto(p);
+    const std::size_t v = t.find(' ');
+    ASSERT_NE(v, std::string::npos);
+    t[v + 1] = versione;
+    t.resize(t.rfind("fine "));
+    std::uint64_t h = 1469598103934665603ull; // as the program sums it
+    for (const unsigned char c : t) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char coda[32];
+    std::snprintf(coda, sizeof coda, "fine %016llx\n", static_cast<unsigned long long>(h));
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << t << coda;
+}
 
 class VmxMemoria : public ::testing::Test {
 protected:
@@ -181,6 +203,9 @@ TEST_F(VmxMemoria, UnFileNonCambiatoNonSiRilegge) {
          [&] { fs::permissions(dir / "vmx.ver", fs::perms::group_write, fs::perm_options::add); }, PERCORSO},
         {"la memoria troncata",
          [&] { fs::resize_file(dir / "vmx.ver", fs::file_size(dir / "vmx.ver") - 1); }, PERCORSO},
+        // Written before the states were taken while each commit held its
+        // file: it may hold one another program's write made, and is not believed.
+        {"la memoria di una versione precedente", [&] { memoria_della_versione(dir / "vmx.ver", '1'); }, PERCORSO},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -352,4 +377,122 @@ TEST_F(MemoriaUfficio, UnLettoreUsaLaMemoriaENonScriveNulla) {
     EXPECT_EQ(file_della_cartella(dir), dopo_esterno);
     EXPECT_EQ(avvio(anna), PERCORSO);
     EXPECT_EQ(avvio(lettore), RICORDATO);
+}
+
+// ------------------------------------------------------------ writes around a commit
+
+namespace test_memoria_verifiche_cpp {
+
+// The moment of a posting at which another account writes into the year:
+// the moments are counted over the posting's steps (before its commit
+// begins, each step of the commit the library's seam shows, once it has
+// landed, after its end); -1 for none.
+int momento_scelto = -1, momenti = 0;
+int chiede_scrittura = -1, scrittura_fatta = -1;
+void forse_scrive() {
+    if (momenti++ != momento_scelto) return;
+    char c = 0;
+    if (::write(chiede_scrittura, "w", 1) != 1 || ::read(scrittura_fatta, &c, 1) != 1) std::_Exit(97);
+}
+
+// A posting of one record into the year's "sd" (the other account writes
+// into a page of "mc", which the posting never touches): how many moments it had.
+int registrazione_con_momenti(const std::string& file) {
+    VmxImpostaRisolutore(risolutore_per_gruppi);
+    VmxImpostaMemoriaVerifiche(true);
+    Handle h = 0;
+    if (VmxOpen(file, 0, 3, h, "") != VMX_OK) return 200;
+    {
+        Azione az;
+        if (VmxPut(h, "00000099", record_prova_vmx("20240101", "00051", 1), 1) != VMX_OK) return 201;
+        forse_scrive();
+        passo_del_commit = forse_scrive;
+        dopo_il_commit = forse_scrive;
+        const std::int16_t st = az.fine();
+        passo_del_commit = nullptr;
+        dopo_il_commit = nullptr;
+        if (st != VMX_OK) return 202;
+    }
+    forse_scrive();
+    VmxChiudiTutto();
+    return momenti;
+}
+
+} // namespace test_memoria_verifiche_cpp
+
+// Another account that can write a year writes eight bytes into one of its
+// pages at a moment around a posting of the office: before the commit, at
+// each step of it, right after it, after it. Whatever the moment, the state
+// the posting remembers is never one holding that write: the next two
+// starts walk the year and find the damage. The writer is a colleague's
+// other program (the year the group's), or an account outside the office
+// that may write it (an older install's 0666 another colleague owns, which
+// this account cannot narrow): such a year is never remembered at all.
+TEST_F(MemoriaUfficio, UnaScritturaDiAltriAttornoAUnCommitNonSiRicorda) {
+    struct Caso {
+        const char* nome;
+        Chi scrittore;
+        mode_t archivio;
+        unsigned proprietario;
+        bool ricordato_senza; // what a start says of the year after a posting and no other write
+    } casi[] = {
+        {"un altro programma di un collega", {NOBODY, NOGROUP, {NOGROUP}, 002}, 0664, TITOLARE, true},
+        {"un estraneo, l'anno aperto a tutti", {ESTRANEO, ESTRANEO, {ESTRANEO}, 022}, 0666, NOBODY, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto allestito = [&] {
+            allestisci(02775, NOGROUP, 0664);
+            ASSERT_EQ(::chown((dir / "A.ISD").c_str(), c.proprietario, NOGROUP), 0);
+            ASSERT_EQ(::chmod((dir / "A.ISD").c_str(), c.archivio), 0);
+        };
+        allestito();
+        const auto registra = [&](int momento) {
+            int chiede[2], fatta[2];
+            if (::pipe(chiede) != 0 || ::pipe(fatta) != 0) return -1;
+            const std::string anno = (dir / "A.ISD").string();
+            const off_t pagina = off_t(misura / 4096 / 2 * 4096);
+            const Chi w = c.scrittore;
+            const pid_t scrittore = avvia_figlio([&] {
+                ::close(chiede[1]);
+                ::close(fatta[0]);
+                if (!diventa_account(w.uid, w.gid, w.gruppi)) return 90;
+                const int fd = ::open(anno.c_str(), O_WRONLY);
+                if (fd < 0) return 91;
+                char cmd = 0;
+                while (::read(chiede[0], &cmd, 1) == 1) {
+                    const char otto[8] = {'\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff', '\xff'};
+                    if (::pwrite(fd, otto, 8, pagina) != 8 || ::write(fatta[1], "x", 1) != 1) return 92;
+                }
+                return 0;
+            });
+            ::close(chiede[0]);
+            ::close(fatta[1]);
+            const int esito = in_figlio_come(anna.uid, anna.gid, anna.gruppi, [&] {
+                ::umask(anna.maschera);
+                momento_scelto = momento;
+                chiede_scrittura = chiede[1];
+                scrittura_fatta = fatta[0];
+                return registrazione_con_momenti(nome("A_sd"));
+            });
+            ::close(chiede[1]);
+            ::close(fatta[0]);
+            return attendi_figlio(scrittore) == 0 ? esito : -2;
+        };
+        // Without another write: the state the posting left is known whole
+        // where nobody outside the office may write the year.
+        EXPECT_EQ(avvio(anna), PERCORSO);
+        const int n = registra(-1);
+        ASSERT_GE(n, 3);
+        ASSERT_LT(n, 200);
+        EXPECT_EQ(avvio(anna), c.ricordato_senza ? RICORDATO : PERCORSO);
+        for (int momento = 0; momento < n; ++momento) {
+            SCOPED_TRACE("momento " + std::to_string(momento) + " di " + std::to_string(n));
+            allestito();
+            ASSERT_EQ(avvio(anna), PERCORSO);
+            ASSERT_GT(registra(momento), momento) << "the moment came";
+            EXPECT_EQ(avvio(anna), DANNEGGIATO);
+            EXPECT_EQ(avvio(bruno), DANNEGGIATO);
+        }
+    }
 }

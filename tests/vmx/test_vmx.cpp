@@ -8,6 +8,8 @@
 #include <iterator>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "commit_interrotto.h"
@@ -938,6 +940,77 @@ TEST_F(Vmx, UsoEsclusivoRifiutatoSeApertoAltrove) {
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_IN_USO) << "held for maintenance";
     VmxRilasciaEsclusivo(nome("E_sd"));
     EXPECT_EQ(VmxOpen(nome("E_sd"), 0, 3, h, ""), VMX_OK);
+}
+
+// A posting into two databases that a full disk refuses at its commit,
+// before the commit's point of no return, lands nothing and leaves nothing
+// behind: the master journal SQLite keeps, in case a journal already named
+// it, is removed at once, as the next start would. A small disk of its own
+// is filled to every few blocks of what the posting needs.
+TEST_F(Vmx, UnaRegistrazioneRifiutataDalDiscoPienoNonLasciaIlMaster) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs the tests to run as root";
+    const fs::path disco = dir / "disco";
+    fs::create_directories(disco);
+    if (::mount("tmpfs", disco.c_str(), "tmpfs", 0, "size=3m") != 0)
+        GTEST_SKIP() << "no disk of its own here";
+    struct Smonta {
+        fs::path p;
+        ~Smonta() {
+            VmxChiudiTutto();
+            ::umount2(p.c_str(), MNT_DETACH); // the library holds the folder it worked in for the run
+        }
+    } smonta{disco};
+    const std::string a = (disco / "A_sd").string(), b = (disco / "B_sd").string();
+    int rifiutate_al_commit = 0;
+    for (int libero = 4; libero <= 24; ++libero) {
+        SCOPED_TRACE("blocchi liberi: " + std::to_string(libero));
+        VmxChiudiTutto();
+        for (const auto& e : fs::directory_iterator(disco))
+            fs::remove_all(e.path());
+        VmxImpostaRisolutore(risolutore_prova);
+        Handle ha = crea_apri("disco/A_sd"), hb = crea_apri("disco/B_sd");
+        for (int i = 1; i <= 40; ++i) {
+            char k[16];
+            std::snprintf(k, sizeof k, "%08d", i);
+            ASSERT_EQ(VmxPut(ha, k, rec_sd("20250101", "00051", 1), 0), VMX_OK);
+            ASSERT_EQ(VmxPut(hb, k, rec_sd("20250101", "00051", 1), 0), VMX_OK);
+        }
+        const auto prima = file_della_cartella(disco);
+        struct statvfs sv {};
+        ASSERT_EQ(::statvfs(disco.c_str(), &sv), 0);
+        {
+            std::ofstream pieno(disco / "riempi", std::ios::binary);
+            const std::string blocco(sv.f_bsize, '\0');
+            for (unsigned long n = 0; n + unsigned(libero) < sv.f_bavail; ++n)
+                pieno.write(blocco.data(), std::streamsize(blocco.size()));
+        }
+        std::int16_t st;
+        {
+            Azione az;
+            for (int i = 1; i <= 3; ++i) {
+                char k[16];
+                std::snprintf(k, sizeof k, "%08d", i);
+                VmxPut(ha, k, rec_sd("20250102", "00052", 2, std::string(300, 'w')), 0);
+                VmxPut(hb, k, rec_sd("20250102", "00052", 2, std::string(300, 'w')), 0);
+            }
+            st = az.fine();
+        }
+        rifiutate_al_commit += st == VMX_DISCO_PIENO;
+        auto dopo = file_della_cartella(disco);
+        dopo.erase("riempi");
+        if (st != VMX_OK) {
+            const auto nomi = [](const std::map<std::string, std::string>& f) {
+                std::vector<std::string> v;
+                for (const auto& [n, byte] : f)
+                    v.push_back(n);
+                return v;
+            };
+            EXPECT_EQ(nomi(dopo), nomi(prima)) << "nothing left";
+            EXPECT_TRUE(dopo == prima) << "nothing landed";
+        }
+        VmxChiudiTutto();
+    }
+    EXPECT_GT(rifiutate_al_commit, 0);
 }
 
 // Master journals left beside vmx.db by processes killed while committing go
