@@ -623,7 +623,9 @@ std::vector<Avviso> avvisi_blocchi_estranei() {
     std::vector<Avviso> v;
     for (const auto& b : vmx::VmxBlocchiEstranei())
         v.push_back({false, QString::fromLocal8Bit(b.motivo), 48,
-                     b.rifatto ? QStringLiteral("File dei blocchi rifatto") : TITOLO_BLOCCHI_IN_USO});
+                     b.libreria  ? QStringLiteral("File della libreria rifatto")
+                     : b.rifatto ? QStringLiteral("File dei blocchi rifatto")
+                                 : TITOLO_BLOCCHI_IN_USO});
     return v;
 }
 

@@ -615,7 +615,8 @@ int iscrivi(const std::string& cartella, int fd, bool largo, const Ufficio& u, s
                          estranei_detti(r.estranei_ancora, u) +
                          ": finché lo teneva, nessuna registrazione poteva terminare. Il programma ne ha "
                          "fatto uno nuovo, riservato a chi scrive gli archivi (" +
-                         chi_scrive(u) + "): quella lettura non trattiene più nulla."});
+                         chi_scrive(u) + "): quella lettura non trattiene più nulla.",
+                     true});
             if (r.estranei.empty()) return r.fd;
             BloccoEstraneo b{cartella, r.estranei, r.rifatto, {}};
             const std::string chi = estranei_detti(r.estranei, u);

@@ -555,6 +555,7 @@ struct BloccoEstraneo {
     std::vector<Detentore> detentori;
     bool rifatto = false;
     std::string motivo; // what the user is told, whole
+    bool libreria = false; // the reservation file vmx.db, not the lock file
 };
 // Those found since the last call, each once.
 std::vector<BloccoEstraneo> VmxBlocchiEstranei();
