@@ -65,6 +65,19 @@ QByteArray senza_identita(QByteArray dati) {
     return dati;
 }
 
+// A database's bytes with the mark of a restore not finished in its header.
+QByteArray con_segno(QByteArray dati) {
+    const IdentitaDatabase s = nuovo_segno_di_ripristino();
+    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
+    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
+    return dati;
+}
+bool segnato(const QByteArray& dati) {
+    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
+                                      std::size_t(dati.size()))
+        .di_ripristino();
+}
+
 // Whether the message box shows the whole of `testo`, as a start shows it: no line cut at its foot.
 bool sta_nel_riquadro(const QString& testo) {
     return MESSAGG::mostra_intero(testo, 48, "Errore durante operazione sugli archivi");
@@ -667,14 +680,35 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     riapri_contesto();
 }
 
+namespace {
+// Where a process is ended the moment a folder of the restore's is made under
+// the name it has until it is proven (its own name, then ".nuova-…"): the
+// folder that begins so, and the file told where it was ended.
+std::string uccidi_alla_cartella_fatta;
+std::string fermata_cartella_fatta;
+void uccidi_se_cartella(int, const char* nome) {
+    const std::string_view n(nome);
+    if (uccidi_alla_cartella_fatta.empty() || !n.starts_with(uccidi_alla_cartella_fatta) ||
+        n.find(".nuova-") == std::string_view::npos)
+        return;
+    scrivi_tutto(QString::fromStdString(fermata_cartella_fatta), QByteArray(nome));
+    ::kill(::getpid(), SIGKILL);
+}
+} // namespace
+
 // A restore killed at each step of making its staging folder (before it has
-// its name, and after) and of clearing it once finished, and a start killed
-// at each step of settling one (a swap left half-way, one complete whose
+// its name, and after; and the moment each of its folders is made, before
+// it has its name) and of clearing it once finished, and a start killed at
+// each step of settling one (a swap left half-way, one complete whose
 // folder was not yet cleared, one killed before its folder had its name):
-// the next start finishes the work, saying at most what it put back of a
-// swap left half-way or completed of one done, the files are the whole old set (killed before the
-// swap) or the whole new one, nothing of the staging folder is left under
-// any name, and the next restore is done.
+// the next start finishes the work, saying what a start put back of a swap
+// left half-way or completed of one done (once, whichever start did it:
+// one killed before it could say so leaves it to the next) and nothing
+// else, the files are the whole old set (killed before the swap) or the
+// whole new one, nothing of the staging folder is left under any name, and
+// the next restore is done. All of it again with an entry that is not the
+// program's at the staging folder's name (another account's, made first):
+// the restore works under its other name, and that entry stays as it is.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     const QString zip = archivio_dell_anno();
     const QStringList& nomi = nomi_anno;
@@ -695,11 +729,12 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     };
     // Runs `lavoro` in a process ended at the `passo`-th step of making,
     // settling or clearing a staging folder (or at the first step named
-    // `al_passo`, or after a rename, with `rinomina`): the name of the step
-    // where it was ended, empty when it was not.
+    // `al_passo`, or after a rename, with `rinomina`, or as the folder
+    // beginning with `cartella` is made): the name of the step where it was
+    // ended, empty when it was not.
     const QString fermata = altrove.path() + "/fermata";
     const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0,
-                            const QString& al_passo = {}) {
+                            const QString& al_passo = {}, const std::string& cartella = {}) {
         chiudi_archivi_di_prova();
         QFile::remove(fermata);
         const int esito = in_figlio([&] {
@@ -714,69 +749,113 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
                 scrivi_tutto(fermata, nome.toUtf8());
                 ::kill(::getpid(), SIGKILL);
             };
+            uccidi_alla_cartella_fatta = cartella;
+            fermata_cartella_fatta = fermata.toStdString();
+            vmx::pausa_dopo_la_cartella_creata = uccidi_se_cartella;
             lavoro();
             return 0;
         });
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
         return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word but what it put back, nothing left of the staging folder, one whole set.
-    const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
-        SCOPED_TRACE(dove);
-        u.messaggi.clear();
-        chiudi_archivi_di_prova();
-        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi(), true))
-            << u.testi().join("|").toStdString();
-        EXPECT_EQ(
-            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
-            QStringList{});
-        for (const QString& n : nomi) {
-            EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
-            if (n.endsWith(".ISD")) EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+    for (const bool occupato : {false, true}) {
+        SCOPED_TRACE(occupato ? "il nome della cartella di lavoro occupato" : "il nome libero");
+        // Another account's file at the staging folder's name (this account's where there is no other).
+        const QString estraneo = cartella_dati + ".ripristino";
+        if (occupato) {
+            scrivi_tutto(estraneo, "di un altro");
+            if (::geteuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(estraneo).constData(), 54321, 54321), 0);
         }
-        riapri_contesto();
-    };
-    // Before the swap: the folder given its identity, then its name, its
-    // "nuovi" and "vecchi"; everything after comes once the swap is complete.
-    const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
-    QStringList passi;
-    for (int k = 1;; ++k) {
-        const auto prima = vecchi();
-        const QString passo = ucciso(k, ripristino);
-        sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
-                  "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
-        if (passo.isEmpty()) break;
-        passi << passo;
-    }
-    EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
-    // Complete, killed before its databases had back the identity they have in the archive: the start gives
-    // it.
-    EXPECT_EQ(passi.value(4), "completato");
-    EXPECT_GT(passi.size(), 12)
-        << "the journal, the mark, each old file, the folders, the name, the identity";
-    struct Stato {
-        const char* nome;
-        int rinomina;
-        const char* al_passo;
-        bool completo;
-        int minimo; // the steps of the start, at least
-    };
-    for (const Stato& st : {Stato{"a metà", 5, "", false, 12}, Stato{"completo", 0, "giornale", true, 8},
-                            Stato{"senza nome", 0, ".ripristino", false, 2}}) {
-        int fermate = 0;
+        const QStringList piantati = occupato ? QStringList{".ripristino"} : QStringList{};
+        // The start after it: no word but what a start put back or completed
+        // (`detti` of them: -1 at most one), nothing left of the staging folder, one whole set.
+        const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove,
+                                   int detti = -1) {
+            SCOPED_TRACE(dove);
+            u.messaggi.clear();
+            chiudi_archivi_di_prova();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            // The entry at the name is said at every start, as another's.
+            QStringList testi = u.testi();
+            if (occupato)
+                EXPECT_EQ(testi.removeIf([](const QString& t) {
+                    return t.startsWith("File di lavoro del ripristino lasciato com'è");
+                }),
+                          1);
+            if (detti < 0)
+                EXPECT_TRUE(testi.size() <= 1) << testi.join("|").toStdString();
+            else
+                EXPECT_EQ(testi.size(), detti) << testi.join("|").toStdString();
+            EXPECT_TRUE(solo_annullamenti(testi, true)) << testi.join("|").toStdString();
+            EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System),
+                      piantati);
+            for (const QString& n : nomi) {
+                EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
+                if (n.endsWith(".ISD"))
+                    EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+            }
+            riapri_contesto();
+        };
+        // Before the swap: the folder given its identity, then its name, its
+        // "nuovi" and "vecchi"; everything after comes once the swap is complete.
+        const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
+        QStringList passi;
         for (int k = 1;; ++k) {
             const auto prima = vecchi();
-            ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
-            const bool fermato = !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
-            sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
-                                                       std::to_string(k) + " su un ripristino " + st.nome);
-            if (!fermato) break;
-            ++fermate;
+            const QString passo = ucciso(k, ripristino);
+            sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
+                      "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
+            if (passo.isEmpty()) break;
+            passi << passo;
         }
-        EXPECT_GE(fermate, st.minimo) << st.nome;
+        EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+        // Complete, killed before its databases had back the identity they have in the archive: the start
+        // gives it.
+        EXPECT_EQ(passi.value(4), "completato");
+        EXPECT_GT(passi.size(), 12)
+            << "the journal, the mark, each old file, the folders, the name, the identity";
+        // Killed the moment each folder is made, before it has its name:
+        // nothing swapped, the restore's own names; undone without a word.
+        for (const char* cartella : {".ripristino", "nuovi", "vecchi"}) {
+            const auto prima = vecchi();
+            const QString fatta = ucciso(0, ripristino, 0, {}, cartella);
+            EXPECT_TRUE(fatta.startsWith(cartella)) << fatta.toStdString();
+            sistemato(prima, "ripristino fermato appena fatta " + fatta.toStdString(), 0);
+        }
+        struct Stato {
+            const char* nome;
+            int rinomina;
+            const char* al_passo;
+            bool completo;
+            int minimo; // the steps of the start, at least
+            int detti;  // what the starts say of it: the swap undone or completed, or nothing
+        };
+        for (const Stato& st : {Stato{"a metà", 5, "", false, 12, 1}, Stato{"completo", 0, "giornale", true, 8, 1},
+                                Stato{"senza nome", 0, ".ripristino", false, 2, 0}}) {
+            int fermate = 0;
+            for (int k = 1;; ++k) {
+                const auto prima = vecchi();
+                ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
+                const bool fermato =
+                    !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
+                // Killed, the start said nothing: the next says what it did (one not killed said it itself).
+                sistemato(st.completo ? nuovi : prima,
+                          std::string("avvio fermato al passo ") + std::to_string(k) + " su un ripristino " +
+                              st.nome,
+                          fermato ? st.detti : 0);
+                if (!fermato) break;
+                ++fermate;
+            }
+            EXPECT_GE(fermate, st.minimo) << st.nome;
+        }
+        EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+        if (occupato) {
+            EXPECT_EQ(leggi_tutto(estraneo), "di un altro");
+            QFile::remove(estraneo);
+        }
     }
-    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    vmx::pausa_dopo_la_cartella_creata = nullptr;
 }
 
 // The data folder named as the other folder (as it is, through "…/Temp/..",
@@ -1125,27 +1204,32 @@ TEST_F(Ripristino, LaFinestraRipristinaEChiude) {
 }
 
 // The registry's copy made before a restore is written only as a file of the
-// program's own: a link at its name (here to the year) is left as it is,
-// the year stays whole, and the restore, not made, says why.
-TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileFermaIlRipristino) {
+// program's own: a link at its name (here to the year, of the account that
+// uses the program) is left as it is and written through never; the restore
+// is made without the copy, and says so after its outcome, naming whose the
+// link is and who can remove it.
+TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileNonFermaIlRipristino) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QString copia = cartella_dati + "tmpcondo.ISD";
     QFile::remove(copia);
     ASSERT_TRUE(QFile::link(cartella_dati + "00101.ISD", copia));
-    const QByteArray anno = impronta(cartella_dati + "00101.ISD");
     BACK2 w;
     controllo<QLineEdit>(w, "text1")->setText(zip);
     w.show();
     controllo<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(u.testi(), (QStringList{"Errore durante il ripristino: tmpcondo.ISD: al suo posto c'è un "
-                                      "collegamento dell'utente root, che il programma non usa e lascia "
-                                      "com'è. Può toglierlo l'amministratore del sistema. Anche l'utente "
-                                      "che usa ora il programma può toglierlo.",
-                                      "Il ripristino non è stato effettuato"}));
+    ASSERT_EQ(u.messaggi.size(), 2u) << u.testi().join("|").toStdString();
+    EXPECT_EQ(u.testi()[0], "Ripristino effettuato");
+    if (::geteuid() == 0)
+        EXPECT_EQ(u.testi()[1], "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
+                                "prima: tmpcondo.ISD è un collegamento dell'utente root, e il programma lo "
+                                "lascia com'è. Può toglierlo l'amministratore del sistema. Anche l'utente "
+                                "che usa ora il programma può toglierlo. Tolto, il prossimo ripristino farà "
+                                "la copia.");
+    EXPECT_EQ(u.messaggi[1].titolo, "Copia dell'elenco dei condomìni non fatta");
     EXPECT_TRUE(QFileInfo(copia).isSymLink());
-    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), anno);
-    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
 }
 
 TEST_F(Ripristino, LaDirectoryAlternativaVaIndicata) {
@@ -1297,6 +1381,8 @@ std::map<QString, QByteArray> spostate(const std::map<QString, QByteArray>& m, c
 // is not the program's folder, or is another account's, is left alone (a
 // restore waits until it is gone); the program's folder with a journal it
 // cannot trust, or files that are not the ones it recorded, is set aside.
+// What is not the program's folder stops no restore: the restore's folder
+// takes another name, and goes when it is done.
 TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     alarm(240); // a start or a restore that waits on a FIFO ends the test here
     const QString zip = archivio_dell_anno();
@@ -1534,6 +1620,12 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains(s.motivo)) << u.testi()[0].toStdString();
+        // Another's entry, named with whose it is and who can remove it; no error.
+        if (!s.del_programma) {
+            EXPECT_TRUE(u.testi()[0].contains(" (dell'utente ")) << u.testi()[0].toStdString();
+            EXPECT_TRUE(u.testi()[0].contains("Può toglierlo ")) << u.testi()[0].toStdString();
+            EXPECT_EQ(u.messaggi[0].titolo, "File non usato dal ripristino");
+        }
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
                                       impronte_cartella(cartella_dati)),
                   "");
@@ -1542,17 +1634,23 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         integri();
         ripulisci(cartella_dati, sd.st_mode & 07777);
 
+        // What stands at the name, not the program's, is as it was; nothing else of the restore stays.
+        const auto piantato = [](const QString& f) {
+            auto i = impronte_cartella(f);
+            std::erase_if(i, [](const auto& v) { return !v.first.startsWith(".ripristino"); });
+            return i;
+        };
         // A restore in place.
         s.pianta(cartella_dati);
+        auto piantato_prima = piantato(cartella_dati);
         RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
         if (s.del_programma) {
-            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
             ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
         } else {
-            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
-            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(cartella_dati + messo) + ": "))
-                << r.dettaglio.toStdString();
+            EXPECT_EQ(r.avvisi.size(), 1) << r.avvisi.join("|").toStdString();
+            EXPECT_EQ(differenze_impronte(piantato_prima, piantato(cartella_dati)), "");
         }
         fuori_intatti();
         integri();
@@ -1563,21 +1661,16 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         prima = impronte_cartella(cartella_dati);
         const auto alt_prima = impronte_cartella(alt);
         r = ripristina_qui(zip, true, alt);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(alt_prima, ".ripristino", messo) : alt_prima,
+                                      impronte_cartella(alt))
+                      .split(' ')
+                      .filter(".ripristino")
+                      .join(' '),
+                  "");
         if (s.del_programma) {
-            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
             ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(alt + messo)));
-            EXPECT_EQ(differenze_impronte(spostate(alt_prima, ".ripristino", messo), impronte_cartella(alt))
-                          .split(' ')
-                          .filter(".ripristino")
-                          .join(' '),
-                      "");
-        } else {
-            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
-            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(alt + messo) + ": "))
-                << r.dettaglio.toStdString();
-            // Only the lock file the restore takes in any folder it restores into.
-            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "+vmx.lck");
         }
         EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
         fuori_intatti();
@@ -2228,9 +2321,9 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         const QString dettaglio = letto_e_tolto(detto);
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
-            // The registry's copy, made first, is the first file of another that the restore leaves.
+            // The registry's copy, another's, stops nothing: the year it would replace does.
             EXPECT_TRUE(dettaglio.startsWith(
-                "tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                "00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
                 "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
                 "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
@@ -2381,6 +2474,74 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
 }
 
+// A restore killed once its swap is complete (every database still carries
+// the mark of a restore not finished), its staging folder moved out of the
+// data folder by hand: the start says it must be made again. It is made
+// again, and that redo is killed at each of its steps and settled by the
+// next start (or not killed at all); a redo made once more then leaves
+// nothing behind: no database, nor the registry's copy it made first,
+// carries a mark, and the next start says nothing and asks for no restore.
+TEST_F(Ripristino, UnRipristinoRifattoNonLasciaNullaDietro) {
+    const QString zip = archivio_dell_anno();
+    QTemporaryDir fuori;
+    const auto rifatto = [&] {
+        apri_condo();
+        return ripristina_qui(zip);
+    };
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("rifatto e fermato al passo " + std::to_string(k));
+        cond.persona("CAMBIO " + QString::number(k));
+        chiudi_archivi_di_prova();
+        ASSERT_EQ(in_figlio([&] {
+                      passo_ripristino = [](const QString& p) {
+                          if (p == "completato") ::kill(::getpid(), SIGKILL);
+                      };
+                      rifatto();
+                      return 0;
+                  }),
+                  128 + SIGKILL);
+        ASSERT_TRUE(QDir().rename(cartella_dati + ".ripristino", fuori.path() + "/spostata"));
+        u.messaggi.clear();
+        bool da_rifare = false;
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati, &da_rifare));
+        EXPECT_TRUE(da_rifare);
+        ASSERT_EQ(u.testi().size(), 1);
+        EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto.") &&
+                    u.testi()[0].contains("condo.ISD"))
+            << u.testi()[0].toStdString();
+        // The redo, killed at its k-th step; the start after it.
+        bool fermato = false;
+        if (k > 0) {
+            const int esito = in_figlio([&] {
+                int contati = 0;
+                passo_ripristino = [&](const QString&) {
+                    if (++contati == k) ::kill(::getpid(), SIGKILL);
+                };
+                rifatto();
+                return 0;
+            });
+            fermato = esito == 128 + SIGKILL;
+            EXPECT_TRUE(fermato || esito == 0) << esito;
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        }
+        const RisultatoRipristino r = rifatto();
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        chiudi_archivi_di_prova();
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        EXPECT_FALSE(segnato(leggi_tutto(cartella_dati + "tmpcondo.ISD")));
+        u.messaggi.clear();
+        da_rifare = true;
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati, &da_rifare));
+        EXPECT_FALSE(da_rifare);
+        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{});
+        riapri_contesto();
+        QDir(fuori.path() + "/spostata").removeRecursively();
+        if (k > 0 && !fermato) break;
+    }
+}
+
 // Two restores into one folder at once (two workstations; into another
 // folder, a group's, the first by a colleague of the group): the second is
 // refused at once, saying that a restore runs at another workstation, as a
@@ -2487,9 +2648,12 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
          "00101.ISD: è dell'utente nobody, che non può scrivere gli archivi della cartella: il ripristino lo "
          "lascia com'è e non lo sostituisce. Può toglierlo chiunque usi la cartella, anche l'utente che usa "
          "ora il programma. Tolto il file, si rifaccia il ripristino."},
+        // Undone whole by itself: nothing else changed, and who can remove the file is said.
         {"tra due rinomine", "001.ISD", 2,
          "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file "
-         "dell'utente nobody, che il ripristino lascia com'è"},
+         "dell'utente nobody, che il ripristino lascia com'è. Il ripristino si è annullato da sé: gli altri "
+         "file della cartella sono quelli di prima. Può toglierlo chiunque usi la cartella, anche l'utente "
+         "che usa ora il programma. Tolto il file, si rifaccia il ripristino."},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
          "00101.ISD: appena ripristinato, al suo posto è stato messo un file dell'utente nobody, che il "
          "ripristino lascia com'è; la sostituzione non si è potuta annullare",
@@ -2508,6 +2672,7 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         dopo_rinomina_ripristino = nullptr;
         EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
         EXPECT_EQ(r.dettaglio, c.dettaglio);
+        EXPECT_EQ(r.annullato, c.rinomina > 0 && !c.messa_da_parte);
         chiudi_archivi_di_prova();
         // The other account's file, as it made it, at its name.
         EXPECT_EQ(leggi_tutto(cartella_dati + c.file), "suo");
@@ -3033,20 +3198,6 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
     riapri_contesto();
 }
 
-namespace {
-// A database's bytes with the mark of a restore not finished in its header.
-QByteArray con_segno(QByteArray dati) {
-    const IdentitaDatabase s = nuovo_segno_di_ripristino();
-    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
-    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
-    return dati;
-}
-bool segnato(const QByteArray& dati) {
-    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
-                                      std::size_t(dati.size()))
-        .di_ripristino();
-}
-} // namespace
 
 // The mark of a restore not finished counts only on a database the office
 // made. In a folder open to all with the sticky bit, a copy of the year
