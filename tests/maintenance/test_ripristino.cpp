@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -2723,6 +2724,61 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
     riapri_contesto();
 }
 
+// A restore that extracts its archive and then changes nothing (a database
+// of the archive damaged; the swap undone whole because another account
+// put its file at a name meanwhile) leaves its bar at 0, not full. The
+// undone one says, in its own box, that nothing else changed and who can
+// remove the file.
+TEST_F(Ripristino, UnRipristinoCheNonCambiaNullaNonLasciaLaBarraPiena) {
+    const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
+    const bool root = ::geteuid() == 0;
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+    riapri_contesto();
+    for (const bool altrui : {false, true}) {
+        SCOPED_TRACE(altrui ? "annullato da sé" : "archivio danneggiato");
+        if (altrui && !root) continue;
+        // Another account's file renamed over the year's name, once the swap has begun.
+        dopo_rinomina_ripristino = [&](int n, const QString&) {
+            if (!altrui || n != 2) return;
+            come_altro_utente([&] {
+                const QByteArray suo = QFile::encodeName(cartella_dati + "suo");
+                const int f = ::open(suo.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                ::close(f);
+                EXPECT_EQ(::rename(suo.constData(), QFile::encodeName(cartella_dati + "001.ISD").constData()), 0);
+            });
+        };
+        u.messaggi.clear();
+        BACK2 w;
+        auto* barra = controllo<QProgressBar>(w, "ProgressBar1");
+        int massimo = 0;
+        QObject::connect(barra, &QProgressBar::valueChanged, [&massimo](int v) { massimo = std::max(massimo, v); });
+        controllo<QLineEdit>(w, "text1")->setText(altrui ? zip : danneggiato);
+        controllo<QPushButton>(w, "Command2")->click();
+        dopo_rinomina_ripristino = nullptr;
+        EXPECT_EQ(massimo, 100) << "extracted whole";
+        EXPECT_EQ(barra->value(), 0);
+        ASSERT_EQ(u.messaggi.size(), 2u) << u.testi().join("|").toStdString();
+        EXPECT_EQ(u.testi()[1], "Il ripristino non è stato effettuato");
+        if (altrui) {
+            EXPECT_EQ(u.messaggi[0].titolo, "Ripristino annullato");
+            EXPECT_EQ(u.testi()[0], "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è "
+                                    "stato messo un file dell'utente nobody, che il ripristino lascia com'è. "
+                                    "Il ripristino si è annullato da sé: gli altri file della cartella sono "
+                                    "quelli di prima. Può toglierlo chiunque usi la cartella, anche l'utente "
+                                    "che usa ora il programma. Tolto il file, si rifaccia il ripristino.");
+            chiudi_archivi_di_prova();
+            QFile::remove(cartella_dati + "001.ISD");
+            riapri_contesto();
+        }
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
 // In a folder open to all with the sticky bit, where another account can
 // make any name that is free: a restore paused after each step of its swap,
 // and a start paused before each step of undoing one killed after each
@@ -3510,4 +3566,214 @@ TEST_F(Ripristino, UnaCartellaDiLavoroSpostataDuranteIlRipristinoSiNominaDoveSta
     togli(cartella_dati, "spostata");
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
     riapri_contesto();
+}
+
+// In the office's folder open to all with the sticky bit (Anna's files,
+// under the usual mask), a stranger makes first what a restore would make
+// there: a folder, a file, a FIFO or a link at the staging folder's name, a
+// file at the registry copy's. Anna's restore is done all the same (its
+// staging folder under its other name, the copy not made and said so, with
+// whose the file is and who can remove it), leaves nothing of its own
+// behind and the stranger's entry as it was; her next start names that
+// entry, its owner and who can remove it, and says nothing else.
+TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const auto dal_backup = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    const QByteArray dati = QFile::encodeName(cartella_dati);
+    struct Caso {
+        const char* nome;
+        const char* voce;
+        std::function<int(const QByteArray&)> fai; // as the stranger, at that path
+    };
+    const Caso casi[] = {
+        {"cartella", ".ripristino", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755); }},
+        {"file", ".ripristino",
+         [](const QByteArray& p) {
+             const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             return fd < 0 ? -1 : ::close(fd);
+         }},
+        {"FIFO", ".ripristino", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644); }},
+        {"collegamento", ".ripristino",
+         [&](const QByteArray& p) { return ::symlink(dati.constData(), p.constData()); }},
+        {"copia del registro", "tmpcondo.ISD",
+         [](const QByteArray& p) {
+             const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             return fd < 0 || ::write(fd, "suo", 3) != 3 ? -1 : ::close(fd);
+         }},
+    };
+    const QString chi = "Può toglierlo solo l'utente daemon (di cui è il file) o l'amministratore del sistema.";
+    int cambi = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        QFile::remove(cartella_dati + "tmpcondo.ISD");
+        cartella_dell_ufficio(cartella_dati, 01777, 0, 0644);
+        const QString voce = cartella_dati + c.voce;
+        ASSERT_EQ(come_account(ESTRANEO, 022, [&] { return c.fai(QFile::encodeName(voce)); }), 0);
+        struct stat prima {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voce).constData(), &prima), 0);
+        const auto voci_prima = QDir(cartella_dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        ASSERT_EQ(come_account(ANNA, 022,
+                               [&] {
+                                   apri_condo();
+                                   const RisultatoRipristino r = ripristina_qui(zip);
+                                   scrivi_tutto(detto, (r.senza_copia + "|" + r.avvisi.join("|")).toUtf8());
+                                   return int(r.esito);
+                               }),
+                  int(EsitoRipristino::Effettuato))
+            << letto_e_tolto(detto).toStdString();
+        const QStringList detti = letto_e_tolto(detto).split('|');
+        for (const QString& n : nomi_anno)
+            EXPECT_TRUE(impronta(cartella_dati + n) == dal_backup.at(n)) << n.toStdString();
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voce).constData(), &dopo), 0);
+        EXPECT_TRUE(vmx::stessa_voce(prima, dopo));
+        EXPECT_EQ(dopo.st_uid, ESTRANEO.uid);
+        EXPECT_EQ(dopo.st_mtime, prima.st_mtime);
+        // Nothing of the restore's own is left; the registry's copy made where nothing stood.
+        QStringList attese = voci_prima;
+        if (QString(c.voce) != "tmpcondo.ISD") attese << "tmpcondo.ISD";
+        attese.removeDuplicates();
+        attese.sort();
+        EXPECT_EQ(QDir(cartella_dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name),
+                  attese);
+        if (QString(c.voce) == "tmpcondo.ISD") {
+            EXPECT_EQ(leggi_tutto(voce), "suo");
+            EXPECT_EQ(detti.value(0), "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
+                                      "prima: tmpcondo.ISD è dell'utente daemon, che non può scrivere gli "
+                                      "archivi della cartella, e il programma lo lascia com'è. " +
+                                          chi + " Tolto, il prossimo ripristino farà la copia.");
+        } else {
+            EXPECT_EQ(detti.value(0), "");
+        }
+
+        // Anna's next start: the stranger's entry at the staging folder's name, named.
+        ASSERT_EQ(come_account(ANNA, 022,
+                               [&] {
+                                   const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                                   QStringList t;
+                                   for (const auto& m : u.messaggi)
+                                       t << m.titolo + ": " + m.testo;
+                                   scrivi_tutto(detto, t.join("|").toUtf8());
+                                   return fatto ? 0 : 1;
+                               }),
+                  0);
+        const QString avvio = letto_e_tolto(detto);
+        if (QString(c.voce) == "tmpcondo.ISD") {
+            EXPECT_EQ(avvio, "");
+        } else {
+            EXPECT_TRUE(avvio.startsWith("File non usato dal ripristino: File di lavoro del ripristino lasciato "
+                                         "com'è" +
+                                         QString(QChar(13)) + "File: " + QDir::toNativeSeparators(voce) +
+                                         " (dell'utente daemon)"))
+                << avvio.toStdString();
+            EXPECT_TRUE(avvio.endsWith("Il programma non lo usa e non lo tocca; i ripristini usano un altro "
+                                       "nome. " +
+                                       chi))
+                << avvio.toStdString();
+            EXPECT_FALSE(avvio.contains('|')) << avvio.toStdString();
+        }
+        chiudi_archivi_di_prova();
+        togli(cartella_dati, c.voce);
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+// A colleague of the office (mask 002) restores the whole archive into a
+// new folder of the group (2775), as "Directory alternativa": each file the
+// restore makes there takes the bits a file the program makes there takes,
+// the group's write bit too, so the other colleague starts on that folder
+// and registers a person. Two restores into one new folder at once: the
+// second is told that a restore runs at another workstation, whichever
+// colleague comes second; once the first is done, the other's is done too.
+TEST_F(Ripristino, UnRipristinoInUnaNuovaCartellaDelGruppoLoUsaIlCollega) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno(true);
+    const Modo altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // A new folder of the group, made by the administrator.
+    const auto nuova = [&](const QString& nome) {
+        const QString c = altrove.path() + "/" + nome + "/";
+        EXPECT_TRUE(QDir().mkpath(c));
+        cambia_modo(c, 02775, ANNA.gid, 0);
+        return c;
+    };
+    const auto ripristino = [&](const Account& chi, const QString& dest) {
+        return come_account(chi, 002, [&] {
+            apri_condo();
+            const RisultatoRipristino r = ripristina_qui(zip, true, dest);
+            scrivi_tutto(detto, r.dettaglio.toUtf8());
+            return int(r.esito);
+        });
+    };
+    const QString gruppo = nuova("Gruppo");
+    ASSERT_EQ(ripristino(ANNA, gruppo), int(EsitoRipristino::Effettuato)) << letto_e_tolto(detto).toStdString();
+    QStringList file = QDir(gruppo).entryList({"*.ISD", "*.DAT", "www"}, QDir::Files);
+    EXPECT_TRUE(file.contains("00101.ISD") && file.contains("condo.ISD")) << file.join(' ').toStdString();
+    for (const QString& f : file) {
+        EXPECT_EQ(modo_di(gruppo + f).modo, mode_t(0664)) << f.toStdString();
+        EXPECT_EQ(modo_di(gruppo + f).gruppo, ANNA.gid) << f.toStdString();
+    }
+    // Bruno starts on it and registers a person.
+    ASSERT_EQ(come_account(BRUNO, 002,
+                           [&] {
+                               cartella_dati = gruppo;
+                               if (!completa_ripristino_interrotto(cartella_dati)) return 2;
+                               riapri_contesto();
+                               if (stato_archivi != 0) return 3;
+                               const QString codice = cond.persona("BRUNO");
+                               scrivi_tutto(detto, (codice + "|" + u.testi().join("|")).toUtf8());
+                               return nominativo_persona("001", "01", codice) == "BRUNO" ? 0 : 4;
+                           }),
+              0)
+        << letto_e_tolto(detto).toStdString();
+    EXPECT_EQ(letto_e_tolto(detto).section('|', 1), "");
+
+    // Two at once, each colleague second in turn.
+    for (const bool anna_prima : {true, false}) {
+        SCOPED_TRACE(anna_prima ? "Anna prima" : "Bruno prima");
+        const Account& primo = anna_prima ? ANNA : BRUNO;
+        const Account& secondo = anna_prima ? BRUNO : ANNA;
+        const QString dest = nuova(anna_prima ? "Insieme1" : "Insieme2");
+        int via[2], ritorno[2];
+        ASSERT_EQ(::pipe(via), 0);
+        ASSERT_EQ(::pipe(ritorno), 0);
+        chiudi_archivi_di_prova();
+        const pid_t figlio = avvia_figlio([&] {
+            if (!diventa_account(primo.uid, primo.gid, {primo.gid})) return 99;
+            ::umask(002);
+            dopo_estrazione_ripristino = [&] {
+                char c = 'e';
+                if (::write(ritorno[1], &c, 1) != 1 || ::read(via[0], &c, 1) != 1) ::_exit(98);
+            };
+            apri_condo();
+            return int(ripristina_qui(zip, true, dest).esito);
+        });
+        char c = 0;
+        ASSERT_EQ(::read(ritorno[0], &c, 1), 1);
+        EXPECT_EQ(ripristino(secondo, dest), int(EsitoRipristino::AltroRipristino))
+            << letto_e_tolto(detto).toStdString();
+        EXPECT_EQ(letto_e_tolto(detto), QDir::toNativeSeparators(dest.chopped(1)));
+        c = 'g';
+        ASSERT_EQ(::write(via[1], &c, 1), 1);
+        for (int fd : {via[0], via[1], ritorno[0], ritorno[1]})
+            ::close(fd);
+        EXPECT_EQ(attendi_figlio(figlio), int(EsitoRipristino::Effettuato));
+        EXPECT_EQ(ripristino(secondo, dest), int(EsitoRipristino::Effettuato))
+            << letto_e_tolto(detto).toStdString();
+        EXPECT_EQ(QDir(dest).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
+        riapri_contesto();
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
