@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -270,9 +271,34 @@ AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
 
 bool AppoggioRipristino::forse_presente(const vmx::Cartella& dest) {
     if (vmx::tipo_voce(dest.fd(), nome_c(NOME)) == vmx::TipoVoce::Cartella) return true;
+    // Every attach of a database asks: the folder is read again only when
+    // its entries have changed since (its modification time), as it was
+    // before the reading.
+    struct Letta {
+        dev_t dispositivo = 0;
+        ino_t inode = 0;
+        struct timespec modifica {};
+        bool presente = false;
+    };
+    static std::mutex m;
+    static Letta ultima;
+    struct stat st {};
+    const bool nota = ::fstat(dest.fd(), &st) == 0;
+    {
+        const std::lock_guard<std::mutex> l(m);
+        if (nota && ultima.inode != 0 && ultima.dispositivo == st.st_dev && ultima.inode == st.st_ino &&
+            ultima.modifica.tv_sec == st.st_mtim.tv_sec && ultima.modifica.tv_nsec == st.st_mtim.tv_nsec)
+            return ultima.presente;
+    }
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
-    return std::any_of(voci.begin(), voci.end(), [](const std::string& v) { return vmx::nome_di_appoggio(v); });
+    const bool presente =
+        std::any_of(voci.begin(), voci.end(), [](const std::string& v) { return vmx::nome_di_appoggio(v); });
+    if (nota) {
+        const std::lock_guard<std::mutex> l(m);
+        ultima = {st.st_dev, st.st_ino, st.st_mtim, presente};
+    }
+    return presente;
 }
 
 AppoggioRipristino AppoggioRipristino::esamina_a(const vmx::Cartella& dest, const std::string& nome) {
