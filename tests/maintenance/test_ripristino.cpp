@@ -3777,3 +3777,52 @@ TEST_F(Ripristino, UnRipristinoInUnaNuovaCartellaDelGruppoLoUsaIlCollega) {
     }
     cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
 }
+
+// In a folder open to all with the sticky bit, a stranger makes first the
+// names a staging folder is set aside under (".ripristino-scartato", "-2"
+// … "-9"): a staging folder that must be set aside (a file of before
+// changed after its restore was killed) goes under a name nobody foresees,
+// is named there, and stops no later restore; the stranger's folders stay.
+TEST_F(Ripristino, UnaCartellaDaMettereDaParteNonTrovaINomiPresiDaUnAltro) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    QStringList presi{".ripristino-scartato"};
+    for (int n = 2; n <= 9; ++n)
+        presi << ".ripristino-scartato-" + QString::number(n);
+    ASSERT_EQ(come_account(ESTRANEO, 022,
+                           [&] {
+                               for (const QString& p : presi)
+                                   if (::mkdir(QFile::encodeName(cartella_dati + p).constData(), 0755) != 0)
+                                       return 1;
+                               return 0;
+                           }),
+              0);
+    riapri_contesto();
+    ripristino_ucciso_dopo(zip, 4);
+    const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
+    scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
+    chiudi_archivi_di_prova();
+    EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+    QStringList messe = QDir(cartella_dati).entryList({".ripristino-scartato-*"}, QDir::Dirs | QDir::Hidden);
+    for (const QString& p : presi)
+        messe.removeAll(p);
+    ASSERT_EQ(messe.size(), 1) << messe.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\.ripristino-scartato-[0-9a-f]{16}$").match(messe[0]).hasMatch());
+    ASSERT_FALSE(u.testi().isEmpty());
+    EXPECT_TRUE(u.testi()[0].startsWith("Cartella di lavoro del ripristino messa da parte: " +
+                                        QDir::toNativeSeparators(cartella_dati + messe[0])))
+        << u.testi()[0].toStdString();
+    for (const QString& p : presi)
+        EXPECT_EQ(QFileInfo(cartella_dati + p).ownerId(), ESTRANEO.uid);
+    riapri_contesto();
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    chiudi_archivi_di_prova();
+    for (const QString& p : presi + messe)
+        togli(cartella_dati, p);
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
