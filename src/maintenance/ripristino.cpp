@@ -369,7 +369,8 @@ QString avviso_estraneo(const vmx::Cartella& dest, const QString& cartella, cons
            (c_e ? " (dell'utente " + per_nome(st.st_uid) + ")" : QString()) + QChar(13) +
            "Motivo: " + a.motivo() + QChar(13) +
            "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome." +
-           (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) : QString());
+           (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st, S_ISDIR(st.st_mode)))
+                 : QString());
 }
 
 // What the user must know of the files of a staging folder set aside: which
