@@ -365,11 +365,13 @@ QString avviso_estraneo(const vmx::Cartella& dest, const QString& cartella, cons
     struct stat st {};
     const bool c_e = vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) !=
                      vmx::TipoVoce::Assente;
+    const bool cartella_sua = c_e && S_ISDIR(st.st_mode);
     return INTESTAZIONE_ESTRANEO + QString(QChar(13)) + "File: " + nativo(cartella + AppoggioRipristino::NOME) +
            (c_e ? " (dell'utente " + per_nome(st.st_uid) + ")" : QString()) + QChar(13) +
-           "Motivo: " + a.motivo() + QChar(13) +
-           "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome." +
-           (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st, S_ISDIR(st.st_mode)))
+           "Motivo: " + a.motivo() + QChar(13) + "Il programma non " +
+           (cartella_sua ? "la usa e non la tocca" : "lo usa e non lo tocca") +
+           "; i ripristini usano un altro nome." +
+           (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st, cartella_sua))
                  : QString());
 }
 

@@ -1624,7 +1624,7 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         // Another's entry, named with whose it is and who can remove it; no error.
         if (!s.del_programma) {
             EXPECT_TRUE(u.testi()[0].contains(" (dell'utente ")) << u.testi()[0].toStdString();
-            EXPECT_TRUE(u.testi()[0].contains("Può toglierlo ")) << u.testi()[0].toStdString();
+            EXPECT_TRUE(u.testi()[0].contains("Può toglierl")) << u.testi()[0].toStdString();
             EXPECT_EQ(u.messaggi[0].titolo, "File non usato dal ripristino");
         }
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
@@ -3673,9 +3673,12 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
                                          QString(QChar(13)) + "File: " + QDir::toNativeSeparators(voce) +
                                          " (dell'utente daemon)"))
                 << avvio.toStdString();
-            EXPECT_TRUE(avvio.endsWith("Il programma non lo usa e non lo tocca; i ripristini usano un altro "
-                                       "nome. " +
-                                       chi))
+            const bool cartella = QString(c.nome) == "cartella";
+            EXPECT_TRUE(avvio.endsWith(
+                cartella ? QString("Il programma non la usa e non la tocca; i ripristini usano un altro nome. Può "
+                                   "toglierla solo l'utente daemon (che l'ha fatta) o l'amministratore del "
+                                   "sistema.")
+                         : "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome. " + chi))
                 << avvio.toStdString();
             EXPECT_FALSE(avvio.contains('|')) << avvio.toStdString();
         }
