@@ -109,8 +109,7 @@ void BACK2::ripristino() {
         break;
     case EsitoRipristino::NonEffettuato:
         // Undone because another account put a file at a name: whose, and that nothing changed.
-        if (r.annullato)
-            messaggio(r.dettaglio, 48, "Ripristino annullato");
+        if (r.annullato) messaggio(r.dettaglio, 48, "Ripristino annullato");
         // The file and the reason: a full disk, a damaged archive, a folder that is not the program's.
         else if (!r.dettaglio.isEmpty())
             messaggio("Errore durante il ripristino: " + r.dettaglio, 48, "Errore");

@@ -85,15 +85,16 @@ QString non_del_ripristino(const vmx::Ufficio& u, const struct stat& st, bool ca
 
 // A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\.(identita|giornale|completato|copia|esito)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^\\.(identita|giornale|completato|copia|esito)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
 }
 
 // Whether `n` is the name one of the staging folder's own folders has
 // while it is made and proven, before it takes its name.
 bool sottocartella_in_prova(const std::string& n) {
-    return vmx::nome_in_prova(n, AppoggioRipristino::VECCHI) || vmx::nome_in_prova(n, AppoggioRipristino::NUOVI) ||
+    return vmx::nome_in_prova(n, AppoggioRipristino::VECCHI) ||
+           vmx::nome_in_prova(n, AppoggioRipristino::NUOVI) ||
            vmx::nome_in_prova(n, AppoggioRipristino::VOLUMI);
 }
 
@@ -208,8 +209,8 @@ std::string nome_alternativo(const std::string& identita) {
 bool appoggio_in_prova(const std::string& v) {
     const std::size_t altro = vmx::NOME_APPOGGIO.size() + 1 + vmx::CIFRE_NOME_APPOGGIO;
     return vmx::nome_in_prova(v, vmx::NOME_APPOGGIO) ||
-           (v.size() > altro && v.starts_with(vmx::NOME_APPOGGIO) && vmx::nome_di_appoggio(v.substr(0, altro)) &&
-            vmx::nome_in_prova(v, v.substr(0, altro)));
+           (v.size() > altro && v.starts_with(vmx::NOME_APPOGGIO) &&
+            vmx::nome_di_appoggio(v.substr(0, altro)) && vmx::nome_in_prova(v, v.substr(0, altro)));
 }
 
 } // namespace
@@ -400,7 +401,8 @@ QString non_creata(const QString& nome, int e) {
 
 AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& errore) {
     // One staging folder of the office at a time: one still standing is settled, never doubled.
-    if (const AppoggioRipristino c = esamina(dest); c.stato_ != Stato::Assente && c.stato_ != Stato::Estraneo) {
+    if (const AppoggioRipristino c = esamina(dest);
+        c.stato_ != Stato::Assente && c.stato_ != Stato::Estraneo) {
         errore = non_creata(c.nome_, EEXIST);
         return {};
     }
@@ -977,8 +979,9 @@ QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
         // Past the first few, which another account may have taken first, a name nobody foresees.
         const QString altro =
             NOME + "-scartato" +
-            (n > 9   ? "-" + QString::fromLatin1(QByteArray::number(QRandomGenerator::system()->generate64(), 16)
-                                                     .rightJustified(16, '0'))
+            (n > 9
+                 ? "-" + QString::fromLatin1(QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                                                 .rightJustified(16, '0'))
              : n > 1 ? "-" + QString::number(n)
                      : QString());
         const int e =
@@ -998,8 +1001,8 @@ QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         struct stat st {};
-        if (v == nome_c(NOME) || appoggio_in_prova(v) || vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella ||
-            !u.ha_fatto(st))
+        if (v == nome_c(NOME) || appoggio_in_prova(v) ||
+            vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella || !u.ha_fatto(st))
             continue;
         // At its other name, the staging folder a restore named so is at its place.
         if (vmx::nome_di_appoggio(v)) {

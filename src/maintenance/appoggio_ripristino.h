@@ -109,7 +109,9 @@ public:
     // stands there; the one at ".ripristino" otherwise.
     static AppoggioRipristino esamina(const vmx::Cartella& dest);
     // What stands at ".ripristino" itself, examined as a staging folder.
-    static AppoggioRipristino al_nome(const vmx::Cartella& dest) { return esamina_a(dest, NOME.toStdString()); }
+    static AppoggioRipristino al_nome(const vmx::Cartella& dest) {
+        return esamina_a(dest, NOME.toStdString());
+    }
     // Whether `dest` may hold a staging folder (anything at ".ripristino",
     // or an entry under the other name): when not, nothing is to be examined.
     static bool forse_presente(const vmx::Cartella& dest);

@@ -363,16 +363,17 @@ QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std
 // it is and who can remove it. Restores meanwhile work under another name.
 QString avviso_estraneo(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a) {
     struct stat st {};
-    const bool c_e = vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) !=
-                     vmx::TipoVoce::Assente;
+    const bool c_e =
+        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) != vmx::TipoVoce::Assente;
     const bool cartella_sua = c_e && S_ISDIR(st.st_mode);
-    return INTESTAZIONE_ESTRANEO + QString(QChar(13)) + "File: " + nativo(cartella + AppoggioRipristino::NOME) +
+    return INTESTAZIONE_ESTRANEO + QString(QChar(13)) +
+           "File: " + nativo(cartella + AppoggioRipristino::NOME) +
            (c_e ? " (dell'utente " + per_nome(st.st_uid) + ")" : QString()) + QChar(13) +
            "Motivo: " + a.motivo() + QChar(13) + "Il programma non " +
            (cartella_sua ? "la usa e non la tocca" : "lo usa e non lo tocca") +
            "; i ripristini usano un altro nome." +
            (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st, cartella_sua))
-                 : QString());
+                : QString());
 }
 
 // What the user must know of the files of a staging folder set aside: which
@@ -633,9 +634,9 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
         // Moved away meanwhile (by an account that may rename entries of the
         // folder): its files of before are where it is now, not at its name.
         struct stat st {};
-        const bool al_suo_posto = vmx::tipo_voce(dest.fd(), percorso_std(a.nome()), &st) ==
-                                      vmx::TipoVoce::Cartella &&
-                                  a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
+        const bool al_suo_posto =
+            vmx::tipo_voce(dest.fd(), percorso_std(a.nome()), &st) == vmx::TipoVoce::Cartella &&
+            a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
         const QString ora = al_suo_posto ? QString() : a.dove_si_trova();
         if (!ora.isEmpty())
             return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
@@ -647,8 +648,7 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
                 nativo(percorso) + cr + "Motivo: " + motivo,
-            stato_dei_file(q, completata, dove.isEmpty() ? a.nome() : dove, a.nomi_vecchi(),
-                           segnati)};
+            stato_dei_file(q, completata, dove.isEmpty() ? a.nome() : dove, a.nomi_vecchi(), segnati)};
 }
 
 // Clears a staging folder whose swap is complete (`completata`) or was never
@@ -858,14 +858,15 @@ QStringList sistema_appoggio(const vmx::Cartella& dest, const QString& cartella,
     // on the way leaves it to the next one, which finds the files already
     // settled and could not tell it otherwise.
     QString detto = esito;
-    if (detto.isEmpty() && !(detto = testo_sistemato(cartella, q, completata)).isEmpty()) a.segna_esito(detto);
+    if (detto.isEmpty() && !(detto = testo_sistemato(cartella, q, completata)).isEmpty())
+        a.segna_esito(detto);
     const bool fatto = completata ? completa_file_portati(dest, voci, motivo) : a.annulla(dest, q, motivo);
     if (!fatto) {
         // The journal stays: the next start looks at the files again.
         return {(completata ? QStringLiteral("Ripristino interrotto non ancora completato")
                             : QStringLiteral("Ripristino interrotto non ancora annullato")) +
-                QChar(13) + "Cartella: " + nativo(cartella + a.nome()) + QChar(13) +
-                "Motivo: " + motivo + QChar(13) + "Il programma riproverà al prossimo avvio."};
+                QChar(13) + "Cartella: " + nativo(cartella + a.nome()) + QChar(13) + "Motivo: " + motivo +
+                QChar(13) + "Il programma riproverà al prossimo avvio."};
     }
     QStringList avvisi;
     if (!detto.isEmpty()) avvisi << detto;
@@ -936,8 +937,8 @@ QString copia_lasciata(const vmx::Cartella& dest, const vmx::Ufficio& u) {
         cosa = "è " + QString(vmx::natura_voce(st)) + " dell'utente " + per_nome(st.st_uid);
     }
     if (cosa.isEmpty()) return {};
-    return "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di prima: " + COPIA_REGISTRO +
-           " " + cosa + ", e il programma lo lascia com'è. " +
+    return "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di prima: " +
+           COPIA_REGISTRO + " " + cosa + ", e il programma lo lascia com'è. " +
            QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
            " Tolto, il prossimo ripristino farà la copia.";
 }
@@ -1039,8 +1040,8 @@ QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
 // where); or when a complete swap's last step failed (the next start does it).
 bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
                  const vmx::Cartella& nuovi, const QStringList& nomi,
-                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato,
-                 bool& annullato, QStringList& avvisi) {
+                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato, bool& annullato,
+                 QStringList& avvisi) {
     std::vector<VoceGiornale> voci;
     std::vector<Spostamento> spostamenti;
     if (!prepara_giornale(dest, cartella, nuovi, nomi, identita, voci, spostamenti, errore)) return false;
@@ -1054,8 +1055,8 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     QString altrui;
     const auto di_un_altro = [&](const QString& nome) {
         struct stat st {};
-        if (altrui.isEmpty() && vmx::tipo_voce(dest.fd(), percorso_std(nome), &st) != vmx::TipoVoce::Assente &&
-            vmx::di_altri(st))
+        if (altrui.isEmpty() &&
+            vmx::tipo_voce(dest.fd(), percorso_std(nome), &st) != vmx::TipoVoce::Assente && vmx::di_altri(st))
             altrui = nome;
     };
     // One step of the swap; `e` its errno, `nella_cartella` whether it was at
@@ -1133,9 +1134,10 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         if (!altrui.isEmpty() &&
             vmx::tipo_voce(dest.fd(), percorso_std(altrui), &st) != vmx::TipoVoce::Assente) {
             annullato = true;
-            errore += ". Il ripristino si è annullato da sé: gli altri file della cartella sono quelli di prima. " +
-                      QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
-                      " Tolto il file, si rifaccia il ripristino.";
+            errore +=
+                ". Il ripristino si è annullato da sé: gli altri file della cartella sono quelli di prima. " +
+                QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
+                " Tolto il file, si rifaccia il ripristino.";
         }
         return false;
     }
@@ -1299,14 +1301,16 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
     // Said once the work under way returns to the user; a wait, by the open's report.
     bool in_attesa = false;
-    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa)) {
-        if (in_attesa) {
-            attesa = t;
-            return aspetta();
-        }
+    QStringList avvisi = sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa);
+    // Waited for: its box is the last, said by the open's report.
+    if (in_attesa && !avvisi.isEmpty()) attesa = avvisi.takeLast();
+    for (const QString& t : avvisi) {
+        // Another's entry at the staging folder's name is named once in a process (the start did).
+        if (t.startsWith(INTESTAZIONE_ESTRANEO) && !da_dire(t)) continue;
         sul_thread_principale_poi([t] { messaggio(t, 48, titolo_avviso_ripristino(t)); });
     }
-    return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
+    if (in_attesa) return attesa.isEmpty() ? vmx::VMX_IN_USO : aspetta();
+    return vmx::VMX_OK;
 }
 
 // Every workstation of the program does so, whatever window opens the file.
@@ -1617,8 +1621,7 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     struct stat copia {};
     QString senza_copia;
     if (sul_posto) r.senza_copia = copia_lasciata(dest, appoggio.ufficio());
-    const bool copiato =
-        r.senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
+    const bool copiato = r.senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
     if (copiato && sul_posto) appoggio.segna_copia(copia);
     if (copiato || !sul_posto || !r.senza_copia.isEmpty())
         nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);

@@ -277,7 +277,8 @@ TEST_F(Duplicazione, UnCondominioDuplicatoLoScriveIlCollega) {
                                  codice_gestione = "01";
                                  riapri_contesto();
                                  const QString persona = cond.persona("ANNA");
-                                 return !persona.isEmpty() && nominativo_persona(codice, "01", persona) == "ANNA"
+                                 return !persona.isEmpty() &&
+                                                nominativo_persona(codice, "01", persona) == "ANNA"
                                             ? 0
                                             : 1;
                              }),

@@ -765,7 +765,8 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
         const QString estraneo = cartella_dati + ".ripristino";
         if (occupato) {
             scrivi_tutto(estraneo, "di un altro");
-            if (::geteuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(estraneo).constData(), 54321, 54321), 0);
+            if (::geteuid() == 0)
+                ASSERT_EQ(::chown(QFile::encodeName(estraneo).constData(), 54321, 54321), 0);
         }
         const QStringList piantati = occupato ? QStringList{".ripristino"} : QStringList{};
         // The start after it: no word but what a start put back or completed
@@ -788,8 +789,8 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
             else
                 EXPECT_EQ(testi.size(), detti) << testi.join("|").toStdString();
             EXPECT_TRUE(solo_annullamenti(testi, true)) << testi.join("|").toStdString();
-            EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"},
-                                                    QDir::AllEntries | QDir::Hidden | QDir::System),
+            EXPECT_EQ(QDir(cartella_dati)
+                          .entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
                       piantati);
             for (const QString& n : nomi) {
                 EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
@@ -832,8 +833,9 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
             int minimo; // the steps of the start, at least
             int detti;  // what the starts say of it: the swap undone or completed, or nothing
         };
-        for (const Stato& st : {Stato{"a metà", 5, "", false, 12, 1}, Stato{"completo", 0, "giornale", true, 8, 1},
-                                Stato{"senza nome", 0, ".ripristino", false, 2, 0}}) {
+        for (const Stato& st :
+             {Stato{"a metà", 5, "", false, 12, 1}, Stato{"completo", 0, "giornale", true, 8, 1},
+              Stato{"senza nome", 0, ".ripristino", false, 2, 0}}) {
             int fermate = 0;
             for (int k = 1;; ++k) {
                 const auto prima = vecchi();
@@ -2323,10 +2325,10 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
             // The registry's copy, another's, stops nothing: the year it would replace does.
-            EXPECT_TRUE(dettaglio.startsWith(
-                "00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
-                "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
-                "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
+            EXPECT_TRUE(
+                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2747,14 +2749,16 @@ TEST_F(Ripristino, UnRipristinoCheNonCambiaNullaNonLasciaLaBarraPiena) {
                 const QByteArray suo = QFile::encodeName(cartella_dati + "suo");
                 const int f = ::open(suo.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
                 ::close(f);
-                EXPECT_EQ(::rename(suo.constData(), QFile::encodeName(cartella_dati + "001.ISD").constData()), 0);
+                EXPECT_EQ(::rename(suo.constData(), QFile::encodeName(cartella_dati + "001.ISD").constData()),
+                          0);
             });
         };
         u.messaggi.clear();
         BACK2 w;
         auto* barra = controllo<QProgressBar>(w, "ProgressBar1");
         int massimo = 0;
-        QObject::connect(barra, &QProgressBar::valueChanged, [&massimo](int v) { massimo = std::max(massimo, v); });
+        QObject::connect(barra, &QProgressBar::valueChanged,
+                         [&massimo](int v) { massimo = std::max(massimo, v); });
         controllo<QLineEdit>(w, "text1")->setText(altrui ? zip : danneggiato);
         controllo<QPushButton>(w, "Command2")->click();
         dopo_rinomina_ripristino = nullptr;
@@ -3254,7 +3258,6 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
     riapri_contesto();
 }
 
-
 // The mark of a restore not finished counts only on a database the office
 // made. In a folder open to all with the sticky bit, a copy of the year
 // that another account marks (at a year's name, at a condominium's) is
@@ -3605,7 +3608,8 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
              return fd < 0 || ::write(fd, "suo", 3) != 3 ? -1 : ::close(fd);
          }},
     };
-    const QString chi = "Può toglierlo solo l'utente daemon (di cui è il file) o l'amministratore del sistema.";
+    const QString chi =
+        "Può toglierlo solo l'utente daemon (di cui è il file) o l'amministratore del sistema.";
     int cambi = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -3645,10 +3649,11 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
                   attese);
         if (QString(c.voce) == "tmpcondo.ISD") {
             EXPECT_EQ(leggi_tutto(voce), "suo");
-            EXPECT_EQ(detti.value(0), "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
-                                      "prima: tmpcondo.ISD è dell'utente daemon, che non può scrivere gli "
-                                      "archivi della cartella, e il programma lo lascia com'è. " +
-                                          chi + " Tolto, il prossimo ripristino farà la copia.");
+            EXPECT_EQ(detti.value(0),
+                      "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
+                      "prima: tmpcondo.ISD è dell'utente daemon, che non può scrivere gli "
+                      "archivi della cartella, e il programma lo lascia com'è. " +
+                          chi + " Tolto, il prossimo ripristino farà la copia.");
         } else {
             EXPECT_EQ(detti.value(0), "");
         }
@@ -3668,17 +3673,18 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
         if (QString(c.voce) == "tmpcondo.ISD") {
             EXPECT_EQ(avvio, "");
         } else {
-            EXPECT_TRUE(avvio.startsWith("File non usato dal ripristino: File di lavoro del ripristino lasciato "
-                                         "com'è" +
-                                         QString(QChar(13)) + "File: " + QDir::toNativeSeparators(voce) +
-                                         " (dell'utente daemon)"))
+            EXPECT_TRUE(avvio.startsWith(
+                "File non usato dal ripristino: File di lavoro del ripristino lasciato "
+                "com'è" +
+                QString(QChar(13)) + "File: " + QDir::toNativeSeparators(voce) + " (dell'utente daemon)"))
                 << avvio.toStdString();
             const bool cartella = QString(c.nome) == "cartella";
             EXPECT_TRUE(avvio.endsWith(
-                cartella ? QString("Il programma non la usa e non la tocca; i ripristini usano un altro nome. Può "
-                                   "toglierla solo l'utente daemon (che l'ha fatta) o l'amministratore del "
-                                   "sistema.")
-                         : "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome. " + chi))
+                cartella
+                    ? QString("Il programma non la usa e non la tocca; i ripristini usano un altro nome. Può "
+                              "toglierla solo l'utente daemon (che l'ha fatta) o l'amministratore del "
+                              "sistema.")
+                    : "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome. " + chi))
                 << avvio.toStdString();
             EXPECT_FALSE(avvio.contains('|')) << avvio.toStdString();
         }
@@ -3721,7 +3727,8 @@ TEST_F(Ripristino, UnRipristinoInUnaNuovaCartellaDelGruppoLoUsaIlCollega) {
         });
     };
     const QString gruppo = nuova("Gruppo");
-    ASSERT_EQ(ripristino(ANNA, gruppo), int(EsitoRipristino::Effettuato)) << letto_e_tolto(detto).toStdString();
+    ASSERT_EQ(ripristino(ANNA, gruppo), int(EsitoRipristino::Effettuato))
+        << letto_e_tolto(detto).toStdString();
     QStringList file = QDir(gruppo).entryList({"*.ISD", "*.DAT", "www"}, QDir::Files);
     EXPECT_TRUE(file.contains("00101.ISD") && file.contains("condo.ISD")) << file.join(' ').toStdString();
     for (const QString& f : file) {
