@@ -1128,16 +1128,19 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     // Undone: nothing is left for another workstation to settle.
     QString perche;
     const QuadroSostituzione q = appoggio.esamina_sostituzione(dest, voci, false);
+    // The file another account put at a name is its owner's to remove: who can, said.
+    struct stat st_altrui {};
+    const QString chi = !altrui.isEmpty() && vmx::tipo_voce(dest.fd(), percorso_std(altrui), &st_altrui) !=
+                                                 vmx::TipoVoce::Assente
+                            ? QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st_altrui))
+                            : QString();
     if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) {
-        // Nothing else changed; the file put there is its owner's to remove.
-        struct stat st {};
-        if (!altrui.isEmpty() &&
-            vmx::tipo_voce(dest.fd(), percorso_std(altrui), &st) != vmx::TipoVoce::Assente) {
+        // Nothing else changed.
+        if (!chi.isEmpty()) {
             annullato = true;
             errore +=
                 ". Il ripristino si è annullato da sé: gli altri file della cartella sono quelli di prima. " +
-                QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
-                " Tolto il file, si rifaccia il ripristino.";
+                chi + " Tolto il file, si rifaccia il ripristino.";
         }
         return false;
     }
@@ -1145,7 +1148,7 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     if (!q.coerente) {
         // The files no longer match the journal: no later start can do more.
         avvisi += messo_da_parte(dest, cartella, appoggio, q.motivo, &q);
-        errore += "; la sostituzione non si è potuta annullare";
+        errore += "; la sostituzione non si è potuta annullare" + (chi.isEmpty() ? QString() : ". " + chi);
         return false;
     }
     errore += "; la sostituzione non si è potuta annullare (" + perche +

@@ -2659,7 +2659,8 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
          "che usa ora il programma. Tolto il file, si rifaccia il ripristino."},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
          "00101.ISD: appena ripristinato, al suo posto è stato messo un file dell'utente nobody, che il "
-         "ripristino lascia com'è; la sostituzione non si è potuta annullare",
+         "ripristino lascia com'è; la sostituzione non si è potuta annullare. Può toglierlo chiunque usi la "
+         "cartella, anche l'utente che usa ora il programma.",
          true},
     };
     for (const Caso& c : casi) {
