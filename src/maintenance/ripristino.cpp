@@ -1357,6 +1357,13 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
+bool RisultatoRipristino::cambiato() const {
+    // Another's entry at the staging folder's name, named, changed nothing.
+    return esito == EsitoRipristino::Effettuato || lasciato ||
+           std::any_of(avvisi.begin(), avvisi.end(),
+                       [](const QString& t) { return !t.startsWith(INTESTAZIONE_ESTRANEO); });
+}
+
 QString titolo_avviso_ripristino(const QString& avviso) {
     // What stands at the staging folder's name, another's, stops nothing: it is named, not an error.
     if (avviso.startsWith(INTESTAZIONE_ESTRANEO)) return QStringLiteral("File non usato dal ripristino");

@@ -85,7 +85,7 @@ struct RisultatoRipristino {
     // name, another account's, is left as it is); empty when it was.
     QString senza_copia;
     // Whether the folder restored into may have changed (the registry copy then stays).
-    bool cambiato() const { return esito == EsitoRipristino::Effettuato || lasciato || !avvisi.isEmpty(); }
+    bool cambiato() const;
 };
 
 // Runs the whole restore on the calling (user-interface) thread, the long

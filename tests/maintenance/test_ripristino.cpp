@@ -3579,10 +3579,12 @@ TEST_F(Ripristino, UnaCartellaDiLavoroSpostataDuranteIlRipristinoSiNominaDoveSta
 // staging folder under its other name, the copy not made and said so, with
 // whose the file is and who can remove it), leaves nothing of its own
 // behind and the stranger's entry as it was; her next start names that
-// entry, its owner and who can remove it, and says nothing else.
+// entry, its owner and who can remove it, and says nothing else; a restore
+// that changes nothing leaves no copy of the registry either.
 TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
     if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
     const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
     const auto dal_backup = impronte_nell_archivio(zip);
     const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
     cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
@@ -3688,6 +3690,15 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
                     : "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome. " + chi))
                 << avvio.toStdString();
             EXPECT_FALSE(avvio.contains('|')) << avvio.toStdString();
+            // A restore that changes nothing leaves no copy of the registry, that entry there or not.
+            QFile::remove(cartella_dati + "tmpcondo.ISD");
+            EXPECT_EQ(come_account(ANNA, 022,
+                                   [&] {
+                                       apri_condo();
+                                       return int(ripristina_qui(danneggiato).esito);
+                                   }),
+                      int(EsitoRipristino::Danneggiato));
+            EXPECT_FALSE(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"));
         }
         chiudi_archivi_di_prova();
         togli(cartella_dati, c.voce);
