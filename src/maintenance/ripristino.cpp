@@ -1616,6 +1616,8 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     // What stands at the staging folder's name and is not the program's is
     // never used: the restore's folder takes another name.
     r.avvisi = sistema_ripristino_interrotto(dest, cartella);
+    // Another's entry at the staging folder's name is named once in a process (the start did).
+    r.avvisi.removeIf([](const QString& t) { return t.startsWith(INTESTAZIONE_ESTRANEO) && !da_dire(t); });
     const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
     if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
         r.dettaglio = nativo(cartella) + r.dettaglio;

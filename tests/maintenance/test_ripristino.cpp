@@ -1652,7 +1652,8 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
         } else {
-            EXPECT_EQ(r.avvisi.size(), 1) << r.avvisi.join("|").toStdString();
+            // Named by the start of this process already: not again.
+            EXPECT_EQ(r.avvisi, QStringList{}) << r.avvisi.join("|").toStdString();
             EXPECT_EQ(differenze_impronte(piantato_prima, piantato(cartella_dati)), "");
         }
         fuori_intatti();
@@ -3661,18 +3662,23 @@ TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
             EXPECT_EQ(detti.value(0), "");
         }
 
-        // Anna's next start: the stranger's entry at the staging folder's name, named.
+        // Anna's next start: the stranger's entry at the staging folder's name,
+        // named; a restore after it in that process does not name it again.
         ASSERT_EQ(come_account(ANNA, 022,
                                [&] {
                                    const bool fatto = completa_ripristino_interrotto(cartella_dati);
                                    QStringList t;
                                    for (const auto& m : u.messaggi)
                                        t << m.titolo + ": " + m.testo;
-                                   scrivi_tutto(detto, t.join("|").toUtf8());
-                                   return fatto ? 0 : 1;
+                                   apri_condo();
+                                   const RisultatoRipristino r = ripristina_qui(zip);
+                                   scrivi_tutto(detto, (t.join("|") + "#" + r.avvisi.join("|")).toUtf8());
+                                   return fatto && r.esito == EsitoRipristino::Effettuato ? 0 : 1;
                                }),
                   0);
-        const QString avvio = letto_e_tolto(detto);
+        const QStringList avvio_e_ripristino = letto_e_tolto(detto).split('#');
+        const QString avvio = avvio_e_ripristino.value(0);
+        EXPECT_EQ(avvio_e_ripristino.value(1), "");
         if (QString(c.voce) == "tmpcondo.ISD") {
             EXPECT_EQ(avvio, "");
         } else {
