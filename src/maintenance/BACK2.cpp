@@ -75,9 +75,11 @@ void BACK2::ripristino() {
     };
     const RisultatoRipristino r = ripristina(o, a);
     utente().clessidra(false);
+    // Nothing was restored: the bar does not say it was.
+    if (r.esito != EsitoRipristino::Effettuato) ui->ProgressBar1->setValue(0);
     // What was set aside of an earlier restore a crash interrupted.
     for (const QString& t : r.avvisi)
-        messaggio(t, 48, TITOLO_RIPRISTINO);
+        messaggio(t, 48, titolo_avviso_ripristino(t));
     switch (r.esito) {
     case EsitoRipristino::InUso:
         messaggio_archivi_in_uso(r.file);
@@ -106,16 +108,21 @@ void BACK2::ripristino() {
                   48, "Errore");
         break;
     case EsitoRipristino::NonEffettuato:
+        // Undone because another account put a file at a name: whose, and that nothing changed.
+        if (r.annullato) messaggio(r.dettaglio, 48, "Ripristino annullato");
         // The file and the reason: a full disk, a damaged archive, a folder that is not the program's.
-        if (!r.dettaglio.isEmpty()) messaggio("Errore durante il ripristino: " + r.dettaglio, 48, "Errore");
+        else if (!r.dettaglio.isEmpty())
+            messaggio("Errore durante il ripristino: " + r.dettaglio, 48, "Errore");
         break;
     default:
         break;
     }
     beep();
-    if (r.esito == EsitoRipristino::Effettuato)
+    if (r.esito == EsitoRipristino::Effettuato) {
         messaggio("Ripristino effettuato", 64, QString());
-    else
+        if (!r.senza_copia.isEmpty())
+            messaggio(r.senza_copia, 48, "Copia dell'elenco dei condomìni non fatta");
+    } else
         messaggio("Il ripristino non è stato effettuato", 48, QString());
     riapri_registro_e_progressivi();
     in_corso_ = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -16,7 +17,8 @@
 #include "vmx_cartelle_tenute.h"
 #include "vmx_ufficio.h"
 
-const QString AppoggioRipristino::NOME = QStringLiteral(".ripristino");
+const QString AppoggioRipristino::NOME =
+    QString::fromLatin1(vmx::NOME_APPOGGIO.data(), qsizetype(vmx::NOME_APPOGGIO.size()));
 const char* const AppoggioRipristino::VECCHI = "vecchi";
 const char* const AppoggioRipristino::NUOVI = "nuovi";
 const char* const AppoggioRipristino::VOLUMI = "volumi";
@@ -29,6 +31,9 @@ const char* const IDENTITA = vmx::NOME_IDENTITA_APPOGGIO;
 const char* const GIORNALE = "giornale";
 const char* const COMPLETATO = "completato";
 const char* const COPIA = "copia";
+const char* const ESITO = "esito";
+// What a start says of a swap it settled: one box's text.
+constexpr std::size_t MASSIMO_ESITO = 16 * 1024;
 const std::string INTESTAZIONE_IDENTITA(vmx::INTESTAZIONE_APPOGGIO);
 // Version 4 records the very file (device and inode) it moves and is tied to
 // its folders; version 3 recorded a file's content only, so that a line
@@ -80,9 +85,25 @@ QString non_del_ripristino(const vmx::Ufficio& u, const struct stat& st, bool ca
 
 // A hidden name the writer of the folder's small files makes and renames (left by a crash).
 bool nome_provvisorio(const std::string& n) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\.(identita|giornale|completato|copia)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^\\.(identita|giornale|completato|copia|esito)\\.[0-9]+-[0-9]+(-[0-9a-f]{12})?\\.tmp$"));
     return re.match(nome_q(n)).hasMatch();
+}
+
+// Whether `n` is the name one of the staging folder's own folders has
+// while it is made and proven, before it takes its name.
+bool sottocartella_in_prova(const std::string& n) {
+    return vmx::nome_in_prova(n, AppoggioRipristino::VECCHI) ||
+           vmx::nome_in_prova(n, AppoggioRipristino::NUOVI) ||
+           vmx::nome_in_prova(n, AppoggioRipristino::VOLUMI);
+}
+
+// Whether the folder `n` of the folder open at `fd` holds nothing.
+bool vuota(int fd, const std::string& n) {
+    const vmx::Cartella madre = vmx::Cartella::adotta(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    const vmx::Cartella c(madre, n);
+    std::vector<std::string> voci;
+    return c.aperta() && vmx::voci_cartella(c.fd(), voci) && voci.empty();
 }
 
 // Why the entry `n` of the staging folder is not one the restore leaves
@@ -92,13 +113,19 @@ QString voce_estranea(const vmx::Ufficio& u, int fd, const std::string& n) {
     if (::fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return visibile(nome_q(n)) + " non si può esaminare: " + motivo_di_sistema(errno);
     QString perche;
-    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || n == COPIA || nome_provvisorio(n))
+    if (n == IDENTITA || n == GIORNALE || n == COMPLETATO || n == COPIA || n == ESITO || nome_provvisorio(n))
         perche = non_del_ripristino(u, st, false);
     else if (n == AppoggioRipristino::VECCHI || n == AppoggioRipristino::NUOVI ||
              n == AppoggioRipristino::VOLUMI)
         perche = non_del_ripristino(u, st, true);
-    else
+    // One of its folders a restore killed while making it left under the
+    // name it has until then: empty, as it was made.
+    else if (sottocartella_in_prova(n)) {
+        perche = non_del_ripristino(u, st, true);
+        if (perche.isEmpty() && !vuota(fd, n)) perche = QStringLiteral("non è vuota");
+    } else {
         perche = QStringLiteral("non è un file che il ripristino vi lascia");
+    }
     return perche.isEmpty() ? QString() : visibile(nome_q(n)) + " " + perche;
 }
 
@@ -172,6 +199,20 @@ bool prima(const Nascita& a, const Nascita& b) {
     return a.nota && b.nota && std::tie(a.t.tv_sec, a.t.tv_nsec) < std::tie(b.t.tv_sec, b.t.tv_nsec);
 }
 
+// The other name a staging folder with the identity `identita` takes.
+std::string nome_alternativo(const std::string& identita) {
+    return std::string(vmx::NOME_APPOGGIO) + "-" + identita.substr(0, vmx::CIFRE_NOME_APPOGGIO);
+}
+
+// Whether `v` is a name a staging folder has while it is made and proven,
+// or once it has given up its name: ".ripristino.nuova-…", or the same of its other name.
+bool appoggio_in_prova(const std::string& v) {
+    const std::size_t altro = vmx::NOME_APPOGGIO.size() + 1 + vmx::CIFRE_NOME_APPOGGIO;
+    return vmx::nome_in_prova(v, vmx::NOME_APPOGGIO) ||
+           (v.size() > altro && v.starts_with(vmx::NOME_APPOGGIO) &&
+            vmx::nome_di_appoggio(v.substr(0, altro)) && vmx::nome_in_prova(v, v.substr(0, altro)));
+}
+
 } // namespace
 
 Trovato impronta_di(int cartella_fd, const std::string& nome, Impronta& i, struct stat& st) {
@@ -211,10 +252,61 @@ Trovato impronta_di(int cartella_fd, const std::string& nome, Impronta& i, struc
 }
 
 AppoggioRipristino AppoggioRipristino::esamina(const vmx::Cartella& dest) {
+    AppoggioRipristino a = esamina_a(dest, nome_c(NOME));
+    if (a.stato_ != Stato::Assente && a.stato_ != Stato::Estraneo) return a;
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    std::sort(voci.begin(), voci.end());
+    for (const std::string& v : voci) {
+        if (v == nome_c(NOME) || !vmx::nome_di_appoggio(v)) continue;
+        // The one a restore named so: its name is its identity's. (One of
+        // the office this account cannot open is taken at its word.)
+        AppoggioRipristino altra = esamina_a(dest, v);
+        if (altra.stato_ == Stato::Chiusa ||
+            ((altra.stato_ == Stato::DelProgramma || altra.stato_ == Stato::Dubbio) &&
+             nome_alternativo(altra.identita_) == v))
+            return altra;
+    }
+    return a;
+}
+
+bool AppoggioRipristino::forse_presente(const vmx::Cartella& dest) {
+    if (vmx::tipo_voce(dest.fd(), nome_c(NOME)) == vmx::TipoVoce::Cartella) return true;
+    // Every attach of a database asks: the folder is read again only when
+    // its entries have changed since (its modification time), as it was
+    // before the reading.
+    struct Letta {
+        dev_t dispositivo = 0;
+        ino_t inode = 0;
+        struct timespec modifica {};
+        bool presente = false;
+    };
+    static std::mutex m;
+    static Letta ultima;
+    struct stat st {};
+    const bool nota = ::fstat(dest.fd(), &st) == 0;
+    {
+        const std::lock_guard<std::mutex> l(m);
+        if (nota && ultima.inode != 0 && ultima.dispositivo == st.st_dev && ultima.inode == st.st_ino &&
+            ultima.modifica.tv_sec == st.st_mtim.tv_sec && ultima.modifica.tv_nsec == st.st_mtim.tv_nsec)
+            return ultima.presente;
+    }
+    std::vector<std::string> voci;
+    vmx::voci_cartella(dest.fd(), voci);
+    const bool presente =
+        std::any_of(voci.begin(), voci.end(), [](const std::string& v) { return vmx::nome_di_appoggio(v); });
+    if (nota) {
+        const std::lock_guard<std::mutex> l(m);
+        ultima = {st.st_dev, st.st_ino, st.st_mtim, presente};
+    }
+    return presente;
+}
+
+AppoggioRipristino AppoggioRipristino::esamina_a(const vmx::Cartella& dest, const std::string& nome) {
     AppoggioRipristino a;
     a.inode_destinazione_ = dest.identita().st_ino;
+    a.nome_ = nome_q(nome);
     struct stat st {};
-    const std::string nome = nome_c(NOME);
     switch (vmx::tipo_voce(dest.fd(), nome, &st)) {
     case vmx::TipoVoce::Assente:
         return a;
@@ -308,31 +400,46 @@ QString non_creata(const QString& nome, int e) {
 } // namespace
 
 AppoggioRipristino AppoggioRipristino::crea(const vmx::Cartella& dest, QString& errore) {
-    AppoggioRipristino a;
-    a.inode_destinazione_ = dest.identita().st_ino;
-    const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
-                               QRandomGenerator::system()->generate64()};
-    a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
-    a.ufficio_ = vmx::ufficio_della_cartella(dest.fd());
-    a.proprietario_ = ::geteuid();
-    // Proven its own before anything is written in it, and named only with
-    // its identity in it: the folder at the name is the restore's whole.
-    // Opened to the office alone, as its databases are, so that the next
-    // workstation of the office settles what a crash leaves of it.
-    a.cartella_ = vmx::crea_cartella_propria(dest.fd(), nome_c(NOME), [&a](const vmx::Cartella& c) {
-        if (const int e = vmx::dai_all_ufficio(c.fd(), a.ufficio_, a.ufficio_.modo_riservato(true))) return e;
-        passo(IDENTITA);
-        const int e = vmx::scrivi_file_nuovo(c.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n",
-                                             a.all_ufficio());
-        if (e == 0) passo(NOME);
-        return e;
-    });
-    if (!a.cartella_.aperta()) {
-        errore = non_creata(NOME, a.cartella_.errore());
+    // One staging folder of the office at a time: one still standing is settled, never doubled.
+    if (const AppoggioRipristino c = esamina(dest);
+        c.stato_ != Stato::Assente && c.stato_ != Stato::Estraneo) {
+        errore = non_creata(c.nome_, EEXIST);
         return {};
     }
-    a.stato_ = Stato::DelProgramma;
-    return a;
+    for (int tentativo = 0;; ++tentativo) {
+        AppoggioRipristino a;
+        a.inode_destinazione_ = dest.identita().st_ino;
+        const quint64 numeri[2] = {QRandomGenerator::system()->generate64(),
+                                   QRandomGenerator::system()->generate64()};
+        a.identita_ = QByteArray(reinterpret_cast<const char*>(numeri), sizeof numeri).toHex().toStdString();
+        a.ufficio_ = vmx::ufficio_della_cartella(dest.fd());
+        a.proprietario_ = ::geteuid();
+        // Whatever stands at its name (another account's, made first where
+        // it can write) stops no restore: it takes a name nobody can foresee.
+        if (vmx::tipo_voce(dest.fd(), nome_c(NOME)) != vmx::TipoVoce::Assente)
+            a.nome_ = nome_q(nome_alternativo(a.identita_));
+        // Proven its own before anything is written in it, and named only with
+        // its identity in it: the folder at the name is the restore's whole.
+        // Opened to the office alone, as its databases are, so that the next
+        // workstation of the office settles what a crash leaves of it.
+        a.cartella_ = vmx::crea_cartella_propria(dest.fd(), nome_c(a.nome_), [&a](const vmx::Cartella& c) {
+            if (const int e = vmx::dai_all_ufficio(c.fd(), a.ufficio_, a.ufficio_.modo_riservato(true)))
+                return e;
+            passo(IDENTITA);
+            const int e = vmx::scrivi_file_nuovo(c.fd(), IDENTITA, INTESTAZIONE_IDENTITA + a.identita_ + "\n",
+                                                 a.all_ufficio());
+            if (e == 0) passo(NOME);
+            return e;
+        });
+        // Taken meanwhile: another name.
+        if (!a.cartella_.aperta() && a.cartella_.errore() == EEXIST && tentativo < 9) continue;
+        if (!a.cartella_.aperta()) {
+            errore = non_creata(a.nome_, a.cartella_.errore());
+            return {};
+        }
+        a.stato_ = Stato::DelProgramma;
+        return a;
+    }
 }
 
 vmx::Cartella AppoggioRipristino::crea_sottocartella(const char* nome, QString& errore) const {
@@ -340,7 +447,7 @@ vmx::Cartella AppoggioRipristino::crea_sottocartella(const char* nome, QString& 
     vmx::Cartella c = vmx::crea_cartella_propria(cartella_.fd(), nome, [this](const vmx::Cartella& fatta) {
         return vmx::dai_all_ufficio(fatta.fd(), ufficio_, ufficio_.modo_riservato(true));
     });
-    if (!c.aperta()) errore = non_creata(NOME + "/" + nome, c.errore());
+    if (!c.aperta()) errore = non_creata(nome_ + "/" + nome, c.errore());
     return c;
 }
 
@@ -363,7 +470,7 @@ bool AppoggioRipristino::scrivi_giornale(const std::vector<VoceGiornale>& voci, 
         testo += riga.toStdString() + '\n';
     }
     if (const int e = vmx::scrivi_file_nuovo(cartella_.fd(), GIORNALE, testo, all_ufficio())) {
-        errore = NOME + "/" + GIORNALE + ": " + motivo_di_sistema(e);
+        errore = nome_ + "/" + GIORNALE + ": " + motivo_di_sistema(e);
         return false;
     }
     return true;
@@ -460,6 +567,18 @@ void AppoggioRipristino::togli_copia(const vmx::Cartella& dest, const QString& n
         copia.st_ino = ino_t(campi[1].toULongLong(&ok[1]));
     }
     if (ok[0] && ok[1]) vmx::togli_file(dest.fd(), nome_c(nome), copia);
+}
+
+bool AppoggioRipristino::segna_esito(const QString& testo) const {
+    return vmx::scrivi_file_nuovo(cartella_.fd(), ESITO, testo.toUtf8().toStdString(), all_ufficio()) == 0;
+}
+
+QString AppoggioRipristino::esito() const {
+    std::string testo;
+    if (!cartella_.aperta() ||
+        vmx::leggi_file_lavoro(cartella_.fd(), ESITO, MASSIMO_ESITO, testo) != vmx::EsitoLettura::Letto)
+        return {};
+    return QString::fromUtf8(testo);
 }
 
 bool AppoggioRipristino::segna_completato() const {
@@ -721,7 +840,7 @@ std::function<int(int)> AppoggioRipristino::all_ufficio() const {
 
 bool AppoggioRipristino::ancora_qui(const vmx::Cartella& dest) const {
     struct stat st {};
-    return cartella_.aperta() && vmx::tipo_voce(dest.fd(), nome_c(NOME), &st) == vmx::TipoVoce::Cartella &&
+    return cartella_.aperta() && vmx::tipo_voce(dest.fd(), nome_c(nome_), &st) == vmx::TipoVoce::Cartella &&
            vmx::stessa_voce(st, cartella_.identita());
 }
 
@@ -779,13 +898,15 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest,
     };
     // The journal first: without it nothing is left to settle. The identity
     // last, once the folder has given up its name: until then the folder is
-    // the restore's, and afterwards its name says it was.
+    // the restore's, and afterwards its name says it was. What a start did
+    // of the swap goes after it, for the next start to say should this one
+    // be killed before it does.
     passo(GIORNALE);
     if (!togli_giornale()) return fallita(GIORNALE, errno);
     std::vector<std::string> voci;
     vmx::voci_cartella(fd, voci);
     for (const std::string& v : voci) {
-        if (v == IDENTITA || v == VECCHI || v == NUOVI || v == VOLUMI) continue;
+        if (v == IDENTITA || v == ESITO || v == VECCHI || v == NUOVI || v == VOLUMI) continue;
         passo(nome_q(v));
         if (const int e = togli_voce(fd, v)) return fallita(nome_q(v), e);
     }
@@ -801,32 +922,41 @@ bool AppoggioRipristino::rimuovi(const vmx::Cartella& dest,
         passo(sotto);
         if (const int e = vmx::togli_cartella_vuota(fd, sotto)) return fallita(sotto, e);
     }
-    if (!vmx::sincronizza_cartella(fd)) return fallita(NOME, errno);
+    if (!vmx::sincronizza_cartella(fd)) return fallita(nome_, errno);
     passo(NOME);
     std::string in_prova;
-    if (const int e = vmx::rimetti_in_prova(dest.fd(), nome_c(NOME), cartella_.identita(), in_prova))
-        return fallita(NOME, e);
+    if (const int e = vmx::rimetti_in_prova(dest.fd(), nome_c(nome_), cartella_.identita(), in_prova))
+        return fallita(nome_, e);
     passo(IDENTITA);
     if (const int e = togli_voce(fd, IDENTITA)) return fallita(IDENTITA, e);
-    return togli_se_vuota(dest, in_prova, cartella_) || fallita(NOME, errno);
+    passo(ESITO);
+    if (const int e = togli_voce(fd, ESITO)) return fallita(ESITO, e);
+    return togli_se_vuota(dest, in_prova, cartella_) || fallita(nome_, errno);
 }
 
-void AppoggioRipristino::togli_lasciate(const vmx::Cartella& dest) {
+QStringList AppoggioRipristino::togli_lasciate(const vmx::Cartella& dest) {
     const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
+    QStringList esiti;
     for (const std::string& v : voci) {
-        if (!vmx::nome_in_prova(v, nome_c(NOME))) continue;
-        // The office's, which nobody else can write, holding at most an identity: what the restore
-        // leaves there.
+        if (!appoggio_in_prova(v)) continue;
+        // The office's, which nobody else can write, holding at most an
+        // identity and what a start did: what the restore leaves there.
         const vmx::Cartella c(dest, v);
         std::vector<std::string> dentro;
         if (!c.aperta() || !non_del_ripristino(u, c.identita(), true).isEmpty() ||
             !vmx::voci_cartella(c.fd(), dentro) ||
             !std::all_of(dentro.begin(), dentro.end(), [&](const std::string& n) {
-                return (n == IDENTITA || nome_provvisorio(n)) && voce_estranea(u, c.fd(), n).isEmpty();
+                return (n == IDENTITA || n == ESITO || nome_provvisorio(n)) &&
+                       voce_estranea(u, c.fd(), n).isEmpty();
             }))
             continue;
+        // Said by the start that settled it only if it lived to: said now.
+        std::string esito;
+        if (vmx::leggi_file_lavoro(c.fd(), ESITO, MASSIMO_ESITO, esito) == vmx::EsitoLettura::Letto &&
+            !esito.empty())
+            esiti << QString::fromUtf8(esito);
         bool tolte = true;
         for (const std::string& n : dentro) {
             passo(nome_q(v) + "/" + nome_q(n));
@@ -835,20 +965,27 @@ void AppoggioRipristino::togli_lasciate(const vmx::Cartella& dest) {
         passo(nome_q(v));
         if (tolte) togli_se_vuota(dest, v, c);
     }
+    return esiti;
 }
 
 bool AppoggioRipristino::lasciate(const vmx::Cartella& dest) {
     std::vector<std::string> voci;
     vmx::voci_cartella(dest.fd(), voci);
-    return std::any_of(voci.begin(), voci.end(),
-                       [](const std::string& v) { return vmx::nome_in_prova(v, nome_c(NOME)); });
+    return std::any_of(voci.begin(), voci.end(), appoggio_in_prova);
 }
 
 QString AppoggioRipristino::metti_da_parte(const vmx::Cartella& dest) const {
     for (int n = 1; n < 100 && ancora_qui(dest); ++n) {
-        const QString altro = NOME + "-scartato" + (n > 1 ? "-" + QString::number(n) : QString());
+        // Past the first few, which another account may have taken first, a name nobody foresees.
+        const QString altro =
+            NOME + "-scartato" +
+            (n > 9
+                 ? "-" + QString::fromLatin1(QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                                                 .rightJustified(16, '0'))
+             : n > 1 ? "-" + QString::number(n)
+                     : QString());
         const int e =
-            vmx::sposta_voce(dest.fd(), nome_c(NOME), dest.fd(), nome_c(altro), cartella_.identita());
+            vmx::sposta_voce(dest.fd(), nome_c(nome_), dest.fd(), nome_c(altro), cartella_.identita());
         if (e == EEXIST) continue;
         if (e != 0) return {};
         vmx::sincronizza_cartella(dest.fd());
@@ -864,9 +1001,14 @@ QStringList AppoggioRipristino::altrove(const vmx::Cartella& dest) {
     vmx::voci_cartella(dest.fd(), voci);
     for (const std::string& v : voci) {
         struct stat st {};
-        if (v == nome_c(NOME) || vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella ||
-            !u.ha_fatto(st))
+        if (v == nome_c(NOME) || appoggio_in_prova(v) ||
+            vmx::tipo_voce(dest.fd(), v, &st) != vmx::TipoVoce::Cartella || !u.ha_fatto(st))
             continue;
+        // At its other name, the staging folder a restore named so is at its place.
+        if (vmx::nome_di_appoggio(v)) {
+            const AppoggioRipristino a = esamina_a(dest, v);
+            if (a.stato_ == Stato::Chiusa || nome_alternativo(a.identita_) == v) continue;
+        }
         if (vmx::cartella_di_appoggio(dest.fd(), v)) trovate << visibile(nome_q(v));
     }
     trovate.sort();

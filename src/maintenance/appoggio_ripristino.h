@@ -1,6 +1,10 @@
 #pragma once
 // The staging folder ".ripristino" a restore makes in the folder it restores
-// into, and the journal of its swap. That folder may be shared, or one the
+// into, and the journal of its swap. Where something that is not the
+// program's already stands at that name (another account may make it first
+// in a folder it can write), the folder takes ".ripristino-" and the first
+// sixteen digits of its own identity, a name nobody can foresee, and is
+// found again there by that identity. That folder may be shared, or one the
 // user named, so the program does there only what the office of that folder
 // (vmx_ufficio.h) could have done by hand: what stands at the name is the
 // restore's only when it is a real folder made by an account of the office,
@@ -99,23 +103,37 @@ public:
     static const char* const NUOVI;  // the extracted ones
     static const char* const VOLUMI; // the volumes of a spanned archive, joined
 
-    // What stands at ".ripristino" in the folder `dest` (the destination, open).
+    // The staging folder of `dest` (the destination, open): what stands at
+    // ".ripristino", or, when that is not the program's (or nothing), the
+    // folder of the office at the other name a restore gives it, when one
+    // stands there; the one at ".ripristino" otherwise.
     static AppoggioRipristino esamina(const vmx::Cartella& dest);
+    // What stands at ".ripristino" itself, examined as a staging folder.
+    static AppoggioRipristino al_nome(const vmx::Cartella& dest) {
+        return esamina_a(dest, NOME.toStdString());
+    }
+    // Whether `dest` may hold a staging folder (anything at ".ripristino",
+    // or an entry under the other name): when not, nothing is to be examined.
+    static bool forse_presente(const vmx::Cartella& dest);
     // A new staging folder in `dest`, proven its own and given its identity
-    // before it takes its name; Assente and `errore` filled when it cannot be
-    // made (something already stands at the name, or another folder was put
-    // in its place as it was made).
+    // before it takes its name (".ripristino", or its other name when
+    // something that is not the program's stands there); Assente and
+    // `errore` filled when it cannot be made (a staging folder of the office
+    // already stands there, or another folder was put in its place as it was made).
     static AppoggioRipristino crea(const vmx::Cartella& dest, QString& errore);
     // Removes what a restore or a clearing killed before the folder had its
     // name, or after it gave it up, left in `dest`: folders of the office
-    // under the names it has meanwhile, holding at most its identity.
-    // Anything else under such a name is left as it is.
-    static void togli_lasciate(const vmx::Cartella& dest);
+    // under the names it has meanwhile, holding at most its identity and
+    // the record of what a start did (segna_esito). Anything else under
+    // such a name is left as it is. The records found, to be said.
+    static QStringList togli_lasciate(const vmx::Cartella& dest);
     // Whether `dest` holds such a folder.
     static bool lasciate(const vmx::Cartella& dest);
 
     Stato stato() const { return stato_; }
     const QString& motivo() const { return motivo_; }
+    // The name it stands at in the folder restored into.
+    const QString& nome() const { return nome_; }
     const vmx::Cartella& cartella() const { return cartella_; }
     // The account that made it (a folder found), and the office of the folder restored into.
     uid_t proprietario() const { return proprietario_; }
@@ -148,6 +166,12 @@ public:
     // The swap marked complete, on the disk; and whether it is.
     bool segna_completato() const;
     bool completato() const;
+    // What a start says it did of the swap (undone or completed), on the
+    // disk before it acts, so that a start killed on the way leaves it for
+    // the next one to say; and that record, empty when there is none. It
+    // goes last, with the folder.
+    bool segna_esito(const QString& testo) const;
+    QString esito() const;
 
     // Where the swap of the journal `voci` stands in `dest`.
     QuadroSostituzione esamina_sostituzione(const vmx::Cartella& dest, const std::vector<VoceGiornale>& voci,
@@ -169,7 +193,8 @@ public:
     bool rimuovi(const vmx::Cartella& dest, const std::function<QString(const VoceGiornale&)>& ammessa,
                  QString& motivo) const;
     // Renames the folder aside, as it is, to ".ripristino-scartato" (or
-    // "-2", "-3" …) in `dest`: the new name, or nothing when it could not be.
+    // "-2", "-3" …, then a name nobody can foresee, when others took those)
+    // in `dest`: the new name, or nothing when it could not be.
     QString metti_da_parte(const vmx::Cartella& dest) const;
     // Where the folder stands now (moved away, it is still the folder held
     // open): its path, empty when it is gone or cannot be told.
@@ -177,8 +202,8 @@ public:
     // The names in its "vecchi", for a message (nothing is read of them).
     QStringList nomi_vecchi() const;
     // The folders of the office in `dest` that carry a staging folder's
-    // identity under another name (moved there by another account, or
-    // exchanged with one of the user's), by name.
+    // identity under a name a restore did not give it (moved there by
+    // another account, or exchanged with one of the user's), by name.
     static QStringList altrove(const vmx::Cartella& dest);
     // The name of disk `d` (from 1) of a spanned archive, copied into its
     // "volumi", and of the archive they are joined into there.
@@ -193,8 +218,10 @@ private:
     // Why something in the folder, or in its folders, is not what a restore
     // makes there (naming it); empty when nothing is.
     QString non_del_ripristino_dentro(const std::function<QString(const VoceGiornale&)>& ammessa) const;
+    // What stands at `nome` in `dest`, examined as a staging folder.
+    static AppoggioRipristino esamina_a(const vmx::Cartella& dest, const std::string& nome);
     Stato stato_ = Stato::Assente;
-    QString motivo_;
+    QString motivo_, nome_ = NOME;
     vmx::Cartella cartella_;
     std::string identita_;
     ino_t inode_destinazione_ = 0;

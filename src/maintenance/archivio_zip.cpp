@@ -484,8 +484,11 @@ bool estrai_zip(const QString& percorso, int cartella_fd,
             errore = visibile + ": " + voce.motivo();
             return false;
         }
-        // Made new in the staging folder: never through a link, never over a file.
-        const int out = vmx::crea_file(cartella_fd, nome);
+        // Made new in the staging folder: never through a link, never over a
+        // file; with the bits the system's mask gives a file the program
+        // makes, as a new database of the program's takes them (a group
+        // sharing the folder writes it). One that replaces a file takes that file's.
+        const int out = vmx::crea_file(cartella_fd, nome, O_WRONLY, 0666);
         if (out < 0) {
             errore = visibile + ": " + motivo_di_sistema(errno);
             return false;

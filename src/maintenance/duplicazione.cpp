@@ -39,12 +39,14 @@ void togli_copia(const vmx::Cartella& cartella, Copia& copia) {
 // A new file of the folder for a copy: one without a name, or, where the
 // disk cannot make one, a hidden name of its own (one already taken, left
 // by a crash or put there by someone, is passed over and never opened).
+// With the bits the system's mask gives a new database of the program's:
+// a group sharing the folder writes the new condominium too.
 int file_nuovo(const vmx::Cartella& cartella, const std::string& nome, std::string& provvisorio) {
     provvisorio.clear();
-    int fd = vmx::crea_senza_nome(cartella.fd());
+    int fd = vmx::crea_senza_nome(cartella.fd(), 0666);
     if (fd >= 0) return fd;
     errno = vmx::con_nome_di_lavoro("." + nome + ".", ".tmp", [&](const std::string& n) {
-        fd = vmx::crea_file(cartella.fd(), n, O_RDWR);
+        fd = vmx::crea_file(cartella.fd(), n, O_RDWR, 0666);
         if (fd >= 0) provvisorio = n;
         return fd < 0 ? errno : 0;
     });

@@ -323,6 +323,9 @@ QString nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
+// The first line of the box about what stands at the staging folder's name.
+const QString INTESTAZIONE_ESTRANEO = QStringLiteral("File di lavoro del ripristino lasciato com'è");
+
 // A folder inside a sentence: without its closing separator, before a full stop.
 QString nel_testo(const QString& cartella) {
     return nativo(cartella.size() > 1 && cartella.endsWith('/') ? cartella.chopped(1) : cartella);
@@ -356,10 +359,21 @@ QString blocco_non_preso(const vmx::Cartella& dest, const QString& cartella, std
            motivo_di_sistema(e ? e : EIO) + ")";
 }
 
-QString avviso_estraneo(const QString& cartella, const AppoggioRipristino& a) {
-    return "File di lavoro del ripristino lasciato com'è" + QString(QChar(13)) +
-           "File: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) + "Motivo: " + a.motivo() +
-           QChar(13) + "Il programma non lo usa e non lo tocca.";
+// What stands at the staging folder's name and is not the program's: whose
+// it is and who can remove it. Restores meanwhile work under another name.
+QString avviso_estraneo(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& a) {
+    struct stat st {};
+    const bool c_e =
+        vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) != vmx::TipoVoce::Assente;
+    const bool cartella_sua = c_e && S_ISDIR(st.st_mode);
+    return INTESTAZIONE_ESTRANEO + QString(QChar(13)) +
+           "File: " + nativo(cartella + AppoggioRipristino::NOME) +
+           (c_e ? " (dell'utente " + per_nome(st.st_uid) + ")" : QString()) + QChar(13) +
+           "Motivo: " + a.motivo() + QChar(13) + "Il programma non " +
+           (cartella_sua ? "la usa e non la tocca" : "lo usa e non lo tocca") +
+           "; i ripristini usano un altro nome." +
+           (c_e ? " " + QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st, cartella_sua))
+                : QString());
 }
 
 // What the user must know of the files of a staging folder set aside: which
@@ -504,7 +518,7 @@ QStringList non_finiti(const vmx::Cartella& dest) {
 // account) and still carrying their identity. Not one being made at this moment.
 QStringList rimaste(const vmx::Cartella& dest) {
     static const QRegularExpression nome("^" + QRegularExpression::escape(AppoggioRipristino::NOME) +
-                                         "-scartato(-[0-9]+)?$");
+                                         "-scartato(-[0-9a-f]+)?$");
     QStringList trovate = AppoggioRipristino::altrove(dest);
     const vmx::Ufficio u = vmx::ufficio_della_cartella(dest.fd());
     std::vector<std::string> voci;
@@ -516,10 +530,6 @@ QStringList rimaste(const vmx::Cartella& dest) {
             u.ha_fatto(st))
             trovate << n;
     }
-    trovate.removeIf([](const QString& n) {
-        return vmx::nome_in_prova(QFile::encodeName(n).toStdString(),
-                                  QFile::encodeName(AppoggioRipristino::NOME).toStdString());
-    });
     trovate.removeDuplicates();
     std::sort(trovate.begin(), trovate.end(), [](const QString& a, const QString& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
@@ -624,22 +634,21 @@ QStringList messo_da_parte(const vmx::Cartella& dest, const QString& cartella, c
         // Moved away meanwhile (by an account that may rename entries of the
         // folder): its files of before are where it is now, not at its name.
         struct stat st {};
-        const bool al_suo_posto = vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME), &st) ==
-                                      vmx::TipoVoce::Cartella &&
-                                  a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
+        const bool al_suo_posto =
+            vmx::tipo_voce(dest.fd(), percorso_std(a.nome()), &st) == vmx::TipoVoce::Cartella &&
+            a.cartella().aperta() && vmx::stessa_voce(st, a.cartella().identita());
         const QString ora = al_suo_posto ? QString() : a.dove_si_trova();
         if (!ora.isEmpty())
             return {"Cartella di lavoro del ripristino spostata da un altro utente: ora è " + nativo(ora) +
                         cr + "Motivo: " + motivo,
                     stato_dei_file(q, completata, ora, a.nomi_vecchi(), segnati)};
     }
-    const QString percorso = cartella + (dove.isEmpty() ? AppoggioRipristino::NOME : dove);
+    const QString percorso = cartella + (dove.isEmpty() ? a.nome() : dove);
     return {(dove.isEmpty() ? QStringLiteral("Cartella di lavoro del ripristino non usata (non si è potuta "
                                              "mettere da parte): ")
                             : QStringLiteral("Cartella di lavoro del ripristino messa da parte: ")) +
                 nativo(percorso) + cr + "Motivo: " + motivo,
-            stato_dei_file(q, completata, dove.isEmpty() ? AppoggioRipristino::NOME : dove, a.nomi_vecchi(),
-                           segnati)};
+            stato_dei_file(q, completata, dove.isEmpty() ? a.nome() : dove, a.nomi_vecchi(), segnati)};
 }
 
 // Clears a staging folder whose swap is complete (`completata`) or was never
@@ -737,7 +746,7 @@ QString testo_attesa(const QString& cartella, const AppoggioRipristino& a, const
         a.proprietario() == ::geteuid()
             ? QStringLiteral("Lo può sistemare l'amministratore del sistema. ")
             : "Lo sistemerà il prossimo avvio del programma dell'utente " + chi + ", o dell'amministratore. ";
-    return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + AppoggioRipristino::NOME) +
+    return "Ripristino interrotto dell'utente " + chi + ": " + nativo(cartella + a.nome()) +
            ". Non lo si può sistemare da qui: " + perche + ". " + chi_sistema +
            // A folder this account cannot read keeps every database shut, since its
            // journal cannot say which; one without a journal, none.
@@ -783,9 +792,22 @@ std::vector<VoceGiornale> voci_valide(const AppoggioRipristino& a, const QString
 // and which files an undo took out and put back or a completion left and
 // removed; `detti` gets the files a message names (so that no later message
 // of the start names them otherwise).
+QStringList sistema_appoggio(const vmx::Cartella& dest, const QString& cartella, QStringList* detti,
+                             bool* in_attesa);
 QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QString& cartella,
                                           QStringList* detti = nullptr, bool* in_attesa = nullptr) {
-    AppoggioRipristino::togli_lasciate(dest);
+    // What a start killed on its last steps did, and could not say.
+    QStringList avvisi = AppoggioRipristino::togli_lasciate(dest);
+    // What stands at the staging folder's name and is not the program's is
+    // said, whether or not a restore works under the other name.
+    if (const AppoggioRipristino n = AppoggioRipristino::al_nome(dest);
+        n.stato() == AppoggioRipristino::Stato::Estraneo)
+        avvisi << avviso_estraneo(dest, cartella, n);
+    return avvisi + sistema_appoggio(dest, cartella, detti, in_attesa);
+}
+
+QStringList sistema_appoggio(const vmx::Cartella& dest, const QString& cartella, QStringList* detti,
+                             bool* in_attesa) {
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     const auto attesa = [&](const QString& perche, const std::vector<VoceGiornale>& voci) {
         return attendi(cartella, a, perche, voci, detti, in_attesa);
@@ -793,8 +815,8 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     switch (a.stato()) {
     case AppoggioRipristino::Stato::Assente:
         return {};
-    case AppoggioRipristino::Stato::Estraneo:
-        return {avviso_estraneo(cartella, a)};
+    case AppoggioRipristino::Stato::Estraneo: // said above
+        return {};
     case AppoggioRipristino::Stato::Chiusa:
         return attesa(non_sistemabile(dest, a, {}, false), {});
     case AppoggioRipristino::Stato::Dubbio:
@@ -812,11 +834,14 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
     if (g != AppoggioRipristino::Giornale::Valido) voci.clear();
     const bool completata = a.completato();
     if (const QString no = non_sistemabile(dest, a, voci, completata); !no.isEmpty()) return attesa(no, voci);
+    // Settled by a start killed before it said so: said now.
+    const QString esito = a.esito();
     switch (g) {
     case AppoggioRipristino::Giornale::Assente:
         // The swap never began, or was settled (what it became, only its mark still tells).
         if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
-        return ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
+        return (esito.isEmpty() ? QStringList{} : QStringList{esito}) +
+               ripulita(dest, cartella, a, completata ? &sistemata : nullptr, true);
     case AppoggioRipristino::Giornale::Scartato:
         // Its boxes say what came from the backup: the start says it no more.
         if (detti) *detti += non_finiti(dest);
@@ -829,16 +854,22 @@ QStringList sistema_ripristino_interrotto(const vmx::Cartella& dest, const QStri
         if (detti) *detti += q.dal_backup + q.mancanti + q.diversi;
         return messo_da_parte(dest, cartella, a, q.motivo, &q, completata);
     }
+    // What it will say, on the disk before anything is done: a start killed
+    // on the way leaves it to the next one, which finds the files already
+    // settled and could not tell it otherwise.
+    QString detto = esito;
+    if (detto.isEmpty() && !(detto = testo_sistemato(cartella, q, completata)).isEmpty())
+        a.segna_esito(detto);
     const bool fatto = completata ? completa_file_portati(dest, voci, motivo) : a.annulla(dest, q, motivo);
     if (!fatto) {
         // The journal stays: the next start looks at the files again.
         return {(completata ? QStringLiteral("Ripristino interrotto non ancora completato")
                             : QStringLiteral("Ripristino interrotto non ancora annullato")) +
-                QChar(13) + "Cartella: " + nativo(cartella + AppoggioRipristino::NOME) + QChar(13) +
-                "Motivo: " + motivo + QChar(13) + "Il programma riproverà al prossimo avvio."};
+                QChar(13) + "Cartella: " + nativo(cartella + a.nome()) + QChar(13) + "Motivo: " + motivo +
+                QChar(13) + "Il programma riproverà al prossimo avvio."};
     }
     QStringList avvisi;
-    if (const QString t = testo_sistemato(cartella, q, completata); !t.isEmpty()) avvisi << t;
+    if (!detto.isEmpty()) avvisi << detto;
     // Undone, the restore changed nothing: its copy of the registry goes too.
     if (!completata) a.togli_copia(dest, COPIA_REGISTRO);
     return avvisi + ripulita(dest, cartella, a, &sistemata, completata);
@@ -865,26 +896,51 @@ struct Spostamento {
     struct stat nuovo {};
 };
 
-// Why the restore leaves the file `st` at `nome` of the folder `dest` as
-// it is: a file made by an account outside the office (never used, moved
-// or removed), or an account's file this account may not change, or may
-// not move (in a folder with the sticky bit only its owner or the
-// folder's may); empty when it may replace it. Who can remove it is said
-// as the folder's mode allows.
+// Why the restore leaves the file `st` of the folder `dest` as it is, after
+// the name of its owner: a file made by an account outside the office
+// (never used, moved or removed), or an account's file this account may not
+// change, or may not move (in a folder with the sticky bit only its owner
+// or the folder's may); empty when it may replace it.
+QString perche_lasciato(const vmx::Cartella& dest, const vmx::Ufficio& u, const struct stat& st) {
+    if (!u.ha_fatto(st)) return QStringLiteral(", che non può scrivere gli archivi della cartella");
+    if (!concesso_a_questo_utente(st))
+        return QStringLiteral(", che non ha dato a questo utente il permesso di modificarlo");
+    if (vmx::di_altri(st) && (dest.identita().st_mode & S_ISVTX) && vmx::di_altri(dest.identita()))
+        return QStringLiteral(" in una cartella con lo sticky bit, dove solo quell'utente può spostarlo");
+    return {};
+}
+
+// The same of the file at `nome`, said whole: whose it is, why, and who can
+// remove it, as the folder's mode allows.
 QString lasciato_al_proprietario(const vmx::Cartella& dest, const vmx::Ufficio& u, const QString& nome,
                                  const struct stat& st) {
-    QString perche;
-    if (!u.ha_fatto(st))
-        perche = ", che non può scrivere gli archivi della cartella";
-    else if (!concesso_a_questo_utente(st))
-        perche = ", che non ha dato a questo utente il permesso di modificarlo";
-    else if (vmx::di_altri(st) && (dest.identita().st_mode & S_ISVTX) && vmx::di_altri(dest.identita()))
-        perche = " in una cartella con lo sticky bit, dove solo quell'utente può spostarlo";
+    const QString perche = perche_lasciato(dest, u, st);
     if (perche.isEmpty()) return {};
     return nome_visibile(nome) + ": è dell'utente " + per_nome(st.st_uid) + perche +
            ": il ripristino lo lascia com'è e non lo sostituisce. " +
            QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
            " Tolto il file, si rifaccia il ripristino.";
+}
+
+// Why the restore in place makes no copy of the registry: what stands at
+// its name is left as it is (another account's file it may not replace, a
+// link, a folder …), said with its owner and who can remove it; empty when
+// the copy is made as always.
+QString copia_lasciata(const vmx::Cartella& dest, const vmx::Ufficio& u) {
+    struct stat st {};
+    const vmx::TipoVoce t = vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &st);
+    QString cosa;
+    if (t == vmx::TipoVoce::Regolare) {
+        if (const QString perche = perche_lasciato(dest, u, st); !perche.isEmpty())
+            cosa = "è dell'utente " + per_nome(st.st_uid) + perche;
+    } else if (t != vmx::TipoVoce::Assente && t != vmx::TipoVoce::Errore) {
+        cosa = "è " + QString(vmx::natura_voce(st)) + " dell'utente " + per_nome(st.st_uid);
+    }
+    if (cosa.isEmpty()) return {};
+    return "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di prima: " +
+           COPIA_REGISTRO + " " + cosa + ", e il programma lo lascia com'è. " +
+           QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st)) +
+           " Tolto, il prossimo ripristino farà la copia.";
 }
 
 // The journal of a swap: each file it moves recorded as it stands (the
@@ -984,7 +1040,7 @@ QString cosa_sta_al_posto(const vmx::Cartella& dest, const QString& nome) {
 // where); or when a complete swap's last step failed (the next start does it).
 bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const AppoggioRipristino& appoggio,
                  const vmx::Cartella& nuovi, const QStringList& nomi,
-                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato,
+                 const std::map<QString, quint64>& identita, QString& errore, bool& lasciato, bool& annullato,
                  QStringList& avvisi) {
     std::vector<VoceGiornale> voci;
     std::vector<Spostamento> spostamenti;
@@ -995,10 +1051,19 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
         return false;
     }
     int rinomine = 0;
+    // The name where another account put a file of its own, stopping the swap.
+    QString altrui;
+    const auto di_un_altro = [&](const QString& nome) {
+        struct stat st {};
+        if (altrui.isEmpty() &&
+            vmx::tipo_voce(dest.fd(), percorso_std(nome), &st) != vmx::TipoVoce::Assente && vmx::di_altri(st))
+            altrui = nome;
+    };
     // One step of the swap; `e` its errno, `nella_cartella` whether it was at
     // the folder's name (another may have changed what stands there).
     const auto passo = [&](const QString& nome, int e, bool nella_cartella) {
         if (e != 0) {
+            if ((e == ESTALE || e == EEXIST) && nella_cartella) di_un_altro(nome);
             errore = nome_visibile(nome) + ": " +
                      (e == ESTALE && nella_cartella
                           ? "è cambiato mentre il ripristino lo sostituiva: " + cosa_sta_al_posto(dest, nome)
@@ -1040,6 +1105,7 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
               vmx::stessa_voce(st, spostamenti[i].nuovo))) {
             errore = nome_visibile(voci[i].nome) + ": appena ripristinato, " +
                      cosa_sta_al_posto(dest, voci[i].nome);
+            di_un_altro(voci[i].nome);
             ok = false;
         }
     }
@@ -1062,12 +1128,27 @@ bool sostituisci(const vmx::Cartella& dest, const QString& cartella, const Appog
     // Undone: nothing is left for another workstation to settle.
     QString perche;
     const QuadroSostituzione q = appoggio.esamina_sostituzione(dest, voci, false);
-    if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) return false;
+    // The file another account put at a name is its owner's to remove: who can, said.
+    struct stat st_altrui {};
+    const QString chi = !altrui.isEmpty() && vmx::tipo_voce(dest.fd(), percorso_std(altrui), &st_altrui) !=
+                                                 vmx::TipoVoce::Assente
+                            ? QString::fromStdString(vmx::chi_puo_togliere(dest.identita(), st_altrui))
+                            : QString();
+    if (appoggio.annulla(dest, q, perche) && appoggio.togli_giornale()) {
+        // Nothing else changed.
+        if (!chi.isEmpty()) {
+            annullato = true;
+            errore +=
+                ". Il ripristino si è annullato da sé: gli altri file della cartella sono quelli di prima. " +
+                chi + " Tolto il file, si rifaccia il ripristino.";
+        }
+        return false;
+    }
     lasciato = true;
     if (!q.coerente) {
         // The files no longer match the journal: no later start can do more.
         avvisi += messo_da_parte(dest, cartella, appoggio, q.motivo, &q);
-        errore += "; la sostituzione non si è potuta annullare";
+        errore += "; la sostituzione non si è potuta annullare" + (chi.isEmpty() ? QString() : ". " + chi);
         return false;
     }
     errore += "; la sostituzione non si è potuta annullare (" + perche +
@@ -1165,8 +1246,7 @@ enum class Sistemazione {
 };
 Sistemazione da_sistemare(const vmx::Cartella& dest, const QString& cartella, const QString& nome,
                           QString* attesa = nullptr) {
-    if (vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Cartella)
-        return Sistemazione::Niente;
+    if (!AppoggioRipristino::forse_presente(dest)) return Sistemazione::Niente;
     const AppoggioRipristino a = AppoggioRipristino::esamina(dest);
     if (a.stato() == AppoggioRipristino::Stato::Chiusa) {
         // What it names is unknown here: every database of the folder waits.
@@ -1224,14 +1304,16 @@ std::int16_t prima_di_attaccare(const std::string& database) {
     if (blocco.prendi() != vmx::VMX_OK) return *guarda(vmx::VMX_OCCUPATO);
     // Said once the work under way returns to the user; a wait, by the open's report.
     bool in_attesa = false;
-    for (const QString& t : sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa)) {
-        if (in_attesa) {
-            attesa = t;
-            return aspetta();
-        }
-        sul_thread_principale_poi([t] { messaggio(t, 48, TITOLO_RIPRISTINO); });
+    QStringList avvisi = sistema_ripristino_interrotto(dest, cartella, nullptr, &in_attesa);
+    // Waited for: its box is the last, said by the open's report.
+    if (in_attesa && !avvisi.isEmpty()) attesa = avvisi.takeLast();
+    for (const QString& t : avvisi) {
+        // Another's entry at the staging folder's name is named once in a process (the start did).
+        if (t.startsWith(INTESTAZIONE_ESTRANEO) && !da_dire(t)) continue;
+        sul_thread_principale_poi([t] { messaggio(t, 48, titolo_avviso_ripristino(t)); });
     }
-    return in_attesa ? vmx::VMX_IN_USO : vmx::VMX_OK;
+    if (in_attesa) return attesa.isEmpty() ? vmx::VMX_IN_USO : aspetta();
+    return vmx::VMX_OK;
 }
 
 // Every workstation of the program does so, whatever window opens the file.
@@ -1275,6 +1357,19 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco, int dischi) {
     }
 }
 
+bool RisultatoRipristino::cambiato() const {
+    // Another's entry at the staging folder's name, named, changed nothing.
+    return esito == EsitoRipristino::Effettuato || lasciato ||
+           std::any_of(avvisi.begin(), avvisi.end(),
+                       [](const QString& t) { return !t.startsWith(INTESTAZIONE_ESTRANEO); });
+}
+
+QString titolo_avviso_ripristino(const QString& avviso) {
+    // What stands at the staging folder's name, another's, stops nothing: it is named, not an error.
+    if (avviso.startsWith(INTESTAZIONE_ESTRANEO)) return QStringLiteral("File non usato dal ripristino");
+    return TITOLO_RIPRISTINO;
+}
+
 QString rifiuto_ripristino(const QString& cartella_dati) {
     BloccoRipristino blocco(cartella_dati);
     // The restore's lock file is the first it would write: the user is told
@@ -1288,6 +1383,9 @@ bool copia_registro(const QString& cartella_dati, QString* motivo, struct stat* 
         if (motivo) *motivo = "condo.ISD: non leggibile (errore n. " + QString::number(st) + ")";
         return false;
     }
+    // A copy, not the registry a restore brought: a mark of a restore not
+    // finished it carried would have every start call it so.
+    togli_segno_di_ripristino(immagine.dati, std::size_t(immagine.dimensione));
     QString perche;
     if (scrivi_file_programma(cartella_dati + COPIA_REGISTRO,
                               QByteArray::fromRawData(reinterpret_cast<const char*>(immagine.dati),
@@ -1305,7 +1403,7 @@ namespace {
 void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, const vmx::Cartella& dest,
                    const QString& cartella, bool sul_posto, bool con_blocchi,
                    const AppoggioRipristino& appoggio, RisultatoRipristino& r) {
-    const QString percorso_appoggio = cartella + AppoggioRipristino::NOME;
+    const QString percorso_appoggio = cartella + appoggio.nome();
     const vmx::Cartella nuovi = appoggio.crea_sottocartella(NUOVI, r.dettaglio);
     if (!nuovi.aperta()) {
         r.dettaglio = nativo(cartella + r.dettaglio);
@@ -1476,7 +1574,8 @@ void nell_appoggio(const OpzioniRipristino& o, const AvanzamentoRipristino& a, c
         }
         identita[n] = *prima;
     }
-    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, r.lasciato, r.avvisi))
+    if (!sostituisci(dest, cartella, appoggio, nuovi, nomi, identita, r.dettaglio, r.lasciato, r.annullato,
+                     r.avvisi))
         return;
     r.esito = EsitoRipristino::Effettuato;
     r.ripristinati = nomi;
@@ -1515,14 +1614,10 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
         return r;
     }
     // What stands at the staging folder's name and is not the program's is
-    // never used: the restore waits until it is gone.
-    if (const AppoggioRipristino c = AppoggioRipristino::esamina(dest);
-        c.stato() == AppoggioRipristino::Stato::Estraneo) {
-        r.dettaglio = nativo(cartella + AppoggioRipristino::NOME) + ": " + c.motivo() +
-                      "; il programma non lo usa e non lo tocca, e non ripristina finché è lì";
-        return r;
-    }
+    // never used: the restore's folder takes another name.
     r.avvisi = sistema_ripristino_interrotto(dest, cartella);
+    // Another's entry at the staging folder's name is named once in a process (the start did).
+    r.avvisi.removeIf([](const QString& t) { return t.startsWith(INTESTAZIONE_ESTRANEO) && !da_dire(t); });
     const AppoggioRipristino appoggio = AppoggioRipristino::crea(dest, r.dettaglio);
     if (appoggio.stato() != AppoggioRipristino::Stato::DelProgramma) {
         r.dettaglio = nativo(cartella) + r.dettaglio;
@@ -1531,16 +1626,16 @@ RisultatoRipristino ripristina(const OpzioniRipristino& o, const AvanzamentoRipr
     // The registry's copy, before anything is extracted: in place, recorded
     // in the staging folder, so that a restore the next start undoes takes
     // it away too, and without it nothing is extracted; into another folder,
-    // which leaves the registry as it is, made where it can be.
+    // which leaves the registry as it is, made where it can be. What stands
+    // at its name that the restore leaves as it is (another account's,
+    // made first where it can write) stops no restore: it is made without
+    // the copy, and says so.
     struct stat copia {};
     QString senza_copia;
-    // An older copy another account may keep from being replaced is said as any such file.
-    if (sul_posto &&
-        vmx::tipo_voce(dest.fd(), percorso_std(COPIA_REGISTRO), &copia) == vmx::TipoVoce::Regolare)
-        senza_copia = lasciato_al_proprietario(dest, appoggio.ufficio(), COPIA_REGISTRO, copia);
-    const bool copiato = senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
+    if (sul_posto) r.senza_copia = copia_lasciata(dest, appoggio.ufficio());
+    const bool copiato = r.senza_copia.isEmpty() && copia_registro(o.cartella_dati, &senza_copia, &copia);
     if (copiato && sul_posto) appoggio.segna_copia(copia);
-    if (copiato || !sul_posto)
+    if (copiato || !sul_posto || !r.senza_copia.isEmpty())
         nell_appoggio(o, a, dest, cartella, sul_posto, con_blocchi, appoggio, r);
     else
         r.dettaglio = senza_copia;
@@ -1575,7 +1670,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg, bool* da_rifare
     QStringList segnati = non_finiti(dest);
     const bool trovato_ripristino =
         vmx::tipo_voce(dest.fd(), percorso_std(AppoggioRipristino::NOME)) != vmx::TipoVoce::Assente ||
-        AppoggioRipristino::lasciate(dest) || !segnati.isEmpty();
+        AppoggioRipristino::forse_presente(dest) || AppoggioRipristino::lasciate(dest) || !segnati.isEmpty();
     if (trovato_ripristino) {
         // A restore running at another workstation holds the lock: its folder
         // stays, it holds the files it replaces until it ends, and what it
@@ -1627,7 +1722,7 @@ bool completa_ripristino_interrotto(const QString& cartella_arg, bool* da_rifare
     // Said at every start; the files kept shut meanwhile do not say it again.
     for (const QString& t : avvisi) {
         da_dire(t);
-        messaggio(t, 48, TITOLO_RIPRISTINO);
+        messaggio(t, 48, titolo_avviso_ripristino(t));
     }
     return true;
 }

@@ -38,6 +38,9 @@ QString testo_messaggio_unzip(int codice, int sotto, int disco = 0, int dischi =
 // the file and the reason; `scritto` gets the copy made.
 bool copia_registro(const QString& cartella_dati, QString* motivo = nullptr, struct stat* scritto = nullptr);
 
+// The title of the box that says an avviso of a restore or of a start.
+QString titolo_avviso_ripristino(const QString& avviso);
+
 // Why this account may not restore: it reads the data folder `cartella_dati`
 // only (said as every write refused is said); empty when it may.
 QString rifiuto_ripristino(const QString& cartella_dati);
@@ -75,8 +78,14 @@ struct RisultatoRipristino {
     QString dettaglio;         // why it was not done: the file and the reason, in Italian
     QStringList avvisi;        // what was set aside of an earlier restore a crash interrupted
     bool lasciato = false;     // a swap begun that could not be undone whole (its folder kept)
+    // A swap begun that undid itself whole because another account put a
+    // file at a name (`dettaglio` names it, and who can remove it).
+    bool annullato = false;
+    // Why the registry's copy was not made (in place: what stands at its
+    // name, another account's, is left as it is); empty when it was.
+    QString senza_copia;
     // Whether the folder restored into may have changed (the registry copy then stays).
-    bool cambiato() const { return esito == EsitoRipristino::Effettuato || lasciato || !avvisi.isEmpty(); }
+    bool cambiato() const;
 };
 
 // Runs the whole restore on the calling (user-interface) thread, the long

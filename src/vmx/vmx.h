@@ -404,7 +404,8 @@ void VmxRilasciaEsclusivo(const std::string& nome_o_database);
 using PrimaDiAttaccare = std::function<std::int16_t(const std::string& database)>;
 void VmxImpostaPrimaDiAttaccare(PrimaDiAttaccare f);
 // Where, below the data folder, such a replacement parks the files it
-// replaces until it is complete: a journal parked there may yet be put back,
+// replaces until it is complete (or the "vecchi" of the staging folder at its
+// other name, nome_di_appoggio): a journal parked there may yet be put back,
 // so the master journal that names it is kept.
 inline constexpr const char* VMX_FILE_PARCHEGGIATI = ".ripristino/vecchi";
 

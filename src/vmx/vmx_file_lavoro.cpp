@@ -542,6 +542,12 @@ pid_t processo_della_parte(std::string_view parte) {
 }
 } // namespace
 
+bool nome_di_appoggio(std::string_view nome) {
+    if (nome == NOME_APPOGGIO) return true;
+    return nome.size() == NOME_APPOGGIO.size() + 1 + CIFRE_NOME_APPOGGIO && nome.starts_with(NOME_APPOGGIO) &&
+           nome[NOME_APPOGGIO.size()] == '-' && esadecimale(nome.substr(NOME_APPOGGIO.size() + 1));
+}
+
 std::string nome_di_lavoro(std::string_view prima, std::string_view dopo) {
     const std::string caso = cifre_casuali(6);
     if (caso.empty()) return {};

@@ -112,6 +112,12 @@ inline constexpr std::string_view INTESTAZIONE_APPOGGIO = "VELMORA-APPOGGIO 1 ";
 // staging folder wherever it stands now (moved away by another account,
 // exchanged with `Verbali`), never a folder of the user's.
 bool cartella_di_appoggio(int madre_fd, const std::string& nome);
+// The names a restore gives its staging folder in the folder it restores
+// into: ".ripristino", or, where something else stands there first,
+// ".ripristino-" and sixteen hexadecimal digits of its identity.
+inline constexpr std::string_view NOME_APPOGGIO = ".ripristino";
+inline constexpr std::size_t CIFRE_NOME_APPOGGIO = 16;
+bool nome_di_appoggio(std::string_view nome);
 
 // Opens a regular file of the folder for reading (plus `flags`), non-blocking
 // and without following a link; -1 otherwise, errno ELOOP for a link and

@@ -1563,7 +1563,11 @@ void sistema_giornali_lasciati(const std::string& cartella) {
             if (in_uso) break;
             const std::string nome(g::nome_di(scritto));
             if (nome.empty()) continue;
-            if (accedi_percorso((cartella + "/" + VMX_FILE_PARCHEGGIATI + "/" + nome).c_str(), F_OK) == 0) {
+            // In the staging folder at either name a restore gives it.
+            if (std::any_of(voci.begin(), voci.end(), [&](const std::string& a) {
+                    return nome_di_appoggio(a) &&
+                           accedi_percorso((cartella + "/" + a + "/vecchi/" + nome).c_str(), F_OK) == 0;
+                })) {
                 in_uso = true;
                 continue;
             }

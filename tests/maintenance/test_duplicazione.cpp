@@ -229,3 +229,62 @@ TEST_F(Duplicazione, NullaDiCioCheStaAiNomiDelleCopieSiAttraversaOSiSostituisce)
     EXPECT_TRUE(file_nascosti().isEmpty());
     alarm(0);
 }
+
+// In the office's group folder (2775, its files the group's to write), a
+// colleague under the group's mask 002 duplicates the condominium: the new
+// databases take the bits a new database of the program takes there, so
+// the other colleague registers a person in the new condominium's year.
+TEST_F(Duplicazione, UnCondominioDuplicatoLoScriveIlCollega) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    constexpr uid_t ANNA = 65534, BRUNO = 42;
+    constexpr gid_t GRUPPO = 65534;
+    struct stat prima {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella_dati).constData(), &prima), 0);
+    const auto dai = [](const QString& f, mode_t modo, uid_t chi, gid_t gruppo) {
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), chi, gruppo), 0) << f.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), modo), 0) << f.toStdString();
+    };
+    chiudi_archivi_di_prova();
+    dai(cartella_dati, 02775, ANNA, GRUPPO);
+    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+        dai(cartella_dati + f, f == "vmx.lck" ? 0660 : 0664, ANNA, GRUPPO);
+    const QString codice_file = cartella_dati + "codice";
+    ASSERT_EQ(in_figlio_come(BRUNO, GRUPPO, {GRUPPO},
+                             [&] {
+                                 ::umask(002);
+                                 riapri_contesto();
+                                 QString codice;
+                                 if (duplica_condominio("Copia del collega", &codice) !=
+                                     EsitoDuplicazione::Duplicato)
+                                     return 1;
+                                 QFile f(codice_file);
+                                 return f.open(QIODevice::WriteOnly) && f.write(codice.toUtf8()) > 0 ? 0 : 2;
+                             }),
+              0);
+    QFile f(codice_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString codice = QString::fromUtf8(f.readAll());
+    for (const QString& db : {codice + ".ISD", codice + "01.ISD"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella_dati + db).constData(), &st), 0) << db.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0664)) << db.toStdString();
+        EXPECT_EQ(st.st_gid, GRUPPO) << db.toStdString();
+    }
+    EXPECT_EQ(in_figlio_come(ANNA, GRUPPO, {GRUPPO},
+                             [&] {
+                                 ::umask(002);
+                                 codice_condominio = codice;
+                                 codice_gestione = "01";
+                                 riapri_contesto();
+                                 const QString persona = cond.persona("ANNA");
+                                 return !persona.isEmpty() &&
+                                                nominativo_persona(codice, "01", persona) == "ANNA"
+                                            ? 0
+                                            : 1;
+                             }),
+              0);
+    dai(cartella_dati, prima.st_mode & 07777, prima.st_uid, prima.st_gid);
+    for (const QString& f : QDir(cartella_dati).entryList(QDir::Files | QDir::Hidden))
+        dai(cartella_dati + f, 0644, prima.st_uid, prima.st_gid);
+    riapri_contesto();
+}

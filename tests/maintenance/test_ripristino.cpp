@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -63,6 +64,19 @@ QByteArray senza_identita(QByteArray dati) {
         dati.replace(68, 4, QByteArray(4, '\0'));
     }
     return dati;
+}
+
+// A database's bytes with the mark of a restore not finished in its header.
+QByteArray con_segno(QByteArray dati) {
+    const IdentitaDatabase s = nuovo_segno_di_ripristino();
+    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
+    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
+    return dati;
+}
+bool segnato(const QByteArray& dati) {
+    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
+                                      std::size_t(dati.size()))
+        .di_ripristino();
 }
 
 // Whether the message box shows the whole of `testo`, as a start shows it: no line cut at its foot.
@@ -667,14 +681,35 @@ TEST_F(Ripristino, UnRipristinoAMetaMessoDaParteDiceDaDoveVieneOgniFile) {
     riapri_contesto();
 }
 
+namespace {
+// Where a process is ended the moment a folder of the restore's is made under
+// the name it has until it is proven (its own name, then ".nuova-…"): the
+// folder that begins so, and the file told where it was ended.
+std::string uccidi_alla_cartella_fatta;
+std::string fermata_cartella_fatta;
+void uccidi_se_cartella(int, const char* nome) {
+    const std::string_view n(nome);
+    if (uccidi_alla_cartella_fatta.empty() || !n.starts_with(uccidi_alla_cartella_fatta) ||
+        n.find(".nuova-") == std::string_view::npos)
+        return;
+    scrivi_tutto(QString::fromStdString(fermata_cartella_fatta), QByteArray(nome));
+    ::kill(::getpid(), SIGKILL);
+}
+} // namespace
+
 // A restore killed at each step of making its staging folder (before it has
-// its name, and after) and of clearing it once finished, and a start killed
-// at each step of settling one (a swap left half-way, one complete whose
+// its name, and after; and the moment each of its folders is made, before
+// it has its name) and of clearing it once finished, and a start killed at
+// each step of settling one (a swap left half-way, one complete whose
 // folder was not yet cleared, one killed before its folder had its name):
-// the next start finishes the work, saying at most what it put back of a
-// swap left half-way or completed of one done, the files are the whole old set (killed before the
-// swap) or the whole new one, nothing of the staging folder is left under
-// any name, and the next restore is done.
+// the next start finishes the work, saying what a start put back of a swap
+// left half-way or completed of one done (once, whichever start did it:
+// one killed before it could say so leaves it to the next) and nothing
+// else, the files are the whole old set (killed before the swap) or the
+// whole new one, nothing of the staging folder is left under any name, and
+// the next restore is done. All of it again with an entry that is not the
+// program's at the staging folder's name (another account's, made first):
+// the restore works under its other name, and that entry stays as it is.
 TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     const QString zip = archivio_dell_anno();
     const QStringList& nomi = nomi_anno;
@@ -695,11 +730,12 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
     };
     // Runs `lavoro` in a process ended at the `passo`-th step of making,
     // settling or clearing a staging folder (or at the first step named
-    // `al_passo`, or after a rename, with `rinomina`): the name of the step
-    // where it was ended, empty when it was not.
+    // `al_passo`, or after a rename, with `rinomina`, or as the folder
+    // beginning with `cartella` is made): the name of the step where it was
+    // ended, empty when it was not.
     const QString fermata = altrove.path() + "/fermata";
     const auto ucciso = [&](int passo, const std::function<void()>& lavoro, int rinomina = 0,
-                            const QString& al_passo = {}) {
+                            const QString& al_passo = {}, const std::string& cartella = {}) {
         chiudi_archivi_di_prova();
         QFile::remove(fermata);
         const int esito = in_figlio([&] {
@@ -714,69 +750,115 @@ TEST_F(Ripristino, UnaPuliziaInterrottaSiFinisceAlProssimoAvvio) {
                 scrivi_tutto(fermata, nome.toUtf8());
                 ::kill(::getpid(), SIGKILL);
             };
+            uccidi_alla_cartella_fatta = cartella;
+            fermata_cartella_fatta = fermata.toStdString();
+            vmx::pausa_dopo_la_cartella_creata = uccidi_se_cartella;
             lavoro();
             return 0;
         });
         EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
         return esito == 128 + SIGKILL ? QString::fromUtf8(leggi_tutto(fermata)) : QString();
     };
-    // The start after it: no word but what it put back, nothing left of the staging folder, one whole set.
-    const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove) {
-        SCOPED_TRACE(dove);
-        u.messaggi.clear();
-        chiudi_archivi_di_prova();
-        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
-        EXPECT_TRUE(u.testi().size() <= 1 && solo_annullamenti(u.testi(), true))
-            << u.testi().join("|").toStdString();
-        EXPECT_EQ(
-            QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
-            QStringList{});
-        for (const QString& n : nomi) {
-            EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
-            if (n.endsWith(".ISD")) EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+    for (const bool occupato : {false, true}) {
+        SCOPED_TRACE(occupato ? "il nome della cartella di lavoro occupato" : "il nome libero");
+        // Another account's file at the staging folder's name (this account's where there is no other).
+        const QString estraneo = cartella_dati + ".ripristino";
+        if (occupato) {
+            scrivi_tutto(estraneo, "di un altro");
+            if (::geteuid() == 0)
+                ASSERT_EQ(::chown(QFile::encodeName(estraneo).constData(), 54321, 54321), 0);
         }
-        riapri_contesto();
-    };
-    // Before the swap: the folder given its identity, then its name, its
-    // "nuovi" and "vecchi"; everything after comes once the swap is complete.
-    const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
-    QStringList passi;
-    for (int k = 1;; ++k) {
-        const auto prima = vecchi();
-        const QString passo = ucciso(k, ripristino);
-        sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
-                  "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
-        if (passo.isEmpty()) break;
-        passi << passo;
-    }
-    EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
-    // Complete, killed before its databases had back the identity they have in the archive: the start gives
-    // it.
-    EXPECT_EQ(passi.value(4), "completato");
-    EXPECT_GT(passi.size(), 12)
-        << "the journal, the mark, each old file, the folders, the name, the identity";
-    struct Stato {
-        const char* nome;
-        int rinomina;
-        const char* al_passo;
-        bool completo;
-        int minimo; // the steps of the start, at least
-    };
-    for (const Stato& st : {Stato{"a metà", 5, "", false, 12}, Stato{"completo", 0, "giornale", true, 8},
-                            Stato{"senza nome", 0, ".ripristino", false, 2}}) {
-        int fermate = 0;
+        const QStringList piantati = occupato ? QStringList{".ripristino"} : QStringList{};
+        // The start after it: no word but what a start put back or completed
+        // (`detti` of them: -1 at most one), nothing left of the staging folder, one whole set.
+        const auto sistemato = [&](const std::map<QString, QByteArray>& atteso, const std::string& dove,
+                                   int detti = -1) {
+            SCOPED_TRACE(dove);
+            u.messaggi.clear();
+            chiudi_archivi_di_prova();
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+            // The entry at the name is said at every start, as another's.
+            QStringList testi = u.testi();
+            if (occupato)
+                EXPECT_EQ(testi.removeIf([](const QString& t) {
+                    return t.startsWith("File di lavoro del ripristino lasciato com'è");
+                }),
+                          1);
+            if (detti < 0)
+                EXPECT_TRUE(testi.size() <= 1) << testi.join("|").toStdString();
+            else
+                EXPECT_EQ(testi.size(), detti) << testi.join("|").toStdString();
+            EXPECT_TRUE(solo_annullamenti(testi, true)) << testi.join("|").toStdString();
+            EXPECT_EQ(QDir(cartella_dati)
+                          .entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                      piantati);
+            for (const QString& n : nomi) {
+                EXPECT_TRUE(impronta(cartella_dati + n) == atteso.at(n)) << n.toStdString();
+                if (n.endsWith(".ISD"))
+                    EXPECT_EQ(integrita_sqlite(cartella_dati + n), "ok") << n.toStdString();
+            }
+            riapri_contesto();
+        };
+        // Before the swap: the folder given its identity, then its name, its
+        // "nuovi" and "vecchi"; everything after comes once the swap is complete.
+        const QStringList prima_dello_scambio = {"identita", ".ripristino", "nuovi", "vecchi"};
+        QStringList passi;
         for (int k = 1;; ++k) {
             const auto prima = vecchi();
-            ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
-            const bool fermato = !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
-            sistemato(st.completo ? nuovi : prima, std::string("avvio fermato al passo ") +
-                                                       std::to_string(k) + " su un ripristino " + st.nome);
-            if (!fermato) break;
-            ++fermate;
+            const QString passo = ucciso(k, ripristino);
+            sistemato(k <= prima_dello_scambio.size() ? prima : nuovi,
+                      "ripristino fermato al passo " + std::to_string(k) + " (" + passo.toStdString() + ")");
+            if (passo.isEmpty()) break;
+            passi << passo;
         }
-        EXPECT_GE(fermate, st.minimo) << st.nome;
+        EXPECT_EQ(passi.mid(0, 4), prima_dello_scambio);
+        // Complete, killed before its databases had back the identity they have in the archive: the start
+        // gives it.
+        EXPECT_EQ(passi.value(4), "completato");
+        EXPECT_GT(passi.size(), 12)
+            << "the journal, the mark, each old file, the folders, the name, the identity";
+        // Killed the moment each folder is made, before it has its name:
+        // nothing swapped, the restore's own names; undone without a word.
+        for (const char* cartella : {".ripristino", "nuovi", "vecchi"}) {
+            const auto prima = vecchi();
+            const QString fatta = ucciso(0, ripristino, 0, {}, cartella);
+            EXPECT_TRUE(fatta.startsWith(cartella)) << fatta.toStdString();
+            sistemato(prima, "ripristino fermato appena fatta " + fatta.toStdString(), 0);
+        }
+        struct Stato {
+            const char* nome;
+            int rinomina;
+            const char* al_passo;
+            bool completo;
+            int minimo; // the steps of the start, at least
+            int detti;  // what the starts say of it: the swap undone or completed, or nothing
+        };
+        for (const Stato& st :
+             {Stato{"a metà", 5, "", false, 12, 1}, Stato{"completo", 0, "giornale", true, 8, 1},
+              Stato{"senza nome", 0, ".ripristino", false, 2, 0}}) {
+            int fermate = 0;
+            for (int k = 1;; ++k) {
+                const auto prima = vecchi();
+                ASSERT_FALSE(ucciso(0, ripristino, st.rinomina, st.al_passo).isEmpty());
+                const bool fermato =
+                    !ucciso(k, [&] { completa_ripristino_interrotto(cartella_dati); }).isEmpty();
+                // Killed, the start said nothing: the next says what it did (one not killed said it itself).
+                sistemato(st.completo ? nuovi : prima,
+                          std::string("avvio fermato al passo ") + std::to_string(k) + " su un ripristino " +
+                              st.nome,
+                          fermato ? st.detti : 0);
+                if (!fermato) break;
+                ++fermate;
+            }
+            EXPECT_GE(fermate, st.minimo) << st.nome;
+        }
+        EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+        if (occupato) {
+            EXPECT_EQ(leggi_tutto(estraneo), "di un altro");
+            QFile::remove(estraneo);
+        }
     }
-    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    vmx::pausa_dopo_la_cartella_creata = nullptr;
 }
 
 // The data folder named as the other folder (as it is, through "…/Temp/..",
@@ -1125,27 +1207,32 @@ TEST_F(Ripristino, LaFinestraRipristinaEChiude) {
 }
 
 // The registry's copy made before a restore is written only as a file of the
-// program's own: a link at its name (here to the year) is left as it is,
-// the year stays whole, and the restore, not made, says why.
-TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileFermaIlRipristino) {
+// program's own: a link at its name (here to the year, of the account that
+// uses the program) is left as it is and written through never; the restore
+// is made without the copy, and says so after its outcome, naming whose the
+// link is and who can remove it.
+TEST_F(Ripristino, UnaCopiaDelRegistroCheNonEUnFileNonFermaIlRipristino) {
     const QString zip = archivio_dell_anno();
     cambia_dopo_il_backup();
     const QString copia = cartella_dati + "tmpcondo.ISD";
     QFile::remove(copia);
     ASSERT_TRUE(QFile::link(cartella_dati + "00101.ISD", copia));
-    const QByteArray anno = impronta(cartella_dati + "00101.ISD");
     BACK2 w;
     controllo<QLineEdit>(w, "text1")->setText(zip);
     w.show();
     controllo<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(u.testi(), (QStringList{"Errore durante il ripristino: tmpcondo.ISD: al suo posto c'è un "
-                                      "collegamento dell'utente root, che il programma non usa e lascia "
-                                      "com'è. Può toglierlo l'amministratore del sistema. Anche l'utente "
-                                      "che usa ora il programma può toglierlo.",
-                                      "Il ripristino non è stato effettuato"}));
+    ASSERT_EQ(u.messaggi.size(), 2u) << u.testi().join("|").toStdString();
+    EXPECT_EQ(u.testi()[0], "Ripristino effettuato");
+    if (::geteuid() == 0)
+        EXPECT_EQ(u.testi()[1], "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
+                                "prima: tmpcondo.ISD è un collegamento dell'utente root, e il programma lo "
+                                "lascia com'è. Può toglierlo l'amministratore del sistema. Anche l'utente "
+                                "che usa ora il programma può toglierlo. Tolto, il prossimo ripristino farà "
+                                "la copia.");
+    EXPECT_EQ(u.messaggi[1].titolo, "Copia dell'elenco dei condomìni non fatta");
     EXPECT_TRUE(QFileInfo(copia).isSymLink());
-    EXPECT_EQ(impronta(cartella_dati + "00101.ISD"), anno);
-    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "14/03/2025\r\n");
+    EXPECT_EQ(leggi_tutto(cartella_dati + "00101BK.DAT"), "01/02/2025\r\n");
+    EXPECT_EQ(integrita_sqlite(cartella_dati + "00101.ISD"), "ok");
 }
 
 TEST_F(Ripristino, LaDirectoryAlternativaVaIndicata) {
@@ -1297,6 +1384,8 @@ std::map<QString, QByteArray> spostate(const std::map<QString, QByteArray>& m, c
 // is not the program's folder, or is another account's, is left alone (a
 // restore waits until it is gone); the program's folder with a journal it
 // cannot trust, or files that are not the ones it recorded, is set aside.
+// What is not the program's folder stops no restore: the restore's folder
+// takes another name, and goes when it is done.
 TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
     alarm(240); // a start or a restore that waits on a FIFO ends the test here
     const QString zip = archivio_dell_anno();
@@ -1534,6 +1623,12 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
             << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains("Motivo: ")) << u.testi()[0].toStdString();
         EXPECT_TRUE(u.testi()[0].contains(s.motivo)) << u.testi()[0].toStdString();
+        // Another's entry, named with whose it is and who can remove it; no error.
+        if (!s.del_programma) {
+            EXPECT_TRUE(u.testi()[0].contains(" (dell'utente ")) << u.testi()[0].toStdString();
+            EXPECT_TRUE(u.testi()[0].contains("Può toglierl")) << u.testi()[0].toStdString();
+            EXPECT_EQ(u.messaggi[0].titolo, "File non usato dal ripristino");
+        }
         EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(prima, ".ripristino", messo) : prima,
                                       impronte_cartella(cartella_dati)),
                   "");
@@ -1542,17 +1637,24 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         integri();
         ripulisci(cartella_dati, sd.st_mode & 07777);
 
+        // What stands at the name, not the program's, is as it was; nothing else of the restore stays.
+        const auto piantato = [](const QString& f) {
+            auto i = impronte_cartella(f);
+            std::erase_if(i, [](const auto& v) { return !v.first.startsWith(".ripristino"); });
+            return i;
+        };
         // A restore in place.
         s.pianta(cartella_dati);
+        auto piantato_prima = piantato(cartella_dati);
         RisultatoRipristino r = ripristina_qui(zip);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
         if (s.del_programma) {
-            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
             ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(cartella_dati + messo)));
         } else {
-            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
-            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(cartella_dati + messo) + ": "))
-                << r.dettaglio.toStdString();
+            // Named by the start of this process already: not again.
+            EXPECT_EQ(r.avvisi, QStringList{}) << r.avvisi.join("|").toStdString();
+            EXPECT_EQ(differenze_impronte(piantato_prima, piantato(cartella_dati)), "");
         }
         fuori_intatti();
         integri();
@@ -1563,21 +1665,16 @@ TEST_F(Ripristino, IFileDiLavoroDelRipristinoPiantatiDaAltriNonSiUsano) {
         prima = impronte_cartella(cartella_dati);
         const auto alt_prima = impronte_cartella(alt);
         r = ripristina_qui(zip, true, alt);
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        EXPECT_EQ(differenze_impronte(s.del_programma ? spostate(alt_prima, ".ripristino", messo) : alt_prima,
+                                      impronte_cartella(alt))
+                      .split(' ')
+                      .filter(".ripristino")
+                      .join(' '),
+                  "");
         if (s.del_programma) {
-            EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
             ASSERT_EQ(r.avvisi.size(), messaggi);
             EXPECT_TRUE(r.avvisi[0].contains(QDir::toNativeSeparators(alt + messo)));
-            EXPECT_EQ(differenze_impronte(spostate(alt_prima, ".ripristino", messo), impronte_cartella(alt))
-                          .split(' ')
-                          .filter(".ripristino")
-                          .join(' '),
-                      "");
-        } else {
-            EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
-            EXPECT_TRUE(r.dettaglio.startsWith(QDir::toNativeSeparators(alt + messo) + ": "))
-                << r.dettaglio.toStdString();
-            // Only the lock file the restore takes in any folder it restores into.
-            EXPECT_EQ(differenze_impronte(alt_prima, impronte_cartella(alt)), "+vmx.lck");
         }
         EXPECT_EQ(differenze_impronte(prima, impronte_cartella(cartella_dati)), "");
         fuori_intatti();
@@ -2228,11 +2325,11 @@ TEST_F(Ripristino, InOgniCartellaCondivisaIlRipristinoSiFaESiSistema) {
         const QString dettaglio = letto_e_tolto(detto);
         if (!riga.fatto) {
             EXPECT_EQ(esito, int(EsitoRipristino::NonEffettuato));
-            // The registry's copy, made first, is the first file of another that the restore leaves.
-            EXPECT_TRUE(dettaglio.startsWith(
-                "tmpcondo.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
-                "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
-                "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
+            // The registry's copy, another's, stops nothing: the year it would replace does.
+            EXPECT_TRUE(
+                dettaglio.startsWith("00101.ISD: è dell'utente root in una cartella con lo sticky bit, dove "
+                                     "solo quell'utente può spostarlo: il ripristino lo lascia com'è e non "
+                                     "lo sostituisce. Può toglierlo solo l'amministratore del sistema."))
                 << dettaglio.toStdString();
             for (const QString& n : nomi)
                 EXPECT_TRUE(impronta(cartella_dati + n) == vecchi[n]) << n.toStdString();
@@ -2381,6 +2478,74 @@ TEST_F(Ripristino, UnAvvioSaDiUnRipristinoNonFinitoAncheSenzaLaSuaCartella) {
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
 }
 
+// A restore killed once its swap is complete (every database still carries
+// the mark of a restore not finished), its staging folder moved out of the
+// data folder by hand: the start says it must be made again. It is made
+// again, and that redo is killed at each of its steps and settled by the
+// next start (or not killed at all); a redo made once more then leaves
+// nothing behind: no database, nor the registry's copy it made first,
+// carries a mark, and the next start says nothing and asks for no restore.
+TEST_F(Ripristino, UnRipristinoRifattoNonLasciaNullaDietro) {
+    const QString zip = archivio_dell_anno();
+    QTemporaryDir fuori;
+    const auto rifatto = [&] {
+        apri_condo();
+        return ripristina_qui(zip);
+    };
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("rifatto e fermato al passo " + std::to_string(k));
+        cond.persona("CAMBIO " + QString::number(k));
+        chiudi_archivi_di_prova();
+        ASSERT_EQ(in_figlio([&] {
+                      passo_ripristino = [](const QString& p) {
+                          if (p == "completato") ::kill(::getpid(), SIGKILL);
+                      };
+                      rifatto();
+                      return 0;
+                  }),
+                  128 + SIGKILL);
+        ASSERT_TRUE(QDir().rename(cartella_dati + ".ripristino", fuori.path() + "/spostata"));
+        u.messaggi.clear();
+        bool da_rifare = false;
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati, &da_rifare));
+        EXPECT_TRUE(da_rifare);
+        ASSERT_EQ(u.testi().size(), 1);
+        EXPECT_TRUE(u.testi()[0].startsWith("Ripristino degli archivi non terminato: va rifatto.") &&
+                    u.testi()[0].contains("condo.ISD"))
+            << u.testi()[0].toStdString();
+        // The redo, killed at its k-th step; the start after it.
+        bool fermato = false;
+        if (k > 0) {
+            const int esito = in_figlio([&] {
+                int contati = 0;
+                passo_ripristino = [&](const QString&) {
+                    if (++contati == k) ::kill(::getpid(), SIGKILL);
+                };
+                rifatto();
+                return 0;
+            });
+            fermato = esito == 128 + SIGKILL;
+            EXPECT_TRUE(fermato || esito == 0) << esito;
+            EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+        }
+        const RisultatoRipristino r = rifatto();
+        EXPECT_EQ(r.esito, EsitoRipristino::Effettuato) << r.dettaglio.toStdString();
+        chiudi_archivi_di_prova();
+        EXPECT_EQ(database_di_ripristino_non_finito(cartella_dati), QStringList{});
+        EXPECT_FALSE(segnato(leggi_tutto(cartella_dati + "tmpcondo.ISD")));
+        u.messaggi.clear();
+        da_rifare = true;
+        EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati, &da_rifare));
+        EXPECT_FALSE(da_rifare);
+        EXPECT_EQ(u.testi(), QStringList{});
+        EXPECT_EQ(QDir(cartella_dati).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{});
+        riapri_contesto();
+        QDir(fuori.path() + "/spostata").removeRecursively();
+        if (k > 0 && !fermato) break;
+    }
+}
+
 // Two restores into one folder at once (two workstations; into another
 // folder, a group's, the first by a colleague of the group): the second is
 // refused at once, saying that a restore runs at another workstation, as a
@@ -2487,12 +2652,16 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
          "00101.ISD: è dell'utente nobody, che non può scrivere gli archivi della cartella: il ripristino lo "
          "lascia com'è e non lo sostituisce. Può toglierlo chiunque usi la cartella, anche l'utente che usa "
          "ora il programma. Tolto il file, si rifaccia il ripristino."},
+        // Undone whole by itself: nothing else changed, and who can remove the file is said.
         {"tra due rinomine", "001.ISD", 2,
          "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è stato messo un file "
-         "dell'utente nobody, che il ripristino lascia com'è"},
+         "dell'utente nobody, che il ripristino lascia com'è. Il ripristino si è annullato da sé: gli altri "
+         "file della cartella sono quelli di prima. Può toglierlo chiunque usi la cartella, anche l'utente "
+         "che usa ora il programma. Tolto il file, si rifaccia il ripristino."},
         {"al posto di un file appena ripristinato", "00101.ISD", 2,
          "00101.ISD: appena ripristinato, al suo posto è stato messo un file dell'utente nobody, che il "
-         "ripristino lascia com'è; la sostituzione non si è potuta annullare",
+         "ripristino lascia com'è; la sostituzione non si è potuta annullare. Può toglierlo chiunque usi la "
+         "cartella, anche l'utente che usa ora il programma.",
          true},
     };
     for (const Caso& c : casi) {
@@ -2508,6 +2677,7 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         dopo_rinomina_ripristino = nullptr;
         EXPECT_EQ(r.esito, EsitoRipristino::NonEffettuato);
         EXPECT_EQ(r.dettaglio, c.dettaglio);
+        EXPECT_EQ(r.annullato, c.rinomina > 0 && !c.messa_da_parte);
         chiudi_archivi_di_prova();
         // The other account's file, as it made it, at its name.
         EXPECT_EQ(leggi_tutto(cartella_dati + c.file), "suo");
@@ -2552,6 +2722,63 @@ TEST_F(Ripristino, IlFileMessoDaUnAltroUtenteDuranteIlRipristinoGliResta) {
         QFile::remove(cartella_dati + c.file);
         rimetti_cartella(QFile::encodeName(cartella_dati).toStdString(), prima);
         riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
+// A restore that extracts its archive and then changes nothing (a database
+// of the archive damaged; the swap undone whole because another account
+// put its file at a name meanwhile) leaves its bar at 0, not full. The
+// undone one says, in its own box, that nothing else changed and who can
+// remove the file.
+TEST_F(Ripristino, UnRipristinoCheNonCambiaNullaNonLasciaLaBarraPiena) {
+    const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
+    const bool root = ::geteuid() == 0;
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 0777, dati_prima.gruppo);
+    riapri_contesto();
+    for (const bool altrui : {false, true}) {
+        SCOPED_TRACE(altrui ? "annullato da sé" : "archivio danneggiato");
+        if (altrui && !root) continue;
+        // Another account's file renamed over the year's name, once the swap has begun.
+        dopo_rinomina_ripristino = [&](int n, const QString&) {
+            if (!altrui || n != 2) return;
+            come_altro_utente([&] {
+                const QByteArray suo = QFile::encodeName(cartella_dati + "suo");
+                const int f = ::open(suo.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                ::close(f);
+                EXPECT_EQ(::rename(suo.constData(), QFile::encodeName(cartella_dati + "001.ISD").constData()),
+                          0);
+            });
+        };
+        u.messaggi.clear();
+        BACK2 w;
+        auto* barra = controllo<QProgressBar>(w, "ProgressBar1");
+        int massimo = 0;
+        QObject::connect(barra, &QProgressBar::valueChanged,
+                         [&massimo](int v) { massimo = std::max(massimo, v); });
+        controllo<QLineEdit>(w, "text1")->setText(altrui ? zip : danneggiato);
+        controllo<QPushButton>(w, "Command2")->click();
+        dopo_rinomina_ripristino = nullptr;
+        EXPECT_EQ(massimo, 100) << "extracted whole";
+        EXPECT_EQ(barra->value(), 0);
+        ASSERT_EQ(u.messaggi.size(), 2u) << u.testi().join("|").toStdString();
+        EXPECT_EQ(u.testi()[1], "Il ripristino non è stato effettuato");
+        if (altrui) {
+            EXPECT_EQ(u.messaggi[0].titolo, "Ripristino annullato");
+            EXPECT_EQ(u.testi()[0], "001.ISD: è cambiato mentre il ripristino lo sostituiva: al suo posto è "
+                                    "stato messo un file dell'utente nobody, che il ripristino lascia com'è. "
+                                    "Il ripristino si è annullato da sé: gli altri file della cartella sono "
+                                    "quelli di prima. Può toglierlo chiunque usi la cartella, anche l'utente "
+                                    "che usa ora il programma. Tolto il file, si rifaccia il ripristino.");
+            chiudi_archivi_di_prova();
+            QFile::remove(cartella_dati + "001.ISD");
+            riapri_contesto();
+        }
     }
     chiudi_archivi_di_prova();
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
@@ -3033,21 +3260,6 @@ TEST_F(Ripristino, UnCollegaCheSiAvviaDopoUnRipristinoUccisoLoSistemaPrimaDiScri
     riapri_contesto();
 }
 
-namespace {
-// A database's bytes with the mark of a restore not finished in its header.
-QByteArray con_segno(QByteArray dati) {
-    const IdentitaDatabase s = nuovo_segno_di_ripristino();
-    dati.replace(60, 4, QByteArray(reinterpret_cast<const char*>(&s.user_version), 4));
-    dati.replace(68, 4, QByteArray(reinterpret_cast<const char*>(&s.application_id), 4));
-    return dati;
-}
-bool segnato(const QByteArray& dati) {
-    return identita_nell_intestazione(reinterpret_cast<const unsigned char*>(dati.constData()),
-                                      std::size_t(dati.size()))
-        .di_ripristino();
-}
-} // namespace
-
 // The mark of a restore not finished counts only on a database the office
 // made. In a folder open to all with the sticky bit, a copy of the year
 // that another account marks (at a year's name, at a condominium's) is
@@ -3357,6 +3569,288 @@ TEST_F(Ripristino, UnaCartellaDiLavoroSpostataDuranteIlRipristinoSiNominaDoveSta
     EXPECT_FALSE(QFileInfo::exists(cartella_dati + ".ripristino"));
     chiudi_archivi_di_prova();
     togli(cartella_dati, "spostata");
+    cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
+    riapri_contesto();
+}
+
+// In the office's folder open to all with the sticky bit (Anna's files,
+// under the usual mask), a stranger makes first what a restore would make
+// there: a folder, a file, a FIFO or a link at the staging folder's name, a
+// file at the registry copy's. Anna's restore is done all the same (its
+// staging folder under its other name, the copy not made and said so, with
+// whose the file is and who can remove it), leaves nothing of its own
+// behind and the stranger's entry as it was; her next start names that
+// entry, its owner and who can remove it, and says nothing else; a restore
+// that changes nothing leaves no copy of the registry either.
+TEST_F(Ripristino, UnaVoceDiUnAltroFattaPrimaNonFermaIlRipristino) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    const QString danneggiato = archivio_python("danneggiato.zip", {voce("00101.ISD")});
+    const auto dal_backup = impronte_nell_archivio(zip);
+    const Modo dati_prima = modo_di(cartella_dati), altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    const QByteArray dati = QFile::encodeName(cartella_dati);
+    struct Caso {
+        const char* nome;
+        const char* voce;
+        std::function<int(const QByteArray&)> fai; // as the stranger, at that path
+    };
+    const Caso casi[] = {
+        {"cartella", ".ripristino", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755); }},
+        {"file", ".ripristino",
+         [](const QByteArray& p) {
+             const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             return fd < 0 ? -1 : ::close(fd);
+         }},
+        {"FIFO", ".ripristino", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644); }},
+        {"collegamento", ".ripristino",
+         [&](const QByteArray& p) { return ::symlink(dati.constData(), p.constData()); }},
+        {"copia del registro", "tmpcondo.ISD",
+         [](const QByteArray& p) {
+             const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             return fd < 0 || ::write(fd, "suo", 3) != 3 ? -1 : ::close(fd);
+         }},
+    };
+    const QString chi =
+        "Può toglierlo solo l'utente daemon (di cui è il file) o l'amministratore del sistema.";
+    int cambi = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cond.persona("CAMBIO " + QString::number(++cambi));
+        chiudi_archivi_di_prova();
+        QFile::remove(cartella_dati + "tmpcondo.ISD");
+        cartella_dell_ufficio(cartella_dati, 01777, 0, 0644);
+        const QString voce = cartella_dati + c.voce;
+        ASSERT_EQ(come_account(ESTRANEO, 022, [&] { return c.fai(QFile::encodeName(voce)); }), 0);
+        struct stat prima {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voce).constData(), &prima), 0);
+        const auto voci_prima = QDir(cartella_dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        ASSERT_EQ(come_account(ANNA, 022,
+                               [&] {
+                                   apri_condo();
+                                   const RisultatoRipristino r = ripristina_qui(zip);
+                                   scrivi_tutto(detto, (r.senza_copia + "|" + r.avvisi.join("|")).toUtf8());
+                                   return int(r.esito);
+                               }),
+                  int(EsitoRipristino::Effettuato))
+            << letto_e_tolto(detto).toStdString();
+        const QStringList detti = letto_e_tolto(detto).split('|');
+        for (const QString& n : nomi_anno)
+            EXPECT_TRUE(impronta(cartella_dati + n) == dal_backup.at(n)) << n.toStdString();
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voce).constData(), &dopo), 0);
+        EXPECT_TRUE(vmx::stessa_voce(prima, dopo));
+        EXPECT_EQ(dopo.st_uid, ESTRANEO.uid);
+        EXPECT_EQ(dopo.st_mtime, prima.st_mtime);
+        // Nothing of the restore's own is left; the registry's copy made where nothing stood.
+        QStringList attese = voci_prima;
+        if (QString(c.voce) != "tmpcondo.ISD") attese << "tmpcondo.ISD";
+        attese.removeDuplicates();
+        attese.sort();
+        EXPECT_EQ(QDir(cartella_dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name),
+                  attese);
+        if (QString(c.voce) == "tmpcondo.ISD") {
+            EXPECT_EQ(leggi_tutto(voce), "suo");
+            EXPECT_EQ(detti.value(0),
+                      "Il ripristino è stato fatto senza la copia dell'elenco dei condomìni di "
+                      "prima: tmpcondo.ISD è dell'utente daemon, che non può scrivere gli "
+                      "archivi della cartella, e il programma lo lascia com'è. " +
+                          chi + " Tolto, il prossimo ripristino farà la copia.");
+        } else {
+            EXPECT_EQ(detti.value(0), "");
+        }
+
+        // Anna's next start: the stranger's entry at the staging folder's name,
+        // named; a restore after it in that process does not name it again.
+        ASSERT_EQ(come_account(ANNA, 022,
+                               [&] {
+                                   const bool fatto = completa_ripristino_interrotto(cartella_dati);
+                                   QStringList t;
+                                   for (const auto& m : u.messaggi)
+                                       t << m.titolo + ": " + m.testo;
+                                   apri_condo();
+                                   const RisultatoRipristino r = ripristina_qui(zip);
+                                   scrivi_tutto(detto, (t.join("|") + "#" + r.avvisi.join("|")).toUtf8());
+                                   return fatto && r.esito == EsitoRipristino::Effettuato ? 0 : 1;
+                               }),
+                  0);
+        const QStringList avvio_e_ripristino = letto_e_tolto(detto).split('#');
+        const QString avvio = avvio_e_ripristino.value(0);
+        EXPECT_EQ(avvio_e_ripristino.value(1), "");
+        if (QString(c.voce) == "tmpcondo.ISD") {
+            EXPECT_EQ(avvio, "");
+        } else {
+            EXPECT_TRUE(avvio.startsWith(
+                "File non usato dal ripristino: File di lavoro del ripristino lasciato "
+                "com'è" +
+                QString(QChar(13)) + "File: " + QDir::toNativeSeparators(voce) + " (dell'utente daemon)"))
+                << avvio.toStdString();
+            const bool cartella = QString(c.nome) == "cartella";
+            EXPECT_TRUE(avvio.endsWith(
+                cartella
+                    ? QString("Il programma non la usa e non la tocca; i ripristini usano un altro nome. Può "
+                              "toglierla solo l'utente daemon (che l'ha fatta) o l'amministratore del "
+                              "sistema.")
+                    : "Il programma non lo usa e non lo tocca; i ripristini usano un altro nome. " + chi))
+                << avvio.toStdString();
+            EXPECT_FALSE(avvio.contains('|')) << avvio.toStdString();
+            // A restore that changes nothing leaves no copy of the registry, that entry there or not.
+            QFile::remove(cartella_dati + "tmpcondo.ISD");
+            EXPECT_EQ(come_account(ANNA, 022,
+                                   [&] {
+                                       apri_condo();
+                                       return int(ripristina_qui(danneggiato).esito);
+                                   }),
+                      int(EsitoRipristino::Danneggiato));
+            EXPECT_FALSE(QFileInfo::exists(cartella_dati + "tmpcondo.ISD"));
+        }
+        chiudi_archivi_di_prova();
+        togli(cartella_dati, c.voce);
+        riapri_contesto();
+    }
+    chiudi_archivi_di_prova();
+    cartella_di_nuovo_propria(cartella_dati, dati_prima);
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+    riapri_contesto();
+}
+
+// A colleague of the office (mask 002) restores the whole archive into a
+// new folder of the group (2775), as "Directory alternativa": each file the
+// restore makes there takes the bits a file the program makes there takes,
+// the group's write bit too, so the other colleague starts on that folder
+// and registers a person. Two restores into one new folder at once: the
+// second is told that a restore runs at another workstation, whichever
+// colleague comes second; once the first is done, the other's is done too.
+TEST_F(Ripristino, UnRipristinoInUnaNuovaCartellaDelGruppoLoUsaIlCollega) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno(true);
+    const Modo altrove_prima = modo_di(altrove.path());
+    cambia_modo(altrove.path(), 0777, altrove_prima.gruppo);
+    const QString detto = altrove.path() + "/detto";
+    // A new folder of the group, made by the administrator.
+    const auto nuova = [&](const QString& nome) {
+        const QString c = altrove.path() + "/" + nome + "/";
+        EXPECT_TRUE(QDir().mkpath(c));
+        cambia_modo(c, 02775, ANNA.gid, 0);
+        return c;
+    };
+    const auto ripristino = [&](const Account& chi, const QString& dest) {
+        return come_account(chi, 002, [&] {
+            apri_condo();
+            const RisultatoRipristino r = ripristina_qui(zip, true, dest);
+            scrivi_tutto(detto, r.dettaglio.toUtf8());
+            return int(r.esito);
+        });
+    };
+    const QString gruppo = nuova("Gruppo");
+    ASSERT_EQ(ripristino(ANNA, gruppo), int(EsitoRipristino::Effettuato))
+        << letto_e_tolto(detto).toStdString();
+    QStringList file = QDir(gruppo).entryList({"*.ISD", "*.DAT", "www"}, QDir::Files);
+    EXPECT_TRUE(file.contains("00101.ISD") && file.contains("condo.ISD")) << file.join(' ').toStdString();
+    for (const QString& f : file) {
+        EXPECT_EQ(modo_di(gruppo + f).modo, mode_t(0664)) << f.toStdString();
+        EXPECT_EQ(modo_di(gruppo + f).gruppo, ANNA.gid) << f.toStdString();
+    }
+    // Bruno starts on it and registers a person.
+    ASSERT_EQ(come_account(BRUNO, 002,
+                           [&] {
+                               cartella_dati = gruppo;
+                               if (!completa_ripristino_interrotto(cartella_dati)) return 2;
+                               riapri_contesto();
+                               if (stato_archivi != 0) return 3;
+                               const QString codice = cond.persona("BRUNO");
+                               scrivi_tutto(detto, (codice + "|" + u.testi().join("|")).toUtf8());
+                               return nominativo_persona("001", "01", codice) == "BRUNO" ? 0 : 4;
+                           }),
+              0)
+        << letto_e_tolto(detto).toStdString();
+    EXPECT_EQ(letto_e_tolto(detto).section('|', 1), "");
+
+    // Two at once, each colleague second in turn.
+    for (const bool anna_prima : {true, false}) {
+        SCOPED_TRACE(anna_prima ? "Anna prima" : "Bruno prima");
+        const Account& primo = anna_prima ? ANNA : BRUNO;
+        const Account& secondo = anna_prima ? BRUNO : ANNA;
+        const QString dest = nuova(anna_prima ? "Insieme1" : "Insieme2");
+        int via[2], ritorno[2];
+        ASSERT_EQ(::pipe(via), 0);
+        ASSERT_EQ(::pipe(ritorno), 0);
+        chiudi_archivi_di_prova();
+        const pid_t figlio = avvia_figlio([&] {
+            if (!diventa_account(primo.uid, primo.gid, {primo.gid})) return 99;
+            ::umask(002);
+            dopo_estrazione_ripristino = [&] {
+                char c = 'e';
+                if (::write(ritorno[1], &c, 1) != 1 || ::read(via[0], &c, 1) != 1) ::_exit(98);
+            };
+            apri_condo();
+            return int(ripristina_qui(zip, true, dest).esito);
+        });
+        char c = 0;
+        ASSERT_EQ(::read(ritorno[0], &c, 1), 1);
+        EXPECT_EQ(ripristino(secondo, dest), int(EsitoRipristino::AltroRipristino))
+            << letto_e_tolto(detto).toStdString();
+        EXPECT_EQ(letto_e_tolto(detto), QDir::toNativeSeparators(dest.chopped(1)));
+        c = 'g';
+        ASSERT_EQ(::write(via[1], &c, 1), 1);
+        for (int fd : {via[0], via[1], ritorno[0], ritorno[1]})
+            ::close(fd);
+        EXPECT_EQ(attendi_figlio(figlio), int(EsitoRipristino::Effettuato));
+        EXPECT_EQ(ripristino(secondo, dest), int(EsitoRipristino::Effettuato))
+            << letto_e_tolto(detto).toStdString();
+        EXPECT_EQ(QDir(dest).entryList({".ripristino*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
+        riapri_contesto();
+    }
+    cambia_modo(altrove.path(), altrove_prima.modo, altrove_prima.gruppo);
+}
+
+// In a folder open to all with the sticky bit, a stranger makes first the
+// names a staging folder is set aside under (".ripristino-scartato", "-2"
+// … "-9"): a staging folder that must be set aside (a file of before
+// changed after its restore was killed) goes under a name nobody foresees,
+// is named there, and stops no later restore; the stranger's folders stay.
+TEST_F(Ripristino, UnaCartellaDaMettereDaParteNonTrovaINomiPresiDaUnAltro) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other accounts need root";
+    const QString zip = archivio_dell_anno();
+    cambia_dopo_il_backup();
+    const Modo dati_prima = modo_di(cartella_dati);
+    chiudi_archivi_di_prova();
+    cambia_modo(cartella_dati, 01777, dati_prima.gruppo);
+    QStringList presi{".ripristino-scartato"};
+    for (int n = 2; n <= 9; ++n)
+        presi << ".ripristino-scartato-" + QString::number(n);
+    ASSERT_EQ(come_account(ESTRANEO, 022,
+                           [&] {
+                               for (const QString& p : presi)
+                                   if (::mkdir(QFile::encodeName(cartella_dati + p).constData(), 0755) != 0)
+                                       return 1;
+                               return 0;
+                           }),
+              0);
+    riapri_contesto();
+    ripristino_ucciso_dopo(zip, 4);
+    const QString vecchio = cartella_dati + ".ripristino/vecchi/00101.ISD";
+    scrivi_tutto(vecchio, leggi_tutto(vecchio) + "x");
+    chiudi_archivi_di_prova();
+    EXPECT_TRUE(completa_ripristino_interrotto(cartella_dati));
+    QStringList messe = QDir(cartella_dati).entryList({".ripristino-scartato-*"}, QDir::Dirs | QDir::Hidden);
+    for (const QString& p : presi)
+        messe.removeAll(p);
+    ASSERT_EQ(messe.size(), 1) << messe.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\.ripristino-scartato-[0-9a-f]{16}$").match(messe[0]).hasMatch());
+    ASSERT_FALSE(u.testi().isEmpty());
+    EXPECT_TRUE(u.testi()[0].startsWith("Cartella di lavoro del ripristino messa da parte: " +
+                                        QDir::toNativeSeparators(cartella_dati + messe[0])))
+        << u.testi()[0].toStdString();
+    for (const QString& p : presi)
+        EXPECT_EQ(QFileInfo(cartella_dati + p).ownerId(), ESTRANEO.uid);
+    riapri_contesto();
+    EXPECT_EQ(ripristina_qui(zip).esito, EsitoRipristino::Effettuato);
+    chiudi_archivi_di_prova();
+    for (const QString& p : presi + messe)
+        togli(cartella_dati, p);
     cambia_modo(cartella_dati, dati_prima.modo, dati_prima.gruppo);
     riapri_contesto();
 }

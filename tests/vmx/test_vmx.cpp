@@ -1068,26 +1068,32 @@ TEST_F(Vmx, MasterJournalOrfaniRimossi) {
 }
 
 // A replacement of files not yet complete parks the replaced files' journals
-// where the library finds them: their master stays until they are gone.
+// where the library finds them (its staging folder at either of its names):
+// their master stays until they are gone; in a folder of any other name, it goes.
 TEST_F(Vmx, UnMasterIlCuiGiornaleEParcheggiatoResta) {
     crea_apri("A_sd");
-    VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_prova);
-    {
-        std::ofstream f(dir / "vmx.db-mj0E0E0E0E0", std::ios::binary);
-        f << (dir / "E.ISD-journal").string() << '\0';
+    for (const auto& [cartella, resta] : {std::pair{std::string(VMX_FILE_PARCHEGGIATI), true},
+                                          std::pair{std::string(".ripristino-0123456789abcdef/vecchi"), true},
+                                          std::pair{std::string(".ripristino-altra/vecchi"), false}}) {
+        SCOPED_TRACE(cartella);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        {
+            std::ofstream f(dir / "vmx.db-mj0E0E0E0E0", std::ios::binary);
+            f << (dir / "E.ISD-journal").string() << '\0';
+        }
+        const fs::path parcheggio = dir / cartella;
+        fs::create_directories(parcheggio);
+        std::ofstream(parcheggio / "E.ISD-journal") << "hot";
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        EXPECT_EQ(fs::exists(dir / "vmx.db-mj0E0E0E0E0"), resta);
+        VmxChiudiTutto();
+        VmxImpostaRisolutore(risolutore_prova);
+        fs::remove_all(parcheggio.parent_path());
+        ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
+        EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0E0E0E0E0"));
     }
-    const fs::path parcheggio = dir / VMX_FILE_PARCHEGGIATI;
-    fs::create_directories(parcheggio);
-    std::ofstream(parcheggio / "E.ISD-journal") << "hot";
-    Handle h = 0;
-    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
-    EXPECT_TRUE(fs::exists(dir / "vmx.db-mj0E0E0E0E0"));
-    VmxChiudiTutto();
-    VmxImpostaRisolutore(risolutore_prova);
-    fs::remove(parcheggio / "E.ISD-journal");
-    ASSERT_EQ(VmxOpen(nome("A_sd"), 0, 3, h, ""), VMX_OK);
-    EXPECT_FALSE(fs::exists(dir / "vmx.db-mj0E0E0E0E0"));
 }
 
 namespace {
