@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <functional>
 #include <random>
+#include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +44,18 @@
 
 namespace {
 constexpr int IMMAGINI = 12;
+
+// The pixels the document's pictures are held at, each once.
+qint64 pixel_immagini(const QTextDocument& d) {
+    std::set<QString> visti;
+    qint64 n = 0;
+    per_ogni_immagine(d, [&](int, const QTextImageFormat& f) {
+        if (!visti.insert(f.name()).second) return;
+        const QImage i = immagine_documento(d, f.name());
+        n += qint64(i.width()) * i.height();
+    });
+    return n;
+}
 constexpr int LATO = 5600;
 
 // A picture that compresses well, different in each copy.

@@ -14,8 +14,13 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <new>
+#include <thread>
 
 #include "MESSAGG.h"
 #include "vmx.h"
@@ -186,8 +191,16 @@ std::function<void(int)> LetturaLunga::avanzamento() {
     };
 }
 
+namespace {
+bool nel_filo_del_programma() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
 void lavoro_in_corso() {
     static bool dentro = false;
+    // A step run aside tells nothing itself: the program's thread tells for it.
+    if (!nel_filo_del_programma()) return;
     LetturaLunga* l = lavoro_corrente;
     if (!l || dentro || l->detto_.elapsed() < 200) return;
     // The box's events may reach this again: once at a time.
@@ -195,6 +208,26 @@ void lavoro_in_corso() {
     l->detto_.start();
     utente().avanzamento(l->testo_, l->per_cento_);
     dentro = false;
+}
+
+void in_disparte(const std::function<void()>& passo) {
+    if (!lavoro_corrente || !nel_filo_del_programma()) return passo();
+    std::exception_ptr errore;
+    std::atomic<bool> finito{false};
+    std::thread filo([&] {
+        try {
+            passo();
+        } catch (...) {
+            errore = std::current_exception();
+        }
+        finito = true;
+    });
+    while (!finito) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lavoro_in_corso();
+    }
+    filo.join();
+    if (errore) std::rethrow_exception(errore);
 }
 
 bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavoro) {
