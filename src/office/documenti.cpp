@@ -13,6 +13,8 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -34,8 +36,8 @@ namespace documenti {
 const QByteArray MAGIA = "VWDOC";
 constexpr quint16 VERSIONE = 1;
 constexpr int LUNGHEZZA_PAGINA = 26;
-// The line of a page's head that gives its blocks' tab stops.
-const char* const TABULAZIONI = "velmora-tabulazioni";
+// The line of a page's head that gives what Qt's HTML leaves out of its blocks.
+const char* const PARAGRAFI = "velmora-paragrafi";
 
 
 QString estensione(const QString& percorso, int n) {
@@ -74,45 +76,46 @@ QString html_qt(const QTextDocument& doc) {
             cur.setCharFormat(f);
         }
     }
-    // Qt's HTML keeps no tab stops: each block that has them is marked by
-    // its number, and its stops go in a line of the page's head.
-    QStringList tabulazioni;
+    // Qt's HTML keeps no tab stops, and margins and indents only to the
+    // whole pixel: each block that has more is marked by its number, and what
+    // it has goes, in twips, in a line of the page's head.
+    QStringList paragrafi;
     int numero = 0;
+    const auto twip = [](double unita) { return qRound(unita_in_twip(unita)); };
     for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
         b.setUserState(-1);
-        const QList<QTextOption::Tab> tab = b.blockFormat().tabPositions();
-        if (tab.isEmpty()) continue;
+        const QTextBlockFormat f = b.blockFormat();
+        const double misure[] = {f.leftMargin(), f.rightMargin(), f.topMargin(), f.bottomMargin(), f.textIndent()};
+        const bool frazioni = std::any_of(std::begin(misure), std::end(misure),
+                                          [](double m) { return std::abs(m - std::round(m)) > 0.01; });
+        if (f.tabPositions().isEmpty() && !frazioni) continue;
         b.setUserState(numero);
-        QStringList fermi;
-        for (const QTextOption::Tab& t : tab)
-            fermi << QString::number(qRound(unita_in_twip(t.position))) + "/" + QString::number(int(t.type));
-        tabulazioni << QString::number(numero++) + ":" + fermi.join(' ');
+        QStringList voce;
+        for (double m : misure)
+            voce << QString::number(twip(m));
+        for (const QTextOption::Tab& t : f.tabPositions())
+            voce << QString::number(twip(t.position)) + "/" + QString::number(int(t.type));
+        paragrafi << QString::number(numero++) + ":" + voce.join(' ');
     }
     QString html = copia->toHtml();
     static const QRegularExpression ancora(R"x(<a href="(campo:\d+)">)x");
     html.replace(ancora, R"x(<a href="\1" style="text-decoration:none">)x");
-    if (!tabulazioni.isEmpty())
-        html.replace("<head>", "<head><meta name=\"" + QString(TABULAZIONI) + "\" content=\"" +
-                                   tabulazioni.join(';') + "\" />");
+    if (!paragrafi.isEmpty())
+        html.replace("<head>", "<head><meta name=\"" + QString(PARAGRAFI) + "\" content=\"" +
+                                   paragrafi.join(';') + "\" />");
     return html;
 }
 
-// The tab stops a page of ours names given back to its blocks, once Qt has read it.
-void rimetti_tabulazioni(const QString& html, QTextDocument& doc) {
-    static const QRegularExpression riga("<meta name=\"" + QString(TABULAZIONI) + "\" content=\"([^\"]*)\"");
+// What a page of ours gives of its blocks (their margins, indents and tab
+// stops) given back to them, once Qt has read it.
+void rimetti_paragrafi(const QString& html, QTextDocument& doc) {
+    static const QRegularExpression riga("<meta name=\"" + QString(PARAGRAFI) + "\" content=\"([^\"]*)\"");
     const QRegularExpressionMatch m = riga.match(html);
-    QHash<int, QList<QTextOption::Tab>> per_blocco;
+    QHash<int, QStringList> per_blocco;
     if (m.hasMatch())
         for (const QString& voce : m.captured(1).split(';', Qt::SkipEmptyParts)) {
             const int due_punti = int(voce.indexOf(':'));
-            QList<QTextOption::Tab> tab;
-            for (const QString& fermo : voce.mid(due_punti + 1).split(' ', Qt::SkipEmptyParts)) {
-                const QStringList parti = fermo.split('/');
-                const int tipo = parti.value(1).toInt();
-                if (tipo < QTextOption::LeftTab || tipo > QTextOption::DelimiterTab) continue;
-                tab << QTextOption::Tab(twip_in_unita(parti.value(0).toInt()), QTextOption::TabType(tipo));
-            }
-            per_blocco.insert(voce.left(due_punti).toInt(), tab);
+            per_blocco.insert(voce.left(due_punti).toInt(), voce.mid(due_punti + 1).split(' ', Qt::SkipEmptyParts));
         }
     QTextCursor c(&doc);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -121,10 +124,23 @@ void rimetti_tabulazioni(const QString& html, QTextDocument& doc) {
         // The mark is no state of the program's: every block goes back to none.
         b.setUserState(-1);
         const auto it = per_blocco.constFind(numero);
-        if (it == per_blocco.cend()) continue;
-        c.setPosition(b.position());
+        if (it == per_blocco.cend() || it->size() < 5) continue;
+        const auto unita = [&](int i) { return twip_in_unita(it->at(i).toInt()); };
         QTextBlockFormat f = b.blockFormat();
-        f.setTabPositions(*it);
+        f.setLeftMargin(unita(0));
+        f.setRightMargin(unita(1));
+        f.setTopMargin(unita(2));
+        f.setBottomMargin(unita(3));
+        f.setTextIndent(unita(4));
+        QList<QTextOption::Tab> tab;
+        for (qsizetype i = 5; i < it->size(); ++i) {
+            const QStringList parti = it->at(i).split('/');
+            const int tipo = parti.value(1).toInt();
+            if (tipo < QTextOption::LeftTab || tipo > QTextOption::DelimiterTab) continue;
+            tab << QTextOption::Tab(twip_in_unita(parti.value(0).toInt()), QTextOption::TabType(tipo));
+        }
+        f.setTabPositions(tab);
+        c.setPosition(b.position());
         c.setBlockFormat(f);
     }
 }
@@ -371,7 +387,7 @@ void decodifica_incorporate(std::vector<Incorporata>& immagini, const QString& h
 void leggi_pagina(const QString& html, QTextDocument& doc, const std::function<void(int)>& avanzamento) {
     doc.setHtml(html);
     if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali(avanzamento);
-    rimetti_tabulazioni(html, doc);
+    rimetti_paragrafi(html, doc);
     normalizza_campi(doc);
 }
 
