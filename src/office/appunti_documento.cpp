@@ -211,7 +211,7 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 "Memoria insufficiente: ciò che è negli appunti non è stato incollato per intero."),
             [&] {
                 // Read into a document of its own first: the one on screen
-                // takes it whole, its pictures decoded within its bound.
+                // takes it whole, its pictures held at the size they show.
                 DocumentoProtetto copia;
                 copia.setDefaultFont(doc.defaultFont());
                 // What was read is let go as soon as it is taken in.

@@ -39,7 +39,6 @@ constexpr int LUNGHEZZA_PAGINA = 26;
 // The line of a page's head that gives what Qt's HTML leaves out of its blocks.
 const char* const PARAGRAFI = "velmora-paragrafi";
 
-
 QString estensione(const QString& percorso, int n) {
     return percorso.right(n).toUpper();
 }
@@ -85,7 +84,8 @@ QString html_qt(const QTextDocument& doc) {
     for (QTextBlock b = copia->begin(); b.isValid(); b = b.next()) {
         b.setUserState(-1);
         const QTextBlockFormat f = b.blockFormat();
-        const double misure[] = {f.leftMargin(), f.rightMargin(), f.topMargin(), f.bottomMargin(), f.textIndent()};
+        const double misure[] = {f.leftMargin(), f.rightMargin(), f.topMargin(), f.bottomMargin(),
+                                 f.textIndent()};
         const bool frazioni = std::any_of(std::begin(misure), std::end(misure),
                                           [](double m) { return std::abs(m - std::round(m)) > 0.01; });
         if (f.tabPositions().isEmpty() && !frazioni) continue;
@@ -115,7 +115,8 @@ void rimetti_paragrafi(const QString& html, QTextDocument& doc) {
     if (m.hasMatch())
         for (const QString& voce : m.captured(1).split(';', Qt::SkipEmptyParts)) {
             const int due_punti = int(voce.indexOf(':'));
-            per_blocco.insert(voce.left(due_punti).toInt(), voce.mid(due_punti + 1).split(' ', Qt::SkipEmptyParts));
+            per_blocco.insert(voce.left(due_punti).toInt(),
+                              voce.mid(due_punti + 1).split(' ', Qt::SkipEmptyParts));
         }
     QTextCursor c(&doc);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -225,7 +226,6 @@ QByteArray testa_nativa(const PaginaDocumento& p) {
     return dati;
 }
 
-
 // What a piece of the file is handed to, with the bytes written so far: the
 // file is written a piece at a time (a letter of photos is hundreds of
 // megabytes), in blocks of a megabyte, and stops at a document's bound.
@@ -319,7 +319,8 @@ private:
 };
 
 // The container of a document to a device: its HTML, then each picture's own bytes.
-bool scrivi_contenitore(const QTextDocument& doc, QIODevice& uscita, const std::function<void(int)>& avanzamento) {
+bool scrivi_contenitore(const QTextDocument& doc, QIODevice& uscita,
+                        const std::function<void(int)>& avanzamento) {
     QDataStream s(&uscita);
     s.setVersion(QDataStream::Qt_6_0);
     s.writeRawData(MAGIA.constData(), int(MAGIA.size()));
@@ -386,15 +387,16 @@ void decodifica_incorporate(std::vector<Incorporata>& immagini, const QString& h
 // the door, its fields and tab stops come back.
 void leggi_pagina(const QString& html, QTextDocument& doc, const std::function<void(int)>& avanzamento) {
     doc.setHtml(html);
-    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc)) protetto->carica_immagini_locali(avanzamento);
+    if (auto* protetto = dynamic_cast<DocumentoProtetto*>(&doc))
+        protetto->carica_immagini_locali(avanzamento);
     rimetti_paragrafi(html, doc);
     normalizza_campi(doc);
 }
 
 // The container read from a device; false, with the document untouched,
 // when it is no container or cannot be read whole.
-bool leggi_contenitore_da(QIODevice& ingresso, QTextDocument& doc, const std::function<void(int)>& avanzamento,
-                          const std::function<void()>& letto) {
+bool leggi_contenitore_da(QIODevice& ingresso, QTextDocument& doc,
+                          const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     QDataStream s(&ingresso);
     QByteArray magia(int(MAGIA.size()), '\0');
     if (s.readRawData(magia.data(), int(magia.size())) != magia.size() || magia != MAGIA) return false;
@@ -422,7 +424,8 @@ bool leggi_contenitore_da(QIODevice& ingresso, QTextDocument& doc, const std::fu
 // The document's HTML in UTF-8, its pictures inside it, handed on a piece at
 // a time: each picture's own bytes in base64 where the page names it.
 bool scrivi_html(const QTextDocument& doc, const PaginaDocumento* pagina,
-                 const std::function<bool(QByteArrayView)>& scarico, const std::function<void(int)>& avanzamento) {
+                 const std::function<bool(QByteArrayView)>& scarico,
+                 const std::function<void(int)>& avanzamento) {
     QString html = html_qt(doc);
     if (pagina) {
         const QString regola = "@page { size: " + pt(pagina->larghezza) + " " + pt(pagina->altezza) +
@@ -483,7 +486,8 @@ QString estrai_incorporate(const QString& html, std::vector<Incorporata>& immagi
         const QByteArray dati = dati_dell_indirizzo(m.capturedView(2).toLatin1());
         QString& nome = nomi[dati];
         if (nome.isEmpty()) {
-            nome = "immagine-" + QString::fromLatin1(QCryptographicHash::hash(dati, QCryptographicHash::Sha1).toHex());
+            nome = "immagine-" +
+                   QString::fromLatin1(QCryptographicHash::hash(dati, QCryptographicHash::Sha1).toHex());
             immagini.push_back({nome, dati});
         }
         r += QStringView(html).mid(da, m.capturedStart(2) - da);
@@ -497,7 +501,8 @@ QString estrai_incorporate(const QString& html, std::vector<Incorporata>& immagi
 // The same over a page's bytes read a piece at a time (an ASCII-compatible
 // encoding: a page in UTF-16 has no such address to find and comes whole):
 // the page without its pictures, which is small, and the pictures' bytes.
-bool estrai_incorporate(const LetturaABlocchi& sorgente, QByteArray& pagina, std::vector<Incorporata>& immagini) {
+bool estrai_incorporate(const LetturaABlocchi& sorgente, QByteArray& pagina,
+                        std::vector<Incorporata>& immagini) {
     QHash<QByteArray, QString> nomi;
     QByteArray dati;
     qsizetype pos = 0;
@@ -518,7 +523,7 @@ bool estrai_incorporate(const LetturaABlocchi& sorgente, QByteArray& pagina, std
         return true;
     };
     static const QRegularExpression prima_dell_indirizzo(R"(\bsrc\s*=\s*(["'])\s*$)",
-                                                          QRegularExpression::CaseInsensitiveOption);
+                                                         QRegularExpression::CaseInsensitiveOption);
     for (;;) {
         if (!disponibili(5)) return false;
         const qsizetype trovato = QByteArrayView(dati).sliced(pos).indexOf("data:");
@@ -534,8 +539,7 @@ bool estrai_incorporate(const LetturaABlocchi& sorgente, QByteArray& pagina, std
         pagina.append(dati.constData() + pos, trovato);
         pos += trovato;
         // A picture's address only as what a src names; anything else stays as it is.
-        const QRegularExpressionMatch m =
-            prima_dell_indirizzo.match(QString::fromLatin1(pagina.right(64)));
+        const QRegularExpressionMatch m = prima_dell_indirizzo.match(QString::fromLatin1(pagina.right(64)));
         if (!m.hasMatch()) {
             pagina.append(dati.constData() + pos, 5);
             pos += 5;
@@ -557,14 +561,16 @@ bool estrai_incorporate(const LetturaABlocchi& sorgente, QByteArray& pagina, std
         indirizzo = {};
         QString& nome = nomi[byte];
         if (nome.isEmpty()) {
-            nome = "immagine-" + QString::fromLatin1(QCryptographicHash::hash(byte, QCryptographicHash::Sha1).toHex());
+            nome = "immagine-" +
+                   QString::fromLatin1(QCryptographicHash::hash(byte, QCryptographicHash::Sha1).toHex());
             immagini.push_back({nome, byte});
         }
         pagina.append(nome.toLatin1());
     }
 }
 
-EsitoFile scrivi(const QString& percorso, const std::function<bool(const std::function<bool(QByteArrayView)>&)>& scrittore,
+EsitoFile scrivi(const QString& percorso,
+                 const std::function<bool(const std::function<bool(QByteArrayView)>&)>& scrittore,
                  QString* motivo) {
     // Never over a file the program keeps, whoever asks; written beside the
     // file and put in its place whole.
@@ -602,7 +608,6 @@ std::int16_t formato_salvataggio(const QString& percorso) {
     return FORMATO_DOCUMENTO;
 }
 
-
 QByteArray contenitore_documento(const QTextDocument& doc, const std::function<void(int)>& avanzamento) {
     QByteArray dati;
     QBuffer b(&dati);
@@ -611,8 +616,8 @@ QByteArray contenitore_documento(const QTextDocument& doc, const std::function<v
     return dati;
 }
 
-bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc, const std::function<void(int)>& avanzamento,
-                       const std::function<void()>& letto) {
+bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
+                       const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     // Read where it lies: a letter of photos is tens of megabytes, not copied again.
     QByteArray dove = dati;
     QBuffer b(&dove);
@@ -794,12 +799,15 @@ EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, c
         scrittore = [&](const Pezzi& scarico) { return scrivi_rtf(doc, p, scarico, avanzamento); };
         break;
     case FORMATO_HTML:
-        scrittore = [&](const Pezzi& scarico) { return documenti::scrivi_html(doc, &pagina, scarico, avanzamento); };
+        scrittore = [&](const Pezzi& scarico) {
+            return documenti::scrivi_html(doc, &pagina, scarico, avanzamento);
+        };
         break;
     default:
         scrittore = [&](const Pezzi& scarico) {
             documenti::DispositivoScarico d(scarico);
-            return scarico(documenti::testa_nativa(pagina)) && documenti::scrivi_contenitore(doc, d, avanzamento);
+            return scarico(documenti::testa_nativa(pagina)) &&
+                   documenti::scrivi_contenitore(doc, d, avanzamento);
         };
         break;
     }

@@ -219,7 +219,19 @@ void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QI
 }
 
 QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d) {
-    const QString nome = aggiungi_immagine(doc, d.immagine);
+    if (d.codificata.isEmpty()) {
+        const QString nome = aggiungi_immagine(doc, d.immagine);
+        tieni_codifica(doc, nome, d);
+        return nome;
+    }
+    // Named by its own bytes: the same photo twice is stored once, two photos that look alike are two.
+    const QString nome =
+        "immagine-" +
+        QString::fromLatin1(QCryptographicHash::hash(d.codificata, QCryptographicHash::Sha1).toHex());
+    // Held already larger (for a larger room), it stays so.
+    const bool gia = !codifica_tenuta(doc, nome).dati.isEmpty();
+    if (!gia || immagine_documento(doc, nome).width() < d.immagine.width())
+        aggiungi_risorsa_immagine(doc, nome, d.immagine);
     tieni_codifica(doc, nome, d);
     return nome;
 }
@@ -294,8 +306,7 @@ CodificaImmagine forma_rtf(const CodificaImmagine& c, const std::function<Codifi
     if (const FormaRtf* f = fatte.object(chiave); f && f->sorgente.constData() == c.dati.constData())
         return f->forma;
     const CodificaImmagine forma = fai();
-    fatte.insert(chiave, new FormaRtf{c.dati, forma},
-                 int((c.dati.size() + forma.dati.size()) / 1024) + 1);
+    fatte.insert(chiave, new FormaRtf{c.dati, forma}, int((c.dati.size() + forma.dati.size()) / 1024) + 1);
     return forma;
 }
 } // namespace documento_testo
@@ -317,7 +328,8 @@ CodificaImmagine codifica_per_rtf(const QTextDocument& doc, const QString& nome)
         const ImmagineDecodificata d = decodifica_immagine(c.dati, QSizeF(c.misura) / PUNTI_PER_UNITA);
         if (d.immagine.isNull()) return codifica_immagine(doc, nome);
         const bool jpeg = (c.genere == "jpeg" || c.genere == "webp") && !d.immagine.hasAlphaChannel();
-        return {documento_testo::codifica_pixel(d.immagine, jpeg), jpeg ? "jpeg" : "png", d.immagine.size(), 1};
+        return {documento_testo::codifica_pixel(d.immagine, jpeg), jpeg ? "jpeg" : "png", d.immagine.size(),
+                1};
     });
 }
 
@@ -341,7 +353,7 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
         const QPixmap p = r.value<QPixmap>();
         if (!p.isNull()) return p.toImage();
     }
-    // Each within the bound of one picture.
+    // Each held at the size it shows, its own bytes kept.
     if (r.typeId() == QMetaType::QByteArray) {
         QImage i = decodifica_immagine(r.toByteArray()).immagine;
         if (!i.isNull()) return i;

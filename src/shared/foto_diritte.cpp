@@ -36,8 +36,8 @@ QByteArray trasforma(const QByteArray& jpeg, int op, int opzioni) {
     unsigned char* uscita = nullptr;
     unsigned long misura = 0;
     QByteArray r;
-    if (tjTransform(h, reinterpret_cast<const unsigned char*>(jpeg.constData()), (unsigned long)jpeg.size(), 1,
-                    &uscita, &misura, &t, 0) == 0)
+    if (tjTransform(h, reinterpret_cast<const unsigned char*>(jpeg.constData()), (unsigned long)jpeg.size(),
+                    1, &uscita, &misura, &t, 0) == 0)
         r = QByteArray(reinterpret_cast<const char*>(uscita), qsizetype(misura));
     tjFree(uscita);
     tjDestroy(h);

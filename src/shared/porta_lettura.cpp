@@ -517,7 +517,8 @@ void tieni_codifica(QTextDocument& documento, const QString& nome, const Immagin
     if (d.immagine.isNull() || d.genere.isEmpty()) return;
     QVariantMap codifiche = documento.property(CODIFICHE).toMap();
     codifiche.insert(chiave_segno(documento, nome),
-                     QVariantList{d.codificata, d.genere, d.codificata.isEmpty() ? d.immagine.size() : d.originale,
+                     QVariantList{d.codificata, d.genere,
+                                  d.codificata.isEmpty() ? d.immagine.size() : d.originale,
                                   d.codificata.isEmpty() ? 1 : d.orientamento});
     documento.setProperty(CODIFICHE, codifiche);
 }
@@ -684,8 +685,8 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
         r = QString::fromUtf8(dati);
     } else if (tipo == QTextDocument::ImageResource) {
         QString rifiuto;
-        r = nota(immagine_da_file(file, &rifiuto, misura_di(nome)), "il file " + QDir::toNativeSeparators(file),
-                 rifiuto);
+        r = nota(immagine_da_file(file, &rifiuto, misura_di(nome)),
+                 "il file " + QDir::toNativeSeparators(file), rifiuto);
     } else {
         r = QString();
     }

@@ -893,8 +893,8 @@ private:
         } else if (gr.slmult) {
             gr.par.setLineHeight(std::abs(gr.sl) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         } else {
-            gr.par.setLineHeight(twip_in_unita(std::abs(gr.sl)), gr.sl < 0 ? QTextBlockFormat::FixedHeight
-                                                                          : QTextBlockFormat::MinimumHeight);
+            gr.par.setLineHeight(twip_in_unita(std::abs(gr.sl)),
+                                 gr.sl < 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::MinimumHeight);
         }
     }
 
@@ -1076,7 +1076,8 @@ void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s)
         letta = *it;
     } else {
         // Held for the box the file shows it in.
-        const ImmagineDecodificata d = decodifica_immagine(im.dati, box, im.tipo.constData(), da_girare(im, box));
+        const ImmagineDecodificata d =
+            decodifica_immagine(im.dati, box, im.tipo.constData(), da_girare(im, box));
         if (d.immagine.isNull()) {
             // One that cannot be read keeps its place as the mark of a missing picture.
             const QString quale =
@@ -1171,7 +1172,8 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
 } // namespace
 
 bool scrivi_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
-                const std::function<bool(QByteArrayView)>& scarico, const std::function<void(int)>& avanzamento) {
+                const std::function<bool(QByteArrayView)>& scarico,
+                const std::function<void(int)>& avanzamento) {
     return ScrittoreRtf(doc, avanzamento).scrivi(pagina, scarico);
 }
 

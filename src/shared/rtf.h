@@ -1,12 +1,11 @@
 #pragma once
 // Rich Text Format for the program's documents. The writer covers what the
 // editor makes: paragraphs (alignment, indents, spacing, line height, tab
-// stops, page breaks; each ended by its mark, the last too), character formats (font, size, bold, italic, underline, strike-out,
-// colours, raised and lowered text), tables, pictures (PNG and JPEG, upright), merge fields as
-// RTF fields and hyperlinks, and the page (\paperw … \margb). The reader takes
-// the same back, and the common RTF of other word processors: what it does not
-// know (headers, footnotes, styles, lists, pictures other than PNG and JPEG) is
-// skipped, keeping the text.
+// stops, page breaks; each ended by its mark, the last too), character formats (font, size, bold, italic,
+// underline, strike-out, colours, raised and lowered text), tables, pictures (PNG and JPEG, upright), merge
+// fields as RTF fields and hyperlinks, and the page (\paperw … \margb). The reader takes the same back, and
+// the common RTF of other word processors: what it does not know (headers, footnotes, styles, lists, pictures
+// other than PNG and JPEG) is skipped, keeping the text.
 
 #include <QByteArray>
 #include <QString>

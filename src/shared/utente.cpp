@@ -13,8 +13,8 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QUrl>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,8 +36,12 @@ bool con_schermo() {
 }
 } // namespace
 
-Utente& utente() { return attuale ? *attuale : reale; }
-void imposta_utente(Utente* u) { attuale = u; }
+Utente& utente() {
+    return attuale ? *attuale : reale;
+}
+void imposta_utente(Utente* u) {
+    attuale = u;
+}
 
 int messaggio(const QString& testo, int stile, const QString& titolo) {
     // No read lock may stay open while the program waits for the user.
@@ -50,7 +54,9 @@ int domanda_annullabile(const QString& testo, int stile, const QString& titolo) 
     messaggio_esc_annulla = false;
     return r;
 }
-void beep() { utente().beep(); }
+void beep() {
+    utente().beep();
+}
 
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
@@ -141,7 +147,8 @@ bool UtenteReale::apri_esterno(const QString& url) {
         argomenti = {url};
     }
     if (opener.isEmpty()) {
-        const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        const QUrl u =
+            url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
         return QDesktopServices::openUrl(u);
     }
     // Owned by the application, so an opener still running at exit is not left behind.
@@ -249,8 +256,14 @@ int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& t
         return r;
     }
     switch (stile) {
-    case 4: case 36: case 292: case 308: case 65: return 6;
-    default: return 1;
+    case 4:
+    case 36:
+    case 292:
+    case 308:
+    case 65:
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -284,6 +297,7 @@ bool UtenteScriptato::scegli_stampante(QPrinter& stampante, QWidget*) {
 
 QStringList UtenteScriptato::testi() const {
     QStringList l;
-    for (const auto& m : messaggi) l << m.testo;
+    for (const auto& m : messaggi)
+        l << m.testo;
     return l;
 }

@@ -125,7 +125,8 @@ void tenuta_come_mostrata(const Mostrata& m, QSize propria) {
     EXPECT_LE(m.tenuta.width(), doppia.width() + PUNTI_PER_UNITA);
     EXPECT_LE(m.tenuta.height(), doppia.height() + PUNTI_PER_UNITA);
     EXPECT_GE(std::max(m.tenuta.width() / doppia.width(), m.tenuta.height() / doppia.height()), 0.99);
-    EXPECT_NEAR(double(m.tenuta.width()) / m.tenuta.height(), double(propria.width()) / propria.height(), 0.01);
+    EXPECT_NEAR(double(m.tenuta.width()) / m.tenuta.height(), double(propria.width()) / propria.height(),
+                0.01);
 }
 
 QByteArray jpeg(const QImage& i) {
@@ -248,7 +249,8 @@ TEST_F(ImmaginiVere, UnaFotoDiTelefonoStaDiritta) {
             EXPECT_EQ(v[0].tenuta, diritta_in_verticale(o) ? QSize(32, 48) : QSize(48, 32));
             EXPECT_EQ(v[0].mostrata.height() > v[0].mostrata.width(), diritta_in_verticale(o));
             QImage i;
-            per_ogni_immagine(d, [&](int, const QTextImageFormat& f) { i = immagine_documento(d, f.name()); });
+            per_ogni_immagine(d,
+                              [&](int, const QTextImageFormat& f) { i = immagine_documento(d, f.name()); });
             EXPECT_EQ(angolo_rosso(i), angolo_rosso_diritto(o));
         };
         VXWRITE w;
@@ -266,7 +268,8 @@ TEST_F(ImmaginiVere, UnaFotoDiTelefonoStaDiritta) {
         for (const char* nome : {"telefono.kdz", "telefono.htm", "telefono.rtf"}) {
             SCOPED_TRACE(nome);
             const QString f = cartella_dati + nome;
-            ASSERT_EQ(scrivi_file_documento(f, formato_salvataggio(f), *w.VisualWriter1()->documento(), pagina_a4()),
+            ASSERT_EQ(scrivi_file_documento(f, formato_salvataggio(f), *w.VisualWriter1()->documento(),
+                                            pagina_a4()),
                       EsitoFile::Fatto);
             QByteArray scritto;
             ASSERT_TRUE(leggi_file(f, GenereFile::Documento, scritto));
@@ -275,13 +278,15 @@ TEST_F(ImmaginiVere, UnaFotoDiTelefonoStaDiritta) {
             if (n.endsWith(".htm")) {
                 EXPECT_TRUE(scritto.contains(foto.toBase64()));
                 const QRegularExpressionMatch m =
-                    QRegularExpression(R"x(width="([0-9.]+)" height="([0-9.]+)")x").match(QString::fromLatin1(scritto));
+                    QRegularExpression(R"x(width="([0-9.]+)" height="([0-9.]+)")x")
+                        .match(QString::fromLatin1(scritto));
                 ASSERT_TRUE(m.hasMatch());
                 EXPECT_EQ(m.captured(2).toDouble() > m.captured(1).toDouble(), diritta_in_verticale(o));
             }
             if (n.endsWith(".rtf")) {
                 const QRegularExpressionMatch m =
-                    QRegularExpression(R"(\\picw(\d+)\\pich(\d+)\\picwgoal(\d+)\\pichgoal(\d+)\s*([0-9a-f\s]+)\})")
+                    QRegularExpression(
+                        R"(\\picw(\d+)\\pich(\d+)\\picwgoal(\d+)\\pichgoal(\d+)\s*([0-9a-f\s]+)\})")
                         .match(QString::fromLatin1(scritto));
                 ASSERT_TRUE(m.hasMatch());
                 EXPECT_EQ(QSize(m.captured(1).toInt(), m.captured(2).toInt()),
@@ -360,7 +365,7 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
         int limite_qt;    // MB Qt lets one picture take while the case runs; 0 for its own
         QSize originale;  // its own pixels
         bool leggibile;
-        bool adatta;      // larger than the page: fitted to it
+        bool adatta; // larger than the page: fitted to it
     } misure[] = {
         {"piccola", png_a_righe(300, 200, TipoPng::Colori), "pngblip", 0, {300, 200}, true, false},
         {"foto 4000 × 3000", foto_jpeg(4000, 3000), "jpegblip", 0, {4000, 3000}, true, true},

@@ -126,7 +126,8 @@ TEST(Rtf, CioCheLEditorFaTornaIndietro) {
     EXPECT_TRUE(colori.fontStrikeOut());
     EXPECT_EQ(colori.foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(colori.background().color(), QColor(255, 255, 0));
-    EXPECT_EQ(formato_a(r, posizione(r, "colori") + 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formato_a(r, posizione(r, "colori") + 6).verticalAlignment(),
+              QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(formato_a(r, posizione(r, " sito") + 1).anchorHref(), "https://esempio.it/");
     // Paragraphs.
     QTextBlock b = r.begin();
@@ -176,7 +177,9 @@ TEST(Rtf, LRtfDiAltriProgrammi) {
         "{\\header {\\pard intestazione\\par}}"
         "\\pard\\plain\\qc\\f1\\fs28\\cf1 Citt\\'e0 \\u8364?uro\\par\n"
         "\\pard\\plain\\uc2 doppio\\u12354\\'82\\'a0 fine\\tab x\\line y\\par\n"
-        "{\\*\\shppict{\\pict\\pngblip\\picw1\\pich1 " + png_esadecimale() + "}}"
+        "{\\*\\shppict{\\pict\\pngblip\\picw1\\pich1 " +
+        png_esadecimale() +
+        "}}"
         "{\\nonshppict{\\pict\\wmetafile8 0100}}"
         "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl uno\\cell due\\cell\\row"
         "\\pard dopo {\\field{\\*\\fldinst { MERGEFIELD Nome }}{\\fldrslt {\\b \\'abNome\\'bb}}} e "
@@ -185,8 +188,7 @@ TEST(Rtf, LRtfDiAltriProgrammi) {
     PaginaRtf p;
     ASSERT_TRUE(rtf_in_documento(rtf, d, &p));
     const QString t = d.toPlainText();
-    EXPECT_TRUE(t.startsWith(QString::fromUtf8("Città €uro\ndoppio\u3042 fine\tx\ny\n")))
-        << t.toStdString();
+    EXPECT_TRUE(t.startsWith(QString::fromUtf8("Città €uro\ndoppio\u3042 fine\tx\ny\n"))) << t.toStdString();
     EXPECT_FALSE(t.contains("intestazione"));
     EXPECT_FALSE(t.contains("Normal"));
     EXPECT_FALSE(t.contains("Qualcuno"));
@@ -211,7 +213,8 @@ QString descrizione(const QTextDocument& d, const QTextBlock& b) {
     QStringList p;
     p << "allineamento " + QString::number(int(f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute))
       << "sinistro " + tw(f.leftMargin() + f.indent() * d.indentWidth()) << "destro " + tw(f.rightMargin())
-      << "prima riga " + tw(f.textIndent()) << "sopra " + tw(f.topMargin()) << "sotto " + tw(f.bottomMargin());
+      << "prima riga " + tw(f.textIndent()) << "sopra " + tw(f.topMargin())
+      << "sotto " + tw(f.bottomMargin());
     switch (f.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (qRound(f.lineHeight()) != 100) p << "interlinea " + QString::number(qRound(f.lineHeight())) + "%";
@@ -246,30 +249,39 @@ TEST_F(ProprietaParagrafi, TornanoInOgniFormato) {
         {"centrato", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); }},
         {"a destra", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); }},
         {"giustificato", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); }},
-        {"rientri", [&](QTextBlockFormat& f) {
+        {"rientri",
+         [&](QTextBlockFormat& f) {
              f.setLeftMargin(u(720));
              f.setRightMargin(u(567));
              f.setTextIndent(u(360));
          }},
-        {"sporgente", [&](QTextBlockFormat& f) {
+        {"sporgente",
+         [&](QTextBlockFormat& f) {
              f.setLeftMargin(u(1440));
              f.setTextIndent(u(-720));
          }},
-        {"spazi", [&](QTextBlockFormat& f) {
+        {"spazi",
+         [&](QTextBlockFormat& f) {
              f.setTopMargin(u(240));
              f.setBottomMargin(u(120));
          }},
-        {"interlinea 1,5", [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); }},
-        {"interlinea esatta", [&](QTextBlockFormat& f) { f.setLineHeight(u(360), QTextBlockFormat::FixedHeight); }},
-        {"interlinea almeno", [&](QTextBlockFormat& f) { f.setLineHeight(u(300), QTextBlockFormat::MinimumHeight); }},
-        {"pagina nuova", [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); }},
-        {"tabulazioni", [&](QTextBlockFormat& f) {
+        {"interlinea 1,5",
+         [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); }},
+        {"interlinea esatta",
+         [&](QTextBlockFormat& f) { f.setLineHeight(u(360), QTextBlockFormat::FixedHeight); }},
+        {"interlinea almeno",
+         [&](QTextBlockFormat& f) { f.setLineHeight(u(300), QTextBlockFormat::MinimumHeight); }},
+        {"pagina nuova",
+         [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); }},
+        {"tabulazioni",
+         [&](QTextBlockFormat& f) {
              f.setTabPositions({QTextOption::Tab(u(1440), QTextOption::LeftTab),
                                 QTextOption::Tab(u(5040), QTextOption::RightTab),
                                 QTextOption::Tab(u(7000), QTextOption::CenterTab),
                                 QTextOption::Tab(u(8000), QTextOption::DelimiterTab)});
          }},
-        {"tutto a destra", [&](QTextBlockFormat& f) {
+        {"tutto a destra",
+         [&](QTextBlockFormat& f) {
              f.setAlignment(Qt::AlignRight);
              f.setLeftMargin(u(720));
              f.setTopMargin(u(240));
@@ -320,7 +332,8 @@ TEST(Rtf, LUltimoParagrafoSenzaMarcaTieneLeSueProprieta) {
         {"dopo il testo", "{\\rtf1\\ansi\\pard primo\\par\\pard ultimo\\qr\\li720}"},
         {"come le scrivevamo",
          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\n\\pard\\plain\\ql {\\plain\\f0\\fs24 "
-         "primo}\\plain\\f0\\fs24\\par\n\\pard\\plain\\qr\\li720 {\\plain\\f0\\fs24 ultimo}\\plain\\f0\\fs24\n}"},
+         "primo}\\plain\\f0\\fs24\\par\n\\pard\\plain\\qr\\li720 {\\plain\\f0\\fs24 "
+         "ultimo}\\plain\\f0\\fs24\n}"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -369,8 +382,8 @@ TEST(RtfLettoriIndipendenti, UnrtfELibreOfficeLeggonoINostriFile) {
         EXPECT_TRUE(u.contains(QString::fromUtf8(atteso))) << atteso << "\n" << u.toStdString();
     // LibreOffice reads both, in one run.
     const QString profilo = QString::fromLatin1(QUrl::fromLocalFile(dir.filePath("profilo")).toEncoded());
-    esegui_lettore("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to", "txt:Text",
-                                   "--outdir", dir.filePath("txt"), rtf, htm});
+    esegui_lettore("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to",
+                                   "txt:Text", "--outdir", dir.filePath("txt"), rtf, htm});
     for (const char* nome : {"lettera_rtf.txt", "lettera_htm.txt"}) {
         SCOPED_TRACE(nome);
         QFile t(dir.filePath(QString("txt/") + nome));

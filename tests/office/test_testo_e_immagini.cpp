@@ -368,7 +368,8 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
     ASSERT_EQ(numero_immagini(*t->documento()), 10);
     // Each held at the size it shows on the page, not at the camera's.
     const QSize across = misura_tenuta({4000, 3000}, t->area_testo());
-    ASSERT_EQ(atteso.count(QString("[%1×%2]").arg(across.width()).arg(across.height())), 5) << atteso.toStdString();
+    ASSERT_EQ(atteso.count(QString("[%1×%2]").arg(across.width()).arg(across.height())), 5)
+        << atteso.toStdString();
     EXPECT_LT(across.width(), 1300);
 
     struct Formato {
@@ -553,7 +554,9 @@ TEST_F(TestoEImmagini, OgniGenereDImmagineSIncolla) {
     } casi[] = {
         {"image/webp", codificata(verde, "WEBP"), "[40×10]", {}},
         {"image/tiff", codificata(verde, "TIFF"), "[40×10]", {}},
-        {"image/webp", "RIFF\x10\0\0\0WEBPVP8 rotta", "",
+        {"image/webp",
+         "RIFF\x10\0\0\0WEBPVP8 rotta",
+         "",
          {"L'immagine negli appunti non si può incollare: i suoi dati non sono un'immagine."}},
     };
     for (const Caso& c : casi) {

@@ -24,8 +24,8 @@
 #include "documento_testo.h"
 #include "etichette.h"
 #include "foglio_xlsx.h"
-#include "nomi_riservati_prova.h"
 #include "foto_exif.h"
+#include "nomi_riservati_prova.h"
 #include "png_a_righe.h"
 #include "porta_lettura.h"
 #include "senza_attesa.h"
@@ -152,7 +152,12 @@ TEST(PortaLettura, UnImmagineSiTieneAllaMisuraCheMostra) {
     } casi[] = {
         {"piccola", piccola, {}, {20, 20}, {20, 20}, false},
         {"grande in una stanza di 100 × 100", grande, {100, 100}, {4000, 2500}, {200, 125}, false},
-        {"grande nella pagina A4", grande, {}, {4000, 2500}, {int(2 * a4.width()), int(2 * a4.width() * 2500 / 4000)}, false},
+        {"grande nella pagina A4",
+         grande,
+         {},
+         {4000, 2500},
+         {int(2 * a4.width()), int(2 * a4.width() * 2500 / 4000)},
+         false},
         {"foto di telefono", girata, {100, 100}, {300, 400}, {150, 200}, false},
         {"testa senza immagine", solo_testa, {}, {200, 200}, {}, true},
         {"nessuna immagine", "abc", {}, {}, {}, false},

@@ -44,8 +44,8 @@ bool diritta_in_verticale(int orientamento) {
 int angolo_rosso(const QImage& immagine) {
     if (immagine.isNull()) return -1;
     const int w = immagine.width(), h = immagine.height();
-    const QPoint punti[] = {{w / 8, h / 8}, {w - 1 - w / 8, h / 8}, {w - 1 - w / 8, h - 1 - h / 8},
-                            {w / 8, h - 1 - h / 8}};
+    const QPoint punti[] = {
+        {w / 8, h / 8}, {w - 1 - w / 8, h / 8}, {w - 1 - w / 8, h - 1 - h / 8}, {w / 8, h - 1 - h / 8}};
     for (int k = 0; k < 4; ++k) {
         const QColor c = immagine.pixelColor(punti[k]);
         if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return k;

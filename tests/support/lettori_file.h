@@ -8,8 +8,8 @@
 #include <QJsonValue>
 #include <QSize>
 #include <QString>
-#include <vector>
 #include <QStringList>
+#include <vector>
 
 // The text of a PDF as pdftotext lays it out (`pagina` 0: every page); with
 // `bbox` the words with their boxes, as XHTML.
