@@ -62,8 +62,7 @@ public:
         const QSizeF s = d->documentLayout()->documentSize();
         // Every page whole: a click on the blank part of a page places the caret.
         const double pagine = std::max(1, d->pageCount()) * d->pageSize().height();
-        return QRectF(QPointF(0, 0),
-                      QSizeF(std::max(s.width(), d->pageSize().width()), std::max(s.height(), pagine)));
+        return QRectF(QPointF(0, 0), QSizeF(std::max(s.width(), d->pageSize().width()), std::max(s.height(), pagine)));
     }
 
     // The base class hit-tests its own cached extent, the text alone.
@@ -100,8 +99,8 @@ protected:
         // The window switches insert and overwrite itself.
         if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) return;
         // Alt with a letter is a window's access key, never text (AltGr does not come as Alt).
-        if ((e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier &&
-            !e->text().isEmpty() && e->text()[0].isPrint()) {
+        if ((e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier && !e->text().isEmpty() &&
+            e->text()[0].isPrint()) {
             e->ignore();
             return;
         }
@@ -123,8 +122,8 @@ protected:
             e->accept();
             setFocus(Qt::MouseFocusReason);
             QTextCursor c = textCursor();
-            c.movePosition(QTextCursor::End, e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
-                                                                                : QTextCursor::MoveAnchor);
+            c.movePosition(QTextCursor::End,
+                           e->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
             setTextCursor(c);
             testo_->notifica_stato();
             return;
@@ -201,16 +200,14 @@ private:
             const int pos = c.position();
             const QTextBlock b = c.block();
             const int prima = pos > b.position() ? id_campo(testo_documento::formato_in(d, pos - 1)) : 0;
-            const int dopo =
-                pos < b.position() + b.length() - 1 ? id_campo(testo_documento::formato_in(d, pos)) : 0;
+            const int dopo = pos < b.position() + b.length() - 1 ? id_campo(testo_documento::formato_in(d, pos)) : 0;
             const bool fuori_dal_campo = (prima || dopo) && !(prima && prima == dopo);
             if (fuori_dal_campo || formato_di_immagine(c.charFormat())) {
                 QTextCharFormat f = formato_testo(c.charFormat());
                 if (fuori_dal_campo) togli_campo(f);
                 c.setCharFormat(f);
             }
-            if (testo_->sovrascrittura() && !c.atBlockEnd())
-                c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            if (testo_->sovrascrittura() && !c.atBlockEnd()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         }
         setTextCursor(c);
     }
@@ -479,8 +476,7 @@ QTextCharFormat TestoDocumento::formato_corrente() const {
 
 void TestoDocumento::mostra_caratteri_controllo(bool mostra) {
     QTextOption o = doc_->defaultTextOption();
-    const QTextOption::Flags segni = QTextOption::ShowTabsAndSpaces |
-                                     QTextOption::ShowLineAndParagraphSeparators |
+    const QTextOption::Flags segni = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators |
                                      QTextOption::ShowDocumentTerminator;
     o.setFlags(mostra ? (o.flags() | segni) : (o.flags() & ~segni));
     doc_->setDefaultTextOption(o);

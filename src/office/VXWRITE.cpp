@@ -348,8 +348,7 @@ bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     ui->VisualWriter1->sostituisci_documento(nuovo.release(), pagina);
     // A document opened shows its first page, where its caret is, whatever
     // place the one before was scrolled to.
-    for (QScrollBar* barra :
-         {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
+    for (QScrollBar* barra : {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
         barra->setValue(barra->minimum());
     percorso_documento = percorso;
     // The document on screen is the file: nothing to save yet.
@@ -629,8 +628,7 @@ void VXWRITE::CSCmdBtn4_Click() {
     {
         // A letter of photos takes seconds to print: the wait says what it is.
         LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Stampa in corso…"));
-        stampato =
-            file.pronta() && stampa_documento_testo(copia, stampante, da, a, copie, lavoro.avanzamento());
+        stampato = file.pronta() && stampa_documento_testo(copia, stampante, da, a, copie, lavoro.avanzamento());
     }
     // The copy gets its fields back whatever the print did.
     ripristina_campi(copia, salvati);

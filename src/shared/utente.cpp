@@ -13,8 +13,8 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QThread>
 #include <QUrl>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,12 +36,8 @@ bool con_schermo() {
 }
 } // namespace
 
-Utente& utente() {
-    return attuale ? *attuale : reale;
-}
-void imposta_utente(Utente* u) {
-    attuale = u;
-}
+Utente& utente() { return attuale ? *attuale : reale; }
+void imposta_utente(Utente* u) { attuale = u; }
 
 int messaggio(const QString& testo, int stile, const QString& titolo) {
     // No read lock may stay open while the program waits for the user.
@@ -54,9 +50,7 @@ int domanda_annullabile(const QString& testo, int stile, const QString& titolo) 
     messaggio_esc_annulla = false;
     return r;
 }
-void beep() {
-    utente().beep();
-}
+void beep() { utente().beep(); }
 
 // The program's own box, shown modally; a box that cannot be shown answers 0.
 int UtenteReale::messaggio(const QString& testo, int stile, const QString& titolo) {
@@ -147,8 +141,7 @@ bool UtenteReale::apri_esterno(const QString& url) {
         argomenti = {url};
     }
     if (opener.isEmpty()) {
-        const QUrl u =
-            url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
+        const QUrl u = url.contains("://") || url.startsWith("mailto:") ? QUrl(url) : QUrl::fromLocalFile(url);
         return QDesktopServices::openUrl(u);
     }
     // Owned by the application, so an opener still running at exit is not left behind.
@@ -256,14 +249,8 @@ int UtenteScriptato::messaggio(const QString& testo, int stile, const QString& t
         return r;
     }
     switch (stile) {
-    case 4:
-    case 36:
-    case 292:
-    case 308:
-    case 65:
-        return 6;
-    default:
-        return 1;
+    case 4: case 36: case 292: case 308: case 65: return 6;
+    default: return 1;
     }
 }
 
@@ -297,7 +284,6 @@ bool UtenteScriptato::scegli_stampante(QPrinter& stampante, QWidget*) {
 
 QStringList UtenteScriptato::testi() const {
     QStringList l;
-    for (const auto& m : messaggi)
-        l << m.testo;
+    for (const auto& m : messaggi) l << m.testo;
     return l;
 }

@@ -73,13 +73,6 @@ public:
 private:
     LetturaLunga(const QString& testo, int);
     friend void lavoro_in_corso();
-
-    // One long step of the work under way that tells nothing while it lasts (a
-    // library decoding a camera's photo, or a picture of a billion points): run
-    // in a thread of its own while this one keeps telling the work's text, so
-    // that its message shows as for any other step. What it throws comes back
-    // here. Outside a LetturaLunga, or off the program's own thread, it just runs.
-    void in_disparte(const std::function<void()>& passo);
     QString testo_;
     int per_cento_ = 0;
     QElapsedTimer detto_;           // since the work last told how far it is
@@ -130,14 +123,14 @@ public:
         QString titolo;
         bool esc_annulla = false; // asked through domanda_annullabile()
     };
-    std::vector<Messaggio> messaggi; // every message shown, in order
-    std::deque<int> risposte;        // answers to give; when empty: 1 for one-button styles, else 6
+    std::vector<Messaggio> messaggi;   // every message shown, in order
+    std::deque<int> risposte;          // answers to give; when empty: 1 for one-button styles, else 6
     int beep_suonati = 0;
-    QStringList modali; // objectName of every window shown modally
+    QStringList modali;                // objectName of every window shown modally
     // Called with each modal window instead of its loop; returns its result.
     std::function<int(QDialog&)> su_modale;
-    std::deque<QString> file_scelti; // answers of the file dialogs (empty = cancelled)
-    std::deque<bool> stampanti;      // answers of the printer dialog (default: cancelled)
+    std::deque<QString> file_scelti;   // answers of the file dialogs (empty = cancelled)
+    std::deque<bool> stampanti;        // answers of the printer dialog (default: cancelled)
     // The files a confirmed printer dialog prints into, as the user names one
     // there (taken one per confirmed dialog; empty = the printer as it was).
     std::deque<QString> file_di_stampa;
@@ -156,10 +149,7 @@ public:
     void avanzamento(const QString& testo, int per_cento) override {
         avanzamenti.push_back({testo, per_cento});
     }
-    bool apri_esterno(const QString& url) override {
-        aperti_esterni << url;
-        return true;
-    }
+    bool apri_esterno(const QString& url) override { aperti_esterni << url; return true; }
 
     // The texts of the messages shown so far.
     QStringList testi() const;
