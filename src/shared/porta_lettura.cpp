@@ -30,12 +30,10 @@
 #include "vmx_file_lavoro.h"
 
 QString misura_leggibile(qint64 byte) {
-    // Whole units below a gigabyte; a tenth of a gigabyte above, where a
-    // disk's free space lies, but for a whole one (a bound of a kind of file).
+    // Whole units below a gigabyte, where every bound of a kind of file but a
+    // letter's lies; a tenth of a gigabyte above, where a disk's free space lies.
     if (byte >= (qint64(1) << 30))
-        return QLocale(QLocale::Italian)
-                   .toString(double(byte) / double(qint64(1) << 30), 'f', byte % (qint64(1) << 30) ? 1 : 0) +
-               " GB";
+        return QLocale(QLocale::Italian).toString(double(byte) / double(qint64(1) << 30), 'f', 1) + " GB";
     if (byte >= (qint64(1) << 20)) return QString::number(byte >> 20) + " MB";
     if (byte >= (qint64(1) << 10)) return QString::number(byte >> 10) + " KB";
     return QString::number(byte) + " byte";

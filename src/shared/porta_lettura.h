@@ -99,16 +99,17 @@ using LetturaABlocchi = std::function<qint64(char* dati, qint64 n)>;
 // The whole file of a kind; false with `motivo` (without the file's name).
 bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo = nullptr);
 
-// A picture is held decoded at the size it is shown (and so printed from the
-// screen), not at the camera's: its pixels at most PUNTI_PER_UNITA for each
-// unit of the room it shows in, never more than its own, and never more than
+// A picture is held decoded at the size it is shown, not at the camera's:
+// its pixels at most PUNTI_PER_UNITA for each unit of the room it shows in
+// (sharp up to a zoom of 150%), never more than its own, and never more than
 // MASSIMO_PIXEL_TENUTI whatever the room; its own bytes are kept beside them
 // (a photo as its JPEG) for saving and printing. So a letter of forty camera
-// photos holds forty pictures of about a megapixel, and writes and prints
+// photos holds forty pictures of about half a megapixel, and writes and prints
 // each photo whole. Each size is read from the picture's header before
 // anything is decoded, and a picture taken by a phone is held upright, as its
-// EXIF orientation says and every viewer shows it.
-inline constexpr double PUNTI_PER_UNITA = 2.0;
+// EXIF orientation says and every viewer shows it. A printed page takes its
+// pictures from their own bytes (documento_testo.h).
+inline constexpr double PUNTI_PER_UNITA = 1.5;
 inline constexpr qint64 MASSIMO_PIXEL_TENUTI = 8'000'000;
 // The room of a picture when nothing tells where it will show: an A4 page's
 // text inside margins of 2.54 cm, in the document's units.

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <malloc.h>
 #include <new>
 #include <thread>
 
@@ -108,6 +109,7 @@ void UtenteReale::clessidra(bool attiva) {
 
 void UtenteReale::avanzamento(const QString& testo, int per_cento) {
     static QPointer<QProgressDialog> finestra;
+    static QElapsedTimer da_quando; // since the box was made
     if (per_cento < 0) {
         delete finestra;
         return;
@@ -121,9 +123,13 @@ void UtenteReale::avanzamento(const QString& testo, int per_cento) {
         finestra->setAutoClose(false);
         finestra->setAutoReset(false);
         finestra->setMinimumDuration(700);
+        da_quando.start();
     }
     finestra->setLabelText(testo);
     finestra->setValue(std::clamp(per_cento, 0, 100));
+    // A step that tells the same per cent for long (a file forced to the
+    // disk) never makes the box show itself: past its moment it is shown.
+    if (!finestra->isVisible() && da_quando.elapsed() >= 700) finestra->show();
     // Shown and painted while the work holds the thread; what the user types waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -181,6 +187,9 @@ LetturaLunga::~LetturaLunga() {
     if (lavoro_corrente == this) lavoro_corrente = fuori_;
     utente().avanzamento(testo_, -1);
     utente().clessidra(false);
+    // What the work let go (a photo's file, its decoding) goes back to the
+    // system: the allocator would keep it, in every thread's arena.
+    if (!fuori_) malloc_trim(0);
 }
 
 std::function<void(int)> LetturaLunga::avanzamento() {

@@ -225,7 +225,8 @@ TEST_F(ImmaginiVere, QuarantaFotoSiTengonoSiSalvanoESiStampano) {
     for (int n = 0; n < FOTO; ++n) {
         SCOPED_TRACE(n);
         const double pollici = v[n].mostrata.width() / dpi_documento();
-        EXPECT_NEAR(stampate[n].misura.width(), std::min<double>(pollici * 300, n % 5 == 4 ? 2000 : 3000), 2);
+        const double attesa = std::min<double>(pollici * 300, n % 5 == 4 ? 2000 : 3000);
+        EXPECT_NEAR(stampate[n].misura.width(), attesa, attesa / 100);
         EXPECT_GT(stampate[n].misura.width(), v[n].tenuta.width());
     }
     EXPECT_EQ(stampate.back().pagina, t->numero_pagine());

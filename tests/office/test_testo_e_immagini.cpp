@@ -204,7 +204,7 @@ TEST_F(TestoEImmagini, CiòCheSegueUnImmagineResta) {
     scatto.fill(QColor(20, 160, 60));
     scrivi(foto, codificata(scatto, "JPEG"));
     // Wider than any page: pasted, it shows fitted to the page.
-    QImage schermata(1000, 500, QImage::Format_RGB32);
+    QImage schermata(800, 400, QImage::Format_RGB32);
     schermata.fill(QColor(200, 30, 30));
     const QByteArray png = codificata(schermata, "PNG");
 
@@ -222,7 +222,7 @@ TEST_F(TestoEImmagini, CiòCheSegueUnImmagineResta) {
              return m;
          },
          "Inizio [400×300]in HTML!"},
-        {"immagine", [&] { return solo_immagine(png); }, "Inizio [400×300][1000×500]!"},
+        {"immagine", [&] { return solo_immagine(png); }, "Inizio [400×300][800×400]!"},
     };
     QDate giorno(2007, 3, 5);
     for (const bool agenda : {false, true})
@@ -475,7 +475,7 @@ TEST_F(TestoEImmagini, UnFileRifiutatoLasciaIlDocumentoMostrato) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(MISURA_MASSIMA_DOCUMENTO + 1));
     }
-    const QString rifiuto = "Impossibile caricare il file: " + enorme + " (è più grande di 1 GB)";
+    const QString rifiuto = "Impossibile caricare il file: " + enorme + " (è più grande di 1,0 GB)";
     // A new document, then one opened from a file.
     VXWRITE w;
     u.file_scelti = {enorme};

@@ -37,7 +37,7 @@ TEST(PortaLettura, OgniGenereControOgniForma) {
         const char* nome;
         GenereFile genere;
         const char* misura; // what a file over its size is told; none for those never read whole
-    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 1 GB"},
+    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 1,0 GB"},
                   {"layout di etichette", GenereFile::Etichette, "è più grande di 1 MB"},
                   {"immagine", GenereFile::Immagine, "è più grande di 64 MB"},
                   {"cartella di lavoro", GenereFile::Foglio, "è più grande di 256 MB"},
@@ -151,14 +151,12 @@ TEST(PortaLettura, UnImmagineSiTieneAllaMisuraCheMostra) {
         bool illeggibile;
     } casi[] = {
         {"piccola", piccola, {}, {20, 20}, {20, 20}, false},
-        {"grande in una stanza di 100 × 100", grande, {100, 100}, {4000, 2500}, {200, 125}, false},
-        {"grande nella pagina A4",
-         grande,
-         {},
-         {4000, 2500},
-         {int(2 * a4.width()), int(2 * a4.width() * 2500 / 4000)},
-         false},
-        {"foto di telefono", girata, {100, 100}, {300, 400}, {150, 200}, false},
+        {"grande in una stanza di 200 × 200", grande, {200, 200}, {4000, 2500},
+         {int(200 * PUNTI_PER_UNITA), int(200 * PUNTI_PER_UNITA * 2500 / 4000)}, false},
+        {"grande nella pagina A4", grande, {}, {4000, 2500},
+         {int(PUNTI_PER_UNITA * a4.width()), int(PUNTI_PER_UNITA * a4.width() * 2500 / 4000)}, false},
+        {"foto di telefono", girata, {100, 100}, {300, 400},
+         {int(100 * PUNTI_PER_UNITA * 300 / 400), int(100 * PUNTI_PER_UNITA)}, false},
         {"testa senza immagine", solo_testa, {}, {200, 200}, {}, true},
         {"nessuna immagine", "abc", {}, {}, {}, false},
     };
@@ -192,7 +190,7 @@ TEST(PortaLettura, UnPngCheQtNonAllocaInteroSiRiduce) {
         QSize tenuta;
         QColor sinistra, destra;
     } casi[] = {
-        // Held for a room of 1,500 × 1,500: 3,000 × 3,000 at most, 8 million points at most.
+        // Held for a room of 3,000 × 3,000 points: 8 million points at most.
         {"tavolozza 25.000 × 25.000", 25000, 25000, TipoPng::Tavolozza, 0, {2828, 2828}, Qt::red, Qt::blue},
         {"grigi", 6000, 4000, TipoPng::Grigi, 1, {3000, 2000}, grigio(Qt::red), grigio(Qt::blue)},
         {"colori", 6000, 4000, TipoPng::Colori, 0, {3000, 2000}, Qt::red, Qt::blue},
@@ -202,7 +200,7 @@ TEST(PortaLettura, UnPngCheQtNonAllocaInteroSiRiduce) {
         const QByteArray dati = png_a_righe(c.larghezza, c.altezza, c.tipo);
         ASSERT_FALSE(dati.isEmpty());
         if (c.limite_qt > 0) QImageReader::setAllocationLimit(c.limite_qt);
-        const ImmagineDecodificata r = decodifica_immagine(dati, QSizeF(1500, 1500));
+        const ImmagineDecodificata r = decodifica_immagine(dati, QSizeF(3000, 3000) / PUNTI_PER_UNITA);
         QImageReader::setAllocationLimit(limite_qt);
         EXPECT_FALSE(r.illeggibile);
         EXPECT_EQ(r.originale, QSize(c.larghezza, c.altezza));
