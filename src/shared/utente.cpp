@@ -122,14 +122,14 @@ void UtenteReale::avanzamento(const QString& testo, int per_cento) {
         finestra->setWindowTitle(QCoreApplication::applicationName());
         finestra->setAutoClose(false);
         finestra->setAutoReset(false);
-        finestra->setMinimumDuration(700);
+        finestra->setMinimumDuration(500);
         da_quando.start();
     }
     finestra->setLabelText(testo);
     finestra->setValue(std::clamp(per_cento, 0, 100));
     // A step that tells the same per cent for long (a file forced to the
     // disk) never makes the box show itself: past its moment it is shown.
-    if (!finestra->isVisible() && da_quando.elapsed() >= 700) finestra->show();
+    if (!finestra->isVisible() && da_quando.elapsed() >= 500) finestra->show();
     // Shown and painted while the work holds the thread; what the user types waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -211,7 +211,7 @@ void lavoro_in_corso() {
     // A step run aside tells nothing itself: the program's thread tells for it.
     if (!nel_filo_del_programma()) return;
     LetturaLunga* l = lavoro_corrente;
-    if (!l || dentro || l->detto_.elapsed() < 200) return;
+    if (!l || dentro || l->detto_.elapsed() < 100) return;
     // The box's events may reach this again: once at a time.
     dentro = true;
     l->detto_.start();

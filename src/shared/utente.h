@@ -80,7 +80,7 @@ private:
 };
 
 // Said from inside one long step of the work under way (a picture decoded or
-// encoded, a file written): when the work has told nothing for a fifth of a
+// encoded, a file written): when the work has told nothing for a tenth of a
 // second, its text and the per cent last told are told again, so that its
 // message shows once it has lasted more than a moment, even while that one
 // step goes on. Nothing outside a LetturaLunga.
