@@ -27,6 +27,7 @@
 
 #include "documento_testo.h"
 #include "file_utente.h"
+#include "foto_diritte.h"
 #include "utente.h"
 #include "vmx_file_lavoro.h"
 
@@ -489,6 +490,9 @@ ImmagineDecodificata decodifica_immagine(const QByteArray& dati, const QSizeF& s
     // bulkier than its points would be (a strange file padded out).
     if (dati.size() <= 4 * qint64(r.originale.width()) * r.originale.height() + (qint64(64) << 10))
         r.codificata = dati;
+    // Kept as its points are stored, it says so: no reader turns it afterwards.
+    if (!diritta && r.orientamento != 1 && genere == "jpeg" && togli_orientamento(r.codificata))
+        r.orientamento = 1;
     r.immagine = std::move(img);
     return r;
 }

@@ -311,6 +311,40 @@ TEST_F(ImmaginiVere, UnaFotoDiTelefonoStaDiritta) {
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
 }
 
+// A phone's photo in another program's RTF: shown in a box of its upright
+// proportions it is turned upright; in a box of the proportions its points
+// are stored in (its writer showed it unturned) it stays as stored, and so
+// in the files saved from it.
+TEST_F(ImmaginiVere, UnaFotoDiTelefonoNellRtfDiUnAltroProgramma) {
+    const QByteArray foto = foto_con_orientamento(6, {480, 320});
+    for (const bool nel_verso_giusto : {true, false}) {
+        SCOPED_TRACE(nel_verso_giusto ? "riquadro diritto" : "riquadro come memorizzata");
+        const QSize riquadro = nel_verso_giusto ? QSize(4800, 7200) : QSize(7200, 4800); // twips, at its own size
+        const QString rtf = cartella_dati + "altrui.rtf";
+        scrivi_file(rtf, "{\\rtf1\\ansi{\\pict\\jpegblip\\picw480\\pich320\\picwgoal" +
+                             QByteArray::number(riquadro.width()) + "\\pichgoal" +
+                             QByteArray::number(riquadro.height()) + "\n" + foto.toHex() + "}\\par}");
+        VXWRITE w;
+        QString f = rtf;
+        w.apri_documento(f);
+        const QString kdz = cartella_dati + "altrui.kdz";
+        ASSERT_EQ(scrivi_file_documento(kdz, FORMATO_DOCUMENTO, *w.VisualWriter1()->documento(), pagina_a4()),
+                  EsitoFile::Fatto);
+        VXWRITE letta;
+        f = kdz;
+        letta.apri_documento(f);
+        for (const QTextDocument* d : {w.VisualWriter1()->documento(), letta.VisualWriter1()->documento()}) {
+            const std::vector<Mostrata> v = immagini_mostrate(*d);
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_EQ(v[0].tenuta, nel_verso_giusto ? QSize(320, 480) : QSize(480, 320));
+            QImage i;
+            per_ogni_immagine(*d, [&](int, const QTextImageFormat& fi) { i = immagine_documento(*d, fi.name()); });
+            EXPECT_EQ(angolo_rosso(i), nel_verso_giusto ? angolo_rosso_diritto(6) : 0);
+        }
+    }
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+}
+
 // A photo larger than the page is inserted held at the size it shows,
 // fitted to the page's text area, and is saved and read back so, without a word.
 TEST_F(ImmaginiVere, UnaFotoGrandeSiRiduceESiMostraNellaPagina) {
