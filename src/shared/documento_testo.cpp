@@ -292,21 +292,18 @@ QByteArray codifica_pixel(const QImage& immagine, bool jpeg) {
 
 namespace documento_testo {
 // A picture's own bytes made into another form for RTF, kept for the next
-// save: by the bytes themselves, which the cache holds (so their address is
-// theirs for as long as the entry lives), and the form asked.
-struct FormaRtf {
-    QByteArray sorgente;
-    CodificaImmagine forma;
-};
+// save (a note saved as it is typed): by the fingerprint of the bytes and
+// the turn they are shown at, so that the cache holds none of a document's
+// own bytes once it is gone.
 CodificaImmagine forma_rtf(const CodificaImmagine& c, const std::function<CodificaImmagine()>& fai) {
     static QRecursiveMutex custodia;
-    static QCache<std::pair<quintptr, qsizetype>, FormaRtf> fatte(64 * 1024); // cost in KB
+    static QCache<QByteArray, CodificaImmagine> fatte(32 * 1024); // cost in KB
     const QMutexLocker chiuso(&custodia);
-    const std::pair<quintptr, qsizetype> chiave{quintptr(c.dati.constData()), c.dati.size()};
-    if (const FormaRtf* f = fatte.object(chiave); f && f->sorgente.constData() == c.dati.constData())
-        return f->forma;
+    const QByteArray chiave =
+        QCryptographicHash::hash(c.dati, QCryptographicHash::Sha1) + QByteArray::number(c.orientamento);
+    if (const CodificaImmagine* f = fatte.object(chiave)) return *f;
     const CodificaImmagine forma = fai();
-    fatte.insert(chiave, new FormaRtf{c.dati, forma}, int((c.dati.size() + forma.dati.size()) / 1024) + 1);
+    fatte.insert(chiave, new CodificaImmagine(forma), int(forma.dati.size() / 1024) + 1);
     return forma;
 }
 } // namespace documento_testo
