@@ -674,9 +674,14 @@ QString testo_da_file(const QByteArray& dati) {
 
 namespace documenti {
 
-// A source reading the file on from where it stands.
+// A source reading the file on from where it stands. Each piece tells that
+// the work goes on: a reader may take seconds over a file before it has a
+// per cent to tell (an RTF is read whole before its text is laid out).
 LetturaABlocchi a_blocchi(FileDaLeggere& f) {
-    return [&f](char* dati, qint64 n) { return f.leggi(dati, n); };
+    return [&f](char* dati, qint64 n) {
+        lavoro_in_corso();
+        return f.leggi(dati, n);
+    };
 }
 
 FileLetto leggi_nel_formato(const QString& percorso, std::int16_t formato, bool verbale, QTextDocument& doc,
