@@ -1,23 +1,19 @@
-// Opening a letter with large pictures in the word processor's reader: an RTF
-// of twelve PNG pictures of 5,600 × 5,600 pixels (each one a few tens of
-// kilobytes in the file, 31 million pixels once decoded), read as "Apri"
-// reads it, into the document the word processor shows. The counters give
-// the file's size, the pictures the document holds, the millions of pixels
-// they keep and the peak memory of the whole process so far (the figure to
-// watch).
+// Letters of large pictures in the word processor.
 //
-// Then two letters of 40 photos of 3,000 × 2,600 (JPEG), each as much as a
-// document holds (12 of them decoded, the rest shown as marks), opened with
-// "Apri" in the word processor's window: the first into the empty window, the
-// second over the first. The counters give the memory before the open and
-// its peak during it: the second open should peak where the first does, one
-// document's pictures at a time.
+// First, an RTF of twelve PNG pictures of 5,600 × 5,600 pixels (each a few
+// tens of kilobytes in the file, 31 million pixels once decoded whole), read
+// as "Apri" reads it: the pictures the document holds, the millions of
+// pixels it holds them at and the peak memory of the whole process so far.
 //
-// Last, a letter of ten camera photos (4,000 × 3,000 and 3,000 × 4,000 JPEGs
-// of about 4 MB each) in the word processor, saved in each format it writes
-// and opened again from it: the time, the file's size, and the process's
-// peak memory during the work over what it held before. A minute (".ver") is
-// the same native file as ".kdz".
+// Then the letter of forty camera photos (4,000 × 3,000 JPEGs of about 4 MB,
+// every fifth a portrait a phone stores across with EXIF orientation 6),
+// each after a line of text as "Inserisci immagine" puts it: saved in each
+// format the word processor writes (a minute, ".ver", is the same native
+// file as ".kdz"), opened again from each with "Apri", and printed to PDF as
+// "Stampa" prints it, once opened from each. For each step: its time, the
+// file's size, and the process's memory before it and at its peak during it
+// (MB_prima, MB_picco, MB_aumento). Last, the letter and an agenda note of
+// six of its photos open together: the memory they hold (MB_insieme).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -29,20 +25,41 @@
 #include <QTextDocument>
 #include <functional>
 #include <random>
+#include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include <QMimeData>
+#include <QPrinter>
+#include <QTextEdit>
+
+#include "AGENDA.h"
 #include "TestoDocumento.h"
+#include "VSPrinter.h"
 #include "VXWRITE.h"
+#include "appunti_documento.h"
 #include "bench_comune.h"
 #include "documenti.h"
 #include "documento_testo.h"
 #include "porta_lettura.h"
+#include "stampa_testo.h"
 
 namespace {
 constexpr int IMMAGINI = 12;
+
+// The pixels the document's pictures are held at, each once.
+qint64 pixel_immagini(const QTextDocument& d) {
+    std::set<QString> visti;
+    qint64 n = 0;
+    per_ogni_immagine(d, [&](int, const QTextImageFormat& f) {
+        if (!visti.insert(f.name()).second) return;
+        const QImage i = immagine_documento(d, f.name());
+        n += qint64(i.width()) * i.height();
+    });
+    return n;
+}
 constexpr int LATO = 5600;
 
 // A picture that compresses well, different in each copy.
@@ -122,46 +139,6 @@ void BM_DocumentoConImmaginiGrandi(benchmark::State& s) {
 }
 BENCHMARK(BM_DocumentoConImmaginiGrandi)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-constexpr int FOTO = 40;
-constexpr int FOTO_LARGHE = 3000;
-constexpr int FOTO_ALTE = 2600;
-
-// A letter of FOTO photos, each a JPEG of its own.
-QByteArray lettera_di_foto(int serie) {
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n";
-    for (int n = 0; n < FOTO; ++n) {
-        QImage i(FOTO_LARGHE, FOTO_ALTE, QImage::Format_RGB32);
-        i.fill(QColor::fromHsv((serie * 97 + n * 9) % 360, 120, 220));
-        QPainter p(&i);
-        p.setPen(QPen(Qt::darkGreen, 30));
-        p.drawEllipse(200 + n * 20, 200, FOTO_LARGHE - 400, FOTO_ALTE - 400);
-        p.end();
-        QByteArray jpeg;
-        QBuffer b(&jpeg);
-        b.open(QIODevice::WriteOnly);
-        i.save(&b, "JPEG", 85);
-        rtf += "\\pard Foto " + QByteArray::number(n + 1) + ":\\par\n";
-        rtf += "{\\pict\\jpegblip\\picw" + QByteArray::number(FOTO_LARGHE) + "\\pich" +
-               QByteArray::number(FOTO_ALTE) + "\n";
-        const QByteArray hex = jpeg.toHex();
-        for (qsizetype k = 0; k < hex.size(); k += 128)
-            rtf += hex.mid(k, 128) + "\n";
-        rtf += "}\\par\n";
-    }
-    rtf += "}\n";
-    return rtf;
-}
-
-const QString& lettera_foto(int serie) {
-    static QTemporaryDir dir;
-    static QString file[2];
-    if (file[serie].isEmpty()) {
-        file[serie] = dir.filePath("foto" + QString::number(serie) + ".rtf");
-        scrivi_nel_figlio(file[serie], "scrittura della lettera di foto", [serie] { return lettera_di_foto(serie); });
-    }
-    return file[serie];
-}
-
 // The word processor needs a management whose persons fill its box.
 void installazione_piccola() {
     static UtenteScriptato silenzioso; // the marks are said, and nobody waits
@@ -197,55 +174,17 @@ void conta_picco(benchmark::State& s, double prima) {
     s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
 }
 
-// `file` opened with "Apri" in a word processor of its own (that opened
-// `sotto` first, when given), the open alone timed.
-void apri_misurando(benchmark::State& s, const QString& sotto, const QString& file) {
-    for (auto _ : s) {
-        s.PauseTiming();
-        auto w = std::make_unique<VXWRITE>();
-        if (!sotto.isEmpty()) {
-            QString primo = sotto;
-            w->apri_documento(primo);
-        }
-        const double prima = memoria_mb("VmRSS:");
-        azzera_picco();
-        s.ResumeTiming();
-        QString percorso = file;
-        w->apri_documento(percorso);
-        s.PauseTiming();
-        conta_picco(s, prima);
-        s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
-        s.counters["Mpixel_tenuti"] = double(pixel_immagini(*w->VisualWriter1()->documento())) / 1e6;
-        w.reset();
-        s.ResumeTiming();
-    }
-}
-
-void apri_foto(benchmark::State& s, bool sopra_un_altro) {
-    installazione_piccola();
-    apri_misurando(s, sopra_un_altro ? lettera_foto(0) : QString(), lettera_foto(1));
-}
-
-void BM_ApreUnaLetteraDiFoto(benchmark::State& s) {
-    apri_foto(s, false);
-}
-BENCHMARK(BM_ApreUnaLetteraDiFoto)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_ApreUnaLetteraDiFotoSopraUnAltra(benchmark::State& s) {
-    apri_foto(s, true);
-}
-BENCHMARK(BM_ApreUnaLetteraDiFotoSopraUnAltra)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 // A camera's photo: a grain JPEG keeps (about 4 MB at 4,000 × 3,000) under a
 // light of its own. Made point by point: a child process that has forked
 // from the application may not paint.
 QByteArray foto_camera(int larghezza, int altezza, int n) {
     std::vector<quint32> grana(512 * 512);
-    std::mt19937 caso(7);
+    // A grain of its own: no two photos the same.
+    std::mt19937 caso(7 + n);
     for (quint32& g : grana)
         g = caso();
-    const QRgb da = QColor::fromHsv(n * 36 % 360, 255, 255).rgb(),
-               a = QColor::fromHsv((n * 36 + 180) % 360, 255, 80).rgb();
+    const QRgb da = QColor::fromHsv(n * 9 % 360, 255, 255).rgb(),
+               a = QColor::fromHsv((n * 9 + 180) % 360, 255, 80).rgb();
     QImage i(larghezza, altezza, QImage::Format_RGB32);
     for (int y = 0; y < altezza; ++y) {
         auto* riga = reinterpret_cast<QRgb*>(i.scanLine(y));
@@ -267,18 +206,37 @@ QByteArray foto_camera(int larghezza, int altezza, int n) {
     return dati;
 }
 
-// The word processor holding the ten photos, each after a line of text, as "Inserisci immagine" puts them.
-VXWRITE& lettera_dieci_foto() {
-    static std::unique_ptr<VXWRITE> w;
+// The EXIF block of a phone that stored a portrait across: orientation 6.
+QByteArray di_traverso(const QByteArray& jpeg) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\0\x12\x01\x03\0\x01\0\0\0", 10);
+    tiff += char(6);
+    tiff += QByteArray(7, '\0');
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segmento("\xFF\xE1", 2);
+    segmento += char((app1.size() + 2) >> 8);
+    segmento += char((app1.size() + 2) & 0xFF);
+    return jpeg.left(2) + segmento + app1 + jpeg.mid(2);
+}
+
+constexpr int FOTO = 40;
+
+std::unique_ptr<VXWRITE> lettera;
+
+// The word processor holding the forty photos, each after a line of text, as "Inserisci immagine" puts them.
+VXWRITE& lettera_quaranta_foto() {
+    std::unique_ptr<VXWRITE>& w = lettera;
     static QTemporaryDir dir;
     if (w) return *w;
     installazione_piccola();
     w = std::make_unique<VXWRITE>();
     TestoDocumento* t = w->VisualWriter1();
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < FOTO; ++n) {
         const QString f = dir.filePath("foto" + QString::number(n) + ".jpg");
-        scrivi_nel_figlio(f, "scrittura di una foto",
-                          [n] { return n % 2 ? foto_camera(3000, 4000, n) : foto_camera(4000, 3000, n); });
+        scrivi_nel_figlio(f, "scrittura di una foto", [n] {
+            const QByteArray jpeg = foto_camera(4000, 3000, n);
+            return n % 5 == 4 ? di_traverso(jpeg) : jpeg;
+        });
         QTextCursor c = t->cursore();
         c.insertText("Foto " + QString::number(n + 1) + ":\n", formato_testo(c.charFormat()));
         t->imposta_cursore(c);
@@ -287,20 +245,39 @@ VXWRITE& lettera_dieci_foto() {
         c.insertBlock();
         t->imposta_cursore(c);
     }
-    bench::alla_fine([] { w.reset(); });
+    bench::alla_fine([] { lettera.reset(); });
     return *w;
 }
 
-const char* const FORMATI[] = {"dieci.kdz", "dieci.rtf", "dieci.htm"};
+const char* const FORMATI[] = {"quaranta.kdz", "quaranta.rtf", "quaranta.htm"};
 
-QString file_dieci_foto(int formato) {
+QString file_quaranta_foto(int formato) {
     static QTemporaryDir dir;
     return dir.filePath(FORMATI[formato]);
 }
 
-void BM_SalvaDieciFoto(benchmark::State& s) {
-    VXWRITE& w = lettera_dieci_foto();
-    const QString f = file_dieci_foto(int(s.range(0)));
+// The letter in a format, saved once.
+QString salvata(int formato) {
+    const QString f = file_quaranta_foto(formato);
+    if (QFile::exists(f)) return f;
+    VXWRITE& w = lettera_quaranta_foto();
+    if (scrivi_file_documento(f, formato_salvataggio(f), *w.VisualWriter1()->documento(),
+                              w.VisualWriter1()->pagina()) != EsitoFile::Fatto)
+        bench::fallito("salvataggio della lettera");
+    return f;
+}
+
+// The letter written in every format, and let go: what is measured after
+// holds no letter of photos but its own.
+void lascia_la_lettera() {
+    for (int formato = 0; formato < 3; ++formato)
+        salvata(formato);
+    lettera.reset();
+}
+
+void BM_SalvaQuarantaFoto(benchmark::State& s) {
+    VXWRITE& w = lettera_quaranta_foto();
+    const QString f = file_quaranta_foto(int(s.range(0)));
     s.SetLabel(FORMATI[s.range(0)]);
     for (auto _ : s) {
         const double prima = memoria_mb("VmRSS:");
@@ -314,17 +291,98 @@ void BM_SalvaDieciFoto(benchmark::State& s) {
         s.ResumeTiming();
     }
 }
-BENCHMARK(BM_SalvaDieciFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SalvaQuarantaFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ApreDieciFoto(benchmark::State& s) {
-    VXWRITE& scritta = lettera_dieci_foto();
-    const QString f = file_dieci_foto(int(s.range(0)));
+// The letter opened with "Apri" into a word processor of its own, the open alone timed.
+void BM_ApreQuarantaFoto(benchmark::State& s) {
+    lascia_la_lettera();
+    const QString f = salvata(int(s.range(0)));
     s.SetLabel(FORMATI[s.range(0)]);
-    if (!QFile::exists(f) &&
-        scrivi_file_documento(f, formato_salvataggio(f), *scritta.VisualWriter1()->documento(),
-                              scritta.VisualWriter1()->pagina()) != EsitoFile::Fatto)
-        bench::fallito("salvataggio della lettera");
-    apri_misurando(s, {}, f);
+    for (auto _ : s) {
+        s.PauseTiming();
+        auto w = std::make_unique<VXWRITE>();
+        const double prima = memoria_mb("VmRSS:");
+        azzera_picco();
+        s.ResumeTiming();
+        QString percorso = f;
+        w->apri_documento(percorso);
+        s.PauseTiming();
+        conta_picco(s, prima);
+        s.counters["immagini"] = numero_immagini(*w->VisualWriter1()->documento());
+        s.counters["Mpixel_tenuti"] = double(pixel_immagini(*w->VisualWriter1()->documento())) / 1e6;
+        w.reset();
+        s.ResumeTiming();
+    }
 }
-BENCHMARK(BM_ApreDieciFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ApreQuarantaFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The letter, opened from a format, printed to PDF as "Stampa" prints it.
+void BM_StampaQuarantaFoto(benchmark::State& s) {
+    lascia_la_lettera();
+    const QString f = salvata(int(s.range(0)));
+    s.SetLabel(FORMATI[s.range(0)]);
+    static QTemporaryDir dir;
+    const QString pdf = dir.filePath("quaranta.pdf");
+    for (auto _ : s) {
+        s.PauseTiming();
+        auto w = std::make_unique<VXWRITE>();
+        QString percorso = f;
+        w->apri_documento(percorso);
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdf);
+        prepara_stampante_pagina(stampante, w->VisualWriter1()->pagina());
+        const double prima = memoria_mb("VmRSS:");
+        azzera_picco();
+        s.ResumeTiming();
+        QTextDocument& copia = w->copia_per_stampa();
+        const bool ok = stampa_documento_testo(copia, stampante, 1, copia.pageCount(), 1);
+        s.PauseTiming();
+        if (!ok) s.SkipWithError("stampa fallita");
+        conta_picco(s, prima);
+        s.counters["pagine"] = copia.pageCount();
+        s.counters["MB_pdf"] = double(QFile(pdf).size()) / (1 << 20);
+        w.reset();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StampaQuarantaFoto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The letter (from its native file) and an agenda note of six of its photos, open together.
+void BM_LetteraEAgendaInsieme(benchmark::State& s) {
+    lascia_la_lettera();
+    const QString f = salvata(0);
+    for (auto _ : s) {
+        s.PauseTiming();
+        const double prima = memoria_mb("VmRSS:");
+        azzera_picco();
+        s.ResumeTiming();
+        auto w = std::make_unique<VXWRITE>();
+        QString percorso = f;
+        w->apri_documento(percorso);
+        auto agenda = std::make_unique<AGENDA>();
+        auto* nota = agenda->findChild<QTextEdit*>("RichTextBox1");
+        // Six photos of the letter, copied one at a time and pasted into the note.
+        std::vector<int> posizioni;
+        per_ogni_immagine(*w->VisualWriter1()->documento(),
+                          [&](int pos, const QTextImageFormat&) { posizioni.push_back(pos); });
+        for (int n = 0; n < 6; ++n) {
+            QTextCursor c(w->VisualWriter1()->documento());
+            c.setPosition(posizioni[size_t(n) * 5]);
+            c.setPosition(posizioni[size_t(n) * 5] + 1, QTextCursor::KeepAnchor);
+            std::unique_ptr<QMimeData> m(dati_da_copiare(c));
+            QTextCursor in_nota = nota->textCursor();
+            in_nota.movePosition(QTextCursor::End);
+            incolla_in_documento(m.get(), in_nota, VSPrinter().spazio_immagini());
+        }
+        s.PauseTiming();
+        conta_picco(s, prima);
+        s.counters["MB_insieme"] = memoria_mb("VmRSS:");
+        s.counters["foto_agenda"] = numero_immagini(*nota->document());
+        agenda.reset();
+        w.reset();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LetteraEAgendaInsieme)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

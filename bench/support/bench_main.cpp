@@ -3,10 +3,13 @@
 
 #include "bench_comune.h"
 #include "bench_esegui.h"
+#include "porta_lettura.h"
 
 int main(int argc, char** argv) {
     // Reports and letters are laid out with the print fonts: a GUI application, offscreen unless told.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Memory as the program keeps it.
+    restituisci_blocchi_grandi();
     return bench::esegui(argc, argv, bench::esegui_alla_fine);
 }

@@ -527,8 +527,8 @@ void TestoDocumento::inserisci_campo(const QString& testo) {
 }
 
 bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
-    // Within what the document's pictures may still take; a large one scaled down.
-    const ImmagineDecodificata d = leggi_immagine(file, motivo, doc_);
+    // Held for the page's text area it is fitted to.
+    const ImmagineDecodificata d = leggi_immagine(file, motivo, area_testo());
     if (d.immagine.isNull()) return false;
     QTextCursor c = cursore();
     c.beginEditBlock();
@@ -541,18 +541,26 @@ bool TestoDocumento::inserisci_immagine(const QString& file, QString* motivo) {
 
 bool TestoDocumento::inserisci_file(const QString& file, bool rtf, QString* motivo,
                                     const std::function<void(int)>& avanzamento, ImmaginiMancanti* mancanti) {
-    QByteArray dati;
-    if (!leggi_file(file, GenereFile::Documento, dati, motivo)) return false;
+    FileDaLeggere f(file, GenereFile::Documento);
+    const auto rifiutato = [&] {
+        if (motivo) *motivo = f.motivo();
+        return false;
+    };
+    if (!f.aperto()) return rifiutato();
     QTextCursor c = cursore();
     if (rtf) {
         const int inizio = c.selectionStart();
         c.beginEditBlock();
-        const bool letto = inserisci_rtf(c, dati, nullptr, avanzamento);
+        // Read a piece at a time: a file of photos is hundreds of megabytes.
+        const bool letto = inserisci_rtf(
+            c, [&f](char* dati, qint64 n) { return f.leggi(dati, n); }, nullptr, avanzamento);
         if (letto) adatta_alla_pagina(inizio, c.position());
         c.endEditBlock();
-        if (!letto) return false;
+        if (!letto) return rifiutato();
         if (mancanti) *mancanti = immagini_mancanti(*doc_, inizio, c.position());
     } else {
+        QByteArray dati;
+        if (!f.leggi_tutto(dati)) return rifiutato();
         QTextCharFormat formato = formato_testo(c.charFormat());
         togli_campo(formato);
         c.insertText(testo_da_file(dati).remove('\r'), formato);

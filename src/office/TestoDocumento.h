@@ -80,16 +80,14 @@ public:
     // A new merge field with this text at the caret; typing then goes on as plain text.
     void inserisci_campo(const QString& testo);
     // A picture file as a character at the caret, at its own size, or fitted
-    // to the page's text area when it is larger (one with more pixels than a
-    // picture may keep is scaled down too); false when it cannot be read
-    // (`motivo` says why when the file itself was refused: a FIFO, a device,
-    // a folder, a file too large, a picture past what the document's pictures
-    // may still take, one whose points cannot be decoded; empty for bytes
-    // that are no picture).
+    // to the page's text area when it is larger (held at the size it shows,
+    // upright); false when it cannot be read (`motivo` says why when the file
+    // itself was refused: a FIFO, a device, a folder, a file too large, one
+    // whose points cannot be decoded; empty for bytes that are no picture).
     bool inserisci_immagine(const QString& file, QString* motivo = nullptr);
     // A file's contents at the caret, read as RTF or as plain text; false when
     // it cannot (`motivo` as above, empty for a file that is no RTF). Its
-    // pictures count against the document's (porta_lettura.h) and are fitted
+    // pictures are held at the size they show (porta_lettura.h) and fitted
     // to the page; `avanzamento` hears the per cent of them decoded;
     // `mancanti` gets the pictures it shows as marks.
     bool inserisci_file(const QString& file, bool rtf, QString* motivo = nullptr,

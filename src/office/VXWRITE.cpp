@@ -587,8 +587,9 @@ QTextDocument& VXWRITE::copia_per_stampa() {
     if (!copia_stampa_ || copia_di_ != doc || revisione_copia_ != doc->revision() ||
         !(pagina_copia_ == pagina)) {
         copia_stampa_.reset(doc->clone());
-        // Its pictures are kept under the names the document resolves.
+        // Its pictures are kept under the names the document resolves, their own bytes with them.
         copia_stampa_->setBaseUrl(doc->baseUrl());
+        copia_codifiche(*doc, *copia_stampa_);
         copia_stampa_->setUndoRedoEnabled(false);
         copia_stampa_->setPageSize(doc->pageSize());
         copia_stampa_->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
@@ -623,10 +624,13 @@ void VXWRITE::CSCmdBtn4_Click() {
         a = std::min(stampante.toPage(), a);
     }
     const int copie = stampante.supportsMultipleCopies() ? 1 : std::max(1, stampante.copyCount());
-    utente().clessidra(true);
     StampaInFile file(stampante);
-    const bool stampato = file.pronta() && stampa_documento_testo(copia, stampante, da, a, copie);
-    utente().clessidra(false);
+    bool stampato = false;
+    {
+        // A letter of photos takes seconds to print: the wait says what it is.
+        LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Stampa in corso…"));
+        stampato = file.pronta() && stampa_documento_testo(copia, stampante, da, a, copie, lavoro.avanzamento());
+    }
     // The copy gets its fields back whatever the print did.
     ripristina_campi(copia, salvati);
     file.concludi(stampato);

@@ -1,5 +1,7 @@
 #include "appunti_documento.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -18,13 +20,20 @@ const QString MIME_DOCUMENTO = QStringLiteral("application/x-velmora-documento")
 
 namespace appunti_documento {
 
-// The kinds of a picture alone on the clipboard, as desktop programs offer
-// it, the most common first.
-const char* const TIPI_IMMAGINE[] = {"image/png", "image/jpeg", "image/bmp", "image/gif", "image/tiff"};
-
+// The kind of a picture alone on the clipboard, as desktop programs offer
+// it: the most common first, then any other kind the program shows (WebP,
+// GIF, TIFF …).
 QString tipo_immagine(const QMimeData& m) {
-    for (const char* t : TIPI_IMMAGINE)
+    for (const char* t : {"image/png", "image/jpeg"})
         if (m.hasFormat(QLatin1String(t))) return QLatin1String(t);
+    static const QStringList leggibili = [] {
+        QStringList l;
+        for (const QByteArray& t : QImageReader::supportedMimeTypes())
+            l << QString::fromLatin1(t);
+        return l;
+    }();
+    for (const QString& t : m.formats())
+        if (leggibili.contains(t)) return t;
     return {};
 }
 
@@ -77,21 +86,68 @@ Appunti leggi_appunti(const QMimeData& m) {
     return a;
 }
 
-// A picture's bytes as the one content of `copia`: at its own size, or as
-// the mark of a missing picture when it is left out or cannot be read.
-void immagine_sola(QTextDocument& copia, const QByteArray& dati) {
-    const ImmagineDecodificata d = decodifica_immagine(dati, &copia);
-    QTextCursor c(&copia);
-    if (!d.immagine.isNull()) {
-        c.insertImage(immagine_a_misura_propria(copia, d));
-        return;
+// A picture's bytes as the one content of `copia`, at its own size, held for
+// `spazio`; false, with why in `motivo`, when it cannot be read.
+bool immagine_sola(QTextDocument& copia, const QByteArray& dati, const QSizeF& spazio, QString& motivo) {
+    const ImmagineDecodificata d = decodifica_immagine(dati, spazio);
+    if (d.immagine.isNull()) {
+        motivo = motivo_illeggibile(d);
+        return false;
     }
-    QTextImageFormat f;
-    f.setName(d.tralasciata ? aggiungi_immagine_mancante(copia)
-                            : aggiungi_immagine_mancante(copia, "l'immagine negli appunti (" +
-                                                                    motivo_illeggibile(d) + ")"));
-    c.insertImage(f);
+    QTextCursor(&copia).insertImage(immagine_a_misura_propria(copia, d));
+    return true;
 }
+
+// A copy of the program's text, with a picture alone in it offered to other
+// programs as a picture too ("image/png", and "image/jpeg" for a photo),
+// made only when one of them asks for it: a paste elsewhere, never the copy.
+class DatiCopiati : public QMimeData {
+public:
+    DatiCopiati(const QTextDocument& doc, const QString& nome) {
+        const CodificaImmagine propria = codifica_tenuta(doc, nome);
+        if (!propria.dati.isEmpty()) {
+            propria_ = propria.dati;
+            // A photo upright, as readers that do not turn it show it.
+            const CodificaImmagine diritta = codifica_per_rtf(doc, nome);
+            if (diritta.genere == "jpeg") jpeg_ = diritta.dati;
+        }
+        tenuta_ = immagine_documento(doc, nome);
+    }
+
+    QStringList formats() const override {
+        QStringList f = QMimeData::formats();
+        f << QStringLiteral("image/png");
+        if (!jpeg_.isEmpty()) f << QStringLiteral("image/jpeg");
+        return f;
+    }
+
+protected:
+    QVariant retrieveData(const QString& tipo, QMetaType genere) const override {
+        if (tipo == "image/jpeg" && !jpeg_.isEmpty()) return jpeg_;
+        if (tipo != "image/png") return QMimeData::retrieveData(tipo, genere);
+        if (png_.isEmpty()) {
+            // A photo takes a moment to make: the other program's paste waits with a word.
+            LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Copia dell'immagine in corso…"));
+            // Its own points, upright, as far as a picture is held (the points held for the screen else).
+            QImage i = tenuta_;
+            if (!propria_.isEmpty()) {
+                const ImmagineDecodificata d = decodifica_immagine(propria_, QSizeF(1e6, 1e6));
+                if (!d.immagine.isNull()) i = d.immagine;
+            }
+            in_disparte([&] {
+                QBuffer b(&png_);
+                b.open(QIODevice::WriteOnly);
+                i.save(&b, "PNG");
+            });
+        }
+        return png_;
+    }
+
+private:
+    QByteArray propria_, jpeg_;
+    QImage tenuta_;
+    mutable QByteArray png_;
+};
 
 // One undo step, closed whatever happens inside it.
 class PassoUnico {
@@ -114,10 +170,13 @@ QMimeData* dati_da_copiare(const QTextCursor& selezione) {
     copia.setDefaultFont(doc.defaultFont());
     QTextCursor(&copia).insertFragment(selezione.selection());
     copia_immagini(doc, copia);
-    auto* m = new QMimeData;
-    QString testo = senza_campi_vuoti(selezione.selection().toPlainText());
-    testo.remove(QChar::ObjectReplacementCharacter);
-    m->setText(testo);
+    const QString testo = selezione.selection().toPlainText();
+    // A picture alone (blanks aside) goes as a picture too.
+    QString sola;
+    if (testo.trimmed() == QString(QChar::ObjectReplacementCharacter))
+        per_ogni_immagine(copia, [&](int, const QTextImageFormat& f) { sola = f.name(); });
+    QMimeData* m = sola.isEmpty() ? new QMimeData : new appunti_documento::DatiCopiati(copia, sola);
+    m->setText(testo_semplice(testo));
     m->setHtml(documento_in_html(copia, nullptr));
     m->setData(MIME_DOCUMENTO, contenitore_documento(copia));
     return m;
@@ -142,6 +201,7 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
         return false;
     }
     ImmaginiMancanti mancanti;
+    QString illeggibile; // why a picture alone on the clipboard cannot be read
     bool incollato = false;
     {
         LetturaLunga lavoro = LetturaLunga::in_corso(QStringLiteral("Incollamento in corso…"));
@@ -151,14 +211,13 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 "Memoria insufficiente: ciò che è negli appunti non è stato incollato per intero."),
             [&] {
                 // Read into a document of its own first: the one on screen
-                // takes it whole, its pictures decoded within its bound.
+                // takes it whole, its pictures held at the size they show.
                 DocumentoProtetto copia;
                 copia.setDefaultFont(doc.defaultFont());
-                imposta_pixel_immagini(copia, pixel_immagini(doc));
                 // What was read is let go as soon as it is taken in.
                 bool ricco = false;
                 if (appunti.genere == Appunti::ImmagineSola) {
-                    immagine_sola(copia, std::exchange(appunti.dati, {}));
+                    if (!immagine_sola(copia, std::exchange(appunti.dati, {}), spazio, illeggibile)) return;
                     ricco = true;
                 } else if (appunti.genere == Appunti::Documento) {
                     ricco = leggi_contenitore(std::exchange(appunti.dati, {}), copia, avanzamento);
@@ -174,7 +233,6 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 const int inizio = c.selectionStart();
                 if (ricco) {
                     copia_immagini(copia, doc);
-                    imposta_pixel_immagini(doc, pixel_immagini(copia));
                     c.insertFragment(QTextDocumentFragment(&copia));
                     mancanti = immagini_mancanti(copia);
                 } else {
@@ -189,6 +247,10 @@ bool incolla_in_documento(const QMimeData* m, QTextCursor& c, const QSizeF& spaz
                 adatta_immagini(doc, spazio, inizio, fine);
                 normalizza_campi(doc, inizio, fine);
             });
+    }
+    if (!illeggibile.isEmpty()) {
+        messaggio("L'immagine negli appunti non si può incollare: " + illeggibile + ".", 48, "");
+        return false;
     }
     if (!mancanti.vuoto()) messaggio(testo_immagini_mancanti({}, mancanti), 48, "");
     return incollato;

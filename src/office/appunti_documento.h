@@ -3,12 +3,16 @@
 // processor and the agenda's note alike.
 //
 // A copy carries the program's own document (fields and pictures whole, a
-// photo as its JPEG), its HTML with the pictures inside, and its plain text.
-// A paste takes, first found first: a picture alone (as image viewers and
-// screenshots copy one, or a browser with a page of that picture alone);
+// photo as its JPEG), its HTML with the pictures inside, and its plain text
+// (a picture between two words a space); a picture copied alone also goes as
+// "image/png" (and, for a photo, "image/jpeg", upright), as image programs
+// and chats take one. A paste takes, first found first: a picture alone of
+// any kind the program shows (as image viewers and screenshots copy one, or
+// a browser with a page of that picture alone; one that cannot be read is
+// said in one box, and nothing is pasted);
 // the program's own document; a page of another program (HTML, its pictures
 // read through the door); plain text. Its pictures count against the
-// document's bound (porta_lettura.h) and are fitted to the page; text never
+// held at the size they show (porta_lettura.h) and fitted to the page; text never
 // takes the format of a picture beside it; it is one step of the undo
 // history; and what it left out, or could not take, is said once.
 

@@ -10,7 +10,10 @@
 //
 // Every file is written under a temporary name and renamed over the old one:
 // a failed save leaves the old file whole, and a shorter document leaves no
-// old bytes behind.
+// old bytes behind. Files are written and read a piece at a time: a letter
+// of photos is hundreds of megabytes, never whole in memory. Qt's HTML keeps
+// no tab stops and margins only to the pixel: a line of the page's head
+// ("velmora-paragrafi") carries them for the blocks that need it.
 
 #include <QByteArray>
 #include <QString>
@@ -68,9 +71,9 @@ std::int16_t formato_salvataggio(const QString& percorso);
 // The document's own format: what a native file holds from offset 30.
 QByteArray contenitore_documento(const QTextDocument& doc, const std::function<void(int)>& avanzamento = {});
 // False, with the document untouched, when the data is not such a container.
-// Its pictures are decoded one at a time within the document's bounds
-// (porta_lettura.h), one left out or that cannot be read showing as the mark
-// of a missing picture.
+// Its pictures are decoded one at a time, each held at the size it shows
+// (porta_lettura.h), one that cannot be read showing as the mark of a
+// missing picture.
 bool leggi_contenitore(const QByteArray& dati, QTextDocument& doc,
                        const std::function<void(int)>& avanzamento = {},
                        const std::function<void()>& letto = {});
@@ -94,8 +97,8 @@ QString testo_da_file(const QByteArray& dati);
 
 enum class EsitoFile {
     Fatto,
-    NonApribile,  // the file cannot be opened (or written)
-    TipoErrato,   // a native file whose header is neither 20 nor 23
+    NonApribile,   // the file cannot be opened (or written)
+    TipoErrato,    // a native file whose header is neither 20 nor 23
     NonCaricabile, // the document in the file cannot be read
     NonScrivibile  // the file opened for writing but the document could not be written
 };
@@ -110,7 +113,7 @@ struct FileLetto {
     PaginaDocumento pagina;
     PaginaRtf pagina_file;
     QString motivo;            // why the file was not read (NonApribile, NonCaricabile), in Italian
-    ImmaginiMancanti mancanti; // pictures shown as marks: left out, or that cannot be read (porta_lettura.h)
+    ImmaginiMancanti mancanti; // pictures shown as marks: those that cannot be read (porta_lettura.h)
 };
 
 // Reads a file in a format into `doc` (left untouched unless the result is
@@ -127,7 +130,8 @@ FileLetto leggi_file_documento(const QString& percorso, std::int16_t formato, bo
 // giudica_file says, or its folder not be written into; NonScrivibile: the
 // writing failed, a full disk for one, or the file would pass what a
 // document's read bound lets the program open again). Pictures are written
-// as their own bytes where the document keeps them (a photo as its JPEG).
+// as their own bytes where the document keeps them (a photo as its JPEG; in
+// RTF turned upright if it was stored on its side).
 EsitoFile scrivi_file_documento(const QString& percorso, std::int16_t formato, const QTextDocument& doc,
                                 const PaginaDocumento& pagina, QString* motivo = nullptr,
                                 const std::function<void(int)>& avanzamento = {});

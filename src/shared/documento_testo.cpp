@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QPixmap>
 #include <QRecursiveMutex>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "foto_diritte.h"
 #include "porta_lettura.h"
 #include "utente.h"
 
@@ -174,6 +176,26 @@ QString senza_campi_vuoti(QString testo) {
     return testo.remove(CAMPO_VUOTO);
 }
 
+QString testo_semplice(QString testo) {
+    testo = senza_campi_vuoti(std::move(testo));
+    QString r;
+    r.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] != QChar::ObjectReplacementCharacter) {
+            r += testo[i];
+            continue;
+        }
+        // The pictures in a row stand for one space, where words stand on both sides.
+        qsizetype dopo = i;
+        while (dopo + 1 < testo.size() && testo[dopo + 1] == QChar::ObjectReplacementCharacter)
+            ++dopo;
+        if (!r.isEmpty() && !r.back().isSpace() && dopo + 1 < testo.size() && !testo[dopo + 1].isSpace())
+            r += ' ';
+        i = dopo;
+    }
+    return r;
+}
+
 QString aggiungi_immagine(QTextDocument& doc, const QImage& immagine) {
     // Named by its pixels: encoding a large picture only to name it took seconds.
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -197,7 +219,19 @@ void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QI
 }
 
 QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d) {
-    const QString nome = aggiungi_immagine(doc, d.immagine);
+    if (d.codificata.isEmpty()) {
+        const QString nome = aggiungi_immagine(doc, d.immagine);
+        tieni_codifica(doc, nome, d);
+        return nome;
+    }
+    // Named by its own bytes: the same photo twice is stored once, two photos that look alike are two.
+    const QString nome =
+        "immagine-" +
+        QString::fromLatin1(QCryptographicHash::hash(d.codificata, QCryptographicHash::Sha1).toHex());
+    // Held already larger (for a larger room), it stays so.
+    const bool gia = !codifica_tenuta(doc, nome).dati.isEmpty();
+    if (!gia || immagine_documento(doc, nome).width() < d.immagine.width())
+        aggiungi_risorsa_immagine(doc, nome, d.immagine);
     tieni_codifica(doc, nome, d);
     return nome;
 }
@@ -214,15 +248,12 @@ QTextImageFormat immagine_a_misura_propria(QTextDocument& doc, const ImmagineDec
 }
 
 QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile) {
-    // One name for every picture left out; one for each that cannot be read, to be named.
+    // One name for each picture that cannot be read, to be named.
     const QString nome =
-        illeggibile.isEmpty()
-            ? QStringLiteral("immagine-mancante.png")
-            : "immagine-illeggibile-" +
-                  QString::fromLatin1(QCryptographicHash::hash(illeggibile.toUtf8(), QCryptographicHash::Sha1)
-                                          .toHex()
-                                          .left(16)) +
-                  ".png";
+        "immagine-illeggibile-" +
+        QString::fromLatin1(
+            QCryptographicHash::hash(illeggibile.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)) +
+        ".png";
     aggiungi_risorsa_immagine(doc, nome, immagine_mancante());
     segna_immagine_mancante(doc, nome, illeggibile);
     return nome;
@@ -259,6 +290,46 @@ QByteArray codifica_pixel(const QImage& immagine, bool jpeg) {
 }
 } // namespace documento_testo
 
+namespace documento_testo {
+// A picture's own bytes made into another form for RTF, kept for the next
+// save (a note saved as it is typed): by the fingerprint of the bytes and
+// the turn they are shown at, so that the cache holds none of a document's
+// own bytes once it is gone.
+CodificaImmagine forma_rtf(const CodificaImmagine& c, const std::function<CodificaImmagine()>& fai) {
+    static QRecursiveMutex custodia;
+    static QCache<QByteArray, CodificaImmagine> fatte(32 * 1024); // cost in KB
+    const QMutexLocker chiuso(&custodia);
+    const QByteArray chiave =
+        QCryptographicHash::hash(c.dati, QCryptographicHash::Sha1) + QByteArray::number(c.orientamento);
+    if (const CodificaImmagine* f = fatte.object(chiave)) return *f;
+    const CodificaImmagine forma = fai();
+    fatte.insert(chiave, new CodificaImmagine(forma), int(forma.dati.size() / 1024) + 1);
+    return forma;
+}
+} // namespace documento_testo
+
+CodificaImmagine codifica_per_rtf(const QTextDocument& doc, const QString& nome) {
+    const CodificaImmagine c = codifica_tenuta(doc, nome);
+    if (c.dati.isEmpty()) return codifica_immagine(doc, nome);
+    if ((c.genere == "jpeg" && c.orientamento == 1) || c.genere == "png") return c;
+    return documento_testo::forma_rtf(c, [&]() -> CodificaImmagine {
+        if (c.genere == "jpeg") {
+            const QByteArray diritto = jpeg_diritto(c.dati, c.orientamento);
+            QBuffer b;
+            b.setData(diritto);
+            b.open(QIODevice::ReadOnly);
+            // Its size now: a sliver of partial blocks may have gone.
+            if (!diritto.isEmpty()) return {diritto, "jpeg", QImageReader(&b).size(), 1};
+        }
+        // Its points upright, whole up to what one picture is held at.
+        const ImmagineDecodificata d = decodifica_immagine(c.dati, QSizeF(c.misura) / PUNTI_PER_UNITA);
+        if (d.immagine.isNull()) return codifica_immagine(doc, nome);
+        const bool jpeg = (c.genere == "jpeg" || c.genere == "webp") && !d.immagine.hasAlphaChannel();
+        return {documento_testo::codifica_pixel(d.immagine, jpeg), jpeg ? "jpeg" : "png", d.immagine.size(),
+                1};
+    });
+}
+
 CodificaImmagine codifica_immagine(const QTextDocument& doc, const QString& nome) {
     CodificaImmagine c = codifica_tenuta(doc, nome);
     if (!c.dati.isEmpty()) return c;
@@ -266,7 +337,7 @@ CodificaImmagine codifica_immagine(const QTextDocument& doc, const QString& nome
     if (img.isNull()) return {};
     // A photo with transparency is no JPEG.
     const bool jpeg = c.genere == "jpeg" && !img.hasAlphaChannel();
-    return {documento_testo::codifica_pixel(img, jpeg), jpeg ? "jpeg" : "png", img.size()};
+    return {documento_testo::codifica_pixel(img, jpeg), jpeg ? "jpeg" : "png", img.size(), 1};
 }
 
 QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
@@ -279,7 +350,7 @@ QImage immagine_documento(const QTextDocument& doc, const QString& nome) {
         const QPixmap p = r.value<QPixmap>();
         if (!p.isNull()) return p.toImage();
     }
-    // Each within the bound of one picture.
+    // Each held at the size it shows, its own bytes kept.
     if (r.typeId() == QMetaType::QByteArray) {
         QImage i = decodifica_immagine(r.toByteArray()).immagine;
         if (!i.isNull()) return i;
@@ -398,4 +469,48 @@ int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio, int fi
         inizio, fine);
     documento_testo::applica_formati(doc, cambi, false);
     return int(cambi.size());
+}
+
+ImmaginiPerStampa::ImmaginiPerStampa(QTextDocument& doc, const std::vector<int>& posizioni, double dpi)
+    : doc_(doc) {
+    std::unordered_set<QString> fatte;
+    const std::unordered_set<int> nella_pagina(posizioni.begin(), posizioni.end());
+    // One point for all: the PDF stores one picture once.
+    static const QImage punto = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.fill(Qt::white);
+        return i;
+    }();
+    std::vector<QString> fuori;
+    per_ogni_immagine(doc, [&](int pos, const QTextImageFormat& i) {
+        if (!nella_pagina.count(pos)) fuori.push_back(i.name());
+    });
+    for (int pos : posizioni) {
+        QTextCursor c(&doc);
+        c.setPosition(pos + 1);
+        const QTextCharFormat f = c.charFormat();
+        if (!f.isImageFormat()) continue;
+        const QTextImageFormat i = f.toImageFormat();
+        if (!fatte.insert(i.name()).second) continue;
+        const CodificaImmagine propria = codifica_tenuta(doc, i.name());
+        if (propria.dati.isEmpty()) continue;
+        const QImage tenuta = immagine_documento(doc, i.name());
+        const QSizeF voluta = misura_mostrata(doc, i) * (dpi / dpi_documento());
+        if (tenuta.width() >= std::min<double>(voluta.width(), propria.misura.width())) continue;
+        // Held for a room that much smaller: a picture is held at PUNTI_PER_UNITA of its room.
+        const ImmagineDecodificata d = decodifica_immagine(propria.dati, voluta / PUNTI_PER_UNITA);
+        if (d.immagine.isNull()) continue;
+        prima_.emplace_back(i.name(), tenuta);
+        aggiungi_risorsa_immagine(doc, i.name(), d.immagine);
+    }
+    for (const QString& nome : fuori) {
+        if (!fatte.insert(nome).second) continue;
+        prima_.emplace_back(nome, immagine_documento(doc, nome));
+        aggiungi_risorsa_immagine(doc, nome, punto);
+    }
+}
+
+ImmaginiPerStampa::~ImmaginiPerStampa() {
+    for (const auto& [nome, immagine] : prima_)
+        aggiungi_risorsa_immagine(doc_, nome, immagine);
 }

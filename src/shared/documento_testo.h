@@ -13,6 +13,7 @@
 // space, so that it keeps its place and its number until its text comes back.
 
 #include <QChar>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -62,6 +63,9 @@ void normalizza_campi(QTextDocument& doc, int inizio = 0, int fine = -1);
 
 // A text without the marks of empty fields (for plain-text copies).
 QString senza_campi_vuoti(QString testo);
+// A document's text as plain text: without the marks of empty fields, and a
+// picture between two words a space, elsewhere nothing.
+QString testo_semplice(QString testo);
 
 // ------------------------------------------------------------------ pictures
 // Only a picture's own character (the object replacement character) is a
@@ -95,25 +99,29 @@ QString aggiungi_immagine(QTextDocument& doc, const ImmagineDecodificata& d);
 // opened from a folder), or the document would read a file of that name.
 void aggiungi_risorsa_immagine(QTextDocument& doc, const QString& nome, const QImage& immagine);
 // A decoded picture added to the document, and the format that shows it at
-// its own size: by its resolution (scaled with what was kept of it), or,
+// its own size: by its resolution (scaled with what was held of it), or,
 // when it gives none, its own pixels at the screen's.
 QTextImageFormat immagine_a_misura_propria(QTextDocument& doc, const ImmagineDecodificata& d);
-// The mark of a missing picture as a resource of the document, noted as
-// standing for a picture left out past the document's bound, or, given what
-// it was and why, for one that cannot be read (porta_lettura.h); its name.
-QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile = {});
+// The mark of a missing picture as a resource of the document, noted, with
+// what the picture was and why, as standing for one that cannot be read
+// (porta_lettura.h); its name.
+QString aggiungi_immagine_mancante(QTextDocument& doc, const QString& illeggibile);
 // The picture a document's image format names: its resource, or a file or
 // data address the document can still load. A null image when there is none.
 QImage immagine_documento(const QTextDocument& doc, const QString& nome);
 
-// A picture as every writer of documents stores it: its own bytes when the
-// document keeps them (a photo as its JPEG), else its pixels encoded, as
-// JPEG when it came as one, as PNG otherwise; empty for a picture the
-// document does not have. The last pictures encoded are kept (up to 64 MB),
-// so that a note saved at every change (the agenda's) encodes its pictures
-// once, not at every key.
+// A picture as the writers of documents store it: its own bytes when the
+// document keeps them (a photo as its JPEG, its orientation with it), else
+// its pixels encoded, as JPEG when it came as one, as PNG otherwise; empty
+// for a picture the document does not have. The last pictures encoded are
+// kept (up to 64 MB), so that a note saved at every change (the agenda's)
+// encodes its pictures once, not at every key.
 struct CodificaImmagine;
 CodificaImmagine codifica_immagine(const QTextDocument& doc, const QString& nome);
+// The same for RTF, whose readers know PNG and JPEG alone and show a JPEG as
+// its points are stored: a photo on its side made upright without loss
+// (foto_diritte.h), any other kind as PNG (a lossy WebP as JPEG).
+CodificaImmagine codifica_per_rtf(const QTextDocument& doc, const QString& nome);
 
 // The pictures `da` shows given to `a` as its resources, under the same
 // names, with their own bytes.
@@ -133,3 +141,21 @@ QSizeF misura_mostrata(const QTextDocument& doc, const QTextImageFormat& f);
 // proportions kept; its pixels stay as they are. One step of the undo
 // history. Returns how many pictures were fitted.
 int adatta_immagini(QTextDocument& doc, const QSizeF& spazio, int inizio = 0, int fine = -1);
+
+// While it lives, the pictures at `posizioni` (a printed page's) are held at
+// `dpi` of the size they show at, from their own bytes (never beyond their
+// own size): what a printer needs of them, one page at a time, where the
+// screen needs far less; every other picture of the document is held as one
+// point (Qt draws the line before a page too, clipped away, and a PDF would
+// store its picture again). Then they are held as before.
+class ImmaginiPerStampa {
+public:
+    ImmaginiPerStampa(QTextDocument& doc, const std::vector<int>& posizioni, double dpi);
+    ~ImmaginiPerStampa();
+    ImmaginiPerStampa(const ImmaginiPerStampa&) = delete;
+    ImmaginiPerStampa& operator=(const ImmaginiPerStampa&) = delete;
+
+private:
+    QTextDocument& doc_;
+    std::vector<std::pair<QString, QImage>> prima_; // each picture changed, and what it held before
+};

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cartelle.h"
+#include "utente.h"
 #include "vmx_cartelle_tenute.h"
 #include "vmx_giornali.h"
 
@@ -349,8 +350,12 @@ bool ScritturaFile::concludi() {
     if (!pronta_) return false;
     // The new file as its writer left it, forced to the disk: a write the disk
     // took only into its cache fails here at the latest.
-    if (nella_cartella_ && ((modo_ >= 0 && ::fchmod(fd_, mode_t(modo_)) != 0) || ::fsync(fd_) != 0))
-        return sbaglio(motivo_di_sistema(errno));
+    if (nella_cartella_ && modo_ >= 0 && ::fchmod(fd_, mode_t(modo_)) != 0) return sbaglio(motivo_di_sistema(errno));
+    // Hundreds of megabytes (a letter of photos) take seconds to reach the
+    // disk: the wait's message shows meanwhile.
+    int errore_sync = 0;
+    if (nella_cartella_) in_disparte([&] { errore_sync = ::fsync(fd_) != 0 ? errno : 0; });
+    if (errore_sync != 0) return sbaglio(motivo_di_sistema(errore_sync));
     // Judged again as it stands now: the name must still lead into the
     // folder held open, known by its identity, not by a path's text.
     const FileNominato adesso = giudica_file(nome_);

@@ -18,19 +18,22 @@
 #include <csetjmp>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "documento_testo.h"
 #include "file_utente.h"
+#include "foto_diritte.h"
 #include "utente.h"
 #include "vmx_file_lavoro.h"
 
 QString misura_leggibile(qint64 byte) {
-    // Whole units below a gigabyte, where every bound of a kind of file lies;
-    // a tenth of a gigabyte above, where a disk's free space lies.
+    // Whole units below a gigabyte, where every bound of a kind of file but a
+    // letter's lies; a tenth of a gigabyte above, where a disk's free space lies.
     if (byte >= (qint64(1) << 30))
         return QLocale(QLocale::Italian).toString(double(byte) / double(qint64(1) << 30), 'f', 1) + " GB";
     if (byte >= (qint64(1) << 20)) return QString::number(byte >> 20) + " MB";
@@ -152,7 +155,7 @@ FileDaLeggere::~FileDaLeggere() {
 
 FileDaLeggere::FileDaLeggere(FileDaLeggere&& altro) noexcept
     : percorso_(std::move(altro.percorso_)), genere_(altro.genere_), motivo_(std::move(altro.motivo_)),
-      fd_(altro.fd_), dimensione_(altro.dimensione_) {
+      fd_(altro.fd_), dimensione_(altro.dimensione_), letti_(altro.letti_) {
     altro.fd_ = -1;
 }
 
@@ -199,6 +202,26 @@ bool FileDaLeggere::leggi_tutto(QByteArray& dati) {
     }
 }
 
+qint64 FileDaLeggere::leggi(char* dati, qint64 n) {
+    if (fd_ < 0) return -1;
+    const qint64 massimo = massimo_del_genere(genere_);
+    for (;;) {
+        const ssize_t letto = ::pread(fd_, dati, size_t(n), off_t(letti_));
+        if (letto < 0 && errno == EINTR) continue;
+        if (letto < 0) {
+            rifiuta("non è leggibile: " + motivo_di_sistema(errno));
+            return -1;
+        }
+        // The bound is on the bytes read: the file may grow while it is read.
+        if (massimo > 0 && letti_ + letto > massimo) {
+            rifiuta("è più grande di " + misura_leggibile(massimo));
+            return -1;
+        }
+        letti_ += letto;
+        return letto;
+    }
+}
+
 bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo) {
     FileDaLeggere f(percorso, genere);
     const bool letto = f.leggi_tutto(dati);
@@ -206,15 +229,11 @@ bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QS
     return letto;
 }
 
-LimitiImmagini limiti_immagini;
-
 namespace {
-// Kept on the document itself, so every way a picture comes in counts against one bound.
-const char* const PIXEL_PRESI = "velmora_pixel_immagini";
-// The marks a document shows for pictures it could not take: their resource
-// names, each with what it stands for (empty: left out past the bound).
+// The marks a document shows for pictures it could not read: their resource
+// names, each with what it stands for.
 const char* const SEGNI = "velmora_segni_immagini";
-// The pictures' own bytes: by resource name, their bytes, kind and size.
+// The pictures' own bytes: by resource name, their bytes, kind, size and orientation.
 const char* const CODIFICHE = "velmora_codifiche_immagini";
 
 QString punti(QSize s) {
@@ -364,79 +383,116 @@ QImage png_ridotta(const QByteArray& dati, QSize misura) {
 
 } // namespace
 
-qint64 pixel_immagini(const QTextDocument& documento) {
-    return documento.property(PIXEL_PRESI).toLongLong();
-}
-
-void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel) {
-    documento.setProperty(PIXEL_PRESI, pixel);
-}
-
 void azzera_immagini(QTextDocument& documento) {
-    documento.setProperty(PIXEL_PRESI, QVariant());
     documento.setProperty(SEGNI, QVariant());
     documento.setProperty(CODIFICHE, QVariant());
 }
 
-ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento,
-                                         const char* formato) {
+QSizeF spazio_predefinito() {
+    return QSizeF(twip_in_unita(11906 - 2 * 1440), twip_in_unita(16837 - 2 * 1440));
+}
+
+QSize misura_tenuta(QSize misura, const QSizeF& spazio) {
+    if (misura.isEmpty()) return misura;
+    const QSizeF stanza = spazio.width() > 0 && spazio.height() > 0 ? spazio : spazio_predefinito();
+    const QSizeF massima = stanza * PUNTI_PER_UNITA;
+    QSizeF t = misura;
+    if (t.width() > massima.width() || t.height() > massima.height())
+        t = t.scaled(massima, Qt::KeepAspectRatio);
+    // However large the room, a picture keeps no more than this.
+    const double pixel = t.width() * t.height();
+    if (pixel > double(MASSIMO_PIXEL_TENUTI)) t *= std::sqrt(double(MASSIMO_PIXEL_TENUTI) / pixel);
+    return QSize(std::max(1, int(t.width())), std::max(1, int(t.height())));
+}
+
+namespace {
+// EXIF's orientations, 1 to 8, as Qt tells them.
+int orientamento_da_qt(QImageIOHandler::Transformations t) {
+    switch (int(t)) {
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    default:
+        return 1;
+    }
+}
+} // namespace
+
+int orientamento_immagine(const QByteArray& dati) {
+    QBuffer b;
+    b.setData(dati);
+    b.open(QIODevice::ReadOnly);
+    return orientamento_da_qt(QImageReader(&b).transformation());
+}
+
+ImmagineDecodificata decodifica_immagine(const QByteArray& dati, const QSizeF& spazio, const char* formato,
+                                         bool diritta) {
     ImmagineDecodificata r;
     QBuffer b;
     b.setData(dati);
     b.open(QIODevice::ReadOnly);
     // Told by its content: a name's extension, or a format named beside the bytes, may be wrong.
     QImageReader lettore(&b, formato ? QByteArray(formato) : QByteArray());
-    const auto tralascia = [&] {
-        r.tralasciata = true;
-        return r;
-    };
-    const auto pixel = [](QSize s) { return qint64(s.width()) * s.height(); };
-    // The header alone: nothing is decoded yet.
-    r.originale = lettore.size();
-    QSize tenuta = r.originale;
-    const qint64 per_immagine = limiti_immagini.immagine, per_documento = limiti_immagini.documento;
-    if (!tenuta.isEmpty() && pixel(tenuta) > per_immagine) {
-        const double f = std::sqrt(double(per_immagine) / double(pixel(tenuta)));
-        tenuta = QSize(std::max(1, int(tenuta.width() * f)), std::max(1, int(tenuta.height() * f)));
-        lettore.setScaledSize(tenuta);
-    }
-    const qint64 gia = documento ? pixel_immagini(*documento) : 0;
-    if (!tenuta.isEmpty() && gia + pixel(tenuta) > per_documento) return tralascia();
+    // The header alone: nothing is decoded yet. Its points as stored, and upright.
+    const QSize memorizzata = lettore.size();
+    r.orientamento = orientamento_da_qt(lettore.transformation());
+    lettore.setAutoTransform(diritta);
+    const bool girata = diritta && r.orientamento >= 5;
+    r.originale = girata ? memorizzata.transposed() : memorizzata;
+    const QSize tenuta = misura_tenuta(r.originale, spazio);
+    // The size is asked of the points as stored: Qt turns them afterwards.
+    const QSize da_leggere = girata ? tenuta.transposed() : tenuta;
+    if (!memorizzata.isEmpty() && tenuta != r.originale) lettore.setScaledSize(da_leggere);
     const QByteArray genere = lettore.format().toLower(); // told no more once read
-    QImage img = lettore.read();
-    // Whole, it would have needed more than Qt lets one picture take.
-    if (img.isNull() && genere == "png" && !r.originale.isEmpty()) img = png_ridotta(dati, tenuta);
+    QImage img;
+    // A camera's photo, or a PNG of a billion points, decodes for a while
+    // inside the library: the work's message is shown meanwhile.
+    in_disparte([&] {
+        img = lettore.read();
+        // Whole, it would have needed more than Qt lets one picture take.
+        if (img.isNull() && genere == "png" && !memorizzata.isEmpty()) img = png_ridotta(dati, da_leggere);
+    });
     if (img.isNull()) {
         // A picture by its header whose points cannot be decoded; else bytes that are none.
-        r.illeggibile = !r.originale.isEmpty();
+        r.illeggibile = !memorizzata.isEmpty();
         return r;
     }
     if (img.size() != r.originale && !r.originale.isEmpty() && genere != "png") {
-        // Scaled down, its pixels stand for as much of the page as before
+        // Held smaller, its pixels stand for as much of the page as before
         // (the PNG readers say so themselves, the others keep the file's resolution).
         img.setDotsPerMeterX(qRound(img.dotsPerMeterX() * double(img.width()) / r.originale.width()));
         img.setDotsPerMeterY(qRound(img.dotsPerMeterY() * double(img.height()) / r.originale.height()));
     }
     if (r.originale.isEmpty()) {
-        // A format whose header gives no size: bound once decoded.
+        // A format whose header gives no size: held smaller once decoded.
         r.originale = img.size();
-        if (pixel(img.size()) > per_immagine) {
-            const double f = std::sqrt(double(per_immagine) / double(pixel(img.size())));
+        const QSize t = misura_tenuta(img.size(), spazio);
+        if (t != img.size()) {
             const QImage tutta = img;
-            img = tutta.scaled(std::max(1, int(tutta.width() * f)), std::max(1, int(tutta.height() * f)),
-                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            img = tutta.scaled(t, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             img.setDotsPerMeterX(qRound(tutta.dotsPerMeterX() * double(img.width()) / tutta.width()));
             img.setDotsPerMeterY(qRound(tutta.dotsPerMeterY() * double(img.height()) / tutta.height()));
         }
-        if (gia + pixel(img.size()) > per_documento) return tralascia();
     }
-    if (documento) imposta_pixel_immagini(*documento, gia + pixel(img.size()));
     r.genere = genere;
-    // Its own bytes are kept when they are no bulkier than its pixels: a
-    // photo's JPEG whatever was kept of it, a PNG only whole (one scaled down
-    // is encoded again from what was kept, and decoded quickly next time).
-    const bool propria = genere == "jpeg" || (genere == "png" && img.size() == r.originale);
-    if (propria && dati.size() <= 4 * pixel(img.size()) + (qint64(64) << 10)) r.codificata = dati;
+    // Its own bytes, for every writer and the printer, unless they are
+    // bulkier than its points would be (a strange file padded out).
+    if (dati.size() <= 4 * qint64(r.originale.width()) * r.originale.height() + (qint64(64) << 10))
+        r.codificata = dati;
+    // Kept as its points are stored, it says so: no reader turns it afterwards.
+    if (!diritta && r.orientamento != 1 && genere == "jpeg" && togli_orientamento(r.codificata))
+        r.orientamento = 1;
     r.immagine = std::move(img);
     return r;
 }
@@ -463,17 +519,18 @@ void segna_immagine_mancante(QTextDocument& documento, const QString& nome, cons
 void tieni_codifica(QTextDocument& documento, const QString& nome, const ImmagineDecodificata& d) {
     if (d.immagine.isNull() || d.genere.isEmpty()) return;
     QVariantMap codifiche = documento.property(CODIFICHE).toMap();
-    codifiche.insert(
-        chiave_segno(documento, nome),
-        QVariantList{d.codificata, d.genere, d.codificata.isEmpty() ? d.immagine.size() : d.originale});
+    codifiche.insert(chiave_segno(documento, nome),
+                     QVariantList{d.codificata, d.genere,
+                                  d.codificata.isEmpty() ? d.immagine.size() : d.originale,
+                                  d.codificata.isEmpty() ? 1 : d.orientamento});
     documento.setProperty(CODIFICHE, codifiche);
 }
 
 CodificaImmagine codifica_tenuta(const QTextDocument& documento, const QString& nome) {
     const QVariantList c =
         documento.property(CODIFICHE).toMap().value(chiave_segno(documento, nome)).toList();
-    if (c.size() != 3) return {};
-    return {c[0].toByteArray(), c[1].toByteArray(), c[2].toSize()};
+    if (c.size() != 4) return {};
+    return {c[0].toByteArray(), c[1].toByteArray(), c[2].toSize(), c[3].toInt()};
 }
 
 void copia_codifica(const QTextDocument& da, QTextDocument& a, const QString& nome) {
@@ -482,6 +539,11 @@ void copia_codifica(const QTextDocument& da, QTextDocument& a, const QString& no
     QVariantMap codifiche = a.property(CODIFICHE).toMap();
     codifiche.insert(chiave_segno(a, nome), c);
     a.setProperty(CODIFICHE, codifiche);
+}
+
+void copia_codifiche(const QTextDocument& da, QTextDocument& a) {
+    // By the names the copy resolves: a copy has the same base address.
+    a.setProperty(CODIFICHE, da.property(CODIFICHE));
 }
 
 ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, int fine) {
@@ -500,10 +562,6 @@ ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, i
             const auto s = segni.constFind(chiave_segno(documento, f.toImageFormat().name()));
             if (s == segni.cend()) continue;
             const QString quale = s->toString();
-            if (quale.isEmpty()) {
-                m.tralasciate += quanti;
-                continue;
-            }
             m.non_lette += quanti;
             if (!volte.contains(quale)) ordine << quale;
             volte[quale] += quanti;
@@ -514,10 +572,6 @@ ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio, i
 }
 
 namespace {
-QString milioni_di_punti(qint64 pixel) {
-    return QLocale(QLocale::Italian).toString(double(pixel) / 1e6, 'g', 4) + " milioni di punti";
-}
-
 QString perse_salvando(bool una) {
     return una ? QStringLiteral(" Salvando il documento con lo stesso nome, quell'immagine andrebbe persa.")
                : QStringLiteral(
@@ -525,22 +579,8 @@ QString perse_salvando(bool una) {
 }
 } // namespace
 
-QString testo_immagini_tralasciate(const QString& percorso, int quante) {
-    const bool una = quante == 1;
-    const QString dove = percorso.isEmpty() ? QStringLiteral("Ciò che è stato incollato ha")
-                                            : "Il documento " + QDir::toNativeSeparators(percorso) + " ha";
-    QString t = dove + " immagini più grandi di quanto un documento può tenere (" +
-                milioni_di_punti(limiti_immagini.documento) + " in tutto): " +
-                (una ? QStringLiteral("un'immagine non è stata caricata e al suo posto")
-                     : QString::number(quante) + " immagini non sono state caricate e al loro posto") +
-                " compare il segno di un'immagine mancante.";
-    if (!percorso.isEmpty()) t += perse_salvando(una);
-    return t;
-}
-
 QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti& m) {
     QStringList parti;
-    if (m.tralasciate > 0) parti << testo_immagini_tralasciate(percorso, m.tralasciate);
     if (m.non_lette > 0) {
         const bool una = m.non_lette == 1;
         QString t =
@@ -557,29 +597,27 @@ QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti&
 
 namespace {
 // A picture file read through the door and decoded; `rifiuto` says why the door refused it.
-ImmagineDecodificata immagine_da_file(const QString& percorso, QString* rifiuto, QTextDocument* documento) {
+ImmagineDecodificata immagine_da_file(const QString& percorso, QString* rifiuto, const QSizeF& spazio) {
     QByteArray dati;
     if (!leggi_file(percorso, GenereFile::Immagine, dati, rifiuto)) return {};
-    return decodifica_immagine(dati, documento);
+    return decodifica_immagine(dati, spazio);
 }
 } // namespace
 
-ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo, QTextDocument* documento) {
+ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo, const QSizeF& spazio) {
     QString rifiuto;
-    ImmagineDecodificata d = immagine_da_file(percorso, &rifiuto, documento);
-    if (motivo) {
-        *motivo = rifiuto;
-        if (d.tralasciata)
-            *motivo = "è un'immagine più grande di quanto il documento può ancora tenere (" +
-                      milioni_di_punti(limiti_immagini.documento) + " per tutte le sue immagini)";
-        else if (d.illeggibile)
-            *motivo = motivo_illeggibile(d);
-    }
+    ImmagineDecodificata d = immagine_da_file(percorso, &rifiuto, spazio);
+    if (motivo) *motivo = d.illeggibile ? motivo_illeggibile(d) : rifiuto;
     return d;
 }
 
 QString file_non_letto(const QString& percorso, const QString& motivo) {
     return "Il file " + QDir::toNativeSeparators(percorso) + " non si legge: " + motivo + ".";
+}
+
+void restituisci_blocchi_grandi() {
+    // A fixed threshold: glibc's own grows with every large block freed.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 }
 
 QImage immagine_mancante() {
@@ -635,9 +673,7 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     QVariant r;
     // What a picture that comes to nothing was, for the note on its mark.
     const auto nota = [&](const ImmagineDecodificata& d, const QString& quale, const QString& rifiuto) {
-        if (d.tralasciata)
-            segna_immagine_mancante(*this, nome.toString());
-        else if (d.immagine.isNull())
+        if (d.immagine.isNull())
             segna_immagine_mancante(*this, nome.toString(),
                                     quale + " (" + (rifiuto.isEmpty() ? motivo_illeggibile(d) : rifiuto) +
                                         ")");
@@ -645,8 +681,8 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
         return d.immagine;
     };
     if (tipo == QTextDocument::ImageResource && nome.scheme().compare("data", Qt::CaseInsensitive) == 0) {
-        // The picture inside the address: decoded within the document's bounds, never by Qt whole.
-        r = nota(decodifica_immagine(dati_dell_indirizzo(nome.toEncoded()), this),
+        // The picture inside the address: held at the size it shows, never decoded by Qt whole.
+        r = nota(decodifica_immagine(dati_dell_indirizzo(nome.toEncoded()), misura_di(nome)),
                  QStringLiteral("un'immagine nel testo"), {});
     } else if (const QString file = file_della_risorsa(nome); file.isEmpty()) {
         // Qt reads no file for these; its own resources live inside the program.
@@ -657,8 +693,8 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
         r = QString::fromUtf8(dati);
     } else if (tipo == QTextDocument::ImageResource) {
         QString rifiuto;
-        r = nota(immagine_da_file(file, &rifiuto, this), "il file " + QDir::toNativeSeparators(file),
-                 rifiuto);
+        r = nota(immagine_da_file(file, &rifiuto, misura_di(nome)),
+                 "il file " + QDir::toNativeSeparators(file), rifiuto);
     } else {
         r = QString();
     }
@@ -666,6 +702,21 @@ QVariant DocumentoProtetto::loadResource(int tipo, const QUrl& nome) {
     if (tipo == QTextDocument::ImageResource && immagine_nulla(r)) r = immagine_mancante();
     addResource(tipo, nome, r);
     return r;
+}
+
+QSizeF DocumentoProtetto::misura_di(const QUrl& nome) const {
+    QSizeF m;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QTextImageFormat i = f.toImageFormat();
+            if (baseUrl().resolved(QUrl(i.name())) != nome || !i.hasProperty(QTextFormat::ImageWidth) ||
+                !i.hasProperty(QTextFormat::ImageHeight))
+                continue;
+            m = m.expandedTo(QSizeF(i.width(), i.height()));
+        }
+    return m;
 }
 
 void DocumentoProtetto::carica_immagini_locali(const std::function<void(int)>& avanzamento) {

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <QImage>
+#include <QSizeF>
 #include <QTextDocument>
 #include <functional>
 
@@ -32,10 +33,10 @@ enum class GenereFile {
 };
 
 // Sizes far above any real file of the kind, far below what would exhaust the memory.
-// A letter's bound covers what the program writes of a document at its
-// pictures' bound (MASSIMO_PIXEL_DOCUMENTO kept as their own JPEG or PNG, in
-// RTF's hexadecimal); a document past it is not written (documenti.h).
-inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(256) << 20;   // a letter with its pictures
+// A letter's bound holds a hundred camera photos of 5 MB in RTF's
+// hexadecimal (it is read a piece at a time, never whole); a document past it
+// is not written (documenti.h).
+inline constexpr qint64 MISURA_MASSIMA_DOCUMENTO = qint64(1) << 30;     // a letter with its pictures
 inline constexpr qint64 MISURA_MASSIMA_LAYOUT = qint64(1) << 20;        // twenty lines
 inline constexpr qint64 MISURA_MASSIMA_IMMAGINE = qint64(64) << 20;     // a scanned page, uncompressed
 inline constexpr qint64 MISURA_MASSIMA_FOGLIO = qint64(256) << 20;      // a workbook of many sheets
@@ -76,6 +77,10 @@ public:
 
     // The whole file, up to the size of its kind; false with motivo() otherwise.
     bool leggi_tutto(QByteArray& dati);
+    // The file's next bytes, up to `n`, after those read so far: how many, 0
+    // at its end, -1 (with motivo()) when it cannot be read or passes the
+    // size of its kind.
+    qint64 leggi(char* dati, qint64 n);
 
 private:
     bool rifiuta(const QString& motivo);
@@ -84,110 +89,115 @@ private:
     QString motivo_;
     int fd_ = -1;
     qint64 dimensione_ = 0;
+    qint64 letti_ = 0; // by leggi()
 };
 
+// A file read a piece at a time, as readers of large documents take it:
+// each call fills up to `n` bytes and says how many (0 at the end, -1 when
+// the file cannot be read).
+using LetturaABlocchi = std::function<qint64(char* dati, qint64 n)>;
 // The whole file of a kind; false with `motivo` (without the file's name).
 bool leggi_file(const QString& percorso, GenereFile genere, QByteArray& dati, QString* motivo = nullptr);
 
-// Pictures are bound by the pixels they take once decoded (four bytes each
-// in memory), not by the bytes of their file: a few kilobytes of PNG can
-// stand for a billion pixels. One picture keeps at most
-// MASSIMO_PIXEL_IMMAGINE: a larger one is decoded scaled down to that (its
-// proportions, and the size it shows at, kept; about what a page printed at
-// 300 dpi holds). The pictures of one document keep at most
-// MASSIMO_PIXEL_DOCUMENTO together; a picture past that is left out. Each
-// size is read from the picture's header before anything is decoded.
-inline constexpr qint64 MASSIMO_PIXEL_IMMAGINE = 8'000'000;
-inline constexpr qint64 MASSIMO_PIXEL_DOCUMENTO = 100'000'000;
-
-struct LimitiImmagini {
-    qint64 immagine = MASSIMO_PIXEL_IMMAGINE;
-    qint64 documento = MASSIMO_PIXEL_DOCUMENTO;
-};
-// The bounds in force: the ones above; tests lower them to show with small
-// pictures what happens past them.
-extern LimitiImmagini limiti_immagini;
+// A picture is held decoded at the size it is shown, not at the camera's:
+// its pixels at most PUNTI_PER_UNITA for each unit of the room it shows in
+// (sharp up to a zoom of 150%), never more than its own, and never more than
+// MASSIMO_PIXEL_TENUTI whatever the room; its own bytes are kept beside them
+// (a photo as its JPEG) for saving and printing. So a letter of forty camera
+// photos holds forty pictures of about half a megapixel, and writes and prints
+// each photo whole. Each size is read from the picture's header before
+// anything is decoded, and a picture taken by a phone is held upright, as its
+// EXIF orientation says and every viewer shows it. A printed page takes its
+// pictures from their own bytes (documento_testo.h).
+inline constexpr double PUNTI_PER_UNITA = 1.5;
+inline constexpr qint64 MASSIMO_PIXEL_TENUTI = 8'000'000;
+// The room of a picture when nothing tells where it will show: an A4 page's
+// text inside margins of 2.54 cm, in the document's units.
+QSizeF spazio_predefinito();
 
 struct ImmagineDecodificata {
-    // Null when there is no picture, or it was left out. Scaled down, its
+    // Null when there is no picture. Held smaller than its own, its
     // resolution (dots per metre) is scaled with it: it stands for as much of
     // the page as the picture in the file.
     QImage immagine;
-    QSize originale;          // its own size, as its header gives it
-    bool tralasciata = false; // a picture, left out past the document's bound
+    QSize originale;          // its own size, upright, as its header gives it
     bool illeggibile = false; // a picture by its header whose points cannot be decoded
     QByteArray genere;        // its kind, as its bytes tell ("jpeg", "png" …)
-    // Its own bytes, to be written as they came (a JPEG photo as that JPEG):
-    // a JPEG, or a PNG kept at its own size, no larger than its pixels kept
-    // would be uncompressed; empty otherwise.
-    QByteArray codificata;
+    QByteArray codificata;    // its own bytes, written as they came
+    int orientamento = 1;     // the EXIF orientation its bytes carry (1 to 8)
 };
 
-// Decodes a picture's bytes (told by their content, or by `formato`) within
-// those bounds. With a document, the pixels kept count against what its
-// pictures may take. A picture larger than one may keep is decoded scaled
-// down whatever its kind, a row at a time where Qt would decode it whole.
-ImmagineDecodificata decodifica_immagine(const QByteArray& dati, QTextDocument* documento = nullptr,
-                                         const char* formato = nullptr);
+// Decodes a picture's bytes (told by their content, or by `formato`), held
+// for `spazio` (the room it shows in, in the document's units; empty: the
+// default room). `diritta` false keeps it as its points are stored, whatever
+// orientation its bytes carry. A large picture is decoded scaled down, a row
+// at a time where Qt would decode it whole.
+ImmagineDecodificata decodifica_immagine(const QByteArray& dati, const QSizeF& spazio = {},
+                                         const char* formato = nullptr, bool diritta = true);
+// The pixels `misura` (its own size, upright) are held at for `spazio`.
+QSize misura_tenuta(QSize misura, const QSizeF& spazio);
+// The EXIF orientation a picture's bytes carry (1 when none), from their header.
+int orientamento_immagine(const QByteArray& dati);
 // The bytes a "data:" address carries ("data:[<type>][;base64],<bytes>",
 // percent-encoded or not), as a page's picture or a resource's address gives
 // it: one reading for every place that meets one.
 QByteArray dati_dell_indirizzo(QByteArrayView indirizzo);
-// The pixels a document's pictures have taken so far. A document that takes
-// in another's pictures (a paste) takes its count with them.
-qint64 pixel_immagini(const QTextDocument& documento);
-void imposta_pixel_immagini(QTextDocument& documento, qint64 pixel);
-// A document emptied for another text: no pixels taken, no picture marked
-// missing, no picture's own bytes kept.
+// A document emptied for another text: no picture marked missing, no
+// picture's own bytes kept.
 void azzera_immagini(QTextDocument& documento);
 
 // A picture's own bytes kept on its document under its resource's name,
 // beside its pixels, so that every writer stores them as they came instead of
-// a bulkier encoding of the pixels; with no bytes of its own, its kind alone
+// an encoding of the pixels held; with no bytes of its own, its kind alone
 // (a JPEG's pixels are encoded again as JPEG).
 void tieni_codifica(QTextDocument& documento, const QString& nome, const ImmagineDecodificata& d);
 struct CodificaImmagine {
-    QByteArray dati;   // empty when none is kept
-    QByteArray genere; // "jpeg", "png" …; empty when nothing is known of it
-    QSize misura;      // the pixels the bytes decode to
+    QByteArray dati;      // empty when none is kept
+    QByteArray genere;    // "jpeg", "png" …; empty when nothing is known of it
+    QSize misura;         // the pixels the bytes decode to, upright
+    int orientamento = 1; // the EXIF orientation the bytes carry
 };
 CodificaImmagine codifica_tenuta(const QTextDocument& documento, const QString& nome);
-// What `da` keeps of the picture `nome`, kept by `a` too.
+// What `da` keeps of the picture `nome`, kept by `a` too; every picture's, for a copy of a whole document.
 void copia_codifica(const QTextDocument& da, QTextDocument& a, const QString& nome);
+void copia_codifiche(const QTextDocument& da, QTextDocument& a);
 
-// A picture a document could not take shows as the mark of a missing
-// picture. Its resource `nome` is noted on the document with what it stands
-// for: an empty `illeggibile` for a picture left out past the bound, else
-// what the picture was ("il file …", "l'immagine 3 del documento …") and why
-// it cannot be read. The marks are counted where they are shown: one picture
-// named three times is three marks.
-void segna_immagine_mancante(QTextDocument& documento, const QString& nome, const QString& illeggibile = {});
-// Why a picture neither left out nor decoded cannot be read: "è un'immagine
-// di 9.000 × 8.000 punti che non si riesce a decodificare", or that its bytes
+// A picture a document could not read shows as the mark of a missing
+// picture. Its resource `nome` is noted on the document with what the
+// picture was ("il file …", "l'immagine 3 del documento …") and why it cannot
+// be read. The marks are counted where they are shown: one picture named
+// three times is three marks.
+void segna_immagine_mancante(QTextDocument& documento, const QString& nome, const QString& illeggibile);
+// Why a picture that is not decoded cannot be read: "è un'immagine di
+// 9.000 × 8.000 punti che non si riesce a decodificare", or that its bytes
 // are no picture.
 QString motivo_illeggibile(const ImmagineDecodificata& d);
 
 struct ImmaginiMancanti {
-    int tralasciate = 0;     // marks of pictures left out past the bound
     int non_lette = 0;       // marks of pictures that could not be read
     QStringList illeggibili; // each of those, once, with its marks when more than one
-    bool vuoto() const { return tralasciate == 0 && non_lette == 0; }
+    bool vuoto() const { return non_lette == 0; }
 };
 // The marks a document shows from position `inizio` to `fine` (the end when negative).
 ImmaginiMancanti immagini_mancanti(const QTextDocument& documento, int inizio = 0, int fine = -1);
-// What is said once a read left pictures out or could not read them: the
-// file (or what was pasted), how many and which, and that saving over the
-// file would lose them; empty when nothing is missing.
+// What is said once a read could not read pictures: the file (or what was
+// pasted), how many and which, and that saving over the file would lose
+// them; empty when nothing is missing.
 QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti& mancanti);
-QString testo_immagini_tralasciate(const QString& percorso, int quante);
 
-// A picture read through the door and decoded from its bytes, within the
-// bounds above (against `documento`'s when given); a null image with
-// `motivo` when the file is refused, the picture left out or its points
-// cannot be decoded, with an empty `motivo` when it is read but is no picture.
-// Its `originale` is its own size (what a picture scaled down shows at).
+// A picture read through the door and decoded from its bytes, held for
+// `spazio`; a null image with `motivo` when the file is refused or its
+// points cannot be decoded, with an empty `motivo` when it is read but is no
+// picture. Its `originale` is its own size (what a picture held smaller shows at).
 ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo = nullptr,
-                                    QTextDocument* documento = nullptr);
+                                    const QSizeF& spazio = {});
+
+// Blocks of half a megabyte and more (a photo's bytes, its points) taken
+// from the system each on its own and given back as soon as they are let go:
+// the allocator would otherwise, once one such block is freed, take the next
+// ones from its heap and keep them, and a letter of photos opened over
+// another would leave the program holding both. Called once, at the start.
+void restituisci_blocchi_grandi();
 
 // The mark Qt itself shows for a picture it cannot load, which the program
 // shows for one refused or left out.
@@ -202,8 +212,7 @@ QString file_non_letto(const QString& percorso, const QString& motivo);
 // end. A document of this class reads such a file through the door instead,
 // and keeps what it read (a clone keeps it too); a file refused, or anything
 // else that is no picture, shows as the mark of a missing picture.
-// Pictures it reads so (and those of "data:" addresses) are decoded within
-// the document's bounds above; one left out shows as that mark too.
+// Pictures it reads so (and those of "data:" addresses) are held as above.
 class DocumentoProtetto : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -213,4 +222,8 @@ public:
 
 protected:
     QVariant loadResource(int tipo, const QUrl& nome) override;
+
+private:
+    // The largest the document shows the picture `nome` at; empty when it gives no size.
+    QSizeF misura_di(const QUrl& nome) const;
 };

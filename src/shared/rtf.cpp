@@ -1,9 +1,11 @@
 #include "rtf.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,6 +13,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <variant>
@@ -57,13 +60,15 @@ using namespace rtf_codifica;
 class ScrittoreRtf {
 public:
     ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento)
-        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento),
-          immagini_(avanzamento ? numero_immagini(d) : 0) {
+        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento) {
         if (base_.pointSizeF() <= 0) base_.setPointSizeF(12);
         font_ << base_.family();
     }
 
-    QByteArray scrivi(const PaginaRtf& p) {
+    // The whole file, a piece at a time: the text first, then, where each
+    // picture stands, its bytes in hexadecimal, made as they are written (a
+    // photo is megabytes, twice that in hexadecimal).
+    bool scrivi(const PaginaRtf& p, const std::function<bool(QByteArrayView)>& scarico) {
         cornice(doc_.rootFrame());
         QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < font_.size(); ++i) {
@@ -82,9 +87,16 @@ public:
         for (auto [parola, valore] : pagina)
             if (valore > 0) r += parola + QByteArray::number(valore);
         r += "\n";
-        r += corpo_;
-        r += "}\n";
-        return r;
+        if (!scarico(r)) return false;
+        qsizetype da = 0;
+        for (size_t i = 0; i < nel_corpo_.size(); ++i) {
+            const auto& [dove, scritta] = nel_corpo_[i];
+            if (!scarico(QByteArrayView(corpo_).sliced(da, dove - da))) return false;
+            if (avanzamento_) avanzamento_(int(i * 100 / nel_corpo_.size()));
+            if (!esadecimale(scritta, scarico)) return false;
+            da = dove;
+        }
+        return scarico(QByteArrayView(corpo_).sliced(da)) && scarico("}\n");
     }
 
 private:
@@ -156,12 +168,11 @@ private:
     }
 
     void immagine(const QTextImageFormat& f) {
-        // A large picture takes a while to write: the work is told picture by picture.
-        if (avanzamento_ && immagini_ > 0) avanzamento_(scritte_ * 100 / immagini_);
-        ++scritte_;
+        // A photo on its side is turned now: the work goes on.
+        lavoro_in_corso();
         auto it = codificate_.find(f.name());
         if (it == codificate_.end()) {
-            const CodificaImmagine c = codifica_immagine(doc_, f.name());
+            const CodificaImmagine c = codifica_per_rtf(doc_, f.name());
             if (c.dati.isEmpty()) return;
             // The same picture twice is written out once; a photo as its own JPEG.
             it = codificate_.insert(f.name(),
@@ -173,19 +184,29 @@ private:
         corpo_ += "{\\pict" + s.blip + "\\picw" + QByteArray::number(s.misura.width()) + "\\pich" +
                   QByteArray::number(s.misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
-        // In hexadecimal, 128 digits a line, written in place: a photo is megabytes.
-        static const char cifre[] = "0123456789abcdef";
-        const qsizetype n = s.dati.size(), da = corpo_.size();
-        corpo_.resize(da + 2 * n + (n + 63) / 64);
-        char* out = corpo_.data() + da;
-        const auto* in = reinterpret_cast<const uchar*>(s.dati.constData());
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i % (qsizetype(1) << 20) == 0) lavoro_in_corso();
-            *out++ = cifre[in[i] >> 4];
-            *out++ = cifre[in[i] & 15];
-            if (i % 64 == 63 || i + 1 == n) *out++ = '\n';
-        }
+        // Its bytes go here when the file is written.
+        nel_corpo_.emplace_back(corpo_.size(), s.dati);
         corpo_ += "}";
+    }
+
+    // Bytes in hexadecimal, 128 digits a line, a megabyte at a time.
+    static bool esadecimale(const QByteArray& dati, const std::function<bool(QByteArrayView)>& scarico) {
+        static const char cifre[] = "0123456789abcdef";
+        constexpr qsizetype BLOCCO = qsizetype(1) << 20;
+        QByteArray out(2 * BLOCCO + BLOCCO / 64 + 1, Qt::Uninitialized);
+        const auto* in = reinterpret_cast<const uchar*>(dati.constData());
+        for (qsizetype da = 0; da < dati.size(); da += BLOCCO) {
+            lavoro_in_corso();
+            const qsizetype a = std::min(dati.size(), da + BLOCCO);
+            char* o = out.data();
+            for (qsizetype i = da; i < a; ++i) {
+                *o++ = cifre[in[i] >> 4];
+                *o++ = cifre[in[i] & 15];
+                if (i % 64 == 63 || i + 1 == dati.size()) *o++ = '\n';
+            }
+            if (!scarico(QByteArrayView(out.constData(), o - out.constData()))) return false;
+        }
+        return true;
     }
 
     // Only a picture's own character is a picture: any other character of a
@@ -234,6 +255,22 @@ private:
                                                          {"\\sa", bf.bottomMargin()}};
         for (auto [parola, valore] : misure)
             if (qRound(valore) != 0) corpo_ += parola + QByteArray::number(twip(valore));
+        // Line height: a proportion of single spacing, exactly, or at least.
+        const double altezza = bf.lineHeight();
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (qRound(altezza) != 100 && altezza > 0)
+                corpo_ += "\\sl" + QByteArray::number(qRound(altezza * 240 / 100)) + "\\slmult1";
+            break;
+        case QTextBlockFormat::FixedHeight:
+            if (altezza > 0) corpo_ += "\\sl-" + QByteArray::number(twip(altezza)) + "\\slmult0";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            if (altezza > 0) corpo_ += "\\sl" + QByteArray::number(twip(altezza)) + "\\slmult0";
+            break;
+        default:
+            break;
+        }
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) corpo_ += "\\pagebb";
         for (const QTextOption::Tab& t : bf.tabPositions()) {
             if (t.type == QTextOption::RightTab) corpo_ += "\\tqr";
@@ -359,10 +396,9 @@ private:
                 else
                     cornice(figlio);
             } else {
-                const QTextBlock b = it.currentBlock();
-                // The document's last block ends the file without a paragraph mark of its own.
-                const bool ultimo = f == doc_.rootFrame() && b == doc_.lastBlock();
-                paragrafo(b, false, ultimo ? "" : "\\par");
+                // Every paragraph ends with its mark, the last too: a reader
+                // gives a paragraph the properties in force at its mark.
+                paragrafo(it.currentBlock(), false, "\\par");
             }
         }
     }
@@ -373,14 +409,14 @@ private:
     std::vector<QColor> colori_;
     QByteArray corpo_;
     const std::function<void(int)>& avanzamento_;
-    const int immagini_;
-    int scritte_ = 0;
     struct Scritta {
         QSize misura;    // the pixels its bytes hold
         QByteArray blip; // its kind as RTF names it
         QByteArray dati;
     };
     QHash<QString, Scritta> codificate_; // by name
+    // Where in the text each picture's bytes go (a picture written twice, twice).
+    std::vector<std::pair<qsizetype, QByteArray>> nel_corpo_;
 };
 
 // ================================================================== reader
@@ -395,7 +431,7 @@ struct Pezzo {
     QString testo;
     QTextCharFormat formato;
     // A picture, still in its file's bytes: decoded one at a time as the
-    // document is built, within the document's bounds.
+    // document is built, held at the size it shows.
     std::optional<Immagine> immagine;
 };
 
@@ -428,6 +464,8 @@ struct Gruppo {
     QTextBlockFormat par;
     QTextOption::TabType tipo_tab = QTextOption::LeftTab;
     int uc = 1;
+    int sl = 0;          // \sl: line spacing, twips (negative: exactly), or 240ths of a line with \slmult1
+    bool slmult = false; // \slmult1
     bool in_tabella = false;
     int campo = -1;         // the field whose group this is, or whose part lies inside it
     bool risultato = false; // inside the field's result
@@ -444,15 +482,15 @@ struct Campo {
 
 class LettoreRtf {
 public:
-    LettoreRtf(const QByteArray& d, int primo_id) : dati_(d), prossimo_id_(primo_id) {}
+    // All the data at once (the clipboard, a note), or a piece at a time from `sorgente`.
+    LettoreRtf(const QByteArray& d, int primo_id) : dati_(d), finiti_(true), prossimo_id_(primo_id) {}
+    LettoreRtf(const LetturaABlocchi& sorgente, int primo_id) : sorgente_(sorgente), prossimo_id_(primo_id) {}
 
     bool leggi() {
-        int i = 0;
-        while (i < dati_.size() && QChar(dati_[i]).isSpace())
-            ++i;
-        if (!dati_.mid(i).startsWith("{\\rtf")) return false;
-        pos_ = i;
-        while (pos_ < dati_.size()) {
+        while (disponibili(1) && QChar(dati_[pos_]).isSpace())
+            ++pos_;
+        if (!disponibili(5) || !QByteArrayView(dati_).sliced(pos_).startsWith("{\\rtf")) return false;
+        while (disponibili(1)) {
             const char c = dati_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -473,6 +511,7 @@ public:
                 carattere(da_1252(static_cast<unsigned char>(c)));
             }
         }
+        if (errore_) return false;
         fine_paragrafo(false);
         chiudi_riga_incompleta();
         return true;
@@ -484,6 +523,27 @@ public:
 
 private:
     Gruppo& g() { return pila_.back(); }
+
+    // At least `n` bytes from pos_ in dati_, reading on from the source
+    // (what is behind pos_ is let go first); false when the data end sooner.
+    bool disponibili(qsizetype n) {
+        while (dati_.size() - pos_ < n && !finiti_) {
+            constexpr qsizetype BLOCCO = qsizetype(4) << 20;
+            if (pos_ > 0) {
+                dati_.remove(0, pos_);
+                pos_ = 0;
+            }
+            const qsizetype prima = dati_.size();
+            dati_.resize(prima + BLOCCO);
+            const qint64 letti = sorgente_(dati_.data() + prima, BLOCCO);
+            dati_.resize(prima + std::max<qint64>(0, letti));
+            if (letti <= 0) {
+                finiti_ = true;
+                errore_ = letti < 0;
+            }
+        }
+        return dati_.size() - pos_ >= n;
+    }
 
     void apri() {
         salta_ = 0;
@@ -500,6 +560,8 @@ private:
         if (vecchio.dest == Destinazione::Immagine &&
             (pila_.size() < 2 || pila_[pila_.size() - 2].dest != Destinazione::Immagine))
             fine_immagine();
+        // The document's own group: what is in force at its end is the last paragraph mark's.
+        if (pila_.size() == 1) car_finale_ = vecchio.car;
         pila_.pop_back();
         --profondita_;
         ++chiusi_;
@@ -544,21 +606,28 @@ private:
     // A picture's hexadecimal up to the next group or control word, a run of
     // digits at a time: a photo is millions of them.
     void cifre_immagine() {
-        const char* d = dati_.constData();
-        const int fine = int(dati_.size());
-        while (pos_ < fine && d[pos_] != '{' && d[pos_] != '}' && d[pos_] != '\\') {
-            const int inizio = pos_;
-            while (pos_ < fine && isxdigit(uchar(d[pos_])))
-                ++pos_;
-            immagine_.dati.append(d + inizio, pos_ - inizio);
-            // What is no digit (line ends, blanks) is passed over.
-            while (pos_ < fine && !isxdigit(uchar(d[pos_])) && d[pos_] != '{' && d[pos_] != '}' &&
-                   d[pos_] != '\\')
-                ++pos_;
+        while (disponibili(1)) {
+            const char* d = dati_.constData();
+            const qsizetype fine = dati_.size();
+            qsizetype p = pos_;
+            while (p < fine && d[p] != '{' && d[p] != '}' && d[p] != '\\') {
+                const qsizetype inizio = p;
+                while (p < fine && isxdigit(uchar(d[p])))
+                    ++p;
+                immagine_.dati.append(d + inizio, p - inizio);
+                // What is no digit (line ends, blanks) is passed over.
+                while (p < fine && !isxdigit(uchar(d[p])) && d[p] != '{' && d[p] != '}' && d[p] != '\\')
+                    ++p;
+            }
+            pos_ = p;
+            // A group or a control word ends the digits; the end of the data read so far does not.
+            if (p < fine) return;
         }
     }
 
     void controllo() {
+        // A control word is a few letters and a number: never longer than this.
+        disponibili(64);
         if (pos_ >= dati_.size()) return;
         const char c = dati_[pos_];
         if (!QChar(c).isLetter() || uchar(c) > 127) {
@@ -566,13 +635,13 @@ private:
             simbolo(c);
             return;
         }
-        const int inizio = pos_;
+        const qsizetype inizio = pos_;
         while (pos_ < dati_.size() && uchar(dati_[pos_]) < 128 && QChar(dati_[pos_]).isLetter())
             ++pos_;
         const QByteArray parola = dati_.mid(inizio, pos_ - inizio);
         bool ha_valore = false;
         int valore = 0;
-        const int inizio_num = pos_;
+        const qsizetype inizio_num = pos_;
         if (pos_ < dati_.size() && (dati_[pos_] == '-' || QChar(dati_[pos_]).isDigit())) {
             ++pos_;
             while (pos_ < dati_.size() && QChar(dati_[pos_]).isDigit())
@@ -580,7 +649,10 @@ private:
             valore = dati_.mid(inizio_num, pos_ - inizio_num).toInt(&ha_valore);
         }
         if (pos_ < dati_.size() && dati_[pos_] == ' ') ++pos_;
+        const QTextBlockFormat prima = pila_.empty() ? QTextBlockFormat() : g().par;
         parola_controllo(parola, ha_valore, valore);
+        // A paragraph's properties given after its text still are its own.
+        if (!pila_.empty() && g().dest == Destinazione::Testo && g().par != prima) vedi_paragrafo();
     }
 
     void simbolo(char c) {
@@ -602,6 +674,7 @@ private:
             g().asterisco = true;
             return;
         case '\'': {
+            disponibili(2);
             const QByteArray hex = dati_.mid(pos_, 2);
             pos_ += int(hex.size());
             bool ok = false;
@@ -656,9 +729,11 @@ private:
         }
         if (p == "shppict") return; // the picture inside is the real one
         if (p == "bin") {
-            if (ha_valore && v > 0) {
-                if (gr.dest == Destinazione::Immagine) immagine_.dati += dati_.mid(pos_, v);
-                pos_ += v;
+            for (qsizetype resto = ha_valore ? std::max(0, v) : 0; resto > 0 && disponibili(1);) {
+                const qsizetype n = std::min(resto, dati_.size() - pos_);
+                if (gr.dest == Destinazione::Immagine) immagine_.dati.append(dati_.constData() + pos_, n);
+                pos_ += n;
+                resto -= n;
             }
             return;
         }
@@ -740,6 +815,8 @@ private:
             gr.par = QTextBlockFormat();
             gr.in_tabella = false;
             gr.tipo_tab = QTextOption::LeftTab;
+            gr.sl = 0;
+            gr.slmult = false;
             return;
         }
         if (p == "ql") return gr.par.setAlignment(Qt::AlignLeft);
@@ -752,6 +829,14 @@ private:
         if (p == "sb") return gr.par.setTopMargin(twip_in_unita(v));
         if (p == "sa") return gr.par.setBottomMargin(twip_in_unita(v));
         if (p == "pagebb") return gr.par.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (p == "sl") {
+            gr.sl = ha_valore ? v : 0;
+            return interlinea(gr);
+        }
+        if (p == "slmult") {
+            gr.slmult = ha_valore && v != 0;
+            return interlinea(gr);
+        }
         if (p == "tqr") return void(gr.tipo_tab = QTextOption::RightTab);
         if (p == "tqc") return void(gr.tipo_tab = QTextOption::CenterTab);
         if (p == "tqdec") return void(gr.tipo_tab = QTextOption::DelimiterTab);
@@ -800,6 +885,19 @@ private:
         if (p == "nosupersub") return gr.car.setVerticalAlignment(QTextCharFormat::AlignNormal);
     }
 
+    // \sl and \slmult as the block's line height: single spacing (0) is none.
+    static void interlinea(Gruppo& gr) {
+        if (gr.sl == 0) {
+            gr.par.clearProperty(QTextFormat::LineHeight);
+            gr.par.clearProperty(QTextFormat::LineHeightType);
+        } else if (gr.slmult) {
+            gr.par.setLineHeight(std::abs(gr.sl) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        } else {
+            gr.par.setLineHeight(twip_in_unita(std::abs(gr.sl)),
+                                 gr.sl < 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::MinimumHeight);
+        }
+    }
+
     void carattere(QChar c) {
         if (salta_ > 0) {
             --salta_;
@@ -836,7 +934,14 @@ private:
         }
     }
 
+    // The paragraph being read takes these properties, should it end without its mark.
+    void vedi_paragrafo() {
+        par_visto_ = g().par;
+        tabella_vista_ = g().in_tabella;
+    }
+
     void aggiungi(const QString& t, const QTextCharFormat& f) {
+        vedi_paragrafo();
         if (g().risultato && g().campo >= 0 && g().campo < int(campi_.size())) campi_[g().campo].testo = true;
         if (!corrente_.pezzi.empty() && !corrente_.pezzi.back().immagine &&
             corrente_.pezzi.back().formato == f)
@@ -854,18 +959,22 @@ private:
         immagine_ = {};
         p.formato = pila_.size() >= 2 ? pila_[pila_.size() - 2].car : QTextCharFormat();
         corrente_.pezzi.push_back(std::move(p));
+        vedi_paragrafo();
         ++immagini;
     }
 
     void fine_paragrafo(bool marca) {
         if (!marca && corrente_.pezzi.empty()) return;
-        corrente_.formato = g().par;
-        corrente_.formato_fine = g().car;
+        // Without its mark (the document's last, as many programs write it),
+        // with the properties last given for it.
+        corrente_.formato = marca ? g().par : par_visto_;
+        corrente_.formato_fine = marca || !car_finale_ ? g().car : *car_finale_;
+        const bool in_tabella = marca ? g().in_tabella : tabella_vista_;
         if (interruzione_) {
             corrente_.formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             interruzione_ = false;
         }
-        if (g().in_tabella) {
+        if (in_tabella) {
             cella_.paragrafi.push_back(std::move(corrente_));
         } else {
             chiudi_riga_incompleta();
@@ -899,8 +1008,11 @@ private:
         tabella_chiusa_ = true;
     }
 
-    const QByteArray& dati_;
-    int pos_ = 0;
+    QByteArray dati_; // what is read and not yet passed over
+    qsizetype pos_ = 0;
+    LetturaABlocchi sorgente_;
+    bool finiti_ = false;
+    bool errore_ = false;
     int profondita_ = 0;
     int chiusi_ = 0;
     int salta_ = 0;
@@ -915,6 +1027,9 @@ private:
     int rosso_ = -1, verde_ = -1, blu_ = -1;
     Immagine immagine_;
     bool interruzione_ = false;
+    QTextBlockFormat par_visto_;
+    bool tabella_vista_ = false;
+    std::optional<QTextCharFormat> car_finale_;
     Paragrafo corrente_;
     Cella cella_;
     Riga riga_;
@@ -931,18 +1046,40 @@ struct ScritturaImmagini {
     QHash<QByteArray, std::pair<QString, QSize>> lette; // bytes → name and own size
 };
 
+// The box the file shows a picture in, in the document's units; empty when it gives none.
+QSizeF riquadro(const Immagine& im) {
+    if (im.goalw <= 0 || im.goalh <= 0) return {};
+    return QSizeF(twip_in_unita(im.goalw) * im.scalax / 100.0, twip_in_unita(im.goalh) * im.scalay / 100.0);
+}
+
+// A photo on its side is shown upright, as every viewer shows it; unless the
+// file shows it in a box of the proportions its points are stored in (its
+// writer showed it unturned).
+bool da_girare(const Immagine& im, const QSizeF& box) {
+    if (box.isEmpty() || orientamento_immagine(im.dati) < 5) return true;
+    const double nel_box = box.width() / box.height();
+    QBuffer b;
+    b.setData(im.dati);
+    b.open(QIODevice::ReadOnly);
+    const QSize memorizzata = QImageReader(&b).size();
+    if (memorizzata.isEmpty()) return true;
+    const double come_memorizzata = double(memorizzata.width()) / memorizzata.height();
+    return std::abs(std::log(nel_box * come_memorizzata)) <= std::abs(std::log(nel_box / come_memorizzata));
+}
+
 void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s) {
     if (s.avanzamento && *s.avanzamento && s.totale > 0) (*s.avanzamento)(s.fatte * 100 / s.totale);
     ++s.fatte;
+    const QSizeF box = riquadro(im);
     std::pair<QString, QSize> letta;
     if (auto it = s.lette.find(im.dati); it != s.lette.end()) {
         letta = *it;
     } else {
-        const ImmagineDecodificata d = decodifica_immagine(im.dati, cur.document(), im.tipo.constData());
-        // One left out, or that cannot be read, keeps its place as the mark of a missing picture.
-        if (d.tralasciata) {
-            letta = {aggiungi_immagine_mancante(*cur.document()), d.originale};
-        } else if (d.immagine.isNull()) {
+        // Held for the box the file shows it in.
+        const ImmagineDecodificata d =
+            decodifica_immagine(im.dati, box, im.tipo.constData(), da_girare(im, box));
+        if (d.immagine.isNull()) {
+            // One that cannot be read keeps its place as the mark of a missing picture.
             const QString quale =
                 "l'immagine n. " + QString::number(s.fatte) + " (" + motivo_illeggibile(d) + ")";
             letta = {aggiungi_immagine_mancante(*cur.document(), quale), d.originale};
@@ -951,16 +1088,16 @@ void scrivi_immagine(QTextCursor& cur, const Immagine& im, ScritturaImmagini& s)
             s.lette.insert(im.dati, letta);
         }
     }
-    // Shown at the size the file gives, else at its own: never at what was kept of it.
+    // Shown at the size the file gives, else at its own: never at what is held of it.
     const QSize propria = letta.second;
-    double w = im.goalw > 0 ? twip_in_unita(im.goalw) : propria.width();
-    double h = im.goalh > 0 ? twip_in_unita(im.goalh) : propria.height();
+    const double w = !box.isEmpty() ? box.width() : propria.width() * im.scalax / 100.0;
+    const double h = !box.isEmpty() ? box.height() : propria.height() * im.scalay / 100.0;
     QTextImageFormat f;
     f.setName(letta.first);
     // Bytes that are no picture give no size: their mark shows at its own.
     if (w > 0 && h > 0) {
-        f.setWidth(w * im.scalax / 100.0);
-        f.setHeight(h * im.scalay / 100.0);
+        f.setWidth(w);
+        f.setHeight(h);
     }
     cur.insertImage(f);
 }
@@ -1034,15 +1171,29 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
 
 } // namespace
 
-QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
-                            const std::function<void(int)>& avanzamento) {
-    return ScrittoreRtf(doc, avanzamento).scrivi(pagina);
+bool scrivi_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
+                const std::function<bool(QByteArrayView)>& scarico,
+                const std::function<void(int)>& avanzamento) {
+    return ScrittoreRtf(doc, avanzamento).scrivi(pagina, scarico);
 }
 
-bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina,
-                   const std::function<void(int)>& avanzamento) {
-    if (!cursore.document()) return false;
-    LettoreRtf l(rtf, nuovo_id_campo(*cursore.document()));
+QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
+                            const std::function<void(int)>& avanzamento) {
+    QByteArray r;
+    scrivi_rtf(
+        doc, pagina,
+        [&r](QByteArrayView v) {
+            r.append(v);
+            return true;
+        },
+        avanzamento);
+    return r;
+}
+
+namespace {
+
+bool inserisci_letto(QTextCursor& cursore, LettoreRtf& l, PaginaRtf* pagina,
+                     const std::function<void(int)>& avanzamento) {
     if (!l.leggi()) return false;
     if (pagina) *pagina = l.pagina;
     ScritturaImmagini s{l.immagini, 0, &avanzamento, {}};
@@ -1054,19 +1205,46 @@ bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagin
     return true;
 }
 
-bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina,
-                      const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
-    LettoreRtf l(rtf, 1);
+bool documento_letto(LettoreRtf& l, QTextDocument& doc, PaginaRtf* pagina,
+                     const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
     if (!l.leggi()) return false;
     if (pagina) *pagina = l.pagina;
     if (letto) letto();
-    // Its pictures go with the old text: the new ones count from nothing.
+    // Its pictures go with the old text.
     doc.clear();
     azzera_immagini(doc);
     ScritturaImmagini s{l.immagini, 0, &avanzamento, {}};
     QTextCursor cur(&doc);
     scrivi_elementi(cur, l.elementi, true, s);
     return true;
+}
+
+} // namespace
+
+bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina,
+                   const std::function<void(int)>& avanzamento) {
+    if (!cursore.document()) return false;
+    LettoreRtf l(rtf, nuovo_id_campo(*cursore.document()));
+    return inserisci_letto(cursore, l, pagina, avanzamento);
+}
+
+bool inserisci_rtf(QTextCursor& cursore, const LetturaABlocchi& sorgente, PaginaRtf* pagina,
+                   const std::function<void(int)>& avanzamento) {
+    if (!cursore.document()) return false;
+    LettoreRtf l(sorgente, nuovo_id_campo(*cursore.document()));
+    return inserisci_letto(cursore, l, pagina, avanzamento);
+}
+
+bool rtf_in_documento(const QByteArray& rtf, QTextDocument& doc, PaginaRtf* pagina,
+                      const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
+    LettoreRtf l(rtf, 1);
+    return documento_letto(l, doc, pagina, avanzamento, letto);
+}
+
+bool rtf_in_documento(const LetturaABlocchi& sorgente, QTextDocument& doc, PaginaRtf* pagina,
+                      const std::function<void(int)>& avanzamento, const std::function<void()>& letto) {
+    LettoreRtf l(sorgente, 1);
+    return documento_letto(l, doc, pagina, avanzamento, letto);
 }
 
 QString testo_1252(const QByteArray& dati) {

@@ -15,8 +15,14 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <malloc.h>
 #include <new>
+#include <thread>
 
 #include "MESSAGG.h"
 #include "finestra.h"
@@ -118,6 +124,7 @@ void UtenteReale::clessidra(bool attiva) {
 
 void UtenteReale::avanzamento(const QString& testo, int per_cento) {
     static QPointer<QProgressDialog> finestra;
+    static QElapsedTimer da_quando; // since the box was made
     if (per_cento < 0) {
         delete finestra;
         return;
@@ -130,10 +137,14 @@ void UtenteReale::avanzamento(const QString& testo, int per_cento) {
         finestra->setWindowTitle(QCoreApplication::applicationName());
         finestra->setAutoClose(false);
         finestra->setAutoReset(false);
-        finestra->setMinimumDuration(700);
+        finestra->setMinimumDuration(500);
+        da_quando.start();
     }
     finestra->setLabelText(testo);
     finestra->setValue(std::clamp(per_cento, 0, 100));
+    // A step that tells the same per cent for long (a file forced to the
+    // disk) never makes the box show itself: past its moment it is shown.
+    if (!finestra->isVisible() && da_quando.elapsed() >= 500) finestra->show();
     // Shown and painted while the work holds the thread; what the user types waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -191,6 +202,9 @@ LetturaLunga::~LetturaLunga() {
     if (lavoro_corrente == this) lavoro_corrente = fuori_;
     utente().avanzamento(testo_, -1);
     utente().clessidra(false);
+    // What the work let go (a photo's file, its decoding) goes back to the
+    // system: the allocator would keep it, in every thread's arena.
+    if (!fuori_) malloc_trim(0);
 }
 
 std::function<void(int)> LetturaLunga::avanzamento() {
@@ -201,15 +215,43 @@ std::function<void(int)> LetturaLunga::avanzamento() {
     };
 }
 
+namespace {
+bool nel_filo_del_programma() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
 void lavoro_in_corso() {
     static bool dentro = false;
+    // A step run aside tells nothing itself: the program's thread tells for it.
+    if (!nel_filo_del_programma()) return;
     LetturaLunga* l = lavoro_corrente;
-    if (!l || dentro || l->detto_.elapsed() < 200) return;
+    if (!l || dentro || l->detto_.elapsed() < 100) return;
     // The box's events may reach this again: once at a time.
     dentro = true;
     l->detto_.start();
     utente().avanzamento(l->testo_, l->per_cento_);
     dentro = false;
+}
+
+void in_disparte(const std::function<void()>& passo) {
+    if (!lavoro_corrente || !nel_filo_del_programma()) return passo();
+    std::exception_ptr errore;
+    std::atomic<bool> finito{false};
+    std::thread filo([&] {
+        try {
+            passo();
+        } catch (...) {
+            errore = std::current_exception();
+        }
+        finito = true;
+    });
+    while (!finito) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lavoro_in_corso();
+    }
+    filo.join();
+    if (errore) std::rethrow_exception(errore);
 }
 
 bool entro_la_memoria(const QString& rifiuto, const std::function<void()>& lavoro) {

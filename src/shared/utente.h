@@ -88,11 +88,18 @@ private:
 };
 
 // Said from inside one long step of the work under way (a picture decoded or
-// encoded, a file written): when the work has told nothing for a fifth of a
+// encoded, a file written): when the work has told nothing for a tenth of a
 // second, its text and the per cent last told are told again, so that its
 // message shows once it has lasted more than a moment, even while that one
 // step goes on. Nothing outside a LetturaLunga.
 void lavoro_in_corso();
+
+// One long step of the work under way that tells nothing while it lasts (a
+// library decoding a camera's photo, or a picture of a billion points): run
+// in a thread of its own while this one keeps telling the work's text, so
+// that its message shows as for any other step. What it throws comes back
+// here. Outside a LetturaLunga, or off the program's own thread, it just runs.
+void in_disparte(const std::function<void()>& passo);
 
 // Runs `lavoro`: memory that runs out inside it (std::bad_alloc) ends the
 // work, not the program, and `rifiuto` is shown in one box (style 16).

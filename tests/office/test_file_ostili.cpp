@@ -136,7 +136,7 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
          [&](const QString& file, const QString& motivo) {
              return testo_immagini_mancanti(
                  appoggio.filePath("pagina.htm"),
-                 {0, 1, {"il file " + QDir::toNativeSeparators(file) + " (" + motivo + ")"}});
+                 {1, {"il file " + QDir::toNativeSeparators(file) + " (" + motivo + ")"}});
          }},
         {"il verbale scelto dai verbali", ".ver", documento_nativo("Verbale buono"), "Verbale buono",
          GenereFile::Documento,
@@ -193,7 +193,7 @@ TEST_F(FileOstili, OgniLettoreControOgniForma) {
         const qint64 massimo = massimo_del_genere(l.genere);
         const auto forme = forme_ostili(
             dir.path() + "/", l.estensione, l.buono.isEmpty() ? immagine_di_prova("BMP", 6, 4) : l.buono,
-            massimo + 1, "è più grande di " + QString::number(massimo >> 20) + " MB", grandi.path() + "/");
+            massimo + 1, "è più grande di " + misura_leggibile(massimo), grandi.path() + "/");
         const bool verbale = QString(l.estensione) == ".ver";
         const auto scena_prima = impronte_cartella(dir.path());
         const auto dati_prima = impronte_cartella(cartella_dati);

@@ -1,11 +1,11 @@
-// Pictures in documents within their bounds, through the word processor's
-// window and the agenda: every way a picture comes in (a file opened in each
-// format, a picture or an RTF file inserted, a paste) keeps each picture to
-// its own bound (scaled down) and the document's pictures to theirs (the rest
-// kept in place as the mark of a missing picture, and said once, naming the
-// file and how many), under the hourglass and with the progress of the read;
-// a picture larger than the page shows and prints fitted to it; a second
-// document opened takes the place of the first before its pictures are read.
+// Pictures in documents, through the word processor's window and the
+// agenda: every way a picture comes in (a file opened in each format, a
+// picture or an RTF file inserted, a paste) holds it at the size it shows,
+// its own bytes kept, however many a letter has; a letter of forty photos
+// opens, saves in every format and prints whole, each photo printed from its
+// own bytes; a phone's photo stands upright everywhere; a picture larger than
+// the page shows and prints fitted to it; a second document opened takes the
+// place of the first before its pictures are read.
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,12 +18,15 @@
 #include <QToolButton>
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "AGENDA.h"
 #include "VSPrinter.h"
 #include "agenda.h"
 #include "contesto.h"
 #include "documenti.h"
+#include "foto_exif.h"
+#include "lettori_file.h"
 #include "png_a_righe.h"
 #include "porta_lettura.h"
 #include "prova_office.h"
@@ -96,14 +99,6 @@ void adattata(const Mostrata& m, QSize originale, QSizeF spazio) {
     EXPECT_NEAR(m.mostrata.height(), m.mostrata.width() * originale.height() / originale.width(), 1.0);
 }
 
-QByteArray png(const QImage& i) {
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(i.save(&b, "PNG"));
-    return dati;
-}
-
 // A letter with `n` pictures of 300 × 200, each of its own colour, shown at that size.
 void lettera_con_foto(QTextDocument& d, int n) {
     QTextCursor c(&d);
@@ -118,141 +113,246 @@ void lettera_con_foto(QTextDocument& d, int n) {
     }
 }
 
-// Each picture kept at its size, and all shown at `mostrata` (when valid).
-void mostra_come(const std::vector<Mostrata>& v, const std::vector<QSize>& tenute, QSizeF mostrata) {
-    ASSERT_EQ(v.size(), tenute.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(v[i].tenuta, tenute[i]);
-        if (!mostrata.isValid()) continue;
-        EXPECT_NEAR(v[i].mostrata.width(), mostrata.width(), 0.5);
-        EXPECT_NEAR(v[i].mostrata.height(), mostrata.height(), 0.5);
+// Held at the size it shows: PUNTI_PER_UNITA of it, its proportions kept,
+// or its own size when that is less.
+void tenuta_come_mostrata(const Mostrata& m, QSize propria) {
+    const QSizeF doppia = m.mostrata * PUNTI_PER_UNITA;
+    if (propria.width() <= doppia.width() + 1 && propria.height() <= doppia.height() + 1) {
+        EXPECT_EQ(m.tenuta, propria);
+        return;
     }
+    // To the unit the shown size is rounded to, twice over.
+    EXPECT_LE(m.tenuta.width(), doppia.width() + PUNTI_PER_UNITA);
+    EXPECT_LE(m.tenuta.height(), doppia.height() + PUNTI_PER_UNITA);
+    EXPECT_GE(std::max(m.tenuta.width() / doppia.width(), m.tenuta.height() / doppia.height()), 0.99);
+    EXPECT_NEAR(double(m.tenuta.width()) / m.tenuta.height(), double(propria.width()) / propria.height(),
+                0.01);
 }
 
-// Bounds a few small pictures reach: one picture keeps 50,000 pixels (a
-// 300 × 200 one is kept at 273 × 182), a document 120,000 (two of them).
-class ImmaginiDocumenti : public OfficeTest {
-protected:
-    ImmaginiDocumenti() { limiti_immagini = {50'000, 120'000}; }
-    ~ImmaginiDocumenti() override { limiti_immagini = {}; }
-    const QSize ridotta{273, 182};
-    const QSize segno{16, 16};
-};
-
-TEST_F(ImmaginiDocumenti, OgniFormatoApertoTieneLeImmaginiNelLimite) {
-    QTextDocument d;
-    lettera_con_foto(d, 4);
-    // A page naming picture files of its folder, as another program writes it.
-    QString pagina = "<html><body>";
-    for (int i = 0; i < 4; ++i) {
-        const QString f = cartella_dati + "foto" + QString::number(i) + ".png";
-        ASSERT_TRUE(figura(300, 200, i).save(f, "PNG"));
-        pagina += "<p>Foto: <img src=\"" + QUrl::fromLocalFile(f).toString() +
-                  "\" width=\"300\" height=\"200\"></p>";
-    }
-    pagina += "</body></html>";
-    const struct Caso {
-        const char* nome;
-        std::int16_t formato;
-    } casi[] = {
-        {"lettera.kdz", FORMATO_DOCUMENTO}, {"lettera.htm", FORMATO_HTML}, {"lettera.rtf", FORMATO_RTF}};
-    QStringList file;
-    for (const Caso& c : casi) {
-        ASSERT_EQ(scrivi_file_documento(cartella_dati + c.nome, c.formato, d, pagina_a4()), EsitoFile::Fatto);
-        file << cartella_dati + c.nome;
-    }
-    QFile altra(cartella_dati + "pagina.html");
-    ASSERT_TRUE(altra.open(QIODevice::WriteOnly));
-    altra.write(pagina.toUtf8());
-    altra.close();
-    file << altra.fileName();
-
-    for (QString f : file) {
-        SCOPED_TRACE(f.toStdString());
-        u.messaggi.clear();
-        u.avanzamenti.clear();
-        VXWRITE w;
-        w.apri_documento(f);
-        const QTextDocument& letto = *w.VisualWriter1()->documento();
-        EXPECT_EQ(percorso_documento, f);
-        // Two within the bound, scaled down; the other two kept in place as the mark.
-        mostra_come(immagini_mostrate(letto), {ridotta, ridotta, segno, segno}, QSizeF(300, 200));
-        EXPECT_EQ(pixel_immagini(letto), 2 * 273 * 182);
-        EXPECT_EQ(u.testi(), QStringList{testo_immagini_tralasciate(f, 2)});
-        EXPECT_TRUE(u.testi().value(0).contains(f + " ha immagini più grandi"))
-            << u.testi().value(0).toStdString();
-        EXPECT_TRUE(u.testi().value(0).contains("2 immagini non sono state caricate"));
-        EXPECT_EQ(u.clessidra_livello, 0);
-        ASSERT_FALSE(u.avanzamenti.empty());
-        EXPECT_EQ(u.avanzamenti.front().first, "Apertura di " + QFileInfo(f).fileName() + " in corso…");
-        EXPECT_EQ(u.avanzamenti.back().second, -1);
-    }
+QByteArray jpeg(const QImage& i) {
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(i.save(&b, "JPEG", 90));
+    return dati;
 }
 
-// The bound is the document's: what the user brings in once it is reached
-// is refused (a picture, naming its file) or left out and said (the pictures
-// of an RTF inserted, of a paste); what fits still comes in.
-TEST_F(ImmaginiDocumenti, CiòCheSiAggiungeOltreIlLimiteNonEntra) {
-    VXWRITE w;
-    const QTextDocument& doc = *w.VisualWriter1()->documento();
-    const QString foto = cartella_dati + "foto.png";
-    ASSERT_TRUE(figura(300, 200, 1).save(foto, "PNG"));
-    for (int i = 0; i < 3; ++i) {
-        u.file_scelti = {foto};
-        w.vxwrite_inserisci_immagine();
-    }
-    mostra_come(immagini_mostrate(doc), {ridotta, ridotta}, QSizeF(300, 200));
-    EXPECT_EQ(u.clessidra_livello, 0);
-    ASSERT_EQ(u.testi().size(), 1);
-    EXPECT_TRUE(
-        u.testi()[0].startsWith("Non è possibile inserire il file: " + foto +
-                                " (è un'immagine più grande di quanto il documento può ancora tenere"))
-        << u.testi()[0].toStdString();
-
-    // An RTF with a small picture that fits and a large one that no longer does.
-    QTextDocument rtf;
-    QTextCursor c(&rtf);
-    for (QSize s : {QSize(10, 10), QSize(300, 200)}) {
-        QTextImageFormat f;
-        f.setName(aggiungi_immagine(rtf, figura(s.width(), s.height(), s.width())));
-        c.insertImage(f);
-    }
-    const QString inserito = cartella_dati + "allegato.rtf";
-    ASSERT_EQ(scrivi_file_documento(inserito, FORMATO_RTF, rtf, pagina_a4()), EsitoFile::Fatto);
-    u.messaggi.clear();
-    u.file_scelti = {inserito};
-    w.Inserisci_testo();
-    mostra_come(immagini_mostrate(doc), {ridotta, ridotta, QSize(10, 10), segno}, QSizeF());
-    EXPECT_EQ(u.testi(), QStringList{testo_immagini_tralasciate(inserito, 1)});
-    EXPECT_EQ(u.clessidra_livello, 0);
-
-    // A page of another program on the clipboard, with its picture inside.
-    auto* m = new QMimeData;
-    m->setHtml("<p>Incollata: <img src=\"data:image/png;base64," +
-               QString::fromLatin1(png(figura(300, 200, 7)).toBase64()) + "\"></p>");
-    QApplication::clipboard()->setMimeData(m);
-    u.messaggi.clear();
-    w.VisualWriter1()->appunti(3);
-    EXPECT_EQ(immagini_mostrate(doc).size(), 5u);
-    EXPECT_EQ(immagini_mostrate(doc).back().tenuta, segno);
-    EXPECT_EQ(u.testi(), QStringList{testo_immagini_tralasciate({}, 1)});
-    EXPECT_TRUE(u.testi().value(0).startsWith("Ciò che è stato incollato ha immagini più grandi"));
-    EXPECT_LE(pixel_immagini(doc), limiti_immagini.documento);
+// The colour of a picture's middle.
+QColor in_mezzo(const QImage& i) {
+    return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
 }
 
-// With the program's own bounds: a photo larger than one picture keeps is
-// inserted scaled down to it, shows fitted to the page's text area, and is
-// saved and read back so, its pixels as kept, without a word.
+bool colore_vicino(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+}
+
 using ImmaginiVere = OfficeTest;
 
+// A letter of forty camera photos (a few on their side, as phones store a
+// portrait), each after a line of text: every photo comes in (none is left
+// out as a mark), held at the size it shows, not at the camera's; saved in
+// every format the word processor writes, each keeps its own bytes and opens
+// again whole, in order, upright; printed, every page prints, each photo
+// from its own bytes at 300 points an inch, not from what the screen holds.
+TEST_F(ImmaginiVere, QuarantaFotoSiTengonoSiSalvanoESiStampano) {
+    constexpr int FOTO = 40;
+    const QSize camera(3000, 2000);
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    std::vector<QByteArray> proprie;
+    std::vector<QColor> colori;
+    for (int n = 0; n < FOTO; ++n) {
+        QImage i(camera, QImage::Format_RGB32);
+        colori.push_back(QColor::fromHsv(n * 9 % 360, 200, 220));
+        i.fill(colori.back());
+        // Every fifth a portrait, stored across with orientation 6.
+        proprie.push_back(n % 5 == 4 ? con_orientamento(jpeg(i), 6) : jpeg(i));
+        const QString f = cartella_dati + "foto" + QString::number(n) + ".jpg";
+        scrivi_file(f, proprie.back());
+        QTextCursor c = t->cursore();
+        c.insertText("Foto " + QString::number(n + 1) + ": ", formato_testo(c.charFormat()));
+        t->imposta_cursore(c);
+        u.file_scelti = {f};
+        w.vxwrite_inserisci_immagine();
+    }
+    const auto tutte_diritte = [&](const QTextDocument& d) {
+        const std::vector<Mostrata> v = immagini_mostrate(d);
+        ASSERT_EQ(int(v.size()), FOTO);
+        std::vector<QColor> visti;
+        per_ogni_immagine(d, [&](int, const QTextImageFormat& f) {
+            visti.push_back(in_mezzo(immagine_documento(d, f.name())));
+        });
+        for (int n = 0; n < FOTO; ++n) {
+            SCOPED_TRACE(n);
+            const QSize propria = n % 5 == 4 ? camera.transposed() : camera;
+            tenuta_come_mostrata(v[n], propria);
+            EXPECT_LT(v[n].tenuta.width() * v[n].tenuta.height(), propria.width() * propria.height() / 2);
+            EXPECT_TRUE(colore_vicino(visti[n], colori[n])) << visti[n].name().toStdString();
+        }
+        EXPECT_TRUE(immagini_mancanti(d).vuoto());
+    };
+    tutte_diritte(*t->documento());
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+
+    for (const char* nome : {"quaranta.kdz", "quaranta.rtf", "quaranta.htm"}) {
+        SCOPED_TRACE(nome);
+        u.file_scelti = {cartella_dati + nome};
+        ASSERT_TRUE(w.salva()) << u.testi().join('|').toStdString();
+        QByteArray scritto;
+        ASSERT_TRUE(leggi_file(cartella_dati + nome, GenereFile::Documento, scritto));
+        const QString n(nome);
+        for (const QByteArray& p : proprie) {
+            // Its own bytes as they came: whole in the native file, in base64 in the page.
+            if (n.endsWith(".kdz")) EXPECT_TRUE(scritto.contains(p));
+            if (n.endsWith(".htm")) EXPECT_TRUE(scritto.contains(p.toBase64()));
+        }
+        if (n.endsWith(".rtf")) EXPECT_EQ(scritto.count("\\jpegblip"), FOTO);
+        VXWRITE letta;
+        QString f = cartella_dati + nome;
+        letta.apri_documento(f);
+        EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+        tutte_diritte(*letta.VisualWriter1()->documento());
+    }
+
+    u.stampanti = {true};
+    w.findChild<QToolButton*>("CSCmdBtn4")->click();
+    ASSERT_EQ(u.pdf().size(), 1);
+    // Each photo once, on its page (past the point of a picture drawn, unseen, before a page).
+    std::vector<ImmaginePdf> stampate = immagini_pdf(u.pdf()[0]);
+    std::erase_if(stampate, [](const ImmaginePdf& i) { return i.misura == QSize(1, 1); });
+    ASSERT_EQ(int(stampate.size()), FOTO);
+    const std::vector<Mostrata> v = immagini_mostrate(*t->documento());
+    for (int n = 0; n < FOTO; ++n) {
+        SCOPED_TRACE(n);
+        const double pollici = v[n].mostrata.width() / dpi_documento();
+        const double attesa = std::min<double>(pollici * 300, n % 5 == 4 ? 2000 : 3000);
+        EXPECT_NEAR(stampate[n].misura.width(), attesa, attesa / 100);
+        EXPECT_GT(stampate[n].misura.width(), v[n].tenuta.width());
+    }
+    EXPECT_EQ(stampate.back().pagina, t->numero_pagine());
+}
+
+// A phone's photo, in each of EXIF's eight orientations, stands as every
+// viewer shows it: inserted, pasted alone, and in every file the word
+// processor writes and opens again. The native file and the page keep its
+// own bytes, with the page giving its size upright; RTF, whose readers show
+// a JPEG as its points are stored, carries it turned upright (orientation 1)
+// and says its size upright.
+TEST_F(ImmaginiVere, UnaFotoDiTelefonoStaDiritta) {
+    for (int o = 1; o <= 8; ++o) {
+        SCOPED_TRACE("orientamento " + std::to_string(o));
+        const QByteArray foto = foto_con_orientamento(o);
+        const QString file = cartella_dati + "telefono.jpg";
+        scrivi_file(file, foto);
+        const auto diritta = [&](const QTextDocument& d) {
+            const std::vector<Mostrata> v = immagini_mostrate(d);
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_EQ(v[0].tenuta, diritta_in_verticale(o) ? QSize(32, 48) : QSize(48, 32));
+            EXPECT_EQ(v[0].mostrata.height() > v[0].mostrata.width(), diritta_in_verticale(o));
+            QImage i;
+            per_ogni_immagine(d,
+                              [&](int, const QTextImageFormat& f) { i = immagine_documento(d, f.name()); });
+            EXPECT_EQ(angolo_rosso(i), angolo_rosso_diritto(o));
+        };
+        VXWRITE w;
+        u.file_scelti = {file};
+        w.vxwrite_inserisci_immagine();
+        diritta(*w.VisualWriter1()->documento());
+        {
+            VXWRITE incollata;
+            auto* m = new QMimeData;
+            m->setData("image/jpeg", foto);
+            QApplication::clipboard()->setMimeData(m);
+            incollata.VisualWriter1()->appunti(3);
+            diritta(*incollata.VisualWriter1()->documento());
+        }
+        for (const char* nome : {"telefono.kdz", "telefono.htm", "telefono.rtf"}) {
+            SCOPED_TRACE(nome);
+            const QString f = cartella_dati + nome;
+            ASSERT_EQ(scrivi_file_documento(f, formato_salvataggio(f), *w.VisualWriter1()->documento(),
+                                            pagina_a4()),
+                      EsitoFile::Fatto);
+            QByteArray scritto;
+            ASSERT_TRUE(leggi_file(f, GenereFile::Documento, scritto));
+            const QString n(nome);
+            if (n.endsWith(".kdz")) EXPECT_TRUE(scritto.contains(foto));
+            if (n.endsWith(".htm")) {
+                EXPECT_TRUE(scritto.contains(foto.toBase64()));
+                const QRegularExpressionMatch m =
+                    QRegularExpression(R"x(width="([0-9.]+)" height="([0-9.]+)")x")
+                        .match(QString::fromLatin1(scritto));
+                ASSERT_TRUE(m.hasMatch());
+                EXPECT_EQ(m.captured(2).toDouble() > m.captured(1).toDouble(), diritta_in_verticale(o));
+            }
+            if (n.endsWith(".rtf")) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(
+                        R"(\\picw(\d+)\\pich(\d+)\\picwgoal(\d+)\\pichgoal(\d+)\s*([0-9a-f\s]+)\})")
+                        .match(QString::fromLatin1(scritto));
+                ASSERT_TRUE(m.hasMatch());
+                EXPECT_EQ(QSize(m.captured(1).toInt(), m.captured(2).toInt()),
+                          diritta_in_verticale(o) ? QSize(32, 48) : QSize(48, 32));
+                EXPECT_EQ(m.captured(4).toInt() > m.captured(3).toInt(), diritta_in_verticale(o));
+                // Upright as its points are stored, for a reader that does not turn it.
+                QByteArray blip = QByteArray::fromHex(m.captured(5).toLatin1());
+                EXPECT_EQ(orientamento_immagine(blip), 1);
+                QBuffer b(&blip);
+                b.open(QIODevice::ReadOnly);
+                QImageReader r(&b);
+                r.setAutoTransform(false);
+                EXPECT_EQ(angolo_rosso(r.read()), angolo_rosso_diritto(o));
+            }
+            VXWRITE letta;
+            QString aperto = f;
+            letta.apri_documento(aperto);
+            diritta(*letta.VisualWriter1()->documento());
+        }
+    }
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+}
+
+// A phone's photo in another program's RTF: shown in a box of its upright
+// proportions it is turned upright; in a box of the proportions its points
+// are stored in (its writer showed it unturned) it stays as stored, and so
+// in the files saved from it.
+TEST_F(ImmaginiVere, UnaFotoDiTelefonoNellRtfDiUnAltroProgramma) {
+    const QByteArray foto = foto_con_orientamento(6, {480, 320});
+    for (const bool nel_verso_giusto : {true, false}) {
+        SCOPED_TRACE(nel_verso_giusto ? "riquadro diritto" : "riquadro come memorizzata");
+        const QSize riquadro = nel_verso_giusto ? QSize(4800, 7200) : QSize(7200, 4800); // twips, at its own size
+        const QString rtf = cartella_dati + "altrui.rtf";
+        scrivi_file(rtf, "{\\rtf1\\ansi{\\pict\\jpegblip\\picw480\\pich320\\picwgoal" +
+                             QByteArray::number(riquadro.width()) + "\\pichgoal" +
+                             QByteArray::number(riquadro.height()) + "\n" + foto.toHex() + "}\\par}");
+        VXWRITE w;
+        QString f = rtf;
+        w.apri_documento(f);
+        const QString kdz = cartella_dati + "altrui.kdz";
+        ASSERT_EQ(scrivi_file_documento(kdz, FORMATO_DOCUMENTO, *w.VisualWriter1()->documento(), pagina_a4()),
+                  EsitoFile::Fatto);
+        VXWRITE letta;
+        f = kdz;
+        letta.apri_documento(f);
+        for (const QTextDocument* d : {w.VisualWriter1()->documento(), letta.VisualWriter1()->documento()}) {
+            const std::vector<Mostrata> v = immagini_mostrate(*d);
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_EQ(v[0].tenuta, nel_verso_giusto ? QSize(320, 480) : QSize(480, 320));
+            QImage i;
+            per_ogni_immagine(*d, [&](int, const QTextImageFormat& fi) { i = immagine_documento(*d, fi.name()); });
+            EXPECT_EQ(angolo_rosso(i), nel_verso_giusto ? angolo_rosso_diritto(6) : 0);
+        }
+    }
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+}
+
+// A photo larger than the page is inserted held at the size it shows,
+// fitted to the page's text area, and is saved and read back so, without a word.
 TEST_F(ImmaginiVere, UnaFotoGrandeSiRiduceESiMostraNellaPagina) {
     const QString foto = cartella_dati + "foto.png";
     ASSERT_TRUE(figura(4000, 2500, 3).save(foto, "PNG")); // 10 million pixels, at 96 dpi
     VXWRITE w;
     u.file_scelti = {foto};
     w.vxwrite_inserisci_immagine();
-    const QSize tenuta(3577, 2236);
     const QSizeF area = w.VisualWriter1()->area_testo();
     auto una = [](const QTextDocument& d) {
         const std::vector<Mostrata> v = immagini_mostrate(d);
@@ -260,7 +360,7 @@ TEST_F(ImmaginiVere, UnaFotoGrandeSiRiduceESiMostraNellaPagina) {
         return v.empty() ? Mostrata{} : v[0];
     };
     const Mostrata inserita = una(*w.VisualWriter1()->documento());
-    EXPECT_EQ(inserita.tenuta, tenuta);
+    tenuta_come_mostrata(inserita, {4000, 2500});
     adattata(inserita, {4000, 2500}, area);
     for (const char* nome : {"foto.kdz", "foto.rtf", "foto.htm"}) {
         SCOPED_TRACE(nome);
@@ -271,7 +371,7 @@ TEST_F(ImmaginiVere, UnaFotoGrandeSiRiduceESiMostraNellaPagina) {
         VXWRITE letta;
         letta.apri_documento(f);
         const Mostrata m = una(*letta.VisualWriter1()->documento());
-        EXPECT_EQ(m.tenuta, tenuta);
+        tenuta_come_mostrata(m, {4000, 2500});
         EXPECT_NEAR(m.mostrata.width(), inserita.mostrata.width(), 0.5);
         EXPECT_NEAR(m.mostrata.height(), inserita.mostrata.height(), 0.5);
     }
@@ -287,7 +387,7 @@ TEST_F(ImmaginiVere, UnaFotoGrandeSiRiduceESiMostraNellaPagina) {
 // Every kind of document that holds pictures against pictures of every size:
 // one that fits shows at its own size (100%); a camera's photo larger than
 // the page, and a PNG Qt would not decode whole, show fitted to the page's
-// text area, their proportions kept, their pixels within a picture's bound;
+// text area, their proportions kept, held at the size they show;
 // one that cannot be read shows as a mark, said once, naming it, counting
 // every mark shown (a page naming one file three times shows three).
 TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
@@ -299,20 +399,20 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
         const char* blip; // as an RTF names its kind
         int limite_qt;    // MB Qt lets one picture take while the case runs; 0 for its own
         QSize originale;  // its own pixels
-        QSize tenuta;     // what the document keeps of it; none when it cannot be read
-        bool adatta;      // larger than the page: fitted to it
+        bool leggibile;
+        bool adatta; // larger than the page: fitted to it
     } misure[] = {
-        {"piccola", png_a_righe(300, 200, TipoPng::Colori), "pngblip", 0, {300, 200}, {300, 200}, false},
-        {"foto 4000 × 3000", foto_jpeg(4000, 3000), "jpegblip", 0, {4000, 3000}, {3265, 2449}, true},
+        {"piccola", png_a_righe(300, 200, TipoPng::Colori), "pngblip", 0, {300, 200}, true, false},
+        {"foto 4000 × 3000", foto_jpeg(4000, 3000), "jpegblip", 0, {4000, 3000}, true, true},
         // Qt's bound lowered, so that a palette PNG of 5000 × 2000 meets it as one of 25,000 × 25,000 does.
         {"tavolozza oltre Qt",
          png_a_righe(5000, 2000, TipoPng::Tavolozza),
          "pngblip",
          1,
          {5000, 2000},
-         {4472, 1788},
+         true,
          true},
-        {"troncata", intera.left(intera.indexOf("IDAT") + 8), "pngblip", 0, {2000, 1500}, {}, false},
+        {"troncata", intera.left(intera.indexOf("IDAT") + 8), "pngblip", 0, {2000, 1500}, false, false},
     };
     const QString motivo = "è un'immagine di 2.000 × 1.500 punti che non si riesce a decodificare";
     for (const Misura& m : misure) {
@@ -332,7 +432,7 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
         scrivi_file(
             htm,
             ("<html><body><p>" + img + "</p><p>" + accanto + " " + accanto + "</p></body></html>").toUtf8());
-        const bool leggibile = m.tenuta.isValid();
+        const bool leggibile = m.leggibile;
         const struct Documento {
             const char* nome;
             std::function<void(VXWRITE&)> apri;
@@ -382,7 +482,10 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
             const std::vector<Mostrata> v = immagini_mostrate(*w.VisualWriter1()->documento());
             ASSERT_EQ(int(v.size()), d.immagini);
             for (const Mostrata& i : v) {
-                EXPECT_EQ(i.tenuta, leggibile ? m.tenuta : QSize(16, 16));
+                if (leggibile)
+                    tenuta_come_mostrata(i, m.originale);
+                else
+                    EXPECT_EQ(i.tenuta, QSize(16, 16));
                 if (m.adatta)
                     adattata(i, m.originale, w.VisualWriter1()->area_testo());
                 else if (leggibile) // at its own size, to a rounding of its resolution
@@ -402,7 +505,7 @@ TEST_F(ImmaginiVere, OgniDocumentoTieneLeImmaginiNellaPagina) {
             }
             const std::vector<Mostrata> k = immagini_mostrate(*letta.VisualWriter1()->documento());
             ASSERT_EQ(k.size(), 1u);
-            EXPECT_EQ(k[0].tenuta, m.tenuta);
+            tenuta_come_mostrata(k[0], m.originale);
             EXPECT_EQ(k[0].mostrata, v[0].mostrata);
         }
         QImageReader::setAllocationLimit(limite_qt);
@@ -472,18 +575,15 @@ TEST_F(ImmaginiVere, UnSecondoDocumentoPrendeIlPostoDelPrimoPrimaDiLeggereLeImma
         w.apri_documento(f);
     }
     ASSERT_EQ(numero_immagini(*w.VisualWriter1()->documento()), 3);
-    std::vector<std::pair<int, qint64>> visti; // the pictures on screen, and their pixels, at each step
-    guarda.su_avanzamento = [&] {
-        visti.push_back({numero_immagini(*w.VisualWriter1()->documento()),
-                         pixel_immagini(*w.VisualWriter1()->documento())});
-    };
+    std::vector<int> visti; // the pictures on screen at each step
+    guarda.su_avanzamento = [&] { visti.push_back(numero_immagini(*w.VisualWriter1()->documento())); };
     {
         QString f = secondo;
         w.apri_documento(f);
     }
     ASSERT_EQ(visti.size(), 3u);
-    for (const auto& v : visti)
-        EXPECT_EQ(v, std::make_pair(0, qint64(0)));
+    for (const int v : visti)
+        EXPECT_EQ(v, 0);
     EXPECT_EQ(percorso_documento, secondo);
     EXPECT_EQ(numero_immagini(*w.VisualWriter1()->documento()), 3);
 
@@ -503,26 +603,29 @@ TEST_F(ImmaginiVere, UnSecondoDocumentoPrendeIlPostoDelPrimoPrimaDiLeggereLeImma
     imposta_utente(&u);
 }
 
-// The agenda's note: a paste says what it left out, as the word processor's
-// does, and its pictures are fitted to the page the note prints on.
-TEST_F(ImmaginiDocumenti, LAgendaDiceCiòCheLIncollaLasciaFuori) {
+// The agenda's note takes every picture of a paste, as the word processor
+// does, each fitted to the page the note prints on, and stores them all.
+TEST_F(ImmaginiVere, LAgendaTieneOgniImmagineIncollata) {
     AGENDA w;
     w.findChild<QCalendarWidget*>("CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
     auto* nota = w.findChild<QTextEdit*>("RichTextBox1");
     QString html = "<p>Foto:";
-    for (int i = 0; i < 4; ++i)
-        html += "<img src=\"data:image/png;base64," +
-                QString::fromLatin1(png(figura(300, 200, i)).toBase64()) + "\">";
+    for (int i = 0; i < 6; ++i)
+        html += "<img src=\"data:image/jpeg;base64," + QString::fromLatin1(foto_jpeg(3000, 2000).toBase64()) +
+                "\">";
     auto* m = new QMimeData;
     m->setHtml(html + "</p>");
     QApplication::clipboard()->setMimeData(m);
     nota->setFocus();
     nota->paste();
-    mostra_come(immagini_mostrate(*nota->document()), {ridotta, ridotta, segno, segno}, QSizeF());
-    EXPECT_EQ(u.testi(), QStringList{testo_immagini_tralasciate({}, 2)});
+    const std::vector<Mostrata> v = immagini_mostrate(*nota->document());
+    ASSERT_EQ(v.size(), 6u);
+    for (const Mostrata& i : v)
+        adattata(i, {3000, 2000}, VSPrinter().spazio_immagini());
+    EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
     NotaAgenda n;
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
-    EXPECT_TRUE(n.testo_rtf.contains("\\pict"));
+    EXPECT_EQ(n.testo_rtf.count("\\pict"), 6);
 }
 
 TEST_F(ImmaginiVere, LeFotoDellAgendaStannoNellaPaginaStampata) {

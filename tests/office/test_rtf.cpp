@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -11,6 +12,9 @@
 #include <QTextTable>
 
 #include "documenti.h"
+#include "foto_exif.h"
+#include "lettori_file.h"
+#include "porta_lettura.h"
 #include "prova_office.h"
 #include "rtf.h"
 
@@ -122,7 +126,8 @@ TEST(Rtf, CioCheLEditorFaTornaIndietro) {
     EXPECT_TRUE(colori.fontStrikeOut());
     EXPECT_EQ(colori.foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(colori.background().color(), QColor(255, 255, 0));
-    EXPECT_EQ(formato_a(r, posizione(r, "colori") + 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formato_a(r, posizione(r, "colori") + 6).verticalAlignment(),
+              QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(formato_a(r, posizione(r, " sito") + 1).anchorHref(), "https://esempio.it/");
     // Paragraphs.
     QTextBlock b = r.begin();
@@ -172,7 +177,9 @@ TEST(Rtf, LRtfDiAltriProgrammi) {
         "{\\header {\\pard intestazione\\par}}"
         "\\pard\\plain\\qc\\f1\\fs28\\cf1 Citt\\'e0 \\u8364?uro\\par\n"
         "\\pard\\plain\\uc2 doppio\\u12354\\'82\\'a0 fine\\tab x\\line y\\par\n"
-        "{\\*\\shppict{\\pict\\pngblip\\picw1\\pich1 " + png_esadecimale() + "}}"
+        "{\\*\\shppict{\\pict\\pngblip\\picw1\\pich1 " +
+        png_esadecimale() +
+        "}}"
         "{\\nonshppict{\\pict\\wmetafile8 0100}}"
         "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl uno\\cell due\\cell\\row"
         "\\pard dopo {\\field{\\*\\fldinst { MERGEFIELD Nome }}{\\fldrslt {\\b \\'abNome\\'bb}}} e "
@@ -181,8 +188,7 @@ TEST(Rtf, LRtfDiAltriProgrammi) {
     PaginaRtf p;
     ASSERT_TRUE(rtf_in_documento(rtf, d, &p));
     const QString t = d.toPlainText();
-    EXPECT_TRUE(t.startsWith(QString::fromUtf8("Città €uro\ndoppio\u3042 fine\tx\ny\n")))
-        << t.toStdString();
+    EXPECT_TRUE(t.startsWith(QString::fromUtf8("Città €uro\ndoppio\u3042 fine\tx\ny\n"))) << t.toStdString();
     EXPECT_FALSE(t.contains("intestazione"));
     EXPECT_FALSE(t.contains("Normal"));
     EXPECT_FALSE(t.contains("Qualcuno"));
@@ -197,6 +203,148 @@ TEST(Rtf, LRtfDiAltriProgrammi) {
     EXPECT_EQ(f.foreground().color(), QColor(0, 0, 255));
     EXPECT_EQ(t.count(QChar::ObjectReplacementCharacter), 1); // the PNG, not the metafile
     EXPECT_TRUE(t.contains("uno\ndue"));
+}
+
+// A block's paragraph properties as a reader of it sees them: alignment,
+// indents and spacing in twips, line height, page break, tab stops.
+QString descrizione(const QTextDocument& d, const QTextBlock& b) {
+    const QTextBlockFormat f = b.blockFormat();
+    const auto tw = [](double unita) { return QString::number(qRound(unita_in_twip(unita))); };
+    QStringList p;
+    p << "allineamento " + QString::number(int(f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute))
+      << "sinistro " + tw(f.leftMargin() + f.indent() * d.indentWidth()) << "destro " + tw(f.rightMargin())
+      << "prima riga " + tw(f.textIndent()) << "sopra " + tw(f.topMargin())
+      << "sotto " + tw(f.bottomMargin());
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) p << "interlinea " + QString::number(qRound(f.lineHeight())) + "%";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        p << "interlinea esatta " + tw(f.lineHeight());
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        p << "interlinea almeno " + tw(f.lineHeight());
+        break;
+    default:
+        break;
+    }
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) p << "pagina nuova";
+    for (const QTextOption::Tab& t : f.tabPositions())
+        p << "tab " + tw(t.position) + "/" + QString::number(int(t.type));
+    return p.join(", ");
+}
+
+// Every paragraph property the program writes, on the first, a middle or
+// the last paragraph of a letter, comes back the same from every format it
+// writes: RTF (whose last paragraph ends with its mark), its HTML and its
+// own file (which carry the tab stops Qt's HTML leaves out).
+using ProprietaParagrafi = OfficeTest;
+
+TEST_F(ProprietaParagrafi, TornanoInOgniFormato) {
+    const auto u = [](int twip) { return twip_in_unita(twip); };
+    const struct Proprieta {
+        const char* nome;
+        std::function<void(QTextBlockFormat&)> imposta;
+    } proprieta[] = {
+        {"centrato", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); }},
+        {"a destra", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); }},
+        {"giustificato", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); }},
+        {"rientri",
+         [&](QTextBlockFormat& f) {
+             f.setLeftMargin(u(720));
+             f.setRightMargin(u(567));
+             f.setTextIndent(u(360));
+         }},
+        {"sporgente",
+         [&](QTextBlockFormat& f) {
+             f.setLeftMargin(u(1440));
+             f.setTextIndent(u(-720));
+         }},
+        {"spazi",
+         [&](QTextBlockFormat& f) {
+             f.setTopMargin(u(240));
+             f.setBottomMargin(u(120));
+         }},
+        {"interlinea 1,5",
+         [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); }},
+        {"interlinea esatta",
+         [&](QTextBlockFormat& f) { f.setLineHeight(u(360), QTextBlockFormat::FixedHeight); }},
+        {"interlinea almeno",
+         [&](QTextBlockFormat& f) { f.setLineHeight(u(300), QTextBlockFormat::MinimumHeight); }},
+        {"pagina nuova",
+         [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); }},
+        {"tabulazioni",
+         [&](QTextBlockFormat& f) {
+             f.setTabPositions({QTextOption::Tab(u(1440), QTextOption::LeftTab),
+                                QTextOption::Tab(u(5040), QTextOption::RightTab),
+                                QTextOption::Tab(u(7000), QTextOption::CenterTab),
+                                QTextOption::Tab(u(8000), QTextOption::DelimiterTab)});
+         }},
+        {"tutto a destra",
+         [&](QTextBlockFormat& f) {
+             f.setAlignment(Qt::AlignRight);
+             f.setLeftMargin(u(720));
+             f.setTopMargin(u(240));
+             f.setLineHeight(200, QTextBlockFormat::ProportionalHeight);
+             f.setTabPositions({QTextOption::Tab(u(2880), QTextOption::RightTab)});
+         }},
+    };
+    const char* const posizioni[] = {"primo", "in mezzo", "ultimo"};
+    for (const Proprieta& p : proprieta)
+        for (int dove = 0; dove < 3; ++dove) {
+            QTextDocument d;
+            QTextCursor c(&d);
+            for (int i = 0; i < 3; ++i) {
+                QTextBlockFormat f;
+                if (i == dove) p.imposta(f);
+                if (i == 0)
+                    c.setBlockFormat(f);
+                else
+                    c.insertBlock(f);
+                c.insertText(QString("Paragrafo ") + posizioni[i] + "\tcon una tabulazione");
+            }
+            for (const char* nome : {"lettera.rtf", "lettera.htm", "lettera.kdz"}) {
+                SCOPED_TRACE(std::string(p.nome) + ", " + posizioni[dove] + ", " + nome);
+                const QString f = cartella_dati + nome;
+                ASSERT_EQ(scrivi_file_documento(f, formato_salvataggio(f), d, pagina_a4()), EsitoFile::Fatto);
+                QTextDocument letto;
+                ASSERT_EQ(leggi_file_documento(f, formato_apertura(f), false, letto).esito, EsitoFile::Fatto);
+                ASSERT_EQ(letto.blockCount(), 3);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(descrizione(letto, letto.findBlockByNumber(i)).toStdString(),
+                              descrizione(d, d.findBlockByNumber(i)).toStdString())
+                        << posizioni[i];
+            }
+        }
+}
+
+// Other programs end an RTF without the last paragraph's mark, its
+// properties given before its text, inside a group of it, or after it: the
+// last paragraph takes them all the same; so does a file this program wrote
+// before its last paragraph had its mark.
+TEST(Rtf, LUltimoParagrafoSenzaMarcaTieneLeSueProprieta) {
+    const struct Caso {
+        const char* nome;
+        QByteArray rtf;
+    } casi[] = {
+        {"prima del testo", "{\\rtf1\\ansi\\pard primo\\par\\pard\\qr\\li720 ultimo}"},
+        {"in un gruppo", "{\\rtf1\\ansi\\pard primo\\par{\\pard\\qr\\li720 ultimo}}"},
+        {"dopo il testo", "{\\rtf1\\ansi\\pard primo\\par\\pard ultimo\\qr\\li720}"},
+        {"come le scrivevamo",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Times New Roman;}}\n\\pard\\plain\\ql {\\plain\\f0\\fs24 "
+         "primo}\\plain\\f0\\fs24\\par\n\\pard\\plain\\qr\\li720 {\\plain\\f0\\fs24 "
+         "ultimo}\\plain\\f0\\fs24\n}"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTextDocument d;
+        ASSERT_TRUE(rtf_in_documento(c.rtf, d));
+        ASSERT_EQ(d.blockCount(), 2);
+        EXPECT_EQ(d.lastBlock().text(), "ultimo");
+        EXPECT_EQ(descrizione(d, d.lastBlock()).toStdString(),
+                  "allineamento 2, sinistro 720, destro 0, prima riga 0, sopra 0, sotto 0");
+        EXPECT_EQ(d.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    }
 }
 
 TEST(Rtf, QuelloCheNonERtfNonEntra) {
@@ -234,8 +382,8 @@ TEST(RtfLettoriIndipendenti, UnrtfELibreOfficeLeggonoINostriFile) {
         EXPECT_TRUE(u.contains(QString::fromUtf8(atteso))) << atteso << "\n" << u.toStdString();
     // LibreOffice reads both, in one run.
     const QString profilo = QString::fromLatin1(QUrl::fromLocalFile(dir.filePath("profilo")).toEncoded());
-    esegui_lettore("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to", "txt:Text",
-                                   "--outdir", dir.filePath("txt"), rtf, htm});
+    esegui_lettore("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to",
+                                   "txt:Text", "--outdir", dir.filePath("txt"), rtf, htm});
     for (const char* nome : {"lettera_rtf.txt", "lettera_htm.txt"}) {
         SCOPED_TRACE(nome);
         QFile t(dir.filePath(QString("txt/") + nome));
@@ -244,6 +392,52 @@ TEST(RtfLettoriIndipendenti, UnrtfELibreOfficeLeggonoINostriFile) {
         for (const char* atteso : {"Titolo", "corsivo", "colori", "[Cap]", "[Città]", "àèéìòù €", "A1", "B2"})
             EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A letter as another word processor reads it: our RTF, with a phone's
+// portrait and a last paragraph aligned right, printed by LibreOffice.
+TEST(RtfLettoriIndipendenti, LibreOfficeMostraDirittaLaFotoEADestraLUltimoParagrafo) {
+    QTemporaryDir dir;
+    const QString foto = dir.filePath("telefono.jpg");
+    {
+        QFile f(foto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foto_con_orientamento(6, {480, 320}));
+    }
+    QTextDocument d;
+    QTextCursor c(&d);
+    c.insertText("Gentile condomino");
+    c.insertBlock();
+    QString motivo;
+    const ImmagineDecodificata im = leggi_immagine(foto, &motivo);
+    ASSERT_FALSE(im.immagine.isNull()) << motivo.toStdString();
+    c.insertImage(immagine_a_misura_propria(d, im));
+    QTextBlockFormat destra;
+    destra.setAlignment(Qt::AlignRight);
+    c.insertBlock(destra);
+    c.insertText("Firma");
+    const QString rtf = dir.filePath("lettera.rtf");
+    ASSERT_EQ(scrivi_file_documento(rtf, FORMATO_RTF, d, pagina_a4()), EsitoFile::Fatto);
+    const QString profilo = QString::fromLatin1(QUrl::fromLocalFile(dir.filePath("profilo")).toEncoded());
+    esegui_lettore("libreoffice", {"-env:UserInstallation=" + profilo, "--headless", "--convert-to", "pdf",
+                                   "--outdir", dir.path(), rtf});
+    const QString pdf = dir.filePath("lettera.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    // "Firma" in the right half of the A4 page (595 points across).
+    const QRegularExpressionMatch firma =
+        QRegularExpression(R"x(xMin="([0-9.]+)"[^>]*>Firma<)x").match(testo_pdf(pdf, 1, true));
+    ASSERT_TRUE(firma.hasMatch());
+    EXPECT_GT(firma.captured(1).toDouble(), 595 / 2.0);
+    // The photo stands upright: taller than wide, its red corner at the top right.
+    esegui_lettore("pdfimages", {"-png", pdf, dir.filePath("img")});
+    const QImage stampata(dir.filePath("img-000.png"));
+    ASSERT_FALSE(stampata.isNull());
+    EXPECT_GT(stampata.height(), stampata.width());
+    EXPECT_EQ(angolo_rosso(stampata), angolo_rosso_diritto(6));
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "archivi.h"
 #include "contesto.h"
 #include "documenti.h"
+#include "foto_exif.h"
 #include "png_a_righe.h"
 #include "porta_lettura.h"
 #include "postazione_prova.h"
@@ -203,7 +204,7 @@ TEST_F(TestoEImmagini, CiòCheSegueUnImmagineResta) {
     scatto.fill(QColor(20, 160, 60));
     scrivi(foto, codificata(scatto, "JPEG"));
     // Wider than any page: pasted, it shows fitted to the page.
-    QImage schermata(1600, 800, QImage::Format_RGB32);
+    QImage schermata(800, 400, QImage::Format_RGB32);
     schermata.fill(QColor(200, 30, 30));
     const QByteArray png = codificata(schermata, "PNG");
 
@@ -221,7 +222,7 @@ TEST_F(TestoEImmagini, CiòCheSegueUnImmagineResta) {
              return m;
          },
          "Inizio [400×300]in HTML!"},
-        {"immagine", [&] { return solo_immagine(png); }, "Inizio [400×300][1600×800]!"},
+        {"immagine", [&] { return solo_immagine(png); }, "Inizio [400×300][800×400]!"},
     };
     QDate giorno(2007, 3, 5);
     for (const bool agenda : {false, true})
@@ -365,7 +366,11 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
     EXPECT_GT(jpeg, qint64(32) << 20); // past the old bound, written as RTF's hexadecimal
     const QString atteso = in_chiaro(*t->documento());
     ASSERT_EQ(numero_immagini(*t->documento()), 10);
-    ASSERT_EQ(atteso.count("[3265×2449]") + atteso.count("[2449×3265]"), 10) << atteso.toStdString();
+    // Each held at the size it shows on the page, not at the camera's.
+    const QSize across = misura_tenuta({4000, 3000}, t->area_testo());
+    ASSERT_EQ(atteso.count(QString("[%1×%2]").arg(across.width()).arg(across.height())), 5)
+        << atteso.toStdString();
+    EXPECT_LT(across.width(), 1300);
 
     struct Formato {
         const char* nome;
@@ -399,7 +404,10 @@ TEST_F(TestoEImmagini, DieciFotoSiSalvanoESiRiapronoInOgniFormato) {
         QString percorso = scritto;
         letta.apri_documento(percorso);
         EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
-        EXPECT_EQ(in_chiaro(*letta.VisualWriter1()->documento()), atteso);
+        // Held again for the size each shows at, which the file gives to the unit.
+        static const QRegularExpression tenuta("\\[\\d+×\\d+\\]");
+        EXPECT_EQ(in_chiaro(*letta.VisualWriter1()->documento()).replace(tenuta, "[foto]"),
+                  QString(atteso).replace(tenuta, "[foto]"));
     }
 }
 
@@ -467,7 +475,7 @@ TEST_F(TestoEImmagini, UnFileRifiutatoLasciaIlDocumentoMostrato) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(MISURA_MASSIMA_DOCUMENTO + 1));
     }
-    const QString rifiuto = "Impossibile caricare il file: " + enorme + " (è più grande di 256 MB)";
+    const QString rifiuto = "Impossibile caricare il file: " + enorme + " (è più grande di 1,0 GB)";
     // A new document, then one opened from a file.
     VXWRITE w;
     u.file_scelti = {enorme};
@@ -510,7 +518,8 @@ TEST_F(TestoEImmagini, UnIncollaLungoDiceCosaFa) {
             e = std::make_unique<Scrittore>();
         u.avanzamenti.clear();
         e->incolla(solo_immagine(grande));
-        EXPECT_EQ(in_chiaro(e->documento()), "[3464×2309]");
+        const QSize tenuta = misura_tenuta({12000, 8000}, e->spazio());
+        EXPECT_EQ(in_chiaro(e->documento()), QString("[%1×%2]").arg(tenuta.width()).arg(tenuta.height()));
         ASSERT_GE(u.avanzamenti.size(), 2u);
         EXPECT_EQ(u.avanzamenti.front(), std::make_pair(QString("Incollamento in corso…"), 0));
         EXPECT_EQ(u.avanzamenti.back().second, -1);
@@ -520,6 +529,89 @@ TEST_F(TestoEImmagini, UnIncollaLungoDiceCosaFa) {
         });
     }
     QImageReader::setAllocationLimit(limite_qt);
+
+    // One Qt decodes itself, scaled, inside its own reader: the paste says what it does all the same.
+    u.avanzamenti.clear();
+    Scrittore s;
+    s.incolla(solo_immagine(png_a_righe(10000, 8000, TipoPng::Colori)));
+    EXPECT_EQ(numero_immagini(s.documento()), 1);
+    ASSERT_GE(u.avanzamenti.size(), 2u);
+    EXPECT_EQ(u.avanzamenti.front(), std::make_pair(QString("Incollamento in corso…"), 0));
+    EXPECT_EQ(u.avanzamenti.back().second, -1);
+}
+
+// Every kind of picture the program shows comes in alone from the
+// clipboard (a WebP, as browsers copy one); one that cannot be read is said
+// in one box, and nothing is pasted.
+TEST_F(TestoEImmagini, OgniGenereDImmagineSIncolla) {
+    QImage verde(40, 10, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    const struct Caso {
+        const char* tipo;
+        QByteArray dati;
+        QString atteso;
+        QStringList detto;
+    } casi[] = {
+        {"image/webp", codificata(verde, "WEBP"), "[40×10]", {}},
+        {"image/tiff", codificata(verde, "TIFF"), "[40×10]", {}},
+        {"image/webp",
+         "RIFF\x10\0\0\0WEBPVP8 rotta",
+         "",
+         {"L'immagine negli appunti non si può incollare: i suoi dati non sono un'immagine."}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        ASSERT_FALSE(c.dati.isEmpty());
+        u.messaggi.clear();
+        Scrittore s;
+        auto* m = new QMimeData;
+        m->setData(c.tipo, c.dati);
+        s.incolla(m);
+        EXPECT_EQ(in_chiaro(s.documento()), c.atteso);
+        EXPECT_EQ(u.testi(), c.detto);
+    }
+}
+
+// A picture copied alone goes to the clipboard as a picture too, as image
+// programs and chats take one: "image/png" of its own points and, for a
+// photo, its JPEG, both upright; the text of a copy keeps a space where a
+// picture stood between two words.
+TEST_F(TestoEImmagini, UnImmagineCopiataLaPrendonoGliAltriProgrammi) {
+    const QByteArray foto = foto_con_orientamento(6, {480, 320});
+    const QString f = cartella_dati + "telefono.jpg";
+    scrivi(f, foto);
+    VXWRITE w;
+    TestoDocumento* t = w.VisualWriter1();
+    QTextCursor c = t->cursore();
+    c.insertText("prima");
+    t->imposta_cursore(c);
+    u.file_scelti = {f};
+    w.vxwrite_inserisci_immagine();
+    c = t->cursore();
+    c.insertText("dopo", formato_testo(c.charFormat()));
+    t->imposta_cursore(c);
+
+    t->seleziona(5, 1);
+    t->appunti(2);
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m->hasFormat("image/png"));
+    ASSERT_TRUE(m->hasFormat("image/jpeg"));
+    EXPECT_TRUE(m->hasHtml());
+    const QImage png = QImage::fromData(m->data("image/png"), "PNG");
+    EXPECT_EQ(png.size(), QSize(320, 480));
+    EXPECT_EQ(angolo_rosso(png), angolo_rosso_diritto(6));
+    QByteArray jpeg = m->data("image/jpeg");
+    EXPECT_EQ(orientamento_immagine(jpeg), 1);
+    QBuffer b(&jpeg);
+    b.open(QIODevice::ReadOnly);
+    QImageReader r(&b);
+    r.setAutoTransform(false);
+    EXPECT_EQ(angolo_rosso(r.read()), angolo_rosso_diritto(6));
+
+    t->seleziona(0, 10);
+    t->appunti(2);
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), "prima dopo");
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
 }
 
 // Memory that runs out while pasting, or while saving, ends that work with

@@ -24,6 +24,7 @@
 #include "documento_testo.h"
 #include "etichette.h"
 #include "foglio_xlsx.h"
+#include "foto_exif.h"
 #include "nomi_riservati_prova.h"
 #include "png_a_righe.h"
 #include "porta_lettura.h"
@@ -36,7 +37,7 @@ TEST(PortaLettura, OgniGenereControOgniForma) {
         const char* nome;
         GenereFile genere;
         const char* misura; // what a file over its size is told; none for those never read whole
-    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 256 MB"},
+    } generi[] = {{"documento", GenereFile::Documento, "è più grande di 1,0 GB"},
                   {"layout di etichette", GenereFile::Etichette, "è più grande di 1 MB"},
                   {"immagine", GenereFile::Immagine, "è più grande di 64 MB"},
                   {"cartella di lavoro", GenereFile::Foglio, "è più grande di 256 MB"},
@@ -129,43 +130,43 @@ TEST(PortaLettura, UnImmagineSiRiconosceDalContenuto) {
     EXPECT_EQ(motivo.toStdString(), "non esiste");
 }
 
-// A picture is bound by the pixels it takes once decoded, its size read from
-// its header before anything is decoded: a large one scaled down (proportions
-// kept), one past what the document's pictures may still take left out, one
-// whose points cannot be decoded told from bytes that are no picture.
-TEST(PortaLettura, UnImmagineSiDecodificaNeiSuoiLimiti) {
-    const QByteArray grande = immagine_di_prova("PNG", 4000, 2500); // 10 million pixels
+// A picture is held at the size it shows, its size read from its header
+// before anything is decoded: a large one scaled down to PUNTI_PER_UNITA of
+// its room (proportions kept), a small one whole, however many a document
+// holds; its own bytes kept; a phone's photo upright; one whose points cannot
+// be decoded told from bytes that are no picture.
+TEST(PortaLettura, UnImmagineSiTieneAllaMisuraCheMostra) {
+    const QByteArray grande = immagine_di_prova("PNG", 4000, 2500);
     const QByteArray piccola = immagine_di_prova("PNG", 20, 20);
     // The header, claiming 200 × 200, and the pixels cut short: no picture to decode.
     const QByteArray intera = immagine_di_prova("PNG", 200, 200);
     const QByteArray solo_testa = intera.left(intera.indexOf("IDAT") + 8);
-    const qint64 quasi_pieno = MASSIMO_PIXEL_DOCUMENTO - 100;
+    const QByteArray girata = foto_con_orientamento(6, {400, 300});
+    const QSizeF a4 = spazio_predefinito();
     const struct Caso {
         const char* nome;
         QByteArray dati;
-        qint64 gia; // pixels the document's pictures take before
+        QSizeF spazio;
         QSize originale, tenuta;
-        bool tralasciata, illeggibile;
+        bool illeggibile;
     } casi[] = {
-        {"piccola", piccola, 0, {20, 20}, {20, 20}, false, false},
-        {"più grande di un'immagine", grande, 0, {4000, 2500}, {3577, 2236}, false, false},
-        {"oltre il documento", piccola, quasi_pieno, {20, 20}, {}, true, false},
-        {"misura letta prima di decodificare", solo_testa, quasi_pieno, {200, 200}, {}, true, false},
-        {"testa senza immagine", solo_testa, 0, {200, 200}, {}, false, true},
-        {"nessuna immagine", "abc", 0, {}, {}, false, false},
+        {"piccola", piccola, {}, {20, 20}, {20, 20}, false},
+        {"grande in una stanza di 200 × 200", grande, {200, 200}, {4000, 2500},
+         {int(200 * PUNTI_PER_UNITA), int(200 * PUNTI_PER_UNITA * 2500 / 4000)}, false},
+        {"grande nella pagina A4", grande, {}, {4000, 2500},
+         {int(PUNTI_PER_UNITA * a4.width()), int(PUNTI_PER_UNITA * a4.width() * 2500 / 4000)}, false},
+        {"foto di telefono", girata, {100, 100}, {300, 400},
+         {int(100 * PUNTI_PER_UNITA * 300 / 400), int(100 * PUNTI_PER_UNITA)}, false},
+        {"testa senza immagine", solo_testa, {}, {200, 200}, {}, true},
+        {"nessuna immagine", "abc", {}, {}, {}, false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        QTextDocument d;
-        imposta_pixel_immagini(d, c.gia);
-        const ImmagineDecodificata r = decodifica_immagine(c.dati, &d);
+        const ImmagineDecodificata r = decodifica_immagine(c.dati, c.spazio);
         EXPECT_EQ(r.originale, c.originale);
         EXPECT_EQ(r.immagine.isNull() ? QSize() : r.immagine.size(), c.tenuta);
-        EXPECT_EQ(r.tralasciata, c.tralasciata);
         EXPECT_EQ(r.illeggibile, c.illeggibile);
-        EXPECT_EQ(pixel_immagini(d),
-                  c.gia + (c.tenuta.isValid() ? qint64(c.tenuta.width()) * c.tenuta.height() : 0));
-        EXPECT_LE(pixel_immagini(d), MASSIMO_PIXEL_DOCUMENTO);
+        EXPECT_EQ(r.codificata, r.immagine.isNull() ? QByteArray() : c.dati);
     }
     EXPECT_EQ(motivo_illeggibile(decodifica_immagine(solo_testa)).toStdString(),
               "è un'immagine di 200 × 200 punti che non si riesce a decodificare");
@@ -189,25 +190,23 @@ TEST(PortaLettura, UnPngCheQtNonAllocaInteroSiRiduce) {
         QSize tenuta;
         QColor sinistra, destra;
     } casi[] = {
+        // Held for a room of 3,000 × 3,000 points: 8 million points at most.
         {"tavolozza 25.000 × 25.000", 25000, 25000, TipoPng::Tavolozza, 0, {2828, 2828}, Qt::red, Qt::blue},
-        {"grigi", 6000, 4000, TipoPng::Grigi, 1, {3464, 2309}, grigio(Qt::red), grigio(Qt::blue)},
-        {"colori", 6000, 4000, TipoPng::Colori, 0, {3464, 2309}, Qt::red, Qt::blue},
+        {"grigi", 6000, 4000, TipoPng::Grigi, 1, {3000, 2000}, grigio(Qt::red), grigio(Qt::blue)},
+        {"colori", 6000, 4000, TipoPng::Colori, 0, {3000, 2000}, Qt::red, Qt::blue},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         const QByteArray dati = png_a_righe(c.larghezza, c.altezza, c.tipo);
         ASSERT_FALSE(dati.isEmpty());
         if (c.limite_qt > 0) QImageReader::setAllocationLimit(c.limite_qt);
-        QTextDocument d;
-        const ImmagineDecodificata r = decodifica_immagine(dati, &d);
+        const ImmagineDecodificata r = decodifica_immagine(dati, QSizeF(3000, 3000) / PUNTI_PER_UNITA);
         QImageReader::setAllocationLimit(limite_qt);
-        EXPECT_FALSE(r.tralasciata);
         EXPECT_FALSE(r.illeggibile);
         EXPECT_EQ(r.originale, QSize(c.larghezza, c.altezza));
         ASSERT_EQ(r.immagine.size(), c.tenuta);
         EXPECT_EQ(r.immagine.pixelColor(c.tenuta.width() / 4, c.tenuta.height() / 2).rgb(), c.sinistra.rgb());
         EXPECT_EQ(r.immagine.pixelColor(c.tenuta.width() * 3 / 4, 0).rgb(), c.destra.rgb());
-        EXPECT_EQ(pixel_immagini(d), qint64(c.tenuta.width()) * c.tenuta.height());
     }
 }
 

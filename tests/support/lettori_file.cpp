@@ -48,6 +48,18 @@ QImage immagine_pdf(const QString& file, int pagina, int dpi) {
     return QImage(base + ".png");
 }
 
+std::vector<ImmaginePdf> immagini_pdf(const QString& file) {
+    std::vector<ImmaginePdf> r;
+    // "page num type width height …", after two lines of heading.
+    const QList<QByteArray> righe = uscita("pdfimages", {"-list", file}).split('\n');
+    for (qsizetype i = 2; i < righe.size(); ++i) {
+        const QList<QByteArray> c = righe[i].simplified().split(' ');
+        if (c.size() < 5 || c[2] != "image") continue;
+        r.push_back({c[0].toInt(), QSize(c[3].toInt(), c[4].toInt())});
+    }
+    return r;
+}
+
 bool esegui_python(const QString& script, const QStringList& argomenti, QString* testo) {
     const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     QByteArray u;

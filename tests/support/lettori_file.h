@@ -6,8 +6,10 @@
 
 #include <QImage>
 #include <QJsonValue>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The text of a PDF as pdftotext lays it out (`pagina` 0: every page); with
 // `bbox` the words with their boxes, as XHTML.
@@ -16,6 +18,12 @@ QString testo_pdf(const QString& file, int pagina = 0, bool bbox = false);
 QString info_pdf(const QString& file);
 // One page of a PDF rendered by pdftoppm at `dpi` (a null image when it cannot).
 QImage immagine_pdf(const QString& file, int pagina = 1, int dpi = 96);
+// The pictures a PDF holds, as poppler's pdfimages lists them: each one's page and pixels.
+struct ImmaginePdf {
+    int pagina = 0;
+    QSize misura;
+};
+std::vector<ImmaginePdf> immagini_pdf(const QString& file);
 
 // Runs a Python 3 script with the arguments given and keeps its standard
 // output; false, and a test failure with its standard error, when it fails.
