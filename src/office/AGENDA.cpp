@@ -234,7 +234,7 @@ void AGENDA::carica(const QString& rtf) {
     }
     ui->RichTextBox1->adatta_immagini_nota();
     // Each day's note starts afresh: nothing of the day left (a picture's format, bold) carries over.
-    ui->RichTextBox1->cursore_alla_fine();
+    ui->RichTextBox1->cursore_all_inizio();
     caricamento_ = false;
     modificata_ = false;
 }
