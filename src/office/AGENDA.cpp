@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -73,14 +74,33 @@ public:
         l->addWidget(pulsante);
         l->addWidget(bottoni);
         connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
-            if (f.family() != visto_.family())
+            if (riallineando_) return;
+            if (f.family() != visto_.family()) {
                 scelte_ |= FAMIGLIA;
-            else if (f.weight() != visto_.weight() || f.italic() != visto_.italic())
+                // A family without the style shown brings its first one (an
+                // "Oblique" before its "Book"): the dialog shows the family's
+                // own style of the weight and slant shown before, which is what
+                // the text keeps; only a family without one applies the style it shows.
+                if (f.weight() != visto_.weight() || f.italic() != visto_.italic()) {
+                    const QString stile = stile_come(f.family(), visto_);
+                    if (stile.isEmpty()) {
+                        scelte_ |= STILE;
+                    } else {
+                        QFont g = f;
+                        g.setStyleName(stile);
+                        riallineando_ = true;
+                        font_->setCurrentFont(g);
+                        riallineando_ = false;
+                    }
+                }
+            } else if (f.weight() != visto_.weight() || f.italic() != visto_.italic()) {
                 scelte_ |= STILE;
-            if (f.pointSizeF() != visto_.pointSizeF()) scelte_ |= DIMENSIONE;
-            if (f.underline() != visto_.underline()) scelte_ |= SOTTOLINEATO;
-            if (f.strikeOut() != visto_.strikeOut()) scelte_ |= BARRATO;
-            visto_ = f;
+            }
+            const QFont mostrato = font_->currentFont();
+            if (mostrato.pointSizeF() != visto_.pointSizeF()) scelte_ |= DIMENSIONE;
+            if (mostrato.underline() != visto_.underline()) scelte_ |= SOTTOLINEATO;
+            if (mostrato.strikeOut() != visto_.strikeOut()) scelte_ |= BARRATO;
+            visto_ = mostrato;
         });
         connect(pulsante, &QPushButton::clicked, this, [this] {
             QColorDialog d(colore_, this);
@@ -111,9 +131,22 @@ public:
     QFontDialog* font_;
 
 private:
+    // The style of `famiglia` of the weight and slant of `come` (the plainest
+    // name among several, "Book" before "Condensed"); empty when it has none.
+    static QString stile_come(const QString& famiglia, const QFont& come) {
+        QString scelto;
+        for (const QString& s : QFontDatabase::styles(famiglia))
+            if (QFontDatabase::italic(famiglia, s) == come.italic() &&
+                QFontDatabase::weight(famiglia, s) == come.weight() &&
+                (scelto.isEmpty() || s.size() < scelto.size()))
+                scelto = s;
+        return scelto;
+    }
+
     QColor colore_;
     QFont visto_; // the font the dialog showed last
     int scelte_ = 0;
+    bool riallineando_ = false; // the dialog is being set to the style kept
 };
 
 // The dialog's values for a selection: each one the selection has
