@@ -56,8 +56,9 @@ using namespace rtf_codifica;
 
 class ScrittoreRtf {
 public:
-    ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento)
-        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento),
+    ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento,
+                 const std::function<QByteArray(const QByteArray&)>& rimando = {})
+        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento), rimando_(rimando),
           immagini_(avanzamento ? numero_immagini(d) : 0) {
         if (base_.pointSizeF() <= 0) base_.setPointSizeF(12);
         font_ << base_.family();
@@ -173,6 +174,11 @@ private:
         corpo_ += "{\\pict" + s.blip + "\\picw" + QByteArray::number(s.misura.width()) + "\\pich" +
                   QByteArray::number(s.misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
+        if (rimando_)
+            if (const QByteArray r = rimando_(s.dati); !r.isEmpty()) {
+                corpo_ += r + "}";
+                return;
+            }
         // In hexadecimal, 128 digits a line, written in place: a photo is megabytes.
         static const char cifre[] = "0123456789abcdef";
         const qsizetype n = s.dati.size(), da = corpo_.size();
@@ -373,6 +379,8 @@ private:
     std::vector<QColor> colori_;
     QByteArray corpo_;
     const std::function<void(int)>& avanzamento_;
+    // What a picture is written as instead of its bytes, when it gives something.
+    const std::function<QByteArray(const QByteArray&)> rimando_;
     const int immagini_;
     int scritte_ = 0;
     struct Scritta {
@@ -1035,8 +1043,9 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
 } // namespace
 
 QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
-                            const std::function<void(int)>& avanzamento) {
-    return ScrittoreRtf(doc, avanzamento).scrivi(pagina);
+                            const std::function<void(int)>& avanzamento,
+                            const std::function<QByteArray(const QByteArray&)>& rimando) {
+    return ScrittoreRtf(doc, avanzamento, rimando).scrivi(pagina);
 }
 
 bool inserisci_rtf(QTextCursor& cursore, const QByteArray& rtf, PaginaRtf* pagina,

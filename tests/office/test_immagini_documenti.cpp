@@ -520,6 +520,7 @@ TEST_F(ImmaginiDocumenti, LAgendaDiceCiòCheLIncollaLasciaFuori) {
     nota->paste();
     mostra_come(immagini_mostrate(*nota->document()), {ridotta, ridotta, segno, segno}, QSizeF());
     EXPECT_EQ(u.testi(), QStringList{testo_immagini_tralasciate({}, 2)});
+    ASSERT_TRUE(w.registragg());
     NotaAgenda n;
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
     EXPECT_TRUE(n.testo_rtf.contains("\\pict"));
