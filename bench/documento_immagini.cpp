@@ -28,7 +28,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +38,7 @@
 #include "bench_comune.h"
 #include "documenti.h"
 #include "documento_testo.h"
+#include "foto_camera.h"
 #include "porta_lettura.h"
 
 namespace {
@@ -157,7 +157,8 @@ const QString& lettera_foto(int serie) {
     static QString file[2];
     if (file[serie].isEmpty()) {
         file[serie] = dir.filePath("foto" + QString::number(serie) + ".rtf");
-        scrivi_nel_figlio(file[serie], "scrittura della lettera di foto", [serie] { return lettera_di_foto(serie); });
+        scrivi_nel_figlio(file[serie], "scrittura della lettera di foto",
+                          [serie] { return lettera_di_foto(serie); });
     }
     return file[serie];
 }
@@ -236,37 +237,6 @@ void BM_ApreUnaLetteraDiFotoSopraUnAltra(benchmark::State& s) {
 }
 BENCHMARK(BM_ApreUnaLetteraDiFotoSopraUnAltra)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A camera's photo: a grain JPEG keeps (about 4 MB at 4,000 × 3,000) under a
-// light of its own. Made point by point: a child process that has forked
-// from the application may not paint.
-QByteArray foto_camera(int larghezza, int altezza, int n) {
-    std::vector<quint32> grana(512 * 512);
-    std::mt19937 caso(7);
-    for (quint32& g : grana)
-        g = caso();
-    const QRgb da = QColor::fromHsv(n * 36 % 360, 255, 255).rgb(),
-               a = QColor::fromHsv((n * 36 + 180) % 360, 255, 80).rgb();
-    QImage i(larghezza, altezza, QImage::Format_RGB32);
-    for (int y = 0; y < altezza; ++y) {
-        auto* riga = reinterpret_cast<QRgb*>(i.scanLine(y));
-        for (int x = 0; x < larghezza; ++x) {
-            const quint32 v = grana[size_t(y % 512) * 512 + size_t(x % 512)];
-            const int t =
-                int((qint64(x) * altezza + qint64(y) * larghezza) * 255 / (2 * qint64(larghezza) * altezza));
-            const auto luce = [&](int c0, int c1) { return (c0 * (255 - t) + c1 * t) / 255; };
-            const auto misto = [](int grano, int luce) { return (grano * 165 + luce * 90) / 255; };
-            riga[x] = qRgb(misto(112 + int(v & 31), luce(qRed(da), qRed(a))),
-                           misto(112 + int((v >> 5) & 31), luce(qGreen(da), qGreen(a))),
-                           misto(112 + int((v >> 10) & 31), luce(qBlue(da), qBlue(a))));
-        }
-    }
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    i.save(&b, "JPEG", 95);
-    return dati;
-}
-
 // The word processor holding the ten photos, each after a line of text, as "Inserisci immagine" puts them.
 VXWRITE& lettera_dieci_foto() {
     static std::unique_ptr<VXWRITE> w;
@@ -277,8 +247,9 @@ VXWRITE& lettera_dieci_foto() {
     TestoDocumento* t = w->VisualWriter1();
     for (int n = 0; n < 10; ++n) {
         const QString f = dir.filePath("foto" + QString::number(n) + ".jpg");
-        scrivi_nel_figlio(f, "scrittura di una foto",
-                          [n] { return n % 2 ? foto_camera(3000, 4000, n) : foto_camera(4000, 3000, n); });
+        scrivi_nel_figlio(f, "scrittura di una foto", [n] {
+            return n % 2 ? bench::foto_camera(3000, 4000, n) : bench::foto_camera(4000, 3000, n);
+        });
         QTextCursor c = t->cursore();
         c.insertText("Foto " + QString::number(n + 1) + ":\n", formato_testo(c.charFormat()));
         t->imposta_cursore(c);

@@ -292,14 +292,17 @@ void AGENDA::modificata() {
     ++versione_;
     tasti_dall_ultima_ = true;
     // A moment after the first change, so that the key is on screen first and
-    // the keys of a word go together; then at most once a second.
+    // the keys of a word go together.
     programma(250);
 }
 
 void AGENDA::programma(int minimo_ms) {
+    // About once a second while the typing goes on, early enough for the
+    // write to land within the second of the key that waits longest.
+    constexpr qint64 PASSO_MS = 900;
     if (registrazione_.isActive() || !da_registrare()) return;
-    const qint64 passati = ultima_registrazione_.isValid() ? ultima_registrazione_.elapsed() : 1000;
-    registrazione_.start(int(std::max<qint64>(minimo_ms, 1000 - passati)));
+    const qint64 passati = ultima_registrazione_.isValid() ? ultima_registrazione_.elapsed() : PASSO_MS;
+    registrazione_.start(int(std::max<qint64>(minimo_ms, PASSO_MS - passati)));
 }
 
 bool AGENDA::registragg() {
