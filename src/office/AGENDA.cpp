@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <optional>
 
 #include "EditorNota.h"
 #include "VSPrinter.h"
@@ -348,10 +347,15 @@ bool AGENDA::registra(bool attendi) {
     ultima_registrazione_.restart();
     scrivendo_ = true;
     const auto scrivi = [&] {
-        // Typing waits for nobody: a file another holds is tried again later.
-        std::optional<vmx::SenzaAttesa> subito;
-        if (!attendi) subito.emplace();
-        return registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+        if (attendi) return registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+        // Typing waits for nobody long: a moment for another's read to end
+        // (a colleague's list, a backup), and a file held longer is tried
+        // again later.
+        const int attesa = vmx::VmxAttesa();
+        vmx::VmxImpostaAttesa(std::min(attesa, ATTESA_BREVE_MS));
+        const std::int16_t esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+        vmx::VmxImpostaAttesa(attesa);
+        return esito;
     };
     std::int16_t esito;
     if (immagini_nuove_.empty()) {
@@ -440,7 +444,9 @@ QString AGENDA::motivo_rifiuto() const {
 
 bool AGENDA::lascia_nota() {
     if (registra(true) || !da_registrare() || ui->RichTextBox1->isReadOnly()) return true;
-    // Never lost unsaid: the user lets it go, or stays with it.
+    // Never lost unsaid: the user lets it go, or stays with it, told why
+    // (and not told again by the writes that follow).
+    rifiuto_detto_ = true;
     const QString giorno = data_seriale(giorno_corrente_).toString("dd/MM/yyyy");
     if (messaggio("La nota del " + giorno + " non è stata registrata: " + motivo_rifiuto() +
                       ". Lasciarla senza registrarla?",

@@ -27,6 +27,8 @@ class AGENDA : public QWidget {
 public:
     static constexpr int PRIMO_GIORNO = 34700;  // 1 January 1995
     static constexpr int ULTIMO_GIORNO = 55153; // 31 December 2050
+    // The longest a write made while typing waits for a file another holds.
+    static constexpr int ATTESA_BREVE_MS = 200;
 
     explicit AGENDA(QWidget* padre = nullptr);
     ~AGENDA() override;

@@ -246,14 +246,15 @@ std::unique_ptr<AltraPostazione> lettura_tenuta() {
 
 class NotaTenuta : public FinestraNota {
 protected:
+    // The ordinary wait shortened, but longer than the typing's.
     NotaTenuta() : attesa_(vmx::VmxAttesa()) { vmx::VmxImpostaAttesa(300); }
     ~NotaTenuta() override { vmx::VmxImpostaAttesa(attesa_); }
     int attesa_;
 };
 
-// While the file is held, typing never waits for it and loses no key: the
-// write gives up at once (no wait said) and is tried again; the refusal is
-// said once, when the typing pauses, naming the file and who holds it.
+// While the file is held, typing never waits long for it and loses no key:
+// the write gives up after a moment and is tried again; the refusal is said
+// once, when the typing pauses, naming the file and who holds it.
 // Another day is a leave: its write waits as every write does, then asks;
 // "NO" keeps the day and its note. Once the file is free, the next write
 // lands what was typed.
@@ -264,6 +265,7 @@ TEST_F(NotaTenuta, UnaNotaTenutaApertaSiDiceUnaVoltaESiRegistraAppenaLibera) {
     scrivi("abc");
     EXPECT_FALSE(w->registragg());
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    EXPECT_EQ(vmx::VmxUltimoOccupato().attesa_ms, AGENDA::ATTESA_BREVE_MS);
     EXPECT_FALSE(w->registragg());
     ASSERT_EQ(u.messaggi.size(), 1u);
     EXPECT_TRUE(u.messaggi[0].testo.startsWith("Archivio in uso: " + cartella_dati + "gg.ISD" + QChar(13) +
@@ -276,7 +278,7 @@ TEST_F(NotaTenuta, UnaNotaTenutaApertaSiDiceUnaVoltaESiRegistraAppenaLibera) {
     EXPECT_FALSE(w->registragg());
     EXPECT_FALSE(w->registragg());
     EXPECT_EQ(u.messaggi.size(), 1u);
-    EXPECT_TRUE(u.avanzamenti.empty());
+    EXPECT_EQ(vmx::VmxUltimoOccupato().attesa_ms, AGENDA::ATTESA_BREVE_MS);
     EXPECT_EQ(nota()->toPlainText(), "abcd");
 
     u.risposte = {7};
@@ -290,7 +292,9 @@ TEST_F(NotaTenuta, UnaNotaTenutaApertaSiDiceUnaVoltaESiRegistraAppenaLibera) {
         << u.messaggi[1].testo.toStdString();
     EXPECT_TRUE(u.messaggi[1].testo.endsWith(". Lasciarla senza registrarla?"));
     EXPECT_EQ(u.messaggi[1].stile, 292);
-    EXPECT_FALSE(u.avanzamenti.empty()); // the leave's wait said what it waited for
+    // The leave waited as every write does, saying what for.
+    EXPECT_EQ(vmx::VmxUltimoOccupato().attesa_ms, 300);
+    EXPECT_FALSE(u.avanzamenti.empty());
 
     lettore->termina();
     EXPECT_TRUE(w->registragg());
@@ -300,7 +304,8 @@ TEST_F(NotaTenuta, UnaNotaTenutaApertaSiDiceUnaVoltaESiRegistraAppenaLibera) {
     EXPECT_EQ(u.messaggi.size(), 2u);
 }
 
-// Closing while the file is held asks: "NO" keeps the window and its note,
+// Closing while the file is held asks: "NO" keeps the window and its note
+// (the writes tried meanwhile say nothing more: the question said why),
 // "SI" closes it, the note as the file last had it.
 TEST_F(NotaTenuta, ChiudereConUnaNotaNonRegistrataChiede) {
     apri();
@@ -315,6 +320,9 @@ TEST_F(NotaTenuta, ChiudereConUnaNotaNonRegistrataChiede) {
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(nota()->toPlainText(), "prima dopo");
+    EXPECT_FALSE(w->registragg());
+    EXPECT_FALSE(w->registragg());
+    EXPECT_EQ(u.messaggi.size(), 1u);
     u.risposte = {6};
     EXPECT_TRUE(w->close());
     ASSERT_EQ(u.messaggi.size(), 2u);
