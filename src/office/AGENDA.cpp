@@ -346,27 +346,31 @@ bool AGENDA::registra(bool attendi) {
     }
     ultima_registrazione_.restart();
     scrivendo_ = true;
-    const auto scrivi = [&] {
-        if (attendi) return registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
-        // Typing waits for nobody long: a moment for another's read to end
-        // (a colleague's list, a backup), and a file held longer is tried
-        // again later.
-        const int attesa = vmx::VmxAttesa();
-        vmx::VmxImpostaAttesa(std::min(attesa, ATTESA_BREVE_MS));
-        const std::int16_t esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
-        vmx::VmxImpostaAttesa(attesa);
-        return esito;
+    // Typing waits for nobody long: a moment for another's read to end (a
+    // colleague's list, a backup), and a file held longer is tried again later.
+    struct AttesaBreve {
+        const int ordinaria = vmx::VmxAttesa();
+        explicit AttesaBreve(bool breve) {
+            if (breve) vmx::VmxImpostaAttesa(std::min(ordinaria, ATTESA_BREVE_MS));
+        }
+        ~AttesaBreve() { vmx::VmxImpostaAttesa(ordinaria); }
     };
-    std::int16_t esito;
-    if (immagini_nuove_.empty()) {
-        esito = scrivi();
-    } else {
-        // A photo new to the file takes a moment to store: said while it lasts.
-        const LetturaLunga foto =
-            LetturaLunga::in_corso(QStringLiteral("Registrazione della nota in corso…"));
-        esito = scrivi();
-    }
+    std::int16_t esito = vmx::VMX_MEMORIA;
+    // The photos' bytes are megabytes: memory that runs out leaves the note pending, said.
+    const bool in_memoria =
+        entro_la_memoria(QStringLiteral("Memoria insufficiente: la nota non è stata registrata."), [&] {
+            const AttesaBreve attesa(!attendi);
+            if (immagini_nuove_.empty()) {
+                esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+                return;
+            }
+            // A photo new to the file takes a moment to store: said while it lasts.
+            const LetturaLunga foto =
+                LetturaLunga::in_corso(QStringLiteral("Registrazione della nota in corso…"));
+            esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+        });
     scrivendo_ = false;
+    if (!in_memoria) rifiuto_detto_ = true;
     if (esito == vmx::VMX_OK) {
         for (const auto& foto : immagini_nuove_)
             immagini_registrate_.insert(foto.first);
