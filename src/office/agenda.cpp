@@ -74,13 +74,19 @@ QByteArray rtf_con_immagini(const QString& testo_rtf, QSet<QString>* lette) {
             rtf.mid(i + RIMANDO.size(), fine - i - RIMANDO.size()).trimmed().toStdString();
         std::string ik, pk;
         vmx::Record foto;
-        if (h_gg == 0 || !chiave_di_immagine(chiave) ||
-            vmx::VmxGetEsatto(h_gg, 0, chiave, ik, pk, foto) != vmx::VMX_OK)
-            continue;
+        std::string_view esadecimale;
         vmx::Record::Lettore l(foto);
-        l.testo();
-        const std::string_view esadecimale = l.testo();
-        if (!l.ok()) continue;
+        if (h_gg != 0 && chiave_di_immagine(chiave) &&
+            vmx::VmxGetEsatto(h_gg, 0, chiave, ik, pk, foto) == vmx::VMX_OK) {
+            l = vmx::Record::Lettore(foto);
+            l.testo();
+            esadecimale = l.testo();
+        }
+        if (esadecimale.empty() || !l.ok()) {
+            // Bytes that are no picture: it keeps its place as the mark of one that cannot be read.
+            r += "00";
+            continue;
+        }
         r += QByteArrayView(esadecimale.data(), qsizetype(esadecimale.size()));
         if (lette) lette->insert(QString::fromStdString(chiave));
     }

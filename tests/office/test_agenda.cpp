@@ -197,6 +197,21 @@ TEST_F(FinestraNota, LeFotoSiRegistranoUnaVoltaFuoriDalTesto) {
     EXPECT_EQ(cerca_agenda(oggi() - 1, nome_utente, "xy", true).giorno, oggi());
     EXPECT_FALSE(cerca_agenda(oggi(), nome_utente, "xy", true).trovato);
     EXPECT_EQ(cerca_agenda(oggi() + 1, nome_utente, "xy", false).giorno, oggi());
+
+    // A photo whose record is gone keeps its place, as the mark of a missing
+    // picture; the rest of the note shows as it is.
+    ASSERT_EQ(vmx::VmxDelete(h_gg, chiave_immagine_nota(foto_di[1]).toStdString()), 0);
+    calendario()->setSelectedDate(QDate::currentDate().addDays(1));
+    calendario()->setSelectedDate(QDate::currentDate());
+    EXPECT_TRUE(nota()->toPlainText().endsWith(" xy"));
+    mostrate.clear();
+    per_ogni_immagine(*nota()->document(), [&](int, const QTextImageFormat& f) {
+        mostrate.push_back(codifica_immagine(*nota()->document(), f.name()).dati);
+    });
+    ASSERT_EQ(mostrate.size(), 4u);
+    EXPECT_EQ(mostrate[0], foto_di[0]);
+    EXPECT_NE(mostrate[1], foto_di[1]);
+    EXPECT_EQ(mostrate[2], foto_di[2]);
 }
 
 // What is typed waits a moment, at most a second, and is written then (the
